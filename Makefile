@@ -1,0 +1,34 @@
+# The two commands of the README, plus benchmarks and fuzzing.
+#   make run    installs what is missing, builds optimised and starts the game
+#   make test   installs what is missing, builds with sanitizers and runs every test
+JOBS ?= $(shell nproc)
+CMAKE_GEN = -G Ninja
+
+.PHONY: run test bench fuzz bootstrap clean
+
+bootstrap:
+	sh scripts/bootstrap.sh
+
+run: bootstrap
+	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DKZ_TESTS=OFF
+	cmake --build build/release --target qbl -j $(JOBS)
+	./build/release/bin/qbl
+
+test: bootstrap
+	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DKZ_SANITIZE=ON
+	cmake --build build/test -j $(JOBS)
+	cd build/test && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+		ctest --output-on-failure -j $(JOBS)
+
+bench: bootstrap
+	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DKZ_TESTS=OFF -DKZ_BENCH=ON
+	cmake --build build/bench -j $(JOBS)
+	./build/bench/bin/kz_bench
+
+fuzz: bootstrap
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZ_FUZZ=ON -DKZ_SANITIZE=ON
+	cmake --build build/fuzz -j $(JOBS)
+	@echo "fuzzers built in build/fuzz/fuzz (run e.g. build/fuzz/bin/utf8_hash_fuzzer fuzz/corpus/utf8_hash)"
+
+clean:
+	rm -rf build

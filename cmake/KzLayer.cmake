@@ -1,0 +1,55 @@
+# Layers of the system. Each layer is an OBJECT library built from every .cpp
+# below its folder (tests excluded), so that self-registering globals are always
+# linked. A layer's headers are reachable as "<layer>/<module>/<file>.h" only by
+# the layer itself and by the layers above it: each layer gets an include root of
+# its own in the build tree holding a single link to its source folder.
+
+set(KZ_LAYERS "" CACHE INTERNAL "layers in order of dependence")
+
+# kz_layer(NAME [LIBS lib...] [SOURCES extra...])
+# Depends on every layer declared before it.
+function(kz_layer NAME)
+    cmake_parse_arguments(L "" "" "LIBS;SOURCES" ${ARGN})
+    set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(FILTER sources EXCLUDE REGEX "_test\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "_main\\.cpp$")
+    file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+
+    set(inc ${CMAKE_BINARY_DIR}/include/${NAME})
+    file(MAKE_DIRECTORY ${inc})
+    file(CREATE_LINK ${dir} ${inc}/${NAME} SYMBOLIC)
+
+    add_library(kz_${NAME} OBJECT ${sources} ${L_SOURCES})
+    target_include_directories(kz_${NAME} PUBLIC ${inc})
+    foreach(lower IN LISTS KZ_LAYERS)
+        target_link_libraries(kz_${NAME} PUBLIC kz_${lower})
+    endforeach()
+    target_link_libraries(kz_${NAME} PUBLIC ${L_LIBS} Threads::Threads)
+
+    set(below ${KZ_LAYERS})
+    list(APPEND below ${NAME})
+    set(KZ_LAYERS ${below} CACHE INTERNAL "layers in order of dependence")
+
+    if(KZ_TESTS AND tests)
+        add_executable(${NAME}_tests ${tests})
+        kz_link_layers(${NAME}_tests ${NAME})
+        target_link_libraries(${NAME}_tests PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+        gtest_discover_tests(${NAME}_tests
+            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+            DISCOVERY_TIMEOUT 60
+            PROPERTIES ENVIRONMENT "KZ_SOURCE_DIR=${CMAKE_SOURCE_DIR};KZ_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    endif()
+endfunction()
+
+# kz_link_layers(TARGET TOP): links TARGET with the objects of every layer up to
+# and including TOP. Object files of object libraries are linked only through a
+# direct link, so every layer is named.
+function(kz_link_layers TARGET TOP)
+    foreach(layer IN LISTS KZ_LAYERS)
+        target_link_libraries(${TARGET} PRIVATE kz_${layer})
+        if(layer STREQUAL TOP)
+            break()
+        endif()
+    endforeach()
+endfunction()

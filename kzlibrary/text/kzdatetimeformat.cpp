@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/text/kznumberformat.h"
+#include "kzlibrary/time/kztime.h"
 
 namespace {
 
@@ -143,4 +145,12 @@ void KZString_AppendDateTime(KZSTRINGBUFFER* buffer, int32_t year, int32_t month
         }
         at += n;
     }
+}
+
+void KZString_ProcessTimeParameter(KZSTRINGBUFFER* buffer, const void* value, const kzwchar* spec) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0, day_of_week = 0;
+    Time_MillisecondsToCalendar(static_cast<const int64_t*>(value), &year, &month, &day, &hour, &minute, &second,
+                                &millisecond, &day_of_week);
+    KZString_AppendDateTime(buffer, year, month, day, hour, minute, second, static_cast<float>(millisecond) / 1000.0f,
+                            day_of_week, spec, nullptr, 0);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kzlibrary/core/kzstring.h"
+
 namespace {
 
 // Bounds the stack window of a justified field: a format cannot ask for an
@@ -31,8 +33,8 @@ CHAR AsciiLower(CHAR c) {
     return c >= 'A' && c <= 'Z' ? static_cast<CHAR>(c + 32) : c;
 }
 
-kzwchar WideUpper(kzwchar c) { return AsciiUpper(c); }
-kzwchar WideLower(kzwchar c) { return AsciiLower(c); }
+kzwchar WideUpper(kzwchar c) { return static_cast<kzwchar>(KZString_CodePointToUpper(c)); }
+kzwchar WideLower(kzwchar c) { return static_cast<kzwchar>(KZString_CodePointToLower(c)); }
 
 struct StringSpec {
     int32_t max_count = INT32_MAX;

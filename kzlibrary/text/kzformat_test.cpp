@@ -135,3 +135,16 @@ TEST(Escaping, WideAndNarrowRules) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlaceholderFormat, WideCaseSpecsUseTheCaseTables) {
+    const kzwchar* text = u"stra\u00dfe caf\u00e9";
+    EXPECT_EQ(kztest::FormatText(u"{0:U}", KZFormatArgs(text)), u"STRA\u1e9eE CAF\u00c9");
+    EXPECT_EQ(kztest::FormatText(u"{0:L}", KZFormatArgs(u"\u00c9T\u00c9")), u"\u00e9t\u00e9");
+    // Narrow text folds the ASCII letters only.
+    const char* narrow = "caf\xc3\xa9";
+    EXPECT_EQ(kztest::FormatText(u"{0:U}", KZFormatArgs(narrow)), u"CAF\u00c3\u00a9");
+}
+
+}  // namespace

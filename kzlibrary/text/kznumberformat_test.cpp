@@ -7,6 +7,7 @@
 #include "kzlibrary/text/kztext_testing.h"
 
 #include "kzlibrary/text/kzformat.h"
+#include "kzlibrary/time/kztime.h"
 
 namespace {
 
@@ -213,6 +214,23 @@ TEST(Parsers, NumbersFromText) {
     EXPECT_EQ(KZString_ParseWideUInt64(u"\t18446744073709551615", nullptr, -1), 18446744073709551615ull);
     EXPECT_EQ(KZString_ParseInt32(nullptr, nullptr, -1), 0);
     EXPECT_EQ(KZString_ParseInt32("$G", &end, -1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DateTime, TimeStampArguments) {
+    int64_t stamp = 0;
+    Time_CalendarToMilliseconds(&stamp, 2014, 10, 23, 9, 3, 7, 250, 0);
+    EXPECT_EQ(kztest::FormatText(u"{0:yyyy'-'MM'-'dd HH':'mm':'ss'.'ffff}", KZFormatArgs(KZArgTime(stamp))),
+              u"2014-11-24 09:03:07.2500");
+    EXPECT_EQ(kztest::FormatText(u"{0:dddd, MMMM dd, yyyygg H:mm:ss}", KZFormatArgs(KZArgTime(stamp))),
+              u"Monday, November 24, 2014AD 9:03:07");
+    int64_t early = 0;
+    Time_CalendarToMilliseconds(&early, 2014, 10, 23, 0, 5, 9, 0, 0);
+    EXPECT_EQ(kztest::FormatText(u"{0:T}|{0:h:mm:ss tt}", KZFormatArgs(KZArgTime(early))), u"12:05:09 AM|12:05:09 AM");
+    EXPECT_EQ(kztest::FormatText(u"{0}", KZFormatArgs(KZArgTime(early))), u"11/24/2014 12:05 AM");
 }
 
 }  // namespace

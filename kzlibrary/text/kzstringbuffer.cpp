@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
+#include "kzlibrary/core/kzstring.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/text/kzprintf.h"
@@ -48,18 +50,18 @@ const CHAR* FindWord(const CHAR* text, const CHAR* word, int32_t word_length) {
     return nullptr;
 }
 
-template <class CHAR>
-int32_t FindText(const CHAR* text, int32_t length, const CHAR* needle, bool last) {
-    int32_t needle_length = CountText(needle);
-    if (!text || needle_length == 0 || needle_length > length) return -1;
-    int32_t found = -1;
-    for (int32_t i = 0; i + needle_length <= length; ++i) {
-        if (std::equal(needle, needle + needle_length, text + i)) {
-            found = i;
-            if (!last) break;
-        }
+// Index of a search result in the string's text; -1 for none. Empty strings,
+// empty needles and the character 0 find nothing.
+template <class CHAR, class NEEDLE>
+int32_t IndexOf(const CHAR* text, int32_t length, NEEDLE needle, const CHAR* (*find)(const CHAR*, NEEDLE)) {
+    if (!text || length == 0) return -1;
+    if constexpr (std::is_pointer_v<NEEDLE>) {
+        if (!needle || !needle[0]) return -1;
+    } else {
+        if (!needle) return -1;
     }
-    return found;
+    const CHAR* at = find(text, needle);
+    return at ? static_cast<int32_t>(at - text) : -1;
 }
 
 constexpr int kStringLine = 1;  // heap bookkeeping line of the string module's blocks
@@ -401,32 +403,86 @@ void KZRESIZABLESTRING::ReleaseStorage() {
     Attach(nullptr, 0, 0, wide_ != 0);
 }
 
-int32_t KZRESIZABLESTRING::FindChar(kzwchar character) {
-    const kzwchar needle[2] = {character, 0};
-    return FindText(GetWideText(), length_, needle, false);
+int32_t KZRESIZABLESTRING::FindChar(kzwchar c) { return IndexOf(GetWideText(), length_, c, KZString_WideFindChar); }
+int32_t KZRESIZABLESTRING::FindLastChar(kzwchar c) {
+    return IndexOf(GetWideText(), length_, c, KZString_WideFindLastChar);
+}
+int32_t KZRESIZABLESTRING::FindCharNoCase(kzwchar c) {
+    return IndexOf(GetWideText(), length_, c, KZString_WideFindCharNoCase);
+}
+int32_t KZRESIZABLESTRING::FindLastCharNoCase(kzwchar c) {
+    return IndexOf(GetWideText(), length_, c, KZString_WideFindLastCharNoCase);
+}
+int32_t KZRESIZABLESTRING::FindNarrow(const char* t) { return IndexOf(GetNarrowText(), length_, t, KZString_NarrowFind); }
+int32_t KZRESIZABLESTRING::FindWide(const kzwchar* t) { return IndexOf(GetWideText(), length_, t, KZString_WideFind); }
+int32_t KZRESIZABLESTRING::FindLastNarrow(const char* t) {
+    return IndexOf(GetNarrowText(), length_, t, KZString_NarrowFindLast);
+}
+int32_t KZRESIZABLESTRING::FindLastWide(const kzwchar* t) {
+    return IndexOf(GetWideText(), length_, t, KZString_WideFindLast);
+}
+int32_t KZRESIZABLESTRING::FindNarrowNoCase(const char* t) {
+    return IndexOf(GetNarrowText(), length_, t, KZString_NarrowFindNoCase);
+}
+int32_t KZRESIZABLESTRING::FindWideNoCase(const kzwchar* t) {
+    return IndexOf(GetWideText(), length_, t, KZString_WideFindNoCase);
+}
+int32_t KZRESIZABLESTRING::FindLastNarrowNoCase(const char* t) {
+    return IndexOf(GetNarrowText(), length_, t, KZString_NarrowFindLastNoCase);
+}
+int32_t KZRESIZABLESTRING::FindLastWideNoCase(const kzwchar* t) {
+    return IndexOf(GetWideText(), length_, t, KZString_WideFindLastNoCase);
 }
 
-int32_t KZRESIZABLESTRING::FindLastChar(kzwchar character) {
-    const kzwchar needle[2] = {character, 0};
-    return FindText(GetWideText(), length_, needle, true);
+namespace {
+const char* FindWholeWordNarrow(const char* text, const char* word) { return KZString_FindWordNarrow(text, word, -1); }
+const kzwchar* FindWholeWordWide(const kzwchar* text, const kzwchar* word) {
+    return KZString_FindWordWide(text, word, -1);
 }
-
-int32_t KZRESIZABLESTRING::FindNarrow(const char* text) { return FindText(GetNarrowText(), length_, text, false); }
-int32_t KZRESIZABLESTRING::FindWide(const kzwchar* text) { return FindText(GetWideText(), length_, text, false); }
-int32_t KZRESIZABLESTRING::FindLastNarrow(const char* text) { return FindText(GetNarrowText(), length_, text, true); }
-int32_t KZRESIZABLESTRING::FindLastWide(const kzwchar* text) { return FindText(GetWideText(), length_, text, true); }
+}  // namespace
 
 int32_t KZRESIZABLESTRING::FindWordNarrow(const char* word) {
-    const char* text = GetNarrowText();
-    const char* at = length_ > 0 ? KZString_FindWordNarrow(text, word, -1) : nullptr;
-    return at ? static_cast<int32_t>(at - text) : -1;
+    return IndexOf(GetNarrowText(), length_, word, FindWholeWordNarrow);
 }
 
 int32_t KZRESIZABLESTRING::FindWordWide(const kzwchar* word) {
-    const kzwchar* text = GetWideText();
-    const kzwchar* at = length_ > 0 ? KZString_FindWordWide(text, word, -1) : nullptr;
-    return at ? static_cast<int32_t>(at - text) : -1;
+    return IndexOf(GetWideText(), length_, word, FindWholeWordWide);
 }
+
+void KZRESIZABLESTRING::ToLower() {
+    if (wide_)
+        KZString_WideToLowerInPlace(GetWideText());
+    else
+        KZString_NarrowToLowerInPlace(GetNarrowText());
+}
+
+void KZRESIZABLESTRING::ToUpper() {
+    if (wide_)
+        KZString_WideToUpperInPlace(GetWideText());
+    else
+        KZString_NarrowToUpperInPlace(GetNarrowText());
+}
+
+bool KZRESIZABLESTRING::Equals(KZRESIZABLESTRING* other) {
+    if (!other) return false;
+    if (other == this) return true;
+    const kzwchar* mine = GetWideText();
+    const kzwchar* theirs = other->GetWideText();
+    return length_ == other->length_ && KZString_WideEqual(mine, theirs);
+}
+
+bool KZRESIZABLESTRING::NotEquals(KZRESIZABLESTRING* other) { return !Equals(other); }
+
+int KZRESIZABLESTRING::CompareNatural(KZRESIZABLESTRING* other) {
+    const kzwchar* mine = GetWideText();
+    const kzwchar* theirs = other && other != this ? other->GetWideText() : mine;
+    return KZString_WideCompareNatural(mine, theirs);
+}
+
+bool KZRESIZABLESTRING::Less(KZRESIZABLESTRING* other) { return CompareNatural(other) < 0; }
+bool KZRESIZABLESTRING::LessOrEqual(KZRESIZABLESTRING* other) { return CompareNatural(other) <= 0; }
+bool KZRESIZABLESTRING::Greater(KZRESIZABLESTRING* other) { return CompareNatural(other) > 0; }
+bool KZRESIZABLESTRING::GreaterOrEqual(KZRESIZABLESTRING* other) { return CompareNatural(other) >= 0; }
 
 void KZRESIZABLESTRING::PrependPrintf(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
     KZRESIZABLESTRING formatted;

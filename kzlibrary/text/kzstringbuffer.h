@@ -97,16 +97,32 @@ class KZRESIZABLESTRING : public KZSTRINGBUFFER {
     virtual void ReleaseStorage();
     virtual int32_t FindChar(kzwchar character);
     virtual int32_t FindLastChar(kzwchar character);
+    // No-case forms: wide through the case tables, narrow by ASCII letters.
+    virtual int32_t FindCharNoCase(kzwchar character);
+    virtual int32_t FindLastCharNoCase(kzwchar character);
     virtual int32_t FindNarrow(const char* text);
     virtual int32_t FindWide(const kzwchar* text);
     virtual int32_t FindLastNarrow(const char* text);
     virtual int32_t FindLastWide(const kzwchar* text);
+    virtual int32_t FindNarrowNoCase(const char* text);
+    virtual int32_t FindWideNoCase(const kzwchar* text);
+    virtual int32_t FindLastNarrowNoCase(const char* text);
+    virtual int32_t FindLastWideNoCase(const kzwchar* text);
     virtual int32_t FindWordNarrow(const char* word);
     virtual int32_t FindWordWide(const kzwchar* word);
+    virtual void ToLower();
+    virtual void ToUpper();
     virtual void PrependPrintf(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
     virtual void PrependFormat(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
     virtual kzwchar GetCharAt(int32_t index);
     virtual const kzwchar* GetWideTextAt(int32_t index);
+    // Compared as wide texts; ordering is natural (digit runs as numbers).
+    virtual bool Equals(KZRESIZABLESTRING* other);
+    virtual bool NotEquals(KZRESIZABLESTRING* other);
+    virtual bool Less(KZRESIZABLESTRING* other);
+    virtual bool LessOrEqual(KZRESIZABLESTRING* other);
+    virtual bool Greater(KZRESIZABLESTRING* other);
+    virtual bool GreaterOrEqual(KZRESIZABLESTRING* other);
     virtual void AssignNarrow(const char* text);
     virtual void AssignWide(const kzwchar* text);
     virtual void Assign(const KZRESIZABLESTRING* other);
@@ -116,6 +132,7 @@ class KZRESIZABLESTRING : public KZSTRINGBUFFER {
     int Grow(int32_t count, int32_t* room);
 
 private:
+    int CompareNatural(KZRESIZABLESTRING* other);
     // Moves the text into a new block of the given capacity in the current
     // width; keeps the old block when the heap refuses.
     bool Reallocate(int32_t new_capacity);

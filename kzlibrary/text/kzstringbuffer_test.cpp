@@ -302,3 +302,39 @@ TEST(StringBuffer, ClassIdsAnswerForBases) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResizableString, CaseAndComparisons) {
+    KZRESIZABLESTRING s;
+    s.AssignWide(u"Stra\u00dfe Caf\u00e9");
+    EXPECT_EQ(s.FindWideNoCase(u"CAF\u00c9"), 7);
+    EXPECT_EQ(s.FindCharNoCase(u'S'), 0);
+    EXPECT_EQ(s.FindLastCharNoCase(u'S'), 0);
+    s.ToUpper();
+    EXPECT_EQ(WideOf(s), u"STRA\u1e9eE CAF\u00c9");
+    s.ToLower();
+    EXPECT_EQ(WideOf(s), u"stra\u00dfe caf\u00e9");
+
+    KZRESIZABLESTRING narrow;
+    narrow.AssignNarrow("Hello hello");
+    EXPECT_EQ(narrow.FindNarrowNoCase("HELLO"), 0);
+    EXPECT_EQ(narrow.FindLastNarrowNoCase("HELLO"), 6);
+    EXPECT_EQ(narrow.FindLastWideNoCase(u"HELLO"), 6);
+    narrow.ToUpper();
+    EXPECT_STREQ(narrow.GetNarrowText(), "HELLO HELLO");
+
+    KZRESIZABLESTRING file2, file10, same;
+    file2.AssignNarrow("file2");
+    file10.AssignWide(u"file10");
+    same.AssignNarrow("file2");
+    EXPECT_TRUE(file2.Less(&file10));
+    EXPECT_TRUE(file10.Greater(&file2));
+    EXPECT_TRUE(file2.LessOrEqual(&same));
+    EXPECT_TRUE(file2.GreaterOrEqual(&same));
+    EXPECT_TRUE(file2.Equals(&same));
+    EXPECT_TRUE(file2.NotEquals(&file10));
+    EXPECT_FALSE(file2.Equals(nullptr));
+}
+
+}  // namespace

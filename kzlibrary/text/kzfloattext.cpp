@@ -122,7 +122,7 @@ void PowerOfTwoDigits(T value, const KZNUMBER_FORMAT& format, int bits_per_digit
     long double whole = std::floor(static_cast<long double>(value));
     long double fraction = static_cast<long double>(value) - whole;
     // Fraction digits, one extra for rounding.
-    int digits[kMaxPrecision + 1];
+    int digits[kMaxPrecision + 1] = {};
     for (int i = 0; i <= precision; ++i) {
         fraction *= base;
         long double d = std::floor(fraction);

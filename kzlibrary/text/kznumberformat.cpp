@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "kzlibrary/text/kzformat.h"
 
@@ -237,17 +238,40 @@ void KZString_AppendDigits(KZSTRINGBUFFER* buffer, const kzuint128* value, int32
     int32_t digits = 0;
     kzuint128 rest = *value;
     const kzuint128 divisor = static_cast<kzuint128>(base);
-    while ((rest != 0 || kArea - at < minimum) && at > 0) {
+    const char* table = kDigits[upper_case ? 1 : 0];
+    auto emit = [&](int digit) {
         if (group_size > 0 && digits > 0 && digits % group_size == 0) {
             area[--at] = group_separator;
-            if (at == 0) break;
+            if (at == 0) return false;
         }
+        kzwchar c = static_cast<kzwchar>(table[digit]);
+        area[--at] = full_width ? ToFullWidth(c) : c;
+        ++digits;
+        return true;
+    };
+    auto more = [&](bool nonzero) { return (nonzero || kArea - at < minimum) && at > 0; };
+    // Values beyond 64 bits take the 128-bit division; the rest of the digits
+    // come from the cheaper 64-bit one.
+    while ((rest >> 64) != 0 && more(true)) {
         kzuint128 quotient, remainder;
         KZUInt128_DivMod(&rest, &divisor, &quotient, &remainder);
-        char digit = kDigits[upper_case ? 1 : 0][static_cast<int>(remainder)];
-        area[--at] = full_width ? ToFullWidth(static_cast<kzwchar>(digit)) : static_cast<kzwchar>(digit);
-        ++digits;
+        if (!emit(static_cast<int>(remainder))) break;
         rest = quotient;
+    }
+    uint64_t low = static_cast<uint64_t>(rest);
+    // The common bases as constants: the compiler turns the division into a
+    // multiplication or a shift.
+    auto produce = [&](auto base64) {
+        while (more(low != 0)) {
+            if (!emit(static_cast<int>(low % base64))) break;
+            low /= base64;
+        }
+    };
+    switch (base) {
+        case 10: produce(std::integral_constant<uint64_t, 10>{}); break;
+        case 16: produce(std::integral_constant<uint64_t, 16>{}); break;
+        case 2: produce(std::integral_constant<uint64_t, 2>{}); break;
+        default: produce(static_cast<uint64_t>(base)); break;
     }
     buffer->AppendWide(area + at, kArea - at);
 }

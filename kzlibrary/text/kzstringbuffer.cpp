@@ -142,7 +142,11 @@ void KZSTRINGBUFFER::AppendCharacters(const SOURCE* characters, int32_t count) {
             room = capacity_ > length_ + 1 ? std::min(capacity_ - length_ - 1, count) : 0;
         }
         if (room == 0 || !storage_) return;
-        if (wide_) {
+        if (wide_ && sizeof(SOURCE) == sizeof(kzwchar)) {
+            std::memcpy(static_cast<kzwchar*>(storage_) + length_, characters, size_t(room) * sizeof(kzwchar));
+        } else if (!wide_ && sizeof(SOURCE) == 1) {
+            std::memcpy(static_cast<char*>(storage_) + length_, characters, size_t(room));
+        } else if (wide_) {
             kzwchar* out = static_cast<kzwchar*>(storage_) + length_;
             for (int32_t i = 0; i < room; ++i) out[i] = ConvertChar<kzwchar>(characters[i]);
         } else {

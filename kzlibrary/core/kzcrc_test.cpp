@@ -203,10 +203,11 @@ TEST(KzCrc, ChecksumGoldenValues) {
 TEST(KzCrc, Crc32EqualsZlibOnRandomBuffersOfRandomLengths) {
     std::mt19937 random(1234);
     std::vector<uint8_t> storage = RandomBytes(random, 70000);
-    for (int round = 0; round < 300; ++round) {
-        // Random offsets make the word-wise middle start at every alignment.
+    for (int round = 0; round < 600; ++round) {
+        // Random offsets make the block-wise middle start at every alignment;
+        // every length up to 300 covers every way a tail can follow the blocks.
         size_t offset = random() % 16;
-        size_t length = round < 40 ? static_cast<size_t>(round) : random() % (storage.size() - offset);
+        size_t length = round < 300 ? static_cast<size_t>(round) : random() % (storage.size() - offset);
         std::vector<uint8_t> bytes(storage.begin() + offset, storage.begin() + offset + length);
         ASSERT_EQ(KZCrc32_Compute(storage.data() + offset, length), ZlibCrc(bytes)) << offset << " " << length;
     }

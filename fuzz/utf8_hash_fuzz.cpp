@@ -94,9 +94,9 @@ void CheckWellFormed(const std::string& text, const std::vector<Character>& char
         Check(next == cursor + character.length, "decoder consumed a different length");
         char encoded[KZSTRING_UTF8_MAX_BYTES];
         char* end = KZString_EncodeUtf8Char(encoded, character.code_point);
-        Check(end - encoded == static_cast<long>(character.length) &&
-                  std::memcmp(encoded, cursor, character.length) == 0,
-              "encoder does not give the bytes back");
+        Check(
+            end - encoded == static_cast<long>(character.length) && std::memcmp(encoded, cursor, character.length) == 0,
+            "encoder does not give the bytes back");
         AppendUtf16(&wide, character.code_point);
         cursor = next;
     }

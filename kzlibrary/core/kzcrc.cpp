@@ -217,18 +217,18 @@ void KZCrc64_Update(uint64_t* crc, const void* bytes, uint64_t count) {
 }
 
 // The narrow and wide register updates and name hashes of one fold.
-#define KZCRC_TEXT_FUNCTIONS(SUFFIX, FOLD)                                              \
-    uint32_t KZCrc32_UpdateNarrow##SUFFIX(uint32_t crc, const char* text, int max_length) { \
-        return UpdateNarrow<FOLD>(crc, text, max_length);                               \
-    }                                                                                   \
+#define KZCRC_TEXT_FUNCTIONS(SUFFIX, FOLD)                                                   \
+    uint32_t KZCrc32_UpdateNarrow##SUFFIX(uint32_t crc, const char* text, int max_length) {  \
+        return UpdateNarrow<FOLD>(crc, text, max_length);                                    \
+    }                                                                                        \
     uint32_t KZCrc32_UpdateWide##SUFFIX(uint32_t crc, const kzwchar* text, int max_length) { \
-        return UpdateWide<FOLD>(crc, text, max_length);                                 \
-    }                                                                                   \
-    string_crc KZString_CrcNarrow##SUFFIX(const char* text, int max_length) {           \
-        return NameHash<char, KZCrc32_UpdateNarrow##SUFFIX>(text, max_length);          \
-    }                                                                                   \
-    string_crc KZString_CrcWide##SUFFIX(const kzwchar* text, int max_length) {          \
-        return NameHash<kzwchar, KZCrc32_UpdateWide##SUFFIX>(text, max_length);         \
+        return UpdateWide<FOLD>(crc, text, max_length);                                      \
+    }                                                                                        \
+    string_crc KZString_CrcNarrow##SUFFIX(const char* text, int max_length) {                \
+        return NameHash<char, KZCrc32_UpdateNarrow##SUFFIX>(text, max_length);               \
+    }                                                                                        \
+    string_crc KZString_CrcWide##SUFFIX(const kzwchar* text, int max_length) {               \
+        return NameHash<kzwchar, KZCrc32_UpdateWide##SUFFIX>(text, max_length);              \
     }
 
 KZCRC_TEXT_FUNCTIONS(, Fold::None)

@@ -15,10 +15,14 @@ struct TypeLayout {
     uint32_t alignment;
 };
 
-// Elements are aligned to their size, at least 4 bytes.
-constexpr TypeLayout kLayouts[KZFIELDLIST_TYPE_COUNT] = {
+// Elements are aligned to their size, at least 4 bytes. The five type bits can
+// name twelve codes no type has (damaged or newer data): their elements have no
+// known size and are never read.
+constexpr TypeLayout kLayouts[KZFIELDLIST_ITEM::kTypeMask + 1] = {
     {1, 4},  {1, 4},  {2, 4}, {2, 4}, {4, 4}, {4, 4}, {8, 8}, {8, 8}, {16, 16}, {16, 16},
     {16, 16}, {1, 4}, {4, 4}, {4, 4}, {8, 8}, {8, 8}, {8, 8}, {8, 8}, {16, 16}, {8, 8},
+    {0, 4},  {0, 4},  {0, 4}, {0, 4}, {0, 4}, {0, 4}, {0, 4}, {0, 4}, {0, 4},   {0, 4},
+    {0, 4},  {0, 4},
 };
 
 static_assert(sizeof(KZFIELDLIST_ADDRESS) == 8);
@@ -104,7 +108,7 @@ T ReadAs(const void* element) {
 }  // namespace
 
 void* KZFIELDLIST_ITEM::Elements() {
-    return reinterpret_cast<unsigned char*>(this) + ElementsOffset(IsKnownType(Type()) ? Type() : KZFIELDLIST_TYPE_U8);
+    return reinterpret_cast<unsigned char*>(this) + ElementsOffset(Type());
 }
 
 const void* KZFIELDLIST_ITEM::Elements() const { return const_cast<KZFIELDLIST_ITEM*>(this)->Elements(); }

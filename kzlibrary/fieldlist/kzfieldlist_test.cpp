@@ -365,6 +365,11 @@ TEST(KzFieldList, CopiesSkipEmptyItemsAndRowsTakeOneElement) {
     KZFIELDLIST unknown;
     EXPECT_EQ(*unknown.CopyItemsFrom(&r, &source), KZRESULT_UNKNOWN_ERROR);
     EXPECT_EQ(unknown.GetCount(), 3);
+    // Readers treat it as holding nothing they know.
+    EXPECT_EQ(source.GetNumber(4), 0.0);
+    EXPECT_EQ(source.GetHash(4), 0u);
+    EXPECT_EQ(source.GetU8(4), 0);
+    EXPECT_EQ(*source.CopyRowFrom(&r, &source, 0), KZRESULT_UNKNOWN_ERROR);
     source.FindItem(4)->descriptor = KZFIELDLIST_TYPE_U8;
 }
 

@@ -285,7 +285,7 @@ void CheckOrStop(KZHEAP* heap) {
 }
 
 bool TakeFree(KZHEAP* heap, KZHEAP_BLOCK* block) {
-    if (StateOf(block) != kStateFree || !HeaderIsSound(heap, block)) {
+    if (!HeaderIsSound(heap, block) || StateOf(block) != kStateFree) {
         ReportBadBlock(heap, "a listed block is not a sound free block", block);
         return false;
     }
@@ -384,7 +384,7 @@ void Carve(KZHEAP* heap, KZHEAP_BLOCK* span, char* user, uint64_t size, string_c
 }
 
 bool AccountFreed(KZHEAP* heap, KZHEAP_BLOCK* block) {
-    if (StateOf(block) != kStateUsed || !HeaderIsSound(heap, block)) {
+    if (!HeaderIsSound(heap, block) || StateOf(block) != kStateUsed) {
         ReportBadBlock(heap, "a block given back is not a sound used block", block);
         return false;
     }

@@ -27,7 +27,7 @@ void* ResizeCore(KZHEAP* heap, ResizeRequest request) {
     if (request.size > KZHEAP::kMaximumSize || !IsPowerOfTwo(request.alignment)) return nullptr;
     if (heap->debug_level >= 10) CheckOrStop(heap);
     KZHEAP_BLOCK* header = HeaderOf(request.block);
-    if (StateOf(header) != kStateUsed || !HeaderIsSound(heap, header)) {
+    if (!HeaderIsSound(heap, header) || StateOf(header) != kStateUsed) {
         ReportBadBlock(heap, "a block to resize is not a sound used block", request.block);
         return nullptr;
     }
@@ -262,7 +262,7 @@ void* KZHEAP::ReallocateBlock(void* block, uint64_t size, uint32_t alignment, ui
     ResizeRequest request = {block, nullptr, size, alignment, file_hash, line, true, effective};
     if (void* resized = ResizeCore(this, request)) return resized;
     KZHEAP_BLOCK* header = HeaderOf(block);
-    if (StateOf(header) != kStateUsed || !HeaderIsSound(this, header)) return nullptr;
+    if (!HeaderIsSound(this, header) || StateOf(header) != kStateUsed) return nullptr;
     uint64_t old_usable = UsableBytes(this, header);
     void* moved = AllocateBlock(size, alignment, flags, file_hash, line);
     if (!moved) return nullptr;

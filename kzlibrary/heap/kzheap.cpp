@@ -7,13 +7,11 @@
 
 namespace {
 
-KZHEAPINTERFACE* CreateGlobalHeap() {
-    if (auto* shared = static_cast<KZHEAPINTERFACE*>(KZBoot_FindModuleEntry(KZBOOT_KEY_GLOBAL_HEAP))) return shared;
+KZHEAPINTERFACE* BuildGlobalHeap() {
     // Never destroyed: blocks of it are freed until the process's last moment.
     alignas(KZHEAP) static unsigned char storage[sizeof(KZHEAP)];
     auto* heap = new (storage) KZHEAP();
     heap->ConstructNamed(0, KZHeap_GetSystemHeap(), 0, u"get_global_heap");
-    KZBoot_AddModuleEntry(KZBOOT_KEY_GLOBAL_HEAP, heap);
     return heap;
 }
 
@@ -34,8 +32,15 @@ CHAR* Duplicate(const CHAR* text, uint64_t capacity, KZHEAPINTERFACE* heap) {
 
 }  // namespace
 
+KZHEAPINTERFACE* KZHeap_FindOrShare(string_crc key, KZHEAPINTERFACE* (*build)()) {
+    if (auto* shared = static_cast<KZHEAPINTERFACE*>(KZBoot_FindModuleEntry(key))) return shared;
+    KZHEAPINTERFACE* heap = build();
+    KZBoot_AddModuleEntry(key, heap);
+    return heap;
+}
+
 KZHEAPINTERFACE* KZHeap_GetGlobalHeap() {
-    static KZHEAPINTERFACE* const heap = CreateGlobalHeap();
+    static KZHEAPINTERFACE* const heap = KZHeap_FindOrShare(KZBOOT_KEY_GLOBAL_HEAP, BuildGlobalHeap);
     return heap;
 }
 

@@ -170,5 +170,9 @@ struct KZHEAPLOCK {
 void KZHeapLock_Enter(KZHEAPLOCK* walk, KZHEAPINTERFACE* heap, int free_only, uint64_t minimum_size);
 void KZHeapLock_Leave(KZHEAPLOCK* walk);
 
+// A process-wide heap shared through the boot registry: the one stored under
+// the key, else the one the builder makes (once), which is then stored there.
+KZHEAPINTERFACE* KZHeap_FindOrShare(string_crc key, KZHEAPINTERFACE* (*build)());
+
 // The process-wide heap that passes requests to the C library.
 KZHEAPINTERFACE* KZHeap_GetSystemHeap();

@@ -82,10 +82,12 @@ int KZSYSTEMHEAP::IsFreeBlock(void*) { return 0; }
 void* KZSYSTEMHEAP::BeginWalk(KZHEAPLOCK* walk) {
     walk->system_entry_block = nullptr;
     walk->system_entry_size = 0;
+    walk->system_last_result = 1;
     return NextWalk(walk);
 }
 
 void* KZSYSTEMHEAP::NextWalk(KZHEAPLOCK* walk) {
+    if (!walk->system_last_result) return nullptr;  // ended (or never begun)
     plat::SysHeapWalkEntry entry = {walk->system_entry_block, walk->system_entry_size, false};
     walk->system_last_result = plat::SysHeapWalkNext(&entry) ? 1 : 0;
     walk->system_entry_block = entry.block;

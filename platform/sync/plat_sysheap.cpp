@@ -39,6 +39,10 @@ BlockHeader* HeaderOf(const void* block) {
     return reinterpret_cast<BlockHeader*>(const_cast<char*>(static_cast<const char*>(block))) - 1;
 }
 
+// No request above the user address space of the machine can succeed; refusing
+// it here keeps absurd sizes away from the C library.
+constexpr size_t kLargestRequest = size_t{1} << 47;
+
 size_t EffectiveAlignment(size_t alignment) {
     size_t a = 16;
     while (a < alignment && a != 0) a <<= 1;
@@ -94,9 +98,9 @@ bool ReadFirstNumber(const char* path, const char* key, uint64_t* value) {
 }  // namespace
 
 void* SysHeapAllocate(size_t size, size_t alignment) {
-    if (size == 0) return nullptr;
+    if (size == 0 || size > kLargestRequest) return nullptr;
     size_t a = EffectiveAlignment(alignment);
-    if (a == 0) return nullptr;
+    if (a == 0 || a > kLargestRequest) return nullptr;
     size_t offset = (sizeof(BlockHeader) + a - 1) & ~(a - 1);
     if (size > SIZE_MAX - offset || offset > UINT32_MAX) return nullptr;
     void* raw = nullptr;

@@ -156,29 +156,37 @@ namespace {
 // Handed to the new thread; lives on the starter's stack until the new thread
 // has published its id.
 struct StartBlock {
+    Thread* owner;
     Thread::Function function;
     void* argument;
-    uint32_t id;
+    uint32_t* id_out;
     Semaphore started{0};
 };
 
-void* ThreadEntry(void* raw) {
+// The thread object running on this thread: written by the thread itself, so
+// that IsCurrent needs nothing the starter writes after the start.
+thread_local const Thread* t_current_thread = nullptr;
+
+}  // namespace
+
+void* Thread::Entry(void* raw) {
     auto* block = static_cast<StartBlock*>(raw);
-    Thread::Function function = block->function;
+    t_current_thread = block->owner;
+    Function function = block->function;
     void* argument = block->argument;
-    block->id = CurrentThreadId();
+    block->owner->thread_ = pthread_self();
+    block->owner->id_ = CurrentThreadId();
+    if (block->id_out) *block->id_out = block->owner->id_;
     block->started.Release(1);
     // The exit code travels as the thread's return value.
     return reinterpret_cast<void*>(static_cast<intptr_t>(function(argument)));
 }
 
-}  // namespace
-
 Thread::~Thread() {
     if (running_ && !joined_) Join(nullptr);
 }
 
-bool Thread::Start(Function function, void* argument, uint64_t stack_reserve) {
+bool Thread::Start(Function function, void* argument, uint64_t stack_reserve, uint32_t* id_out) {
     if (running_) return false;
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
@@ -190,14 +198,21 @@ bool Thread::Start(Function function, void* argument, uint64_t stack_reserve) {
         size += 0x40000;
         pthread_attr_setstacksize(&attributes, static_cast<size_t>(size));
     }
-    StartBlock block{function, argument, 0};
-    int error = pthread_create(&thread_, &attributes, ThreadEntry, &block);
-    pthread_attr_destroy(&attributes);
-    if (error != 0) return false;
-    block.started.Wait(kWaitForever);
-    id_ = block.id;
+    // Everything the new thread may read is in place before it exists: its body
+    // may even close its own object before this function returns.
     running_ = true;
     joined_ = false;
+    StartBlock block{this, function, argument, id_out};
+    // The new thread stores its own handle: this object may be gone by the time
+    // pthread_create returns.
+    pthread_t unused;
+    int error = pthread_create(&unused, &attributes, Entry, &block);
+    pthread_attr_destroy(&attributes);
+    if (error != 0) {
+        running_ = false;
+        return false;
+    }
+    block.started.Wait(kWaitForever);
     return true;
 }
 
@@ -214,11 +229,14 @@ bool Thread::Join(int* exit_code) {
 }
 
 void Thread::Detach() {
-    if (running_ && !joined_) pthread_detach(thread_);
+    const bool current = t_current_thread == this;
+    // The thread itself uses its own id: the starter may still be storing thread_.
+    if (running_ && !joined_) pthread_detach(current ? pthread_self() : thread_);
+    if (current) t_current_thread = nullptr;
     running_ = false;
 }
 
-bool Thread::IsCurrent() const { return running_ && pthread_equal(thread_, pthread_self()); }
+bool Thread::IsCurrent() const { return t_current_thread == this; }
 
 TlsSlot::TlsSlot(void (*destructor)(void*)) { valid_ = pthread_key_create(&key_, destructor) == 0; }
 

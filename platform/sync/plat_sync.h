@@ -129,8 +129,9 @@ public:
     Thread& operator=(const Thread&) = delete;
 
     // Starts the thread with at least stack_reserve bytes of stack (0: the
-    // system's default) and returns once its kernel id is known.
-    bool Start(Function function, void* argument, uint64_t stack_reserve);
+    // system's default) and returns once its kernel id is known. The new thread
+    // stores its id into *id_out (when given) before the function runs.
+    bool Start(Function function, void* argument, uint64_t stack_reserve, uint32_t* id_out = nullptr);
     // Waits for the end and gives the exit code; a second call answers at once.
     bool Join(int* exit_code);
     // Lets the thread end on its own without a join (used when a thread closes
@@ -140,6 +141,8 @@ public:
     uint32_t Id() const { return id_; }
 
 private:
+    static void* Entry(void* start_block);
+
     pthread_t thread_{};
     uint32_t id_ = 0;
     bool running_ = false;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "kzlibrary/core/kzring.h"
 #include "kzlibrary/thread/kzcriticalsection.h"
 #include "kzlibrary/thread/kzticks.h"
 
@@ -50,21 +51,6 @@ UPDATE_RING& UpdateRing() {
     alignas(UPDATE_RING) static unsigned char storage[sizeof(UPDATE_RING)];
     static UPDATE_RING* ring = new (storage) UPDATE_RING();
     return *ring;
-}
-
-void LinkBefore(UPDATE_FUNCTION* node, UPDATE_FUNCTION* before) {
-    node->next = before;
-    node->previous = before->previous;
-    before->previous->next = node;
-    before->previous = node;
-}
-
-void LinkAfter(UPDATE_FUNCTION* node, UPDATE_FUNCTION* after) { LinkBefore(node, after->next); }
-
-void UnlinkNode(UPDATE_FUNCTION* node) {
-    node->previous->next = node->next;
-    node->next->previous = node->previous;
-    node->previous = node->next = node;
 }
 
 }  // namespace
@@ -138,13 +124,13 @@ INIT_FUNCTION* KZLibrary_NextInitFunction(INIT_FUNCTION* node) {
 int KZLibrary_RegisterUpdateFunction(KZLIBRARY::RECORD*, UPDATE_FUNCTION* node, int32_t priority) {
     KZLIBRARY::UPDATE_RING& ring = KZLIBRARY::UpdateRing();
     KZSCOPEDLOCK hold(&ring.lock);
-    KZLIBRARY::UnlinkNode(node);
+    KZRing_Unlink(node);
     node->priority = priority;
     // Every node counts here, a running pass's cursor included: a node
     // registered during a pass lands before the cursor and first runs next pass.
     UPDATE_FUNCTION* before = ring.head.next;
     while (before != &ring.head && before->priority >= priority) before = before->next;
-    KZLIBRARY::LinkBefore(node, before);
+    KZRing_LinkBefore(node, before);
     return 1;
 }
 
@@ -153,7 +139,7 @@ void KZLibrary_RemoveUpdateFunction(KZLIBRARY::RECORD*, UPDATE_FUNCTION* node) {
 void KZLibrary_UnlinkUpdateFunction(UPDATE_FUNCTION* node) {
     KZLIBRARY::UPDATE_RING& ring = KZLIBRARY::UpdateRing();
     KZSCOPEDLOCK hold(&ring.lock);
-    KZLIBRARY::UnlinkNode(node);
+    KZRing_Unlink(node);
 }
 
 void KZLibrary_RunUpdateFunctions(KZLIBRARY::RECORD* record) {
@@ -164,14 +150,14 @@ void KZLibrary_RunUpdateFunctions(KZLIBRARY::RECORD* record) {
     // The cursor keeps the pass's place in the ring; the holder keeps the running
     // node out of it, so that the node may unregister, move or destroy itself.
     KZLIBRARY_UPDATE_MARKER cursor, holder;
-    KZLIBRARY::LinkAfter(&cursor, head);
+    KZRing_LinkAfter(&cursor, head);
     for (;;) {
         UPDATE_FUNCTION* node = cursor.next;
         if (node == head) break;
-        KZLIBRARY::UnlinkNode(&cursor);
-        KZLIBRARY::LinkAfter(&cursor, node);
-        KZLIBRARY::UnlinkNode(node);
-        KZLIBRARY::LinkAfter(node, &holder);
+        KZRing_Unlink(&cursor);
+        KZRing_LinkAfter(&cursor, node);
+        KZRing_Unlink(node);
+        KZRing_LinkAfter(node, &holder);
 
         KZCriticalSection_Leave(&ring.lock);
         const uint64_t start = KZSystem_GetTicks();
@@ -180,12 +166,12 @@ void KZLibrary_RunUpdateFunctions(KZLIBRARY::RECORD* record) {
         KZCriticalSection_Enter(&ring.lock);
 
         // An empty holder: the node left it (unregistered, moved or destroyed).
-        if (holder.next == &holder) continue;
-        KZLIBRARY::UnlinkNode(node);
-        KZLIBRARY::LinkBefore(node, &cursor);
+        if (KZRing_IsEmpty(&holder)) continue;
+        KZRing_Unlink(node);
+        KZRing_LinkBefore(node, &cursor);
         node->accumulated_ticks += static_cast<int64_t>(end - start);
     }
-    KZLIBRARY::UnlinkNode(&cursor);
+    KZRing_Unlink(&cursor);
     record->total_update_ticks += static_cast<int64_t>(KZSystem_GetTicks() - pass_start);
 }
 
@@ -213,7 +199,7 @@ void KZLibrary_UnlinkAll(KZLIBRARY::RECORD* record) {
     KZLIBRARY::UPDATE_RING& ring = KZLIBRARY::UpdateRing();
     {
         KZSCOPEDLOCK hold(&ring.lock);
-        while (ring.head.next != &ring.head) KZLIBRARY::UnlinkNode(ring.head.next);
+        while (ring.head.next != &ring.head) KZRing_Unlink(ring.head.next);
     }
     record->initialised = 0;
 }

@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "kzlibrary/core/kzstring.h"
 
 namespace {
@@ -41,7 +45,7 @@ static_assert(std::endian::native == std::endian::little, "the sliced CRC-32 rea
 
 inline uint32_t Crc32Byte(uint32_t crc, uint8_t byte) { return kCrc32[0][(crc ^ byte) & 0xFF] ^ (crc >> 8); }
 
-uint32_t Crc32Buffer(uint32_t crc, const uint8_t* bytes, uint64_t count) {
+uint32_t Crc32Sliced(uint32_t crc, const uint8_t* bytes, uint64_t count) {
     while (count > 0 && (reinterpret_cast<uintptr_t>(bytes) & 7) != 0) {
         crc = Crc32Byte(crc, *bytes++);
         --count;
@@ -57,6 +61,69 @@ uint32_t Crc32Buffer(uint32_t crc, const uint8_t* bytes, uint64_t count) {
     }
     while (count-- > 0) crc = Crc32Byte(crc, *bytes++);
     return crc;
+}
+
+#if defined(__x86_64__)
+// Folds 16-byte blocks with carry-less multiplication: four lanes of 128 bits
+// run in parallel, are folded into one, and a Barrett reduction leaves the
+// 32-bit register. Takes and gives the raw register; count is at least 64
+// and a multiple of 16. The constants are powers of x modulo the polynomial,
+// bit-reflected, for fold distances of 512 and 128 bits.
+#define KZ_CARRY_LESS __attribute__((target("pclmul,sse4.1")))
+
+// Moves a 128-bit lane forward by the distance k stands for and adds the next block.
+KZ_CARRY_LESS inline __m128i FoldLane(__m128i lane, __m128i k, __m128i next) {
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(lane, k, 0x11), _mm_clmulepi64_si128(lane, k, 0x00)), next);
+}
+
+KZ_CARRY_LESS uint32_t Crc32Folded(uint32_t crc, const uint8_t* bytes, uint64_t count) {
+    const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
+    const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
+    const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);
+    const __m128i barrett = _mm_set_epi64x(0x01f7011641, 0x01db710641);
+    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+    auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+
+    __m128i x1 = _mm_xor_si128(load(bytes), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x2 = load(bytes + 16), x3 = load(bytes + 32), x4 = load(bytes + 48);
+    for (bytes += 64, count -= 64; count >= 64; bytes += 64, count -= 64) {
+        x1 = FoldLane(x1, k1k2, load(bytes));
+        x2 = FoldLane(x2, k1k2, load(bytes + 16));
+        x3 = FoldLane(x3, k1k2, load(bytes + 32));
+        x4 = FoldLane(x4, k1k2, load(bytes + 48));
+    }
+    x1 = FoldLane(FoldLane(FoldLane(x1, k3k4, x2), k3k4, x3), k3k4, x4);
+    for (; count >= 16; bytes += 16, count -= 16) x1 = FoldLane(x1, k3k4, load(bytes));
+
+    // 128 bits to 64, then to 32 by Barrett reduction.
+    x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, k3k4, 0x10));
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), k5, 0x00), _mm_srli_si128(x1, 4));
+    __m128i quotient = _mm_and_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, low32), barrett, 0x10), low32);
+    x1 = _mm_xor_si128(x1, _mm_clmulepi64_si128(quotient, barrett, 0x00));
+    return static_cast<uint32_t>(_mm_extract_epi32(x1, 1));
+}
+#undef KZ_CARRY_LESS
+
+bool CpuFoldsCarryLess() {
+    // May run during static initialisation, before the runtime has looked at the CPU.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+}
+#endif
+
+// Same result as the byte-wise table; large buffers (package checksums) go
+// through the fastest method the processor offers.
+uint32_t Crc32Buffer(uint32_t crc, const uint8_t* bytes, uint64_t count) {
+#if defined(__x86_64__)
+    static const bool folds = CpuFoldsCarryLess();
+    if (folds && count >= 64) {
+        const uint64_t blocks = count & ~uint64_t{15};
+        crc = Crc32Folded(crc, bytes, blocks);
+        bytes += blocks;
+        count -= blocks;
+    }
+#endif
+    return Crc32Sliced(crc, bytes, count);
 }
 
 int CappedLength(int max_length) { return max_length > KZCRC_MAX_TEXT_LENGTH ? KZCRC_MAX_TEXT_LENGTH : max_length; }
@@ -150,18 +217,18 @@ void KZCrc64_Update(uint64_t* crc, const void* bytes, uint64_t count) {
 }
 
 // The narrow and wide register updates and name hashes of one fold.
-#define KZCRC_TEXT_FUNCTIONS(SUFFIX, FOLD)                                              \
-    uint32_t KZCrc32_UpdateNarrow##SUFFIX(uint32_t crc, const char* text, int max_length) { \
-        return UpdateNarrow<FOLD>(crc, text, max_length);                               \
-    }                                                                                   \
+#define KZCRC_TEXT_FUNCTIONS(SUFFIX, FOLD)                                                   \
+    uint32_t KZCrc32_UpdateNarrow##SUFFIX(uint32_t crc, const char* text, int max_length) {  \
+        return UpdateNarrow<FOLD>(crc, text, max_length);                                    \
+    }                                                                                        \
     uint32_t KZCrc32_UpdateWide##SUFFIX(uint32_t crc, const kzwchar* text, int max_length) { \
-        return UpdateWide<FOLD>(crc, text, max_length);                                 \
-    }                                                                                   \
-    string_crc KZString_CrcNarrow##SUFFIX(const char* text, int max_length) {           \
-        return NameHash<char, KZCrc32_UpdateNarrow##SUFFIX>(text, max_length);          \
-    }                                                                                   \
-    string_crc KZString_CrcWide##SUFFIX(const kzwchar* text, int max_length) {          \
-        return NameHash<kzwchar, KZCrc32_UpdateWide##SUFFIX>(text, max_length);         \
+        return UpdateWide<FOLD>(crc, text, max_length);                                      \
+    }                                                                                        \
+    string_crc KZString_CrcNarrow##SUFFIX(const char* text, int max_length) {                \
+        return NameHash<char, KZCrc32_UpdateNarrow##SUFFIX>(text, max_length);               \
+    }                                                                                        \
+    string_crc KZString_CrcWide##SUFFIX(const kzwchar* text, int max_length) {               \
+        return NameHash<kzwchar, KZCrc32_UpdateWide##SUFFIX>(text, max_length);              \
     }
 
 KZCRC_TEXT_FUNCTIONS(, Fold::None)

@@ -72,7 +72,10 @@ TEST(KzCrc, WideTextHashesLikeItsUtf8Bytes) {
         {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
         {u"\xD840\xDC00", "\xF0\xA0\x80\x80"},
         {u"caf\u00E9 \u20AC", "caf\xC3\xA9 \xE2\x82\xAC"},
-        {u"a\xD83D" u"b", "a\xED\xA0\xBD" "b"},
+        {u"a\xD83D"
+         u"b",
+         "a\xED\xA0\xBD"
+         "b"},
         {u"\xDE00\xD83D", "\xED\xB8\x80\xED\xA0\xBD"},
         {u"\u07FF\u0800\uFFFF", "\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
     };
@@ -105,16 +108,17 @@ TEST(KzCrc, FoldedHashesThroughTheCaseTables) {
         const char* expected;
     };
     const Case cases[] = {
-        {"\xC3\x9F", true, "\xE1\xBA\x9E"},       // U+00DF -> U+1E9E
-        {"\xC4\xB0", false, "i"},                 // U+0130 -> i
-        {"\xC4\xB1", true, "I"},                  // U+0131 -> I
+        {"\xC3\x9F", true, "\xE1\xBA\x9E"},  // U+00DF -> U+1E9E
+        {"\xC4\xB0", false, "i"},            // U+0130 -> i
+        {"\xC4\xB1", true, "I"},             // U+0131 -> I
         {"\xC3\xA9t\xC3\xA9", true, "\xC3\x89T\xC3\x89"},
-        {"\xE2\x84\xA6", false, "\xCF\x89"},      // U+2126 -> U+03C9
+        {"\xE2\x84\xA6", false, "\xCF\x89"},             // U+2126 -> U+03C9
         {"\xF0\x90\x90\xA8", true, "\xF0\x90\x90\xA8"},  // above the Basic Multilingual Plane: kept
     };
     for (const Case& c : cases) {
         const string_crc expected = Narrow(c.expected);
-        const string_crc narrow = c.upper ? KZString_CrcNarrowUpper(c.text, kWhole) : KZString_CrcNarrowLower(c.text, kWhole);
+        const string_crc narrow =
+            c.upper ? KZString_CrcNarrowUpper(c.text, kWhole) : KZString_CrcNarrowLower(c.text, kWhole);
         EXPECT_EQ(narrow, expected) << c.text;
         std::u16string wide;
         for (const char* p = c.text; *p;) {
@@ -126,9 +130,27 @@ TEST(KzCrc, FoldedHashesThroughTheCaseTables) {
                 wide += static_cast<char16_t>(code_point);
             }
         }
-        const string_crc wide_hash = c.upper ? KZString_CrcWideUpper(wide.c_str(), kWhole)
-                                             : KZString_CrcWideLower(wide.c_str(), kWhole);
+        const string_crc wide_hash =
+            c.upper ? KZString_CrcWideUpper(wide.c_str(), kWhole) : KZString_CrcWideLower(wide.c_str(), kWhole);
         EXPECT_EQ(wide_hash, expected) << c.text;
+    }
+}
+
+// Every character of the Basic Multilingual Plane: the wide and narrow forms
+// hash alike, plainly and folded, and folding hashes the table's image.
+TEST(KzCrc, EveryPlaneZeroCharacterHashesAlikeInBothForms) {
+    for (uint32_t c = 1; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        const char16_t wide[2] = {static_cast<char16_t>(c), 0};
+        char narrow[KZSTRING_UTF8_MAX_BYTES + 1] = {};
+        KZString_EncodeUtf8Char(narrow, c);
+        ASSERT_EQ(KZString_CrcWide(wide, kWhole), KZString_CrcNarrow(narrow, kWhole)) << std::hex << c;
+        const char16_t upper[2] = {static_cast<char16_t>(KZString_CodePointToUpper(c)), 0};
+        const char16_t lower[2] = {static_cast<char16_t>(KZString_CodePointToLower(c)), 0};
+        ASSERT_EQ(KZString_CrcWideUpper(wide, kWhole), KZString_CrcWide(upper, kWhole)) << std::hex << c;
+        ASSERT_EQ(KZString_CrcNarrowUpper(narrow, kWhole), KZString_CrcWide(upper, kWhole)) << std::hex << c;
+        ASSERT_EQ(KZString_CrcWideLower(wide, kWhole), KZString_CrcWide(lower, kWhole)) << std::hex << c;
+        ASSERT_EQ(KZString_CrcNarrowLower(narrow, kWhole), KZString_CrcWide(lower, kWhole)) << std::hex << c;
     }
 }
 
@@ -157,7 +179,8 @@ TEST(KzCrc, LengthIsCappedAtEightMebicharacters) {
     const string_crc capped = KZString_CrcNarrow(narrow.c_str(), KZCRC_MAX_TEXT_LENGTH);
     EXPECT_EQ(KZString_CrcNarrow(narrow.c_str(), kWhole), capped);
     EXPECT_EQ(KZString_CrcWide(wide.c_str(), kWhole), capped);
-    EXPECT_EQ(KZString_CrcNarrowUpper(narrow.c_str(), kWhole), KZString_CrcNarrow(std::string(narrow.size() - 1, 'Q').c_str(), kWhole));
+    EXPECT_EQ(KZString_CrcNarrowUpper(narrow.c_str(), kWhole),
+              KZString_CrcNarrow(std::string(narrow.size() - 1, 'Q').c_str(), kWhole));
     EXPECT_NE(KZString_CrcNarrow(narrow.c_str(), KZCRC_MAX_TEXT_LENGTH - 1), capped);
 }
 
@@ -203,10 +226,11 @@ TEST(KzCrc, ChecksumGoldenValues) {
 TEST(KzCrc, Crc32EqualsZlibOnRandomBuffersOfRandomLengths) {
     std::mt19937 random(1234);
     std::vector<uint8_t> storage = RandomBytes(random, 70000);
-    for (int round = 0; round < 300; ++round) {
-        // Random offsets make the word-wise middle start at every alignment.
+    for (int round = 0; round < 600; ++round) {
+        // Random offsets make the block-wise middle start at every alignment;
+        // every length up to 300 covers every way a tail can follow the blocks.
         size_t offset = random() % 16;
-        size_t length = round < 40 ? static_cast<size_t>(round) : random() % (storage.size() - offset);
+        size_t length = round < 300 ? static_cast<size_t>(round) : random() % (storage.size() - offset);
         std::vector<uint8_t> bytes(storage.begin() + offset, storage.begin() + offset + length);
         ASSERT_EQ(KZCrc32_Compute(storage.data() + offset, length), ZlibCrc(bytes)) << offset << " " << length;
     }

@@ -44,9 +44,7 @@ void* KZMemory_Copy(void* destination, const void* source, uint64_t n) {
     return std::memmove(destination, source, n);
 }
 
-void* KZMemory_Move(void* destination, const void* source, uint64_t n) {
-    return KZMemory_Copy(destination, source, n);
-}
+void* KZMemory_Move(void* destination, const void* source, uint64_t n) { return KZMemory_Copy(destination, source, n); }
 
 void* KZMemory_CopyForward(void* destination, const void* source, uint64_t n) {
     auto* d = static_cast<uint8_t*>(destination);

@@ -73,8 +73,10 @@ int KZSortedSet32_Add(KZSORTEDSET32* set, uint32_t value) {
     while (low < high) {
         uint32_t middle = (low + high) / 2;
         if (set->values[middle] == value) return 1;
-        if (set->values[middle] < value) low = middle + 1;
-        else high = middle;
+        if (set->values[middle] < value)
+            low = middle + 1;
+        else
+            high = middle;
     }
     if (count >= kCapacity) return 0;
     set->values[count] = value;

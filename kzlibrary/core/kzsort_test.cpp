@@ -53,12 +53,13 @@ TEST(KzSort, UnknownDirectionLeavesTheArray) {
 TEST(KzSort, WithContextPassesTheContext) {
     std::vector<int> values = RandomInts(40, 7);
     int calls = 0;
-    KZSort_ShellWithContext(values.data(), 40, sizeof(int), &calls,
-                            [](const void* a, const void* b, void* context) {
-                                ++*static_cast<int*>(context);
-                                return CompareInts(a, b);
-                            },
-                            0);
+    KZSort_ShellWithContext(
+        values.data(), 40, sizeof(int), &calls,
+        [](const void* a, const void* b, void* context) {
+            ++*static_cast<int*>(context);
+            return CompareInts(a, b);
+        },
+        0);
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
     EXPECT_GT(calls, 0);
 }

@@ -94,8 +94,8 @@ int CompareNatural(const C* a_text, const C* b_text, int n, FOLD fold) {
         int difference = static_cast<int>(at(0, position[0] + k)) - static_cast<int>(at(1, position[1] + k));
         if (difference != 0) return difference;
     }
-    int after = static_cast<int>(fold(at(0, position[0] + digits[0]))) -
-                static_cast<int>(fold(at(1, position[1] + digits[1])));
+    int after =
+        static_cast<int>(fold(at(0, position[0] + digits[0]))) - static_cast<int>(fold(at(1, position[1] + digits[1])));
     return after != 0 ? after : plain;
 }
 
@@ -199,45 +199,45 @@ constexpr SpacingAccent kSpacingAccents[] = {
 // Each combining mark opens a group; the characters after it, up to the next
 // mark, are look-alikes people type in its place.
 constexpr kzwchar kAccentLookAlikes[] = {
-    0x0300, 0x0060, 0x02CB,                                  //
-    0x0301, 0x0027, 0x00B4, 0x02B9, 0x02CA, 0x0384,          //
-    0x0302, 0x005E, 0x02C6,                                  //
-    0x0303, 0x007E, 0x02DC,                                  //
-    0x0304, 0x00AF, 0x02C9,                                  //
-    0x0305, 0x00AF,                                          //
-    0x0306, 0x02D8, 0xA67C,                                  //
-    0x0307, 0x02D9,                                          //
-    0x0308, 0x00A8,                                          //
-    0x0309, 0x02C0,                                          //
-    0x030A, 0x00B0, 0x02DA,                                  //
-    0x030B, 0x0022, 0x02BA, 0x02DD,                          //
-    0x030C, 0x02C7,                                          //
-    0x030D, 0x02C8,                                          //
-    0x030E, 0x0022,                                          //
-    0x0310, 0x0901,                                          //
-    0x0311, 0x0487,                                          //
-    0x0312, 0x02BB,                                          //
-    0x0313, 0x02BC, 0x0486, 0x055A,                          //
-    0x0314, 0x02BD, 0x0485, 0x0559,                          //
-    0x0315, 0x02BC,                                          //
-    0x031C, 0x02D5,                                          //
-    0x031D, 0x02D4,                                          //
-    0x031E, 0x02D5,                                          //
-    0x031F, 0x02D6,                                          //
-    0x0320, 0x02D7,                                          //
-    0x0321, 0x02B2,                                          //
-    0x0323, 0x02D4,                                          //
-    0x0324, 0x02B1,                                          //
-    0x0327, 0x00B8,                                          //
-    0x0328, 0x02DB, 0x1AB7,                                  //
-    0x0329, 0x02CC,                                          //
-    0x032B, 0x02B7,                                          //
-    0x0332, 0x005F,                                          //
-    0x0331, 0x005F, 0x02CD,                                  //
-    0x033E, 0x0484, 0x2E2F, 0xA67D,                          //
-    0x0346, 0x20E9,                                          //
-    0x035C, 0xFE27,                                          //
-    0x0361, 0xFE20,                                          //
+    0x0300, 0x0060, 0x02CB,                          //
+    0x0301, 0x0027, 0x00B4, 0x02B9, 0x02CA, 0x0384,  //
+    0x0302, 0x005E, 0x02C6,                          //
+    0x0303, 0x007E, 0x02DC,                          //
+    0x0304, 0x00AF, 0x02C9,                          //
+    0x0305, 0x00AF,                                  //
+    0x0306, 0x02D8, 0xA67C,                          //
+    0x0307, 0x02D9,                                  //
+    0x0308, 0x00A8,                                  //
+    0x0309, 0x02C0,                                  //
+    0x030A, 0x00B0, 0x02DA,                          //
+    0x030B, 0x0022, 0x02BA, 0x02DD,                  //
+    0x030C, 0x02C7,                                  //
+    0x030D, 0x02C8,                                  //
+    0x030E, 0x0022,                                  //
+    0x0310, 0x0901,                                  //
+    0x0311, 0x0487,                                  //
+    0x0312, 0x02BB,                                  //
+    0x0313, 0x02BC, 0x0486, 0x055A,                  //
+    0x0314, 0x02BD, 0x0485, 0x0559,                  //
+    0x0315, 0x02BC,                                  //
+    0x031C, 0x02D5,                                  //
+    0x031D, 0x02D4,                                  //
+    0x031E, 0x02D5,                                  //
+    0x031F, 0x02D6,                                  //
+    0x0320, 0x02D7,                                  //
+    0x0321, 0x02B2,                                  //
+    0x0323, 0x02D4,                                  //
+    0x0324, 0x02B1,                                  //
+    0x0327, 0x00B8,                                  //
+    0x0328, 0x02DB, 0x1AB7,                          //
+    0x0329, 0x02CC,                                  //
+    0x032B, 0x02B7,                                  //
+    0x0332, 0x005F,                                  //
+    0x0331, 0x005F, 0x02CD,                          //
+    0x033E, 0x0484, 0x2E2F, 0xA67D,                  //
+    0x0346, 0x20E9,                                  //
+    0x035C, 0xFE27,                                  //
+    0x0361, 0xFE20,                                  //
 };
 static_assert(sizeof(kAccentLookAlikes) / sizeof(kAccentLookAlikes[0]) == 98);
 
@@ -347,9 +347,7 @@ int KZString_NarrowCompareNoCase(const char* a, const char* b) {
     return 0;
 }
 
-int KZString_WideCompareNaturalN(const kzwchar* a, const kzwchar* b, int n) {
-    return CompareNatural(a, b, n, Exact{});
-}
+int KZString_WideCompareNaturalN(const kzwchar* a, const kzwchar* b, int n) { return CompareNatural(a, b, n, Exact{}); }
 int KZString_WideCompareNaturalNoCaseN(const kzwchar* a, const kzwchar* b, int n) {
     return CompareNatural(a, b, n, TableUpper{});
 }

@@ -72,10 +72,8 @@ const kzwchar* KZString_WideFindLastNoCase(const kzwchar* text, const kzwchar* s
 const char* KZString_NarrowFindLastNoCase(const char* text, const char* sub);
 
 // The same searches on writable text, answering writable pointers.
-#define KZSTRING_MUTABLE_FIND(NAME, CHAR, KEY)                                       \
-    inline CHAR* NAME(CHAR* text, KEY key) {                                         \
-        return const_cast<CHAR*>(NAME(static_cast<const CHAR*>(text), key));          \
-    }
+#define KZSTRING_MUTABLE_FIND(NAME, CHAR, KEY) \
+    inline CHAR* NAME(CHAR* text, KEY key) { return const_cast<CHAR*>(NAME(static_cast<const CHAR*>(text), key)); }
 KZSTRING_MUTABLE_FIND(KZString_WideFindChar, kzwchar, kzwchar)
 KZSTRING_MUTABLE_FIND(KZString_NarrowFindChar, char, char)
 KZSTRING_MUTABLE_FIND(KZString_WideFindCharNoCase, kzwchar, kzwchar)

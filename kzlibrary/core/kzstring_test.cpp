@@ -64,11 +64,11 @@ TEST(KzString, AppendNAppendsOnlyWhatFitsWhole) {
         const char16_t* expected;
     };
     const Case cases[] = {
-        {u"ab", u"cd", 5, u"abcd"},    // exactly fits, terminator included
-        {u"ab", u"cde", 5, u"ab"},     // would not fit: left as it was
-        {u"abcd", u"x", 5, u"abcd"},   // full buffer stays unchanged and terminated
+        {u"ab", u"cd", 5, u"abcd"},      // exactly fits, terminator included
+        {u"ab", u"cde", 5, u"ab"},       // would not fit: left as it was
+        {u"abcd", u"x", 5, u"abcd"},     // full buffer stays unchanged and terminated
         {u"abcdefg", u"x", 5, u"abcd"},  // an existing text too long is cut to fit
-        {u"abc", u"x", 1, u""},        // a capacity below 2 leaves it empty
+        {u"abc", u"x", 1, u""},          // a capacity below 2 leaves it empty
         {u"", u"", 3, u""},
     };
     for (const Case& c : cases) {
@@ -134,21 +134,15 @@ struct NaturalCase {
 
 TEST(KzString, NaturalOrder) {
     const NaturalCase cases[] = {
-        {u"file2", u"file10", -1},
-        {u"file10", u"file2", 1},
-        {u"x9", u"x009a", -1},     // equal numbers: the end of the text against the letter a
-        {u"a01", u"a1", -1},       // equal numbers and ends: the first difference decides
-        {u"a1", u"a01", 1},
-        {u"a1", u"a1", 0},
-        {u"a", u"b", -1},          // no digits: plain order
-        {u"a10b", u"a10c", -1},
-        {u"a0", u"a00", -1},       // zeros alone count as the number 0; then the plain difference
-        {u"v1.10", u"v1.9", 1},
-        {u"abc", u"abc1", -1},
-        {u"x", u"5", 'x' - '5'},
-        {u"item7", u"Item7", 1},   // case-sensitive
-        {u"12", u"9", 1},
-        {u"007", u"7x", -1},
+        {u"file2", u"file10", -1}, {u"file10", u"file2", 1},
+        {u"x9", u"x009a", -1},  // equal numbers: the end of the text against the letter a
+        {u"a01", u"a1", -1},    // equal numbers and ends: the first difference decides
+        {u"a1", u"a01", 1},        {u"a1", u"a1", 0},
+        {u"a", u"b", -1},                                // no digits: plain order
+        {u"a10b", u"a10c", -1},    {u"a0", u"a00", -1},  // zeros alone count as the number 0; then the plain difference
+        {u"v1.10", u"v1.9", 1},    {u"abc", u"abc1", -1},
+        {u"x", u"5", 'x' - '5'},   {u"item7", u"Item7", 1},  // case-sensitive
+        {u"12", u"9", 1},          {u"007", u"7x", -1},
     };
     for (const NaturalCase& c : cases)
         EXPECT_EQ(Sign(KZString_WideCompareNatural(c.a, c.b)), Sign(c.sign))
@@ -211,6 +205,8 @@ TEST(KzString, FindText) {
     EXPECT_EQ(KZString_WideFindNoCase(text, u"CA"), text + 2);
     EXPECT_EQ(KZString_WideFindLastNoCase(text, u"AB"), text + 3);
     EXPECT_EQ(KZString_WideFind(u"", u"a"), nullptr);
+    const char16_t* empty = u"";
+    EXPECT_EQ(KZString_WideFindLast(empty, u""), empty);
 
     const char* narrow = "one.Two.two";
     EXPECT_EQ(KZString_NarrowFind(narrow, "two"), narrow + 8);
@@ -269,11 +265,17 @@ TEST(KzString, DecodeUtf8) {
         {"\xF0\x9F\x98\x80", 0, 0x1F600, 4},
         {"\xED\xA0\xBD\xED\xB8\x80", 1, 0x1F600, 6},
         {"\xED\xA0\xBD\xED\xB8\x80", 0, 0xD83D, 3},
-        {"\xED\xA0\xBD" "A", 1, 0xD83D, 3},         // a high surrogate not followed by a low one
+        {"\xED\xA0\xBD"
+         "A",
+         1, 0xD83D, 3},                              // a high surrogate not followed by a low one
         {"\xED\xB8\x80\xED\xA0\xBD", 1, 0xDE00, 3},  // a low one first is not joined
-        {"\x80", 0, 0x80, 1},                         // a stray continuation byte stands alone
-        {"\xC3" "A", 0, ((0xC3u << 6) + 'A') - 0x3080u, 2},  // no validation: the final byte is taken
-        {"\xE2" "AB", 0, (((0xE2u << 6) + 'A') << 6) + 'A' - 0xE2080u, 2},  // 'A' read twice, passed once
+        {"\x80", 0, 0x80, 1},                        // a stray continuation byte stands alone
+        {"\xC3"
+         "A",
+         0, ((0xC3u << 6) + 'A') - 0x3080u, 2},  // no validation: the final byte is taken
+        {"\xE2"
+         "AB",
+         0, (((0xE2u << 6) + 'A') << 6) + 'A' - 0xE2080u, 2},  // 'A' read twice, passed once
         {"\xF8\x88\x80\x80\x80", 0, 0x200000, 5},
         {"\xFC\x84\x80\x80\x80\x80", 0, 0x4000000, 6},
     };
@@ -341,12 +343,11 @@ TEST(KzString, ComposeCharacters) {
         kzwchar composed;
     };
     const Case cases[] = {
-        {u'e', 0x0301, 0, 0x00E9},   {0x0301, u'e', 0, 0x00E9},  {u'e', 0x00B4, 0, 0},
-        {u'e', 0x00B4, 1, 0x00E9},   {0x00B4, u'e', 1, 0x00E9},  {u'e', u'A', 1, 0},
-        {u'e', u'A', 0, 0},          {u'A', 0x0300, 0, 0x00C0},  {0x0300, u'A', 1, 0x00C0},
-        {u'a', u'`', 1, 0x00E0},     {u'a', u'`', 0, 0},         {u'o', u'"', 1, 0x0151},
-        {u'n', u'~', 1, 0x00F1},     {u'c', 0x00B8, 1, 0x00E7},  {u'u', 0x00A8, 1, 0x00FC},
-        {u'a', u'^', 1, 0x00E2},     {0x02DA, u'a', 1, 0x00E5},  {u'q', u'z', 1, 0},
+        {u'e', 0x0301, 0, 0x00E9}, {0x0301, u'e', 0, 0x00E9}, {u'e', 0x00B4, 0, 0},      {u'e', 0x00B4, 1, 0x00E9},
+        {0x00B4, u'e', 1, 0x00E9}, {u'e', u'A', 1, 0},        {u'e', u'A', 0, 0},        {u'A', 0x0300, 0, 0x00C0},
+        {0x0300, u'A', 1, 0x00C0}, {u'a', u'`', 1, 0x00E0},   {u'a', u'`', 0, 0},        {u'o', u'"', 1, 0x0151},
+        {u'n', u'~', 1, 0x00F1},   {u'c', 0x00B8, 1, 0x00E7}, {u'u', 0x00A8, 1, 0x00FC}, {u'a', u'^', 1, 0x00E2},
+        {0x02DA, u'a', 1, 0x00E5}, {u'q', u'z', 1, 0},
     };
     // Several characters share a decomposition (the isolated and final
     // lam-alef, U+FEFB and U+FEFC): the first in the table wins. Compatibility

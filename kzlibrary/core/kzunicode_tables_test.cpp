@@ -21,20 +21,36 @@ TEST(KzUnicodeTables, CaseTableExamples) {
         uint16_t from, to;
     };
     const Row rows[] = {
-        {kzUpperCaseTable, 'a', 'A'},       {kzUpperCaseTable, 'A', 'A'},       {kzUpperCaseTable, 0x00DF, 0x1E9E},
-        {kzUpperCaseTable, 0x00E9, 0x00C9}, {kzUpperCaseTable, 0x0131, 0x0049}, {kzUpperCaseTable, 0x01C5, 0x01C4},
-        {kzUpperCaseTable, 0x03C2, 0x03A3}, {kzUpperCaseTable, 0x1F80, 0x1F88}, {kzUpperCaseTable, 0x00FF, 0x0178},
-        {kzLowerCaseTable, 'Z', 'z'},       {kzLowerCaseTable, 0x0130, 0x0069}, {kzLowerCaseTable, 0x01C5, 0x01C6},
-        {kzLowerCaseTable, 0x2126, 0x03C9}, {kzLowerCaseTable, 0x1E9E, 0x00DF}, {kzLowerCaseTable, 0x00C9, 0x00E9},
+        {kzUpperCaseTable, 'a', 'A'},
+        {kzUpperCaseTable, 'A', 'A'},
+        {kzUpperCaseTable, 0x00DF, 0x1E9E},
+        {kzUpperCaseTable, 0x00E9, 0x00C9},
+        {kzUpperCaseTable, 0x0131, 0x0049},
+        {kzUpperCaseTable, 0x01C5, 0x01C4},
+        {kzUpperCaseTable, 0x03C2, 0x03A3},
+        {kzUpperCaseTable, 0x1F80, 0x1F88},
+        {kzUpperCaseTable, 0x00FF, 0x0178},
+        {kzLowerCaseTable, 'Z', 'z'},
+        {kzLowerCaseTable, 0x0130, 0x0069},
+        {kzLowerCaseTable, 0x01C5, 0x01C6},
+        {kzLowerCaseTable, 0x2126, 0x03C9},
+        {kzLowerCaseTable, 0x1E9E, 0x00DF},
+        {kzLowerCaseTable, 0x00C9, 0x00E9},
         // Characters of later versions map to themselves: Cherokee small
         // letters, Georgian Mtavruli, and the upper images of letters whose
         // capital came later.
-        {kzUpperCaseTable, 0xAB70, 0xAB70}, {kzUpperCaseTable, 0x13F8, 0x13F8}, {kzLowerCaseTable, 0x13A0, 0x13A0},
-        {kzLowerCaseTable, 0x1C90, 0x1C90}, {kzUpperCaseTable, 0x10D0, 0x10D0}, {kzUpperCaseTable, 0x0282, 0x0282},
-        {kzUpperCaseTable, 0x0000, 0x0000}, {kzLowerCaseTable, 0xFFFF, 0xFFFF},
+        {kzUpperCaseTable, 0xAB70, 0xAB70},
+        {kzUpperCaseTable, 0x13F8, 0x13F8},
+        {kzLowerCaseTable, 0x13A0, 0x13A0},
+        {kzLowerCaseTable, 0x1C90, 0x1C90},
+        {kzUpperCaseTable, 0x10D0, 0x10D0},
+        {kzUpperCaseTable, 0x0282, 0x0282},
+        {kzUpperCaseTable, 0x0000, 0x0000},
+        {kzLowerCaseTable, 0xFFFF, 0xFFFF},
     };
     for (const Row& row : rows)
-        EXPECT_EQ(row.table[row.from], row.to) << std::hex << row.from << (row.table == kzUpperCaseTable ? " up" : " low");
+        EXPECT_EQ(row.table[row.from], row.to)
+            << std::hex << row.from << (row.table == kzUpperCaseTable ? " up" : " low");
 }
 
 TEST(KzUnicodeTables, CompositionTableIsAscendingAndZeroTerminated) {

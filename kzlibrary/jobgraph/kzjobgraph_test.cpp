@@ -9,41 +9,12 @@
 #include <vector>
 
 #include "kzlibrary/system/kzmain_services.h"
+#include "kzlibrary/thread/kzthread_test_helpers.h"
 
 namespace {
 
-constexpr uint64_t kBounded = 5000000;  // microseconds: fails a broken test instead of hanging it
-
-class Log {
-public:
-    void Add(const std::string& entry) {
-        std::lock_guard<std::mutex> hold(mutex_);
-        entries_.push_back(entry);
-    }
-    std::vector<std::string> Entries() {
-        std::lock_guard<std::mutex> hold(mutex_);
-        return entries_;
-    }
-    size_t IndexOf(const std::string& entry) {
-        std::lock_guard<std::mutex> hold(mutex_);
-        for (size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i] == entry) return i;
-        }
-        return SIZE_MAX;
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::string> entries_;
-};
-
-struct Event {
-    Event() { KZEvent_Create(&event, 0); }
-    ~Event() { KZEvent_Close(&event); }
-    void Set() { KZEvent_Signal(&event, 0); }
-    bool Wait() { return KZEvent_Wait(&event, kBounded) == 1; }
-    KZEVENT event;
-};
+using Log = kztest::SharedLog;
+using Event = kztest::BoundedEvent;
 
 // A job body that logs its name and may wait for or signal events.
 struct Work {

@@ -13,35 +13,12 @@
 
 #include "kzlibrary/core/kzresult.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/thread/kzthread_test_helpers.h"
 
 namespace {
 
-constexpr uint64_t kBounded = 5000000;  // microseconds: fails a broken test instead of hanging it
-
-// A log shared by the worker and the main thread.
-class Log {
-public:
-    void Add(const std::string& entry) {
-        std::lock_guard<std::mutex> hold(mutex_);
-        entries_.push_back(entry);
-    }
-    std::vector<std::string> Take() {
-        std::lock_guard<std::mutex> hold(mutex_);
-        return std::move(entries_);
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::string> entries_;
-};
-
-struct Event {
-    Event() { KZEvent_Create(&event, 0); }
-    ~Event() { KZEvent_Close(&event); }
-    void Set() { KZEvent_Signal(&event, 0); }
-    bool Wait() { return KZEvent_Wait(&event, kBounded) == 1; }
-    KZEVENT event;
-};
+using Log = kztest::SharedLog;
+using Event = kztest::BoundedEvent;
 
 class Request : public KZASYNCTHREAD_REQUEST {
 public:

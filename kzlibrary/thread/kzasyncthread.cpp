@@ -66,6 +66,7 @@ KZASYNCTHREAD::KZASYNCTHREAD(const char* name, int32_t priority, uint64_t stack_
 
 KZASYNCTHREAD::~KZASYNCTHREAD() {
     Shutdown();
+    KZCriticalSection_Delete(&lock);
     // The worker is joined; the update node unlinks itself in the base.
 }
 
@@ -73,7 +74,9 @@ int KZASYNCTHREAD::Start(const char* name, int32_t priority, uint64_t stack_size
     if (started) return 1;
     queued_count = running_count = done_count = 0;
     stop = 0;
-    KZCriticalSection_Init(&lock);
+    // The lock outlives a shutdown: callers may still queue, cancel or look up
+    // requests and must find the thread stopped, not a destroyed lock.
+    if (!lock.valid) KZCriticalSection_Init(&lock);
     KZEvent_Create(&wake_event, 1);
     KZEvent_Create(&idle_event, 0);
     KZEvent_Signal(&idle_event, 0);
@@ -85,9 +88,12 @@ int KZASYNCTHREAD::Start(const char* name, int32_t priority, uint64_t stack_size
         free_slots = &slots[i];
     }
     KZLibrary_RegisterUpdateFunction(KZLibrary_GetRecord(), this, 0);
-    // Started before the worker exists, so that requests queued from now on
-    // are accepted; the worker picks them up once it runs.
-    started = 1;
+    {
+        // Started before the worker exists, so that requests queued from now on
+        // are accepted; the worker picks them up once it runs.
+        KZSCOPEDLOCK hold(&lock);
+        started = 1;
+    }
     KZThread_Start(&worker, name, 0, this, priority, stack_size, affinity_mask, 0);
     return 1;
 }
@@ -254,8 +260,8 @@ void KZASYNCTHREAD::Flush() {
 }
 
 KZASYNCTHREAD_REQUEST* KZASYNCTHREAD::FindRequest(int64_t request_id) {
-    if (!started) return nullptr;
     KZSCOPEDLOCK hold(&lock);
+    if (!started) return nullptr;
     for (KZASYNCTHREAD_REQUEST* head : {static_cast<KZASYNCTHREAD_REQUEST*>(&high_queue),
                                         static_cast<KZASYNCTHREAD_REQUEST*>(&low_queue),
                                         static_cast<KZASYNCTHREAD_REQUEST*>(&in_flight)}) {
@@ -307,9 +313,11 @@ int KZASYNCTHREAD::Shutdown() {
     KZEvent_Close(&wake_event);
     KZEvent_Close(&idle_event);
     for (KZASYNCTHREAD_SLOT& s : slots) KZEvent_Close(&s.event);
-    free_slots = nullptr;
-    KZCriticalSection_Delete(&lock);
-    started = 0;
+    {
+        KZSCOPEDLOCK hold(&lock);
+        free_slots = nullptr;
+        started = 0;
+    }
     return 1;
 }
 

@@ -187,6 +187,25 @@ TEST_F(KzJobGraph, FlushReturnsOnceEarlierJobsFinished) {
     EXPECT_EQ(finished.load(), 20);
 }
 
+std::atomic<int> g_hook_calls{0};
+
+TEST_F(KzJobGraph, TheAfterJobHookRunsOnceAfterEveryJob) {
+    Start(2);
+    g_hook_calls = 0;
+    // Set before anything is submitted: the workers read it under the graph's lock.
+    for (int i = 0; i < graph.worker_count; ++i) graph.workers[i].after_job_hook = [] { ++g_hook_calls; };
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 10; ++i) {
+        graph.RunJob([](void* raw) { ++*static_cast<std::atomic<int>*>(raw); }, &ran, nullptr, 1, nullptr);
+    }
+    graph.Flush();
+    EXPECT_EQ(ran.load(), 10);
+    // Ten jobs and the flush's barrier; the barrier's hook call may still be under way.
+    EXPECT_GE(g_hook_calls.load(), 10);
+    graph.StopThreads();
+    EXPECT_EQ(g_hook_calls.load(), 11);
+}
+
 TEST_F(KzJobGraph, WorkersAreNamedAfterTheirSingleProcessor) {
     KZJOBGRAPH_THREAD_CONFIG configs[3] = {{0, 1, 0x10000, uint64_t{1} << 5}, {0, 1, 0x10000, 0x6}, {0, 0, 0, 0}};
     ASSERT_EQ(graph.StartThreads(3, configs, "Worker"), 1);

@@ -282,6 +282,29 @@ TEST_F(KzAsyncThread, SixteenSlotKeepersInFlightHoldBackASeventeenthRequestOfAny
     EXPECT_LT(released, ran) << "the seventeenth ran before a slot was returned";
 }
 
+TEST_F(KzAsyncThread, TheThrottleHoldsTheWorkerBackWhileTooManyRequestsRun) {
+    thread.SetThrottle([](void*) -> int32_t { return 0; }, nullptr);  // counts as 1
+    Event started1, started2, plain_ran;
+    SlotKeeper first(&log, "S1", &started1), second(&log, "S2", &started2);
+    Request plain(&log, "plain");
+    plain.on_execute = [&](Request*) { plain_ran.Set(); };
+    thread.QueueRequest(&first, 1, KZASYNCTHREAD::QUEUE_LOW);
+    ASSERT_TRUE(started1.Wait());
+    thread.QueueRequest(&second, 1, KZASYNCTHREAD::QUEUE_LOW);  // one running: not more than 1
+    ASSERT_TRUE(started2.Wait());
+    thread.QueueRequest(&plain, 1, KZASYNCTHREAD::QUEUE_LOW);  // two running: held back
+    EXPECT_EQ(plain.state, KZASYNCTHREAD_REQUEST::QUEUED);
+    log.Add("complete S1");
+    first.Complete();
+    ASSERT_TRUE(plain_ran.Wait());
+    second.Complete();
+    thread.Flush();
+    std::vector<std::string> entries = log.Take();
+    EXPECT_LT(std::find(entries.begin(), entries.end(), "complete S1"),
+              std::find(entries.begin(), entries.end(), "exec plain"));
+    EXPECT_GT(thread.GetBusyTime(), 0u);
+}
+
 TEST_F(KzAsyncThread, FlushOnAnIdleThreadReturnsAfterOneDelivery) {
     EXPECT_FALSE(thread.IsBusy());
     thread.Flush();

@@ -384,6 +384,19 @@ TEST_F(KzAsyncThread, ShutdownCancelsWhatIsStillQueued) {
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"exec blocker", "cancelled", "done blocker"}));
 }
 
+TEST(KzAsyncThreadStart, AWorkerThatCannotBeMadeLeavesTheThreadStopped) {
+    // A stack reservation larger than the address space cannot be made.
+    KZASYNCTHREAD thread("TooBig", 0, uint64_t{1} << 47, 1);
+    EXPECT_EQ(thread.started, 0);
+    EXPECT_EQ(thread.worker.handle, KZ_INVALID_HANDLE);
+    EXPECT_EQ(thread.worker.joined, 1);
+    Log log;
+    Request r(&log, "R");
+    EXPECT_EQ(thread.QueueRequest(&r, 1, KZASYNCTHREAD::QUEUE_LOW), -1);
+    thread.Flush();  // returns: nothing could be queued
+    EXPECT_EQ(thread.Shutdown(), 0);
+}
+
 TEST(KzAsyncThreadGlobal, IsBuiltOnceWithItsName) {
     KZASYNCTHREAD* global = KZAsyncThread_GetGlobal();
     ASSERT_NE(global, nullptr);

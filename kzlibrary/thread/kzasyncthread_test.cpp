@@ -260,7 +260,9 @@ TEST_F(KzAsyncThread, SixteenSlotKeepersInFlightHoldBackASeventeenthRequestOfAny
     std::vector<std::unique_ptr<Event>> started;
     for (int i = 0; i < KZASYNCTHREAD::SLOT_COUNT; ++i) {
         started.push_back(std::make_unique<Event>());
-        keepers.push_back(std::make_unique<SlotKeeper>(&log, "S" + std::to_string(i), started.back().get()));
+        std::string name = "S";
+        name += std::to_string(i);  // (GCC 12 warns falsely about "S" + to_string at -O2)
+        keepers.push_back(std::make_unique<SlotKeeper>(&log, name, started.back().get()));
         thread.QueueRequest(keepers.back().get(), 1, KZASYNCTHREAD::QUEUE_LOW);
     }
     for (auto& e : started) ASSERT_TRUE(e->Wait());

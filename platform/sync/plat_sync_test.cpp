@@ -225,6 +225,7 @@ TEST(PlatTls, ValuesArePerThreadAndTheDestructorRunsAtThreadExit) {
 TEST(PlatAffinity, HoldsTheCallingProcessor) {
     uint64_t mask = plat::ProcessAffinityMask();
     EXPECT_NE(mask, 0u);
+    EXPECT_EQ(mask & ~plat::SystemAffinityMask(), 0u) << "the process's processors are the system's";
     int cpu = sched_getcpu();
     if (cpu >= 0 && cpu < 64) {
         EXPECT_NE(mask & (uint64_t{1} << cpu), 0u);

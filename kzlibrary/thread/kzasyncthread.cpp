@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzresult.h"
 #include "kzlibrary/core/kzring.h"
 #include "kzlibrary/heap/kzheap.h"
@@ -9,9 +10,8 @@
 
 namespace {
 
-// The process's quit flag lives in the boot record; until that module is
-// linked in, a process ends its asynchronous threads through Shutdown only.
-bool IsProcessQuitting() { return false; }
+// The worker ends once the process is to quit (the boot record's flag is 1).
+bool IsProcessQuitting() { return KZBoot_GetGlobalModuleData()->quit == 1; }
 
 KZASYNCTHREAD_REQUEST* First(KZASYNCTHREAD_REQUEST* head) { return head->next == head ? nullptr : head->next; }
 

@@ -419,6 +419,20 @@ TEST(ResourceGlobal, TheProcessDirectoryIsSetUpByTheInitList) {
     EXPECT_EQ(KZHeap_GetReportHook().user_data, directory);
 }
 
+TEST(ResourceGlobal, StartUpObjectsRegisterIntoTheProcessDirectoryByDefault) {
+    KZRESOURCE_GLOBAL* directory = KZResource_GetGlobal();
+    constexpr string_crc kType = KZStringCrcConst("TESTTYPE");
+    COUNTING_HANDLER older(kType), newer(kType);
+    {
+        KZRESOURCEHANDLER_REGISTRATION older_start_up(&older), newer_start_up(&newer);
+        older_start_up.Init();
+        newer_start_up.Init();
+        EXPECT_EQ(directory->Find(kType), &newer);
+        EXPECT_EQ(directory->next, &newer);
+    }
+    EXPECT_EQ(directory->Find(kType), nullptr);
+}
+
 TEST(ResourceGlobalHeapAllocator, HighEndEntriesAskForTheHighEndOfFreeRanges) {
     RECORDING_HEAP heap;
     KZRESOURCEGLOBAL_HEAP_ALLOCATOR low, high;

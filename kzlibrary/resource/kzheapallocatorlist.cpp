@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "kzlibrary/heap/kzheap.h"
-#include "kzlibrary/online/kzonline_heap.h"
+#include "kzlibrary/kzonline/kzonline_heap.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 
 void* HEAP_ALLOCATOR_LIST::HEAP_ALLOCATOR::Allocate(uint64_t size, uint32_t alignment, string_crc file_hash,

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kzlibrary/heap/kzheap.h"
-#include "kzlibrary/online/kzonline_heap.h"
+#include "kzlibrary/kzonline/kzonline_heap.h"
 #include "kzlibrary/resource/kzresource_testing.h"
 
 namespace {

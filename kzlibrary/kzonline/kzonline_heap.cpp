@@ -1,4 +1,4 @@
-#include "kzlibrary/online/kzonline_heap.h"
+#include "kzlibrary/kzonline/kzonline_heap.h"
 
 #include "kzlibrary/heap/kzheap.h"
 

@@ -115,8 +115,20 @@ class KZHEAPINTERFACE : public KZBASECLASS {
     ALLOCATE_FLAGS* GetThreadFlags();
 
     // The flags a block operation works with: the defaults (adjusted by the
-    // calling thread's record) under the caller's explicit bits.
-    uint32_t EffectiveFlags(uint32_t caller_flags);
+    // calling thread's record) under the caller's explicit bits. Inline: every
+    // allocation starts here.
+    uint32_t EffectiveFlags(uint32_t caller_flags) {
+        constexpr uint32_t kPlacement = KZHEAP_FLAG_HIGH | KZHEAP_FLAG_LOW;
+        uint32_t defaults = per_thread_flags_slot < 0 ? default_flags.set_mask : ThreadAdjustedDefaults();
+        if (caller_flags & kPlacement) defaults &= ~kPlacement;
+        if (caller_flags & KZHEAP_FLAG_TAG_MASK) defaults &= ~KZHEAP_FLAG_TAG_MASK;
+        if (caller_flags & KZHEAP_FLAG_ALIGN_MASK) defaults &= ~KZHEAP_FLAG_ALIGN_MASK;
+        uint32_t effective = caller_flags | defaults;
+        if (effective & KZHEAP_FLAG_NO_PLACEMENT) effective &= ~kPlacement;
+        return effective;
+    }
+    // The default flag word adjusted by the calling thread's record.
+    uint32_t ThreadAdjustedDefaults();
     // The heap's default alignment, from the alignment exponent of its flags.
     uint32_t DefaultAlignment();
 

@@ -67,6 +67,19 @@ void BM_KzHeapOwnRegion_AllocateFree_16to256(benchmark::State& state) {
 }
 BENCHMARK(BM_KzHeapOwnRegion_AllocateFree_16to256);
 
+// The block operations alone, without the lock the public operations take:
+// what the heap's own bookkeeping costs.
+void BM_KzHeapBlockOperations_16to256(benchmark::State& state) {
+    static unsigned char memory[1 << 20];
+    KZHEAP heap;
+    heap.ConstructNamed(0, nullptr, 0, u"bench");
+    heap.AddMemory(memory, sizeof memory, KZ_FILE_HASH, __LINE__, 0);
+    RunBatches(
+        state, [&](size_t size) { return heap.AllocateBlock(size, 0, 0, KZ_FILE_HASH, __LINE__); },
+        [&](void* block) { heap.FreeBlock(block, KZ_FILE_HASH, __LINE__); });
+}
+BENCHMARK(BM_KzHeapBlockOperations_16to256);
+
 void BM_KzGlobalHeap_AllocateFree_16to256(benchmark::State& state) {
     RunBatches(
         state, [](size_t size) { return KZHeap_Allocate(size, KZ_FILE_HASH, __LINE__, 0, 0); },
@@ -86,5 +99,13 @@ void BM_KzPoolHeap_AllocateFree_Fixed64(benchmark::State& state) {
         [&](void* block) { pool.Free(block, KZ_FILE_HASH, __LINE__); });
 }
 BENCHMARK(BM_KzPoolHeap_AllocateFree_Fixed64);
+
+void BM_KzPoolHeapBlockOperations_Fixed64(benchmark::State& state) {
+    KZPOOLHEAP pool(64, 16, KZHeap_GetSystemHeap(), 64 * 1024, 0);
+    RunBatches(
+        state, [&](size_t) { return pool.AllocateBlock(64, 0, 0, KZ_FILE_HASH, __LINE__); },
+        [&](void* block) { pool.FreeBlock(block, KZ_FILE_HASH, __LINE__); });
+}
+BENCHMARK(BM_KzPoolHeapBlockOperations_Fixed64);
 
 }  // namespace

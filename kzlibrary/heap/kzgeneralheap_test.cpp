@@ -193,6 +193,9 @@ TEST(KzHeapAllocate, HighPlacementTakesTheTopOfTheBlockAndPlainTheBottom) {
     // The free block spans [48, 4144): the top block ends there, the bottom one starts at 48 + 16.
     EXPECT_EQ(Bytes(high) - region_start, 4144 - 112);
     EXPECT_EQ(Bytes(low) - region_start, 64);
+    // High placement together with "no placement" (0x18000) is no placement: bottom again.
+    void* neither = h.Allocate(100, 16, KZHEAP_FLAG_HIGH | KZHEAP_FLAG_NO_PLACEMENT);
+    EXPECT_EQ(Bytes(neither) - region_start, 64 + 128);  // right after the 128-byte block
     EXPECT_EQ(h.heap.CheckIntegrity(), 1);
 }
 

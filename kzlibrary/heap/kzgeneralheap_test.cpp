@@ -317,6 +317,20 @@ TEST(KzHeapDebug, FillPatternsFreshFreedAndGuard) {
     EXPECT_EQ(h.heap.CheckIntegrity(), 1);
 }
 
+TEST(KzHeapDebug, LevelOneFillsBlocksButWritesNoGuardPattern) {
+    HeapOverMemory h(8192, 32, 1);
+    void* fresh = h.Allocate(100);
+    EXPECT_TRUE(AllBytesAre(fresh, 0, 100, 0x8E));
+    EXPECT_FALSE(AllBytesAre(fresh, 100, 100 + 32, 0x87));
+    void* keep_apart = h.Allocate(16);
+    (void)keep_apart;
+    h.Free(fresh);
+    EXPECT_TRUE(AllBytesAre(fresh, 16, 100, 0x86));
+    HeapOverMemory quiet(8192, 32, 0);
+    void* plain = quiet.Allocate(100);
+    EXPECT_FALSE(AllBytesAre(plain, 0, 100, 0x8E));
+}
+
 TEST(KzHeapDebug, OneBytePastTheRequestFailsTheIntegrityCheck) {
     HeapOverMemory h(8192, 32, 2);
     void* block = h.Allocate(100);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -267,6 +268,73 @@ TEST(KzHeapAllocate, ManySizesInAnyOrderKeepTheHeapSound) {
     for (void* block : blocks) h.Free(block);
     EXPECT_EQ(h.heap.GetFreeBlockCount(), 1u);
     EXPECT_EQ(h.heap.CheckIntegrity(), 1);
+}
+
+// A long mixed run over a heap that grows and shrinks out of its parent, with
+// guards and full checks: every live block keeps its own contents throughout.
+TEST(KzHeapAllocate, MixedAllocateReallocateResizeAndFreeKeepEveryBlocksContents) {
+    HeapOverMemory parent(1 << 22);
+    KZHEAP heap;
+    heap.ConstructNamed(32, &parent.heap, 0, u"mixed");
+    heap.minimum_growth = 16 * 1024;
+    heap.debug_level = 2;
+    struct Live {
+        unsigned char* block;
+        uint64_t size;
+        unsigned char mark;
+    };
+    std::vector<Live> live;
+    uint32_t seed = 777;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    auto intact = [](const Live& l) { return AllBytesAre(l.block, 0, l.size, l.mark); };
+    for (int round = 0; round < 3000; ++round) {
+        uint32_t action = next() % 10;
+        if (live.empty() || action < 4) {
+            uint64_t size = next() % (next() % 8 == 0 ? 40000 : 600);
+            uint32_t alignment = 1u << (next() % 9);
+            auto* block = static_cast<unsigned char*>(
+                heap.Allocate(size, alignment, next() % 3 == 0 ? KZHEAP_FLAG_HIGH : 0, KZ_FILE_HASH, __LINE__));
+            ASSERT_NE(block, nullptr);
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % alignment, 0u);
+            unsigned char mark = static_cast<unsigned char>(next() % 200 + 1);
+            std::memset(block, mark, size);
+            live.push_back({block, size, mark});
+            continue;
+        }
+        size_t index = next() % live.size();
+        Live& l = live[index];
+        ASSERT_TRUE(intact(l)) << round;
+        if (action < 6) {
+            uint64_t size = next() % 3000;
+            auto* moved = static_cast<unsigned char*>(heap.Reallocate(l.block, size, 0, 0, KZ_FILE_HASH, __LINE__));
+            ASSERT_NE(moved, nullptr);
+            ASSERT_TRUE(AllBytesAre(moved, 0, std::min(size, l.size), l.mark)) << round;
+            std::memset(moved, l.mark, size);
+            l.block = moved;
+            l.size = size;
+        } else if (action < 7) {
+            uint64_t size = next() % 3000;
+            if (heap.ResizeLocked(l.block, l.block, size, KZ_FILE_HASH, __LINE__)) {
+                ASSERT_TRUE(AllBytesAre(l.block, 0, std::min(size, l.size), l.mark)) << round;
+                std::memset(l.block, l.mark, size);
+                l.size = size;
+            }
+        } else {
+            heap.Free(l.block, KZ_FILE_HASH, __LINE__);
+            live.erase(live.begin() + index);
+        }
+        if (round % 100 == 0) {
+            ASSERT_EQ(heap.CheckIntegrity(), 1) << round;
+        }
+    }
+    for (const Live& l : live) {
+        EXPECT_TRUE(intact(l));
+        heap.Free(l.block, KZ_FILE_HASH, __LINE__);
+    }
+    EXPECT_EQ(heap.CheckIntegrity(), 1);
+    EXPECT_EQ(heap.GetUsedBlockCount(), 0u);
+    EXPECT_EQ(heap.GetTotalBytes(), 0u);  // every grown region went back
+    EXPECT_EQ(parent.heap.GetUsedBlockCount(), 0u);
 }
 
 TEST(KzHeapFree, BlocksNotOfThisHeapAndSecondFreesAreRefused) {

@@ -272,7 +272,8 @@ TEST(KzHeapAllocate, ManySizesInAnyOrderKeepTheHeapSound) {
 
 // A long mixed run over a heap that grows and shrinks out of its parent, with
 // guards and full checks: every live block keeps its own contents throughout.
-TEST(KzHeapAllocate, MixedAllocateReallocateResizeAndFreeKeepEveryBlocksContents) {
+void RunMixedHeapSession(uint32_t seed) {
+    SCOPED_TRACE(seed);
     HeapOverMemory parent(1 << 22);
     KZHEAP heap;
     heap.ConstructNamed(32, &parent.heap, 0, u"mixed");
@@ -284,7 +285,6 @@ TEST(KzHeapAllocate, MixedAllocateReallocateResizeAndFreeKeepEveryBlocksContents
         unsigned char mark;
     };
     std::vector<Live> live;
-    uint32_t seed = 777;
     auto next = [&] { return seed = seed * 1103515245u + 12345u; };
     auto intact = [](const Live& l) { return AllBytesAre(l.block, 0, l.size, l.mark); };
     for (int round = 0; round < 3000; ++round) {
@@ -335,6 +335,10 @@ TEST(KzHeapAllocate, MixedAllocateReallocateResizeAndFreeKeepEveryBlocksContents
     EXPECT_EQ(heap.GetUsedBlockCount(), 0u);
     EXPECT_EQ(heap.GetTotalBytes(), 0u);  // every grown region went back
     EXPECT_EQ(parent.heap.GetUsedBlockCount(), 0u);
+}
+
+TEST(KzHeapAllocate, MixedAllocateReallocateResizeAndFreeKeepEveryBlocksContents) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) RunMixedHeapSession(seed * 7919);
 }
 
 TEST(KzHeapFree, BlocksNotOfThisHeapAndSecondFreesAreRefused) {

@@ -531,6 +531,30 @@ TEST(KzHeapWalk, ListsEveryBlockInAddressOrderOrOnlyFreeOnesOfAMinimumSize) {
     EXPECT_GT(Bytes(large_free[0]), Bytes(d));
 }
 
+class Listed : public KZBASECLASS {
+    KZ_CLASS("KZHEAP_TEST_LISTED", KZBASECLASS)
+};
+
+TEST(KzHeapWalk, ObjectBlocksNameTheirLiveObjects) {
+    HeapOverMemory h(8192, 0, 1);
+    void* object_storage = h.Allocate(sizeof(Listed), alignof(Listed), KZHEAP_FLAG_OBJECT);
+    Listed* object = new (object_storage) Listed();
+    void* unconstructed = h.Allocate(sizeof(Listed), alignof(Listed), KZHEAP_FLAG_OBJECT);  // still 0x8E
+    void* buffer = h.Allocate(64);
+    std::memset(buffer, 0x11, 64);
+    KZHEAPLOCK walk;
+    KZHeapLock_Enter(&walk, &h.heap, 0, 0);
+    std::vector<KZCLASSID> ids;
+    for (void* block = h.heap.BeginWalk(&walk); block; block = h.heap.NextWalk(&walk)) {
+        KZBASECLASS* live = KZHeapLock_GetLiveObject(&walk, block);
+        ids.push_back(live ? live->ClassIdOf() : 0);
+    }
+    KZHeapLock_Leave(&walk);
+    EXPECT_EQ(ids, (std::vector<KZCLASSID>{Listed::ClassId, 0, 0, 0}));  // object, unconstructed, buffer, free rest
+    (void)unconstructed;
+    object->~Listed();
+}
+
 TEST(KzHeapRegions, SmallRegionsAreRefusedAndRemovalFindsOnlyKnownRegions) {
     AlignedMemory tiny(96), second(4096);
     HeapOverMemory h(4096);

@@ -320,6 +320,16 @@ void KZHeapLock_Enter(KZHEAPLOCK* walk, KZHEAPINTERFACE* heap, int free_only, ui
     heap->held = 1;
 }
 
+KZBASECLASS* KZHeapLock_GetLiveObject(KZHEAPLOCK* walk, void* block) {
+    KZHEAPINTERFACE* heap = walk->heap;
+    if (!block || !heap->IsObjectBlock(walk, block) || heap->IsFreeBlock(walk, block)) return nullptr;
+    if (heap->GetBlockSize(walk, block) < sizeof(void*)) return nullptr;
+    uint64_t first_word;
+    std::memcpy(&first_word, block, sizeof first_word);
+    if (first_word == 0 || first_word == 0x8E8E8E8E8E8E8E8Eull) return nullptr;
+    return static_cast<KZBASECLASS*>(block);
+}
+
 void KZHeapLock_Leave(KZHEAPLOCK* walk) {
     walk->heap->held = walk->saved_held;
     KZCriticalSection_Leave(&walk->heap->lock);

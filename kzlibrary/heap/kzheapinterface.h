@@ -181,6 +181,10 @@ struct KZHEAPLOCK {
 };
 void KZHeapLock_Enter(KZHEAPLOCK* walk, KZHEAPINTERFACE* heap, int free_only, uint64_t minimum_size);
 void KZHeapLock_Leave(KZHEAPLOCK* walk);
+// The object living in the block the walk stands on, for listings that name
+// each object's class: null unless the block is a used object block whose
+// first word is neither null nor still the fresh-block fill.
+KZBASECLASS* KZHeapLock_GetLiveObject(KZHEAPLOCK* walk, void* block);
 
 // A process-wide heap shared through the boot registry: the one stored under
 // the key, else the one the builder makes (once), which is then stored there.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kzlibrary/file/kzfile_heap.h"
+#include "kzlibrary/heap/kzfileheap.h"
 #include "kzlibrary/file/kzhostfiledevice.h"
 #include "kzlibrary/file/kzstream.h"
 
@@ -27,7 +28,7 @@ const char* LastSeparator(const char* text) {
 
 }  // namespace
 
-KZFILE::KZFILE() = default;
+KZFILE::KZFILE() : heap(KZFile_GetHeap()) {}
 
 KZFILE::~KZFILE() {
     while (device_ring.next_device != &device_ring) device_ring.next_device->Unlink();

@@ -84,7 +84,7 @@ class KZFILE : public KZLIBRARY::INIT_FUNCTION {
 
     KZFILEDEVICE device_ring;
     KZFILEDEVICE* current_device = nullptr;
-    KZHEAPINTERFACE* heap = nullptr;  // path copies; null: the global heap
+    KZHEAPINTERFACE* heap = nullptr;  // path copies: the file module's heap
     int32_t flags[2] = {0, 0};
 
 private:

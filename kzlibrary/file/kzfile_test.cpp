@@ -576,3 +576,30 @@ TEST_F(FileModule, ObserversAreToldAfterTheDeviceAnswered) {
 }
 
 }  // namespace
+
+namespace {
+
+// Claims a file far larger than any heap.
+class HUGE_FILE_DEVICE : public LOGGING_DEVICE {
+public:
+    HUGE_FILE_DEVICE() : LOGGING_DEVICE("HUGE:") {}
+    KZRESULT* Open(KZRESULT* out, KZFILEHANDLE* handle, const char*, int32_t, int32_t, int32_t) override {
+        InitHandle(handle, 0, 0, uint64_t{1} << 50);
+        return KZResult_Set(out, KZRESULT_SUCCESS);
+    }
+};
+
+TEST(FileModuleMemory, AWholeFileTooLargeForTheHeapAnswersOutOfMemory) {
+    KZFILE module;
+    HUGE_FILE_DEVICE device;
+    KZRESULT result;
+    module.RegisterDevice(&result, &device);
+    void* data = &result;
+    uint64_t size = 7;
+    EXPECT_EQ(*module.ReadWholeFileSimple(&result, "HUGE:big.bin", nullptr, &data, &size, 1), KZRESULT_OUT_OF_MEMORY);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(device.log.back(), "close") << "the handle is closed all the same";
+}
+
+}  // namespace

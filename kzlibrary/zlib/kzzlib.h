@@ -178,3 +178,57 @@ uint64_t KZZlib_GetStreamUncompressedSize(KZSTREAM* stream, int32_t expected_for
 uint64_t KZZlib_ComputeInPlaceMargin(uint64_t uncompressed_size, const void* stream, uint64_t length,
                                      int32_t window_bits);
 bool KZZlib_IsZlibHeader(const void* data, uint64_t length);
+
+// A plain incremental inflater over caller buffers with its own arena.
+class KZZLIB_INFLATER {
+public:
+    static constexpr uint64_t kArenaSize = 49152;
+
+    KZZLIB_INFLATER();
+    ~KZZLIB_INFLATER();
+    KZZLIB_INFLATER(const KZZLIB_INFLATER&) = delete;
+    KZZLIB_INFLATER& operator=(const KZZLIB_INFLATER&) = delete;
+
+    bool Init(const void* input, uint64_t input_length, void* output, uint64_t output_length, int32_t window_bits);
+    void SetInput(const void* input, uint64_t length);
+    void SetOutput(void* output, uint64_t length);
+    // One inflate call: without flushing when asked, else with a sync flush.
+    // False on an error; status keeps zlib's answer.
+    bool Step(bool no_flush);
+    // With flush, one more step when input is left; then ends the stream.
+    bool End(bool flush);
+    uint64_t GetInputLeft() const;
+    uint64_t GetOutputLeft() const;
+    bool IsFinished() const { return status == 1; }
+
+    int32_t status = 0;
+
+private:
+    alignas(16) unsigned char stream_[128];
+    KZZLIB_ARENA arena_{};
+    bool open_ = false;
+    alignas(16) unsigned char arena_memory_[kArenaSize];
+};
+
+// inflateBack streaming: the caller's state holds the stream and the window.
+struct KZZLIB_INFLATE_BACK_STATE {
+    alignas(16) unsigned char stream[128];
+    alignas(16) unsigned char arena[KZZLIB_INFLATER::kArenaSize];
+};
+
+using KZZLIB_INPUT_CALLBACK = unsigned (*)(void* context, unsigned char** buffer);
+using KZZLIB_OUTPUT_CALLBACK = int (*)(void* context, unsigned char* data, unsigned length);
+
+// Inflates a zlib stream pulled through the input callback into the output
+// callback. The 2 header bytes must pass the zlib header test; the check value
+// after the deflate data is taken but not checked. True at the stream's end.
+bool KZZlib_InflateBackStream(KZZLIB_INFLATE_BACK_STATE* state, KZZLIB_OUTPUT_CALLBACK output,
+                              void* output_context, KZZLIB_INPUT_CALLBACK input, void* input_context);
+
+// An output callback into a bounded buffer: copies what fits and stops the
+// inflate when the data did not fit.
+struct KZZLIB_BOUNDED_OUTPUT {
+    unsigned char* next;
+    unsigned char* end;
+};
+int KZZlib_BoundedOutput(void* context, unsigned char* data, unsigned length);

@@ -488,7 +488,7 @@ void Roster_BuildIdIndex() {
     for (int which = 0; which < 3; ++which) {
         const INDEX_PLAN& plan = kIndexPlans[which];
         auto* first = static_cast<uint8_t*>(RosterImage_GetRecords(g_Roster, plan.table));
-        uint64_t size = kShapes[plan.table].record_size;
+        uint64_t size = static_cast<uint64_t>(Roster_GetTableRecordSize(plan.table));
         data->Ranges[which] = {first, first ? first + size * Roster_GetCount(plan.table) : nullptr, size};
         ROSTER_HASH_INDEX* index = IndexOf(data, which);
         data->Keys[which] = {&data->Ranges[which], 0, index, 1, plan.key_offset, 2, 0xFFFF};

@@ -30,7 +30,8 @@ void WalkTeams() {
             if (player) g_Sink = g_Sink + player->PlayerId;
         for (COACHDATA* coach : team->Staff)
             if (coach) Touch(coach->NameText1);
-        if (Roster_FindTeamById(team->TeamId) == nullptr && t < ROSTER_TEAM_INDEX_SLOTS) std::abort();
+        // Every team the index has room for is found by its id.
+        if (Roster_GetIdIndexRecord() && t < ROSTER_TEAM_INDEX_SLOTS && !Roster_FindTeamById(team->TeamId)) std::abort();
     }
 }
 

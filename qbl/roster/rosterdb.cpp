@@ -188,6 +188,7 @@ private:
     // The offset a stored reference at field_offset names; false for null or outside.
     bool Target(uint64_t field_offset, uint64_t* target) const;
     ROSTER_IMAGE_FAULT LocateTables();
+    bool TablesOverlap() const;
     ROSTER_IMAGE_FAULT CheckCounts(const ROSTER_IMAGE_LIMITS* limits) const;
     ROSTER_IMAGE_FAULT CheckReferences() const;
     ROSTER_IMAGE_FAULT CheckReference(uint64_t field_offset, int8_t kind) const;
@@ -242,7 +243,27 @@ ROSTER_IMAGE_FAULT IMAGE_CHECK::LocateTables() {
         if (start % shape.alignment != 0) return ROSTER_IMAGE_MISALIGNED;
         m_Spans[table] = {start, bytes};
     }
-    return ROSTER_IMAGE_OK;
+    return TablesOverlap() ? ROSTER_IMAGE_TABLES_OVERLAP : ROSTER_IMAGE_OK;
+}
+
+// Tables must not share bytes: the id index is rebuilt in place after every
+// bind, and a table lying over another would rewrite references that were
+// checked.
+bool IMAGE_CHECK::TablesOverlap() const {
+    TABLE_SPAN sorted[ROSTER_TABLE_COUNT];
+    int used = 0;
+    for (const TABLE_SPAN& span : m_Spans) {
+        if (span.bytes == 0) continue;
+        int at = used++;
+        while (at > 0 && sorted[at - 1].start > span.start) {
+            sorted[at] = sorted[at - 1];
+            --at;
+        }
+        sorted[at] = span;
+    }
+    for (int i = 1; i < used; ++i)
+        if (sorted[i].start < sorted[i - 1].start + sorted[i - 1].bytes) return true;
+    return false;
 }
 
 ROSTER_IMAGE_FAULT IMAGE_CHECK::CheckCounts(const ROSTER_IMAGE_LIMITS* limits) const {

@@ -153,6 +153,7 @@ enum ROSTER_IMAGE_FAULT : int {
     ROSTER_IMAGE_REFERENCE_OUTSIDE,   // a reference that names no record or text of the image
     ROSTER_IMAGE_TEXT_UNTERMINATED,   // a text that runs to the end of its string area
     ROSTER_IMAGE_COUNT_OUT_OF_RANGE,  // a count above its field's or the caller's limit
+    ROSTER_IMAGE_TABLES_OVERLAP,      // two tables share bytes
 };
 
 // Extra bounds a caller puts on the counts (team files: at most 20 players,
@@ -163,7 +164,7 @@ struct ROSTER_IMAGE_LIMITS {
 };
 
 // Checks a stored (self-relative) image of size bytes before anything trusts
-// it: every table inside the image and aligned, every reference at a record
+// it: every table inside the image, aligned and apart from the others, every reference at a record
 // of its table or at a terminated text of a string area, every count inside
 // its field. limits may be null.
 ROSTER_IMAGE_FAULT RosterImage_Validate(const void* image, uint64_t size, const ROSTER_IMAGE_LIMITS* limits);

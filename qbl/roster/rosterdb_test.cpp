@@ -198,6 +198,7 @@ TEST_F(SmallRoster, CorruptImagesAreRefusedUnchanged) {
     const uint64_t team_count = 0x10 * ROSTER_TABLE_TEAMS + 4;
     const uint64_t team_ref = 0x10 * ROSTER_TABLE_TEAMS + 8;
     const uint64_t strings = static_cast<uint64_t>(reinterpret_cast<uint8_t*>(image->StringArea) - base);
+    const uint64_t index_ref = 0x10 * ROSTER_TABLE_ID_INDEX + 8;
     RosterImage_MakeRelative(image);
 
     struct CASE {
@@ -219,6 +220,7 @@ TEST_F(SmallRoster, CorruptImagesAreRefusedUnchanged) {
         {"player's team before the image", [](uint8_t* b, uint64_t at, uint64_t) { WriteWord(b, at, ~uint64_t{0} - at - 64); }, team_field, 0, size, ROSTER_IMAGE_REFERENCE_OUTSIDE},
         {"name at a team", [](uint8_t* b, uint64_t at, uint64_t t) { WriteWord(b, at, t - at + 1); }, name_field, team0, size, ROSTER_IMAGE_REFERENCE_OUTSIDE},
         {"name without terminator", [](uint8_t* b, uint64_t s, uint64_t) { memset(b + s, 0x41, 800); }, strings, 0, size, ROSTER_IMAGE_TEXT_UNTERMINATED},
+        {"id index over the teams", [](uint8_t* b, uint64_t at, uint64_t t) { WriteWord(b, at, t - at + 1); }, index_ref, team0, size, ROSTER_IMAGE_TABLES_OVERLAP},
         {"twenty-one on a roster", [](uint8_t* b, uint64_t t, uint64_t) { b[t + offsetof(TEAMDATA, RosterCount)] = 21; }, team0, 0, size, ROSTER_IMAGE_COUNT_OUT_OF_RANGE},
     };
     std::vector<uint8_t> pristine(base, base + size);

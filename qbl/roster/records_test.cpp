@@ -355,27 +355,60 @@ TEST_F(TeamUniforms, StandardAwayUniformSkipsOtherKinds) {
     EXPECT_EQ(Team_GetUniform(1, Roster_GetTeamByIndex(0)), Roster_GetUniformByIndex(5));
 }
 
-TEST(Playbooks, InsertRemoveAndReplaceKeepSlots) {
-    PLAYBOOKDATA book = Blank<PLAYBOOKDATA>();
-    const uint32_t play = 0xAAAA, other = 0xBBBB;
-    for (int slot = 0; slot < 49; ++slot) Playbook_SetSlot(&book, slot, 100 + slot);
+// Plays with ids 100, 102, 104 ... sorted as the play data keeps them.
+class Playbooks : public ::testing::Test {
+protected:
+    Playbooks() {
+        for (int i = 0; i < kPlays; ++i) plays[i].Id = static_cast<uint32_t>(100 + 2 * i);
+        PlayData_SetPlayList(plays, kPlays);
+        book = Blank<PLAYBOOKDATA>();
+    }
+    ~Playbooks() override { PlayData_SetPlayList(nullptr, 0); }
+    const PLAY_RECORD* Play(uint32_t id) { return PlayData_GetPlay(static_cast<uint32_t>(PlayData_FindPlayIndex(id)) * 16 + 1); }
+    static constexpr int kPlays = 60;
+    PLAY_RECORD plays[kPlays] = {};
+    PLAYBOOKDATA book;
+};
+
+TEST_F(Playbooks, SlotsNamePlaysThroughPackedReferences) {
+    Playbook_SetSlot(&book, 3, 104);
+    Playbook_SetSlot(&book, 4, 105);  // no such play
+    EXPECT_EQ(Playbook_GetPlayRef(&book, 3), 2u * 16 + 1);
+    EXPECT_EQ(Playbook_GetPlayRef(&book, 4), 0u);
+    EXPECT_EQ(Playbook_GetPlayRef(&book, 0), 0u);
+    EXPECT_EQ(Playbook_GetPlayRef(nullptr, 3), 0u);
+    EXPECT_EQ(PlayData_GetPlay(2 * 16 + 1), &plays[2]);
+    EXPECT_EQ(PlayData_GetPlay(0), nullptr);
+    EXPECT_EQ(PlayData_GetPlay(kPlays * 16 + 1), nullptr);
+    EXPECT_EQ(Playbook_CountPlays(&book), 1);
+    Playbook_SetPlayRef(&book, 7, 5 * 16 + 1);
+    EXPECT_EQ(book.Slots[7], 110u);
+    Playbook_SetPlayRef(&book, 7, 0);
+    EXPECT_EQ(book.Slots[7], 0u);
+    Playbook_SetSlot(&book, 50, 100);
+    EXPECT_EQ(book.Padding, 0u);
+}
+
+TEST_F(Playbooks, InsertRemoveAndReplaceKeepSlots) {
+    for (int slot = 0; slot < 49; ++slot) Playbook_SetSlot(&book, slot, static_cast<uint32_t>(100 + 2 * slot));
     EXPECT_FALSE(Playbook_IsFull(&book));
-    EXPECT_EQ(Playbook_InsertPlayAtFront(&book, &play), 1);
+    EXPECT_EQ(Playbook_InsertPlayAtFront(&book, Play(198)), 1);
     EXPECT_TRUE(Playbook_IsFull(&book));
-    EXPECT_EQ(book.Slots[0], play);
-    EXPECT_EQ(book.Slots[49], 148u);
-    EXPECT_EQ(Playbook_InsertPlayAtFront(&book, &other), 0);
-    const uint32_t removed = 110;
-    EXPECT_EQ(Playbook_RemovePlay(&book, &removed), 1);
+    EXPECT_EQ(book.Slots[0], 198u);
+    EXPECT_EQ(book.Slots[49], 196u);
+    EXPECT_EQ(Playbook_InsertPlayAtFront(&book, Play(200)), 0);
+    EXPECT_EQ(Playbook_RemovePlay(&book, Play(120)), 1);
     EXPECT_EQ(Playbook_CountPlays(&book), 49);
     EXPECT_EQ(book.Slots[11], 0u);
-    EXPECT_EQ(book.Slots[12], 111u);
-    EXPECT_EQ(Playbook_ReplacePlay(&book, &play, &other), 1);
-    EXPECT_TRUE(Playbook_ContainsPlay(&book, &other));
-    EXPECT_FALSE(Playbook_ContainsPlay(&book, &play));
-    EXPECT_EQ(Playbook_ReplacePlay(&book, &play, nullptr), 0);
-    Playbook_SetSlot(&book, 50, 1);
-    EXPECT_EQ(book.Padding, 0u);
+    EXPECT_EQ(book.Slots[12], 122u);
+    EXPECT_EQ(Playbook_RemovePlay(&book, Play(120)), 0);
+    EXPECT_EQ(Playbook_ReplacePlay(&book, Play(198), Play(200)), 1);
+    EXPECT_TRUE(Playbook_ContainsPlay(&book, Play(200)));
+    EXPECT_FALSE(Playbook_ContainsPlay(&book, Play(198)));
+    EXPECT_EQ(Playbook_ReplacePlay(&book, Play(200), nullptr), 1);
+    EXPECT_EQ(book.Slots[0], 0u);
+    EXPECT_EQ(Playbook_ReplacePlay(&book, nullptr, Play(200)), 0);
+    EXPECT_FALSE(Playbook_ContainsPlay(nullptr, Play(200)));
 }
 
 }  // namespace

@@ -131,10 +131,10 @@ int Team_CountCoachesOfRole(const TEAMDATA* team, int role) {
 
 namespace {
 
-int FindSlot(const PLAYBOOKDATA* playbook, const uint32_t* play) {
-    if (!playbook || !play || *play == 0) return -1;
+int FindSlot(const PLAYBOOKDATA* playbook, const PLAY_RECORD* play) {
+    if (!playbook || !play) return -1;
     for (int slot = 0; slot < PLAYBOOK_SLOTS; ++slot)
-        if (playbook->Slots[slot] == *play) return slot;
+        if (PlayData_GetPlay(Playbook_GetPlayRef(playbook, slot)) == play) return slot;
     return -1;
 }
 
@@ -147,31 +147,31 @@ void Playbook_SetSlot(PLAYBOOKDATA* playbook, int slot, uint32_t id) {
 int Playbook_CountPlays(const PLAYBOOKDATA* playbook) {
     if (!playbook) return 0;
     int count = 0;
-    for (int slot = PLAYBOOK_SLOTS - 1; slot >= 0; --slot) count += playbook->Slots[slot] != 0 ? 1 : 0;
+    for (int slot = PLAYBOOK_SLOTS - 1; slot >= 0; --slot) count += Playbook_GetPlayRef(playbook, slot) != 0 ? 1 : 0;
     return count;
 }
 
 bool Playbook_IsFull(const PLAYBOOKDATA* playbook) { return playbook && Playbook_CountPlays(playbook) == PLAYBOOK_SLOTS; }
 
-bool Playbook_ContainsPlay(const PLAYBOOKDATA* playbook, const uint32_t* play) { return FindSlot(playbook, play) >= 0; }
+bool Playbook_ContainsPlay(const PLAYBOOKDATA* playbook, const PLAY_RECORD* play) { return FindSlot(playbook, play) >= 0; }
 
-int Playbook_InsertPlayAtFront(PLAYBOOKDATA* playbook, const uint32_t* play) {
+int Playbook_InsertPlayAtFront(PLAYBOOKDATA* playbook, const PLAY_RECORD* play) {
     if (!playbook || !play || Playbook_IsFull(playbook)) return 0;
     for (int slot = PLAYBOOK_SLOTS - 1; slot > 0; --slot) playbook->Slots[slot] = playbook->Slots[slot - 1];
-    playbook->Slots[0] = *play;
+    playbook->Slots[0] = play->Id;
     return 1;
 }
 
-int Playbook_RemovePlay(PLAYBOOKDATA* playbook, const uint32_t* play) {
+int Playbook_RemovePlay(PLAYBOOKDATA* playbook, const PLAY_RECORD* play) {
     int slot = FindSlot(playbook, play);
     if (slot < 0) return 0;
     playbook->Slots[slot] = 0;
     return 1;
 }
 
-int Playbook_ReplacePlay(PLAYBOOKDATA* playbook, const uint32_t* play, const uint32_t* new_play) {
+int Playbook_ReplacePlay(PLAYBOOKDATA* playbook, const PLAY_RECORD* play, const PLAY_RECORD* new_play) {
     int slot = FindSlot(playbook, play);
     if (slot < 0) return 0;
-    playbook->Slots[slot] = new_play ? *new_play : 0;
+    playbook->Slots[slot] = new_play ? new_play->Id : 0;
     return 1;
 }

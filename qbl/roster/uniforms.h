@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kzlibrary/core/kztypes.h"
+#include "qbl/coaching/playdata.h"
 #include "qbl/roster/rosterrecords.h"
 
 constexpr int UNIFORM_SIDE_HOME = 0;
@@ -36,12 +37,12 @@ int College_GetId(const COLLEGEDATA* college);
 COLLEGEDATA* Roster_FindCollegeById(int id);
 int Team_CountCoachesOfRole(const TEAMDATA* team, int role);
 
-// Playbook slots hold play ids (the first word of a play record); a play
-// record is passed as its address.
+// Playbook slots hold play ids; a slot matches a play when its packed play
+// reference names that play's record.
 void Playbook_SetSlot(PLAYBOOKDATA* playbook, int slot, uint32_t id);
 int Playbook_CountPlays(const PLAYBOOKDATA* playbook);
 bool Playbook_IsFull(const PLAYBOOKDATA* playbook);
-bool Playbook_ContainsPlay(const PLAYBOOKDATA* playbook, const uint32_t* play);
-int Playbook_InsertPlayAtFront(PLAYBOOKDATA* playbook, const uint32_t* play);
-int Playbook_RemovePlay(PLAYBOOKDATA* playbook, const uint32_t* play);
-int Playbook_ReplacePlay(PLAYBOOKDATA* playbook, const uint32_t* play, const uint32_t* new_play);
+bool Playbook_ContainsPlay(const PLAYBOOKDATA* playbook, const PLAY_RECORD* play);
+int Playbook_InsertPlayAtFront(PLAYBOOKDATA* playbook, const PLAY_RECORD* play);
+int Playbook_RemovePlay(PLAYBOOKDATA* playbook, const PLAY_RECORD* play);
+int Playbook_ReplacePlay(PLAYBOOKDATA* playbook, const PLAY_RECORD* play, const PLAY_RECORD* new_play);

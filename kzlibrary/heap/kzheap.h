@@ -25,9 +25,20 @@ void* KZHeap_AllocateTagged(uint64_t size, uint32_t flags, string_crc file_hash,
                             int object_flag);
 void* KZHeap_AllocateFrom(uint64_t size, KZHEAPINTERFACE* heap, uint32_t flags, string_crc file_hash, int line,
                           uint32_t alignment, int object_flag);
-// Returns a block to the heap that owns it; null is ignored.
+// Returns a block to the heap that owns it; null is ignored, and so is a block
+// whose heap could not be registered.
 void KZHeap_Free(void* block);
 void KZHeap_FreeTagged(void* block, string_crc file_hash, int line);
+
+// The process-wide general heap, created on first use; it takes its memory
+// from the system heap as it grows.
+KZHEAPINTERFACE* KZHeap_GetGlobalHeap();
+
+// Copies at most capacity - 1 characters into storage from the heap (the global
+// heap when null) and terminates the copy; null when capacity is 0 or the text
+// is null or no storage was given.
+kzwchar* KZString_DuplicateWide(const kzwchar* text, uint64_t capacity, KZHEAPINTERFACE* heap);
+char* KZString_DuplicateNarrow(const char* text, uint64_t capacity, KZHEAPINTERFACE* heap);
 
 // The name hash of the including source file, computed by the compiler.
 consteval string_crc KZFileHash(const char* file) { return KZStringCrcConst(file); }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kzlibrary/core/kzresult.h"
@@ -247,6 +248,16 @@ TEST(KzSystemTime, ElapsedTicksKeepMillisecondsAfterMonthsOfUptime) {
     EXPECT_EQ(KZSystem_TicksToMilliseconds(3'000, 1'000), 3'000);
     EXPECT_EQ(KZSystem_TicksToMilliseconds(INT64_MAX, 1'000'000'000), INT64_MAX / 1'000'000);
     EXPECT_EQ(KZSystem_TicksToMilliseconds(5, 0), 0);
+}
+
+TEST(KzSystemGlobal, TwoFirstCallsAtOnceBuildOneObject) {
+    // Each test runs in a process of its own, so these are the first calls.
+    KZSYSTEM* seen[2] = {};
+    std::thread other([&seen] { seen[0] = KZSystem_Get(); });
+    seen[1] = KZSystem_Get();
+    other.join();
+    EXPECT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen[0], seen[1]);
 }
 
 TEST(KzSystemGlobal, OneObjectWhoseClassAnswersItsKinds) {

@@ -1,0 +1,47 @@
+// The process-wide boot record: flags every module reads and a small key/value
+// registry through which modules share their singletons (heaps, registries).
+#pragma once
+
+#include "kzlibrary/core/kztypes.h"
+#include "kzlibrary/thread/kzcriticalsection.h"
+
+class KZHEAPINTERFACE;
+
+// One node of the key/value registry (24 bytes, from the system heap).
+struct KZBOOT_MODULE_ENTRY {
+    KZBOOT_MODULE_ENTRY* next;
+    string_crc key;
+    uint32_t reserved;
+    void* value;
+};
+static_assert(sizeof(KZBOOT_MODULE_ENTRY) == 24);
+
+struct KZBOOT_GLOBAL_MODULE_DATA {
+    // Nonzero once the process is to quit.
+    volatile int32_t quit;
+    // Debug text goes to the console instead of the debugger.
+    int32_t console_mode;
+    KZBOOT_MODULE_ENTRY* entries;
+    // Guards the registry: modules may look up their singletons from any thread.
+    KZCRITICALSECTION lock;
+};
+
+// Keys of the registry.
+constexpr string_crc KZBOOT_KEY_GLOBAL_HEAP = 0xE5C9D854u;  // name hash of "get_global_heap"
+constexpr string_crc KZBOOT_KEY_HEAP_REGISTRY = 0xF35ED0B0u;
+constexpr string_crc KZBOOT_KEY_SYSTEM_HEAP = 0xD6261335u;
+constexpr string_crc KZBOOT_KEY_SCENE_VIEW_STATE = 0x9D6AF1F6u;
+constexpr string_crc KZBOOT_KEY_FILE_HEAP = 0xCC7E5EBBu;
+
+// The record, created on first use. Its address is published in the
+// environment variable "__KZBOOT_GLOBAL_MODULE_DATA" for tools.
+KZBOOT_GLOBAL_MODULE_DATA* KZBoot_GetGlobalModuleData();
+
+// Stores the value under the key (replacing an existing one) and returns the
+// entry; null when no node could be allocated.
+KZBOOT_MODULE_ENTRY* KZBoot_AddModuleEntry(string_crc key, void* value);
+// The same with the node taken from the given heap: the system heap registers
+// itself with it while it is still being made.
+KZBOOT_MODULE_ENTRY* KZBoot_AddModuleEntryFrom(KZHEAPINTERFACE* heap, string_crc key, void* value);
+// The value stored under the key, or null.
+void* KZBoot_FindModuleEntry(string_crc key);

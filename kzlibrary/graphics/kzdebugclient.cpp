@@ -1,0 +1,3 @@
+#include "kzlibrary/graphics/kzdebugclient.h"
+
+bool KZDEBUGCLIENT::IsConnected() { return false; }

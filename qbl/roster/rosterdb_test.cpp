@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "kzlibrary/core/kzresult.h"
@@ -171,6 +172,58 @@ TEST_F(SmallRoster, MovedImageRelocatesToTheSameTargetsShifted) {
     auto* moved_lists = static_cast<uint8_t*>(Roster_GetRecordIn(ROSTER_TABLE_FREE_AGENTS, 0, copy));
     EXPECT_EQ(ReadWord(moved_lists, 8), 0xABCDEFu);
     EXPECT_EQ(memcmp(copy->StringArea, strings.data(), strings.size()), 0);
+}
+
+TEST(RosterReferences, EveryTeamReferenceSurvivesAMove) {
+    RosterImageBuilder builder(256 * 1024);
+    builder.Reserve(ROSTER_TABLE_TEAMS, 3);
+    builder.Reserve(ROSTER_TABLE_PLAYERS, 20);
+    builder.Reserve(ROSTER_TABLE_COACHES, 9);
+    builder.Reserve(ROSTER_TABLE_RECORDS, 20);
+    builder.Reserve(ROSTER_TABLE_ARENAS, 1);
+    builder.ReserveStrings(64);
+    ROSTER_DATABASE* image = builder.Build();
+    TEAMDATA* team = builder.Record<TEAMDATA>(ROSTER_TABLE_TEAMS, 0);
+    for (int i = 0; i < 20; ++i) team->Roster[i] = builder.Record<PLAYERDATA>(ROSTER_TABLE_PLAYERS, i);
+    kzwchar* text = builder.AddString("Text");
+    for (kzwchar** field : {&team->TeamName, &team->Abbreviation, &team->CityName, &team->CityName2, &team->LogoName,
+                            &team->Text2A0, &team->TeamKey, &team->TeamKey2, &team->Text2B8, &team->TeamName2})
+        *field = text;
+    team->Arena = builder.Record<STADIUMDATA>(ROSTER_TABLE_ARENAS, 0);
+    for (int i = 0; i < 3; ++i) team->KeyOpponents[i] = builder.Record<TEAMDATA>(ROSTER_TABLE_TEAMS, i);
+    for (int i = 0; i < 9; ++i) team->Staff[i] = builder.Record<COACHDATA>(ROSTER_TABLE_COACHES, i);
+    for (int i = 0; i < 35; ++i) team->Lineups[i / 5][i % 5] = team->Roster[(i * 7) % 20];
+    for (int i = 0; i < 20; ++i) team->RecordBook[i] = builder.Record<void>(ROSTER_TABLE_RECORDS, i);
+    team->PlayoffExitTeam = builder.Record<TEAMDATA>(ROSTER_TABLE_TEAMS, 2);
+    team->ImportWords[0] = reinterpret_cast<uintptr_t>(team);  // data, not a reference
+
+    uint8_t* old_base = builder.GetBytes();
+    std::vector<int64_t> targets;
+    for (uint64_t offset = 0; offset < sizeof(TEAMDATA); offset += 8) {
+        uint64_t word = ReadWord(team, offset);
+        targets.push_back(word ? static_cast<int64_t>(word - reinterpret_cast<uintptr_t>(old_base)) : -1);
+    }
+    std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(team), reinterpret_cast<uint8_t*>(team) + sizeof(TEAMDATA));
+    const uint64_t team_offset = static_cast<uint64_t>(reinterpret_cast<uint8_t*>(team) - old_base);
+    RosterImage_MakeRelative(image);
+    int converted = 0;
+    for (uint64_t offset = 0; offset < sizeof(TEAMDATA); offset += 8)
+        converted += ReadWord(team, offset) != ReadWord(before.data(), offset) ? 1 : 0;
+    EXPECT_EQ(converted, 99);
+
+    std::vector<uint64_t> moved(builder.GetUsedSize() / 8 + 1);
+    memcpy(moved.data(), old_base, builder.GetUsedSize());
+    RosterImage_Relocate(reinterpret_cast<ROSTER_DATABASE*>(moved.data()));
+    uint8_t* new_base = reinterpret_cast<uint8_t*>(moved.data());
+    for (uint64_t offset = 0, i = 0; offset < sizeof(TEAMDATA); offset += 8, ++i) {
+        uint64_t word = ReadWord(new_base + team_offset, offset);
+        if (offset == offsetof(TEAMDATA, ImportWords)) {
+            EXPECT_EQ(word, reinterpret_cast<uintptr_t>(team));
+            continue;
+        }
+        int64_t target = word ? static_cast<int64_t>(word - reinterpret_cast<uintptr_t>(new_base)) : -1;
+        EXPECT_EQ(target, targets[i]) << "field at " << offset;
+    }
 }
 
 TEST_F(SmallRoster, RelativeImagePassesValidationAndLoads) {

@@ -128,6 +128,20 @@ TEST(PlayerRecord, AgeFromBirthDateStoredAgeAndMode) {
     EXPECT_EQ(Player_GetAge(&player), 24);
 }
 
+TEST(PlayerRecord, SpansCountToTheNextFifteenthOfJune) {
+    GAMEMODE_DATA mode = {};
+    GameMode_BindData(&mode);
+    EXPECT_FALSE(Season_SpanReachesSeasonEnd(400));  // no current date
+    mode.Today = Date_Make(2015, 5, 10, 18, 0);
+    EXPECT_FALSE(Season_SpanReachesSeasonEnd(4));
+    EXPECT_TRUE(Season_SpanReachesSeasonEnd(5));
+    EXPECT_FALSE(Season_SpanReachesSeasonEnd(0));
+    mode.Today = Date_Make(2015, 5, 16, 0, 0);  // past it: next year's
+    EXPECT_FALSE(Season_SpanReachesSeasonEnd(300));
+    EXPECT_TRUE(Season_SpanReachesSeasonEnd(365));
+    GameMode_BindData(nullptr);
+}
+
 TEST(PlayerRecord, FieldsBeyondTheirWidthStoreTheLargestValue) {
     PLAYERDATA player = Blank<PLAYERDATA>();
     Player_SetJerseyNumber(&player, 200);

@@ -9,6 +9,7 @@
 #include "kzlibrary/core/kzresult.h"
 #include "qbl/roster/rosterimage_builder.h"
 #include "qbl/roster/rosterpacking.h"
+#include "qbl/roster/rosterstrings.h"
 
 namespace {
 
@@ -286,6 +287,29 @@ TEST_F(SmallRoster, CorruptImagesAreRefusedUnchanged) {
         EXPECT_EQ(fault, c.fault) << c.what;
         EXPECT_EQ(memcmp(base, before.data(), size), 0) << c.what;
     }
+}
+
+TEST(RosterValidation, DirtyStringsMayNameOnlyTerminatedTexts) {
+    RosterImageBuilder builder(256 * 1024);
+    builder.Reserve(ROSTER_TABLE_DIRTY_STRINGS, 2);
+    builder.Reserve(ROSTER_TABLE_EDITABLE_STRINGS, 1);
+    builder.Reserve(ROSTER_TABLE_PLAYERS, 1);
+    ROSTER_DATABASE* image = builder.Build();
+    auto* pool = builder.Record<uint8_t>(ROSTER_TABLE_EDITABLE_STRINGS, 0);
+    auto* entries = builder.Record<kzwchar*>(ROSTER_TABLE_DIRTY_STRINGS, 0);
+    auto* chars = reinterpret_cast<kzwchar*>(pool + 4);
+    chars[0] = u'N';
+    chars[1] = 0;
+    entries[0] = chars;
+    const uint64_t second_entry = static_cast<uint64_t>(reinterpret_cast<uint8_t*>(&entries[1]) - builder.GetBytes());
+    const uint64_t player = static_cast<uint64_t>(builder.Record<uint8_t>(ROSTER_TABLE_PLAYERS, 0) - builder.GetBytes());
+    RosterImage_MakeRelative(image);
+    EXPECT_EQ(RosterImage_Validate(image, builder.GetUsedSize(), nullptr), ROSTER_IMAGE_OK);
+    WriteWord(builder.GetBytes(), second_entry, player - second_entry + 1);
+    EXPECT_EQ(RosterImage_Validate(image, builder.GetUsedSize(), nullptr), ROSTER_IMAGE_REFERENCE_OUTSIDE);
+    WriteWord(builder.GetBytes(), second_entry, 0);
+    memset(chars, 0x41, 2 * ROSTER_STRING_POOL_CHARS);  // the pool's text never ends
+    EXPECT_EQ(RosterImage_Validate(image, builder.GetUsedSize(), nullptr), ROSTER_IMAGE_TEXT_UNTERMINATED);
 }
 
 TEST_F(SmallRoster, CallerLimitsBoundTheCounts) {

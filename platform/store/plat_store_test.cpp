@@ -50,6 +50,25 @@ TEST_F(PlatStore, RootComesFromTheEnvironmentElseTheDataFolder) {
     EXPECT_EQ(DefaultRoot(), "/home/someone/.local/share/Velmora/QBL ZJ15");
 }
 
+TEST_F(PlatStore, QuotaComesFromTheEnvironmentWhenValid) {
+    struct Case {
+        const char* text;
+        uint64_t quota;
+    };
+    const Case cases[] = {
+        {nullptr, plat::store::kDefaultQuotaBytes}, {"4096", 4096},
+        {"0", 0},                                   {"", plat::store::kDefaultQuotaBytes},
+        {"-5", plat::store::kDefaultQuotaBytes},    {"12kB", plat::store::kDefaultQuotaBytes},
+        {"99999999999999999999999", plat::store::kDefaultQuotaBytes},
+    };
+    plat::ScopedEnvironment environment;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(unset)");
+        environment.Set("KZPLAT_STORE_QUOTA", c.text);
+        EXPECT_EQ(plat::store::DefaultQuota(), c.quota);
+    }
+}
+
 TEST_F(PlatStore, NamesThatCouldLeaveTheFolderAreRefused) {
     struct Case {
         std::string name;

@@ -135,7 +135,7 @@ bool FileThread_RunCompletion(FILE_THREAD* thread) {
 
 FILE_THREAD::FILE_THREAD(KZFILE* module) : running(0), stopping(0), module_(module) {
     FileThread_InitQueue(this);
-    std::memset(static_cast<void*>(&completion), 0, sizeof completion);
+    completion = FILE_THREAD_COMPLETION{};
     KZEvent_Create(&completion_ready, 0);
     KZEvent_Create(&completion_taken, 1);
     KZThread_Start(this, nullptr, 0, nullptr, KZTHREAD_PRIORITY_BELOW_NORMAL, kStackReservation,

@@ -9,7 +9,7 @@
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/heap/kzheap.h"
-#include "kzlibrary/online/kzsteam.h"
+#include "kzlibrary/kzonline/kzsteam.h"
 #include "platform/store/plat_store.h"
 #include "platform/store/plat_store_testing.h"
 

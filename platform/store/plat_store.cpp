@@ -34,7 +34,13 @@ bool IsNameChar(char c) {
 // show them and no caller can name one.
 std::string TemporaryName() {
     static std::atomic<uint64_t> counter{0};
-    return "~" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+    // Built by appending: GCC 12 misreads a chain of operator+ here (-Wrestrict).
+    std::string name = "~";
+    name += std::to_string(getpid());
+    name += '-';
+    name += std::to_string(counter.fetch_add(1));
+    name += ".tmp";
+    return name;
 }
 
 // Makes the rename itself durable: the folder's entry table reaches the disk.

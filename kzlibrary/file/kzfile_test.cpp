@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "kzlibrary/fieldlist/kzfieldlist.h"
 #include "kzlibrary/file/kzfile_testing.h"
@@ -600,6 +601,32 @@ TEST(FileModuleMemory, AWholeFileTooLargeForTheHeapAnswersOutOfMemory) {
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(device.log.back(), "close") << "the handle is closed all the same";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostDeviceThreads, FirstWritesFromSeveralThreadsAllLand) {
+    TEMP_FOLDER temp;
+    KZFILE module;
+    KZHOSTFILEDEVICE device;
+    KZRESULT result;
+    device.Init(&result, KZStringCrcConst("PLS:"), (temp.path + "/fresh/root").c_str(), false);
+    module.RegisterDevice(&result, &device);
+    KZRESULT answers[4] = {};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 4; ++i) {
+        writers.emplace_back([&, i] {
+            std::string path = "PLS:dir" + std::to_string(i) + "/file.bin";
+            module.WriteFileSimple(&answers[i], path.c_str(), "data", 0, 4);
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(answers[i], KZRESULT_SUCCESS) << i;
+        EXPECT_EQ(temp.Get("fresh/root/dir" + std::to_string(i) + "/file.bin"), "data");
+    }
 }
 
 }  // namespace

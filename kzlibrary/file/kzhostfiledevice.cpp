@@ -85,8 +85,9 @@ KZRESULT KZHOSTFILEDEVICE::Fail(KZRESULT word, int native_error) {
 }
 
 void KZHOSTFILEDEVICE::EnsureRoot() {
-    if (root_ready_ || !folder_) return;
-    root_ready_ = folder_->CreateRoot().ok();
+    if (root_ready_.load(std::memory_order_acquire) || !folder_) return;
+    // Creating an existing folder again is harmless: two first writers may both try.
+    if (folder_->CreateRoot().ok()) root_ready_.store(true, std::memory_order_release);
 }
 
 bool KZHOSTFILEDEVICE::IsValidPath(const char* text) {

@@ -630,3 +630,32 @@ TEST(HostDeviceThreads, FirstWritesFromSeveralThreadsAllLand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostMount, GameSaveAndDebugDevicesWithGameCurrent) {
+    TEMP_FOLDER temp;
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    std::string previous = saved ? saved : "";
+    setenv("XDG_DATA_HOME", temp.path.c_str(), 1);
+    {
+        KZFILE module;
+        module.Init();
+        EXPECT_EQ(module.flags[0], 1);
+        EXPECT_EQ(module.flags[1], 1);
+        for (const char* prefix : {"GAME:", "PLS:", "DEBUG:"}) {
+            EXPECT_NE(module.FindDevice(KZStringCrcConst(prefix)), nullptr) << prefix;
+        }
+        EXPECT_EQ(module.GetCurrentDevice(), module.FindDevice(KZStringCrcConst("GAME:")));
+        KZRESULT result;
+        ASSERT_EQ(*module.WriteFileSimple(&result, "PLS:fc.bin", "cache", 0, 5), KZRESULT_SUCCESS);
+        EXPECT_EQ(temp.Get("Velmora/QBL ZJ15/fc.bin"), "cache");
+    }
+    if (saved) {
+        setenv("XDG_DATA_HOME", previous.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+}
+
+}  // namespace

@@ -357,10 +357,11 @@ void KZFile_MountHostDevices(KZFILE* module) {
     static KZHOSTFILEDEVICE game;
     static KZHOSTFILEDEVICE pls;
     static KZHOSTFILEDEVICE debug;
-    static const std::string pls_root = UserDataFolder();
     KZRESULT result;
+    // Mounting again moves the devices into this module with fresh roots.
+    for (KZHOSTFILEDEVICE* device : {&game, &pls, &debug}) device->Unlink();
     game.Init(&result, KZStringCrcConst("GAME:"), ".", true);
-    pls.Init(&result, KZStringCrcConst("PLS:"), pls_root.c_str(), false);
+    pls.Init(&result, KZStringCrcConst("PLS:"), UserDataFolder().c_str(), false);
     debug.Init(&result, KZStringCrcConst("DEBUG:"), "../DEBUG", false);
     for (KZHOSTFILEDEVICE* device : {&game, &pls, &debug}) module->RegisterDevice(&result, device);
     module->SelectDevice(&result, KZStringCrcConst("GAME:"));

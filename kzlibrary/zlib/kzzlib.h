@@ -156,7 +156,6 @@ private:
     bool memory_mode_ = false;
     bool inflating_ = false;
     KZZLIB_ARENA arena_{};
-    const unsigned char* memory_end_ = nullptr;
     alignas(16) unsigned char area_[kInputBufferSize + 1 > kArenaSize ? kInputBufferSize + 1 : kArenaSize];
 };
 

@@ -226,6 +226,9 @@ public:
     KZRESULT* CopyItemsFrom(KZRESULT* result, const KZFIELDLIST_READ_ONLY* source);
     // Element index of every source item as element 0 of this list's item.
     KZRESULT* CopyRowFrom(KZRESULT* result, const KZFIELDLIST_READ_ONLY* source, int32_t index);
+    // Element source_index of the source item (zero past its end) as element
+    // index of this list's item of the same name and type.
+    KZRESULT* CopyElement(KZRESULT* result, const KZFIELDLIST_ITEM* source, int32_t source_index, int32_t index);
 
     // The wire form: 16-byte big-endian entries, one per element, a zero entry,
     // then the data area of texts and blocks (kzfieldlist_wire.cpp).

@@ -97,3 +97,8 @@ class KZHEAP : public KZHEAPINTERFACE {
 private:
     friend struct KZHEAP_OPERATIONS;
 };
+
+// Builds a heap without a parent over a fixed region, in caller storage of
+// sizeof(KZHEAP) bytes: the start-up heaps that modules share through the boot
+// registry, which live until the process ends and are never destroyed.
+KZHEAP* KZHeap_ConstructFixed(void* storage, void* region, uint64_t size, const kzwchar* name);

@@ -1,12 +1,12 @@
 #include "kzlibrary/system/kzsystem.h"
 
-#include <chrono>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "kzlibrary/core/kzresult.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/thread/kzticks.h"
 #include "kzlibrary/time/kztime.h"
 #include "platform/sysinfo/plat_sysinfo.h"
 
@@ -51,11 +51,7 @@ constexpr size_t kMaxTextLength = 1023;
 constexpr int32_t kPrimaryLanguageMask = 0x3FF;
 constexpr int kSublanguageShift = 10;
 
-int64_t MonotonicTicks() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-constexpr int64_t kTicksPerSecond = 1'000'000'000;
+int64_t MonotonicTicks() { return static_cast<int64_t>(KZSystem_GetTicks()); }
 
 std::string TrimTrailingSeparators(std::string text) {
     while (!text.empty() && (text.back() == '/' || text.back() == '\\')) text.pop_back();
@@ -290,7 +286,7 @@ int64_t* KZSYSTEM::GetUtcOffset(int64_t* out) const {
 bool KZSYSTEM::IsDaylightSavingTime() const { return plat::CurrentLocalTimeZone().daylight_saving; }
 
 int64_t* KZSYSTEM::GetCurrentTime(int64_t* out) const {
-    *out = start_time + KZSystem_TicksToMilliseconds(MonotonicTicks() - start_ticks, kTicksPerSecond);
+    *out = start_time + KZSystem_TicksToMilliseconds(MonotonicTicks() - start_ticks, static_cast<int64_t>(KZSystem_GetTicksPerSecond()));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzresult.h"
 #include "kzlibrary/core/kzring.h"
 #include "kzlibrary/heap/kzheap.h"
@@ -9,9 +10,8 @@
 
 namespace {
 
-// The process's quit flag lives in the boot record; until that module is
-// linked in, a process ends its asynchronous threads through Shutdown only.
-bool IsProcessQuitting() { return false; }
+// The worker ends once the process is to quit (the boot record's flag is 1).
+bool IsProcessQuitting() { return KZBoot_GetGlobalModuleData()->quit == 1; }
 
 KZASYNCTHREAD_REQUEST* First(KZASYNCTHREAD_REQUEST* head) { return head->next == head ? nullptr : head->next; }
 
@@ -66,6 +66,7 @@ KZASYNCTHREAD::KZASYNCTHREAD(const char* name, int32_t priority, uint64_t stack_
 
 KZASYNCTHREAD::~KZASYNCTHREAD() {
     Shutdown();
+    KZCriticalSection_Delete(&lock);
     // The worker is joined; the update node unlinks itself in the base.
 }
 
@@ -73,7 +74,9 @@ int KZASYNCTHREAD::Start(const char* name, int32_t priority, uint64_t stack_size
     if (started) return 1;
     queued_count = running_count = done_count = 0;
     stop = 0;
-    KZCriticalSection_Init(&lock);
+    // The lock outlives a shutdown: callers may still queue, cancel or look up
+    // requests and must find the thread stopped, not a destroyed lock.
+    if (!lock.valid) KZCriticalSection_Init(&lock);
     KZEvent_Create(&wake_event, 1);
     KZEvent_Create(&idle_event, 0);
     KZEvent_Signal(&idle_event, 0);
@@ -85,11 +88,27 @@ int KZASYNCTHREAD::Start(const char* name, int32_t priority, uint64_t stack_size
         free_slots = &slots[i];
     }
     KZLibrary_RegisterUpdateFunction(KZLibrary_GetRecord(), this, 0);
-    // Started before the worker exists, so that requests queued from now on
-    // are accepted; the worker picks them up once it runs.
-    started = 1;
-    KZThread_Start(&worker, name, 0, this, priority, stack_size, affinity_mask, 0);
-    return 1;
+    {
+        // Started before the worker exists, so that requests queued from now on
+        // are accepted; the worker picks them up once it runs.
+        KZSCOPEDLOCK hold(&lock);
+        started = 1;
+    }
+    if (KZThread_Start(&worker, name, 0, this, priority, stack_size, affinity_mask, 0)) return 1;
+    // Without a worker nothing queued would ever run (and a flush would wait
+    // for ever): the thread stays stopped and says so.
+    ReleaseResources();
+    return 0;
+}
+
+void KZASYNCTHREAD::ReleaseResources() {
+    KZLibrary_UnlinkUpdateFunction(this);
+    KZEvent_Close(&wake_event);
+    KZEvent_Close(&idle_event);
+    for (KZASYNCTHREAD_SLOT& s : slots) KZEvent_Close(&s.event);
+    KZSCOPEDLOCK hold(&lock);
+    free_slots = nullptr;
+    started = 0;
 }
 
 int32_t* KZASYNCTHREAD::CountOf(int32_t state) {
@@ -106,15 +125,20 @@ int32_t KZASYNCTHREAD::StateOf(const KZASYNCTHREAD_REQUEST* request) {
     return request->state;
 }
 
-bool KZASYNCTHREAD::IsListedLocked(const KZASYNCTHREAD_REQUEST* request) {
+template <class Match>
+KZASYNCTHREAD_REQUEST* KZASYNCTHREAD::FindLocked(Match match) {
     for (KZASYNCTHREAD_REQUEST* head : {static_cast<KZASYNCTHREAD_REQUEST*>(&high_queue),
                                         static_cast<KZASYNCTHREAD_REQUEST*>(&low_queue),
                                         static_cast<KZASYNCTHREAD_REQUEST*>(&in_flight)}) {
         for (KZASYNCTHREAD_REQUEST* r = head->next; r != head; r = r->next) {
-            if (r == request) return true;
+            if (match(r)) return r;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool KZASYNCTHREAD::IsListedLocked(const KZASYNCTHREAD_REQUEST* request) {
+    return FindLocked([request](const KZASYNCTHREAD_REQUEST* r) { return r == request; }) != nullptr;
 }
 
 int64_t KZASYNCTHREAD::QueueRequest(KZASYNCTHREAD_REQUEST* request, int at_back, int32_t queue_index) {
@@ -154,19 +178,16 @@ int KZASYNCTHREAD::CancelRequest(KZASYNCTHREAD_REQUEST* request, int wait) {
     if (!request || !lock.valid) return 0;
     for (;;) {
         KZASYNCTHREAD_SLOT* held_slot = nullptr;
+        bool removed = false, delete_it = false;
         {
             KZSCOPEDLOCK hold(&lock);
             if (request->owner != this) return 0;
             switch (request->state) {
                 case KZASYNCTHREAD_REQUEST::QUEUED:
                 case KZASYNCTHREAD_REQUEST::DONE:
-                    if (RemoveLocked(request)) {
-                        // Deleted outside the lock: its destructor must find it idle.
-                        KZCriticalSection_Leave(&lock);
-                        request->Destroy(1);
-                        KZCriticalSection_Enter(&lock);
-                    }
-                    return 1;
+                    removed = true;
+                    delete_it = RemoveLocked(request);
+                    break;
                 case KZASYNCTHREAD_REQUEST::RUNNING:
                     if (!wait) return 0;
                     held_slot = request->slot;
@@ -174,6 +195,11 @@ int KZASYNCTHREAD::CancelRequest(KZASYNCTHREAD_REQUEST* request, int wait) {
                 default:
                     return 0;
             }
+        }
+        if (removed) {
+            // Deleted outside the lock; it is idle now, so its destructor has nothing to cancel.
+            if (delete_it) request->Destroy(1);
+            return 1;
         }
         KZEvent_Wait(&idle_event, KZ_WAIT_FOREVER);
         if (held_slot) KZEvent_Wait(&held_slot->event, KZ_WAIT_FOREVER);
@@ -254,16 +280,9 @@ void KZASYNCTHREAD::Flush() {
 }
 
 KZASYNCTHREAD_REQUEST* KZASYNCTHREAD::FindRequest(int64_t request_id) {
-    if (!started) return nullptr;
     KZSCOPEDLOCK hold(&lock);
-    for (KZASYNCTHREAD_REQUEST* head : {static_cast<KZASYNCTHREAD_REQUEST*>(&high_queue),
-                                        static_cast<KZASYNCTHREAD_REQUEST*>(&low_queue),
-                                        static_cast<KZASYNCTHREAD_REQUEST*>(&in_flight)}) {
-        for (KZASYNCTHREAD_REQUEST* r = head->next; r != head; r = r->next) {
-            if (r->id == request_id) return r;
-        }
-    }
-    return nullptr;
+    if (!started) return nullptr;
+    return FindLocked([request_id](const KZASYNCTHREAD_REQUEST* r) { return r->id == request_id; });
 }
 
 int KZASYNCTHREAD::IsBusy() {
@@ -303,13 +322,7 @@ int KZASYNCTHREAD::Shutdown() {
     KZEvent_Signal(&wake_event, 0);
     worker.Join(nullptr);
     worker.Close();
-    KZLibrary_UnlinkUpdateFunction(this);
-    KZEvent_Close(&wake_event);
-    KZEvent_Close(&idle_event);
-    for (KZASYNCTHREAD_SLOT& s : slots) KZEvent_Close(&s.event);
-    free_slots = nullptr;
-    KZCriticalSection_Delete(&lock);
-    started = 0;
+    ReleaseResources();
     return 1;
 }
 

@@ -83,7 +83,7 @@ class KZASYNCTHREAD : public KZLIBRARY::UPDATE_FUNCTION {
     KZASYNCTHREAD(const char* name, int32_t priority, uint64_t stack_size, uint64_t affinity_mask);
     ~KZASYNCTHREAD() override;
 
-    // 1 (also when already started).
+    // 1 (also when already started); 0 when the worker thread cannot be made.
     int Start(const char* name, int32_t priority, uint64_t stack_size, uint64_t affinity_mask);
     // Queues at the back (flag 1) or front (0) of queue 0 (high) or 1 (low);
     // the request's new id, or -1 when the thread is not started, the request is
@@ -132,6 +132,9 @@ private:
     bool RemoveLocked(KZASYNCTHREAD_REQUEST* request);
     int32_t* CountOf(int32_t state);
     bool IsListedLocked(const KZASYNCTHREAD_REQUEST* request);
+    template <class Match>
+    KZASYNCTHREAD_REQUEST* FindLocked(Match match);
+    void ReleaseResources();
     int32_t StateOf(const KZASYNCTHREAD_REQUEST* request);
 };
 

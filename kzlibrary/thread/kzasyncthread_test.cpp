@@ -13,35 +13,12 @@
 
 #include "kzlibrary/core/kzresult.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/thread/kzthread_test_helpers.h"
 
 namespace {
 
-constexpr uint64_t kBounded = 5000000;  // microseconds: fails a broken test instead of hanging it
-
-// A log shared by the worker and the main thread.
-class Log {
-public:
-    void Add(const std::string& entry) {
-        std::lock_guard<std::mutex> hold(mutex_);
-        entries_.push_back(entry);
-    }
-    std::vector<std::string> Take() {
-        std::lock_guard<std::mutex> hold(mutex_);
-        return std::move(entries_);
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::string> entries_;
-};
-
-struct Event {
-    Event() { KZEvent_Create(&event, 0); }
-    ~Event() { KZEvent_Close(&event); }
-    void Set() { KZEvent_Signal(&event, 0); }
-    bool Wait() { return KZEvent_Wait(&event, kBounded) == 1; }
-    KZEVENT event;
-};
+using Log = kztest::SharedLog;
+using Event = kztest::BoundedEvent;
 
 class Request : public KZASYNCTHREAD_REQUEST {
 public:
@@ -283,7 +260,9 @@ TEST_F(KzAsyncThread, SixteenSlotKeepersInFlightHoldBackASeventeenthRequestOfAny
     std::vector<std::unique_ptr<Event>> started;
     for (int i = 0; i < KZASYNCTHREAD::SLOT_COUNT; ++i) {
         started.push_back(std::make_unique<Event>());
-        keepers.push_back(std::make_unique<SlotKeeper>(&log, "S" + std::to_string(i), started.back().get()));
+        std::string name = "S";
+        name += std::to_string(i);  // (GCC 12 warns falsely about "S" + to_string at -O2)
+        keepers.push_back(std::make_unique<SlotKeeper>(&log, name, started.back().get()));
         thread.QueueRequest(keepers.back().get(), 1, KZASYNCTHREAD::QUEUE_LOW);
     }
     for (auto& e : started) ASSERT_TRUE(e->Wait());
@@ -303,6 +282,29 @@ TEST_F(KzAsyncThread, SixteenSlotKeepersInFlightHoldBackASeventeenthRequestOfAny
     auto ran = std::find(entries.begin(), entries.end(), "exec plain");
     ASSERT_NE(ran, entries.end());
     EXPECT_LT(released, ran) << "the seventeenth ran before a slot was returned";
+}
+
+TEST_F(KzAsyncThread, TheThrottleHoldsTheWorkerBackWhileTooManyRequestsRun) {
+    thread.SetThrottle([](void*) -> int32_t { return 0; }, nullptr);  // counts as 1
+    Event started1, started2, plain_ran;
+    SlotKeeper first(&log, "S1", &started1), second(&log, "S2", &started2);
+    Request plain(&log, "plain");
+    plain.on_execute = [&](Request*) { plain_ran.Set(); };
+    thread.QueueRequest(&first, 1, KZASYNCTHREAD::QUEUE_LOW);
+    ASSERT_TRUE(started1.Wait());
+    thread.QueueRequest(&second, 1, KZASYNCTHREAD::QUEUE_LOW);  // one running: not more than 1
+    ASSERT_TRUE(started2.Wait());
+    thread.QueueRequest(&plain, 1, KZASYNCTHREAD::QUEUE_LOW);  // two running: held back
+    EXPECT_EQ(plain.state, KZASYNCTHREAD_REQUEST::QUEUED);
+    log.Add("complete S1");
+    first.Complete();
+    ASSERT_TRUE(plain_ran.Wait());
+    second.Complete();
+    thread.Flush();
+    std::vector<std::string> entries = log.Take();
+    EXPECT_LT(std::find(entries.begin(), entries.end(), "complete S1"),
+              std::find(entries.begin(), entries.end(), "exec plain"));
+    EXPECT_GT(thread.GetBusyTime(), 0u);
 }
 
 TEST_F(KzAsyncThread, FlushOnAnIdleThreadReturnsAfterOneDelivery) {
@@ -382,6 +384,19 @@ TEST_F(KzAsyncThread, ShutdownCancelsWhatIsStillQueued) {
     EXPECT_EQ(thread.Shutdown(), 1);
     releaser.join();
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"exec blocker", "cancelled", "done blocker"}));
+}
+
+TEST(KzAsyncThreadStart, AWorkerThatCannotBeMadeLeavesTheThreadStopped) {
+    // A stack reservation larger than the address space cannot be made.
+    KZASYNCTHREAD thread("TooBig", 0, uint64_t{1} << 47, 1);
+    EXPECT_EQ(thread.started, 0);
+    EXPECT_EQ(thread.worker.handle, KZ_INVALID_HANDLE);
+    EXPECT_EQ(thread.worker.joined, 1);
+    Log log;
+    Request r(&log, "R");
+    EXPECT_EQ(thread.QueueRequest(&r, 1, KZASYNCTHREAD::QUEUE_LOW), -1);
+    thread.Flush();  // returns: nothing could be queued
+    EXPECT_EQ(thread.Shutdown(), 0);
 }
 
 TEST(KzAsyncThreadGlobal, IsBuiltOnceWithItsName) {

@@ -120,8 +120,7 @@ uint64_t KZSystem_GetProcessAffinity() {
     uint64_t forced = g_affinity_override.load();
     if (forced) return forced;
     uint64_t mask = plat::ProcessAffinityMask();
-    // The mask can read 0 only when the query failed: then the first processor.
-    return mask ? mask : 1;
+    return mask ? mask : plat::SystemAffinityMask();
 }
 
 void KZSystem_SetProcessAffinityOverride(uint64_t mask) { g_affinity_override.store(mask); }

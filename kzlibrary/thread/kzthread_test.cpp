@@ -140,7 +140,8 @@ TEST(KzThread, StartingAgainWaitsForThePreviousThread) {
 }
 
 TEST(KzThread, AThreadMayCloseItsOwnObject) {
-    int result = -1;
+    std::atomic<int> result{-1};
+    int32_t live_before = KZThread_GetLiveCount();
     LambdaThread thread([&](LambdaThread* self) {
         result = self->Close();
         return 0;
@@ -148,12 +149,11 @@ TEST(KzThread, AThreadMayCloseItsOwnObject) {
     ASSERT_EQ(KZThread_Start(&thread, "closer", 0, nullptr, 0, 0, 1, 0), 1);
     // The object is released by the thread itself; wait for that without a join.
     auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (__atomic_load_n(&thread.handle, __ATOMIC_ACQUIRE) != KZ_INVALID_HANDLE &&
-           std::chrono::steady_clock::now() < give_up) {
-        KZThread_Yield();
-    }
-    EXPECT_EQ(__atomic_load_n(&thread.handle, __ATOMIC_ACQUIRE), KZ_INVALID_HANDLE);
-    EXPECT_EQ(__atomic_load_n(&result, __ATOMIC_ACQUIRE), 1);
+    while (result.load() == -1 && std::chrono::steady_clock::now() < give_up) KZThread_Yield();
+    EXPECT_EQ(result.load(), 1);
+    EXPECT_EQ(thread.handle, KZ_INVALID_HANDLE);
+    EXPECT_EQ(thread.joined, 1);
+    EXPECT_EQ(KZThread_GetLiveCount(), live_before);
 }
 
 TEST(KzThread, AffinityOverrideDrivesProcessorCountAndDefaultMask) {

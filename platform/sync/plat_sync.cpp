@@ -286,6 +286,12 @@ uint64_t ProcessAffinityMask() {
     return mask;
 }
 
+uint64_t SystemAffinityMask() {
+    long count = sysconf(_SC_NPROCESSORS_CONF);
+    if (count < 1) count = 1;
+    return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+}
+
 void SleepMilliseconds(uint64_t milliseconds) {
     timespec span{static_cast<time_t>(milliseconds / 1000), static_cast<long>((milliseconds % 1000) * 1000000)};
     while (nanosleep(&span, &span) != 0 && errno == EINTR) {

@@ -182,8 +182,11 @@ void GetCurrentThreadName(char* out, uint32_t capacity);
 // then the thread keeps its priority.
 void SetCurrentThreadPriority(int priority);
 
-// The processors the process may run on (the first 64), as a bit mask.
+// The processors the process may run on (the first 64), as a bit mask; 0 when
+// the system does not answer.
 uint64_t ProcessAffinityMask();
+// Every processor the system has (the first 64), as a bit mask, at least one.
+uint64_t SystemAffinityMask();
 
 void SleepMilliseconds(uint64_t milliseconds);
 void YieldProcessor();

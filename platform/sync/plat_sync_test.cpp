@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -222,10 +225,28 @@ TEST(PlatTls, ValuesArePerThreadAndTheDestructorRunsAtThreadExit) {
 TEST(PlatAffinity, HoldsTheCallingProcessor) {
     uint64_t mask = plat::ProcessAffinityMask();
     EXPECT_NE(mask, 0u);
+    EXPECT_EQ(mask & ~plat::SystemAffinityMask(), 0u) << "the process's processors are the system's";
     int cpu = sched_getcpu();
     if (cpu >= 0 && cpu < 64) {
         EXPECT_NE(mask & (uint64_t{1} << cpu), 0u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlatPriority, LoweringMapsOntoTheThreadsNiceValue) {
+    errno = 0;
+    const int base = getpriority(PRIO_PROCESS, 0);
+    int seen = 0;
+    std::thread other([&] {
+        plat::SetCurrentThreadPriority(-2);  // lowest: nice +4 (lowering needs no privilege)
+        seen = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    });
+    other.join();
+    EXPECT_EQ(seen, base > 4 ? base : 4);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), base) << "only the calling thread changes";
 }
 
 }  // namespace

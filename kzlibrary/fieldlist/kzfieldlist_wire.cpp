@@ -7,9 +7,11 @@
 // kinds hold the block's offset into the data area and its length.
 #include <bit>
 #include <cstring>
+#include <new>
 
 #include "kzlibrary/fieldlist/kzfieldlist.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/zlib/kzzlib.h"
 
 namespace {
 
@@ -354,5 +356,26 @@ void KZFIELDLIST::ReadWireEntry(const unsigned char* entry, const unsigned char*
 }
 
 KZRESULT* KZFIELDLIST::ReadWire(KZRESULT* result, const void* bytes, uint64_t size) {
-    return KZResult_Set(result, ParseWire(bytes, size));
+    // Bodies may arrive compressed in any container: offer the buffer to the
+    // decoder first (it is large, so it lives on the heap, not the stack).
+    void* inflated = nullptr;
+    uint64_t inflated_size = 0;
+    if (bytes && size) {
+        void* storage = Allocate(sizeof(KZZLIB_DECODER), alignof(KZZLIB_DECODER), 1);
+        if (storage) {
+            auto* decoder = new (storage) KZZLIB_DECODER(heap);
+            if (!decoder->InflateBuffer(&inflated, &inflated_size, bytes, size, KZZLIB_FORMAT_DETECT, 0)) {
+                inflated = nullptr;
+            }
+            decoder->~KZZLIB_DECODER();
+            KZHeap_Free(storage);
+        }
+    }
+    KZRESULT parsed = KZRESULT_INVALID_PACKET;
+    if (inflated) parsed = ParseWire(inflated, inflated_size);
+    KZHeap_Free(inflated);
+    // A plain image that happens to inflate as raw deflate data must still read
+    // as itself.
+    if (parsed != KZRESULT_SUCCESS) parsed = ParseWire(bytes, size);
+    return KZResult_Set(result, parsed);
 }

@@ -254,6 +254,10 @@ public:
     KZRESULT* Serialize(KZRESULT* result, string_crc format, void** buffer, uint64_t* size,
                         const KZFIELDLIST_READ_ONLY* names, KZHEAPINTERFACE* buffer_heap = nullptr) const;
     KZRESULT* Deserialize(KZRESULT* result, string_crc format, const void* bytes, uint64_t size);
+    // Adds the items of a JSON object (kzfieldlist_json.cpp); names (optional)
+    // receives the text of every key it does not hold yet. INVALID_PACKET, with
+    // the list unchanged, for text that is not one well-formed object.
+    KZRESULT ParseJsonObject(const char* text, uint64_t length, KZFIELDLIST* names = nullptr);
 
 private:
     friend class KZFIELDLIST_QUEUE;

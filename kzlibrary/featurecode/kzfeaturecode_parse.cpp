@@ -5,17 +5,13 @@
 #include <limits>
 
 #include "kzlibrary/featurecode/kzfeaturecode.h"
+#include "kzlibrary/text/kznumberformat.h"
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-int HexDigit(char c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
 // Decimal digits at the cursor, as far as they go; advances the cursor.
 uint64_t ReadDecimal(const char** cursor) {
@@ -33,9 +29,9 @@ int64_t Signed(uint64_t magnitude, int sign) {
 }  // namespace
 
 int64_t KZFeatureCode_ParseHex(const char* text, int sign) {
-    uint64_t value = 0;
-    for (int digit; text && (digit = HexDigit(*text)) >= 0; ++text) value = value * 16 + static_cast<uint64_t>(digit);
-    return Signed(value, sign);
+    // The shared parser would skip blanks first: here a number starts at once.
+    if (!text || !IsHexDigit(*text)) return 0;
+    return Signed(KZString_ParseHex64(text, nullptr, -1), sign);
 }
 
 int64_t KZFeatureCode_ParseInteger(const char* text) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "kzlibrary/report/kzreport_testing.h"
 
@@ -136,6 +137,22 @@ TEST(KzDebugMessage, APipeOnAHiddenChannelKeepsItsText) {
     pipe.Flush();
     EXPECT_EQ(output.lines, Lines{"held\n"});
     EXPECT_EQ(pipe.GetLength(), 0);
+}
+
+TEST(KzDebugMessage, WritersOnOtherThreadsSeeAWholeFilterWhileItChanges) {
+    CAPTURED_OUTPUT output;
+    KZReport_SetChannelEnabled(kAudio, 1);
+    std::thread writer([] {
+        for (int i = 0; i < 2000; ++i) KZReport_Printf(kAudio, u"{0}\n", i);
+    });
+    // Words around the writer's channel move in and out of the lists meanwhile.
+    for (int round = 0; round < 2000; ++round) {
+        KZReport_SetChannelEnabled(kAudio - 1 - round % 40, round % 2);
+        KZReport_SetChannelEnabled(kAudio + 1 + round % 40, round % 3 == 0);
+    }
+    writer.join();
+    ASSERT_EQ(output.lines.size(), 2000u);
+    EXPECT_EQ(output.lines.back(), "1999\n");
 }
 
 }  // namespace

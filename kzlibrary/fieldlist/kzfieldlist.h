@@ -286,8 +286,8 @@ private:
     KZFIELDLIST_ITEM* NewItem(string_crc name, KZFIELDLIST_TYPE type, int32_t element_count) const;
     bool GrowItem(int32_t position, int32_t element_count);
     bool InsertItem(int32_t position, KZFIELDLIST_ITEM* item);
-    // Appends one wire entry as the next element of its item.
-    void ReadWireEntry(const unsigned char* entry, const unsigned char* data, uint64_t data_size);
+    // Sets element index of the entry's item from one wire entry.
+    void ReadWireEntry(const unsigned char* entry, const unsigned char* data, uint64_t data_size, int32_t index);
 };
 
 // A queue of owned field lists, safe to push from one thread while another pops.

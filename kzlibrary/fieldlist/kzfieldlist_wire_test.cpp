@@ -269,6 +269,16 @@ TEST(KzFieldListWire, ReadingAppendsAndDropsEntriesOfAnotherType) {
     EXPECT_EQ(typed.HasItem(kName), 1);
     EXPECT_STREQ(typed.GetString(kName), "text");
 
+    // Runs of one name broken by an entry of another type keep counting on.
+    const Bytes broken = Concat({Entry(kName, 0x3D9E5089u, Concat({BE32(0), BE32(1)})),
+                                 Entry(kName, 0x3D9E5089u, Concat({BE32(0), BE32(2)})),
+                                 Entry(kName, 0x6314DB26u, Concat({BE32(1), BE32(0)})),
+                                 Entry(kName, 0x3D9E5089u, Concat({BE32(0), BE32(3)})), kTerminator});
+    KZFIELDLIST mixed;
+    EXPECT_EQ(*mixed.ReadWire(&result, broken.data(), broken.size()), KZRESULT_SUCCESS);
+    ASSERT_EQ(mixed.HasItem(kName), 3);
+    EXPECT_EQ(mixed.GetInt64(kName, 2), 3u);
+
     // Unknown tags are skipped.
     const Bytes odd = Concat({Entry(kName, 0x12345678u, Bytes(8, 1)), kTerminator});
     KZFIELDLIST skipped;

@@ -93,9 +93,6 @@ class KZHEAP : public KZHEAPINTERFACE {
     uint64_t used_bytes;
     uint64_t peak_used_bytes;
     uint64_t total_bytes;
-
-private:
-    friend struct KZHEAP_OPERATIONS;
 };
 
 // Builds a heap without a parent over a fixed region, in caller storage of

@@ -13,8 +13,10 @@ bool Franchise_IsFrontOfficeMode();
 void Franchise_SetFrontOfficeVariant(bool front_office);
 // The general manager's team; null outside the variant or without one.
 TEAMDATA* Franchise_GetFrontOfficeTeam();
+void Franchise_SetFrontOfficeTeam(TEAMDATA* team);
 // The effect fraction (0-1) of the general manager's special ability, 0 when
 // he has none.
 float Franchise_GetManagerAbilityEffect(int ability);
+void Franchise_SetManagerAbilityEffect(int ability, float effect);
 // Called after a staff member's morale changed in the franchise.
 void Franchise_OnPersonMoraleChange(COACHDATA* person);

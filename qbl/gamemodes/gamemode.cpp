@@ -275,4 +275,28 @@ uint32_t GameMode_GetNumberOfDisplayTeams() {
     return static_cast<uint32_t>(count < LEAGUE_TEAM_COUNT ? count : LEAGUE_TEAM_COUNT);
 }
 
+TEAMDATA* GameMode_GetDefaultDisplayTeam() {
+    switch (GameMode_GetKind()) {
+        case GAMEMODE_NOGAME:
+        case GAMEMODE_CARDSQUADMODE: return Roster_GetTeamByIndex(0);
+        case GAMEMODE_FRANCHISE: return GameMode_GetUserTeam();
+        case GAMEMODE_CAREERMODE: return GameMode_GetDisplayTeamDataByIndex(0);
+        default: return nullptr;
+    }
+}
+
+void GameMode_SetDefaultDisplayTeam() { g_DisplayTeam = GameMode_GetDefaultDisplayTeam(); }
+
+int GameMode_GetDisplayTeamIndex() {
+    if (!g_DisplayTeam) return GAMEMODE_NO_INDEX;
+    if (GameMode_GetKind() == GAMEMODE_NOGAME) {
+        for (int i = 0; i < Roster_GetLeagueTeamCount(); ++i)
+            if (Roster_GetLeagueTeam(i) == g_DisplayTeam) return i;
+        return GAMEMODE_NO_INDEX;
+    }
+    for (int i = 0; i < GAMEMODE_TEAM_TABLE_SIZE; ++i)
+        if (GameMode_GetDisplayTeamDataByIndex(static_cast<uint32_t>(i)) == g_DisplayTeam) return i;
+    return GAMEMODE_NO_INDEX;
+}
+
 bool GameMode_IsCareerMode() { return GameMode_GetKind() == GAMEMODE_CAREERMODE; }

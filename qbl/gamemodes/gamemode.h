@@ -115,4 +115,11 @@ TEAMDATA* GameMode_PeekDisplayTeam();
 void GameMode_ClearDisplayTeam();
 uint32_t GameMode_GetNumberOfDisplayTeams();
 TEAMDATA* GameMode_GetDisplayTeamDataByIndex(uint32_t index);
+// Kinds 0 and 3: roster team 0 (the primary user's favourite team once
+// profiles exist); kind 1: the user team; kind 2: the team of entry 0.
+TEAMDATA* GameMode_GetDefaultDisplayTeam();
+void GameMode_SetDefaultDisplayTeam();
+// Kind 0: the display team's league index; other kinds: the entry that
+// yields it; 0x7FFF when not found.
+int GameMode_GetDisplayTeamIndex();
 bool GameMode_IsCareerMode();

@@ -158,7 +158,22 @@ TEST_F(GameModeLeague, PlayoffsAndSaveKindFollowTheKind) {
 TEST_F(GameModeLeague, CareerWithAnEmptyTableHasNoDisplayTeam) {
     record.Mode = GAMEMODE_CAREERMODE;
     EXPECT_EQ(GameMode_GetDisplayTeam(), nullptr);
+    EXPECT_EQ(GameMode_GetDefaultDisplayTeam(), nullptr);
     EXPECT_EQ(GameMode_GetNumberOfDisplayTeams(), 0u);
+    GameMode_SetTeamAt(0, Roster_GetTeamByIndex(9));
+    EXPECT_EQ(GameMode_GetDefaultDisplayTeam(), Roster_GetTeamByIndex(9));
+}
+
+TEST_F(GameModeLeague, DefaultDisplayTeamByKind) {
+    EXPECT_EQ(GameMode_GetDefaultDisplayTeam(), Roster_GetTeamByIndex(0));
+    StartFranchise(30);
+    Team_SetUserControlled(Roster_GetTeamByIndex(12), 1);
+    GameMode_SetDefaultDisplayTeam();
+    EXPECT_EQ(GameMode_PeekDisplayTeam(), Roster_GetTeamByIndex(12));
+    EXPECT_EQ(GameMode_GetDisplayTeamIndex(), 12);
+    record.Mode = GAMEMODE_NOGAME;
+    GameMode_SetDisplayTeam(Roster_GetTeamByIndex(31));  // an empty custom slot is no league team
+    EXPECT_EQ(GameMode_GetDisplayTeamIndex(), GAMEMODE_NO_INDEX);
 }
 
 }  // namespace

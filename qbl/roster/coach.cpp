@@ -4,7 +4,9 @@
 
 #include "qbl/franchise/franchise.h"
 #include "qbl/gamemodes/gamemode.h"
+#include "kzlibrary/core/kzstring.h"
 #include "qbl/roster/rosterdb.h"
+#include "qbl/roster/rosterstrings.h"
 
 namespace {
 
@@ -152,6 +154,26 @@ int Coach_AdjustMoraleDelta(int role, int delta) {
     if (!Franchise_GetFrontOfficeTeam()) return delta;
     float effect = Franchise_GetManagerAbilityEffect(kMoraleShieldAbility);
     return static_cast<int>(static_cast<float>(delta) - effect * static_cast<float>(delta));
+}
+
+namespace {
+
+void SetPooledName(kzwchar** field, const kzwchar* text) {
+    if (!text) return;
+    if (Roster_IsPoolString(text)) {
+        *field = const_cast<kzwchar*>(text);
+        return;
+    }
+    if (kzwchar* copy = Roster_AllocString(text, KZString_WideLength(text) + 1)) *field = copy;
+}
+
+}  // namespace
+
+void Coach_SetNameText1(COACHDATA* coach, const kzwchar* text) {
+    if (coach) SetPooledName(&coach->NameText1, text);
+}
+void Coach_SetNameText2(COACHDATA* coach, const kzwchar* text) {
+    if (coach) SetPooledName(&coach->NameText2, text);
 }
 
 void Roster_NormaliseCoachReferences() {

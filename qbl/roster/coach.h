@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "kzlibrary/core/kztypes.h"
 #include "qbl/roster/rosterrecords.h"
 
 constexpr int COACH_MAX_STAFF_RATING = 12;
@@ -38,5 +39,9 @@ int Coach_GetMorale(const COACHDATA* coach);
 void Coach_SetMorale(COACHDATA* coach, int value);
 void Coach_ChangeMorale(COACHDATA* coach, int delta);
 int Coach_AdjustMoraleDelta(int role, int delta);
+// Keep a text that already lies in the roster's string pool, else point the
+// name at a pooled copy; when the pool is full the name stays as it was.
+void Coach_SetNameText1(COACHDATA* coach, const kzwchar* text);
+void Coach_SetNameText2(COACHDATA* coach, const kzwchar* text);
 // Every reference id of 0 becomes 0xFFFF.
 void Roster_NormaliseCoachReferences();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kzlibrary/time/kztime.h"
+
 namespace {
 
 GAMEDATE Day(int year, int month, int day) { return Date_Make(year, month, day, 0, 0); }
@@ -18,6 +20,12 @@ TEST(GameDate, PacksFieldsAndAcceptsOffsetOrFullYear) {
     EXPECT_EQ(Date_GetHour(d), 19);
     EXPECT_EQ(Date_GetMinute(d), 30);
     EXPECT_EQ(Date_GetLowBits(d), 0);
+}
+
+TEST(GameDate, SystemTimeIsPackedToTheMinute) {
+    int64_t stamp = 0;
+    Time_CalendarToMilliseconds(&stamp, 2014, 9, 28, 19, 30, 45, 500, 0);
+    EXPECT_EQ(Date_FromSystemTime(stamp), Date_Make(2014, 9, 29, 19, 30));
 }
 
 TEST(GameDate, ImpossibleDaysAndMonthsMakeNoDate) {

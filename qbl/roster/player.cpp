@@ -151,6 +151,15 @@ bool Team_IsLineupSlotPlayer(const TEAMDATA* team, const PLAYERDATA* player, int
     return team && player && team->Lineups[0][slot] == player;
 }
 
+bool Season_SpanReachesSeasonEnd(int days) {
+    constexpr int kEndMonth = 5, kEndDay = 15;
+    GAMEDATE today = GameMode_GetToday();
+    if (days == 0 || !Date_IsValid(today)) return false;
+    GAMEDATE end = Date_Make(Date_GetYear(today), kEndMonth, kEndDay, 0, 0);
+    if (Date_GetDateOnly(today) > end) end = Date_NextYear(end);
+    return days >= Date_DaysBetween(today, end);
+}
+
 int Rating_GetProgressionClass(int attribute) {
     static constexpr uint8_t kClasses[58] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 1, 2, 3,
                                              4, 2, 2, 2, 4, 2, 4, 4, 2, 1, 1, 3, 3, 3, 3, 3, 3, 3, 1, 1,

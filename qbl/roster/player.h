@@ -65,5 +65,8 @@ int Position_GetGroup(int position);
 int Player_GetPositionGroup(const PLAYERDATA* player);
 bool Team_IsLineupPlayer(const TEAMDATA* team, const PLAYERDATA* player);
 bool Team_IsLineupSlotPlayer(const TEAMDATA* team, const PLAYERDATA* player, int slot);
+// Whether a span of days from the mode's current date reaches the next
+// 15 June; false for 0 days or without a valid current date.
+bool Season_SpanReachesSeasonEnd(int days);
 int Rating_GetProgressionClass(int attribute);
 int CompareInts(int a, int b);

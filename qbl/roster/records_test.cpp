@@ -9,6 +9,7 @@
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/rosterimage_builder.h"
 #include "qbl/roster/rosterpacking.h"
+#include "qbl/roster/rosterstrings.h"
 #include "qbl/roster/team.h"
 #include "qbl/roster/uniforms.h"
 
@@ -125,6 +126,20 @@ TEST(PlayerRecord, AgeFromBirthDateStoredAgeAndMode) {
     GameMode_BindData(nullptr);
     EXPECT_EQ(Player_GetAge(&veteran), 35);
     EXPECT_EQ(Player_GetAge(&player), 24);
+}
+
+TEST(PlayerRecord, SpansCountToTheNextFifteenthOfJune) {
+    GAMEMODE_DATA mode = {};
+    GameMode_BindData(&mode);
+    EXPECT_FALSE(Season_SpanReachesSeasonEnd(400));  // no current date
+    mode.Today = Date_Make(2015, 5, 10, 18, 0);
+    EXPECT_FALSE(Season_SpanReachesSeasonEnd(4));
+    EXPECT_TRUE(Season_SpanReachesSeasonEnd(5));
+    EXPECT_FALSE(Season_SpanReachesSeasonEnd(0));
+    mode.Today = Date_Make(2015, 5, 16, 0, 0);  // past it: next year's
+    EXPECT_FALSE(Season_SpanReachesSeasonEnd(300));
+    EXPECT_TRUE(Season_SpanReachesSeasonEnd(365));
+    GameMode_BindData(nullptr);
 }
 
 TEST(PlayerRecord, FieldsBeyondTheirWidthStoreTheLargestValue) {
@@ -263,6 +278,57 @@ TEST(CoachRecord, MoraleChangesOnlyInTheGeneralManagerVariant) {
     EXPECT_EQ(Coach_GetMorale(&coach), 70);
     Franchise_SetFrontOfficeVariant(false);
     GameMode_BindData(nullptr);
+}
+
+TEST(CoachRecord, ManagerAbilityShieldsRoleFiveFromNegativeChanges) {
+    GAMEMODE_DATA mode = {};
+    GameMode_BindData(&mode);
+    mode.Mode = GAMEMODE_FRANCHISE;
+    TEAMDATA team = Blank<TEAMDATA>();
+    EXPECT_EQ(Coach_AdjustMoraleDelta(5, -10), -10);  // outside the variant
+    Franchise_SetFrontOfficeVariant(true);
+    Franchise_SetManagerAbilityEffect(10, 0.5f);
+    EXPECT_EQ(Coach_AdjustMoraleDelta(5, -10), -10);  // the manager has no team
+    Franchise_SetFrontOfficeTeam(&team);
+    EXPECT_EQ(Coach_AdjustMoraleDelta(5, -10), -5);
+    EXPECT_EQ(Coach_AdjustMoraleDelta(5, 10), 10);
+    EXPECT_EQ(Coach_AdjustMoraleDelta(4, -10), -10);
+    Franchise_SetFrontOfficeTeam(nullptr);
+    Franchise_SetManagerAbilityEffect(10, 0.0f);
+    Franchise_SetFrontOfficeVariant(false);
+    GameMode_BindData(nullptr);
+}
+
+TEST(RosterStringPool, AllocationsStopBeforeThePoolsEnd) {
+    RosterImageBuilder builder(256 * 1024);
+    builder.Reserve(ROSTER_TABLE_EDITABLE_STRINGS, 1);
+    builder.Reserve(ROSTER_TABLE_COACHES, 1);
+    Roster_Bind(builder.Build());
+    auto* used = static_cast<uint32_t*>(Roster_GetRecord(ROSTER_TABLE_EDITABLE_STRINGS, 0));
+    kzwchar* name = Roster_AllocString(u"Coachname", 6);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::u16string(name), u"Coach");
+    EXPECT_EQ(*used, 6u);
+    EXPECT_TRUE(Roster_IsPoolString(name + 5));
+    EXPECT_FALSE(Roster_IsPoolString(name + 6));
+
+    COACHDATA* coach = Roster_GetCoachByIndex(0);
+    Coach_SetNameText1(coach, name);
+    EXPECT_EQ(coach->NameText1, name);  // already pooled: kept
+    kzwchar outside[] = u"Visitor";
+    Coach_SetNameText2(coach, outside);
+    EXPECT_TRUE(Roster_IsPoolString(coach->NameText2));
+    EXPECT_EQ(std::u16string(coach->NameText2), u"Visitor");
+
+    *used = 31990;
+    EXPECT_EQ(Roster_AllocString(u"x", 10), nullptr);
+    EXPECT_NE(Roster_AllocString(u"x", 9), nullptr);
+    EXPECT_EQ(*used, 31999u);
+    kzwchar* before = coach->NameText2;
+    Coach_SetNameText2(coach, outside);
+    EXPECT_EQ(coach->NameText2, before);  // a full pool leaves the name alone
+    Roster_Bind(nullptr);
+    EXPECT_EQ(Roster_AllocString(u"x", 2), nullptr);
 }
 
 TEST(RecordPacking, PlayerTextsFollowTheRecordAndAbsentOnesTakeNoSpace) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "kzlibrary/core/kzresult.h"
 #include "qbl/roster/rosterimage_builder.h"
 #include "qbl/roster/rosterpacking.h"
+#include "qbl/roster/rosterstrings.h"
 
 namespace {
 
@@ -173,6 +175,58 @@ TEST_F(SmallRoster, MovedImageRelocatesToTheSameTargetsShifted) {
     EXPECT_EQ(memcmp(copy->StringArea, strings.data(), strings.size()), 0);
 }
 
+TEST(RosterReferences, EveryTeamReferenceSurvivesAMove) {
+    RosterImageBuilder builder(256 * 1024);
+    builder.Reserve(ROSTER_TABLE_TEAMS, 3);
+    builder.Reserve(ROSTER_TABLE_PLAYERS, 20);
+    builder.Reserve(ROSTER_TABLE_COACHES, 9);
+    builder.Reserve(ROSTER_TABLE_RECORDS, 20);
+    builder.Reserve(ROSTER_TABLE_ARENAS, 1);
+    builder.ReserveStrings(64);
+    ROSTER_DATABASE* image = builder.Build();
+    TEAMDATA* team = builder.Record<TEAMDATA>(ROSTER_TABLE_TEAMS, 0);
+    for (int i = 0; i < 20; ++i) team->Roster[i] = builder.Record<PLAYERDATA>(ROSTER_TABLE_PLAYERS, i);
+    kzwchar* text = builder.AddString("Text");
+    for (kzwchar** field : {&team->TeamName, &team->Abbreviation, &team->CityName, &team->CityName2, &team->LogoName,
+                            &team->Text2A0, &team->TeamKey, &team->TeamKey2, &team->Text2B8, &team->TeamName2})
+        *field = text;
+    team->Arena = builder.Record<STADIUMDATA>(ROSTER_TABLE_ARENAS, 0);
+    for (int i = 0; i < 3; ++i) team->KeyOpponents[i] = builder.Record<TEAMDATA>(ROSTER_TABLE_TEAMS, i);
+    for (int i = 0; i < 9; ++i) team->Staff[i] = builder.Record<COACHDATA>(ROSTER_TABLE_COACHES, i);
+    for (int i = 0; i < 35; ++i) team->Lineups[i / 5][i % 5] = team->Roster[(i * 7) % 20];
+    for (int i = 0; i < 20; ++i) team->RecordBook[i] = builder.Record<void>(ROSTER_TABLE_RECORDS, i);
+    team->PlayoffExitTeam = builder.Record<TEAMDATA>(ROSTER_TABLE_TEAMS, 2);
+    team->ImportWords[0] = reinterpret_cast<uintptr_t>(team);  // data, not a reference
+
+    uint8_t* old_base = builder.GetBytes();
+    std::vector<int64_t> targets;
+    for (uint64_t offset = 0; offset < sizeof(TEAMDATA); offset += 8) {
+        uint64_t word = ReadWord(team, offset);
+        targets.push_back(word ? static_cast<int64_t>(word - reinterpret_cast<uintptr_t>(old_base)) : -1);
+    }
+    std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(team), reinterpret_cast<uint8_t*>(team) + sizeof(TEAMDATA));
+    const uint64_t team_offset = static_cast<uint64_t>(reinterpret_cast<uint8_t*>(team) - old_base);
+    RosterImage_MakeRelative(image);
+    int converted = 0;
+    for (uint64_t offset = 0; offset < sizeof(TEAMDATA); offset += 8)
+        converted += ReadWord(team, offset) != ReadWord(before.data(), offset) ? 1 : 0;
+    EXPECT_EQ(converted, 99);
+
+    std::vector<uint64_t> moved(builder.GetUsedSize() / 8 + 1);
+    memcpy(moved.data(), old_base, builder.GetUsedSize());
+    RosterImage_Relocate(reinterpret_cast<ROSTER_DATABASE*>(moved.data()));
+    uint8_t* new_base = reinterpret_cast<uint8_t*>(moved.data());
+    for (uint64_t offset = 0, i = 0; offset < sizeof(TEAMDATA); offset += 8, ++i) {
+        uint64_t word = ReadWord(new_base + team_offset, offset);
+        if (offset == offsetof(TEAMDATA, ImportWords)) {
+            EXPECT_EQ(word, reinterpret_cast<uintptr_t>(team));
+            continue;
+        }
+        int64_t target = word ? static_cast<int64_t>(word - reinterpret_cast<uintptr_t>(new_base)) : -1;
+        EXPECT_EQ(target, targets[i]) << "field at " << offset;
+    }
+}
+
 TEST_F(SmallRoster, RelativeImagePassesValidationAndLoads) {
     auto* lists = builder.Record<uint8_t>(ROSTER_TABLE_FREE_AGENTS, 0);
     WriteWord(lists, 8, 0xABCDEF);
@@ -233,6 +287,29 @@ TEST_F(SmallRoster, CorruptImagesAreRefusedUnchanged) {
         EXPECT_EQ(fault, c.fault) << c.what;
         EXPECT_EQ(memcmp(base, before.data(), size), 0) << c.what;
     }
+}
+
+TEST(RosterValidation, DirtyStringsMayNameOnlyTerminatedTexts) {
+    RosterImageBuilder builder(256 * 1024);
+    builder.Reserve(ROSTER_TABLE_DIRTY_STRINGS, 2);
+    builder.Reserve(ROSTER_TABLE_EDITABLE_STRINGS, 1);
+    builder.Reserve(ROSTER_TABLE_PLAYERS, 1);
+    ROSTER_DATABASE* image = builder.Build();
+    auto* pool = builder.Record<uint8_t>(ROSTER_TABLE_EDITABLE_STRINGS, 0);
+    auto* entries = builder.Record<kzwchar*>(ROSTER_TABLE_DIRTY_STRINGS, 0);
+    auto* chars = reinterpret_cast<kzwchar*>(pool + 4);
+    chars[0] = u'N';
+    chars[1] = 0;
+    entries[0] = chars;
+    const uint64_t second_entry = static_cast<uint64_t>(reinterpret_cast<uint8_t*>(&entries[1]) - builder.GetBytes());
+    const uint64_t player = static_cast<uint64_t>(builder.Record<uint8_t>(ROSTER_TABLE_PLAYERS, 0) - builder.GetBytes());
+    RosterImage_MakeRelative(image);
+    EXPECT_EQ(RosterImage_Validate(image, builder.GetUsedSize(), nullptr), ROSTER_IMAGE_OK);
+    WriteWord(builder.GetBytes(), second_entry, player - second_entry + 1);
+    EXPECT_EQ(RosterImage_Validate(image, builder.GetUsedSize(), nullptr), ROSTER_IMAGE_REFERENCE_OUTSIDE);
+    WriteWord(builder.GetBytes(), second_entry, 0);
+    memset(chars, 0x41, 2 * ROSTER_STRING_POOL_CHARS);  // the pool's text never ends
+    EXPECT_EQ(RosterImage_Validate(image, builder.GetUsedSize(), nullptr), ROSTER_IMAGE_TEXT_UNTERMINATED);
 }
 
 TEST_F(SmallRoster, CallerLimitsBoundTheCounts) {

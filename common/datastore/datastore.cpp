@@ -6,7 +6,7 @@
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_heap.h"
 #include "kzlibrary/file/kzsteamcloudfiledevice.h"
-#include "kzlibrary/online/kzsteam.h"
+#include "kzlibrary/kzonline/kzsteam.h"
 #include "kzlibrary/text/kzformat.h"
 
 namespace {

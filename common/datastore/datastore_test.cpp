@@ -6,7 +6,7 @@
 
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzsteamcloudfiledevice.h"
-#include "kzlibrary/online/kzsteam.h"
+#include "kzlibrary/kzonline/kzsteam.h"
 #include "platform/store/plat_store_testing.h"
 
 namespace {

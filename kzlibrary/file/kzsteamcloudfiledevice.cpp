@@ -5,7 +5,7 @@
 
 #include "kzlibrary/file/kzfile_heap.h"
 #include "kzlibrary/file/kzstream.h"
-#include "kzlibrary/online/kzsteam.h"
+#include "kzlibrary/kzonline/kzsteam.h"
 #include "kzlibrary/time/kztime.h"
 #include "platform/store/plat_store.h"
 

@@ -1,4 +1,4 @@
-#include "kzlibrary/online/kzsteam.h"
+#include "kzlibrary/kzonline/kzsteam.h"
 
 #include <climits>
 #include <mutex>
@@ -12,7 +12,7 @@
 #include "platform/store/plat_store.h"
 
 struct KZSTEAM::STATE {
-    explicit STATE(std::string root) : storage(std::move(root)) {}
+    explicit STATE(std::string root) : storage(std::move(root), plat::store::DefaultQuota()) {}
     plat::store::RemoteStorage storage;
 };
 

@@ -1,4 +1,4 @@
-#include "kzlibrary/online/kzsteam.h"
+#include "kzlibrary/kzonline/kzsteam.h"
 
 #include <gtest/gtest.h>
 

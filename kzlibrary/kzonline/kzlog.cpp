@@ -1,5 +1,6 @@
 #include "kzlibrary/kzonline/kzlog.h"
 
+#include "kzlibrary/featurecode/kzfeaturecode.h"
 #include "kzlibrary/text/kzformat.h"
 
 KZLOG::KZLOG() : events{} { KZCriticalSection_Init(&lock); }
@@ -33,3 +34,21 @@ const KZLOG_EVENT* KZLog_GetRecent(KZLOG* log, int32_t n) {
     if (n >= log->total || n >= KZLOG::CAPACITY) return nullptr;
     return &log->events[(log->total - 1 - n) % KZLOG::CAPACITY];
 }
+
+namespace {
+
+constexpr string_crc kLogEnabled = KZStringCrcConst("KZLOG_ENABLED");
+
+// The general log's switch.
+class KZFEATURECODE_KZLOG_ENABLED : public KZFEATURECODE_INSTANCE {
+    KZ_CLASS("KZFEATURECODE_KZLOG_ENABLED", KZFEATURECODE_INSTANCE)
+    KZFEATURECODE_KZLOG_ENABLED() { ConstructBool(kLogEnabled, 0); }
+    void OnValueChanged() override {
+        KZLOG* log = KZLog_GetGeneral();
+        KZSCOPEDLOCK lock(&log->lock);
+        log->enabled = KZFeatureCode_GetList()->GetBool(kLogEnabled);
+    }
+};
+KZFEATURECODE_KZLOG_ENABLED g_log_enabled;
+
+}  // namespace

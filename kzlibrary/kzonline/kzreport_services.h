@@ -28,9 +28,9 @@ constexpr string_crc KZREPORT_INTERCEPT_ASSERTS = KZStringCrcConst("KZREPORT_INT
 constexpr string_crc KZREPORT_GENERATE_COREDUMPS = KZStringCrcConst("KZREPORT_GENERATE_COREDUMPS");
 constexpr string_crc KZREPORT_MAX_WAIT_TIME = KZStringCrcConst("KZREPORT_MAX_WAIT_TIME");
 
-// The values of the report settings. They are plain fields until the
-// feature-code registry exists in this build; whoever applies feature codes
-// writes them.
+// The report settings: copies of the report feature codes, written when the
+// feature codes change so that reports of any thread read them without the
+// feature-code list.
 struct KZREPORT_SETTINGS {
     int32_t intercept_asserts = 0;
     // No dump writer exists on Linux, so a full report never carries a dump.

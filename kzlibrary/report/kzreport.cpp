@@ -340,7 +340,8 @@ namespace {
 // Installs the reporter as the light assertion hook when asked to.
 class KZREPORT_ASSERT_HANDLER_INIT_FUNCTION : public KZLIBRARY::INIT_FUNCTION {
     KZ_CLASS("KZREPORT_ASSERT_HANDLER_INIT_FUNCTION", KZLIBRARY::INIT_FUNCTION)
-    KZREPORT_ASSERT_HANDLER_INIT_FUNCTION() { KZLibrary_RegisterInitFunction(KZLibrary_GetRecord(), this, 0); }
+    // After the feature codes' own start-up (priority -2) has applied the overrides.
+    KZREPORT_ASSERT_HANDLER_INIT_FUNCTION() { KZLibrary_RegisterInitFunction(KZLibrary_GetRecord(), this, -3); }
     void Init() override {
         if (KZReport_GetSettings()->intercept_asserts != 0) KZAssert_LightHook = KZReport_InterceptedAssert;
     }

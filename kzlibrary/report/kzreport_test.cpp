@@ -11,6 +11,7 @@
 
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/core/kzstring.h"
+#include "kzlibrary/featurecode/kzfeaturecode.h"
 #include "kzlibrary/fieldlist/kzfieldlist.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/kzonline/kzlog.h"
@@ -115,6 +116,7 @@ class ReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
         KZReport_ResetState();
+        KZReport_SetMode(KZREPORT_WORD_NONE);
         saved_settings_ = *KZReport_GetSettings();
         prompt_.SetAnswerSource(&answers_);
         KZReport_SetInputProcessor(&prompt_);
@@ -790,6 +792,50 @@ TEST_F(ReportTest, InterceptedAssertBreaksUnlessTheReportContinues) {
     KZReport_SetMode(KZREPORT_WORD_INTERACTIVE);
     answers_.answers = {KZREPORT_WORD_CONTINUE};
     EXPECT_EQ(1, KZReport_InterceptedAssert(u"m", u"f", u"hook.cpp", 2));  // SEVERE always breaks
+}
+
+}  // namespace
+
+namespace {
+
+// Feature codes reach the reporter's settings whenever they are applied.
+class ReportFeatureCodeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KZRESULT result;
+        saved_.Assign(&result, KZFeatureCode_GetList());
+    }
+    void TearDown() override { Restore(); }
+    // Puts the values back and tells every feature code.
+    void Restore() {
+        KZRESULT result;
+        KZFeatureCode_GetList()->Assign(&result, &saved_);
+        KZFeatureCode_GetList()->NotifyAll();
+    }
+    void Apply(const char* text) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        KZFeatureCode_GetList()->ApplyDebugText(text, static_cast<int32_t>(std::strlen(text)));
+        KZFeatureCode_GetList()->NotifyAll();
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+    }
+    KZFIELDLIST saved_;
+};
+
+TEST_F(ReportFeatureCodeTest, OverridesSetTheModeAndTheReportSettings) {
+    Apply("KZREPORT_CLEAN_MODE 0xF5F9064\nKZREPORT_DEFAULT_OFFLINE_ACTION 0x0\n"
+          "KZREPORT_MAX_WAIT_TIME 2.5\nKZREPORT_INTERCEPT_ASSERTS TRUE\nKZLOG_ENABLED TRUE\n");
+    EXPECT_EQ(KZREPORT_WORD_BATCH, KZReport_GetState()->mode.load());
+    EXPECT_EQ(0u, KZReport_GetSettings()->default_offline_action);
+    EXPECT_EQ(2.5f, KZReport_GetInputProcessor()->GetWaitTime());
+    EXPECT_EQ(1, KZReport_GetSettings()->intercept_asserts);
+    EXPECT_EQ(1, KZLog_GetGeneral()->enabled);
+    Restore();
+    EXPECT_EQ(KZREPORT_WORD_NONE, KZReport_GetState()->mode.load());
+    EXPECT_EQ(KZREPORT_WORD_BREAK, KZReport_GetSettings()->default_offline_action);
+    EXPECT_EQ(5.0f, KZReport_GetSettings()->max_wait_time);
+    EXPECT_EQ(0, KZLog_GetGeneral()->enabled);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/core/kzstring.h"
+#include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/featurecode/kzfeaturecode.h"
 #include "kzlibrary/fieldlist/kzfieldlist.h"
 #include "kzlibrary/heap/kzheap.h"
@@ -463,6 +464,7 @@ TEST_F(ReportTest, ServiceResponseDecidesWhenTheUserGaveNoAnswer) {
         KZRESULT expected;
     } cases[] = {
         {"CONTINUE", KZREPORT_WORD_CONTINUE},
+        // The report request's reply carries no RESPONSE: it must not undo the decision.
         {"HALT", KZREPORT_WORD_BREAK},
         {"SOMETHING_NEW", KZREPORT_WORD_CONTINUE},  // the offline action
         {nullptr, KZREPORT_WORD_CONTINUE},
@@ -836,6 +838,59 @@ TEST_F(ReportFeatureCodeTest, OverridesSetTheModeAndTheReportSettings) {
     EXPECT_EQ(KZREPORT_WORD_BREAK, KZReport_GetSettings()->default_offline_action);
     EXPECT_EQ(5.0f, KZReport_GetSettings()->max_wait_time);
     EXPECT_EQ(0, KZLog_GetGeneral()->enabled);
+}
+
+}  // namespace
+
+namespace {
+
+KZLIBRARY::INIT_FUNCTION* FindAssertHandlerInit() {
+    constexpr KZCLASSID id = KZStringCrcConst("KZREPORT_ASSERT_HANDLER_INIT_FUNCTION");
+    for (KZLIBRARY::INIT_FUNCTION* node = KZLibrary_FirstInitFunction(); node != nullptr;
+         node = KZLibrary_NextInitFunction(node)) {
+        if (node->ClassIdOf() == id) return node;
+    }
+    return nullptr;
+}
+
+TEST(ReportAssertHook, StartUpInstallsTheReporterOnlyWhenAssertsAreIntercepted) {
+    KZLIBRARY::INIT_FUNCTION* init = FindAssertHandlerInit();
+    ASSERT_NE(nullptr, init);
+    EXPECT_LT(init->priority, -2);  // after the feature codes are applied
+    KZREPORT_SETTINGS saved = *KZReport_GetSettings();
+    KZASSERT_LIGHT_HOOK saved_hook = KZAssert_LightHook;
+    KZAssert_LightHook = KZAssert_DefaultLightHook;
+    KZReport_GetSettings()->intercept_asserts = 0;
+    init->Init();
+    EXPECT_EQ(KZAssert_DefaultLightHook, KZAssert_LightHook);
+    KZReport_GetSettings()->intercept_asserts = 1;
+    init->Init();
+    EXPECT_EQ(KZReport_InterceptedAssert, KZAssert_LightHook);
+    KZAssert_LightHook = saved_hook;
+    *KZReport_GetSettings() = saved;
+}
+
+TEST(ReportAssertHook, DefaultHandlerPrintsTheSiteAndBreaks) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(1, KZAssert_DefaultLightHook(u"size < 4", u"Pack", u"jobs/pack.cpp", 31));
+    std::string shown = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, shown.find("jobs/pack.cpp(31) Pack: size < 4"));
+}
+
+TEST(ReportCallStack, ThreadsCapturingAtOnceShareOneModuleTable) {
+    std::vector<std::thread> threads;
+    int32_t counts[4] = {};
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&counts, i] {
+            uint64_t frames[8];
+            KZReport_CaptureCallStack(frames, &counts[i], 8, 1, 0);
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    int32_t modules = 0;
+    KZReport_GetModuleTable(&modules);
+    EXPECT_GT(modules, 1);
+    for (int32_t count : counts) EXPECT_GT(count, 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // registry through which modules share their singletons (heaps, registries).
 #pragma once
 
+#include <atomic>
+
 #include "kzlibrary/core/kztypes.h"
 #include "kzlibrary/thread/kzcriticalsection.h"
 
@@ -17,8 +19,8 @@ struct KZBOOT_MODULE_ENTRY {
 static_assert(sizeof(KZBOOT_MODULE_ENTRY) == 24);
 
 struct KZBOOT_GLOBAL_MODULE_DATA {
-    // Nonzero once the process is to quit.
-    volatile int32_t quit;
+    // Nonzero once the process is to quit; read by worker threads, so atomic.
+    std::atomic<int32_t> quit;
     // Debug text goes to the console instead of the debugger.
     int32_t console_mode;
     KZBOOT_MODULE_ENTRY* entries;

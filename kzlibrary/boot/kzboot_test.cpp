@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 
@@ -19,7 +20,16 @@ TEST(KzBoot, TheModuleRecordIsOneAndItsAddressIsPublished) {
     char expected[32];
     std::snprintf(expected, sizeof expected, "%p", static_cast<void*>(data));
     EXPECT_EQ(std::string(published), expected);
-    EXPECT_EQ(data->quit, 0);
+    EXPECT_EQ(data->quit.load(), 0);
+    EXPECT_EQ(data->console_mode, 0);
+}
+
+TEST(KzBoot, TheQuitFlagSetOnOneThreadIsSeenOnAnother) {
+    KZBOOT_GLOBAL_MODULE_DATA* data = KZBoot_GetGlobalModuleData();
+    std::thread setter([data] { data->quit.store(1); });
+    setter.join();
+    EXPECT_EQ(data->quit.load(), 1);
+    data->quit.store(0);
 }
 
 TEST(KzBoot, EntriesAreFoundByKeyAndAddingAgainReplacesTheValue) {

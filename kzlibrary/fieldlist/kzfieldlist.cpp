@@ -113,6 +113,10 @@ void* KZFIELDLIST_ITEM::Elements() {
 
 const void* KZFIELDLIST_ITEM::Elements() const { return const_cast<KZFIELDLIST_ITEM*>(this)->Elements(); }
 
+const void* KZFIELDLIST_ITEM::Element(int32_t index) const {
+    return IsKnownType(Type()) ? ElementAt(this, index) : nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Reading
 

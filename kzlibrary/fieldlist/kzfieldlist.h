@@ -13,9 +13,25 @@
 
 class KZHEAPINTERFACE;
 class KZFIELDLIST;
+class KZSTRINGBUFFER;
 
 constexpr KZRESULT KZRESULT_BAD_INDEX = KZStringCrcConst("BAD_INDEX");
 constexpr KZRESULT KZRESULT_UNKNOWN_ERROR = KZStringCrcConst("UNKNOWN_ERROR");
+constexpr KZRESULT KZRESULT_INVALID_PACKET = KZStringCrcConst("INVALID_PACKET");
+constexpr KZRESULT KZRESULT_UNSUPPORTED_FORMAT = KZStringCrcConst("UNSUPPORTED_FORMAT");
+// A list whose wire image would hold a block or offset the form cannot express.
+constexpr KZRESULT KZRESULT_TOO_LARGE = KZStringCrcConst("TOO_LARGE");
+
+// Formats of Serialize and Deserialize: the text form and the wire form.
+constexpr string_crc KZFIELDLIST_FORMAT_JSON = KZStringCrcConst("JSON");
+constexpr string_crc KZFIELDLIST_FORMAT_BINARY = KZStringCrcConst("FIELDLIST_BINARY");
+
+// How texts appear in the text form: as they stand (debug dumps), or escaped
+// so that the output is well-formed JSON whatever the texts hold.
+enum KZFIELDLIST_TEXT_STYLE : uint8_t {
+    KZFIELDLIST_TEXT_RAW = 0,
+    KZFIELDLIST_TEXT_JSON = 1,
+};
 
 // Item types: the low five bits of an item's descriptor.
 enum KZFIELDLIST_TYPE : uint32_t {
@@ -75,6 +91,8 @@ struct KZFIELDLIST_ITEM {
     int32_t Count() const { return static_cast<int32_t>((descriptor >> kCountShift) & kMaxCount); }
     void* Elements();
     const void* Elements() const;
+    // Element index (not checked against the count); null for unknown type codes.
+    const void* Element(int32_t index) const;
 };
 
 // The data of a list and its read operations. Getters are total: an absent
@@ -209,6 +227,31 @@ public:
     // Element index of every source item as element 0 of this list's item.
     KZRESULT* CopyRowFrom(KZRESULT* result, const KZFIELDLIST_READ_ONLY* source, int32_t index);
 
+    // The wire form: 16-byte big-endian entries, one per element, a zero entry,
+    // then the data area of texts and blocks (kzfieldlist_wire.cpp).
+    // The wire size; data_offset (optional) receives where the data area starts.
+    uint64_t GetWireSize(uint64_t* data_offset = nullptr) const;
+    // OUT_OF_MEMORY (nothing written) when the capacity is below the wire size.
+    KZRESULT WriteWireTo(void* buffer, uint64_t capacity, uint64_t* size) const;
+    // A new buffer of exactly the wire size from the heap (null: the list's
+    // heap); the caller frees it. On failure the outputs are null and 0.
+    KZRESULT* WriteWire(KZRESULT* result, void** buffer, uint64_t* size, KZHEAPINTERFACE* buffer_heap = nullptr) const;
+    // Appends a wire image, plain or compressed, to the list.
+    KZRESULT* ReadWire(KZRESULT* result, const void* bytes, uint64_t size);
+    // Appends an uncompressed image: INVALID_PACKET (list unchanged) when the
+    // entries run past the end; damaged blocks inside become null or zero.
+    KZRESULT ParseWire(const void* bytes, uint64_t size);
+
+    // The text form: "{", one line per item, "}" (kzfieldlist_text.cpp).
+    // names (optional) maps name hashes to texts through its STRING items.
+    void WriteText(KZSTRINGBUFFER* buffer, const KZFIELDLIST_READ_ONLY* names,
+                   KZFIELDLIST_TEXT_STYLE style = KZFIELDLIST_TEXT_RAW) const;
+    // JSON: the escaped text form in a narrow block of length characters;
+    // FIELDLIST_BINARY: the wire form. The caller frees the buffer.
+    KZRESULT* Serialize(KZRESULT* result, string_crc format, void** buffer, uint64_t* size,
+                        const KZFIELDLIST_READ_ONLY* names, KZHEAPINTERFACE* buffer_heap = nullptr) const;
+    KZRESULT* Deserialize(KZRESULT* result, string_crc format, const void* bytes, uint64_t size);
+
 private:
     friend class KZFIELDLIST_QUEUE;
 
@@ -236,6 +279,8 @@ private:
     KZFIELDLIST_ITEM* NewItem(string_crc name, KZFIELDLIST_TYPE type, int32_t element_count) const;
     bool GrowItem(int32_t position, int32_t element_count);
     bool InsertItem(int32_t position, KZFIELDLIST_ITEM* item);
+    // Appends one wire entry as the next element of its item.
+    void ReadWireEntry(const unsigned char* entry, const unsigned char* data, uint64_t data_size);
 };
 
 // A queue of owned field lists, safe to push from one thread while another pops.

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "kzlibrary/file/kzfile_events.h"
 #include "kzlibrary/file/kzfile_heap.h"
+#include "kzlibrary/heap/kzfileheap.h"
 #include "kzlibrary/file/kzhostfiledevice.h"
 #include "kzlibrary/file/kzstream.h"
 
@@ -27,9 +29,10 @@ const char* LastSeparator(const char* text) {
 
 }  // namespace
 
-KZFILE::KZFILE() = default;
+KZFILE::KZFILE() : heap(KZFile_GetHeap()) {}
 
 KZFILE::~KZFILE() {
+    while (event_handlers.next != &event_handlers) event_handlers.next->Unlink();
     while (device_ring.next_device != &device_ring) device_ring.next_device->Unlink();
     Unlink();
 }
@@ -120,12 +123,18 @@ KZFILEDEVICE* KZFILE::Resolve(string_crc device_hash, const char* path, const ch
 // Resolves the device, runs the shared checks and then the operation on the
 // device with the rest of the path.
 template <class OPERATION>
-KZRESULT* KZFILE::RunOnPath(KZRESULT* out, string_crc device_hash, const char* path, OPERATION operation) {
+KZRESULT* KZFILE::RunOnPath(KZRESULT* out, string_crc device_hash, const char* path, OPERATION operation,
+                            const char* event_name) {
     const char* rest;
     KZFILEDEVICE* device = Resolve(device_hash, path, &rest);
     KZRESULT check = CheckDevice(device, true);
     if (check != KZRESULT_SUCCESS) return KZResult_Set(out, check);
-    return operation(device, rest);
+    operation(device, rest);
+    if (event_name) {
+        Tell(KZFILE_EVENT{.operation = event_name, .first_key = "Filename", .first = rest,
+                          .device = device->GetNameHash(), .result = *out});
+    }
+    return out;
 }
 
 // --- Files and folders ------------------------------------------------------
@@ -168,6 +177,10 @@ KZRESULT* KZFILE::Open(KZRESULT* out, string_crc device_hash, KZFILEHANDLE* hand
     if (disposition != KZFILE_NO_CREATE) CreateParentFolders(&ignored, device, rest);
     handle->SetOpenState(device, read_access, write_access, disposition, copy, temporary_path);
     device->Open(out, handle, temporary_path ? temporary_rest : rest, read_access, write_access, disposition);
+    const int32_t modes[3] = {read_access, write_access, disposition};
+    Tell(KZFILE_EVENT{.operation = "Open", .first_key = "Filename", .first = temporary_path,
+                      .second_key = "RealFilename", .second = path, .device = device->GetNameHash(), .modes = modes,
+                      .result = *out});
     if (*out != KZRESULT_SUCCESS) {
         handle->SetResult(*out, handle->platform_error);
         handle->Reset();
@@ -182,7 +195,8 @@ KZRESULT* KZFILE::OpenSimple(KZRESULT* out, KZFILEHANDLE* handle, const char* pa
 
 KZRESULT* KZFILE::GetFileInfo(KZRESULT* out, string_crc device_hash, KZFILE_INFO* info, const char* path) {
     return RunOnPath(out, device_hash, path,
-                     [&](KZFILEDEVICE* device, const char* rest) { return device->GetFileInfo(out, info, rest); });
+                     [&](KZFILEDEVICE* device, const char* rest) { return device->GetFileInfo(out, info, rest); },
+                     "GetFileInfo");
 }
 
 KZRESULT* KZFILE::GetFileInfoSimple(KZRESULT* out, KZFILE_INFO* info, const char* path) {
@@ -195,7 +209,7 @@ KZRESULT* KZFILE::GetFolderInfo(KZRESULT* out, string_crc device_hash, KZHEAPINT
     *count = 0;
     return RunOnPath(out, device_hash, path, [&](KZFILEDEVICE* device, const char* rest) {
         return device->GetFolderInfo(out, entries_heap, rest, entries, count);
-    });
+    }, "GetFolderInfo");
 }
 
 KZRESULT* KZFILE::GetFolderInfoSimple(KZRESULT* out, KZHEAPINTERFACE* entries_heap, const char* path,
@@ -205,7 +219,7 @@ KZRESULT* KZFILE::GetFolderInfoSimple(KZRESULT* out, KZHEAPINTERFACE* entries_he
 
 KZRESULT* KZFILE::Delete(KZRESULT* out, string_crc device_hash, const char* path) {
     return RunOnPath(out, device_hash, path,
-                     [&](KZFILEDEVICE* device, const char* rest) { return device->Delete(out, rest); });
+                     [&](KZFILEDEVICE* device, const char* rest) { return device->Delete(out, rest); }, "Delete");
 }
 
 KZRESULT* KZFILE::DeleteSimple(KZRESULT* out, const char* path) { return Delete(out, 0, path); }
@@ -214,7 +228,7 @@ KZRESULT* KZFILE::CreateFolder(KZRESULT* out, string_crc device_hash, const char
     return RunOnPath(out, device_hash, path, [&](KZFILEDEVICE* device, const char* rest) {
         CreateParentFolders(out, device, rest);
         return device->CreateFolder(out, rest);
-    });
+    }, "CreateFolder");
 }
 
 KZRESULT* KZFILE::CreateFolderSimple(KZRESULT* out, const char* path) { return CreateFolder(out, 0, path); }
@@ -229,7 +243,10 @@ KZRESULT* KZFILE::Rename(KZRESULT* out, string_crc device_hash, const char* old_
         if (new_device != device) return KZResult_Set(out, KZRESULT_RENAME_ACROSS_DEVICES);
         KZRESULT ignored;
         CreateParentFolders(&ignored, device, new_rest);
-        return device->Rename(out, old_rest, new_rest);
+        device->Rename(out, old_rest, new_rest);
+        Tell(KZFILE_EVENT{.operation = "Rename", .first_key = "From", .first = old_rest, .second_key = "To",
+                          .second = new_path, .device = device->GetNameHash(), .result = *out});
+        return out;
     });
 }
 
@@ -241,7 +258,9 @@ KZRESULT* KZFILE::Format(KZRESULT* out, string_crc device_hash) {
     KZFILEDEVICE* device = device_hash ? FindDevice(device_hash) : current_device;
     KZRESULT check = CheckDevice(device, false);
     if (check != KZRESULT_SUCCESS) return KZResult_Set(out, check);
-    return device->Format(out);
+    device->Format(out);
+    Tell(KZFILE_EVENT{.operation = "Format", .device = device->GetNameHash(), .result = *out});
+    return out;
 }
 
 KZRESULT* KZFILE::SetFileTime(KZRESULT* out, const char* path, const int64_t* time) {

@@ -10,7 +10,9 @@
 #include "kzlibrary/core/kzresult.h"
 #include "kzlibrary/file/kzfiledevice.h"
 
+class KZFIELDLIST;
 class KZFILEHANDLE;
+struct KZFILE_EVENT;
 class KZHEAPINTERFACE;
 
 // Registering a device that has no name.
@@ -21,8 +23,30 @@ constexpr KZRESULT KZRESULT_RENAME_ACROSS_DEVICES = 0xE6572368u;
 class KZFILE : public KZLIBRARY::INIT_FUNCTION {
     KZ_CLASS("KZFILE", KZLIBRARY::INIT_FUNCTION)
 
+    // An observer of file operations: each is told with the operation's name
+    // hash and a field list (path, device, result) that lives for the call only.
+    class EVENT_HANDLER : public KZBASECLASS {
+        KZ_CLASS("KZFILE::EVENT_HANDLER", KZBASECLASS)
+        EVENT_HANDLER() : previous(this), next(this) {}
+        ~EVENT_HANDLER() override { Unlink(); }
+        virtual void HandleEvent(string_crc event, KZFIELDLIST* fields) {}
+        void Unlink() {
+            previous->next = next;
+            next->previous = previous;
+            previous = next = this;
+        }
+        EVENT_HANDLER* previous;
+        EVENT_HANDLER* next;
+    };
+    class EVENT_HANDLER_SENTINEL final : public EVENT_HANDLER {
+        KZ_CLASS("KZFILE::EVENT_HANDLER_SENTINEL", EVENT_HANDLER)
+    };
+
     KZFILE();
     ~KZFILE() override;
+
+    // Handlers are told in the order they were added.
+    void AddEventHandler(EVENT_HANDLER* handler);
 
     // Mounts the host devices ("GAME:", "PLS:", "DEBUG:").
     void Init() override;
@@ -83,15 +107,20 @@ class KZFILE : public KZLIBRARY::INIT_FUNCTION {
                                   uint64_t* size, int32_t add_terminator);
 
     KZFILEDEVICE device_ring;
+    EVENT_HANDLER_SENTINEL event_handlers;
     KZFILEDEVICE* current_device = nullptr;
-    KZHEAPINTERFACE* heap = nullptr;  // path copies; null: the global heap
+    KZHEAPINTERFACE* heap = nullptr;  // path copies: the file module's heap
     int32_t flags[2] = {0, 0};
 
 private:
+    void Tell(const KZFILE_EVENT& event);
     // The device of a hash (the path taken whole) or of the path's prefix.
     KZFILEDEVICE* Resolve(string_crc device_hash, const char* path, const char** rest);
+    // Resolves and checks the device, runs the operation on the rest of the
+    // path and tells the observers (when the operation has an event name).
     template <class OPERATION>
-    KZRESULT* RunOnPath(KZRESULT* out, string_crc device_hash, const char* path, OPERATION operation);
+    KZRESULT* RunOnPath(KZRESULT* out, string_crc device_hash, const char* path, OPERATION operation,
+                        const char* event_name = nullptr);
 };
 
 // The process's file module.

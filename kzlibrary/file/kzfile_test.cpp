@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "kzlibrary/fieldlist/kzfieldlist.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/file/kzhostfiledevice.h"
 #include "kzlibrary/file/kzstream.h"
@@ -490,6 +491,115 @@ TEST(PrefixDevice, ReservedOperation33GoesToOperation35OfTheTarget) {
     EXPECT_THAT(target.log, ElementsAre("op35:x=4", "op35:y=5"));
     char* rest = reinterpret_cast<char*>(&result);
     EXPECT_EQ(debug.MakeTemporaryPath(nullptr, "x", "DEBUG:x", 6, &rest), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Records what each event carried, while its list still exists.
+class RECORDER : public KZFILE::EVENT_HANDLER {
+public:
+    struct SEEN {
+        string_crc event;
+        std::map<std::string, std::string> texts;
+        std::map<std::string, string_crc> hashes;
+    };
+    void HandleEvent(string_crc event, KZFIELDLIST* fields) override {
+        SEEN seen{event, {}, {}};
+        for (const char* key : {"Filename", "RealFilename", "From", "To"}) {
+            const char* text = fields->GetString(KZStringCrcConst(key));
+            if (text) seen.texts[key] = text;
+        }
+        for (const char* key : {"DeviceName", "ReadMode", "WriteMode", "CreateMode", "RESULT"}) {
+            if (fields->HasItem(KZStringCrcConst(key))) seen.hashes[key] = fields->GetHash(KZStringCrcConst(key));
+        }
+        log.push_back(seen);
+    }
+    std::vector<SEEN> log;
+};
+
+TEST_F(FileModule, ObserversAreToldAfterTheDeviceAnswered) {
+    RECORDER first, second;
+    module_.AddEventHandler(&first);
+    module_.AddEventHandler(&second);
+    KZFILEHANDLE handle;
+    ASSERT_EQ(*module_.OpenSimple(&result_, &handle, "PLS:dir/new.bin", KZFILE_NO_READ, KZFILE_WRITE,
+                                  KZFILE_CREATE_IF_NOT_EXIST),
+              KZRESULT_SUCCESS);
+    handle.Close(&result_);
+    ASSERT_EQ(first.log.size(), 1u);
+    const RECORDER::SEEN& open = first.log[0];
+    EXPECT_EQ(open.event, KZStringCrcConst("Open"));
+    EXPECT_EQ(open.texts.at("Filename"), "PLS:dir/new.bin.$");
+    EXPECT_EQ(open.texts.at("RealFilename"), "PLS:dir/new.bin");
+    EXPECT_EQ(open.hashes.at("DeviceName"), KZStringCrcConst("PLS:"));
+    EXPECT_EQ(open.hashes.at("ReadMode"), KZStringCrcConst("NO_READ"));
+    EXPECT_EQ(open.hashes.at("WriteMode"), KZStringCrcConst("WRITE"));
+    EXPECT_EQ(open.hashes.at("CreateMode"), KZStringCrcConst("CREATE_IF_NOT_EXIST"));
+    EXPECT_EQ(open.hashes.at("RESULT"), KZRESULT_SUCCESS);
+    EXPECT_EQ(second.log.size(), 1u);
+
+    // Written in place: no temporary name to tell.
+    ASSERT_EQ(*module_.OpenSimple(&result_, &handle, "PLS:dir/new.bin", KZFILE_READ, KZFILE_NO_WRITE,
+                                  KZFILE_NO_CREATE),
+              KZRESULT_SUCCESS);
+    handle.Close(&result_);
+    EXPECT_EQ(first.log.back().texts.count("Filename"), 0u);
+    EXPECT_EQ(first.log.back().hashes.at("ReadMode"), KZStringCrcConst("READ"));
+
+    first.log.clear();
+    module_.DeleteSimple(&result_, "PLS:gone.bin");
+    module_.RenameSimple(&result_, "PLS:dir/new.bin", "PLS:b.bin");
+    module_.Format(&result_, KZStringCrcConst("PLS:"));
+    int64_t time = 0;
+    module_.SetFileTime(&result_, "PLS:b.bin", &time);
+    pls_.present = false;
+    module_.DeleteSimple(&result_, "PLS:b.bin");
+    ASSERT_EQ(first.log.size(), 3u);
+    EXPECT_EQ(first.log[0].event, KZStringCrcConst("Delete"));
+    EXPECT_EQ(first.log[0].texts.at("Filename"), "gone.bin");
+    EXPECT_EQ(first.log[0].hashes.at("RESULT"), KZRESULT_FILE_NOT_FOUND);
+    EXPECT_EQ(first.log[1].event, KZStringCrcConst("Rename"));
+    EXPECT_EQ(first.log[1].texts.at("From"), "dir/new.bin");
+    EXPECT_EQ(first.log[1].texts.at("To"), "PLS:b.bin");
+    EXPECT_EQ(first.log[2].event, KZStringCrcConst("Format"));
+    EXPECT_EQ(first.log[2].hashes.at("RESULT"), KZRESULT_NOT_SUPPORTED);
+
+    // A long path still fits its event.
+    second.log.clear();
+    pls_.present = true;
+    std::string long_path = "PLS:" + std::string(7000, 'x');
+    module_.DeleteSimple(&result_, long_path.c_str());
+    ASSERT_EQ(second.log.size(), 1u);
+    EXPECT_EQ(second.log[0].texts.at("Filename").size(), 7000u);
+}
+
+}  // namespace
+
+namespace {
+
+// Claims a file far larger than any heap.
+class HUGE_FILE_DEVICE : public LOGGING_DEVICE {
+public:
+    HUGE_FILE_DEVICE() : LOGGING_DEVICE("HUGE:") {}
+    KZRESULT* Open(KZRESULT* out, KZFILEHANDLE* handle, const char*, int32_t, int32_t, int32_t) override {
+        InitHandle(handle, 0, 0, uint64_t{1} << 50);
+        return KZResult_Set(out, KZRESULT_SUCCESS);
+    }
+};
+
+TEST(FileModuleMemory, AWholeFileTooLargeForTheHeapAnswersOutOfMemory) {
+    KZFILE module;
+    HUGE_FILE_DEVICE device;
+    KZRESULT result;
+    module.RegisterDevice(&result, &device);
+    void* data = &result;
+    uint64_t size = 7;
+    EXPECT_EQ(*module.ReadWholeFileSimple(&result, "HUGE:big.bin", nullptr, &data, &size, 1), KZRESULT_OUT_OF_MEMORY);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(device.log.back(), "close") << "the handle is closed all the same";
 }
 
 }  // namespace

@@ -86,6 +86,13 @@ void CountListed(KZHEAP* heap, KZHEAP_BLOCK* block) {
         heap->largest_free_block = block;
 }
 
+void LabelFree(KZHEAP* heap, KZHEAP_BLOCK* block, string_crc file, int line, uint32_t tag) {
+    block->file = file;
+    block->line_state = LineState(line, kStateFree, false);
+    block->tag = static_cast<uint8_t>(tag & KZHEAP_FLAG_TAG_MASK);
+    block->index = static_cast<uint8_t>(heap->registry_index);
+}
+
 // Overwrites a header swallowed by a merge (and its links when it was listed).
 void FillAbsorbed(KZHEAP* heap, KZHEAP_BLOCK* victim, bool listed) {
     if (heap->debug_level >= 1) std::memset(victim, kFreedFill, listed ? 2 * kUnit : kUnit);
@@ -318,10 +325,7 @@ KZHEAP_BLOCK* InsertMerged(KZHEAP* heap, KZHEAP_BLOCK* block, string_crc file, i
         block = previous;
         victim_listed = listed;
     }
-    block->file = file;
-    block->line_state = LineState(line, kStateFree, false);
-    block->tag = static_cast<uint8_t>(tag & KZHEAP_FLAG_TAG_MASK);
-    block->index = static_cast<uint8_t>(heap->registry_index);
+    LabelFree(heap, block, file, line, tag);
     if (insert) CountListed(heap, block);
     return block;
 }
@@ -363,8 +367,10 @@ void Carve(KZHEAP* heap, KZHEAP_BLOCK* span, char* user, uint64_t size, string_c
 
     auto settle_gap = [&](KZHEAP_BLOCK* gap, bool keep, uint32_t filler_state) {
         if (keep && BlockBytes(gap) > uint64_t{heap->guard_bytes} + 2 * kUnit) {
-            gap->line_state = LineState(0, kStateFree, false);  // read by the merge of the neighbour
-            InsertMerged(heap, gap, span_file, span_line, span_tag, true, false);
+            // The span was a whole free run and the new block lies beside the gap:
+            // no neighbour of the gap can merge with it, so it is listed as it is.
+            LabelFree(heap, gap, span_file, span_line, span_tag);
+            CountListed(heap, gap);
             return;
         }
         gap->file = file;

@@ -93,7 +93,4 @@ class KZHEAP : public KZHEAPINTERFACE {
     uint64_t used_bytes;
     uint64_t peak_used_bytes;
     uint64_t total_bytes;
-
-private:
-    friend struct KZHEAP_OPERATIONS;
 };

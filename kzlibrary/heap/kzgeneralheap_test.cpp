@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -193,6 +194,9 @@ TEST(KzHeapAllocate, HighPlacementTakesTheTopOfTheBlockAndPlainTheBottom) {
     // The free block spans [48, 4144): the top block ends there, the bottom one starts at 48 + 16.
     EXPECT_EQ(Bytes(high) - region_start, 4144 - 112);
     EXPECT_EQ(Bytes(low) - region_start, 64);
+    // High placement together with "no placement" (0x18000) is no placement: bottom again.
+    void* neither = h.Allocate(100, 16, KZHEAP_FLAG_HIGH | KZHEAP_FLAG_NO_PLACEMENT);
+    EXPECT_EQ(Bytes(neither) - region_start, 64 + 128);  // right after the 128-byte block
     EXPECT_EQ(h.heap.CheckIntegrity(), 1);
 }
 
@@ -266,6 +270,77 @@ TEST(KzHeapAllocate, ManySizesInAnyOrderKeepTheHeapSound) {
     EXPECT_EQ(h.heap.CheckIntegrity(), 1);
 }
 
+// A long mixed run over a heap that grows and shrinks out of its parent, with
+// guards and full checks: every live block keeps its own contents throughout.
+void RunMixedHeapSession(uint32_t seed) {
+    SCOPED_TRACE(seed);
+    HeapOverMemory parent(1 << 22);
+    KZHEAP heap;
+    heap.ConstructNamed(32, &parent.heap, 0, u"mixed");
+    heap.minimum_growth = 16 * 1024;
+    heap.debug_level = 2;
+    struct Live {
+        unsigned char* block;
+        uint64_t size;
+        unsigned char mark;
+    };
+    std::vector<Live> live;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    auto intact = [](const Live& l) { return AllBytesAre(l.block, 0, l.size, l.mark); };
+    for (int round = 0; round < 3000; ++round) {
+        uint32_t action = next() % 10;
+        if (live.empty() || action < 4) {
+            uint64_t size = next() % (next() % 8 == 0 ? 40000 : 600);
+            uint32_t alignment = 1u << (next() % 9);
+            auto* block = static_cast<unsigned char*>(
+                heap.Allocate(size, alignment, next() % 3 == 0 ? KZHEAP_FLAG_HIGH : 0, KZ_FILE_HASH, __LINE__));
+            ASSERT_NE(block, nullptr);
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % alignment, 0u);
+            unsigned char mark = static_cast<unsigned char>(next() % 200 + 1);
+            std::memset(block, mark, size);
+            live.push_back({block, size, mark});
+            continue;
+        }
+        size_t index = next() % live.size();
+        Live& l = live[index];
+        ASSERT_TRUE(intact(l)) << round;
+        if (action < 6) {
+            uint64_t size = next() % 3000;
+            auto* moved = static_cast<unsigned char*>(heap.Reallocate(l.block, size, 0, 0, KZ_FILE_HASH, __LINE__));
+            ASSERT_NE(moved, nullptr);
+            ASSERT_TRUE(AllBytesAre(moved, 0, std::min(size, l.size), l.mark)) << round;
+            std::memset(moved, l.mark, size);
+            l.block = moved;
+            l.size = size;
+        } else if (action < 7) {
+            uint64_t size = next() % 3000;
+            if (heap.ResizeLocked(l.block, l.block, size, KZ_FILE_HASH, __LINE__)) {
+                ASSERT_TRUE(AllBytesAre(l.block, 0, std::min(size, l.size), l.mark)) << round;
+                std::memset(l.block, l.mark, size);
+                l.size = size;
+            }
+        } else {
+            heap.Free(l.block, KZ_FILE_HASH, __LINE__);
+            live.erase(live.begin() + index);
+        }
+        if (round % 100 == 0) {
+            ASSERT_EQ(heap.CheckIntegrity(), 1) << round;
+        }
+    }
+    for (const Live& l : live) {
+        EXPECT_TRUE(intact(l));
+        heap.Free(l.block, KZ_FILE_HASH, __LINE__);
+    }
+    EXPECT_EQ(heap.CheckIntegrity(), 1);
+    EXPECT_EQ(heap.GetUsedBlockCount(), 0u);
+    EXPECT_EQ(heap.GetTotalBytes(), 0u);  // every grown region went back
+    EXPECT_EQ(parent.heap.GetUsedBlockCount(), 0u);
+}
+
+TEST(KzHeapAllocate, MixedAllocateReallocateResizeAndFreeKeepEveryBlocksContents) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) RunMixedHeapSession(seed * 7919);
+}
+
 TEST(KzHeapFree, BlocksNotOfThisHeapAndSecondFreesAreRefused) {
     HeapOverMemory h(8192);
     void* block = h.Allocate(64);
@@ -312,6 +387,20 @@ TEST(KzHeapDebug, FillPatternsFreshFreedAndGuard) {
     // The first 16 bytes now hold the free-list links.
     EXPECT_TRUE(AllBytesAre(zeroed, 16, 100, 0x86));
     EXPECT_EQ(h.heap.CheckIntegrity(), 1);
+}
+
+TEST(KzHeapDebug, LevelOneFillsBlocksButWritesNoGuardPattern) {
+    HeapOverMemory h(8192, 32, 1);
+    void* fresh = h.Allocate(100);
+    EXPECT_TRUE(AllBytesAre(fresh, 0, 100, 0x8E));
+    EXPECT_FALSE(AllBytesAre(fresh, 100, 100 + 32, 0x87));
+    void* keep_apart = h.Allocate(16);
+    (void)keep_apart;
+    h.Free(fresh);
+    EXPECT_TRUE(AllBytesAre(fresh, 16, 100, 0x86));
+    HeapOverMemory quiet(8192, 32, 0);
+    void* plain = quiet.Allocate(100);
+    EXPECT_FALSE(AllBytesAre(plain, 0, 100, 0x8E));
 }
 
 TEST(KzHeapDebug, OneBytePastTheRequestFailsTheIntegrityCheck) {
@@ -440,6 +529,30 @@ TEST(KzHeapWalk, ListsEveryBlockInAddressOrderOrOnlyFreeOnesOfAMinimumSize) {
     KZHeapLock_Leave(&walk);
     ASSERT_EQ(large_free.size(), 1u);  // the freed 2,000 bytes are too small
     EXPECT_GT(Bytes(large_free[0]), Bytes(d));
+}
+
+class Listed : public KZBASECLASS {
+    KZ_CLASS("KZHEAP_TEST_LISTED", KZBASECLASS)
+};
+
+TEST(KzHeapWalk, ObjectBlocksNameTheirLiveObjects) {
+    HeapOverMemory h(8192, 0, 1);
+    void* object_storage = h.Allocate(sizeof(Listed), alignof(Listed), KZHEAP_FLAG_OBJECT);
+    Listed* object = new (object_storage) Listed();
+    void* unconstructed = h.Allocate(sizeof(Listed), alignof(Listed), KZHEAP_FLAG_OBJECT);  // still 0x8E
+    void* buffer = h.Allocate(64);
+    std::memset(buffer, 0x11, 64);
+    KZHEAPLOCK walk;
+    KZHeapLock_Enter(&walk, &h.heap, 0, 0);
+    std::vector<KZCLASSID> ids;
+    for (void* block = h.heap.BeginWalk(&walk); block; block = h.heap.NextWalk(&walk)) {
+        KZBASECLASS* live = KZHeapLock_GetLiveObject(&walk, block);
+        ids.push_back(live ? live->ClassIdOf() : 0);
+    }
+    KZHeapLock_Leave(&walk);
+    EXPECT_EQ(ids, (std::vector<KZCLASSID>{Listed::ClassId, 0, 0, 0}));  // object, unconstructed, buffer, free rest
+    (void)unconstructed;
+    object->~Listed();
 }
 
 TEST(KzHeapRegions, SmallRegionsAreRefusedAndRemovalFindsOnlyKnownRegions) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "kzlibrary/boot/kzboot.h"
@@ -77,6 +78,44 @@ TEST(KzStringDuplicate, CopiesAtMostCapacityLessOneCharacters) {
     KZHeap_Free(wide);
     EXPECT_EQ(KZString_DuplicateNarrow(nullptr, 5, nullptr), nullptr);
     EXPECT_EQ(KZString_DuplicateNarrow("abc", 0, nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Several threads allocating and freeing through the global heap at once: every
+// block keeps its own contents and the statistics come back to where they were.
+TEST(KzGlobalHeap, ThreadsShareItSafely) {
+    KZHEAPINTERFACE* heap = KZHeap_GetGlobalHeap();
+    uint64_t used_before = heap->GetUsedBlockCount();
+    std::vector<std::thread> threads;
+    std::vector<int> corrupt(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t, &corrupt] {
+            std::vector<unsigned char*> blocks;
+            for (int round = 0; round < 2000; ++round) {
+                size_t size = 16 + (round * 37 + t * 11) % 300;
+                auto* block = static_cast<unsigned char*>(KZHeap_Allocate(size, KZ_FILE_HASH, __LINE__, 0, 0));
+                std::memset(block, t + 1, size);
+                blocks.push_back(block);
+                if (round % 3 == 2) {
+                    unsigned char* old = blocks[blocks.size() / 2];
+                    if (old[0] != t + 1) corrupt[t] = 1;
+                    KZHeap_Free(old);
+                    blocks.erase(blocks.begin() + blocks.size() / 2);
+                }
+            }
+            for (unsigned char* block : blocks) {
+                if (block[0] != t + 1) corrupt[t] = 1;
+                KZHeap_Free(block);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(corrupt, std::vector<int>(4, 0));
+    EXPECT_EQ(heap->GetUsedBlockCount(), used_before);
+    EXPECT_EQ(heap->CheckIntegrityLocked(), 1);
 }
 
 }  // namespace

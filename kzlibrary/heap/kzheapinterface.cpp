@@ -242,16 +242,10 @@ KZHEAPINTERFACE::ALLOCATE_FLAGS* KZHEAPINTERFACE::GetThreadFlags() {
     return &mine.records[slot];
 }
 
-uint32_t KZHEAPINTERFACE::EffectiveFlags(uint32_t caller_flags) {
+uint32_t KZHEAPINTERFACE::ThreadAdjustedDefaults() {
     uint32_t defaults = default_flags.set_mask;
     if (ALLOCATE_FLAGS* thread = GetThreadFlags()) defaults = (defaults & ~thread->clear_mask) | thread->set_mask;
-    constexpr uint32_t kPlacement = KZHEAP_FLAG_HIGH | KZHEAP_FLAG_LOW;
-    if (caller_flags & kPlacement) defaults &= ~kPlacement;
-    if (caller_flags & KZHEAP_FLAG_TAG_MASK) defaults &= ~KZHEAP_FLAG_TAG_MASK;
-    if (caller_flags & KZHEAP_FLAG_ALIGN_MASK) defaults &= ~KZHEAP_FLAG_ALIGN_MASK;
-    uint32_t effective = caller_flags | defaults;
-    if (effective & KZHEAP_FLAG_NO_PLACEMENT) effective &= ~kPlacement;
-    return effective;
+    return defaults;
 }
 
 uint32_t KZHEAPINTERFACE::DefaultAlignment() { return KZHeap_AlignmentFromFlags(default_flags.set_mask); }
@@ -324,6 +318,16 @@ void KZHeapLock_Enter(KZHEAPLOCK* walk, KZHEAPINTERFACE* heap, int free_only, ui
     KZCriticalSection_Enter(&heap->lock);
     walk->saved_held = heap->held;
     heap->held = 1;
+}
+
+KZBASECLASS* KZHeapLock_GetLiveObject(KZHEAPLOCK* walk, void* block) {
+    KZHEAPINTERFACE* heap = walk->heap;
+    if (!block || !heap->IsObjectBlock(walk, block) || heap->IsFreeBlock(walk, block)) return nullptr;
+    if (heap->GetBlockSize(walk, block) < sizeof(void*)) return nullptr;
+    uint64_t first_word;
+    std::memcpy(&first_word, block, sizeof first_word);
+    if (first_word == 0 || first_word == 0x8E8E8E8E8E8E8E8Eull) return nullptr;
+    return static_cast<KZBASECLASS*>(block);
 }
 
 void KZHeapLock_Leave(KZHEAPLOCK* walk) {

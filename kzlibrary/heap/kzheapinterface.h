@@ -115,8 +115,20 @@ class KZHEAPINTERFACE : public KZBASECLASS {
     ALLOCATE_FLAGS* GetThreadFlags();
 
     // The flags a block operation works with: the defaults (adjusted by the
-    // calling thread's record) under the caller's explicit bits.
-    uint32_t EffectiveFlags(uint32_t caller_flags);
+    // calling thread's record) under the caller's explicit bits. Inline: every
+    // allocation starts here.
+    uint32_t EffectiveFlags(uint32_t caller_flags) {
+        constexpr uint32_t kPlacement = KZHEAP_FLAG_HIGH | KZHEAP_FLAG_LOW;
+        uint32_t defaults = per_thread_flags_slot < 0 ? default_flags.set_mask : ThreadAdjustedDefaults();
+        if (caller_flags & kPlacement) defaults &= ~kPlacement;
+        if (caller_flags & KZHEAP_FLAG_TAG_MASK) defaults &= ~KZHEAP_FLAG_TAG_MASK;
+        if (caller_flags & KZHEAP_FLAG_ALIGN_MASK) defaults &= ~KZHEAP_FLAG_ALIGN_MASK;
+        uint32_t effective = caller_flags | defaults;
+        if (effective & KZHEAP_FLAG_NO_PLACEMENT) effective &= ~kPlacement;
+        return effective;
+    }
+    // The default flag word adjusted by the calling thread's record.
+    uint32_t ThreadAdjustedDefaults();
     // The heap's default alignment, from the alignment exponent of its flags.
     uint32_t DefaultAlignment();
 
@@ -169,6 +181,10 @@ struct KZHEAPLOCK {
 };
 void KZHeapLock_Enter(KZHEAPLOCK* walk, KZHEAPINTERFACE* heap, int free_only, uint64_t minimum_size);
 void KZHeapLock_Leave(KZHEAPLOCK* walk);
+// The object living in the block the walk stands on, for listings that name
+// each object's class: null unless the block is a used object block whose
+// first word is neither null nor still the fresh-block fill.
+KZBASECLASS* KZHeapLock_GetLiveObject(KZHEAPLOCK* walk, void* block);
 
 // A process-wide heap shared through the boot registry: the one stored under
 // the key, else the one the builder makes (once), which is then stored there.

@@ -173,7 +173,10 @@ void* KZPOOLHEAP::AllocateBlock(uint64_t size, uint32_t alignment, uint32_t flag
 void KZPOOLHEAP::FreeBlock(void* block, string_crc, int) {
     if (!block) return;
     KZPOOLHEAP_CHUNK* chunk = ChunkOf(block);
-    if (!chunk || (Address(block) - Address(chunk->first_block)) % block_size != 0 || used_block_count == 0) {
+    uint64_t offset = Address(block) - (chunk ? Address(chunk->first_block) : 0);
+    bool on_a_block_start =
+        (block_size & (block_size - 1)) == 0 ? (offset & (block_size - 1)) == 0 : offset % block_size == 0;
+    if (!chunk || !on_a_block_start || used_block_count == 0) {
         std::fprintf(stderr, "KZPOOLHEAP: %p is not a block of this pool; not freed\n", block);
         TrapOnFailure();
         return;

@@ -18,7 +18,7 @@ int32_t ReadForcedNumber(const kzwchar* format, int32_t* at) {
     int64_t value = int64_t{format[*at]} - '0';
     ++*at;
     while (IsDigit(format[*at])) {
-        value = std::min<int64_t>(value * 10 + (format[*at] - '0'), INT32_MAX);
+        value = std::clamp<int64_t>(value * 10 + (format[*at] - '0'), INT32_MIN, INT32_MAX);
         ++*at;
     }
     return static_cast<int32_t>(value);

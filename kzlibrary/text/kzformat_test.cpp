@@ -56,6 +56,8 @@ TEST(PlaceholderFormat, HugeWidthIsBoundedNotACrash) {
     int32_t n = KZString_FormatWide(out, 16, u"{0,999999999}", KZFormatArgs(1));
     EXPECT_EQ(n, 15);
     EXPECT_EQ(out[14], u' ');
+    // A width whose forced first digit is a sign reads as negative: no padding.
+    EXPECT_EQ(kztest::FormatText(u"{0,+-99999999999999999999}", KZFormatArgs(5)), u"5");
 }
 
 TEST(PlaceholderFormat, StringSpecs) {

@@ -139,6 +139,11 @@ TEST(Printf, BoundedEntryPoints) {
     EXPECT_STREQ(n2, "wide");
     EXPECT_EQ(std::u16string(KZString_PrintfStatic(u"SAVE:%s%04i", KZFormatArgs("slot", 7))), u"SAVE:slot0007");
 
+    // The placeholder and printf static forms share one buffer.
+    const kzwchar* formatted = KZString_FormatStatic(u"{0}", KZFormatArgs(1));
+    EXPECT_EQ(KZString_PrintfStatic(u"%d", KZFormatArgs(2)), formatted);
+    EXPECT_EQ(std::u16string(formatted), u"2");
+
     KZRESIZABLESTRING s;
     s.AssignNarrow("tail");
     s.PrependPrintf(u"%d-", KZFormatArgs(9));

@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "kzlibrary/core/kzstring.h"
-#include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/heap/kzheapinterface.h"
 #include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/text/kzprintf.h"
 
@@ -239,15 +239,26 @@ int KZSTRINGBUFFER::Format(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) 
 
 KZRESIZABLESTRING::~KZRESIZABLESTRING() { ReleaseStorage(); }
 
+KZRESIZABLESTRING::KZRESIZABLESTRING(KZHEAPINTERFACE* heap) : heap_(heap ? heap : KZHeap_GetGlobalHeap()) {}
+
+void* KZRESIZABLESTRING::ResizeStorage(uint64_t bytes, uint32_t alignment, string_crc file_hash, int line) {
+    if (!heap_) return nullptr;
+    return storage_ ? heap_->Reallocate(storage_, bytes, alignment, 0, file_hash, line)
+                    : heap_->Allocate(bytes, alignment, 0, file_hash, line);
+}
+
+void KZRESIZABLESTRING::UseHeap(KZHEAPINTERFACE* heap) {
+    if (!heap) heap = KZHeap_GetGlobalHeap();
+    // Storage goes back to the heap it came from before the switch.
+    if (heap != heap_) ReleaseStorage();
+    heap_ = heap;
+}
+
 bool KZRESIZABLESTRING::Reallocate(int32_t new_capacity) {
-    size_t unit = wide_ ? 2 : 1;
-    void* block = heap_ ? KZHeap_AllocateFrom(uint64_t(new_capacity) * unit, heap_, 0, KZ_FILE_HASH, kStringLine, 0, 0)
-                        : KZHeap_Allocate(uint64_t(new_capacity) * unit, KZ_FILE_HASH, kStringLine, 0, 0);
+    uint64_t unit = wide_ ? 2 : 1;
+    void* block = ResizeStorage(uint64_t(new_capacity) * unit, 0, KZ_FILE_HASH, kStringLine);
     if (!block) return false;
-    int32_t keep = std::min(length_, new_capacity - 1);
-    if (storage_ && keep > 0) std::memcpy(block, storage_, size_t(keep) * unit);
-    KZHeap_Free(storage_);
-    Attach(block, new_capacity, keep, wide_ != 0);
+    Attach(block, new_capacity, std::min(length_, new_capacity - 1), wide_ != 0);
     return true;
 }
 
@@ -297,18 +308,13 @@ kzwchar* KZRESIZABLESTRING::GetWideText() {
         Reserve(2, 0, 1);
     } else if (!wide_) {
         if (length_ + 1 >= capacity_ / 2) {
-            wide_ = 1;  // the new block is sized in wide characters; the copy below widens it
+            // Too small for the wide text: the block grows to exactly the text.
             int32_t length = length_;
-            char* old = static_cast<char*>(storage_);
-            void* block = heap_ ? KZHeap_AllocateFrom(uint64_t(length + 1) * 2, heap_, 0, KZ_FILE_HASH, kStringLine, 0, 0)
-                                : KZHeap_Allocate(uint64_t(length + 1) * 2, KZ_FILE_HASH, kStringLine, 0, 0);
-            if (!block) {
-                wide_ = 0;
-                return nullptr;
-            }
+            void* block = ResizeStorage(uint64_t(length + 1) * 2, 0, KZ_FILE_HASH, kStringLine);
+            if (!block) return nullptr;
+            auto* narrow = static_cast<char*>(block);
             auto* wide = static_cast<kzwchar*>(block);
-            for (int32_t i = 0; i < length; ++i) wide[i] = ConvertChar<kzwchar>(old[i]);
-            KZHeap_Free(old);
+            for (int32_t i = length - 1; i >= 0; --i) wide[i] = ConvertChar<kzwchar>(narrow[i]);
             Attach(block, length + 1, length, true);
         } else {
             // Widen in place from the last character so nothing is overwritten unread.
@@ -376,34 +382,26 @@ void KZRESIZABLESTRING::Remove(int32_t index, int32_t count) {
     SetLength(length_ - count);
 }
 
-kzwchar* KZRESIZABLESTRING::DetachWide(string_crc file_hash, int line) {
-    kzwchar* text = GetWideText();
+template <class CHAR>
+CHAR* KZRESIZABLESTRING::Detach(CHAR* text, string_crc file_hash, int line) {
     if (!text) return nullptr;
     int32_t length = length_;
-    void* block = heap_ ? KZHeap_AllocateFrom(uint64_t(length + 1) * 2, heap_, 0, file_hash, line, 2, 0)
-                        : KZHeap_Allocate(uint64_t(length + 1) * 2, file_hash, line, 2, 0);
+    void* block = ResizeStorage(uint64_t(length + 1) * sizeof(CHAR), sizeof(CHAR), file_hash, line);
     if (!block) return nullptr;
-    std::memcpy(block, text, size_t(length) * 2);
-    static_cast<kzwchar*>(block)[length] = 0;
-    ReleaseStorage();
-    return static_cast<kzwchar*>(block);
+    static_cast<CHAR*>(block)[length] = 0;
+    // The block now belongs to the caller.
+    Attach(nullptr, 0, 0, wide_ != 0);
+    return static_cast<CHAR*>(block);
 }
 
+kzwchar* KZRESIZABLESTRING::DetachWide(string_crc file_hash, int line) { return Detach(GetWideText(), file_hash, line); }
+
 char* KZRESIZABLESTRING::DetachNarrow(string_crc file_hash, int line) {
-    char* text = GetNarrowText();
-    if (!text) return nullptr;
-    int32_t length = length_;
-    void* block = heap_ ? KZHeap_AllocateFrom(uint64_t(length + 1), heap_, 0, file_hash, line, 1, 0)
-                        : KZHeap_Allocate(uint64_t(length + 1), file_hash, line, 1, 0);
-    if (!block) return nullptr;
-    std::memcpy(block, text, size_t(length));
-    static_cast<char*>(block)[length] = 0;
-    ReleaseStorage();
-    return static_cast<char*>(block);
+    return Detach(GetNarrowText(), file_hash, line);
 }
 
 void KZRESIZABLESTRING::ReleaseStorage() {
-    KZHeap_Free(storage_);
+    if (storage_ && heap_) heap_->Free(storage_, KZ_FILE_HASH, kStringLine);
     Attach(nullptr, 0, 0, wide_ != 0);
 }
 
@@ -517,22 +515,20 @@ const kzwchar* KZRESIZABLESTRING::GetWideTextAt(int32_t index) {
 }
 
 void KZRESIZABLESTRING::AssignNarrow(const char* text) {
-    heap_ = nullptr;
+    UseHeap(nullptr);
     Clear();
     AppendNarrowString(text);
 }
 
 void KZRESIZABLESTRING::AssignWide(const kzwchar* text) {
-    heap_ = nullptr;
+    UseHeap(nullptr);
     Clear();
     AppendWideString(text);
 }
 
 void KZRESIZABLESTRING::Assign(const KZRESIZABLESTRING* other) {
     if (!other || other == this) return;
-    // Storage allocated from the old heap must go back to it before the switch.
-    if (heap_ != other->heap_) ReleaseStorage();
-    heap_ = other->heap_;
+    UseHeap(other->heap_);
     Clear();
     AppendBuffer(other);
 }

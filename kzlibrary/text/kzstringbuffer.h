@@ -77,7 +77,7 @@ class KZRESIZABLESTRING : public KZSTRINGBUFFER {
     KZ_CLASS("KZRESIZABLESTRING", KZSTRINGBUFFER)
 
     // Null heap: the global heap.
-    explicit KZRESIZABLESTRING(KZHEAPINTERFACE* heap = nullptr) : heap_(heap) {}
+    explicit KZRESIZABLESTRING(KZHEAPINTERFACE* heap = nullptr);
     ~KZRESIZABLESTRING() override;
 
     void Reserve(int32_t needed_capacity, int32_t old_length, int32_t added_count) override;
@@ -133,8 +133,13 @@ class KZRESIZABLESTRING : public KZSTRINGBUFFER {
 
 private:
     int CompareNatural(KZRESIZABLESTRING* other);
-    // Moves the text into a new block of the given capacity in the current
-    // width; keeps the old block when the heap refuses.
+    // Reallocates the storage (allocates it when there is none); null when the heap refuses.
+    void* ResizeStorage(uint64_t bytes, uint32_t alignment, string_crc file_hash, int line);
+    void UseHeap(KZHEAPINTERFACE* heap);
+    template <class CHAR>
+    CHAR* Detach(CHAR* text, string_crc file_hash, int line);
+    // Resizes the block to the capacity in the current width; keeps the old
+    // block when the heap refuses.
     bool Reallocate(int32_t new_capacity);
     bool NeedsWidening(const kzwchar* characters, int32_t count) const;
     template <class CHAR>

@@ -7,7 +7,7 @@
 #include "kzlibrary/text/kztext_testing.h"
 #include <vector>
 
-#include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/heap/kzheapinterface.h"
 
 namespace {
 
@@ -335,6 +335,37 @@ TEST(ResizableString, CaseAndComparisons) {
     EXPECT_TRUE(file2.Equals(&same));
     EXPECT_TRUE(file2.NotEquals(&file10));
     EXPECT_FALSE(file2.Equals(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// Gives out one block and refuses to resize it.
+class ONE_BLOCK_HEAP : public KZHEAPINTERFACE {
+public:
+    void* AllocateBlock(uint64_t size, uint32_t, uint32_t, string_crc, int) override {
+        return size && size <= sizeof storage && !given ? (given = true, storage) : nullptr;
+    }
+    void FreeBlock(void*, string_crc, int) override { given = false; }
+    bool given = false;
+    alignas(16) unsigned char storage[64];
+};
+
+TEST(ResizableString, RefusedGrowthKeepsTheText) {
+    ONE_BLOCK_HEAP heap;
+    {
+        KZRESIZABLESTRING s(&heap);
+        s.AppendNarrowString("abc");
+        ASSERT_EQ(s.GetCapacity(), 4);
+        s.AppendNarrowString("defghijklmnopqrstuvwxyz");
+        EXPECT_STREQ(s.GetNarrowText(), "abc");
+        EXPECT_TRUE(s.HasOverflowed());
+        int32_t room = -1;
+        EXPECT_EQ(s.Grow(10, &room), 0);
+        EXPECT_EQ(room, 0);
+    }
+    EXPECT_FALSE(heap.given);  // the destructor gave the block back to its heap
 }
 
 }  // namespace

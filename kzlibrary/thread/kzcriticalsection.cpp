@@ -6,6 +6,13 @@ plat::RecursiveMutex* OsLock(KZCRITICALSECTION* lock) {
     return std::launder(reinterpret_cast<plat::RecursiveMutex*>(lock->os_lock));
 }
 
+// Asking the kernel for the thread id costs a system call; the lock is taken on
+// every heap operation, so each thread asks once.
+int32_t ThisThreadId() {
+    thread_local const int32_t id = static_cast<int32_t>(plat::CurrentThreadId());
+    return id;
+}
+
 }  // namespace
 
 int KZCriticalSection_Init(KZCRITICALSECTION* lock) {
@@ -24,13 +31,13 @@ int KZCriticalSection_Delete(KZCRITICALSECTION* lock) {
 
 int KZCriticalSection_Enter(KZCRITICALSECTION* lock) {
     OsLock(lock)->Lock();
-    lock->owner_thread_id = static_cast<int32_t>(plat::CurrentThreadId());
+    lock->owner_thread_id = ThisThreadId();
     return 1;
 }
 
 int KZCriticalSection_TryEnter(KZCRITICALSECTION* lock) {
     if (!OsLock(lock)->TryLock()) return 0;
-    lock->owner_thread_id = static_cast<int32_t>(plat::CurrentThreadId());
+    lock->owner_thread_id = ThisThreadId();
     return 1;
 }
 

@@ -201,10 +201,18 @@ Outcome File::Close() {
 
 // --- HostFolder -------------------------------------------------------------
 
-HostFolder::HostFolder(std::string root, bool fold_case) : root_(std::move(root)), fold_case_(fold_case) {
-    while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
-    if (root_.empty()) root_ = ".";
+namespace {
+
+// The root without trailing slashes; an empty root is the working folder.
+std::string NormalisedRoot(std::string root) {
+    size_t end = root.find_last_not_of('/');
+    if (root.empty()) return std::string(1, '.');
+    return end == std::string::npos ? std::string(1, '/') : root.substr(0, end + 1);
 }
+
+}  // namespace
+
+HostFolder::HostFolder(std::string root, bool fold_case) : root_(NormalisedRoot(std::move(root))), fold_case_(fold_case) {}
 
 std::string HostFolder::Resolve(std::string_view path) const {
     std::string host = root_;

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "kzlibrary/zlib/kzzlib.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Sample(size_t size) {
+    Bytes data(size);
+    for (size_t i = 0; i < size; ++i) data[i] = static_cast<uint8_t>("basket ball court "[i % 18] + i / 1000);
+    return data;
+}
+
+Bytes Deflate(const Bytes& data, int window_bits) {
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&stream, data.size()));
+    stream.next_in = const_cast<Bytef*>(data.data());
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+TEST(ZlibInflater, StepsThroughSmallOutputWindows) {
+    Bytes data = Sample(50000);
+    Bytes packed = Deflate(data, 15);
+    auto* inflater = new KZZLIB_INFLATER();
+    Bytes out(data.size());
+    ASSERT_TRUE(inflater->Init(packed.data(), packed.size(), out.data(), 1000, 0));
+    // The output is handed over 1,000 bytes at a time.
+    size_t done = 0;
+    while (!inflater->IsFinished() && done < out.size()) {
+        inflater->SetOutput(out.data() + done, std::min<size_t>(1000, out.size() - done));
+        uint64_t before = inflater->GetOutputLeft();
+        ASSERT_TRUE(inflater->Step(true));
+        done += before - inflater->GetOutputLeft();
+    }
+    EXPECT_TRUE(inflater->IsFinished());
+    EXPECT_EQ(done, data.size());
+    EXPECT_EQ(out, data);
+    EXPECT_TRUE(inflater->End(false));
+
+    Bytes damaged = packed;
+    damaged[10] ^= 0xFF;
+    damaged[11] ^= 0xFF;
+    ASSERT_TRUE(inflater->Init(damaged.data(), damaged.size(), out.data(), out.size(), 0));
+    bool failed = false;
+    for (int i = 0; i < 4 && !failed; ++i) failed = !inflater->Step(false);
+    EXPECT_TRUE(failed);
+    delete inflater;
+}
+
+// Hands the input out in small pieces.
+struct CHUNKS {
+    Bytes data;
+    size_t at = 0;
+    size_t piece = 7;
+};
+
+unsigned TakeChunk(void* context, unsigned char** buffer) {
+    auto* chunks = static_cast<CHUNKS*>(context);
+    unsigned length = static_cast<unsigned>(std::min(chunks->piece, chunks->data.size() - chunks->at));
+    *buffer = chunks->data.data() + chunks->at;
+    chunks->at += length;
+    return length;
+}
+
+TEST(ZlibInflateBack, StreamsThroughCallbacksWithTheHeadersWindow) {
+    Bytes data = Sample(30000);
+    for (int window_bits : {9, 12, 15}) {
+        CHUNKS chunks{Deflate(data, window_bits)};
+        Bytes out(data.size());
+        KZZLIB_BOUNDED_OUTPUT bounded{out.data(), out.data() + out.size()};
+        auto* state = new KZZLIB_INFLATE_BACK_STATE();
+        EXPECT_TRUE(KZZlib_InflateBackStream(state, KZZlib_BoundedOutput, &bounded, TakeChunk, &chunks))
+            << window_bits;
+        EXPECT_EQ(out, data);
+        EXPECT_EQ(chunks.at, chunks.data.size()) << "the check value is taken too";
+        delete state;
+    }
+}
+
+TEST(ZlibInflateBack, RefusesBadHeadersAndOutputThatDoesNotFit) {
+    Bytes data = Sample(5000);
+    auto* state = new KZZLIB_INFLATE_BACK_STATE();
+    CHUNKS raw{Deflate(data, -15)};
+    Bytes out(data.size());
+    KZZLIB_BOUNDED_OUTPUT bounded{out.data(), out.data() + out.size()};
+    EXPECT_FALSE(KZZlib_InflateBackStream(state, KZZlib_BoundedOutput, &bounded, TakeChunk, &raw));
+
+    CHUNKS packed{Deflate(data, 15)};
+    Bytes small(data.size() - 1);
+    KZZLIB_BOUNDED_OUTPUT tight{small.data(), small.data() + small.size()};
+    EXPECT_FALSE(KZZlib_InflateBackStream(state, KZZlib_BoundedOutput, &tight, TakeChunk, &packed));
+    EXPECT_EQ(tight.next, tight.end);
+
+    CHUNKS empty{Bytes{}};
+    EXPECT_FALSE(KZZlib_InflateBackStream(state, KZZlib_BoundedOutput, &bounded, TakeChunk, &empty));
+    delete state;
+}
+
+}  // namespace

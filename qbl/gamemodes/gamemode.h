@@ -1,0 +1,125 @@
+// The game-mode record: which long-running mode runs (none, franchise,
+// career, card team), its calendar phase and date, and the table of the
+// teams taking part. Team indices are mode indices: roster indices in the
+// kinds without a table (0 and 3), entries of the mode's team table in the
+// franchise and the career (1 and 2).
+#pragma once
+
+#include <cstdint>
+
+#include "qbl/roster/gamedate.h"
+
+struct TEAMDATA;
+
+enum GAMEMODE_KIND : uint32_t {
+    GAMEMODE_NOGAME = 0,
+    GAMEMODE_FRANCHISE = 1,
+    GAMEMODE_CAREERMODE = 2,
+    GAMEMODE_CARDSQUADMODE = 3,
+};
+
+enum GAMEMODE_SUBMODE : uint32_t {
+    GAMEMODE_SUBMODE_NONE = 0,
+    GAMEMODE_SUBMODE_PRESEASON = 14,
+    GAMEMODE_SUBMODE_REGULARSEASON = 15,
+    GAMEMODE_SUBMODE_PLAYOFFS = 16,
+};
+
+constexpr int GAMEMODE_TEAM_TABLE_SIZE = 66;
+constexpr uint16_t GAMEMODE_EMPTY_ENTRY = 0xFFFF;
+constexpr uint16_t GAMEMODE_NO_INDEX = 0x7FFF;
+constexpr int GAMEMODE_MAX_INDEX = 32766;
+
+struct GAMEMODE_EVENT_ENTRY {
+    uint32_t Code;
+    int32_t Value;
+    uint32_t Extra;
+};
+
+struct GAMEMODE_DATA {
+    uint8_t NumTeams;
+    uint8_t CurrentYear;
+    uint32_t Mode;
+    uint32_t SubMode;
+    uint32_t LeagueStatus;
+    GAMEDATE Today;
+    uint16_t TeamRosterIndex[GAMEMODE_TEAM_TABLE_SIZE];
+    GAMEMODE_EVENT_ENTRY Events[14];
+    bool FlagA;
+    bool FlagB;
+    uint32_t RequestedState;
+    uint32_t CloudSaveId;
+    uint32_t SaveSlot;
+    bool IsOnlineSave;
+    uint16_t SelectedTeamIndex;
+    int16_t LastWord;
+};
+
+// The record lives in the game data store; until the store exists the mode
+// module keeps one. Binding null makes the record missing: every query then
+// answers as kind 0.
+GAMEMODE_DATA* GameMode_GetData();
+void GameMode_BindData(GAMEMODE_DATA* data);
+
+uint32_t GameMode_GetKind();
+bool GameMode_IsActive();
+void GameMode_SetKind(uint32_t kind);
+uint32_t GameMode_GetSubMode();
+void GameMode_SetSubMode(uint32_t sub_mode);
+int GameMode_GetCurrentYear();
+void GameMode_SetCurrentYear(int year);
+uint32_t GameMode_GetLeagueStatus();
+void GameMode_SetLeagueStatus(uint32_t status);
+GAMEDATE GameMode_GetToday();
+void GameMode_SetToday(GAMEDATE today);
+bool GameMode_IsInPlayoffs();
+int GameMode_GetSaveKind();
+// Defaults of the record: kind 0, no date, an empty team table.
+void GameMode_Reset();
+
+// A game's exit request; one of kind 1 is never overwritten.
+void GameMode_RequestGameExit(int kind, int value);
+bool GameMode_IsGameExitRequested();
+int GameMode_GetGameExitKind();
+void GameMode_ClearGameExitRequest();
+
+int GameMode_GetTeamCount();
+int GameMode_GetNumTeams();
+int GameMode_GetMaxLeagueTeams();
+TEAMDATA* GameMode_GetTeam(int index);
+int GameMode_GetTeamIndex(const TEAMDATA* team);
+void GameMode_SetTeamAt(int index, TEAMDATA* team);
+bool GameMode_ContainsTeam(const TEAMDATA* team, bool league_only);
+void GameMode_RebuildTeamTable();
+TEAMDATA* Team_GetNextTeam(const TEAMDATA* team);
+TEAMDATA* Team_GetPreviousTeam(const TEAMDATA* team);
+TEAMDATA* GameMode_FindTeamBySeed(int conference, int seed);
+void GameMode_ClearPlayoffSeeds();
+int GameMode_CountTeamsInConference(int conference);
+int GameMode_CountTeamsInDivision(int division);
+TEAMDATA* GameMode_GetNthTeamOfDivision(int division, int n);
+
+int GameMode_CountUserTeams();
+int GameMode_CountComputerTeams();
+TEAMDATA* GameMode_GetNthUserTeam(int n);
+TEAMDATA* GameMode_GetFirstUserTeam();
+TEAMDATA* Team_GetNextUserTeam(const TEAMDATA* team);
+TEAMDATA* Team_GetPreviousUserTeam(const TEAMDATA* team);
+TEAMDATA* GameMode_GetUserTeam();
+int GameMode_GetUserTeamIndex();
+void GameMode_SetUserTeam(const TEAMDATA* team);
+
+void GameMode_SetDisplayTeam(TEAMDATA* team);
+TEAMDATA* GameMode_GetDisplayTeam();
+TEAMDATA* GameMode_PeekDisplayTeam();
+void GameMode_ClearDisplayTeam();
+uint32_t GameMode_GetNumberOfDisplayTeams();
+TEAMDATA* GameMode_GetDisplayTeamDataByIndex(uint32_t index);
+// Kinds 0 and 3: roster team 0 (the primary user's favourite team once
+// profiles exist); kind 1: the user team; kind 2: the team of entry 0.
+TEAMDATA* GameMode_GetDefaultDisplayTeam();
+void GameMode_SetDefaultDisplayTeam();
+// Kind 0: the display team's league index; other kinds: the entry that
+// yields it; 0x7FFF when not found.
+int GameMode_GetDisplayTeamIndex();
+bool GameMode_IsCareerMode();

@@ -1,0 +1,175 @@
+#include "qbl/roster/rostergen.h"
+
+#include <cstring>
+#include <string>
+
+#include "kzlibrary/system/kzrandom.h"
+#include "qbl/roster/player.h"
+#include "qbl/roster/rosterimage_builder.h"
+#include "qbl/roster/team.h"
+#include "qbl/roster/uniforms.h"
+
+namespace {
+
+constexpr int kLeagueTeams = 30;
+constexpr int kTeams = kLeagueTeams + ROSTERGEN_CUSTOM_SLOTS;
+constexpr int kPlayers = kLeagueTeams * ROSTERGEN_PLAYERS_PER_TEAM + ROSTERGEN_FREE_AGENTS;
+constexpr int kUniformsPerTeam = 3;  // home, away and an alternate home
+constexpr uint32_t kStringChars = 64 * 1024;
+
+const char* const kSyllables[] = {"ka", "lo", "ven", "dar", "mi", "so", "tur", "bel", "ra", "qui", "nox", "fen",
+                                  "dra", "mor", "li", "zan", "pe", "tov", "gra", "shi", "ul", "wen", "co", "vas"};
+const char* const kNicknames[] = {"Comets", "Foxes",  "Tides",   "Rooks",   "Embers",  "Pilots",
+                                  "Ravens", "Giants", "Sparks",  "Owls",    "Hornets", "Marlins",
+                                  "Bisons", "Drift",  "Lanterns", "Cyclones", "Herons", "Anchors",
+                                  "Vipers", "Pines",  "Stags",   "Quarry",  "Jets",    "Monarchs",
+                                  "Badgers", "Rapids", "Falcons", "Wolves", "Summit",  "Orbit"};
+
+class LEAGUE_WRITER {
+public:
+    LEAGUE_WRITER(RosterImageBuilder* builder, uint32_t seed) : m_Builder(builder) { KZRandom_Seed(&m_Random, seed); }
+    ROSTER_DATABASE* Run();
+
+private:
+    uint32_t Next(uint32_t below) { return static_cast<uint32_t>(KZRandom_Next(&m_Random) & 0xFFFFFFFFu) % below; }
+    std::string MakeName(int syllables);
+    kzwchar* Text(const std::string& text) { return m_Builder->AddString(text.c_str()); }
+    void FillTeam(int index);
+    void FillPlayer(int index, TEAMDATA* team, int slot);
+    void FillUniforms(TEAMDATA* team, int first);
+
+    RosterImageBuilder* m_Builder;
+    KZRANDOM m_Random;
+};
+
+std::string LEAGUE_WRITER::MakeName(int syllables) {
+    std::string name;
+    for (int i = 0; i < syllables; ++i) name += kSyllables[Next(sizeof kSyllables / sizeof kSyllables[0])];
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
+void LEAGUE_WRITER::FillUniforms(TEAMDATA* team, int first) {
+    const int sides[kUniformsPerTeam] = {UNIFORM_SIDE_HOME, UNIFORM_SIDE_AWAY, UNIFORM_SIDE_HOME};
+    const int kinds[kUniformsPerTeam] = {0, 0, 1};
+    const char* labels[kUniformsPerTeam] = {"Home", "Away", "Alternate"};
+    for (int u = 0; u < kUniformsPerTeam; ++u) {
+        UNIFORMDATA* uniform = m_Builder->Record<UNIFORMDATA>(ROSTER_TABLE_UNIFORMS, static_cast<uint32_t>(first + u));
+        uniform->UniformId = static_cast<uint16_t>(first + u);
+        uniform->OwnerTeamId = team->TeamId;
+        Uniform_SetSideAndKind(uniform, sides[u], kinds[u]);
+        uniform->Name = Text(labels[u]);
+        uniform->Name2 = team->LogoName;
+    }
+}
+
+void LEAGUE_WRITER::FillPlayer(int index, TEAMDATA* team, int slot) {
+    PLAYERDATA* player = m_Builder->Record<PLAYERDATA>(ROSTER_TABLE_PLAYERS, static_cast<uint32_t>(index));
+    player->FirstName = Text(MakeName(2));
+    player->LastName = Text(MakeName(2 + static_cast<int>(Next(2))));
+    player->Weight = 170.0f + static_cast<float>(Next(90));
+    player->PlayerId = static_cast<uint16_t>(index + 1);
+    player->RosterIndex = static_cast<uint16_t>(index);
+    Player_SetAltId(player, static_cast<uint16_t>(player->PlayerId + 0x7FFF));
+    Player_SetBirth(player, 1978 + static_cast<int>(Next(20)), 1 + static_cast<int>(Next(12)), 1 + static_cast<int>(Next(28)));
+    Player_SetInUse(player, true);
+    Player_SetPosition(player, slot % 5);
+    Bits_Set(&player->PositionWord, 14, 3, static_cast<uint32_t>((slot + 1) % 5));
+    Player_SetJerseyNumber(player, team ? slot * 3 + 1 : static_cast<int>(Next(100)));
+    Player_SetYearsPro(player, static_cast<int>(Next(16)));
+    Player_SetPlayerType(player, static_cast<int>(Next(9)));
+    player->College = m_Builder->Record<COLLEGEDATA>(ROSTER_TABLE_COLLEGES, Next(ROSTERGEN_COLLEGES));
+    player->BodyValues = m_Builder->Record<float>(ROSTER_TABLE_APPEARANCE, static_cast<uint32_t>(index));
+    player->BodyValues[0] = 180.0f + static_cast<float>(Next(45));
+    player->BodyValues[1] = player->BodyValues[0] * 1.04f;
+    for (int16_t& stat : player->StatRecordIndex) stat = -1;
+    for (uint16_t& id : player->PreviousTeamId) id = PLAYER_NO_TEAM_ID;
+    player->RankingSlot = 0xFFFF;
+    player->SpeechId = -1;
+    player->Morale = 50.0f + static_cast<float>(Next(50));
+    player->ContractSalary[0] = 600000 + static_cast<int32_t>(Next(200)) * 100000;
+    for (int a = 0; a < 58; ++a) player->Ratings[a] = static_cast<uint8_t>((40 + Next(56) - 25) * 3);
+    for (int a = 58; a < 133; ++a) player->Ratings[a] = static_cast<uint8_t>(Next(101));
+    memcpy(player->RatingSnapshot, player->Ratings, sizeof player->Ratings);
+    if (!team) return;
+    player->Team = player->LeagueTeam = team;
+    team->Roster[slot] = player;
+    if (slot < TEAM_LINEUP_SIZE) team->Lineups[0][slot] = player;
+}
+
+void LEAGUE_WRITER::FillTeam(int index) {
+    TEAMDATA* team = m_Builder->Record<TEAMDATA>(ROSTER_TABLE_TEAMS, static_cast<uint32_t>(index));
+    bool league = index < kLeagueTeams;
+    team->TeamId = static_cast<uint16_t>(league ? index : 31 + (index - kLeagueTeams));
+    team->ModeIndex = TEAM_NO_MODE_INDEX;
+    team->PlayoffSeed = TEAM_NO_PLAYOFF_SEED;
+    team->AnnouncerNameId = team->AnnouncerNameId2 = 0xFFFF;
+    for (int16_t& stat : team->StatRecordIndex) stat = -1;
+    Team_SetKind(team, league ? TEAM_KIND_LEAGUE : TEAM_KIND_CUSTOM);
+    Team_SetDivision(team, league ? index / 5 : 15);
+    std::string city = MakeName(3);
+    std::string name = league ? kNicknames[index] : "Custom";
+    team->CityName = Text(city);
+    team->CityName2 = Text(city);
+    team->TeamName = Text(name);
+    team->TeamName2 = Text(name);
+    team->Abbreviation = Text(city.substr(0, 3));
+    team->LogoName = Text(city + name);
+    team->TeamKey = Text("team_" + std::to_string(team->TeamId));
+    for (int c = 0; c < 3; ++c) {
+        team->PrimaryColour[c] = static_cast<uint8_t>(Next(256));
+        team->SecondaryColour[c] = static_cast<uint8_t>(Next(256));
+    }
+    STADIUMDATA* arena = m_Builder->Record<STADIUMDATA>(ROSTER_TABLE_ARENAS, static_cast<uint32_t>(index));
+    arena->ArenaId = static_cast<uint16_t>(index);
+    arena->ArenaType = static_cast<uint16_t>(index);
+    arena->SeatCapacity = static_cast<uint16_t>(17000 + Next(3000));
+    arena->Names[0] = Text(city + " Arena");
+    arena->Names[1] = team->CityName;
+    team->Arena = arena;
+    COACHDATA* coach = m_Builder->Record<COACHDATA>(ROSTER_TABLE_COACHES, static_cast<uint32_t>(index));
+    coach->CoachId = static_cast<uint16_t>(1000 + index);
+    coach->NameText1 = Text(MakeName(2));
+    coach->NameText2 = Text(MakeName(3));
+    coach->TeamIdWord = team->TeamId;
+    coach->ReferenceId = 0xFFFF;
+    coach->PlaybookId = 30;
+    coach->Morale = 50;
+    for (uint8_t& setting : coach->HeadCoachSettings) setting = 50;
+    team->Staff[0] = coach;
+    FillUniforms(team, index * kUniformsPerTeam);
+    if (!league) return;
+    for (int slot = 0; slot < ROSTERGEN_PLAYERS_PER_TEAM; ++slot)
+        FillPlayer(index * ROSTERGEN_PLAYERS_PER_TEAM + slot, team, slot);
+    team->RosterCount = ROSTERGEN_PLAYERS_PER_TEAM;
+}
+
+ROSTER_DATABASE* LEAGUE_WRITER::Run() {
+    m_Builder->Reserve(ROSTER_TABLE_PLAYERS, kPlayers);
+    m_Builder->Reserve(ROSTER_TABLE_APPEARANCE, kPlayers);
+    m_Builder->Reserve(ROSTER_TABLE_TEAMS, kTeams);
+    m_Builder->Reserve(ROSTER_TABLE_ARENAS, kTeams);
+    m_Builder->Reserve(ROSTER_TABLE_COACHES, kTeams);
+    m_Builder->Reserve(ROSTER_TABLE_UNIFORMS, kTeams * kUniformsPerTeam);
+    m_Builder->Reserve(ROSTER_TABLE_COLLEGES, ROSTERGEN_COLLEGES);
+    m_Builder->Reserve(ROSTER_TABLE_FREE_AGENTS, 1);
+    m_Builder->Reserve(ROSTER_TABLE_EDITABLE_STRINGS, 1);
+    m_Builder->ReserveStrings(kStringChars);
+    ROSTER_DATABASE* image = m_Builder->Build();
+    if (!image) return nullptr;
+    for (int c = 0; c < ROSTERGEN_COLLEGES; ++c) {
+        COLLEGEDATA* college = m_Builder->Record<COLLEGEDATA>(ROSTER_TABLE_COLLEGES, static_cast<uint32_t>(c));
+        college->Name = Text(MakeName(3) + " College");
+        Bits_Set(&college->IdWord, 7, 11, static_cast<uint32_t>(c + 1));
+    }
+    for (int t = 0; t < kTeams; ++t) FillTeam(t);
+    for (int f = 0; f < ROSTERGEN_FREE_AGENTS; ++f) FillPlayer(kLeagueTeams * ROSTERGEN_PLAYERS_PER_TEAM + f, nullptr, f);
+    return image;
+}
+
+}  // namespace
+
+ROSTER_DATABASE* RosterGen_BuildLeague(RosterImageBuilder* builder, uint32_t seed) {
+    LEAGUE_WRITER writer(builder, seed);
+    return writer.Run();
+}

@@ -1,0 +1,19 @@
+// A complete league of the project's own invention, built into a roster
+// image through the roster module's own records: 30 league teams in six
+// divisions with their players, head coaches, arenas and uniforms, two empty
+// custom-team slots, free agents, colleges and made-up names. Deterministic
+// for a given seed.
+#pragma once
+
+#include <cstdint>
+
+class RosterImageBuilder;
+struct ROSTER_DATABASE;
+
+constexpr int ROSTERGEN_PLAYERS_PER_TEAM = 15;
+constexpr int ROSTERGEN_FREE_AGENTS = 40;
+constexpr int ROSTERGEN_CUSTOM_SLOTS = 2;
+constexpr int ROSTERGEN_COLLEGES = 48;
+
+// Null when the builder is too small for the league.
+ROSTER_DATABASE* RosterGen_BuildLeague(RosterImageBuilder* builder, uint32_t seed);

@@ -1,0 +1,66 @@
+#include "qbl/roster/rostergen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "kzlibrary/core/kzresult.h"
+#include "qbl/roster/player.h"
+#include "qbl/roster/rosterdb.h"
+#include "qbl/roster/rosterimage_builder.h"
+#include "qbl/roster/team.h"
+#include "qbl/roster/uniforms.h"
+
+namespace {
+
+TEST(RosterGenerator, SameSeedSameImage) {
+    RosterImageBuilder a, b, c;
+    ASSERT_NE(RosterGen_BuildLeague(&a, 11), nullptr);
+    ASSERT_NE(RosterGen_BuildLeague(&b, 11), nullptr);
+    ASSERT_NE(RosterGen_BuildLeague(&c, 12), nullptr);
+    RosterImage_MakeRelative(a.GetImage());
+    RosterImage_MakeRelative(b.GetImage());
+    RosterImage_MakeRelative(c.GetImage());
+    ASSERT_EQ(a.GetUsedSize(), b.GetUsedSize());
+    EXPECT_EQ(memcmp(a.GetBytes(), b.GetBytes(), a.GetUsedSize()), 0);
+    EXPECT_NE(memcmp(a.GetBytes(), c.GetBytes(), a.GetUsedSize()), 0);
+}
+
+TEST(RosterGenerator, LeagueHoldsWhatTheGameExpects) {
+    RosterImageBuilder builder;
+    ROSTER_DATABASE* image = RosterGen_BuildLeague(&builder, 5);
+    RosterImage_MakeRelative(image);
+    ASSERT_EQ(RosterImage_LoadUntrusted(image, builder.GetUsedSize(), nullptr, nullptr), KZRESULT_SUCCESS);
+    Roster_Bind(image);
+    EXPECT_EQ(Roster_GetLeagueTeamCount(), 30);
+    for (int t = 0; t < 30; ++t) {
+        TEAMDATA* team = Roster_GetTeamByIndex(t);
+        EXPECT_EQ(team->TeamId, t);
+        EXPECT_EQ(Team_GetDivision(team), t / 5);
+        EXPECT_EQ(Team_GetKind(team), TEAM_KIND_LEAGUE);
+        EXPECT_NE(Team_GetUniform(UNIFORM_SIDE_HOME, team), nullptr);
+        EXPECT_NE(Team_GetUniform(UNIFORM_SIDE_AWAY, team), nullptr);
+        EXPECT_NE(team->Arena, nullptr);
+        EXPECT_NE(Team_GetCoach(team, 0, 0), nullptr);
+        std::set<int> jerseys;
+        for (int slot = 0; slot < team->RosterCount; ++slot) {
+            EXPECT_EQ(team->Roster[slot]->Team, team);
+            jerseys.insert(Player_GetJerseyNumber(team->Roster[slot]));
+        }
+        EXPECT_EQ(jerseys.size(), team->RosterCount);
+        EXPECT_TRUE(Team_IsLineupPlayer(team, team->Roster[0]));
+    }
+    for (uint32_t t = 30; t < Roster_GetTeamCount(); ++t) {
+        EXPECT_EQ(Team_GetKind(Roster_GetTeamByIndex(t)), TEAM_KIND_CUSTOM);
+        EXPECT_EQ(Roster_GetTeamByIndex(t)->RosterCount, 0);
+    }
+    std::set<uint16_t> ids;
+    for (uint32_t p = 0; p < Roster_GetPlayerCount(); ++p) ids.insert(Roster_GetPlayerByIndex(p)->PlayerId);
+    EXPECT_EQ(ids.size(), Roster_GetPlayerCount());
+    EXPECT_NE(Roster_FindTeamById(25), nullptr);
+    EXPECT_NE(Roster_FindTeamById(10), nullptr);
+    Roster_Bind(nullptr);
+}
+
+}  // namespace

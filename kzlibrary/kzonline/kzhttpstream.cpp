@@ -168,6 +168,29 @@ KZRESULT KZHTTP_STREAM::BuildAddress(char* out, uint64_t capacity, const char* b
     return KZRESULT_SUCCESS;
 }
 
+KZRESULT KZHTTP_STREAM::Prepare(KZONLINE_SERVICE_REQUEST* request, const char* path, uint64_t offset,
+                                uint64_t length) {
+    KZFIELDLIST& settings = request->settings;
+    const char* base = settings.GetString(KZONLINE_URI);
+    if (!base) return KZRESULT_NO_CDN;
+    char address[256];
+    KZRESULT built = BuildAddress(address, sizeof address, base, path);
+    if (built != KZRESULT_SUCCESS) return built;
+    KZRESULT set[8];
+    settings.SetString(&set[0], KZONLINE_URI, address);
+    settings.SetInt32(&set[1], KZONLINE_SERVICE_NAME, KZStringCrcConst("KZHTTP_STREAM"));
+    settings.SetString(&set[2], KZONLINE_REQUEST_TYPE, "GET");
+    settings.SetBool(&set[3], kNoBodySwitch, 1);
+    settings.SetBool(&set[4], kNoSessionKeySwitch, 1);
+    settings.SetBool(&set[5], kNoResultSwitch, 1);
+    settings.SetInt64(&set[6], KZONLINE_HTTP_GET_OFFSET, offset);
+    settings.SetS64(&set[7], KZONLINE_HTTP_GET_SIZE, static_cast<int64_t>(length));
+    for (KZRESULT one : set) {
+        if (one != KZRESULT_SUCCESS) return one;
+    }
+    return KZRESULT_SUCCESS;
+}
+
 KZRESULT* KZHTTP_STREAM::Get(KZRESULT* out, const char* path, void* destination, uint64_t offset, uint64_t length,
                              std::atomic<uint64_t>* in_flight, std::atomic<int32_t>* cancel) {
     http_status = 200;
@@ -178,42 +201,29 @@ KZRESULT* KZHTTP_STREAM::Get(KZRESULT* out, const char* path, void* destination,
     // Without a range the server would send the whole file.
     if (length == 0) return KZResult_Set(out, KZRESULT_SUCCESS);
     if (offset + length < offset) return KZResult_Set(out, KZRESULT_INVALID_PARAMETER);
-    const KZFIELDLIST* service = manager_->FindService(KZONLINE_SERVICE_CDN_DOWNLOAD);
-    const char* base = service ? service->GetString(KZONLINE_URI) : nullptr;
-    if (!base) return KZResult_Set(out, KZRESULT_NO_CDN);
-    char address[256];
-    KZRESULT built = BuildAddress(address, sizeof address, base, path);
-    if (built != KZRESULT_SUCCESS) return KZResult_Set(out, built);
-
+    // The request's settings are a copy of the content service's description,
+    // so the base address stays whole whatever the service table does meanwhile.
     KZONLINE_SERVICE_REQUEST* request;
-    manager_->CreateRequestForUri(out, &request, KZStringCrcConst("KZHTTP_STREAM"), address, KZONLINE_PROTOCOL_HTTPS,
-                                  "GET", KZONLINE_PACKET_FORMAT_RAW);
+    manager_->CreateRequest(out, &request, KZONLINE_SERVICE_CDN_DOWNLOAD);
+    if (*out == KZRESULT_SERVICE_NOT_FOUND) return KZResult_Set(out, KZRESULT_NO_CDN);
     if (*out != KZRESULT_SUCCESS) return out;
-    KZRESULT set[5];
-    request->settings.SetBool(&set[0], kNoBodySwitch, 1);
-    request->settings.SetBool(&set[1], kNoSessionKeySwitch, 1);
-    request->settings.SetBool(&set[2], kNoResultSwitch, 1);
-    request->settings.SetInt64(&set[3], KZONLINE_HTTP_GET_OFFSET, offset);
-    request->settings.SetS64(&set[4], KZONLINE_HTTP_GET_SIZE, static_cast<int64_t>(length));
-    for (KZRESULT one : set) {
-        if (one != KZRESULT_SUCCESS) {
-            manager_->DeleteRequest(request);
-            return KZResult_Set(out, one);
-        }
+    KZRESULT prepared = Prepare(request, path, offset, length);
+    if (prepared != KZRESULT_SUCCESS) {
+        manager_->DeleteRequest(request);
+        return KZResult_Set(out, prepared);
     }
     callback_->Aim(destination, offset, length, cancel);
+    // The id is visible before the request starts, so a canceller that sees it
+    // stops the request with its own reason even before the first byte. A cancel
+    // raised while the id was not yet visible is caught here: the canceller
+    // either sees the id or this test sees its flag.
+    if (in_flight) in_flight->store(request->GetId());
+    if (cancel && cancel->load() == 1) request->Abort(KZRESULT_QUIT_REQUESTED);
     request->Start(out, callback_, timeout_seconds);
     if (*out != KZRESULT_SUCCESS) {
+        if (in_flight) in_flight->store(kInFlightNone);
         manager_->DeleteRequest(request);
         return out;
-    }
-    uint64_t id = request->GetId();
-    if (in_flight) in_flight->store(id);
-    // A cancel raised while the id was not yet visible is acted on here: the
-    // canceller either sees the id or this test sees its flag.
-    if (cancel && cancel->load() == 1) {
-        KZRESULT ignored;
-        manager_->CancelRequest(&ignored, id, KZRESULT_QUIT_REQUESTED);
     }
     KZEvent_Wait(&callback_->completed, KZ_WAIT_FOREVER);
     if (in_flight) in_flight->store(kInFlightNone);

@@ -10,6 +10,7 @@
 #include "kzlibrary/heap/kzgeneralheap.h"
 
 class KZONLINE_SERVICE_MANAGER;
+class KZONLINE_SERVICE_REQUEST;
 
 constexpr KZRESULT KZRESULT_NO_CDN = KZStringCrcConst("NO_CDN");
 // The reply held more bytes than were asked for.
@@ -51,6 +52,9 @@ public:
     float timeout_seconds = 60.0f;
 
 private:
+    // The request's address, verb and range.
+    static KZRESULT Prepare(KZONLINE_SERVICE_REQUEST* request, const char* path, uint64_t offset, uint64_t length);
+
     KZONLINE_SERVICE_MANAGER* manager_;
     KZHEAP heap_;
     KZHTTP_STREAM_CALLBACK* callback_ = nullptr;

@@ -187,8 +187,6 @@ TEST_F(KzHttpStreamTest, NothingIsAskedWhenCancelledUnconfiguredOrWithoutBuffer)
     KZRESULT result;
     EXPECT_EQ(*stream.Get(&result, "files/a.bin", nullptr, 0, 4, nullptr, nullptr),
               KZRESULT_HTTP_STREAM_NO_DESTINATION);
-    EXPECT_EQ(*stream.Get(&result, "../a.bin", buffer.data(), 0, 4, nullptr, nullptr),
-              KZRESULT_HTTP_STREAM_INVALID_PATH);
     site.manager.ClearServices();
     EXPECT_EQ(*stream.Get(&result, "files/a.bin", buffer.data(), 0, 4, nullptr, nullptr), KZRESULT_NO_CDN);
     // No request was made: the next one is the manager's first.
@@ -197,6 +195,26 @@ TEST_F(KzHttpStreamTest, NothingIsAskedWhenCancelledUnconfiguredOrWithoutBuffer)
                                      KZONLINE_PACKET_FORMAT_RAW);
     EXPECT_EQ(request->GetId(), 1u);
     site.manager.DeleteRequest(request);
+}
+
+TEST_F(KzHttpStreamTest, TheContentServiceDecidesBaseAndProtocol) {
+    std::string buffer;
+    EXPECT_EQ(Fetch("../a.bin", 0, 4, &buffer), KZRESULT_HTTP_STREAM_INVALID_PATH);
+    // A description whose protocol is not HTTPS is not used.
+    KZFIELDLIST plain;
+    KZRESULT ignored;
+    plain.SetInt32(&ignored, KZONLINE_SERVICE_NAME, KZONLINE_SERVICE_CDN_DOWNLOAD);
+    plain.SetInt32(&ignored, KZONLINE_PROTOCOL, KZStringCrcConst("HTTP"));
+    plain.SetString(&ignored, KZONLINE_URI, CONTENT_SITE::server->base_url.c_str());
+    ASSERT_EQ(site.manager.AddService(&plain), KZRESULT_SUCCESS);
+    EXPECT_EQ(Fetch("files/a.bin", 0, 4, &buffer), KZRESULT_ONLINE_UNSUPPORTED_PROTOCOL);
+    // One without an address is no content service.
+    KZFIELDLIST bare;
+    bare.SetInt32(&ignored, KZONLINE_SERVICE_NAME, KZONLINE_SERVICE_CDN_DOWNLOAD);
+    bare.SetInt32(&ignored, KZONLINE_PROTOCOL, KZONLINE_PROTOCOL_HTTPS);
+    ASSERT_EQ(site.manager.AddService(&bare), KZRESULT_SUCCESS);
+    EXPECT_EQ(Fetch("files/a.bin", 0, 4, &buffer), KZRESULT_NO_CDN);
+    EXPECT_EQ(site.manager.GetRequestCount(), 0);
 }
 
 TEST_F(KzHttpStreamTest, ACancelWordRaisedDuringTheReadStopsIt) {

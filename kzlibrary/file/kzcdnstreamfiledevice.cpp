@@ -59,25 +59,25 @@ char* KZCDN_STREAMFILE_DEVICE::MakeTemporaryPath(KZHEAPINTERFACE*, const char*, 
     return nullptr;
 }
 
-KZCDN_STREAMFILE_DEVICE::SLOT* KZCDN_STREAMFILE_DEVICE::AllocateSlot() {
-    if (!lock_ready_) return nullptr;
-    KZSCOPEDLOCK hold(&lock_);
-    for (int index = 0; index < kSlotCount; ++index) {
+KZCDN_STREAMFILE_DEVICE::SLOT* CdnStream_AllocateSlot(KZCDN_STREAMFILE_DEVICE* device) {
+    if (!device->lock_ready_) return nullptr;
+    KZSCOPEDLOCK hold(&device->lock_);
+    for (int index = 0; index < KZCDN_STREAMFILE_DEVICE::kSlotCount; ++index) {
         uint32_t bit = 1u << index;
-        if (slot_mask_ & bit) continue;
-        slot_mask_ |= bit;
-        return &slots_[index];
+        if (device->slot_mask_ & bit) continue;
+        device->slot_mask_ |= bit;
+        return &device->slots_[index];
     }
     return nullptr;
 }
 
-void KZCDN_STREAMFILE_DEVICE::FreeSlot(SLOT* slot) {
-    KZSCOPEDLOCK hold(&lock_);
+void CdnStream_FreeSlot(KZCDN_STREAMFILE_DEVICE* device, KZCDN_STREAMFILE_DEVICE::SLOT* slot) {
+    KZSCOPEDLOCK hold(&device->lock_);
     slot->path = nullptr;
     slot->in_flight = 0;
     slot->cancel = 0;
     slot->busy = false;
-    slot_mask_ &= ~(1u << (slot - slots_));
+    device->slot_mask_ &= ~(1u << (slot - device->slots_));
 }
 
 uint32_t KZCDN_STREAMFILE_DEVICE::GetSlotMask() {
@@ -112,7 +112,7 @@ KZRESULT* KZCDN_STREAMFILE_DEVICE::Open(KZRESULT* out, KZFILEHANDLE* handle, con
     if (write_access != KZFILE_NO_WRITE || disposition != KZFILE_NO_CREATE) {
         return KZResult_Set(out, FailHandle(handle, KZRESULT_NOT_SUPPORTED, 0));
     }
-    SLOT* slot = AllocateSlot();
+    SLOT* slot = CdnStream_AllocateSlot(this);
     if (!slot) return KZResult_Set(out, FailHandle(handle, KZRESULT_CDNSTREAM_NO_FREE_SLOT, 0));
     {
         KZSCOPEDLOCK hold(&lock_);
@@ -127,7 +127,7 @@ KZRESULT* KZCDN_STREAMFILE_DEVICE::Open(KZRESULT* out, KZFILEHANDLE* handle, con
     uint64_t length = 0;
     KZRESULT result = Fetch(slot, &probe, 0, 1, &length);
     if (result != KZRESULT_SUCCESS) {
-        FreeSlot(slot);
+        CdnStream_FreeSlot(this, slot);
         InitHandle(handle, 0, 0, 0);
         return KZResult_Set(out, FailHandle(handle, result, 0));
     }
@@ -185,7 +185,7 @@ KZRESULT* KZCDN_STREAMFILE_DEVICE::CloseFile(KZRESULT* out, KZFILEHANDLE* handle
     if (!slot) return KZResult_Set(out, KZRESULT_SUCCESS);
     CancelAndWait(slot);
     InitHandle(handle, 0, 0, 0);
-    FreeSlot(slot);
+    CdnStream_FreeSlot(this, slot);
     KZCriticalSection_Leave(&lock_);
     return KZResult_Set(out, KZRESULT_SUCCESS);
 }

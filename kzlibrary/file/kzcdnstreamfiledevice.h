@@ -52,15 +52,15 @@ class KZCDN_STREAMFILE_DEVICE : public KZFILEDEVICE {
     char* MakeTemporaryPath(KZHEAPINTERFACE* heap, const char* rest, const char* full_path, int32_t prefix_length,
                             char** out_rest) override;
 
-    // The lowest free slot, now in use; null when all are taken.
-    SLOT* AllocateSlot();
-    void FreeSlot(SLOT* slot);
     // Stops the handle's read in flight (waiting for it to end) and makes every
     // later read answer QUIT_REQUESTED; the handle stays open.
     void AbortRead(KZFILEHANDLE* handle);
     uint32_t GetSlotMask();
 
 private:
+    friend SLOT* CdnStream_AllocateSlot(KZCDN_STREAMFILE_DEVICE* device);
+    friend void CdnStream_FreeSlot(KZCDN_STREAMFILE_DEVICE* device, SLOT* slot);
+
     SLOT* SlotOf(const KZFILEHANDLE* handle);
     // One ranged request on the slot; the slot is busy meanwhile.
     KZRESULT Fetch(SLOT* slot, void* buffer, uint64_t position, uint64_t count, uint64_t* reported_length);
@@ -80,4 +80,8 @@ private:
 // (null: the process's file module).
 KZRESULT CdnStream_RegisterDevice(KZFILE* module = nullptr);
 KZCDN_STREAMFILE_DEVICE* CdnStream_GetDevice();
+// The lowest free slot of the device, now in use; null when all are taken.
+KZCDN_STREAMFILE_DEVICE::SLOT* CdnStream_AllocateSlot(KZCDN_STREAMFILE_DEVICE* device);
+// Empties the slot and gives it back.
+void CdnStream_FreeSlot(KZCDN_STREAMFILE_DEVICE* device, KZCDN_STREAMFILE_DEVICE::SLOT* slot);
 KZRESULT CdnStream_AbortRead(KZCDN_STREAMFILE_DEVICE* device, KZFILEHANDLE* handle);

@@ -226,6 +226,25 @@ TEST_F(KzCdnStreamTest, ClosingOrAbortingDuringAReadStopsTheRead) {
     }
 }
 
+TEST_F(KzCdnStreamTest, SlotsAreTakenLowestFirstAndGivenBackEmpty) {
+    std::vector<KZCDN_STREAMFILE_DEVICE::SLOT*> taken;
+    for (int i = 0; i < KZCDN_STREAMFILE_DEVICE::kSlotCount; ++i) taken.push_back(CdnStream_AllocateSlot(&device));
+    EXPECT_EQ(CdnStream_AllocateSlot(&device), nullptr);
+    for (int i = 1; i < KZCDN_STREAMFILE_DEVICE::kSlotCount; ++i) EXPECT_EQ(taken[i], taken[0] + i);
+    KZCDN_STREAMFILE_DEVICE::SLOT* slot = taken[7];
+    slot->path = "x";
+    slot->in_flight = 99;
+    slot->cancel = 1;
+    CdnStream_FreeSlot(&device, slot);
+    EXPECT_EQ(slot->path, nullptr);
+    EXPECT_EQ(slot->in_flight.load(), 0u);
+    EXPECT_EQ(slot->cancel.load(), 0);
+    EXPECT_EQ(device.GetSlotMask(), ~(1u << 7));
+    EXPECT_EQ(CdnStream_AllocateSlot(&device), slot);
+    for (KZCDN_STREAMFILE_DEVICE::SLOT* each : taken) CdnStream_FreeSlot(&device, each);
+    EXPECT_EQ(device.GetSlotMask(), 0u);
+}
+
 TEST_F(KzCdnStreamTest, TheProcessDeviceRegistersUnderItsPrefix) {
     KZFILE other;
     EXPECT_EQ(CdnStream_RegisterDevice(&other), KZRESULT_SUCCESS);

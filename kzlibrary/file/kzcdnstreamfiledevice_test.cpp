@@ -226,6 +226,21 @@ TEST_F(KzCdnStreamTest, ClosingOrAbortingDuringAReadStopsTheRead) {
     }
 }
 
+// One request per handle at a time: a second one would be invisible to a closer.
+TEST_F(KzCdnStreamTest, ASecondReadWhileOneIsInFlightIsRefused) {
+    KZFILEHANDLE handle;
+    ASSERT_EQ(Open(&handle, "slow/a.bin"), KZRESULT_SUCCESS);
+    std::string first(20, '\0'), second(20, '\0');
+    KZRESULT first_result = 0;
+    std::thread reader([&] { device.ReadAt(&first_result, &handle, first.data(), 10, 20); });
+    ASSERT_TRUE(CONTENT_SITE::server->WaitForLine("SLOW /slow/a.bin", nullptr));
+    KZRESULT result;
+    EXPECT_EQ(*device.ReadAt(&result, &handle, second.data(), 30, 20), KZRESULT_BUSY);
+    EXPECT_EQ(*device.CloseFile(&result, &handle), KZRESULT_SUCCESS);
+    reader.join();
+    EXPECT_EQ(first_result, KZRESULT_CDNSTREAM_CLOSING);
+}
+
 TEST_F(KzCdnStreamTest, SlotsAreTakenLowestFirstAndGivenBackEmpty) {
     std::vector<KZCDN_STREAMFILE_DEVICE::SLOT*> taken;
     for (int i = 0; i < KZCDN_STREAMFILE_DEVICE::kSlotCount; ++i) taken.push_back(CdnStream_AllocateSlot(&device));

@@ -53,7 +53,7 @@ KZRESULT KZONLINE_SERVICE_REQUEST::CALLBACK::WriteReplyData(KZONLINE_SERVICE_REQ
 // --- KZONLINE_SERVICE_REQUEST -----------------------------------------------
 
 KZONLINE_SERVICE_REQUEST::KZONLINE_SERVICE_REQUEST(KZONLINE_SERVICE_MANAGER* manager, uint64_t id)
-    : fields(manager->GetHeap()), settings(manager->GetHeap()), manager_(manager), id_(id) {
+    : fields(manager->GetHeap()), settings(manager->GetHeap()), id_(id) {
     KZCriticalSection_Init(&lock_);
     thread_.request = this;
 }

@@ -121,7 +121,6 @@ private:
     static bool ReceiveBody(void* context, const plat::http::Reply& reply, const void* data, size_t size);
     void TakeReply(const plat::http::Reply& reply);
 
-    KZONLINE_SERVICE_MANAGER* manager_;
     KZONLINE_SERVICE_REQUEST* next_ = nullptr;
     KZONLINE_SERVICE_REQUEST* previous_ = nullptr;
     uint64_t id_;

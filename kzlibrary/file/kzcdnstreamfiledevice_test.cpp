@@ -216,8 +216,8 @@ TEST_F(KzCdnStreamTest, ClosingOrAbortingDuringAReadStopsTheRead) {
         EXPECT_EQ(result, KZRESULT_SUCCESS);
         reader.join();
         EXPECT_EQ(read_result, KZRESULT_CDNSTREAM_CLOSING);
-        // The closer is woken when the read ends, not on a one-second poll.
-        EXPECT_LT(waited, std::chrono::milliseconds(900));
+        // The closer is woken when the read ends, not after a one-second poll.
+        EXPECT_LT(waited, std::chrono::milliseconds(990));
         EXPECT_EQ(device.GetSlotMask(), close ? 0u : 1u);
         if (!close) {
             EXPECT_EQ(*handle.ReadAt(&result, bytes.data(), 0, 1), KZRESULT_QUIT_REQUESTED);

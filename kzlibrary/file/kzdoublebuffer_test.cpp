@@ -40,6 +40,10 @@ TEST_F(DoubleBuffer, StartsIdleWithHalfOneCurrent) {
     EXPECT_EQ(buffer_->handle, nullptr);
     EXPECT_FALSE(buffer_->IsHalfOutstanding());
     EXPECT_TRUE(buffer_->IsKindOf(KZTHREAD::ClassId));
+    // An unnamed reader below normal priority on the process's processors.
+    EXPECT_EQ(buffer_->name, nullptr);
+    EXPECT_EQ(buffer_->priority, KZTHREAD_PRIORITY_BELOW_NORMAL);
+    EXPECT_EQ(buffer_->affinity_mask, KZSystem_GetProcessAffinity());
     EXPECT_EQ(KZDoubleBuffer_Get(), KZDoubleBuffer_Get());
 }
 

@@ -21,16 +21,16 @@ const char* PackingName(PACKING packing) { return packing == PACKING::ZLIB ? "zl
 // A chunk table image: the count, then the chunks.
 class CHUNK_TABLE {
 public:
-    struct SPEC {
+    struct ENTRY {
         int32_t level;
         uint64_t size;
         uint64_t offset;
     };
-    explicit CHUNK_TABLE(std::initializer_list<SPEC> specs) : words_(2 + 2 * specs.size()) {
-        Header()->count = static_cast<int32_t>(specs.size());
+    explicit CHUNK_TABLE(std::initializer_list<ENTRY> entries) : words_(2 + 2 * entries.size()) {
+        Header()->count = static_cast<int32_t>(entries.size());
         auto* chunk = const_cast<KZFILE_CHUNK*>(Header()->GetChunks());
-        for (const SPEC& spec : specs) {
-            *chunk++ = KZFILE_CHUNK{spec.size << 10 | static_cast<uint64_t>(spec.level), spec.offset};
+        for (const ENTRY& entry : entries) {
+            *chunk++ = KZFILE_CHUNK{entry.size << 10 | static_cast<uint64_t>(entry.level), entry.offset};
         }
     }
     const KZFILE_CHUNK_TABLE* Get() const { return reinterpret_cast<const KZFILE_CHUNK_TABLE*>(words_.data()); }

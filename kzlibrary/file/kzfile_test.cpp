@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "kzlibrary/fieldlist/kzfieldlist.h"
 #include "kzlibrary/file/kzfile_testing.h"
@@ -600,6 +601,61 @@ TEST(FileModuleMemory, AWholeFileTooLargeForTheHeapAnswersOutOfMemory) {
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(device.log.back(), "close") << "the handle is closed all the same";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostDeviceThreads, FirstWritesFromSeveralThreadsAllLand) {
+    TEMP_FOLDER temp;
+    KZFILE module;
+    KZHOSTFILEDEVICE device;
+    KZRESULT result;
+    device.Init(&result, KZStringCrcConst("PLS:"), (temp.path + "/fresh/root").c_str(), false);
+    module.RegisterDevice(&result, &device);
+    KZRESULT answers[4] = {};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 4; ++i) {
+        writers.emplace_back([&, i] {
+            std::string path = "PLS:dir" + std::to_string(i) + "/file.bin";
+            module.WriteFileSimple(&answers[i], path.c_str(), "data", 0, 4);
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(answers[i], KZRESULT_SUCCESS) << i;
+        EXPECT_EQ(temp.Get("fresh/root/dir" + std::to_string(i) + "/file.bin"), "data");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HostMount, GameSaveAndDebugDevicesWithGameCurrent) {
+    TEMP_FOLDER temp;
+    const char* saved = std::getenv("XDG_DATA_HOME");
+    std::string previous = saved ? saved : "";
+    setenv("XDG_DATA_HOME", temp.path.c_str(), 1);
+    {
+        KZFILE module;
+        module.Init();
+        EXPECT_EQ(module.flags[0], 1);
+        EXPECT_EQ(module.flags[1], 1);
+        for (const char* prefix : {"GAME:", "PLS:", "DEBUG:"}) {
+            EXPECT_NE(module.FindDevice(KZStringCrcConst(prefix)), nullptr) << prefix;
+        }
+        EXPECT_EQ(module.GetCurrentDevice(), module.FindDevice(KZStringCrcConst("GAME:")));
+        KZRESULT result;
+        ASSERT_EQ(*module.WriteFileSimple(&result, "PLS:fc.bin", "cache", 0, 5), KZRESULT_SUCCESS);
+        EXPECT_EQ(temp.Get("Velmora/QBL ZJ15/fc.bin"), "cache");
+    }
+    if (saved) {
+        setenv("XDG_DATA_HOME", previous.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
 }
 
 }  // namespace

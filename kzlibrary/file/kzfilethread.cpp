@@ -4,12 +4,11 @@
 #include <cstring>
 #include <new>
 
-#include <zlib.h>
-
 #include "kzlibrary/core/kzstring.h"
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/thread/kzasyncthread.h"
+#include "kzlibrary/zlib/kzzlib.h"
 
 namespace {
 
@@ -22,24 +21,26 @@ bool NeedsHandle(int32_t kind) {
 
 bool NeedsDevice(int32_t kind) { return kind == FILE_THREAD_DELETE_ON_DEVICE || kind == FILE_THREAD_OPEN_ON_DEVICE; }
 
+constexpr int32_t kZlibWindowBits = 15;
+
 // Inflates a zlib stream into the destination; false unless the stream ends
 // inside it.
 bool InflateInto(void* destination, uint32_t capacity, const void* source, uint32_t length) {
-    uLongf produced = capacity;
-    return uncompress(static_cast<Bytef*>(destination), &produced, static_cast<const Bytef*>(source), length) ==
-           Z_OK;
+    uint64_t produced = capacity;
+    return KZZlib_InflateMemory(destination, &produced, source, length, kZlibWindowBits);
 }
 
-// Deflates into the buffer as a zlib stream; the compressed length, 0 when it
-// does not fit. Levels outside 0-9 take 9.
+// Deflates into the caller's buffer as a zlib stream: the compressed length, 0
+// when it does not fit. The buffer is written through a stream that never grows
+// it, so the caller's memory is never reallocated or freed.
 uint32_t DeflateInto(void* destination, uint32_t capacity, const void* source, uint32_t length, int32_t level) {
-    uLongf produced = capacity;
-    int effective = level >= 0 && level <= 9 ? level : 9;
-    if (compress2(static_cast<Bytef*>(destination), &produced, static_cast<const Bytef*>(source), length,
-                  effective) != Z_OK) {
-        return 0;
-    }
-    return static_cast<uint32_t>(produced);
+    KZMEMORYSTREAM target;
+    target.Attach(destination, capacity, 0, false, false, 1, false);
+    KZZLIB_ENCODER encoder(nullptr, &target);
+    if (!encoder.Begin(nullptr, nullptr, level, KZZLIB_FORMAT_ZLIB, kZlibWindowBits)) return 0;
+    encoder.Feed(source, length, true);
+    uint64_t produced = encoder.Finish();
+    return produced > capacity ? 0 : static_cast<uint32_t>(produced);
 }
 
 KZRESULT SuccessOrFailure(KZRESULT result) { return result == KZRESULT_SUCCESS ? KZRESULT_SUCCESS : KZRESULT_FAILURE; }
@@ -135,7 +136,7 @@ bool FileThread_RunCompletion(FILE_THREAD* thread) {
 
 FILE_THREAD::FILE_THREAD(KZFILE* module) : running(0), stopping(0), module_(module) {
     FileThread_InitQueue(this);
-    std::memset(static_cast<void*>(&completion), 0, sizeof completion);
+    completion = FILE_THREAD_COMPLETION{};
     KZEvent_Create(&completion_ready, 0);
     KZEvent_Create(&completion_taken, 1);
     KZThread_Start(this, nullptr, 0, nullptr, KZTHREAD_PRIORITY_BELOW_NORMAL, kStackReservation,

@@ -123,7 +123,8 @@ TEST_F(FileThread, DeletesReportTheDeviceAsTheirSecondArgument) {
 
 TEST_F(FileThread, HandleRequestsRunInQueueOrderAndTheFileAppearsAtClose) {
     KZFILEHANDLE handle;
-    const char* parts[] = {"abc", "def"};
+    // The second write overlaps the first: only queue order gives "aXYZ".
+    const char* parts[] = {"abc", "XYZ"};
     FILE_THREAD_REQUEST open = WithCallback(Request(FILE_THREAD_OPEN_FOR_WRITING, "GAME:out/file.bin"));
     open.handle = &handle;
     ASSERT_TRUE(FileThread_Enqueue(thread_.get(), &open));
@@ -131,7 +132,7 @@ TEST_F(FileThread, HandleRequestsRunInQueueOrderAndTheFileAppearsAtClose) {
         FILE_THREAD_REQUEST write = WithCallback(Request(FILE_THREAD_WRITE));
         write.handle = &handle;
         write.buffer = const_cast<char*>(parts[i]);
-        write.position = 3 * static_cast<uint64_t>(i);
+        write.position = static_cast<uint64_t>(i);
         write.count = 3;
         ASSERT_TRUE(FileThread_Enqueue(thread_.get(), &write));
     }
@@ -144,7 +145,7 @@ TEST_F(FileThread, HandleRequestsRunInQueueOrderAndTheFileAppearsAtClose) {
         if (i == 2) {
             // The thread waits with the second write done: the data sits under
             // the temporary name until the close.
-            EXPECT_EQ(folder_.Get("out/file.bin.$"), "abcdef");
+            EXPECT_EQ(folder_.Get("out/file.bin.$"), "aXYZ");
             EXPECT_FALSE(folder_.Exists("out/file.bin"));
         }
         ASSERT_TRUE(FileThread_RunCompletion(thread_.get()));
@@ -155,7 +156,7 @@ TEST_F(FileThread, HandleRequestsRunInQueueOrderAndTheFileAppearsAtClose) {
         EXPECT_EQ(call.first, nullptr);
         EXPECT_EQ(call.second, &handle);
     }
-    EXPECT_EQ(folder_.Get("out/file.bin"), "abcdef");
+    EXPECT_EQ(folder_.Get("out/file.bin"), "aXYZ");
     EXPECT_FALSE(folder_.Exists("out/file.bin.$"));
 }
 

@@ -85,8 +85,9 @@ KZRESULT KZHOSTFILEDEVICE::Fail(KZRESULT word, int native_error) {
 }
 
 void KZHOSTFILEDEVICE::EnsureRoot() {
-    if (root_ready_ || !folder_) return;
-    root_ready_ = folder_->CreateRoot().ok();
+    if (root_ready_.load(std::memory_order_acquire) || !folder_) return;
+    // Creating an existing folder again is harmless: two first writers may both try.
+    if (folder_->CreateRoot().ok()) root_ready_.store(true, std::memory_order_release);
 }
 
 bool KZHOSTFILEDEVICE::IsValidPath(const char* text) {
@@ -356,10 +357,11 @@ void KZFile_MountHostDevices(KZFILE* module) {
     static KZHOSTFILEDEVICE game;
     static KZHOSTFILEDEVICE pls;
     static KZHOSTFILEDEVICE debug;
-    static const std::string pls_root = UserDataFolder();
     KZRESULT result;
+    // Mounting again moves the devices into this module with fresh roots.
+    for (KZHOSTFILEDEVICE* device : {&game, &pls, &debug}) device->Unlink();
     game.Init(&result, KZStringCrcConst("GAME:"), ".", true);
-    pls.Init(&result, KZStringCrcConst("PLS:"), pls_root.c_str(), false);
+    pls.Init(&result, KZStringCrcConst("PLS:"), UserDataFolder().c_str(), false);
     debug.Init(&result, KZStringCrcConst("DEBUG:"), "../DEBUG", false);
     for (KZHOSTFILEDEVICE* device : {&game, &pls, &debug}) module->RegisterDevice(&result, device);
     module->SelectDevice(&result, KZStringCrcConst("GAME:"));

@@ -7,6 +7,8 @@
 // module with its root put in front of the path.
 #pragma once
 
+#include <atomic>
+
 #include "kzlibrary/file/kzfiledevice.h"
 
 class KZFILE;
@@ -75,7 +77,7 @@ private:
     void EnsureRoot();
 
     plat::fs::HostFolder* folder_ = nullptr;
-    bool root_ready_ = false;
+    std::atomic<bool> root_ready_{false};
 };
 
 class KZPREFIXFILEDEVICE : public KZFILEDEVICE {

@@ -135,6 +135,29 @@ TEST_F(CloudDevice, EmptyFilesAndFailedWritesAreToldApart) {
     EXPECT_EQ(Open(&handle, "SAVE:Empty", KZFILE_READ, KZFILE_NO_WRITE, KZFILE_NO_CREATE), KZRESULT_FILE_NOT_FOUND);
 }
 
+TEST(CloudDeviceSaves, ARefusedWriteLeavesThePreviousSave) {
+    plat::store::ScopedStoreRoot root;
+    plat::ScopedEnvironment environment;
+    environment.Set("KZPLAT_STORE_QUOTA", "8");
+    KZRESULT result = 0;
+    ASSERT_EQ(*KZSteam_Get()->Init(&result), KZRESULT_SUCCESS);
+    KZFILE module;
+    KZSTEAM_CLOUD_FILE_DEVICE device;
+    KZSTEAM_CLOUD_FILE_DEVICE_INIT_PARAMETERS parameters;
+    parameters.device_name_hash = kSave;
+    device.Init(&result, &parameters);
+    module.RegisterDevice(&result, &device);
+
+    EXPECT_EQ(*module.WriteFileSimple(&result, "SAVE:UserData", "first", 0, 5), KZRESULT_SUCCESS);
+    EXPECT_EQ(*module.WriteFileSimple(&result, "SAVE:UserData", "second try", 0, 10), KZRESULT_WRITE_ERROR);
+    char back[5];
+    EXPECT_EQ(*module.ReadFileSimple(&result, "SAVE:UserData", back, 0, 5), KZRESULT_SUCCESS);
+    EXPECT_EQ(std::string(back, 5), "first");
+    EXPECT_EQ(device.GetTotalSpace(), 8u);
+    EXPECT_EQ(device.GetFreeSpace(), 3u);
+    KZSteam_Get()->Shutdown();
+}
+
 TEST_F(CloudDevice, PathsCannotLeaveTheStore) {
     ASSERT_EQ(Write("SAVE:keep", "x"), KZRESULT_SUCCESS);
     EXPECT_FALSE(module_.IsValidPath("SAVE:../escape"));

@@ -6,6 +6,7 @@
 
 #include "kzlibrary/file/kzfile_heap.h"
 #include "kzlibrary/file/kzfiledevice.h"
+#include "kzlibrary/heap/kzheapinterface.h"
 
 // --- KZFILEHANDLE -----------------------------------------------------------
 
@@ -183,7 +184,8 @@ void KZMEMORYSTREAM::Attach(void* new_buffer, uint64_t new_size, uint64_t new_po
     character_size_code = character_size == 4 ? 2 : character_size == 2 ? 1 : 0;
     uint64_t width = uint64_t{1} << character_size_code;
     terminator_length = zero_terminate ? static_cast<uint8_t>(std::min(width, new_size)) : 0;
-    heap_ = nullptr;
+    // An owned block grows on the heap it came from.
+    heap_ = owns && new_buffer ? KZHeap_FromBlock(new_buffer) : nullptr;
     buffer_flags_ = 0;
     capacity_ = new_size;
     ZeroTerminator();

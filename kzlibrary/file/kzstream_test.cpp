@@ -9,6 +9,7 @@
 
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_testing.h"
+#include "kzlibrary/heap/kzgeneralheap.h"
 #include "kzlibrary/heap/kzheap.h"
 
 namespace {
@@ -327,6 +328,27 @@ TEST(MemoryStream, CharacterSizeChangesKeepTheText) {
     KZMEMORYSTREAM empty;
     ASSERT_TRUE(empty.SetCharacterSize(4));
     EXPECT_EQ(empty.GetCharacterSizeCode(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MemoryStreamHeap, AnOwnedBlockGrowsOnItsOwnHeap) {
+    alignas(64) static unsigned char region[64 * 1024];
+    KZHEAP heap;
+    heap.ConstructNamed(0, nullptr, 0, u"stream test");
+    ASSERT_EQ(heap.AddMemory(region, sizeof region, KZ_FILE_HASH, __LINE__, 0), 1);
+    void* block = heap.Allocate(16, 0, 0, KZ_FILE_HASH, __LINE__);
+    ASSERT_NE(block, nullptr);
+    KZMEMORYSTREAM stream;
+    stream.Attach(block, 16, 0, true, false, 1, false);
+    std::vector<char> data(5000, 'g');
+    EXPECT_EQ(stream.Write(data.data(), data.size()), data.size());
+    EXPECT_EQ(KZHeap_FromBlock(stream.buffer), &heap);
+    EXPECT_EQ(stream.buffer[4999], 'g');
+    stream.Attach(nullptr, 0, 0, true, false, 1, false);
+    EXPECT_EQ(heap.GetUsedBlockCount(), 0u);
 }
 
 }  // namespace

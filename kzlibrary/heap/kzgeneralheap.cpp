@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "kzlibrary/heap/kzgeneralheap_internal.h"
 #include "platform/sync/plat_debugtrap.h"
@@ -664,3 +665,10 @@ int KZHEAP::GetAddressRange(void** lowest, void** highest) {
 }
 
 int KZHEAP::IsRegistered() { return 1; }
+
+KZHEAP* KZHeap_ConstructFixed(void* storage, void* region, uint64_t size, const kzwchar* name) {
+    auto* heap = new (storage) KZHEAP();
+    heap->ConstructNamed(0, nullptr, 0, name);
+    heap->AddMemory(region, size, KZ_FILE_HASH, __LINE__, 0);
+    return heap;
+}

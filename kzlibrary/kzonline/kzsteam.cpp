@@ -12,7 +12,7 @@
 #include "platform/store/plat_store.h"
 
 struct KZSTEAM::STATE {
-    explicit STATE(std::string root) : storage(std::move(root)) {}
+    explicit STATE(std::string root) : storage(std::move(root), plat::store::DefaultQuota()) {}
     plat::store::RemoteStorage storage;
 };
 

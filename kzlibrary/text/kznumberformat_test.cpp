@@ -93,6 +93,19 @@ TEST(FloatText, Switches) {
         {-0.0, make([](KZNUMBER_FORMAT& f) { f.precision = 1; }), u"0.0"},
         {-0.0, make([](KZNUMBER_FORMAT& f) { f.round_trip = 1; f.general_form = 1; }), u"-0"},
         {1.0 / 0.0, make([](KZNUMBER_FORMAT&) {}), u"Infinity"},
+        {-1.0 / 0.0, make([](KZNUMBER_FORMAT&) {}), u"-Infinity"},
+        {0.0 / 0.0, make([](KZNUMBER_FORMAT&) {}), u"NaN"},
+        // Separators also fall among the zeros that pad the integer part.
+        {1234.5, make([](KZNUMBER_FORMAT& f) { f.precision = 1; f.group_size = 3; f.min_integer = 7; }),
+         u"0,001,234.5"},
+        {0.5, make([](KZNUMBER_FORMAT& f) { f.precision = 1; f.min_integer = 0; }), u".5"},
+        {2.0, make([](KZNUMBER_FORMAT& f) { f.precision = 0; f.always_decimal_point = 1; }), u"2."},
+        {1.5, make([](KZNUMBER_FORMAT& f) {
+             f.precision = 1;
+             f.positive_prefix = u"(";
+             f.positive_suffix = u")";
+         }),
+         u"(1.5)"},
     };
     for (const Case& c : cases) {
         KZRESIZABLESTRING s;

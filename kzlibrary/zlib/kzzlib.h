@@ -120,6 +120,9 @@ class KZZLIB_DECODER : public KZSTREAM {
                               uint64_t limit);
     uint64_t InflateBuffer(void** buffer, uint64_t* size, const void* data, uint64_t length, int32_t format,
                            int32_t window_bits);
+    // The most bytes DecompressStream may make for a block of its own (data
+    // from the network is capped by its callers); UINT64_MAX: no cap.
+    void SetOutputLimit(uint64_t limit) { output_limit_ = limit; }
 
     uint64_t Write(const void*, uint64_t) override { return 0; }
     uint64_t Peek(void*, uint64_t) override { return 0; }
@@ -149,10 +152,10 @@ private:
     uint32_t crc_ = 0;
     uint64_t produced_ = 0;
     uint64_t stated_size_ = UINT64_MAX;
+    uint64_t output_limit_ = UINT64_MAX;
     bool memory_mode_ = false;
     bool inflating_ = false;
     KZZLIB_ARENA arena_{};
-    const unsigned char* memory_end_ = nullptr;
     alignas(16) unsigned char area_[kInputBufferSize + 1 > kArenaSize ? kInputBufferSize + 1 : kArenaSize];
 };
 

@@ -276,12 +276,13 @@ uint64_t KZZLIB_DECODER::DecompressStream(void** buffer, uint64_t* size, KZSTREA
         uint64_t source_size = source->GetSize();
         uint64_t stated = KZZlib_GetStreamUncompressedSize(source, new_format, &method);
         if (stated && source_size && stated / kMaxDeflateRatio > source_size) return *size = 0;
+        if (stated > output_limit_) return *size = 0;
         capacity = stated;
         if (!stated) {
             capacity = limit;
             if (source_size && source_size <= capacity) capacity = source_size;
             if (capacity == UINT64_MAX) capacity = kMemoryStartSize;
-            capacity = std::max(capacity, kMinimumGrowStart);
+            capacity = std::min(std::max(capacity, kMinimumGrowStart), std::max<uint64_t>(output_limit_, 1));
         }
         block = static_cast<unsigned char*>(KZ_FILE_ALLOCATE(heap_, capacity));
         if (!block) return *size = 0;
@@ -295,7 +296,15 @@ uint64_t KZZLIB_DECODER::DecompressStream(void** buffer, uint64_t* size, KZSTREA
                 uint64_t filled = 0;
                 for (;;) {
                     if (filled == capacity) {
-                        auto* grown = static_cast<unsigned char*>(KZ_FILE_ALLOCATE(heap_, capacity * 2));
+                        if (capacity >= output_limit_) {
+                            // More output than the caller allows: refused, not cut short.
+                            unsigned char probe;
+                            if (Read(&probe, 1) == 0 && status == Z_STREAM_END) break;
+                            status = -1;
+                            break;
+                        }
+                        uint64_t next = std::min(capacity * 2, output_limit_);
+                        auto* grown = static_cast<unsigned char*>(KZ_FILE_ALLOCATE(heap_, next));
                         if (!grown) {
                             status = Z_MEM_ERROR;
                             break;
@@ -303,7 +312,7 @@ uint64_t KZZLIB_DECODER::DecompressStream(void** buffer, uint64_t* size, KZSTREA
                         std::memcpy(grown, block, filled);
                         KZHeap_Free(block);
                         block = grown;
-                        capacity *= 2;
+                        capacity = next;
                     }
                     uint64_t got = Read(block + filled, capacity - filled);
                     filled += got;

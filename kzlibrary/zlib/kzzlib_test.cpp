@@ -469,3 +469,35 @@ TEST(Zlib, ArenasAreSizedFromTheLinkedLibrary) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ZlibLimits, AnOutputLimitRefusesLargerResults) {
+    Bytes input = TextData(5000);
+    for (int32_t format : {KZZLIB_FORMAT_ZLIB, KZZLIB_FORMAT_RAW, KZZLIB_FORMAT_CONTAINER}) {
+        Bytes packed = Compress(input, format);
+        struct Case {
+            uint64_t limit;
+            uint64_t answer;
+        };
+        const Case cases[] = {{4999, 0}, {5000, 5000}, {100000, 5000}, {1, 0}};
+        for (const Case& c : cases) {
+            auto* decoder = new KZZLIB_DECODER();
+            decoder->SetOutputLimit(c.limit);
+            void* buffer = nullptr;
+            uint64_t size = 0;
+            EXPECT_EQ(decoder->InflateBuffer(&buffer, &size, packed.data(), packed.size(), format, 0), c.answer)
+                << format << " limit " << c.limit;
+            EXPECT_EQ(size, c.answer);
+            if (c.answer) {
+                EXPECT_EQ(Bytes(static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + size), input);
+            } else {
+                EXPECT_EQ(buffer, nullptr);
+            }
+            KZHeap_Free(buffer);
+            delete decoder;
+        }
+    }
+}
+
+}  // namespace

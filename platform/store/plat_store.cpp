@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cerrno>
 
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +34,13 @@ bool IsNameChar(char c) {
 // show them and no caller can name one.
 std::string TemporaryName() {
     static std::atomic<uint64_t> counter{0};
-    return "~" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".tmp";
+    // Built by appending: GCC 12 misreads a chain of operator+ here (-Wrestrict).
+    std::string name = "~";
+    name += std::to_string(getpid());
+    name += '-';
+    name += std::to_string(counter.fetch_add(1));
+    name += ".tmp";
+    return name;
 }
 
 // Makes the rename itself durable: the folder's entry table reaches the disk.
@@ -50,6 +58,17 @@ std::string DefaultRoot() {
     if (GetEnvironmentVariable("KZPLAT_STORE_ROOT", &root) && !root.empty()) return root;
     std::string data = DataFolder();
     return data.empty() ? std::string() : data + "/Velmora/QBL ZJ15";
+}
+
+uint64_t DefaultQuota() {
+    std::string text;
+    if (!GetEnvironmentVariable("KZPLAT_STORE_QUOTA", &text) || text.empty() || text[0] == '-') {
+        return kDefaultQuotaBytes;
+    }
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    return errno == 0 && end && *end == 0 ? value : kDefaultQuotaBytes;
 }
 
 bool IsValidRemoteName(std::string_view name) {
@@ -174,6 +193,14 @@ Outcome RemoteStorage::GetQuota(uint64_t* total_bytes, uint64_t* available_bytes
     uint64_t held = BytesHeld({});
     *total_bytes = quota_bytes_;
     *available_bytes = held < quota_bytes_ ? quota_bytes_ - held : 0;
+    // The folder (or, before the first write, the root) tells the disk.
+    uint64_t disk_free = 0, disk_total = 0;
+    for (const std::string& place : {folder_, folder_.substr(0, folder_.rfind('/'))}) {
+        if (fs::HostFolder(place, false).GetSpace(&disk_free, &disk_total).ok()) {
+            *available_bytes = std::min(*available_bytes, disk_free);
+            break;
+        }
+    }
     return Outcome{};
 }
 

@@ -47,6 +47,10 @@ constexpr uint64_t kDefaultQuotaBytes = uint64_t{1} << 30;
 // empty when neither can be found.
 std::string DefaultRoot();
 
+// The quota in bytes: $KZPLAT_STORE_QUOTA (a decimal count) when set and valid,
+// else kDefaultQuotaBytes.
+uint64_t DefaultQuota();
+
 bool IsValidRemoteName(std::string_view name);
 
 class RemoteStorage {
@@ -64,7 +68,8 @@ public:
     Outcome Stat(std::string_view name, RemoteFile* file);
     // Every file, sorted by name.
     Outcome List(std::vector<RemoteFile>* files);
-    // available = quota - bytes held, never below 0.
+    // available = quota - bytes held, never below 0 and never above the free
+    // space of the disk that holds the folder.
     Outcome GetQuota(uint64_t* total_bytes, uint64_t* available_bytes);
 
     // Test seam: the next write stops after this many bytes with ENOSPC, as a

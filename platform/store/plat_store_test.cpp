@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/store/plat_store_testing.h"
 
@@ -48,6 +50,25 @@ TEST_F(PlatStore, RootComesFromTheEnvironmentElseTheDataFolder) {
     environment.Set("XDG_DATA_HOME", nullptr);
     environment.Set("HOME", "/home/someone");
     EXPECT_EQ(DefaultRoot(), "/home/someone/.local/share/Velmora/QBL ZJ15");
+}
+
+TEST_F(PlatStore, QuotaComesFromTheEnvironmentWhenValid) {
+    struct Case {
+        const char* text;
+        uint64_t quota;
+    };
+    const Case cases[] = {
+        {nullptr, plat::store::kDefaultQuotaBytes}, {"4096", 4096},
+        {"0", 0},                                   {"", plat::store::kDefaultQuotaBytes},
+        {"-5", plat::store::kDefaultQuotaBytes},    {"12kB", plat::store::kDefaultQuotaBytes},
+        {"99999999999999999999999", plat::store::kDefaultQuotaBytes},
+    };
+    plat::ScopedEnvironment environment;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(unset)");
+        environment.Set("KZPLAT_STORE_QUOTA", c.text);
+        EXPECT_EQ(plat::store::DefaultQuota(), c.quota);
+    }
 }
 
 TEST_F(PlatStore, NamesThatCouldLeaveTheFolderAreRefused) {
@@ -172,6 +193,33 @@ TEST_F(PlatStore, ACrashBeforeTheRenameLeavesTheOldFileAndAnUnlistedLeftover) {
     uint64_t total = 0, available = 0;
     storage.GetQuota(&total, &available);
     EXPECT_EQ(total - available, 2u);
+}
+
+TEST_F(PlatStore, ReadersSeeTheOldFileOrTheNewOneNeverAMixture) {
+    const std::string versions[] = {std::string(1000, 'a'), std::string(3000, 'b')};
+    RemoteStorage writer_storage(root_.root());
+    ASSERT_TRUE(writer_storage.Write("Shared", versions[0].data(), versions[0].size()).ok());
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 1; i <= 60; ++i) {
+            const std::string& version = versions[i % 2];
+            EXPECT_TRUE(writer_storage.Write("Shared", version.data(), version.size()).ok());
+        }
+        done = true;
+    });
+    // A second storage object on the same folder reads as another process would.
+    RemoteStorage reader_storage(root_.root());
+    int torn = 0, reads = 0;
+    std::string buffer(4096, '\0');
+    while (!done || reads == 0) {
+        uint64_t read = 0;
+        ASSERT_TRUE(reader_storage.Read("Shared", buffer.data(), buffer.size(), &read).ok());
+        std::string seen = buffer.substr(0, read);
+        if (seen != versions[0] && seen != versions[1]) ++torn;
+        ++reads;
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
 }
 
 TEST_F(PlatStore, AFolderUnderAFileNameIsNotAFile) {

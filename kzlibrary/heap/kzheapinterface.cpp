@@ -54,12 +54,6 @@ std::atomic<KZHEAP_REGISTRY*> g_registry{nullptr};
 
 }  // namespace
 
-uint32_t KZHeap_AlignmentFromFlags(uint32_t flags) {
-    uint32_t exponent = (flags & KZHEAP_FLAG_ALIGN_MASK) >> 24;
-    uint32_t alignment = 1u << exponent;
-    return (alignment < 8 || alignment == 0x80000000u) ? 8 : alignment;
-}
-
 KZHEAPINTERFACE::KZHEAPINTERFACE()
     : name(nullptr),
       tracking_callback(nullptr),

@@ -11,10 +11,14 @@
 
 namespace {
 
-// Memory for heaps under test: 64-aligned so that region layouts are exact.
+// Memory for heaps under test: 64-aligned so that region layouts are exact, and
+// cleared, so that checks for the absence of a fill pattern never read what an
+// earlier test left in reused memory.
 struct AlignedMemory {
     explicit AlignedMemory(size_t bytes)
-        : bytes(bytes), data(static_cast<unsigned char*>(::operator new(bytes, std::align_val_t(64)))) {}
+        : bytes(bytes), data(static_cast<unsigned char*>(::operator new(bytes, std::align_val_t(64)))) {
+        std::memset(data, 0, bytes);
+    }
     ~AlignedMemory() { ::operator delete(data, std::align_val_t(64)); }
     size_t bytes;
     unsigned char* data;

@@ -25,6 +25,14 @@ void RingUnlink(KZPOOLHEAP_RING* node) {
     node->previous = node->next = node;
 }
 
+// The node's own links are left as they were: it becomes the caller's block.
+KZPOOLHEAP_RING* RingTakeLast(KZPOOLHEAP_RING* ring) {
+    KZPOOLHEAP_RING* last = ring->previous;
+    ring->previous = last->previous;
+    last->previous->next = ring;
+    return last;
+}
+
 KZPOOLHEAP_RING* AsRing(void* block) { return static_cast<KZPOOLHEAP_RING*>(block); }
 KZPOOLHEAP_CHUNK* AsChunk(KZPOOLHEAP_RING* links) { return reinterpret_cast<KZPOOLHEAP_CHUNK*>(links); }
 
@@ -175,8 +183,7 @@ void* KZPOOLHEAP::AllocateBlock(uint64_t size, uint32_t alignment, uint32_t flag
             return nullptr;
         }
     }
-    KZPOOLHEAP_RING* block = free_ring.previous;
-    RingUnlink(block);
+    KZPOOLHEAP_RING* block = RingTakeLast(&free_ring);
     ++used_block_count;
     --free_block_count;
     if (used_block_count > peak_used_count) peak_used_count = used_block_count;

@@ -395,6 +395,44 @@ TEST(KZZipArchiveTest, CentralHeadersMatchTheirEntriesByOffset) {
     }
 }
 
+TEST(KZZipArchiveTest, CentralOffsetsFromZip64FieldsAndSkippedRecords) {
+    Bytes bytes = SmallArchive();
+    size_t first = bytes.size() - 22 - 7 - (46 + 9) - (46 + 10 + 4);
+    ASSERT_EQ(Get32(bytes, first), 0x02014B50u);
+    struct Case {
+        const char* what;
+        Bytes extra;
+        KZRESULT expected;
+    };
+    const Case cases[] = {
+        {"offset in the field", {0x01, 0x00, 0x08, 0x00, 0, 0, 0, 0, 0, 0, 0, 0}, KZRESULT_SUCCESS},
+        {"after another field", {0x0A, 0x00, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0, 0, 0, 0, 0, 0, 0, 0},
+         KZRESULT_SUCCESS},
+        {"offset of no entry", {0x01, 0x00, 0x08, 0x00, 9, 0, 0, 0, 0, 0, 0, 0}, KZRESULT_CORRUPT_ZIP_FILE},
+        {"field too short", {0x01, 0x00, 0x04, 0x00, 0, 0, 0, 0}, KZRESULT_CORRUPT_ZIP_FILE},
+        {"field overruns the extra", {0x01, 0x00, 0x10, 0x00, 0, 0, 0, 0, 0, 0, 0, 0}, KZRESULT_CORRUPT_ZIP_FILE},
+        {"no field", {}, KZRESULT_CORRUPT_ZIP_FILE},
+    };
+    for (const Case& c : cases) {
+        Bytes patched = bytes;
+        patched[first + 30] = static_cast<uint8_t>(c.extra.size());
+        for (size_t i = 0; i < 4; ++i) patched[first + 42 + i] = 0xFF;
+        patched.insert(patched.begin() + first + 46 + 9, c.extra.begin(), c.extra.end());
+        KZZIPARCHIVE back;
+        EXPECT_EQ(ReadArchive(back, patched), c.expected) << c.what;
+    }
+
+    // Signature and extra data records before the end record are passed over.
+    Bytes signed_archive = bytes;
+    const Bytes records = {'P', 'K', 5, 5, 3, 0, 'a', 'b', 'c', 'P', 'K', 6, 8, 2, 0, 0, 0, 'x', 'y'};
+    signed_archive.insert(signed_archive.end() - 29, records.begin(), records.end());
+    KZZIPARCHIVE back;
+    EXPECT_EQ(ReadArchive(back, signed_archive), KZRESULT_SUCCESS);
+    EXPECT_EQ(back.entry_count, 2);
+    signed_archive[signed_archive.size() - 29 - records.size() + 4] = 0xFF;  // signature longer than the input
+    EXPECT_EQ(ReadArchive(back, signed_archive), KZRESULT_READ_ERROR);
+}
+
 TEST(KZZipArchiveTest, EntriesAreFoundByNameAndHash) {
     KZZIPARCHIVE archive;
     KZZIPENTRY* readme = archive.AddEntry("Docs/ReadMe.txt", false);

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Independent ZIP writer and reader for the archive tests.
 
-  zip_interop.py make DIR    writes stored.zip, deflate.zip, lzma.zip and zip64.zip
+  zip_interop.py make DIR    writes stored.zip, deflate.zip, lzma.zip, zip64.zip and
+                             descriptor.zip (written as a stream: sizes follow the data)
   zip_interop.py check FILE  reads an archive, checks every CRC-32 and prints
                              one line per entry: name, method, size, crc32
 """
+import io
 import sys
 import zipfile
 import zlib
@@ -29,6 +31,21 @@ def make(directory):
         for entry, data in contents().items():
             with archive.open(entry, "w", force_zip64=True) as member:
                 member.write(data)
+    with open(f"{directory}/descriptor.zip", "wb") as target:
+        with zipfile.ZipFile(_Unseekable(target), "w", compression=zipfile.ZIP_DEFLATED) as archive:
+            for entry, data in contents().items():
+                archive.writestr(entry, data)
+
+
+class _Unseekable(io.RawIOBase):
+    def __init__(self, target):
+        self.target = target
+
+    def writable(self):
+        return True
+
+    def write(self, data):
+        return self.target.write(data)
 
 
 def check(path):

@@ -618,6 +618,14 @@ TEST(KZZipArchiveTest, ArchivesOfAnIndependentWriterReadBack) {
         }
         std::remove((directory + "/" + file + ".zip").c_str());
     }
+    // A streamed archive: its sizes follow the data, and it is refused.
+    Bytes streamed = ReadFile(directory + "/descriptor.zip");
+    ASSERT_GT(streamed.size(), 30u);
+    EXPECT_EQ(Get16(streamed, 6) & 0x08, 0x08);
+    KZZIPARCHIVE archive;
+    EXPECT_EQ(ReadArchive(archive, streamed), KZRESULT_ZIP_DATA_DESCRIPTOR);
+    EXPECT_EQ(archive.entry_count, 0);
+    std::remove((directory + "/descriptor.zip").c_str());
     std::remove(directory.c_str());
 }
 

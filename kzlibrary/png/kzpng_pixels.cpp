@@ -102,19 +102,22 @@ bool KZPNG_IMAGE::Unfilter() {
     if (!filtered) return true;
     const KZPNG_HEADER& header = *GetHeader();
     uint32_t step = (BitsPerPixel(header) + 7) >> 3;
+    // Every filter byte is checked first, so a bad one leaves the rows as
+    // they were and every later attempt fails alike.
     bool ok = true;
+    ForEachRow(header, scanlines, [&](const KZPNG_PASS&, uint8_t* row, uint64_t, uint32_t, uint32_t) {
+        if (row[0] > 4) ok = false;
+    });
+    if (!ok) return false;
     const uint8_t* prior = nullptr;
     ForEachRow(header, scanlines, [&](const KZPNG_PASS&, uint8_t* row, uint64_t length, uint32_t, uint32_t y) {
         if (y == 0) prior = nullptr;
         uint32_t type = row[0];
-        if (type > 4) ok = false;
         // Each row moves one byte to the left as it is decoded.
-        for (uint64_t i = 0; i < length; ++i) row[i] = uint8_t(row[i + 1] + Predict(ok ? type : 0, row, prior, i, step));
+        for (uint64_t i = 0; i < length; ++i) row[i] = uint8_t(row[i + 1] + Predict(type, row, prior, i, step));
         row[length] = 0;
         prior = row;
     });
-    filtered = 1;
-    if (!ok) return false;
     filtered = 0;
     return true;
 }

@@ -427,6 +427,11 @@ TEST(KZPngTest, UnknownFilterTypeFailsDecoding) {
     ASSERT_TRUE(ReadPng(&image, builder.bytes, false));
     Bytes rgba(16);
     EXPECT_FALSE(image.DecodeRgba8(rgba.data(), 8));
+    // The rows stay as read: every later attempt fails alike.
+    float floats[16];
+    EXPECT_FALSE(image.DecodeRgbaFloat(floats, 32, false));
+    EXPECT_FALSE(image.DecodeRgba8(rgba.data(), 8));
+    EXPECT_EQ(image.filtered, 1u);
 }
 
 TEST(KZPngTest, LenientHeaderLongerThanThirteenBytes) {

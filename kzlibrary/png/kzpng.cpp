@@ -100,7 +100,8 @@ KZPNG_CHUNK* KZPNG_IMAGE::AddChunk(const char* type, uint32_t data_length) {
 }
 
 bool KZPNG_IMAGE::RemoveChunk(uint32_t index) {
-    if (index >= chunk_count) return false;
+    // The header stays first for as long as the image exists; Clear drops it.
+    if (index == 0 || index >= chunk_count) return false;
     KZPNG_CHUNK* chunk = chunks[index];
     if (chunk == plte) plte = nullptr;
     if (chunk == trns) trns = nullptr;

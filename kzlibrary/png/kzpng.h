@@ -66,6 +66,7 @@ public:
     void Clear();
     // A new record with length and type filled and the data uninitialised.
     KZPNG_CHUNK* AddChunk(const char* type, uint32_t data_length);
+    // False for the header (index 0) and for an index past the list.
     bool RemoveChunk(uint32_t index);
     bool SetHeader(const KZPNG_HEADER& new_header);
     // Strict when lenient is false: CRCs, lengths and the image data's size

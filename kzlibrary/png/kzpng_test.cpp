@@ -897,6 +897,8 @@ TEST(KZPngTest, ChunkListKeepsPaletteAndKeyPointers) {
     EXPECT_EQ(image.plte, nullptr);
     EXPECT_EQ(image.trns, trns);
     EXPECT_FALSE(image.RemoveChunk(22));
+    EXPECT_FALSE(image.RemoveChunk(0));  // the header
+    EXPECT_TRUE(image.chunks[0]->IsType("IHDR"));
     EXPECT_EQ(image.chunks[21], trns);
     image.Clear();
     EXPECT_EQ(image.chunk_count, 0u);

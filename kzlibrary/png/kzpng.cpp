@@ -468,15 +468,15 @@ bool KZPNG_IMAGE::Write(KZSTREAM* target, int32_t compression_level, uint32_t la
     if (!KZZlib_DeflateBuffer(&packed, &packed_size, scanlines, scanline_size, compression_level, heap, 15)) {
         return false;
     }
-    uint32_t piece = largest_idat_length && largest_idat_length <= kLargestChunk ? largest_idat_length
+    uint32_t idat_limit = largest_idat_length && largest_idat_length <= kLargestChunk ? largest_idat_length
                                                                                  : kLargestChunk;
     bool ok = target->Write(kSignature, sizeof kSignature) == sizeof kSignature;
     for (uint32_t i = 0; ok && i < chunk_count; ++i) {
         ok = WriteChunk(target, chunks[i]->type, chunks[i]->Data(), chunks[i]->GetLength());
     }
     const auto* bytes = static_cast<const uint8_t*>(packed);
-    for (uint64_t at = 0; ok && at < packed_size; at += piece) {
-        uint64_t length = packed_size - at < piece ? packed_size - at : piece;
+    for (uint64_t at = 0; ok && at < packed_size; at += idat_limit) {
+        uint64_t length = packed_size - at < idat_limit ? packed_size - at : idat_limit;
         ok = WriteChunk(target, "IDAT", bytes + at, uint32_t(length));
     }
     ok = ok && WriteChunk(target, "IEND", nullptr, 0);

@@ -106,6 +106,28 @@ TEST(TexelFormat, UnknownCodesHaveNoDescriptor)
     EXPECT_EQ(KZTexelFormat_GetPackedId(KZTexelFormat_DxgiKey(0xFFFFFFFFu)), 0u);
 }
 
+// Exactly the published Direct3D 9 numeric codes have descriptors.
+TEST(TexelFormat, LegacyNumericCodes)
+{
+    std::vector<bool> known(256, false);
+    for (uint32_t code = 20; code <= 36; ++code)
+        known[code] = true;
+    for (uint32_t code : {40, 41, 50, 51, 52, 60, 61, 62, 63, 64, 67, 70, 71, 73, 75, 77, 79, 80, 81, 82, 83, 101, 102})
+        known[code] = true;
+    for (uint32_t code = 110; code <= 117; ++code)
+        known[code] = true;
+    for (uint32_t code = 0; code < 256; ++code)
+    {
+        KZTEXEL_FORMAT scratch;
+        const KZTEXEL_FORMAT* format = KZTexelFormat_GetDescriptor(KZTexelFormat_LegacyKey(code), &scratch);
+        EXPECT_EQ(format != nullptr, known[code]) << code;
+        if (format != nullptr)
+        {
+            EXPECT_TRUE(KZTexelFormat_IsConvertible(*format)) << code;
+        }
+    }
+}
+
 TEST(TexelFormat, BlockAndPlanarFormatsCarryOnlyTheirSize)
 {
     KZTEXEL_FORMAT scratch;
@@ -294,6 +316,12 @@ TEST(TexelFormat, SrgbBytesRoundTripThroughLinearFloats)
     ASSERT_TRUE(KZTexelFormat_Convert(KZTEXEL_KEY_RGBA_FLOAT, KZTEXEL_KEY_RGBA8_SRGB, 256, linear.data(), 0, 128,
                                       back.data(), 0, 32));
     EXPECT_EQ(back, bytes);
+
+    // sRGB-flagged texels read out as sRGB bytes come back unchanged.
+    std::vector<uint8_t> srgb_copy(256 * 4);
+    ASSERT_TRUE(KZTexelFormat_Convert(KZTexelFormat_DxgiKey(29, KZTEXEL_KEY_SRGB | KZTEXEL_KEY_NO_COPY),
+                                      KZTEXEL_KEY_RGBA8_SRGB, 256, bytes.data(), 0, 32, srgb_copy.data(), 0, 32));
+    EXPECT_EQ(srgb_copy, bytes);
 
     // A linear format read out as sRGB bytes goes through the tables.
     const uint16_t halves[3] = {0xBC00, 0x3800, 0x7C00};  // -1, 0.5, +inf

@@ -981,11 +981,19 @@ void ConvertRun(const RUN& source, const RUN& destination, uint32_t count, const
         }
         return;
     }
+    const bool from_floats = IsPlainKind(skey, KZTEXEL_KIND_RGBA_FLOAT);
+    const bool to_floats = IsPlainKind(dkey, KZTEXEL_KIND_RGBA_FLOAT);
     for (uint32_t i = 0; i < count; ++i, s += source.stride, d += destination.stride)
     {
         float v[4];
-        DecodeAt(*source.format, skey, in, s, v);
-        EncodeAt(*destination.format, dkey, v, out, d);
+        if (from_floats)
+            std::memcpy(v, in + s, sizeof v);
+        else
+            DecodeAt(*source.format, skey, in, s, v);
+        if (to_floats)
+            std::memcpy(out + d, v, sizeof v);
+        else
+            EncodeAt(*destination.format, dkey, v, out, d);
     }
 }
 

@@ -153,7 +153,8 @@ bool KZTexelFormat_FromLegacyCode(uint32_t code, KZTEXEL_FORMAT* out);
 // Whether elements of the descriptor convert one by one (not block-compressed or planar).
 bool KZTexelFormat_IsConvertible(const KZTEXEL_FORMAT& format);
 
-// One element at element (already offset) to/from R, G, B, A.
+// One element at element (already offset) to/from R, G, B, A. For the
+// two-texel formats element is the start of the 4-byte pair.
 void KZTexelFormat_Decode(const KZTEXEL_FORMAT& format, const KZTEXEL_FORMAT_KEY& key, const uint8_t* element,
                           float rgba[4]);
 void KZTexelFormat_Encode(const KZTEXEL_FORMAT& format, const KZTEXEL_FORMAT_KEY& key, const float rgba[4],

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kzlibrary/core/kzlibrary_lists.h"
+#include "kzlibrary/featurecode/kzfeaturecode.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "platform/store/plat_store.h"
 
@@ -129,7 +130,22 @@ KZRESULT* KZSTEAM::GetQuota(KZRESULT* out, uint64_t* total_bytes, uint64_t* avai
     return KZResult_Set(out, KZRESULT_SUCCESS);
 }
 
+namespace {
+
+constexpr string_crc KZUSERS_ENABLE_STEAM = KZStringCrcConst("KZUSERS_ENABLE_STEAM");
+
+}  // namespace
+
+// Switches the store platform off for the whole process (it is on by default).
+class KZFEATURECODE_KZUSERS_ENABLE_STEAM : public KZFEATURECODE_INSTANCE {
+    KZ_CLASS("KZFEATURECODE_KZUSERS_ENABLE_STEAM", KZFEATURECODE_INSTANCE)
+    KZFEATURECODE_KZUSERS_ENABLE_STEAM() { ConstructBool(KZUSERS_ENABLE_STEAM, 1); }
+};
+
+static KZFEATURECODE_KZUSERS_ENABLE_STEAM g_enable_steam;
+
 KZSTEAM* KZSteam_Get() {
+    if (!KZFeatureCode_GetList()->GetBool(KZUSERS_ENABLE_STEAM)) return nullptr;
     // Never destroyed: saves may still run while static objects are torn down,
     // and the heap holding its state may already be gone by then.
     alignas(KZSTEAM) static unsigned char storage[sizeof(KZSTEAM)];

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kzlibrary/featurecode/kzfeaturecode.h"
+
 #include <cstring>
 #include <string>
 
@@ -76,6 +78,16 @@ TEST(KZSteam, RemoteStorageCallsAfterInit) {
     steam.Shutdown();
     EXPECT_FALSE(steam.FileExists("a"));
     EXPECT_EQ(steam.GetFileCount(), 0);
+}
+
+TEST(KZSteam, TheFeatureCodeSwitchesTheWrapperOff) {
+    ASSERT_NE(KZSteam_Get(), nullptr);
+    const char off[] = "KZUSERS_ENABLE_STEAM false";
+    KZFeatureCode_GetList()->ApplyDebugText(off, static_cast<int32_t>(sizeof(off) - 1));
+    EXPECT_EQ(KZSteam_Get(), nullptr);
+    const char on[] = "KZUSERS_ENABLE_STEAM true";
+    KZFeatureCode_GetList()->ApplyDebugText(on, static_cast<int32_t>(sizeof(on) - 1));
+    EXPECT_NE(KZSteam_Get(), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
 #include "kzlibrary/resource/kzpackedblock.h"
+#include "kzlibrary/resource/kzresourcedata.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/text/kzprintf.h"
 #include "kzlibrary/text/kzstringbuffer.h"
@@ -324,19 +325,23 @@ int KZSTATICCONTEXT::ReadSections(void* work_buffer, uint64_t work_size, int32_t
 }
 
 int KZSTATICCONTEXT::ReadTemporarySection(int32_t section_index, int32_t mip_drop_count) {
-    (void)mip_drop_count;
     KZSTATICCONTEXT_SECTION* section = package->GetSection(section_index);
+    KZHEAPINTERFACE* heap = FindAllocator(section->allocation_hash)->GetHeap();
     uint64_t at = section->file_offset;
     for (int32_t j = 0; j < package->resource_count; ++j) {
         KZSTATICCONTEXT_RESOURCE* record = package->GetResource(j);
         if (section_index >= record->slot_count || !record->Slots()[section_index]) continue;
-        const uint64_t slice = *GetSliceSize(j, section_index);
+        uint64_t* slice = GetSliceSize(j, section_index);
+        auto** data = reinterpret_cast<void**>(&record->Slots()[section_index]);
         KZRESULT result;
-        if (*file.ReadAt(&result, reinterpret_cast<void*>(record->Slots()[section_index]), at, slice) !=
-            KZRESULT_SUCCESS) {
+        if (*file.ReadAt(&result, *data, at, *slice) != KZRESULT_SUCCESS) return 0;
+        at += *slice;
+        // Data that cannot be decoded is not handed out raw: the load fails.
+        uint8_t owned = 0;
+        if (KZResourceData_IsEncoded(*data, *slice) &&
+            !KZResourceData_Decode(data, slice, heap, &owned, mip_drop_count, 1)) {
             return 0;
         }
-        at += slice;
     }
     return 1;
 }

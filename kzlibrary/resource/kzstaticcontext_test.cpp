@@ -17,6 +17,7 @@
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/text/kzstringbuffer.h"
 #include "kzlibrary/thread/kzasyncthread.h"
+#include "kzlibrary/zlib/kzzlib.h"
 
 namespace {
 
@@ -335,6 +336,36 @@ TEST_F(StaticContext, FailingHandlerFailsTheLoadAndTheOthersAreReleased) {
     EXPECT_EQ(Load(Write({{{kDram, kDram, 8, false}}, {{Name("a"), kTexture, {"1"}}}})), 0);
     EXPECT_TRUE(context_.IsEmpty());
     EXPECT_EQ(handler_.deinit_count, 0);
+}
+
+std::string Gzip(const std::string& data) {
+    void* output = nullptr;
+    uint64_t capacity = 0;
+    KZZLIB_ENCODER encoder;
+    uint64_t length = encoder.CompressAll(&output, &capacity, data.data(), data.size(), 6, KZZLIB_FORMAT_GZIP, 0);
+    std::string packed(static_cast<const char*>(output), length);
+    KZHeap_Free(output);
+    return packed;
+}
+
+TEST_F(StaticContext, EncodedTemporarySlicesReachTheHandlerDecoded) {
+    const std::string inner(700, 'g');
+    KZPACKAGEWRITER_PACKAGE package{{{kTemp, kTemp, 1, false}, {kDram, kPtr, 8, false}},
+                                    {{Name("z"), kTexture, {Gzip(Gzip(inner)), std::string(8, '\0')}},
+                                     {Name("p"), kTexture, {"plain", std::string(8, '\0')}}}};
+    ASSERT_EQ(Load(Write(package)), 1);
+    EXPECT_EQ(handler_.seen[Name("z")], std::vector<std::string>{inner});
+    EXPECT_EQ(handler_.seen[Name("p")], std::vector<std::string>{"plain"});
+    context_.Unload();
+
+    // Bytes that claim to be gzip but do not decode fail the load.
+    std::string broken = Gzip(inner);
+    broken[broken.size() / 2] ^= 0x5A;
+    package.records[0].data[0] = broken;
+    handler_.seen.clear();
+    EXPECT_EQ(Load(Write(package)), 0);
+    EXPECT_TRUE(context_.IsEmpty());
+    EXPECT_TRUE(handler_.seen.empty());
 }
 
 class COUNTED_REQUEST : public KZASYNCTHREAD_REQUEST {

@@ -6,6 +6,7 @@
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzfile.h"
+#include "kzlibrary/jobgraph/kzjobgraph.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
 #include "kzlibrary/resource/kzpackedblock.h"
@@ -13,12 +14,16 @@
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/text/kzprintf.h"
 #include "kzlibrary/text/kzstringbuffer.h"
+#include "kzlibrary/resource/kzresourcehandlerthread.h"
 #include "kzlibrary/thread/kzasyncthread.h"
+#include "kzlibrary/thread/kzticks.h"
 
 static_assert(KZSTATICCONTEXT_MAGIC == KZStringCrcConst("KZSTATICCONTEXT"));
 
 // A load that failed after the header was accepted (allocator, allocation, read).
 constexpr KZRESULT KZSTATICCONTEXT_LOAD_FAILED = 0xEBA38033u;
+// A load whose decoding or handler initialisation failed in the asynchronous stage.
+constexpr KZRESULT KZSTATICCONTEXT_HANDLING_FAILED = 0x4F21AA5Bu;
 
 namespace {
 
@@ -250,12 +255,55 @@ int KZSTATICCONTEXT::Load(string_crc context_hash, const kzwchar* path,
     RelocatePackage(package);
     if (!ComputeSliceSizes()) return FailEarly();
 
-    int ok = AllocateSections(work_buffer);
-    if (ok) ok = ReadSections(work_buffer, work_size, mip_drop_count);
+    // With a caller and a job graph, decoding and handlers go asynchronous.
+    KZJOBGRAPH* graph = caller ? KZJobGraph_GetGlobal() : nullptr;
+    if (graph && graph->worker_count <= 0) graph = nullptr;
+    KZJOBGRAPH_BATCH batch;
+    KZSTATICCONTEXT_HANDLER_REQUEST* request = nullptr;
+    int ok = 1;
+    if (graph) {
+        KZHEAPINTERFACE* heap = FindHeap(KZRESOURCE_SECTION::TEMP);
+        if (!heap) heap = KZHeap_GetGlobalHeap();
+        void* storage = KZHeap_AllocateFrom(sizeof(KZSTATICCONTEXT_HANDLER_REQUEST), heap, 0, file_hash, line,
+                                            alignof(KZSTATICCONTEXT_HANDLER_REQUEST), 1);
+        if (storage) {
+            request = new (storage) KZSTATICCONTEXT_HANDLER_REQUEST(this, caller, path);
+            request->Begin(&batch, heap);
+        } else {
+            ok = 0;
+        }
+    }
+    if (ok) ok = AllocateSections(work_buffer);
+    if (ok) ok = ReadSections(work_buffer, work_size, mip_drop_count, request, graph, &batch);
     file.Close(&result);
     if (!ok && caller && caller->result == KZRESULT_SUCCESS) caller->result = KZSTATICCONTEXT_LOAD_FAILED;
+    if (request) return FinishAsynchronously(ok, path, request, graph, &batch, caller);
     ok = FinishLoad(ok, path, 0, 0);
     if (caller) caller->Complete();
+    return ok;
+}
+
+int KZSTATICCONTEXT::FinishAsynchronously(int ok, const kzwchar* path, KZSTATICCONTEXT_HANDLER_REQUEST* request,
+                                          KZJOBGRAPH* graph, KZJOBGRAPH_BATCH* batch,
+                                          KZASYNCTHREAD_REQUEST* caller) {
+    request->FinishShare();
+    KZASYNCTHREAD* thread = ok ? KZResourceHandler_GetAsyncThread() : nullptr;
+    if (thread && thread->QueueRequest(request, 1, KZASYNCTHREAD::QUEUE_LOW) >= 0) {
+        graph->SubmitBatch(batch, 1);
+        return 1;
+    }
+    // Failed, or no handler thread: the jobs and the second stage run here.
+    if (!ok) request->ok = 0;
+    KZJobBatch_RunInline(batch);
+    if (ok) {
+        request->Execute();
+        ok = request->ok;
+    } else {
+        FinishLoad(0, path, 0, 0);
+        if (caller) caller->Complete();
+    }
+    request->~KZSTATICCONTEXT_HANDLER_REQUEST();
+    KZHeap_Free(request);
     return ok;
 }
 
@@ -313,13 +361,39 @@ int KZSTATICCONTEXT::AllocateSections(void* work_buffer) {
     return ok;
 }
 
-int KZSTATICCONTEXT::ReadSections(void* work_buffer, uint64_t work_size, int32_t mip_drop_count) {
+int KZSTATICCONTEXT::ReadSections(void* work_buffer, uint64_t work_size, int32_t mip_drop_count,
+                                  KZSTATICCONTEXT_HANDLER_REQUEST* request, KZJOBGRAPH* graph,
+                                  KZJOBGRAPH_BATCH* batch) {
     for (int32_t i = 0, count = package->section_count; i < count; ++i) {
         KZSTATICCONTEXT_SECTION* section = package->GetSection(i);
         KZRESOURCEALLOCATOR* allocator = FindAllocator(section->allocation_hash);
-        int ok = allocator->temporary ? ReadTemporarySection(i, mip_drop_count)
-                                      : ReadSection(section, allocator, work_buffer, work_size);
+        int ok = !allocator->temporary ? ReadSection(section, allocator, work_buffer, work_size)
+                 : request             ? ReadTemporarySectionForJobs(i, mip_drop_count, request, graph, batch)
+                                       : ReadTemporarySection(i, mip_drop_count);
         if (!ok) return 0;
+    }
+    return 1;
+}
+
+int KZSTATICCONTEXT::ReadTemporarySectionForJobs(int32_t section_index, int32_t mip_drop_count,
+                                                 KZSTATICCONTEXT_HANDLER_REQUEST* request, KZJOBGRAPH* graph,
+                                                 KZJOBGRAPH_BATCH* batch) {
+    KZSTATICCONTEXT_SECTION* section = package->GetSection(section_index);
+    KZHEAPINTERFACE* heap = FindAllocator(section->allocation_hash)->GetHeap();
+    KZRESULT result;
+    if (*file.ReadAt(&result, reinterpret_cast<void*>(section->memory_block), section->file_offset, section->size) !=
+        KZRESULT_SUCCESS) {
+        return 0;
+    }
+    for (int32_t j = 0; j < package->resource_count; ++j) {
+        KZSTATICCONTEXT_RESOURCE* record = package->GetResource(j);
+        if (section_index >= record->slot_count || !record->Slots()[section_index]) continue;
+        uint64_t* slice = GetSliceSize(j, section_index);
+        if (KZResourceData_IsEncoded(reinterpret_cast<void*>(record->Slots()[section_index]), *slice) &&
+            !request->AddDecodeJob(graph, batch, &record->Slots()[section_index], slice, heap, 0, mip_drop_count,
+                                   record)) {
+            return 0;
+        }
     }
     return 1;
 }
@@ -493,6 +567,114 @@ int KZSTATICCONTEXT::Unload() {
     KZRESULT result;
     if (file.device) file.Close(&result);
     return 1;
+}
+
+// ---------------------------------------------------------------------------
+// The asynchronous stage
+
+namespace {
+
+std::atomic<uint64_t> g_wait_start{0};
+std::atomic<uint64_t> g_wait_total{0};
+
+struct DECODE_WORK {
+    KZSTATICCONTEXT_HANDLER_REQUEST* request;
+    KZSTATICCONTEXT_RESOURCE* record;
+    uint64_t* slot;
+    uint64_t* slice_size;
+    KZHEAPINTERFACE* heap;
+    uint8_t owned;
+    int32_t mip_drop_count;
+};
+
+void MarkHandlingFailed(KZASYNCTHREAD_REQUEST* caller) {
+    if (caller && caller->result == KZRESULT_SUCCESS) caller->result = KZSTATICCONTEXT_HANDLING_FAILED;
+}
+
+}  // namespace
+
+uint64_t KZStaticContext_GetHandlerWaitTime() {
+    uint64_t start = g_wait_start.load();
+    return g_wait_total.load() + (start ? KZSystem_GetTicks() - start : 0);
+}
+
+KZSTATICCONTEXT_HANDLER_REQUEST::KZSTATICCONTEXT_HANDLER_REQUEST(KZSTATICCONTEXT* loading,
+                                                                 KZASYNCTHREAD_REQUEST* caller_request,
+                                                                 const kzwchar* package_path)
+    : context(loading), caller(caller_request), path(package_path), heap(nullptr), pending(0), ok(1),
+      group_job(nullptr) {
+    delete_when_finished = 1;
+    keeps_slot = 0;
+    at_back = 1;
+    queue_index = KZASYNCTHREAD::QUEUE_LOW;
+    result = KZRESULT_SUCCESS;
+    KZEvent_Create(&done_event, 0);
+    KZEvent_Signal(&done_event, 0);
+}
+
+KZSTATICCONTEXT_HANDLER_REQUEST::~KZSTATICCONTEXT_HANDLER_REQUEST() { KZEvent_Close(&done_event); }
+
+void KZSTATICCONTEXT_HANDLER_REQUEST::Begin(KZJOBGRAPH_BATCH* batch, KZHEAPINTERFACE* job_heap) {
+    heap = job_heap;
+    pending = 1;
+    KZEvent_Reset(&done_event);
+    group_job = KZJobGraph_CreateJob(batch, RunGroupJob, this, nullptr, 0, job_heap);
+    if (group_job) ++pending;
+}
+
+int KZSTATICCONTEXT_HANDLER_REQUEST::AddDecodeJob(KZJOBGRAPH*, KZJOBGRAPH_BATCH* batch, uint64_t* slot,
+                                                  uint64_t* slice_size, KZHEAPINTERFACE* decode_heap, uint8_t owned,
+                                                  int32_t mip_drop_count, KZSTATICCONTEXT_RESOURCE* record) {
+    auto* work = static_cast<DECODE_WORK*>(
+        KZHeap_AllocateFrom(sizeof(DECODE_WORK), heap, 0, KZ_FILE_HASH, __LINE__, alignof(DECODE_WORK), 0));
+    if (!work) return 0;
+    *work = {this, record, slot, slice_size, decode_heap, owned, mip_drop_count};
+    KZJOBGRAPH_JOB* job = KZJobGraph_CreateJob(batch, RunDecodeJob, work, nullptr, 1, heap);
+    if (!job) {
+        KZHeap_Free(work);
+        return 0;
+    }
+    ++pending;
+    if (group_job) job->AddSuccessor(group_job);
+    return 1;
+}
+
+void KZSTATICCONTEXT_HANDLER_REQUEST::RunDecodeJob(void* argument) {
+    auto* work = static_cast<DECODE_WORK*>(argument);
+    KZSTATICCONTEXT_HANDLER_REQUEST* request = work->request;
+    if (!KZResourceData_Decode(reinterpret_cast<void**>(work->slot), work->slice_size, work->heap, &work->owned,
+                               work->mip_drop_count, 1)) {
+        request->ok = 0;
+    }
+    KZHeap_Free(work);
+    request->FinishShare();
+}
+
+void KZSTATICCONTEXT_HANDLER_REQUEST::RunGroupJob(void* argument) {
+    auto* request = static_cast<KZSTATICCONTEXT_HANDLER_REQUEST*>(argument);
+    if (request->ok) {
+        int passed = request->context->RunHandlerPass(1);
+        request->ok = static_cast<uint8_t>(passed);
+        if (!passed) MarkHandlingFailed(request->caller);
+    } else {
+        MarkHandlingFailed(request->caller);
+    }
+    request->FinishShare();
+}
+
+void KZSTATICCONTEXT_HANDLER_REQUEST::FinishShare() {
+    if (--pending == 0) KZEvent_Signal(&done_event, 0);
+}
+
+void KZSTATICCONTEXT_HANDLER_REQUEST::Execute() {
+    const uint64_t start = KZSystem_GetTicks();
+    g_wait_start = start;
+    KZEvent_Wait(&done_event, KZ_WAIT_FOREVER);
+    g_wait_total += KZSystem_GetTicks() - start;
+    g_wait_start = 0;
+    ok = static_cast<uint8_t>(context->FinishLoad(ok, nullptr, 0, 0));
+    if (!ok) MarkHandlingFailed(caller);
+    if (caller) caller->Complete();
 }
 
 // ---------------------------------------------------------------------------

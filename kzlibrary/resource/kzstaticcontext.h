@@ -12,9 +12,16 @@
 // read, and a package that breaks a rule fails its load.
 #pragma once
 
+#include <atomic>
+
 #include "kzlibrary/resource/kzresourcecontext.h"
+#include "kzlibrary/thread/kzasyncthread.h"
 
 class KZHEAPINTERFACE;
+class KZJOBGRAPH;
+class KZJOBGRAPH_JOB;
+struct KZJOBGRAPH_BATCH;
+class KZSTATICCONTEXT_HANDLER_REQUEST;
 
 // The magic of a package: the class id of the static context.
 constexpr uint32_t KZSTATICCONTEXT_MAGIC = 0x8FB3C1FBu;
@@ -26,9 +33,12 @@ class KZSTATICCONTEXT : public KZRESOURCECONTEXT {
     ~KZSTATICCONTEXT() override;
 
     int Unload() override;
-    // Synchronous: the whole load on the calling thread. The caller request,
-    // when given, is completed once the load is over (its result word tells a
+    // With a caller request and a job graph in use, encoded temporary slices
+    // are decoded on the graph's workers and the handlers run on the
+    // resource-handler thread: 1 then means the load is under way. The caller
+    // request is completed once the load is over (its result word tells a
     // failure after the header was accepted); an early failure leaves it alone.
+    // Otherwise everything runs on the calling thread.
     int Load(string_crc context_hash, const kzwchar* path, KZRESOURCEALLOCATOR_SENTINEL* local_allocators,
              KZRESOURCEALLOCATOR_SENTINEL* global_allocators, KZRESOURCEHANDLER_SENTINEL* local_handlers,
              KZRESOURCEHANDLER_SENTINEL* global_handlers, void* work_buffer, uint64_t work_size,
@@ -57,8 +67,15 @@ private:
     int FailEarly();
     int ComputeSliceSizes();
     int AllocateSections(void* work_buffer);
-    int ReadSections(void* work_buffer, uint64_t work_size, int32_t mip_drop_count);
+    int ReadSections(void* work_buffer, uint64_t work_size, int32_t mip_drop_count,
+                     KZSTATICCONTEXT_HANDLER_REQUEST* request, KZJOBGRAPH* graph, KZJOBGRAPH_BATCH* batch);
     int ReadTemporarySection(int32_t section_index, int32_t mip_drop_count);
+    int ReadTemporarySectionForJobs(int32_t section_index, int32_t mip_drop_count,
+                                    KZSTATICCONTEXT_HANDLER_REQUEST* request, KZJOBGRAPH* graph,
+                                    KZJOBGRAPH_BATCH* batch);
+    int FinishAsynchronously(int ok, const kzwchar* path, KZSTATICCONTEXT_HANDLER_REQUEST* request,
+                             KZJOBGRAPH* graph, KZJOBGRAPH_BATCH* batch, KZASYNCTHREAD_REQUEST* caller);
+    friend class KZSTATICCONTEXT_HANDLER_REQUEST;
     int ReadSection(KZSTATICCONTEXT_SECTION* section, KZRESOURCEALLOCATOR* allocator, void* work_buffer,
                     uint64_t work_size);
     int RunHandlerPass(int worker_safe_only);
@@ -66,6 +83,42 @@ private:
     void CompactResourceTable();
     void FreeSliceSizes();
 };
+
+// The second stage of an asynchronous load: waits on the resource-handler
+// thread for the decode jobs and the group job (which initialises the
+// worker-safe resources), then finishes the load and completes the caller.
+class KZSTATICCONTEXT_HANDLER_REQUEST : public KZASYNCTHREAD_REQUEST {
+    KZ_CLASS("KZSTATICCONTEXT_HANDLER_REQUEST", KZASYNCTHREAD_REQUEST)
+
+    KZSTATICCONTEXT_HANDLER_REQUEST(KZSTATICCONTEXT* loading, KZASYNCTHREAD_REQUEST* caller_request,
+                                    const kzwchar* package_path);
+    ~KZSTATICCONTEXT_HANDLER_REQUEST() override;
+
+    // Pending count 1 (the loader's own share) plus the group job when made.
+    void Begin(KZJOBGRAPH_BATCH* batch, KZHEAPINTERFACE* job_heap);
+    // 1, or 0 when the job could not be allocated.
+    int AddDecodeJob(KZJOBGRAPH* graph, KZJOBGRAPH_BATCH* batch, uint64_t* slot, uint64_t* slice_size,
+                     KZHEAPINTERFACE* decode_heap, uint8_t owned, int32_t mip_drop_count,
+                     KZSTATICCONTEXT_RESOURCE* record);
+    void Execute() override;
+    static void RunDecodeJob(void* argument);
+    static void RunGroupJob(void* argument);
+    // One share of work done; the last one signals the done event.
+    void FinishShare();
+
+    KZSTATICCONTEXT* context;
+    KZASYNCTHREAD_REQUEST* caller;
+    const kzwchar* path;
+    KZHEAPINTERFACE* heap;
+    std::atomic<int32_t> pending;
+    std::atomic<uint8_t> ok;
+    KZEVENT done_event;
+    KZJOBGRAPH_JOB* group_job;
+};
+
+// Ticks spent by handler requests waiting for their jobs, the wait in
+// progress included.
+uint64_t KZStaticContext_GetHandlerWaitTime();
 
 // Whether a header block as stored in a file (not relocated) is sound: sizes
 // and counts fit the block, tables and records lie inside it without

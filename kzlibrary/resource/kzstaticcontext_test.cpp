@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/jobgraph/kzjobgraph.h"
+#include "kzlibrary/resource/kzresourcehandlerthread.h"
 #include "kzlibrary/resource/kzpackagewriter.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/text/kzstringbuffer.h"
@@ -72,14 +76,18 @@ public:
             }
         }
         ++init_count;
+        init_threads.push_back(std::this_thread::get_id());
         return answer;
     }
     int DeinitSimple(KZSTATICCONTEXT_RESOURCE*, KZSTATICCONTEXT_FILE*) override {
         ++deinit_count;
         return 1;
     }
+    int IsWorkerSafe(string_crc) override { return worker_safe; }
     int answer = 1;
-    int init_count = 0;
+    int worker_safe = 0;
+    std::atomic<int> init_count{0};
+    std::vector<std::thread::id> init_threads;
     int deinit_count = 0;
     // Temporary slices as the handler saw them, by record name.
     std::map<string_crc, std::vector<std::string>> seen;
@@ -405,6 +413,82 @@ TEST_F(StaticContext, SectionDumpListsOnlyRecordsWithDataThereWithTheirExtents) 
     char b_name[16];
     std::snprintf(b_name, sizeof b_name, "0x%08x", Name("b"));
     EXPECT_EQ(text.find(b_name), std::string::npos) << text;
+}
+
+// ---------------------------------------------------------------------------
+// Asynchronous loads: decode jobs on a job graph, handlers on the handler thread.
+
+class AsynchronousLoad : public StaticContext {
+protected:
+    AsynchronousLoad() {
+        graph_.StartThreads(2, nullptr, "PkgTestJob");
+        KZJobGraph_SetOverride(&graph_);
+        caller_.result = KZRESULT_SUCCESS;
+    }
+    ~AsynchronousLoad() override {
+        KZJobGraph_SetOverride(nullptr);
+        graph_.StopThreads();
+    }
+    // Every request queued on the handler thread so far has run and been delivered.
+    static void WaitForHandlers() { KZResourceHandler_GetAsyncThread()->Flush(); }
+
+    KZJOBGRAPH graph_;
+    COUNTED_REQUEST caller_;
+};
+
+TEST_F(AsynchronousLoad, DecodesOnWorkersAndInitialisesByHandlerKind) {
+    const std::string inner(900, 'w');
+    RECORDING_HANDLER safe(KZStringCrcConst("SAFE"));
+    safe.worker_safe = 1;
+    handlers_.RegisterHandler(&safe);
+    KZPACKAGEWRITER_PACKAGE package{{{kTemp, kTemp, 1, false}, {kDram, kPtr, 8, false}},
+                                    {{Name("s"), KZStringCrcConst("SAFE"), {Gzip(inner), std::string(8, '\0')}},
+                                     {Name("t"), kTexture, {Gzip(inner), std::string(8, '\0')}}}};
+    ASSERT_EQ(Load(Write(package), &caller_), 1);
+    WaitForHandlers();
+    EXPECT_EQ(caller_.result, KZRESULT_SUCCESS);
+    EXPECT_EQ(safe.seen[Name("s")], std::vector<std::string>{inner});
+    EXPECT_EQ(handler_.seen[Name("t")], std::vector<std::string>{inner});
+    ASSERT_EQ(safe.init_threads.size(), 1u);
+    ASSERT_EQ(handler_.init_threads.size(), 1u);
+    EXPECT_NE(safe.init_threads[0], std::this_thread::get_id());
+    EXPECT_NE(handler_.init_threads[0], std::this_thread::get_id());
+    EXPECT_NE(safe.init_threads[0], handler_.init_threads[0]);
+    EXPECT_EQ(context_.CountResources(), 2);
+    EXPECT_EQ(context_.slice_sizes, nullptr);
+    context_.Unload();
+    safe.Unlink();
+}
+
+TEST_F(AsynchronousLoad, StageFailuresMarkTheCallerAndEmptyTheContext) {
+    std::string broken = Gzip(std::string(900, 'b'));
+    broken[broken.size() / 2] ^= 0x5A;
+    struct CASE {
+        const char* what;
+        std::string temporary;
+        int handler_answer;
+        KZRESULT expected;
+    };
+    for (const CASE& row : {CASE{"decode fails", broken, 1, 0x4F21AA5Bu},
+                            CASE{"handler fails", Gzip("fine"), 0, 0x4F21AA5Bu},
+                            CASE{"all well", Gzip("fine"), 1, KZRESULT_SUCCESS}}) {
+        SCOPED_TRACE(row.what);
+        caller_.result = KZRESULT_SUCCESS;
+        handler_.answer = row.handler_answer;
+        KZPACKAGEWRITER_PACKAGE package{{{kTemp, kTemp, 1, false}, {kDram, kPtr, 8, false}},
+                                        {{Name("t"), kTexture, {row.temporary, std::string(8, '\0')}}}};
+        ASSERT_EQ(Load(Write(package), &caller_), 1);
+        WaitForHandlers();
+        EXPECT_EQ(caller_.result, row.expected);
+        EXPECT_EQ(context_.IsEmpty(), row.expected != KZRESULT_SUCCESS);
+        context_.Unload();
+    }
+    // A failure while reading fails at once with the loader's word.
+    caller_.result = KZRESULT_SUCCESS;
+    KZPACKAGEWRITER_PACKAGE orphan{{{KZStringCrcConst("VRAM"), kDram, 8, false}}, {{Name("a"), kTexture, {"1"}}}};
+    EXPECT_EQ(Load(Write(orphan), &caller_), 0);
+    EXPECT_EQ(caller_.result, kLoadFailed);
+    EXPECT_TRUE(context_.IsEmpty());
 }
 
 // ---------------------------------------------------------------------------

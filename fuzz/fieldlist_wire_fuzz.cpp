@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const std::vector<unsigned char> image = Write(first);
     KZFIELDLIST second;
-    if (*second.ReadWire(&result, image.data(), image.size()) != KZRESULT_SUCCESS) Fail("own image refused");
+    // The written image is plain: parse it as such.
+    if (second.ParseWire(image.data(), image.size()) != KZRESULT_SUCCESS) Fail("own image refused");
     if (second.GetCount() != first.GetCount()) Fail("item count changed");
     if (Write(second) != image) Fail("image did not round-trip");
     return 0;

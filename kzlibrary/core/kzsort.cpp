@@ -65,20 +65,46 @@ int KZSort_ComparePointers(const void* a, const void* b) {
     return x == y ? 0 : (x < y ? -1 : 1);
 }
 
-int KZSortedSet32_Add(KZSORTEDSET32* set, uint32_t value) {
-    constexpr uint32_t kCapacity = sizeof(set->values) / sizeof(set->values[0]);
-    // A corrupt count is read as a full set rather than walking past the values.
-    const uint32_t count = set->count < kCapacity ? set->count : kCapacity;
-    uint32_t low = 0, high = count;
+namespace {
+
+constexpr uint32_t kSetCapacity = sizeof(KZSORTEDSET32::values) / sizeof(KZSORTEDSET32::values[0]);
+
+// A corrupt count is read as a full set rather than walking past the values.
+uint32_t SetCount(const KZSORTEDSET32* set) { return set->count < kSetCapacity ? set->count : kSetCapacity; }
+
+// The position of the first value not below the given one.
+uint32_t SetLowerBound(const KZSORTEDSET32* set, uint32_t value) {
+    uint32_t low = 0, high = SetCount(set);
     while (low < high) {
         uint32_t middle = (low + high) / 2;
-        if (set->values[middle] == value) return 1;
         if (set->values[middle] < value)
             low = middle + 1;
         else
             high = middle;
     }
-    if (count >= kCapacity) return 0;
+    return low;
+}
+
+}  // namespace
+
+int KZSortedSet32_Contains(const KZSORTEDSET32* set, uint32_t value) {
+    const uint32_t position = SetLowerBound(set, value);
+    return position < SetCount(set) && set->values[position] == value;
+}
+
+int KZSortedSet32_Remove(KZSORTEDSET32* set, uint32_t value) {
+    const uint32_t count = SetCount(set);
+    const uint32_t position = SetLowerBound(set, value);
+    if (position >= count || set->values[position] != value) return 0;
+    for (uint32_t i = position + 1; i < count; ++i) set->values[i - 1] = set->values[i];
+    set->count = count - 1;
+    return 1;
+}
+
+int KZSortedSet32_Add(KZSORTEDSET32* set, uint32_t value) {
+    const uint32_t count = SetCount(set);
+    if (KZSortedSet32_Contains(set, value)) return 1;
+    if (count >= kSetCapacity) return 0;
     set->values[count] = value;
     set->count = count + 1;
     KZSort_Shell(

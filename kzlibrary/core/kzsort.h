@@ -27,3 +27,7 @@ struct KZSORTEDSET32 {
 
 // 1 when the value is in the set afterwards, 0 when the set was full.
 int KZSortedSet32_Add(KZSORTEDSET32* set, uint32_t value);
+// 1 when the set holds the value.
+int KZSortedSet32_Contains(const KZSORTEDSET32* set, uint32_t value);
+// 1 when the value was held and is gone; the others keep their order.
+int KZSortedSet32_Remove(KZSORTEDSET32* set, uint32_t value);

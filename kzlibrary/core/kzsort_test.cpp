@@ -118,4 +118,22 @@ TEST(KzSortedSet32, HoldsThirtyTwoValues) {
     EXPECT_EQ(KZSortedSet32_Add(&set, 2), 1);
 }
 
+TEST(KzSortedSet32, RemoveTakesOutOnlyHeldValuesAndMakesRoom) {
+    KZSORTEDSET32 set = {};
+    for (uint32_t value = 1; value <= 32; ++value) ASSERT_EQ(KZSortedSet32_Add(&set, value * 3), 1);
+    EXPECT_EQ(KZSortedSet32_Remove(&set, 4), 0);
+    EXPECT_EQ(set.count, 32u);
+    EXPECT_EQ(KZSortedSet32_Remove(&set, 3), 1);
+    EXPECT_EQ(KZSortedSet32_Remove(&set, 96), 1);
+    EXPECT_EQ(KZSortedSet32_Remove(&set, 48), 1);
+    EXPECT_EQ(KZSortedSet32_Contains(&set, 48), 0);
+    EXPECT_EQ(KZSortedSet32_Contains(&set, 51), 1);
+    EXPECT_EQ(set.count, 29u);
+    for (uint32_t i = 1; i < set.count; ++i) EXPECT_LT(set.values[i - 1], set.values[i]);
+    EXPECT_EQ(KZSortedSet32_Add(&set, 0xFFFFFFFFu), 1);
+    KZSORTEDSET32 empty = {};
+    EXPECT_EQ(KZSortedSet32_Remove(&empty, 0), 0);
+    EXPECT_EQ(KZSortedSet32_Contains(&empty, 0), 0);
+}
+
 }  // namespace

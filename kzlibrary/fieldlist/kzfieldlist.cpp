@@ -548,6 +548,13 @@ KZRESULT KZFIELDLIST::SetFromElement(string_crc name, KZFIELDLIST_TYPE type, con
     return result;
 }
 
+KZRESULT* KZFIELDLIST::CopyElement(KZRESULT* result, const KZFIELDLIST_ITEM* source, int32_t source_index,
+                                   int32_t index) {
+    if (!source || source_index < 0) return KZResult_Set(result, KZRESULT_BAD_INDEX);
+    const void* element = source_index < source->Count() ? source->Element(source_index) : nullptr;
+    return KZResult_Set(result, SetFromElement(source->name, source->Type(), element, index));
+}
+
 KZRESULT KZFIELDLIST::CopyElementsFrom(const KZFIELDLIST_READ_ONLY* source, int32_t row) {
     KZRESULT outcome = KZRESULT_SUCCESS;
     for (int32_t position = 0; position < source->GetCount(); ++position) {

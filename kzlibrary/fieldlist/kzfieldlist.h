@@ -226,6 +226,9 @@ public:
     KZRESULT* CopyItemsFrom(KZRESULT* result, const KZFIELDLIST_READ_ONLY* source);
     // Element index of every source item as element 0 of this list's item.
     KZRESULT* CopyRowFrom(KZRESULT* result, const KZFIELDLIST_READ_ONLY* source, int32_t index);
+    // Element source_index of the source item (zero past its end) as element
+    // index of this list's item of the same name and type.
+    KZRESULT* CopyElement(KZRESULT* result, const KZFIELDLIST_ITEM* source, int32_t source_index, int32_t index);
 
     // The wire form: 16-byte big-endian entries, one per element, a zero entry,
     // then the data area of texts and blocks (kzfieldlist_wire.cpp).
@@ -251,6 +254,10 @@ public:
     KZRESULT* Serialize(KZRESULT* result, string_crc format, void** buffer, uint64_t* size,
                         const KZFIELDLIST_READ_ONLY* names, KZHEAPINTERFACE* buffer_heap = nullptr) const;
     KZRESULT* Deserialize(KZRESULT* result, string_crc format, const void* bytes, uint64_t size);
+    // Adds the items of a JSON object (kzfieldlist_json.cpp); names (optional)
+    // receives the text of every key it does not hold yet. INVALID_PACKET, with
+    // the list unchanged, for text that is not one well-formed object.
+    KZRESULT ParseJsonObject(const char* text, uint64_t length, KZFIELDLIST* names = nullptr);
 
 private:
     friend class KZFIELDLIST_QUEUE;
@@ -279,8 +286,8 @@ private:
     KZFIELDLIST_ITEM* NewItem(string_crc name, KZFIELDLIST_TYPE type, int32_t element_count) const;
     bool GrowItem(int32_t position, int32_t element_count);
     bool InsertItem(int32_t position, KZFIELDLIST_ITEM* item);
-    // Appends one wire entry as the next element of its item.
-    void ReadWireEntry(const unsigned char* entry, const unsigned char* data, uint64_t data_size);
+    // Sets element index of the entry's item from one wire entry.
+    void ReadWireEntry(const unsigned char* entry, const unsigned char* data, uint64_t data_size, int32_t index);
 };
 
 // A queue of owned field lists, safe to push from one thread while another pops.

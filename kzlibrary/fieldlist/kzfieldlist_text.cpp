@@ -227,5 +227,8 @@ KZRESULT* KZFIELDLIST::Serialize(KZRESULT* result, string_crc format, void** buf
 
 KZRESULT* KZFIELDLIST::Deserialize(KZRESULT* result, string_crc format, const void* bytes, uint64_t size) {
     if (format == KZFIELDLIST_FORMAT_BINARY) return ReadWire(result, bytes, size);
+    if (format == KZFIELDLIST_FORMAT_JSON) {
+        return KZResult_Set(result, ParseJsonObject(static_cast<const char*>(bytes), bytes ? size : 0));
+    }
     return KZResult_Set(result, KZRESULT_UNSUPPORTED_FORMAT);
 }

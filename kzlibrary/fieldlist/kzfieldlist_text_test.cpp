@@ -5,6 +5,7 @@
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/fieldlist/kzfieldlist.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/text/kzstringbuffer.h"
 
 namespace {
@@ -75,6 +76,10 @@ TEST(KzFieldListText, EachTypeHasItsForm) {
         {"string16", [](KZFIELDLIST* l) { KZRESULT r; l->SetString16(&r, kName, u"wide"); }, "\"wide\""},
         {"null binary", [](KZFIELDLIST* l) { KZRESULT r; l->SetBinary(&r, kName, nullptr, 0); }, "[ {null,0} ]"},
         {"empty list", [](KZFIELDLIST* l) { l->AddList(kName); }, "null\n"},
+        {"vector4", [](KZFIELDLIST* l) { KZRESULT r; l->SetVector4(&r, kName, {1.5f, -2.0f, 0.0f, 0.25f}); },
+         "[1.500000,-2.000000,0.000000,0.250000]"},
+        {"s8 array", [](KZFIELDLIST* l) { KZRESULT r; l->SetS8(&r, kName, -1); l->SetS8(&r, kName, 127, 1); },
+         "[ -1,127 ]"},
     };
     NAMES names;
     for (const Case& c : cases) {
@@ -98,6 +103,19 @@ TEST(KzFieldListText, BinaryShowsItsChecksumAndLength) {
                   std::snprintf(hex, sizeof hex, "%08x", kName);
                   return std::string(hex);
               }() + "\" : " + expected + "\n\n}");
+}
+
+TEST(KzFieldListText, DatesAreQuotedInTheFormattersDateForm) {
+    const int64_t time = 212000000000000;  // engine milliseconds
+    KZFIELDLIST list;
+    KZRESULT result = 0;
+    list.SetDateTime(&result, kName, time);
+    KZRESIZABLESTRING date;
+    date.Format(u"{0}", KZFormatArgs(KZArgTime(time)));
+    ASSERT_NE(date.GetNarrowText(), nullptr);
+    ASSERT_GT(date.GetLength(), 0);
+    const std::string text = TextOf(list);
+    EXPECT_NE(text.find(std::string(" : \"") + date.GetNarrowText() + "\"\n"), std::string::npos) << text;
 }
 
 TEST(KzFieldListText, NestedListsIndentOneLevelDeeper) {

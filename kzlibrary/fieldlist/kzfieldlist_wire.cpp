@@ -7,9 +7,11 @@
 // kinds hold the block's offset into the data area and its length.
 #include <bit>
 #include <cstring>
+#include <new>
 
 #include "kzlibrary/fieldlist/kzfieldlist.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/zlib/kzzlib.h"
 
 namespace {
 
@@ -197,6 +199,26 @@ WIRE_LAYOUT MeasureWire(const KZFIELDLIST_READ_ONLY& list) {
     return layout;
 }
 
+// The item type a tag reads into; KZFIELDLIST_TYPE_COUNT for unknown tags.
+KZFIELDLIST_TYPE TypeOfTag(string_crc tag) {
+    switch (tag) {
+        case kTagU64: return KZFIELDLIST_TYPE_U64;
+        case kTagS64: return KZFIELDLIST_TYPE_S64;
+        case kTagBool: return KZFIELDLIST_TYPE_BOOL;
+        case kTagStringCrc: return KZFIELDLIST_TYPE_STRINGCRC;
+        case kTagF32: return KZFIELDLIST_TYPE_F32;
+        case kTagDateTime: return KZFIELDLIST_TYPE_DATETIME;
+        case kTagAddress: return KZFIELDLIST_TYPE_ADDRESS;
+        case kTagU128: return KZFIELDLIST_TYPE_U128;
+        case kTagS128: return KZFIELDLIST_TYPE_S128;
+        case kTagVector4: return KZFIELDLIST_TYPE_VECTOR4;
+        case kTagString: return KZFIELDLIST_TYPE_STRING;
+        case kTagString16: return KZFIELDLIST_TYPE_STRING16;
+        case kTagBinary: return KZFIELDLIST_TYPE_BINARY;
+        default: return KZFIELDLIST_TYPE_COUNT;
+    }
+}
+
 // A block inside the data area, with offset and length the form allows.
 bool IsValidBlock(uint32_t offset, uint32_t length, uint64_t data_size) {
     return offset <= kLargestBlockPosition && length <= kLargestBlockPosition &&
@@ -276,13 +298,32 @@ KZRESULT KZFIELDLIST::ParseWire(const void* bytes, uint64_t size) {
         if (LoadBE32(image + kEntrySize * entries) == 0) break;
     }
     const uint64_t data_offset = kEntrySize * (entries + 1);
-    for (uint64_t i = 0; i < entries; ++i) {
-        ReadWireEntry(image + kEntrySize * i, image + data_offset, size - data_offset);
+    // A written image holds each item as a run of entries with one name and one
+    // tag: its item is sized once for the whole run instead of once per entry.
+    for (uint64_t first = 0; first < entries;) {
+        const unsigned char* entry = image + kEntrySize * first;
+        uint64_t run = 1;
+        while (first + run < entries && std::memcmp(entry, entry + kEntrySize * run, 8) == 0) ++run;
+        const string_crc name = LoadBE32(entry);
+        const int32_t base = HasItem(name);
+        const KZFIELDLIST_TYPE type = TypeOfTag(LoadBE32(entry + 4));
+        void* last = nullptr;
+        if (type != KZFIELDLIST_TYPE_COUNT && run <= KZFIELDLIST_ITEM::kMaxCount) {
+            PrepareElement(name, type, base + static_cast<int32_t>(run) - 1, &last);
+        }
+        for (uint64_t i = 0; i < run; ++i) {
+            // Past the largest count the setters refuse the index (-1 here).
+            const uint64_t index = static_cast<uint64_t>(base) + i;
+            ReadWireEntry(entry + kEntrySize * i, image + data_offset, size - data_offset,
+                          index <= KZFIELDLIST_ITEM::kMaxCount ? static_cast<int32_t>(index) : -1);
+        }
+        first += run;
     }
     return KZRESULT_SUCCESS;
 }
 
-void KZFIELDLIST::ReadWireEntry(const unsigned char* entry, const unsigned char* data, uint64_t data_size) {
+void KZFIELDLIST::ReadWireEntry(const unsigned char* entry, const unsigned char* data, uint64_t data_size,
+                                int32_t index) {
     const string_crc name = LoadBE32(entry);
     const string_crc tag = LoadBE32(entry + 4);
     const unsigned char* payload = entry + 8;
@@ -290,8 +331,6 @@ void KZFIELDLIST::ReadWireEntry(const unsigned char* entry, const unsigned char*
     const uint32_t length = LoadBE32(payload + 4);
     const bool valid = IsValidBlock(offset, length, data_size);
     const unsigned char* block = data + (valid ? offset : 0);
-    // Repeated entries of one name build an array; reading into a filled list appends.
-    const int32_t index = HasItem(name);
     // An entry whose name belongs to an item of another type is dropped by the
     // setter (WRONG_TYPE); the image as a whole still reads.
     KZRESULT ignored;
@@ -354,5 +393,26 @@ void KZFIELDLIST::ReadWireEntry(const unsigned char* entry, const unsigned char*
 }
 
 KZRESULT* KZFIELDLIST::ReadWire(KZRESULT* result, const void* bytes, uint64_t size) {
-    return KZResult_Set(result, ParseWire(bytes, size));
+    // Bodies may arrive compressed in any container: offer the buffer to the
+    // decoder first (it is large, so it lives on the heap, not the stack).
+    void* inflated = nullptr;
+    uint64_t inflated_size = 0;
+    if (bytes && size) {
+        void* storage = Allocate(sizeof(KZZLIB_DECODER), alignof(KZZLIB_DECODER), 1);
+        if (storage) {
+            auto* decoder = new (storage) KZZLIB_DECODER(heap);
+            if (!decoder->InflateBuffer(&inflated, &inflated_size, bytes, size, KZZLIB_FORMAT_DETECT, 0)) {
+                inflated = nullptr;
+            }
+            decoder->~KZZLIB_DECODER();
+            KZHeap_Free(storage);
+        }
+    }
+    KZRESULT parsed = KZRESULT_INVALID_PACKET;
+    if (inflated) parsed = ParseWire(inflated, inflated_size);
+    KZHeap_Free(inflated);
+    // A plain image that happens to inflate as raw deflate data must still read
+    // as itself.
+    if (parsed != KZRESULT_SUCCESS) parsed = ParseWire(bytes, size);
+    return KZResult_Set(result, parsed);
 }

@@ -6,6 +6,7 @@
 
 #include "kzlibrary/fieldlist/kzfieldlist.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/zlib/kzzlib.h"
 
 namespace {
 
@@ -268,6 +269,16 @@ TEST(KzFieldListWire, ReadingAppendsAndDropsEntriesOfAnotherType) {
     EXPECT_EQ(typed.HasItem(kName), 1);
     EXPECT_STREQ(typed.GetString(kName), "text");
 
+    // Runs of one name broken by an entry of another type keep counting on.
+    const Bytes broken = Concat({Entry(kName, 0x3D9E5089u, Concat({BE32(0), BE32(1)})),
+                                 Entry(kName, 0x3D9E5089u, Concat({BE32(0), BE32(2)})),
+                                 Entry(kName, 0x6314DB26u, Concat({BE32(1), BE32(0)})),
+                                 Entry(kName, 0x3D9E5089u, Concat({BE32(0), BE32(3)})), kTerminator});
+    KZFIELDLIST mixed;
+    EXPECT_EQ(*mixed.ReadWire(&result, broken.data(), broken.size()), KZRESULT_SUCCESS);
+    ASSERT_EQ(mixed.HasItem(kName), 3);
+    EXPECT_EQ(mixed.GetInt64(kName, 2), 3u);
+
     // Unknown tags are skipped.
     const Bytes odd = Concat({Entry(kName, 0x12345678u, Bytes(8, 1)), kTerminator});
     KZFIELDLIST skipped;
@@ -309,6 +320,40 @@ TEST(KzFieldListWire, WritersReportRoomAndHandTheBufferToTheCaller) {
     back.ReadWire(&result, buffer, buffer_size);
     EXPECT_STREQ(back.GetString(kName), "abc");
     KZHeap_Free(buffer);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KzFieldListWire, CompressedImagesReadInEveryContainer) {
+    KZFIELDLIST list;
+    KZRESULT result = 0;
+    for (int i = 0; i < 50; ++i) list.SetString(&result, kName, "repeated text compresses well", i);
+    const Bytes wire = WireOf(list);
+    for (int32_t format : {KZZLIB_FORMAT_RAW, KZZLIB_FORMAT_ZLIB, KZZLIB_FORMAT_GZIP, KZZLIB_FORMAT_CONTAINER}) {
+        SCOPED_TRACE(format);
+        KZZLIB_ENCODER encoder;
+        void* packed = nullptr;
+        uint64_t packed_size = 0;
+        const uint64_t length = encoder.CompressAll(&packed, &packed_size, wire.data(), wire.size(), 6, format, 0);
+        ASSERT_GT(length, 0u);
+        ASSERT_LT(length, wire.size());
+        KZFIELDLIST back;
+        EXPECT_EQ(*back.ReadWire(&result, packed, length), KZRESULT_SUCCESS);
+        EXPECT_EQ(back.HasItem(kName), 50);
+        EXPECT_STREQ(back.GetString(kName, 49), "repeated text compresses well");
+        KZHeap_Free(packed);
+    }
+    // A compressed stream cut short is neither inflated nor a plain image.
+    KZZLIB_ENCODER encoder;
+    void* packed = nullptr;
+    uint64_t packed_size = 0;
+    const uint64_t length = encoder.CompressAll(&packed, &packed_size, wire.data(), wire.size(), 6, KZZLIB_FORMAT_GZIP, 0);
+    KZFIELDLIST back;
+    EXPECT_EQ(*back.ReadWire(&result, packed, length / 2), KZRESULT_INVALID_PACKET);
+    EXPECT_EQ(back.GetCount(), 0);
+    KZHeap_Free(packed);
 }
 
 }  // namespace

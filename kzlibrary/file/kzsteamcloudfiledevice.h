@@ -10,7 +10,6 @@
 // Result words of the cloud device.
 constexpr KZRESULT KZRESULT_INVALID_MODE_COMBINATION = KZStringCrcConst("INVALID_MODE_COMBINATION");
 constexpr KZRESULT KZRESULT_INVALID_OPERATION = KZStringCrcConst("INVALID_OPERATION");
-constexpr KZRESULT KZRESULT_WRITE_ERROR = KZStringCrcConst("WRITE_ERROR");
 
 // The parameter block of the device's Init.
 struct KZSTEAM_CLOUD_FILE_DEVICE_INIT_PARAMETERS {

@@ -12,10 +12,7 @@ constexpr size_t kFileHeapBytes = 0x10000;
 KZHEAPINTERFACE* BuildFileHeap() {
     alignas(KZHEAP) static unsigned char storage[sizeof(KZHEAP)];
     alignas(16) static unsigned char region[kFileHeapBytes];
-    auto* heap = new (storage) KZHEAP();
-    heap->ConstructNamed(0, nullptr, 0, u"KZFile_Preinit_GetHeap");
-    heap->AddMemory(region, sizeof region, KZ_FILE_HASH, __LINE__, 0);
-    return heap;
+    return KZHeap_ConstructFixed(storage, region, sizeof region, u"KZFile_Preinit_GetHeap");
 }
 
 }  // namespace

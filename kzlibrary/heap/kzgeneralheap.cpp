@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "kzlibrary/heap/kzgeneralheap_internal.h"
 #include "platform/sync/plat_debugtrap.h"
@@ -67,15 +68,18 @@ void ListRemove(KZHEAP* heap, KZHEAP_BLOCK* block) {
 }
 
 // Takes a free neighbour out of the lists during a merge.
-void Unlist(KZHEAP* heap, KZHEAP_BLOCK* block) {
-    if (block->size >= 2) ListRemove(heap, block);
+void UncountFree(KZHEAP* heap, KZHEAP_BLOCK* block) {
     heap->free_bytes -= BlockBytes(block);
     heap->free_block_count -= 1;
     if (heap->largest_free_block == block) heap->largest_free_block = nullptr;
 }
 
-void CountListed(KZHEAP* heap, KZHEAP_BLOCK* block) {
-    if (block->size >= 2) ListInsert(heap, block);
+void Unlist(KZHEAP* heap, KZHEAP_BLOCK* block) {
+    if (block->size >= 2) ListRemove(heap, block);
+    UncountFree(heap, block);
+}
+
+void CountFree(KZHEAP* heap, KZHEAP_BLOCK* block) {
     uint64_t bytes = BlockBytes(block);
     heap->free_bytes += bytes;
     heap->free_block_count += 1;
@@ -84,6 +88,35 @@ void CountListed(KZHEAP* heap, KZHEAP_BLOCK* block) {
         heap->largest_free_block = block;
     else if (heap->largest_free_block && bytes > BlockBytes(heap->largest_free_block))
         heap->largest_free_block = block;
+}
+
+void CountListed(KZHEAP* heap, KZHEAP_BLOCK* block) {
+    if (block->size >= 2) ListInsert(heap, block);
+    CountFree(heap, block);
+}
+
+// The bin a free block of the given bytes belongs to, as one number over both
+// kinds of bins (large bins after the small ones).
+int BinNumber(uint64_t bytes) {
+    return bytes <= 1024 ? SmallBinIndex(static_cast<uint32_t>(bytes / kUnit)) : 64 + LargeBinIndex(bytes);
+}
+
+// Puts the replacement where the listed block stood in its ring. Equal to
+// unlisting the block and listing the replacement at the head of the same bin
+// when the block was that bin's head.
+void ListReplaceHead(KZHEAP* heap, KZHEAP_BLOCK* block, KZHEAP_BLOCK* replacement, FreeLinks links) {
+    uint64_t* occupancy;
+    int bit;
+    KZHEAP_BLOCK** head = BinOf(heap, replacement, &occupancy, &bit);
+    FreeLinks* moved = LinksOf(replacement);
+    if (links.next == block) {
+        moved->previous = moved->next = replacement;
+    } else {
+        *moved = links;
+        LinksOf(links.previous)->next = replacement;
+        LinksOf(links.next)->previous = replacement;
+    }
+    *head = replacement;
 }
 
 void LabelFree(KZHEAP* heap, KZHEAP_BLOCK* block, string_crc file, int line, uint32_t tag) {
@@ -291,12 +324,11 @@ void CheckOrStop(KZHEAP* heap) {
     if (!heap->CheckIntegrity()) Stop(heap, "integrity check failed");
 }
 
-bool TakeFree(KZHEAP* heap, KZHEAP_BLOCK* block) {
+bool CanTakeFree(KZHEAP* heap, KZHEAP_BLOCK* block) {
     if (!HeaderIsSound(heap, block) || StateOf(block) != kStateFree) {
         ReportBadBlock(heap, "a listed block is not a sound free block", block);
         return false;
     }
-    Unlist(heap, block);
     return true;
 }
 
@@ -331,11 +363,34 @@ KZHEAP_BLOCK* InsertMerged(KZHEAP* heap, KZHEAP_BLOCK* block, string_crc file, i
 }
 
 void Carve(KZHEAP* heap, KZHEAP_BLOCK* span, char* user, uint64_t size, string_crc file, int line, uint32_t flags,
-           bool keep_front, bool keep_back) {
+           bool keep_front, bool keep_back, bool span_listed) {
     char* span_end = Bytes(span) + BlockBytes(span);
     char* end = AlignUp(user + NeededBytes(heap, size), kUnit);
     KZHEAP_BLOCK* used = HeaderOf(user);
     KZHEAP_BLOCK* after = At(span_end);
+    auto listed_gap = [&](uint64_t gap_bytes, bool keep) {
+        return keep && gap_bytes > uint64_t{heap->guard_bytes} + 2 * kUnit;
+    };
+    // Carving the front of a bin's head whose remainder stays in that bin (the
+    // usual case of a large free run being used up) leaves the ring as it was:
+    // the remainder simply takes the span's place.
+    bool replace_span = false;
+    FreeLinks span_links{};
+    if (span_listed) {
+        uint64_t back_bytes = static_cast<uint64_t>(span_end - end);
+        KZHEAP_BLOCK** bin = nullptr;
+        uint64_t* occupancy;
+        int bit;
+        if (used == span && end != span_end && listed_gap(back_bytes, keep_back))
+            bin = BinOf(heap, span, &occupancy, &bit);
+        replace_span = bin && *bin == span && BinNumber(back_bytes) == BinNumber(BlockBytes(span));
+        if (replace_span) {
+            span_links = *LinksOf(span);
+            UncountFree(heap, span);
+        } else {
+            Unlist(heap, span);
+        }
+    }
     string_crc span_file = span->file;
     int span_line = LineOf(span);
     uint32_t span_tag = span->tag;
@@ -366,11 +421,16 @@ void Carve(KZHEAP* heap, KZHEAP_BLOCK* span, char* user, uint64_t size, string_c
     }
 
     auto settle_gap = [&](KZHEAP_BLOCK* gap, bool keep, uint32_t filler_state) {
-        if (keep && BlockBytes(gap) > uint64_t{heap->guard_bytes} + 2 * kUnit) {
+        if (listed_gap(BlockBytes(gap), keep)) {
             // The span was a whole free run and the new block lies beside the gap:
             // no neighbour of the gap can merge with it, so it is listed as it is.
             LabelFree(heap, gap, span_file, span_line, span_tag);
-            CountListed(heap, gap);
+            if (replace_span) {
+                ListReplaceHead(heap, span, gap, span_links);
+                CountFree(heap, gap);
+            } else {
+                CountListed(heap, gap);
+            }
             return;
         }
         gap->file = file;
@@ -499,7 +559,7 @@ void* KZHEAP::AllocateBlock(uint64_t size, uint32_t alignment, uint32_t flags, s
         TrapOnFailure();
         return nullptr;
     }
-    if (!TakeFree(this, block)) return nullptr;
+    if (!CanTakeFree(this, block)) return nullptr;
 
     bool high = (effective & KZHEAP_FLAG_HIGH) != 0;
     char* user;
@@ -509,9 +569,11 @@ void* KZHEAP::AllocateBlock(uint64_t size, uint32_t alignment, uint32_t flags, s
     } else {
         user = AlignUp(UserOf(block), alignment);
     }
+    // Carving takes the block from its list (reading its links) before the fill.
+    Carve(this, block, user, size, file_hash, line, effective, high || split_remainders, !high || split_remainders,
+          true);
     if (debug_level >= 1 && !(effective & (KZHEAP_FLAG_NO_DEBUG_FILL | KZHEAP_FLAG_ZERO_BLOCK)))
         std::memset(user, kFreshFill, size);
-    Carve(this, block, user, size, file_hash, line, effective, high || split_remainders, !high || split_remainders);
     return user;
 }
 
@@ -664,3 +726,10 @@ int KZHEAP::GetAddressRange(void** lowest, void** highest) {
 }
 
 int KZHEAP::IsRegistered() { return 1; }
+
+KZHEAP* KZHeap_ConstructFixed(void* storage, void* region, uint64_t size, const kzwchar* name) {
+    auto* heap = new (storage) KZHEAP();
+    heap->ConstructNamed(0, nullptr, 0, name);
+    heap->AddMemory(region, size, KZ_FILE_HASH, __LINE__, 0);
+    return heap;
+}

@@ -94,3 +94,8 @@ class KZHEAP : public KZHEAPINTERFACE {
     uint64_t peak_used_bytes;
     uint64_t total_bytes;
 };
+
+// Builds a heap without a parent over a fixed region, in caller storage of
+// sizeof(KZHEAP) bytes: the start-up heaps that modules share through the boot
+// registry, which live until the process ends and are never destroyed.
+KZHEAP* KZHeap_ConstructFixed(void* storage, void* region, uint64_t size, const kzwchar* name);

@@ -82,16 +82,17 @@ KZHEAP_BLOCK* RegionContaining(KZHEAP* heap, const void* address);
 // The header check of a block given from outside (or found in the lists).
 bool HeaderIsSound(KZHEAP* heap, KZHEAP_BLOCK* block);
 
-// Takes a free block out of its list (and out of the statistics). False, after
-// the debugger trap, when the block is not a sound free block.
-bool TakeFree(KZHEAP* heap, KZHEAP_BLOCK* block);
+// The check before a free block is taken out of its list. False, after the
+// debugger trap, when the block is not a sound free block.
+bool CanTakeFree(KZHEAP* heap, KZHEAP_BLOCK* block);
 // Merges the block with its free neighbours (and the fillers that belong to
 // it), labels the result as free and, with insert, lists and counts it.
 KZHEAP_BLOCK* InsertMerged(KZHEAP* heap, KZHEAP_BLOCK* block, string_crc file, int line, uint32_t tag, bool insert,
                            bool no_backward_merge);
-// Carves a used block at the user address out of the free span whose header is given.
+// Carves a used block at the user address out of the free span whose header is
+// given. A listed span (checked with CanTakeFree) is taken from its list first.
 void Carve(KZHEAP* heap, KZHEAP_BLOCK* span, char* user, uint64_t size, string_crc file, int line, uint32_t flags,
-           bool keep_front, bool keep_back);
+           bool keep_front, bool keep_back, bool span_listed = false);
 // Accounts a used block as freed. False, after the debugger trap, when the block
 // is not a sound used block; a broken guard pattern (debug level 3+) stops the process.
 bool AccountFreed(KZHEAP* heap, KZHEAP_BLOCK* block);

@@ -11,10 +11,14 @@
 
 namespace {
 
-// Memory for heaps under test: 64-aligned so that region layouts are exact.
+// Memory for heaps under test: 64-aligned so that region layouts are exact, and
+// cleared, so that checks for the absence of a fill pattern never read what an
+// earlier test left in reused memory.
 struct AlignedMemory {
     explicit AlignedMemory(size_t bytes)
-        : bytes(bytes), data(static_cast<unsigned char*>(::operator new(bytes, std::align_val_t(64)))) {}
+        : bytes(bytes), data(static_cast<unsigned char*>(::operator new(bytes, std::align_val_t(64)))) {
+        std::memset(data, 0, bytes);
+    }
     ~AlignedMemory() { ::operator delete(data, std::align_val_t(64)); }
     size_t bytes;
     unsigned char* data;
@@ -212,6 +216,38 @@ TEST(KzHeapAllocate, LowPlacementTakesTheLowestFittingBlock) {
     void* high = h.Allocate(200, 0, KZHEAP_FLAG_HIGH);
     EXPECT_EQ(Bytes(high), h.memory.data + 16384 - 16 - 208);  // 200 rounded up to whole units
     EXPECT_EQ(h.Allocate(200), blocks[3]);
+}
+
+// Three free runs share the first large bin, listed newest first (E, C, A).
+// Carving from a run whose remainder stays in its bin must leave that
+// remainder at the head of the bin, whether the run was the head or not.
+TEST(KzHeapAllocate, ARemainderOfALargeRunHeadsItsBin) {
+    HeapOverMemory h(16384, 0, 2);
+    void* a = h.Allocate(1984);
+    void* b = h.Allocate(16);
+    void* c = h.Allocate(1984);
+    void* d = h.Allocate(16);
+    void* e = h.Allocate(1104);
+    void* f = h.Allocate(16);
+    for (void* run : {a, c, e}) h.Free(run);
+    uint64_t free_bytes = h.heap.GetFreeBytes();
+    uint64_t free_blocks = h.heap.GetFreeBlockCount();
+
+    // The lowest fitting block is A, the last of its ring.
+    void* low = h.Allocate(100, 0, KZHEAP_FLAG_LOW);
+    EXPECT_EQ(low, a);
+    // First fit now meets A's remainder first, and again after carving its head.
+    void* next = h.Allocate(100);
+    EXPECT_EQ(Bytes(next), Bytes(a) + 128);
+    void* after = h.Allocate(100);
+    EXPECT_EQ(Bytes(after), Bytes(a) + 256);
+    EXPECT_EQ(h.heap.GetFreeBytes(), free_bytes - 3 * 128);
+    EXPECT_EQ(h.heap.GetFreeBlockCount(), free_blocks);
+    EXPECT_EQ(h.heap.CheckIntegrity(), 1);
+
+    for (void* block : {low, next, after, b, d, f}) h.Free(block);
+    EXPECT_EQ(h.heap.GetFreeBlockCount(), 1u);
+    EXPECT_EQ(h.heap.CheckIntegrity(), 1);
 }
 
 TEST(KzHeapAllocate, TwoNeighboursFreedInEitherOrderMergeBackIntoOneBlock) {

@@ -54,12 +54,6 @@ std::atomic<KZHEAP_REGISTRY*> g_registry{nullptr};
 
 }  // namespace
 
-uint32_t KZHeap_AlignmentFromFlags(uint32_t flags) {
-    uint32_t exponent = (flags & KZHEAP_FLAG_ALIGN_MASK) >> 24;
-    uint32_t alignment = 1u << exponent;
-    return (alignment < 8 || alignment == 0x80000000u) ? 8 : alignment;
-}
-
 KZHEAPINTERFACE::KZHEAPINTERFACE()
     : name(nullptr),
       tracking_callback(nullptr),
@@ -132,16 +126,28 @@ int KZHEAPINTERFACE::IsRegistered() { return registry_index != 0; }
 
 void KZHEAPINTERFACE::SetName(uint32_t, KZHEAPINTERFACE*, int, const kzwchar* heap_name) { name = heap_name; }
 
-void* KZHEAPINTERFACE::Allocate(uint64_t size, uint32_t alignment, uint32_t flags, string_crc file_hash, int line) {
-    uint32_t block_flags = flags;
-    if (flags & KZHEAP_FLAG_ZERO) block_flags = (flags & ~KZHEAP_FLAG_ZERO) | KZHEAP_FLAG_ZERO_BLOCK;
+namespace {
+
+// Kept apart from the plain allocation, which then holds nothing across the
+// block operation but the heap.
+[[gnu::noinline]] void* AllocateZeroed(KZHEAPINTERFACE* heap, uint64_t size, uint32_t alignment, uint32_t flags,
+                                       string_crc file_hash, int line) {
     void* block;
     {
-        KZSCOPEDLOCK hold(&lock);
-        block = AllocateBlock(size, alignment, block_flags, file_hash, line);
+        KZSCOPEDLOCK hold(&heap->lock);
+        block = heap->AllocateBlock(size, alignment, (flags & ~KZHEAP_FLAG_ZERO) | KZHEAP_FLAG_ZERO_BLOCK,
+                                    file_hash, line);
     }
-    if (block && (flags & KZHEAP_FLAG_ZERO)) std::memset(block, 0, size);
+    if (block) std::memset(block, 0, size);
     return block;
+}
+
+}  // namespace
+
+void* KZHEAPINTERFACE::Allocate(uint64_t size, uint32_t alignment, uint32_t flags, string_crc file_hash, int line) {
+    if (flags & KZHEAP_FLAG_ZERO) return AllocateZeroed(this, size, alignment, flags, file_hash, line);
+    KZSCOPEDLOCK hold(&lock);
+    return AllocateBlock(size, alignment, flags, file_hash, line);
 }
 
 void* KZHEAPINTERFACE::Reallocate(void* block, uint64_t size, uint32_t alignment, uint32_t flags,

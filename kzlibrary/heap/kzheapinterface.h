@@ -149,7 +149,11 @@ protected:
 
 // The alignment an operation uses when given alignment 0: 1 << exponent of the
 // flags, but 8 when that is below 8 or 2^31.
-uint32_t KZHeap_AlignmentFromFlags(uint32_t flags);
+inline uint32_t KZHeap_AlignmentFromFlags(uint32_t flags) {
+    uint32_t exponent = (flags & KZHEAP_FLAG_ALIGN_MASK) >> 24;
+    uint32_t alignment = 1u << exponent;
+    return (alignment < 8 || alignment == 0x80000000u) ? 8 : alignment;
+}
 
 // The registry record: one per process, shared through the boot registry.
 struct KZHEAP_REGISTRY {

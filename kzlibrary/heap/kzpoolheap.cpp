@@ -25,6 +25,14 @@ void RingUnlink(KZPOOLHEAP_RING* node) {
     node->previous = node->next = node;
 }
 
+// The node's own links are left as they were: it becomes the caller's block.
+KZPOOLHEAP_RING* RingTakeLast(KZPOOLHEAP_RING* ring) {
+    KZPOOLHEAP_RING* last = ring->previous;
+    ring->previous = last->previous;
+    last->previous->next = ring;
+    return last;
+}
+
 KZPOOLHEAP_RING* AsRing(void* block) { return static_cast<KZPOOLHEAP_RING*>(block); }
 KZPOOLHEAP_CHUNK* AsChunk(KZPOOLHEAP_RING* links) { return reinterpret_cast<KZPOOLHEAP_CHUNK*>(links); }
 
@@ -130,38 +138,52 @@ KZPOOLHEAP_CHUNK* KZPOOLHEAP::ChunkOf(const void* address) {
     return nullptr;
 }
 
-void* KZPOOLHEAP::AllocateBlock(uint64_t size, uint32_t alignment, uint32_t flags, string_crc file_hash, int line) {
+void KZPOOLHEAP::RefuseOversize(uint64_t size) {
+    std::fprintf(stderr, "KZPOOLHEAP: request of %llu bytes from a pool of %llu-byte blocks refused\n",
+                 static_cast<unsigned long long>(size), static_cast<unsigned long long>(block_size));
+    TrapOnFailure();
+}
+
+void KZPOOLHEAP::GrowForRequest(uint64_t size, uint32_t alignment, uint32_t flags, string_crc file_hash, int line) {
+    if (!parent_heap || !chunk_size) return;
     uint32_t effective = EffectiveFlags(flags);
     if (alignment == 0) alignment = KZHeap_AlignmentFromFlags(effective);
-    if (size > block_size) {
-        std::fprintf(stderr, "KZPOOLHEAP: request of %llu bytes from a pool of %llu-byte blocks refused\n",
-                     static_cast<unsigned long long>(size), static_cast<unsigned long long>(block_size));
-        TrapOnFailure();
-        return nullptr;
+    void* memory = parent_heap->Allocate(chunk_size, chunk_alignment, 0, file_hash, line);
+    uint32_t owned = 1;
+    if (!memory && out_of_memory_callback) {
+        uint64_t asked = size < 16 ? 16 : size;
+        if (KZHEAPINTERFACE* other = out_of_memory_callback(this, asked, alignment, effective, file_hash, line)) {
+            memory = other->Allocate(chunk_size, chunk_alignment, 0, file_hash, line);
+            owned = 2;
+        }
     }
-    if (RingEmpty(&free_ring) && parent_heap && chunk_size) {
-        void* memory = parent_heap->Allocate(chunk_size, chunk_alignment, 0, file_hash, line);
-        uint32_t owned = 1;
-        if (!memory && out_of_memory_callback) {
-            uint64_t asked = size < 16 ? 16 : size;
-            if (KZHEAPINTERFACE* other = out_of_memory_callback(this, asked, alignment, effective, file_hash, line)) {
-                memory = other->Allocate(chunk_size, chunk_alignment, 0, file_hash, line);
-                owned = 2;
-            }
-        }
-        if (memory && !AddChunk(memory, chunk_size, owned)) {
-            if (owned == 1)
-                parent_heap->Free(memory, file_hash, line);
-            else
-                KZHeap_Free(memory);
-        }
+    if (memory && !AddChunk(memory, chunk_size, owned)) {
+        if (owned == 1)
+            parent_heap->Free(memory, file_hash, line);
+        else
+            KZHeap_Free(memory);
+    }
+}
+
+void KZPOOLHEAP::RefuseForeign(const void* block) {
+    std::fprintf(stderr, "KZPOOLHEAP: %p is not a block of this pool; not freed\n", block);
+    TrapOnFailure();
+}
+
+// The flags only matter when the pool must grow: every block is alike.
+void* KZPOOLHEAP::AllocateBlock(uint64_t size, uint32_t alignment, uint32_t flags, string_crc file_hash, int line) {
+    if (size > block_size) {
+        RefuseOversize(size);
+        return nullptr;
     }
     if (RingEmpty(&free_ring)) {
-        TrapOnFailure();
-        return nullptr;
+        GrowForRequest(size, alignment, flags, file_hash, line);
+        if (RingEmpty(&free_ring)) {
+            TrapOnFailure();
+            return nullptr;
+        }
     }
-    KZPOOLHEAP_RING* block = free_ring.previous;
-    RingUnlink(block);
+    KZPOOLHEAP_RING* block = RingTakeLast(&free_ring);
     ++used_block_count;
     --free_block_count;
     if (used_block_count > peak_used_count) peak_used_count = used_block_count;
@@ -177,8 +199,7 @@ void KZPOOLHEAP::FreeBlock(void* block, string_crc, int) {
     bool on_a_block_start =
         (block_size & (block_size - 1)) == 0 ? (offset & (block_size - 1)) == 0 : offset % block_size == 0;
     if (!chunk || !on_a_block_start || used_block_count == 0) {
-        std::fprintf(stderr, "KZPOOLHEAP: %p is not a block of this pool; not freed\n", block);
-        TrapOnFailure();
+        RefuseForeign(block);
         return;
     }
     --used_block_count;

@@ -73,6 +73,11 @@ class KZPOOLHEAP : public KZHEAPINTERFACE {
     KZPOOLHEAP_CHUNK* last_chunk;
 
 private:
+    // Kept out of line: the common allocation stays small.
+    [[gnu::noinline]] void RefuseOversize(uint64_t size);
+    [[gnu::noinline]] void RefuseForeign(const void* block);
+    [[gnu::noinline]] void GrowForRequest(uint64_t size, uint32_t alignment, uint32_t flags, string_crc file_hash,
+                                          int line);
     int AddChunk(void* memory, uint64_t size, uint32_t owned);
     KZPOOLHEAP_CHUNK* ChunkOf(const void* address);
     void RecomputeUsage();

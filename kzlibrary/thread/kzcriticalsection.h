@@ -18,10 +18,23 @@ struct KZCRITICALSECTION {
 
 int KZCriticalSection_Init(KZCRITICALSECTION* lock);
 int KZCriticalSection_Delete(KZCRITICALSECTION* lock);
-int KZCriticalSection_Enter(KZCRITICALSECTION* lock);
 int KZCriticalSection_TryEnter(KZCRITICALSECTION* lock);
-int KZCriticalSection_Leave(KZCRITICALSECTION* lock);
-// Spinning before sleeping is left to the C library on Linux: accepted and ignored.
+
+// Enter and leave are inline: every heap operation takes its heap's lock.
+inline plat::RecursiveMutex* KZCriticalSection_OsLock(KZCRITICALSECTION* lock) {
+    return std::launder(reinterpret_cast<plat::RecursiveMutex*>(lock->os_lock));
+}
+inline int KZCriticalSection_Enter(KZCRITICALSECTION* lock) {
+    KZCriticalSection_OsLock(lock)->Lock();
+    lock->owner_thread_id = static_cast<int32_t>(plat::CurrentThreadToken());
+    return 1;
+}
+inline int KZCriticalSection_Leave(KZCRITICALSECTION* lock) {
+    lock->owner_thread_id = -1;
+    KZCriticalSection_OsLock(lock)->Unlock();
+    return 1;
+}
+// The lock spins a short fixed while before it sleeps: the count is accepted and ignored.
 void KZCriticalSection_SetSpinCount(KZCRITICALSECTION* lock, uint32_t count);
 
 // Holds a lock for a scope.

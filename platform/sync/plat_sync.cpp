@@ -4,27 +4,57 @@
 #include <cstring>
 #include <ctime>
 
+#include <linux/futex.h>
 #include <sched.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace plat {
 
-RecursiveMutex::RecursiveMutex() {
-    pthread_mutexattr_t attributes;
-    pthread_mutexattr_init(&attributes);
-    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
-    pthread_mutex_init(&mutex_, &attributes);
-    pthread_mutexattr_destroy(&attributes);
+namespace {
+
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
 }
 
-RecursiveMutex::~RecursiveMutex() { pthread_mutex_destroy(&mutex_); }
+long Futex(std::atomic<uint32_t>* word, int operation, uint32_t value) {
+    return syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), operation | FUTEX_PRIVATE_FLAG, value, nullptr,
+                   nullptr, 0);
+}
 
-void RecursiveMutex::Lock() { pthread_mutex_lock(&mutex_); }
+}  // namespace
 
-bool RecursiveMutex::TryLock() { return pthread_mutex_trylock(&mutex_) == 0; }
+uint32_t detail::FetchThreadToken() {
+    thread_token = CurrentThreadId();
+    return thread_token;
+}
 
-void RecursiveMutex::Unlock() { pthread_mutex_unlock(&mutex_); }
+bool RecursiveMutex::SpinForRelease() {
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        uint32_t expected = 0;
+        if (state_.load(std::memory_order_relaxed) == 0 &&
+            state_.compare_exchange_weak(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+            return true;
+        CpuRelax();
+    }
+    return false;
+}
+
+void RecursiveMutex::WaitAndTake(uint32_t me) {
+    // Holds are short (a heap operation): a brief spin usually avoids the sleep.
+    if (!SpinForRelease()) {
+        // Marking the word 2 makes the releasing thread wake a sleeper; a thread
+        // woken this way keeps the mark, as others may still sleep.
+        while (state_.exchange(2, std::memory_order_acquire) != 0) Futex(&state_, FUTEX_WAIT, 2);
+    }
+    owner_.store(me, std::memory_order_relaxed);
+    depth_ = 1;
+}
+
+void RecursiveMutex::WakeOne() { Futex(&state_, FUTEX_WAKE, 1); }
 
 Waitable::~Waitable() = default;
 

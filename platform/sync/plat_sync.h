@@ -4,30 +4,99 @@
 // and turn their outcomes into result words.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include <pthread.h>
+#include <sys/single_threaded.h>
 
 namespace plat {
 
 // A wait without a time limit.
 constexpr uint64_t kWaitForever = UINT64_MAX;
 
+// A nonzero token for the calling thread, unique among the live threads: the
+// kernel's thread id (as CurrentThreadId gives it), asked for once per thread.
+namespace detail {
+inline constinit thread_local uint32_t thread_token = 0;
+uint32_t FetchThreadToken();
+}  // namespace detail
+inline uint32_t CurrentThreadToken() {
+    uint32_t token = detail::thread_token;
+    return token ? token : detail::FetchThreadToken();
+}
+
 // A lock that one thread may hold several times (recursive per thread).
 // Windows' spin count has no meaning here and is not offered.
+//
+// Taken on every heap operation, so the path without competition is inline and
+// costs one atomic instruction each way; a thread sleeps in the kernel only
+// while another holds the lock.
 class RecursiveMutex {
 public:
-    RecursiveMutex();
-    ~RecursiveMutex();
+    RecursiveMutex() = default;
+    ~RecursiveMutex() = default;
     RecursiveMutex(const RecursiveMutex&) = delete;
     RecursiveMutex& operator=(const RecursiveMutex&) = delete;
 
-    void Lock();
-    bool TryLock();
-    void Unlock();
+    void Lock() {
+        uint32_t me = CurrentThreadToken();
+        if (owner_.load(std::memory_order_relaxed) == me) {
+            ++depth_;
+            return;
+        }
+        if (!TakeFree(me)) WaitAndTake(me);
+    }
+    bool TryLock() {
+        uint32_t me = CurrentThreadToken();
+        if (owner_.load(std::memory_order_relaxed) == me) {
+            ++depth_;
+            return true;
+        }
+        return TakeFree(me);
+    }
+    void Unlock() {
+        if (--depth_ != 0) return;
+        owner_.store(0, std::memory_order_relaxed);
+        if (OnlyThread()) {
+            // No other thread exists, so none sleeps on the word.
+            state_.store(0, std::memory_order_release);
+            return;
+        }
+        if (state_.exchange(0, std::memory_order_release) == 2) WakeOne();
+    }
 
 private:
-    pthread_mutex_t mutex_;
+    // While the process has a single thread (the C library's own flag, which it
+    // clears before a second thread starts) nobody can compete for the lock, so
+    // it is taken and given back with plain stores, as the C library does for
+    // its own allocator. The thread start orders these stores before anything
+    // the new thread does.
+    static bool OnlyThread() { return __libc_single_threaded != 0; }
+    // Takes the lock when nobody holds it; false when another thread does.
+    bool TakeFree(uint32_t me) {
+        uint32_t expected = 0;
+        if (OnlyThread() && state_.load(std::memory_order_relaxed) == 0)
+            state_.store(1, std::memory_order_relaxed);
+        else if (!state_.compare_exchange_strong(expected, 1, std::memory_order_acquire,
+                                                 std::memory_order_relaxed))
+            return false;
+        owner_.store(me, std::memory_order_relaxed);
+        depth_ = 1;
+        return true;
+    }
+    // True when a short spin took the lock.
+    bool SpinForRelease();
+    void WaitAndTake(uint32_t me);
+    void WakeOne();
+
+    // 0 free, 1 held, 2 held with (possibly) sleeping waiters.
+    std::atomic<uint32_t> state_{0};
+    // The holder's token (0: nobody); only the holder writes its own token, so a
+    // thread that reads its own token here holds the lock.
+    std::atomic<uint32_t> owner_{0};
+    // Touched only by the holder.
+    uint32_t depth_ = 0;
 };
 
 // Something a thread can wait for with a time limit.

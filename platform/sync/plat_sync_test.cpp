@@ -34,6 +34,43 @@ TEST(PlatRecursiveMutex, HeldThreeTimesThenRefusedToAnotherThread) {
     EXPECT_TRUE(other_got_it);
 }
 
+// Threads take the lock (twice over) far more often than it can be free for
+// all of them, so waiters spin and sleep; a plain counter guarded by it must end
+// exact and the holder's depth must never leak into another thread's hold.
+TEST(PlatRecursiveMutex, ContendedHoldsExcludeEachOther) {
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20000;
+    plat::RecursiveMutex mutex;
+    uint64_t counter = 0;
+    int inside = 0;
+    bool overlapped = false;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round) {
+                mutex.Lock();
+                if (++inside != 1) overlapped = true;
+                if (round % 3 == 0) {
+                    EXPECT_TRUE(mutex.TryLock());
+                    ++counter;
+                    mutex.Unlock();
+                } else {
+                    mutex.Lock();
+                    ++counter;
+                    mutex.Unlock();
+                }
+                --inside;
+                mutex.Unlock();
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(counter, uint64_t{kThreads} * kRounds);
+    EXPECT_FALSE(overlapped);
+    EXPECT_TRUE(mutex.TryLock()) << "the last release left the lock free";
+    mutex.Unlock();
+}
+
 TEST(PlatThreadId, DiffersBetweenThreads) {
     uint32_t mine = plat::CurrentThreadId();
     uint32_t theirs = 0;

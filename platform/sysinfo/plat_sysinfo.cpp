@@ -4,6 +4,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace plat {
@@ -109,5 +111,32 @@ LocalTimeZone CurrentLocalTimeZone() {
 }
 
 uint64_t ProcessId() { return static_cast<uint64_t>(getpid()); }
+
+int OpenDebugOutput(const char* log_path) {
+    if (!log_path || !*log_path) return STDERR_FILENO;
+    const int descriptor = open(log_path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    return descriptor >= 0 ? descriptor : STDERR_FILENO;
+}
+
+bool WriteText(int descriptor, const char* text, size_t length) {
+    while (length > 0) {
+        const ssize_t written = write(descriptor, text, length);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+bool WriteDebugText(const char* text, size_t length) {
+    // Chosen once: the file stays open for the life of the process.
+    static const int descriptor = OpenDebugOutput(std::getenv("KZPLAT_DEBUG_LOG"));
+    return WriteText(descriptor, text, length);
+}
+
+bool WriteConsoleText(const char* text, size_t length) { return WriteText(STDOUT_FILENO, text, length); }
 
 }  // namespace plat

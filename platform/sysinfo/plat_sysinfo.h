@@ -51,4 +51,17 @@ LocalTimeZone CurrentLocalTimeZone();
 
 uint64_t ProcessId();
 
+// Debug output. Each text goes out in one write(2) (retried only for what a
+// short write left), so lines of different threads never interleave.
+// The descriptor debug text goes to: the file named by log_path, opened for
+// appending (created when missing); standard error when the path is null,
+// empty or cannot be opened.
+int OpenDebugOutput(const char* log_path);
+// Writes the whole text to the descriptor; false when the system refused.
+bool WriteText(int descriptor, const char* text, size_t length);
+// To the debug output chosen once per process from KZPLAT_DEBUG_LOG.
+bool WriteDebugText(const char* text, size_t length);
+// To standard output, for programs run from a console.
+bool WriteConsoleText(const char* text, size_t length);
+
 }  // namespace plat

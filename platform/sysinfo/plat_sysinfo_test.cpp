@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -96,6 +101,35 @@ TEST(PlatSysinfo, UtcCalendarTimeAgreesWithTheClock) {
     EXPECT_GE(seconds, before);
     EXPECT_LE(seconds, time(nullptr));
     EXPECT_TRUE(now.millisecond >= 0 && now.millisecond < 1000);
+}
+
+TEST(PlatSysinfo, DebugOutputAppendsToTheNamedFileElseStandardError) {
+    EXPECT_EQ(plat::OpenDebugOutput(nullptr), STDERR_FILENO);
+    EXPECT_EQ(plat::OpenDebugOutput(""), STDERR_FILENO);
+    EXPECT_EQ(plat::OpenDebugOutput("/nonexistent-folder/debug.log"), STDERR_FILENO);
+
+    const std::string path = ::testing::TempDir() + "plat_debug_" + std::to_string(getpid()) + ".log";
+    std::ofstream(path) << "before\n";
+    const int descriptor = plat::OpenDebugOutput(path.c_str());
+    ASSERT_NE(descriptor, STDERR_FILENO);
+    EXPECT_TRUE(plat::WriteText(descriptor, "line one\n", 9));
+    EXPECT_TRUE(plat::WriteText(descriptor, "", 0));
+    close(descriptor);
+    std::ifstream in(path);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "before\nline one\n");
+    std::filesystem::remove(path);
+}
+
+TEST(PlatSysinfo, WritingToAClosedPipeFailsInsteadOfLooping) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    EXPECT_TRUE(plat::WriteText(ends[1], "abc", 3));
+    char read_back[3] = {};
+    ASSERT_EQ(read(ends[0], read_back, 3), 3);
+    EXPECT_EQ(std::string(read_back, 3), "abc");
+    close(ends[1]);
+    EXPECT_FALSE(plat::WriteText(ends[1], "abc", 3));
+    close(ends[0]);
 }
 
 }  // namespace

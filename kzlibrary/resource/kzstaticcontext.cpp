@@ -6,6 +6,7 @@
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzfile.h"
+#include "kzlibrary/file/kzfilesection.h"
 #include "kzlibrary/jobgraph/kzjobgraph.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
@@ -367,7 +368,7 @@ int KZSTATICCONTEXT::ReadSections(void* work_buffer, uint64_t work_size, int32_t
     for (int32_t i = 0, count = package->section_count; i < count; ++i) {
         KZSTATICCONTEXT_SECTION* section = package->GetSection(i);
         KZRESOURCEALLOCATOR* allocator = FindAllocator(section->allocation_hash);
-        int ok = !allocator->temporary ? ReadSection(section, allocator, work_buffer, work_size)
+        int ok = !allocator->temporary ? ReadSection(section, allocator, work_buffer, work_size, mip_drop_count)
                  : request             ? ReadTemporarySectionForJobs(i, mip_drop_count, request, graph, batch)
                                        : ReadTemporarySection(i, mip_drop_count);
         if (!ok) return 0;
@@ -421,29 +422,21 @@ int KZSTATICCONTEXT::ReadTemporarySection(int32_t section_index, int32_t mip_dro
 }
 
 int KZSTATICCONTEXT::ReadSection(KZSTATICCONTEXT_SECTION* section, KZRESOURCEALLOCATOR* allocator,
-                                 void* work_buffer, uint64_t work_size) {
+                                 void* work_buffer, uint64_t work_size, int32_t mip_drop_count) {
     auto* block = reinterpret_cast<unsigned char*>(section->memory_block);
-    const uint64_t room = section->size + (work_buffer ? 0 : section->extra);
-    const uint64_t room_bytes = work_buffer ? (section->size + 15) & ~uint64_t{15} : room;
-    KZRESULT result;
     bool ok;
-    if (section->stored_size == section->size) {
-        ok = *file.ReadAt(&result, block, section->file_offset, section->size) == KZRESULT_SUCCESS;
-    } else if (work_buffer || section->stored_size > room) {
-        // With a work buffer the block has no extra room: unpack from a copy.
-        ok = false;
-        auto* stored = static_cast<unsigned char*>(KZ_ALLOCATE(section->stored_size));
-        if (stored && *file.ReadAt(&result, stored, section->file_offset, section->stored_size) == KZRESULT_SUCCESS) {
-            ok = KZResource_UnpackBlock(stored, section->stored_size, block, room_bytes, work_buffer, work_size) ==
-                 section->size;
-        }
-        KZHeap_Free(stored);
-    } else {
-        // Stored bytes at the end of the room, unpacked in place towards its start.
+    if (!work_buffer && section->stored_size != section->size) {
+        // Stored bytes at the end of the room, unpacked in place towards its
+        // start: one read and no second buffer.
+        const uint64_t room = section->size + section->extra;
         unsigned char* stored = block + room - section->stored_size;
+        KZRESULT result;
         ok = *file.ReadAt(&result, stored, section->file_offset, section->stored_size) == KZRESULT_SUCCESS &&
              (section->stored_size > section->size ||
               KZResource_UnpackBlock(stored, section->stored_size, block, room, nullptr, 0) == section->size);
+    } else {
+        ok = File_ReadSection(&file, block, section->file_offset, section->stored_size, section->size, work_buffer,
+                              work_size, nullptr, nullptr, mip_drop_count);
     }
     if (ok) return 1;
     if (allocator->Free(block)) section->memory_block = 0;

@@ -77,7 +77,7 @@ private:
                              KZJOBGRAPH* graph, KZJOBGRAPH_BATCH* batch, KZASYNCTHREAD_REQUEST* caller);
     friend class KZSTATICCONTEXT_HANDLER_REQUEST;
     int ReadSection(KZSTATICCONTEXT_SECTION* section, KZRESOURCEALLOCATOR* allocator, void* work_buffer,
-                    uint64_t work_size);
+                    uint64_t work_size, int32_t mip_drop_count);
     int RunHandlerPass(int worker_safe_only);
     void FreeTemporarySections();
     void CompactResourceTable();

@@ -13,6 +13,7 @@
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzfile.h"
+#include "kzlibrary/file/kzfilesection.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/jobgraph/kzjobgraph.h"
@@ -326,7 +327,7 @@ TEST_F(StaticContext, PackedSectionsUnpackInPlaceAlsoThroughAWorkBuffer) {
     ASSERT_EQ(Load(bytes), 1);
     EXPECT_EQ(Query("t", kDram, text.size()), text);
     context_.Unload();
-    std::vector<unsigned char> work(0x10000);
+    std::vector<unsigned char> work(KZFILE_COMPRESSED_WORK_MINIMUM);
     ASSERT_EQ(Load(bytes, nullptr, work.data(), work.size()), 1);
     EXPECT_EQ(Query("t", kDram, text.size()), text);
 }

@@ -310,6 +310,21 @@ TEST_F(StaticContext, TemporarySlicesReachToTheNextPresentRecordAndTheLastToTheE
     for (const auto& [name, text] : expected) EXPECT_EQ(handler_.seen[name], std::vector<std::string>{text});
 }
 
+TEST_F(StaticContext, ASlotOf32OnesCountsAsAbsent) {
+    KZPACKAGEWRITER_PACKAGE package{{{kDram, kDram, 8, false}, {kDram, kPtr, 8, false}},
+                                    {{Name("a"), kTexture, {"dram", std::string(8, '\0')}}}};
+    std::string bytes = Write(package);
+    const size_t record = U32(bytes, 4) - 32;
+    const uint64_t narrow_absent = 0xFFFFFFFFu;
+    std::memcpy(bytes.data() + record + 16, &narrow_absent, 8);
+    ASSERT_EQ(Load(bytes), 1);
+    // No DRAM data any more: the query falls back to the handler's object.
+    KZSTATICCONTEXT_RESOURCE* found = Find(Name("a"), 0);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Slots()[0], 0u);
+    EXPECT_EQ(context_.GetResourceSection(found, kDram, nullptr, nullptr), &handler_.objects[Name("a")]);
+}
+
 TEST_F(StaticContext, RecordWithoutHandlerIsDroppedAndTheLoadSucceeds) {
     KZPACKAGEWRITER_PACKAGE package{{{kDram, kDram, 8, false}},
                                     {{Name("known"), kTexture, {"k"}}, {Name("stray"), kUnknown, {"s"}}}};

@@ -1,0 +1,49 @@
+// Writes ".iff" resource packages in the static context's format: the header
+// block (header, sections, resource pointer table sorted by name hash, records
+// with one slot per section) followed by each section's stored bytes. The tools
+// and the tests build their packages with it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "kzlibrary/core/kztypes.h"
+
+struct KZPACKAGEWRITER_SECTION {
+    string_crc allocation_hash = 0;
+    string_crc lookup_hash = 0;
+    uint32_t alignment = 1;
+    // Stored as a "ZLIB" container and unpacked in place when loaded.
+    bool packed = false;
+};
+
+struct KZPACKAGEWRITER_RECORD {
+    string_crc name_hash = 0;
+    string_crc type_hash = 0;
+    // Bytes per section index; none: no data there. Shorter than the section
+    // list: the slot count n is the vector's length.
+    std::vector<std::optional<std::string>> data;
+};
+
+struct KZPACKAGEWRITER_PACKAGE {
+    std::vector<KZPACKAGEWRITER_SECTION> sections;
+    std::vector<KZPACKAGEWRITER_RECORD> records;
+};
+
+// The file's bytes; false when a section cannot be packed or the package does
+// not fit the format (more than 2^31 - 1 sections or records, a record with
+// more slots than sections, a header block beyond 4 GiB).
+bool KZPackageWriter_Write(const KZPACKAGEWRITER_PACKAGE& package, std::string* bytes);
+
+// Reads a manifest: one statement a line, '#' starts a comment, names are
+// hashed with the engine's name hash, "0x" numbers are taken as hashes:
+//   section ALLOCATION LOOKUP [align=N] [packed]
+//   record NAME TYPE
+//   data SECTION_INDEX FILE        (the file's bytes, relative to base_folder)
+//   text SECTION_INDEX TEXT...     (the rest of the line)
+//   zeros SECTION_INDEX COUNT
+// data/text/zeros belong to the record above them. On failure the error names
+// the line.
+bool KZPackageWriter_ParseManifest(const std::string& manifest, const std::string& base_folder,
+                                   KZPACKAGEWRITER_PACKAGE* package, std::string* error);

@@ -209,7 +209,8 @@ int KZExpression_Link(void* program, uint32_t available_bytes, KZEXPRESSION_RESO
 
     Program checked{base, static_cast<uint32_t>(block), static_cast<uint32_t>(block_end),
                     std::vector<uint8_t>(static_cast<size_t>(block_end / 8 + 1), 0)};
-    bool sound = MapRecords(checked);
+    // Evaluation starts at the first record, so there must be a whole one.
+    bool sound = MapRecords(checked) && checked.Has(kHeaderSize, kRecordStart);
     if (sound) ForEachRecord(checked, [&](uint32_t record) { sound = sound && CheckRecord(checked, record); });
     if (!sound) return Refuse(base, available_bytes);
 

@@ -495,6 +495,19 @@ TEST(KzExpression, BranchTargetsMustBeRecords) {
     EXPECT_EQ(Evaluate(program), 0);
 }
 
+// The variable block right after the header leaves no first record to start
+// from, whatever bytes follow the program.
+TEST(KzExpression, ProgramWithoutRecordsIsRefused) {
+    ProgramBuilder b;
+    b.Add("add", {1, 2});
+    b.End();
+    std::vector<uint64_t> program = b.Build();
+    program[1] = 9;  // block at offset 16, no variables: a 16-byte program
+    EXPECT_EQ(KZExpression_GetSize(program.data()), 16u);
+    EXPECT_EQ(KZExpression_Link(program.data(), static_cast<uint32_t>(program.size() * 8), nullptr, nullptr), 0);
+    EXPECT_EQ(Evaluate(program), 0);
+}
+
 TEST(KzExpression, ProgramWithoutVariableBlockIsRefused) {
     ProgramBuilder b;
     b.End(3);

@@ -25,7 +25,9 @@ void AppendNarrowed(std::string* out, const kzwchar* text) {
 void ShowOnStandardError(const kzwchar* message, const kzwchar* function, const kzwchar* file, int32_t line) {
     std::string text = "report: ";
     AppendNarrowed(&text, file);
-    text += "(" + std::to_string(line) + ") ";
+    text += '(';
+    text += std::to_string(line);
+    text += ") ";
     AppendNarrowed(&text, function);
     text += ": ";
     AppendNarrowed(&text, message);

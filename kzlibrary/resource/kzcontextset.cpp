@@ -246,7 +246,7 @@ int KZCONTEXTSET::ReserveSections() {
         if (scratch_buffer) {
             if (section->size > UINT64_MAX - 15) return 0;
             bytes = RoundUp16(section->size);
-            section->alignment = static_cast<uint32_t>(RoundUp16(section->alignment));
+            section->alignment = static_cast<uint32_t>(RoundUp16(std::max<uint32_t>(section->alignment, 1)));
         }
         void* block = allocator->Allocate(std::max<uint64_t>(bytes, 1), std::max<uint32_t>(section->alignment, 1),
                                           allocation_file_hash, static_cast<int>(allocation_line));
@@ -274,7 +274,7 @@ int KZCONTEXTSET::BuildOverrides() {
         // size + extra, which rounding the size up could exceed.
         const uint64_t reserved = scratch_buffer ? RoundUp16(section->size) : section->size + section->extra;
         bump.capacity = std::min(RoundUp16(section->size), reserved);
-        bump.alignment = static_cast<uint32_t>(RoundUp16(section->alignment));
+        bump.alignment = static_cast<uint32_t>(RoundUp16(std::max<uint32_t>(section->alignment, 1)));
         own_allocators.LinkFront(&bump);
     }
 

@@ -193,7 +193,7 @@ TEST_F(ContextSet, TemporarySectionLoadsTheHeaderAndReservesNothing) {
 
 TEST_F(ContextSet, ScratchBufferRoundsReservationsToSixteen) {
     KZCONTEXTSETWRITER_SET set = TwoMemberSet();
-    set.sections = {{kDram, kDram, 4, 40, 100}, {kVram, kVram, 1, 17, 0}};
+    set.sections = {{kDram, kDram, 4, 40, 100}, {kVram, kVram, 0, 17, 0}};
     std::vector<unsigned char> scratch(4096);
     ASSERT_EQ(Load(WriteSet(set), scratch.data(), scratch.size()), 1);
     // Header block, then the two reservations.
@@ -205,6 +205,7 @@ TEST_F(ContextSet, ScratchBufferRoundsReservationsToSixteen) {
     EXPECT_EQ(heap_.allocations[1].size, 48u);
     EXPECT_EQ(heap_.allocations[2].size, 32u);
     EXPECT_EQ(set_.package->GetSection(0)->alignment, 16u);
+    EXPECT_EQ(set_.package->GetSection(1)->alignment, 16u) << "no alignment still lands on sixteen";
     EXPECT_EQ(set_.overrides[0].capacity, 48u);
     ASSERT_EQ(set_.LoadMember(Name("english"), &member_, 1), 1);
     EXPECT_EQ(member_.package, set_.member_header_block);

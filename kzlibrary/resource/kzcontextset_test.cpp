@@ -167,6 +167,16 @@ TEST_F(ContextSet, MemberThatDoesNotFitItsReservationFailsItsLoad) {
     EXPECT_EQ(set_.LoadMember(Name("french"), &member_, 1), 1);
 }
 
+TEST_F(ContextSet, MemberHeaderLargerThanItsReservationFailsTheMemberOnly) {
+    KZCONTEXTSETWRITER_SET set = TwoMemberSet();
+    set.member_header_size = 0x30;
+    ASSERT_EQ(Load(WriteSet(set)), 1);
+    EXPECT_EQ(set_.LoadMember(Name("english"), &member_, 1), 0);
+    EXPECT_EQ(member_.package, nullptr);
+    EXPECT_FALSE(set_.HasChildren());
+    EXPECT_NE(set_.package, nullptr) << "the set stays loaded";
+}
+
 TEST_F(ContextSet, LaterSectionOfTheSameHashWins) {
     KZCONTEXTSETWRITER_SET set = TwoMemberSet();
     set.sections = {{kDram, kDram, 8, 64, 0}, {kDram, kDram, 8, 64, 0}};

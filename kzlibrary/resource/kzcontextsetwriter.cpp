@@ -29,15 +29,19 @@ bool KZContextSetWriter_Write(const KZCONTEXTSETWRITER_SET& set, std::string* by
     const uint64_t header_size = (paths_at + 7) & ~uint64_t{7};
     if (header_size > UINT32_MAX) return false;
 
+    // The set header extends the package header, so it is not standard layout
+    // and offsetof does not apply: the member table follows the member count
+    // and its padding word.
+    constexpr size_t kMemberTableOffset = sizeof(KZSTATICCONTEXT_FILE) + 8;
     bytes->assign(header_size, '\0');
     KZCONTEXTSET_FILE header{};
     header.magic = KZCONTEXTSET_MAGIC;
     header.header_size = static_cast<uint32_t>(header_size);
     header.section_count = static_cast<int32_t>(set.sections.size());
     if (!set.sections.empty())
-        header.section_table = Reference(offsetof(KZCONTEXTSET_FILE, section_table), sections_at);
+        header.section_table = Reference(offsetof(KZSTATICCONTEXT_FILE, section_table), sections_at);
     header.member_count = static_cast<int32_t>(set.members.size());
-    if (!set.members.empty()) header.member_table = Reference(offsetof(KZCONTEXTSET_FILE, member_table), members_at);
+    if (!set.members.empty()) header.member_table = Reference(kMemberTableOffset, members_at);
     header.member_header_size = set.member_header_size;
     header.member_header_alignment = set.member_header_alignment;
     Put(bytes, 0, header);

@@ -1,4 +1,5 @@
 #include "kzlibrary/report/kzreport.h"
+#include "kzlibrary/report/kzreport_online.h"
 
 #include <cstring>
 
@@ -332,8 +333,9 @@ void KZReport_UpdateBatch() {
 
 void KZReport_InitModule() {
     // Reports raised before start-up found the state built; nothing else is
-    // needed on Linux (no on-screen report view).
+    // needed on Linux (no on-screen report view) but the way to the report service.
     KZReport_GetState();
+    if (KZReport_GetServiceLink() == nullptr) KZReport_SetServiceLink(KZReport_GetDefaultServiceLink());
 }
 
 namespace {

@@ -102,8 +102,10 @@ public:
     // The "URI" of the service's description, or null.
     virtual const char* FindServiceUri(string_crc service) = 0;
 };
-// Null (the default) leaves the reporter without network.
+// Null leaves the reporter without network; start-up installs the link over
+// the process's request manager unless one was set before.
 void KZReport_SetServiceLink(KZREPORT_SERVICE_LINK* link);
+KZREPORT_SERVICE_LINK* KZReport_GetServiceLink();
 
 constexpr int32_t KZREPORT_SITE_COUNT = 256;
 struct KZREPORT_SITE {
@@ -136,6 +138,8 @@ struct KZREPORT_STATE {
     int32_t (*is_networked_game_running)() = nullptr;
 };
 KZREPORT_STATE* KZReport_GetState();
+// Start-up of the reporter (the init list runs it).
+void KZReport_InitModule();
 // What the feature code KZREPORT_CLEAN_MODE does when it changes.
 void KZReport_SetMode(string_crc mode);
 // Forgets every site, the batch and the service's last answers (start-up and tests).

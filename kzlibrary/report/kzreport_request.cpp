@@ -92,6 +92,8 @@ void EndCompletion(uint64_t sequence) {
 
 void KZReport_SetServiceLink(KZREPORT_SERVICE_LINK* link) { g_link.store(link); }
 
+KZREPORT_SERVICE_LINK* KZReport_GetServiceLink() { return g_link.load(); }
+
 void KZREPORT_REQUEST_CALLBACK::Delete(KZREPORT_REQUEST_CALLBACK* callback) {
     if (callback == nullptr) return;
     callback->~KZREPORT_REQUEST_CALLBACK();

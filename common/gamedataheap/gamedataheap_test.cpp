@@ -14,6 +14,7 @@
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/resource/kzpackagewriter.h"
+#include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/system/kzmain_services.h"
 #include "kzlibrary/system/kzrandom.h"
@@ -182,6 +183,53 @@ TEST_F(DataHeap, DestroyBeforeTheReadStartsCancelsTheLoad) {
     FinishLoad("pending");
     heap_->Update();
     EXPECT_EQ(State("pending"), DATAHEAP::ACTIVE);
+}
+
+// Destroys its context from inside the read, as the main thread would while
+// the loading thread is still busy with it.
+class DESTROYING_HANDLER : public KZRESOURCEHANDLER {
+public:
+    DESTROYING_HANDLER(DATAHEAP* heap, string_crc type) : KZRESOURCEHANDLER(type), heap_(heap) {}
+    int InitInContext(KZSTATICCONTEXT_RESOURCE*, KZSTATICCONTEXT_FILE*, KZRESOURCECONTEXT*, int, int) override {
+        heap_->DestroyContext(Name("busy"), Record, true);
+        return 1;
+    }
+
+private:
+    DATAHEAP* heap_;
+};
+
+TEST_F(DataHeap, DestroyDuringTheReadKeepsTheSlotUntilTheUnloadIsOver) {
+    const string_crc type = Name("DHTY");
+    std::string bytes;
+    KZPACKAGEWRITER_PACKAGE package{{{KZRESOURCE_SECTION::DRAM, KZRESOURCE_SECTION::DRAM, 8, false}},
+                                    {{Name("record"), type, {std::string("12345678")}}}};
+    ASSERT_TRUE(KZPackageWriter_Write(package, &bytes));
+    device_.files["busy.iff"] = bytes;
+    DESTROYING_HANDLER handler(heap_.get(), type);
+    KZResource_GetGlobal()->RegisterHandler(&handler);
+
+    KZSTATICCONTEXT* first = Create("busy", 1, false, "PKG:busy.iff");
+    KZCONTEXTMANAGER* manager = &LoadingThread_Get()->manager;
+    ASSERT_TRUE(manager->Execute(manager->FindRequest(Name("busy"))));
+    handler.Unlink();
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(heap_->IsBusy());
+
+    // A new request of the name meanwhile gets a fresh slot and context, even
+    // when the search for a free slot starts at the one being unloaded.
+    heap_->next_free_position = 0;
+    heap_->current_position = 0;
+    KZSTATICCONTEXT* second = Create("busy", 2);
+    EXPECT_NE(second, first);
+
+    manager->Update();
+    EXPECT_EQ(g_calls, (std::vector<CALL>{{0, Arg(1)}}));
+    EXPECT_TRUE(first->IsEmpty());
+    FinishLoad("busy");
+    heap_->Update();
+    EXPECT_EQ(State("busy"), DATAHEAP::ACTIVE);
+    EXPECT_EQ(Slot("busy")->static_context, second);
 }
 
 TEST_F(DataHeap, NameZeroIsRefusedWithAReport) {

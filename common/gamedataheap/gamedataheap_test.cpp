@@ -13,6 +13,7 @@
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/report/kzdebugmessage.h"
 #include "kzlibrary/resource/kzpackagewriter.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
@@ -341,6 +342,20 @@ TEST(DataHeapNames, KnownHeapsTakeTheirSizesAndOthersStayUninitialised) {
     EXPECT_FALSE(DataHeap_GetMenu()->IsInitialized());
     EXPECT_EQ(g_reports, (std::vector<std::u16string>{u"unrecognized data heap"}));
     DataHeap_SetReportSink(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataHeap, ReportsReachTheReportChannelIntact) {
+    DataHeap_SetReportSink(nullptr);
+    KZReport_SetChannelEnabled(KZStringCrcConst("DATAHEAP"), 1);
+    Create("broken", 1, false, "PKG:bad.iff");
+    FinishLoad("broken");
+    EXPECT_EQ(heap_->CreateContext(0, "PKG:good.iff", false, nullptr, nullptr, -1, 0, __LINE__), nullptr);
+    KZReport_SetChannelEnabled(KZStringCrcConst("DATAHEAP"), 0);
+    EXPECT_EQ(g_calls, (std::vector<CALL>{{1, Arg(1)}}));
 }
 
 }  // namespace

@@ -359,3 +359,21 @@ TEST_F(DataHeap, ReportsReachTheReportChannelIntact) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DataHeap, AFullCallbackTableLosesTheCallbackButCountsTheReference) {
+    for (int i = 0; i < DATAHEAP_CONTEXT_SLOT::CallbackCapacity; ++i) Create("crowded", i);
+    Create("crowded", 100);
+    EXPECT_EQ(g_reports, (std::vector<std::u16string>{u"max context callbacks exceeded"}));
+    EXPECT_EQ(Slot("crowded")->reference_count, DATAHEAP_CONTEXT_SLOT::CallbackCapacity + 1);
+    FinishLoad("crowded");
+    heap_->Update();
+    EXPECT_EQ(g_calls.size(), static_cast<size_t>(DATAHEAP_CONTEXT_SLOT::CallbackCapacity));
+    // Once active, even a caller beyond the table hears at once.
+    g_calls.clear();
+    Create("crowded", 101);
+    EXPECT_EQ(g_calls, (std::vector<CALL>{{0, Arg(101)}}));
+}
+
+}  // namespace

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <new>
 
+#include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
 #include "kzlibrary/png/kzpng.h"
 #include "kzlibrary/texture/kztexelformat.h"
+#include "kzlibrary/zip/kzziparchive.h"
 #include "kzlibrary/zlib/kzzlib.h"
 
 namespace {
@@ -205,6 +207,44 @@ bool DropNativeMips(const BUFFER& buffer, int32_t mip_drop_count) {
     return true;
 }
 
+// Every entry that the decoder would change is decoded with the caller's
+// mip drop and stored plain, so the archive never needs decoding again.
+bool RepackEntries(KZZIPARCHIVE* archive, int32_t mip_drop_count, KZHEAPINTERFACE* heap) {
+    for (int32_t i = 0; i < archive->entry_count; ++i) {
+        KZZIPENTRY* entry = archive->entries[i];
+        uint64_t size = entry->uncompressed_size;
+        bool entry_owned = false;
+        void* data = entry->DetachData(&entry_owned, 0);
+        if (!data && size) return false;
+        uint8_t owned = entry_owned ? 1 : 0;
+        int decoded = !KZResourceData_IsEncoded(data, size) ||
+                      KZResourceData_Decode(&data, &size, heap ? heap : entry->GetHeap(), &owned, mip_drop_count, 1);
+        entry->SetUncompressedData(data, size, owned != 0);
+        if (!decoded) return false;
+    }
+    return true;
+}
+
+bool RepackZip(const BUFFER& buffer, int32_t mip_drop_count) {
+    KZMEMORYSTREAM input;
+    input.Attach(*buffer.bytes, *buffer.size, 0, false, true, 1, false);
+    KZZIPARCHIVE archive(buffer.heap);
+    KZRESULT result = KZRESULT_SUCCESS;
+    if (*archive.Read(&result, &input, 0) != KZRESULT_SUCCESS || *archive.DecodeAll(&result, 0) != KZRESULT_SUCCESS ||
+        !RepackEntries(&archive, mip_drop_count, buffer.heap))
+        return false;
+    KZMEMORYSTREAM output;
+    if (!output.AttachNew(buffer.heap, 0) || *archive.Write(&result, &output, 0) != KZRESULT_SUCCESS) return false;
+    archive.Clear();
+    // The written archive outlives the stream: it becomes the caller's buffer.
+    void* repacked = output.buffer;
+    uint64_t length = output.size;
+    output.owns_buffer = false;
+    output.buffer = nullptr;
+    Replace(buffer, repacked, length);
+    return true;
+}
+
 }  // namespace
 
 bool KZResourceData_IsEncoded(const void* bytes, uint64_t size) {
@@ -218,6 +258,7 @@ int KZResourceData_Decode(void** bytes, uint64_t* size, KZHEAPINTERFACE* heap, u
     if (!bytes || !size || !owned || (!*bytes && *size)) return 0;
     BUFFER buffer{bytes, size, owned, heap};
     if (!UnwrapContainers(buffer)) return 0;
+    if (IsZip(*bytes, *size) && !RepackZip(buffer, mip_drop_count)) return 0;
     if (IsNativeBinary(*bytes, *size)) {
         if (!InterleavePlanes(buffer)) return 0;
         if (mip_drop_count > 0 && !DropNativeMips(buffer, mip_drop_count)) return 0;

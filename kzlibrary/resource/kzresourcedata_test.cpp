@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/zip/kzziparchive.h"
 #include "kzlibrary/zlib/kzzlib.h"
 
 namespace {
@@ -295,6 +297,71 @@ TEST(ResourceDataTest, IsEncodedRecognisesWhatTheDecoderTakes) {
     }
     EXPECT_FALSE(KZResourceData_IsEncoded(nullptr, 10));
     EXPECT_FALSE(KZResourceData_IsEncoded(text.data(), 0));
+}
+
+struct ZIP_FILE {
+    const char* name;
+    Bytes data;
+};
+
+Bytes MakeZip(const std::vector<ZIP_FILE>& files) {
+    KZZIPARCHIVE archive;
+    for (const ZIP_FILE& file : files)
+        archive.AddEntry(file.name, false)->SetUncompressedData(file.data.data(), file.data.size(), false);
+    KZMEMORYSTREAM stream;
+    EXPECT_TRUE(stream.AttachNew(nullptr, 0));
+    KZRESULT result = KZRESULT_SUCCESS;
+    archive.Write(&result, &stream, KZZIP_METHOD_DEFLATE);
+    EXPECT_EQ(result, KZRESULT_SUCCESS);
+    return Bytes(stream.buffer, stream.buffer + stream.size);
+}
+
+// Each entry as (method as stored, plain bytes), in archive order.
+std::vector<std::pair<int32_t, Bytes>> ReadZip(const Bytes& zip) {
+    KZMEMORYSTREAM stream;
+    stream.Attach(const_cast<uint8_t*>(zip.data()), zip.size(), 0, false, true, 1, false);
+    KZZIPARCHIVE archive;
+    KZRESULT result = KZRESULT_SUCCESS;
+    archive.Read(&result, &stream, 0);
+    EXPECT_EQ(result, KZRESULT_SUCCESS);
+    std::vector<std::pair<int32_t, Bytes>> entries;
+    for (int32_t i = 0; i < archive.entry_count; ++i) {
+        KZZIPENTRY* entry = archive.entries[i];
+        int32_t method = entry->method;
+        auto* data = static_cast<uint8_t*>(entry->GetData(0));
+        entries.emplace_back(method, Bytes(data, data + entry->uncompressed_size));
+    }
+    return entries;
+}
+
+TEST(ResourceDataTest, ZipEntriesAreDecodedAndStoredPlain) {
+    Bytes native = MakeNativeBinary({512, 512, 10});
+    Bytes text(3000, 't');
+    Bytes zip = MakeZip({{"texture", Compress(native, KZZLIB_FORMAT_GZIP)}, {"notes.txt", text}});
+    DECODED decoded = Decode(zip, 2);
+    ASSERT_EQ(decoded.result, 1);
+    auto entries = ReadZip(decoded.bytes);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].first, KZZIP_METHOD_STORED);
+    ASSERT_GE(entries[0].second.size(), 32u);
+    KZTEXTURE_BINARY header = HeaderOf(entries[0].second.data());
+    EXPECT_EQ(header.width, 256);
+    EXPECT_EQ(header.mip_count, 9);
+    EXPECT_EQ(entries[1].first, KZZIP_METHOD_STORED);
+    EXPECT_EQ(entries[1].second, text);
+}
+
+TEST(ResourceDataTest, ZipFailuresFailTheDecodeAndKeepTheArchive) {
+    Bytes broken_gzip = Compress(Bytes(4096, 0x42), KZZLIB_FORMAT_GZIP);
+    broken_gzip.resize(broken_gzip.size() / 2);
+    Bytes bad_entry = MakeZip({{"fine", Bytes(100, 1)}, {"broken", broken_gzip}});
+    Bytes truncated = MakeZip({{"fine", Bytes(5000, 2)}});
+    truncated.resize(truncated.size() / 2);
+    for (const Bytes* input : {&bad_entry, &truncated}) {
+        DECODED decoded = Decode(*input, -1);
+        EXPECT_EQ(decoded.result, 0);
+        EXPECT_EQ(decoded.bytes, *input);
+    }
 }
 
 }  // namespace

@@ -136,6 +136,9 @@ bool DescribeLinear(uint32_t format, uint32_t width, uint32_t height, uint32_t d
         layout->level_size[level] = bytes;
         offset += bytes;
     }
+    // Sizes come from a header anyone may have written: a product past 64 bits
+    // must not wrap into something that looks like it fits.
+    if (offset > UINT64_MAX / faces) return false;
     layout->face_size = offset;
     layout->data_size = offset * faces;
     return true;

@@ -176,6 +176,26 @@ TEST(ResourceDataTest, NativeBinaryThatClaimsMoreLevelDataThanItHoldsIsNotDroppe
     EXPECT_EQ(decoded.bytes, input);
 }
 
+TEST(ResourceDataTest, NativeBinaryWhoseStatedShapeOverflowsIsNotDropped) {
+    // 65535 faces of 65535 x 65535 x 65535 texels: the full size passes 64 bits.
+    KZTEXTURE_BINARY header{KZTEXTURE_BINARY_MAGIC,
+                            KZTEXTURE_BINARY_PLATFORM_WIN64,
+                            0,
+                            0,
+                            kR8G8B8A8,
+                            16,
+                            0xFFFF,
+                            0xFFFF,
+                            0xFFFF,
+                            0xFFFF,
+                            4096};
+    Bytes input(32 + 4096, 0x33);
+    std::memcpy(input.data(), &header, 32);
+    DECODED decoded = Decode(input, 2);
+    EXPECT_EQ(decoded.result, 1);
+    EXPECT_EQ(decoded.bytes, input);
+}
+
 TEST(ResourceDataTest, PlanarBlockWordsAreInterleaved) {
     struct CASE {
         uint8_t format;

@@ -26,6 +26,7 @@ Bytes Compress(const Bytes& data, int32_t format) {
     uint64_t length = encoder->CompressAll(&buffer, &size, data.data(), data.size(), 6, format, 0);
     delete encoder;
     EXPECT_GT(length, 0u);
+    if (!buffer) return Bytes();
     Bytes out(static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + length);
     KZHeap_Free(buffer);
     return out;
@@ -279,6 +280,15 @@ TEST(ResourceDataTest, FailingInnerLayerLeavesTheLastCompletedLayer) {
     EXPECT_EQ(decoded.result, 0);
     EXPECT_EQ(decoded.owned, 1);
     EXPECT_EQ(decoded.bytes, container);
+}
+
+TEST(ResourceDataTest, ContainerOfNothingFails) {
+    for (int32_t format : {KZZLIB_FORMAT_GZIP, KZZLIB_FORMAT_CONTAINER}) {
+        Bytes empty = Compress(Bytes(), format);
+        DECODED decoded = Decode(empty, -1);
+        EXPECT_EQ(decoded.result, 0) << format;
+        EXPECT_EQ(decoded.bytes, empty) << format;
+    }
 }
 
 TEST(ResourceDataTest, TruncatedGzipFailsWithTheCallersBufferIntact) {

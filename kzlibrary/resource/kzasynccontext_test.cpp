@@ -220,6 +220,41 @@ TEST_F(AsyncContext, UnloadWaitsForARunningStreamAndNoCallbackFollows) {
     EXPECT_EQ(handler_.log, expected);
 }
 
+// Holds the global asynchronous thread until released.
+class BLOCKER : public KZASYNCTHREAD_REQUEST {
+public:
+    BLOCKER() {
+        KZEvent_Create(&entered, 0);
+        KZEvent_Create(&release, 0);
+    }
+    ~BLOCKER() override {
+        KZEvent_Close(&entered);
+        KZEvent_Close(&release);
+    }
+    void Execute() override {
+        KZEvent_Signal(&entered, 0);
+        KZEvent_Wait(&release, KZ_WAIT_FOREVER);
+    }
+    KZEVENT entered, release;
+};
+
+TEST_F(AsyncContext, UnloadCancelsAQueuedReadAndNoCallbackFollows) {
+    ASSERT_EQ(Load(TwoTextures(), 1), 1);
+    const int opens = Opens();
+    BLOCKER blocker;
+    KZASYNCTHREAD* thread = KZAsyncThread_GetGlobal();
+    ASSERT_GE(thread->QueueRequest(&blocker, 0, KZASYNCTHREAD::QUEUE_HIGH), 0);
+    KZEvent_Wait(&blocker.entered, 10000000);
+    Query("a");
+    Pass(false);  // the read waits behind the blocker
+    context_.Unload();
+    KZEvent_Signal(&blocker.release, 0);
+    Pass();
+    EXPECT_TRUE(delivered_.empty());
+    EXPECT_TRUE(handler_.log.empty());
+    EXPECT_EQ(Opens(), opens);
+}
+
 TEST_F(AsyncContext, CorruptHeadersFailTheLoad) {
     KZPACKAGEWRITER_PACKAGE package = TwoTextures();
     std::string bytes;

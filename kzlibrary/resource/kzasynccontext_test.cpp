@@ -193,6 +193,37 @@ TEST_F(AsyncContext, DeinitAskingAgainLaterKeepsTheSlotRequested) {
     EXPECT_EQ(delivered_[1].data, "BBB");
 }
 
+TEST_F(AsyncContext, QueryForARecordBeingEvictedAnswersNullWithANullCallback) {
+    ASSERT_EQ(Load(TwoTextures(), 1), 1);
+    Query("a");
+    Pass();
+    Pass();
+    handler_.deinit_answer = 0;
+    Query("b");
+    Pass();
+    EXPECT_EQ(Query("a"), nullptr);
+    ASSERT_EQ(delivered_.size(), 2u);
+    EXPECT_TRUE(delivered_[1].null);
+}
+
+TEST_F(AsyncContext, FailedStreamCallsBackWithNullAndFreesTheSlot) {
+    ASSERT_EQ(Load(TwoTextures(), 1), 1);
+    const std::string bytes = device_.files["big.iff"];
+    device_.files.erase("big.iff");
+    Query("a");
+    Pass();
+    Pass();
+    ASSERT_EQ(delivered_.size(), 1u);
+    EXPECT_TRUE(delivered_[0].null);
+    EXPECT_TRUE(handler_.log.empty());
+    device_.files["big.iff"] = bytes;
+    Query("b");
+    Pass();
+    Pass();
+    ASSERT_EQ(delivered_.size(), 2u);
+    EXPECT_EQ(delivered_[1].data, "BBB");
+}
+
 TEST_F(AsyncContext, RecordWithNothingStoredInitialisesWithoutARead) {
     KZPACKAGEWRITER_PACKAGE package{{{kDram, kDram, 8, false}}, {{Name("a"), kTexture, {""}}}};
     ASSERT_EQ(Load(package, 1), 1);

@@ -33,6 +33,9 @@ public:
     int InitInContext(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE*, KZRESOURCECONTEXT*, int,
                       int) override {
         log.push_back("init:" + std::to_string(record->name_hash));
+        // Temporary data (section 1 in the packages that have it) is only there during the call.
+        if (record->slot_count > 1 && record->Slots()[1] > 1)
+            temporary.push_back(std::string(reinterpret_cast<const char*>(record->Slots()[1]), 4));
         if (block_init) {
             KZEvent_Signal(&init_entered, 0);
             KZEvent_Wait(&init_release, KZ_WAIT_FOREVER);
@@ -48,6 +51,7 @@ public:
         return 1;
     }
     std::vector<std::string> log;
+    std::vector<std::string> temporary;
     int deinit_answer = 1;
     bool block_init = false;
     KZEVENT init_entered, init_release;
@@ -222,6 +226,21 @@ TEST_F(AsyncContext, FailedStreamCallsBackWithNullAndFreesTheSlot) {
     Pass();
     ASSERT_EQ(delivered_.size(), 2u);
     EXPECT_EQ(delivered_[1].data, "BBB");
+}
+
+TEST_F(AsyncContext, TemporaryDataReachesTheHandlerAndIsFreedAfterwards) {
+    KZPACKAGEWRITER_PACKAGE package{{{kDram, kDram, 8, false}, {kTemp, kTemp, 1, false}},
+                                    {{Name("a"), kTexture, {"AAA", "temp"}}, {Name("b"), kTexture, {"BBB"}}}};
+    ASSERT_EQ(Load(package, 2), 1);
+    Query("a");
+    Pass();
+    Pass();
+    ASSERT_EQ(delivered_.size(), 1u);
+    EXPECT_EQ(delivered_[0].data, "AAA");
+    EXPECT_EQ(handler_.temporary, std::vector<std::string>{"temp"});
+    // Present again, no longer an address.
+    EXPECT_EQ(Record("a")->Slots()[1], 1u);
+    EXPECT_EQ(context_.package->GetSection(1)->memory_block, 0u);
 }
 
 TEST_F(AsyncContext, RecordWithNothingStoredInitialisesWithoutARead) {

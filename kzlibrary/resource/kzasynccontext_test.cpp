@@ -12,6 +12,7 @@
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/resource/kzresource_testing.h"
 #include "kzlibrary/resource/kzresourcehandlerthread.h"
 #include "kzlibrary/resource/kzstreampackagewriter.h"
 #include "kzlibrary/thread/kzasyncthread.h"
@@ -67,13 +68,7 @@ protected:
     AsyncContext() : device_("STRM:") {
         KZRESULT result;
         KZFile_Get()->RegisterDevice(&result, &device_);
-        const string_crc hashes[3] = {KZRESOURCE_SECTION::CONTEXT_DATA, kDram, kTemp};
-        for (int k = 0; k < 3; ++k) {
-            allocators_[k].section_hash = hashes[k];
-            allocators_[k].temporary = hashes[k] == kTemp;
-            allocators_[k].heap = KZHeap_GetGlobalHeap();
-            allocator_list_.LinkBack(&allocators_[k]);
-        }
+        kzresource_testing::LinkLoadAllocators(allocators_, &allocator_list_);
         handlers_.RegisterHandler(&handler_);
         KZEvent_Create(&handler_.init_entered, 0);
         KZEvent_Create(&handler_.init_release, 0);

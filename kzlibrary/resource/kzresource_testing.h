@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
@@ -206,5 +207,18 @@ public:
     int deinit_count = 0;
     KZRESOURCECONTEXT* last_context = reinterpret_cast<KZRESOURCECONTEXT*>(1);
 };
+
+// The allocators a package load needs ("CONTEXT_DATA", "DRAM", "TEMP"), over
+// the global heap, linked into the list in that order.
+inline void LinkLoadAllocators(KZRESOURCEGLOBAL_HEAP_ALLOCATOR (&allocators)[3], KZRESOURCEALLOCATOR_SENTINEL* list) {
+    const string_crc hashes[3] = {KZRESOURCE_SECTION::CONTEXT_DATA, KZRESOURCE_SECTION::DRAM,
+                                  KZRESOURCE_SECTION::TEMP};
+    for (int k = 0; k < 3; ++k) {
+        allocators[k].section_hash = hashes[k];
+        allocators[k].temporary = hashes[k] == KZRESOURCE_SECTION::TEMP;
+        allocators[k].heap = KZHeap_GetGlobalHeap();
+        list->LinkBack(&allocators[k]);
+    }
+}
 
 }  // namespace kzresource_testing

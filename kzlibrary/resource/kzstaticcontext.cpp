@@ -84,15 +84,16 @@ bool ValidateSections(const KZSTATICCONTEXT_FILE* package, uint64_t table, uint6
 
 }  // namespace
 
-bool KZStaticContext_ValidateHeader(const KZSTATICCONTEXT_FILE* package, uint64_t file_size) {
-    if (!package) return false;
+bool KZStaticContext_ValidateHeader(const KZSTATICCONTEXT_FILE* package, uint64_t file_size, uint32_t magic,
+                                    uint64_t fixed_header_size, uint64_t* structures_end) {
+    if (!package || fixed_header_size < sizeof(KZSTATICCONTEXT_FILE)) return false;
     const uint64_t block_size = package->header_size;
-    if (package->magic != KZSTATICCONTEXT_MAGIC || block_size < sizeof(KZSTATICCONTEXT_FILE) ||
+    if (package->magic != magic || block_size < fixed_header_size ||
         block_size > file_size || package->relocated != 0 || package->section_count < 0 ||
         package->resource_count < 0) {
         return false;
     }
-    std::vector<EXTENT> extents{{0, sizeof(KZSTATICCONTEXT_FILE)}};
+    std::vector<EXTENT> extents{{0, fixed_header_size}};
     uint64_t sections = 0, resources = 0;
     if (package->section_count > 0) {
         if (!ResolveInBlock(offsetof(KZSTATICCONTEXT_FILE, section_table), package->section_table, block_size,
@@ -142,6 +143,7 @@ bool KZStaticContext_ValidateHeader(const KZSTATICCONTEXT_FILE* package, uint64_
     std::sort(extents.begin(), extents.end(), [](const EXTENT& a, const EXTENT& b) { return a.start < b.start; });
     for (size_t k = 1; k < extents.size(); ++k)
         if (extents[k].start < extents[k - 1].end) return false;
+    if (structures_end) *structures_end = extents.back().end;
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <atomic>
 
 #include "kzlibrary/resource/kzresourcecontext.h"
+#include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/thread/kzasyncthread.h"
 
 class KZHEAPINTERFACE;
@@ -125,4 +126,10 @@ uint64_t KZStaticContext_GetHandlerWaitTime();
 // overlapping, slot counts stay within the section count, present slots lie in
 // their sections in table order, and each section's stored bytes lie in the
 // file and fit its room. Nothing is changed.
-bool KZStaticContext_ValidateHeader(const KZSTATICCONTEXT_FILE* package, uint64_t file_size);
+// Packages with a longer fixed header (streaming packages) pass their own magic
+// and header size; structures_end, when given, receives the end of the last
+// table or record.
+bool KZStaticContext_ValidateHeader(const KZSTATICCONTEXT_FILE* package, uint64_t file_size,
+                                    uint32_t magic = KZSTATICCONTEXT_MAGIC,
+                                    uint64_t fixed_header_size = sizeof(KZSTATICCONTEXT_FILE),
+                                    uint64_t* structures_end = nullptr);

@@ -17,6 +17,7 @@
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/jobgraph/kzjobgraph.h"
+#include "kzlibrary/resource/kzresource_testing.h"
 #include "kzlibrary/resource/kzresourcehandlerthread.h"
 #include "kzlibrary/resource/kzpackagewriter.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
@@ -100,13 +101,7 @@ protected:
     StaticContext() : device_("PKG:") {
         KZRESULT result;
         KZFile_Get()->RegisterDevice(&result, &device_);
-        const string_crc hashes[3] = {KZRESOURCE_SECTION::CONTEXT_DATA, kDram, kTemp};
-        for (int k = 0; k < 3; ++k) {
-            allocators_[k].section_hash = hashes[k];
-            allocators_[k].temporary = hashes[k] == kTemp;
-            allocators_[k].heap = KZHeap_GetGlobalHeap();
-        }
-        for (auto& allocator : allocators_) allocator_list_.LinkBack(&allocator);
+        kzresource_testing::LinkLoadAllocators(allocators_, &allocator_list_);
         handlers_.RegisterHandler(&handler_);
     }
     ~StaticContext() override {

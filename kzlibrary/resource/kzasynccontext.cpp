@@ -19,7 +19,6 @@ static_assert(KZASYNCCONTEXT_MAGIC == KZStringCrcConst("KZASYNCCONTEXT"));
 namespace {
 
 constexpr uint32_t kFirstReadSize = 12;
-constexpr uint64_t kMaxPathLength = 1024;
 constexpr uint32_t kMinBufferAlignment = 16;
 // Where the two streaming references sit in the header.
 constexpr uint64_t kStreamTableField = 0x30;
@@ -52,21 +51,6 @@ T ReadAt(const void* block, uint64_t at) {
     return value;
 }
 
-// Paths are narrowed by their low bytes; anything else is refused rather than
-// opened under a different name.
-bool OpenNarrowed(KZFILEHANDLE* file, const kzwchar* path) {
-    if (!path) return false;
-    char narrow[kMaxPathLength];
-    uint64_t length = 0;
-    for (; path[length]; ++length) {
-        if (length + 1 >= kMaxPathLength || path[length] > 0x7F) return false;
-        narrow[length] = static_cast<char>(path[length]);
-    }
-    narrow[length] = 0;
-    KZRESULT result;
-    return *KZFile_Get()->Open(&result, 0, file, narrow, KZFILE_READ, KZFILE_NO_WRITE, KZFILE_NO_CREATE) ==
-           KZRESULT_SUCCESS;
-}
 
 bool ValidatePath(const KZASYNCCONTEXT_FILE* package, uint64_t not_before) {
     uint64_t at;
@@ -223,7 +207,7 @@ int KZASYNCCONTEXT::Load(string_crc context_hash, const kzwchar* path,
     allocation_line = static_cast<uint32_t>(line);
 
     KZRESOURCEALLOCATOR* header_allocator = FindAllocator(KZRESOURCE_SECTION::CONTEXT_DATA);
-    if (!header_allocator || !OpenNarrowed(&file, path)) return Fail();
+    if (!header_allocator || !KZResource_OpenPackageFile(&file, path)) return Fail();
     const uint64_t file_size = file.GetSize();
     uint32_t first[3];
     KZRESULT result;
@@ -444,7 +428,7 @@ int KZASYNCCONTEXT::ASYNCTHREADREQUEST::ReadSections() {
         if (!HoldsBuffer(slots[i])) return 0;
         if (!context->file.device) {
             auto* path = reinterpret_cast<const kzwchar*>(header->package_path);
-            if (!OpenNarrowed(&context->file, path)) return 0;
+            if (!KZResource_OpenPackageFile(&context->file, path)) return 0;
         }
         KZRESULT result;
         void* destination = reinterpret_cast<void*>(slots[i]);

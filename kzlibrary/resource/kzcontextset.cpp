@@ -197,21 +197,8 @@ int KZCONTEXTSET::Load(string_crc context_hash, const kzwchar* path, KZRESOURCEA
 }
 
 int KZCONTEXTSET::ReadHeader(const kzwchar* path) {
-    if (!path) return 0;
-    // Paths are narrowed by their low bytes; anything else is refused rather
-    // than opened under a different name.
-    char narrow[kMaxPathLength];
-    uint64_t length = 0;
-    for (; path[length]; ++length) {
-        if (length + 1 >= kMaxPathLength || path[length] > 0x7F) return 0;
-        narrow[length] = static_cast<char>(path[length]);
-    }
-    narrow[length] = 0;
+    if (!KZResource_OpenPackageFile(&file, path)) return 0;
     KZRESULT result;
-    if (*KZFile_Get()->Open(&result, 0, &file, narrow, KZFILE_READ, KZFILE_NO_WRITE, KZFILE_NO_CREATE) !=
-        KZRESULT_SUCCESS) {
-        return 0;
-    }
     const uint64_t file_size = file.GetSize();
     uint32_t first[3];
     if (*file.ReadAt(&result, first, 0, kFirstReadSize) != KZRESULT_SUCCESS || first[0] != KZCONTEXTSET_MAGIC ||

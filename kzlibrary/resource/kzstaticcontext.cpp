@@ -222,20 +222,8 @@ int KZSTATICCONTEXT::Load(string_crc context_hash, const kzwchar* path,
     KZRESOURCEALLOCATOR* header_allocator = FindAllocator(KZRESOURCE_SECTION::CONTEXT_DATA);
     if (!header_allocator || !path) return FailEarly();
 
-    // Paths are narrowed by their low bytes; anything else is refused rather
-    // than opened under a different name.
-    char narrow[kMaxPathLength];
-    uint64_t length = 0;
-    for (; path[length]; ++length) {
-        if (length + 1 >= kMaxPathLength || path[length] > 0x7F) return FailEarly();
-        narrow[length] = static_cast<char>(path[length]);
-    }
-    narrow[length] = 0;
+    if (!KZResource_OpenPackageFile(&file, path)) return FailEarly();
     KZRESULT result;
-    if (*KZFile_Get()->Open(&result, 0, &file, narrow, KZFILE_READ, KZFILE_NO_WRITE, KZFILE_NO_CREATE) !=
-        KZRESULT_SUCCESS) {
-        return FailEarly();
-    }
     const uint64_t file_size = file.GetSize();
     uint32_t first[3];
     if (*file.ReadAt(&result, first, 0, kFirstReadSize) != KZRESULT_SUCCESS || first[0] != KZSTATICCONTEXT_MAGIC ||
@@ -699,4 +687,18 @@ void KZSTATICCONTEXT::DumpResources(KZSTRINGBUFFER* report, KZSTATICCONTEXT_SECT
             if (KZRESOURCEHANDLER* handler = FindHandler(record->type_hash))
                 handler->Describe(report, section, section_index, detail_level, record, package);
     }
+}
+
+bool KZResource_OpenPackageFile(KZFILEHANDLE* file, const kzwchar* path) {
+    if (!path) return false;
+    char narrow[kMaxPathLength];
+    uint64_t length = 0;
+    for (; path[length]; ++length) {
+        if (length + 1 >= kMaxPathLength || path[length] > 0x7F) return false;
+        narrow[length] = static_cast<char>(path[length]);
+    }
+    narrow[length] = 0;
+    KZRESULT result;
+    return *KZFile_Get()->Open(&result, 0, file, narrow, KZFILE_READ, KZFILE_NO_WRITE, KZFILE_NO_CREATE) ==
+           KZRESULT_SUCCESS;
 }

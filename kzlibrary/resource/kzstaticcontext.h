@@ -121,6 +121,11 @@ class KZSTATICCONTEXT_HANDLER_REQUEST : public KZASYNCTHREAD_REQUEST {
 // progress included.
 uint64_t KZStaticContext_GetHandlerWaitTime();
 
+// Opens a package file for reading. Wide paths are narrowed by their low
+// bytes; a path with characters above 0x7F or of 1,024 characters or more is
+// refused rather than opened under a different name.
+bool KZResource_OpenPackageFile(KZFILEHANDLE* file, const kzwchar* path);
+
 // Whether a header block as stored in a file (not relocated) is sound: sizes
 // and counts fit the block, tables and records lie inside it without
 // overlapping, slot counts stay within the section count, present slots lie in

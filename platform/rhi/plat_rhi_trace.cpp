@@ -263,6 +263,9 @@ private:
     Status MakeResource(const TextureDesc& desc, const SubresourceData* initial, Resource* out);
     Status MakeView(Kind kind, Resource resource, uint32_t format, uint32_t dimension, const uint32_t* args,
                     uint32_t arg_count, uint32_t* out);
+    template <class Handle, class Desc>
+    Status CreateView(const char* name, Kind kind, uint32_t bind_flag, Resource resource, const Desc* desc,
+                      Handle* out);
     template <class Handle>
     Status MakeState(Kind kind, const char* name, ArgList args, Handle* out) {
         std::lock_guard lock(mutex_);
@@ -545,71 +548,60 @@ template <class Desc>
 Desc WholeView(const Object* resource, Kind kind) {
     Desc desc{};
     if (!resource) return desc;
-    desc.format = resource->desc.format;
-    desc.view_dimension = WholeViewDimension(resource->desc, kind);
+    const TextureDesc& texture = resource->desc;
+    desc.format = texture.format;
+    desc.view_dimension = WholeViewDimension(texture, kind);
+    uint32_t dim = desc.view_dimension;
+    if (kind == Kind::kShaderResourceView) {
+        if (dim == 1) return desc;
+        desc.args[1] = UINT32_MAX;  // every level
+        if (dim == 3 || dim == 5) desc.args[3] = texture.array_size;
+        if (dim == 10) desc.args[3] = texture.array_size / 6;
+        if (dim == 7) desc.args[1] = texture.array_size;
+        return desc;
+    }
+    bool array = kind == Kind::kDepthStencilView ? (dim == 2 || dim == 4) : (dim == 3 || dim == 5);
+    if (array) desc.args[2] = texture.array_size;
     return desc;
+}
+
+template <class Handle, class Desc>
+Status TraceDeviceImpl::CreateView(const char* name, Kind kind, uint32_t bind_flag, Resource resource,
+                                   const Desc* desc, Handle* out) {
+    std::lock_guard lock(mutex_);
+    const Object* target = FindLocked(HandleValue(resource), Kind::kResource);
+    Desc d = desc ? *desc : WholeView<Desc>(target, kind);
+    ArgList args{HandleValue(resource), d.format, d.view_dimension};
+    if constexpr (requires { d.flags; }) args.Array(1, &d.flags);
+    constexpr uint32_t kArgCount = sizeof(d.args) / sizeof(d.args[0]);
+    RecordLocked(name, std::move(args.Array(kArgCount, d.args)));
+    uint32_t handle = 0;
+    Status status = Status::kInvalidArgument;
+    if (!target || (target->desc.bind_flags & bind_flag))
+        status = MakeView(kind, resource, d.format, d.view_dimension, d.args, kArgCount, &handle);
+    *out = static_cast<Handle>(handle);
+    return status;
 }
 
 Status TraceDeviceImpl::CreateShaderResourceView(Resource resource, const ShaderResourceViewDesc* desc,
                                                  ShaderResourceView* out) {
-    std::lock_guard lock(mutex_);
-    ShaderResourceViewDesc d =
-        desc ? *desc : WholeView<ShaderResourceViewDesc>(FindLocked(HandleValue(resource), Kind::kResource),
-                                                         Kind::kShaderResourceView);
-    if (!desc && d.view_dimension != 1) d.args[1] = UINT32_MAX;  // every level
-    RecordLocked("CreateShaderResourceView",
-                 ArgList{HandleValue(resource), d.format, d.view_dimension}.Array(4, d.args));
-    uint32_t handle = 0;
-    Status status = MakeView(Kind::kShaderResourceView, resource, d.format, d.view_dimension, d.args, 4, &handle);
-    *out = static_cast<ShaderResourceView>(handle);
-    return status;
+    return CreateView("CreateShaderResourceView", Kind::kShaderResourceView, kBindShaderResource, resource, desc, out);
 }
 
 Status TraceDeviceImpl::CreateRenderTargetView(Resource resource, const RenderTargetViewDesc* desc,
                                                RenderTargetView* out) {
-    std::lock_guard lock(mutex_);
-    const Object* target = FindLocked(HandleValue(resource), Kind::kResource);
-    RenderTargetViewDesc d = desc ? *desc : WholeView<RenderTargetViewDesc>(target, Kind::kRenderTargetView);
-    if (!desc && target && (d.view_dimension == 5 || d.view_dimension == 3)) d.args[2] = target->desc.array_size;
-    RecordLocked("CreateRenderTargetView",
-                 ArgList{HandleValue(resource), d.format, d.view_dimension}.Array(3, d.args));
-    uint32_t handle = 0;
-    Status status = Status::kInvalidArgument;
-    if (!target || (target->desc.bind_flags & kBindRenderTarget))
-        status = MakeView(Kind::kRenderTargetView, resource, d.format, d.view_dimension, d.args, 3, &handle);
-    *out = static_cast<RenderTargetView>(handle);
-    return status;
+    return CreateView("CreateRenderTargetView", Kind::kRenderTargetView, kBindRenderTarget, resource, desc, out);
 }
 
 Status TraceDeviceImpl::CreateDepthStencilView(Resource resource, const DepthStencilViewDesc* desc,
                                                DepthStencilView* out) {
-    std::lock_guard lock(mutex_);
-    const Object* target = FindLocked(HandleValue(resource), Kind::kResource);
-    DepthStencilViewDesc d = desc ? *desc : WholeView<DepthStencilViewDesc>(target, Kind::kDepthStencilView);
-    if (!desc && target && (d.view_dimension == 4 || d.view_dimension == 2)) d.args[2] = target->desc.array_size;
-    RecordLocked("CreateDepthStencilView",
-                 ArgList{HandleValue(resource), d.format, d.view_dimension, d.flags}.Array(3, d.args));
-    uint32_t handle = 0;
-    Status status = Status::kInvalidArgument;
-    if (!target || (target->desc.bind_flags & kBindDepthStencil))
-        status = MakeView(Kind::kDepthStencilView, resource, d.format, d.view_dimension, d.args, 3, &handle);
-    *out = static_cast<DepthStencilView>(handle);
-    return status;
+    return CreateView("CreateDepthStencilView", Kind::kDepthStencilView, kBindDepthStencil, resource, desc, out);
 }
 
 Status TraceDeviceImpl::CreateUnorderedAccessView(Resource resource, const UnorderedAccessViewDesc* desc,
                                                   UnorderedAccessView* out) {
-    std::lock_guard lock(mutex_);
-    const Object* target = FindLocked(HandleValue(resource), Kind::kResource);
-    UnorderedAccessViewDesc d = desc ? *desc : WholeView<UnorderedAccessViewDesc>(target, Kind::kUnorderedAccessView);
-    RecordLocked("CreateUnorderedAccessView",
-                 ArgList{HandleValue(resource), d.format, d.view_dimension}.Array(3, d.args));
-    uint32_t handle = 0;
-    Status status = Status::kInvalidArgument;
-    if (!target || (target->desc.bind_flags & kBindUnorderedAccess))
-        status = MakeView(Kind::kUnorderedAccessView, resource, d.format, d.view_dimension, d.args, 3, &handle);
-    *out = static_cast<UnorderedAccessView>(handle);
-    return status;
+    return CreateView("CreateUnorderedAccessView", Kind::kUnorderedAccessView, kBindUnorderedAccess, resource, desc,
+                      out);
 }
 
 Status TraceDeviceImpl::CreateSamplerState(const SamplerDesc& d, SamplerState* out) {

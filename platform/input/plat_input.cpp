@@ -274,12 +274,21 @@ bool Input_HandleSdlEvent(const void* sdl_event) {
     return true;
 }
 
-size_t Input_ReadKeyEvents(KeyEvent* out, size_t max, bool* overflowed) {
+namespace {
+// Takes events from a ring under the lock, reporting and clearing its overflow.
+template <class T, size_t N>
+size_t TakeEvents(Ring<T, N> EventState::*ring, T* out, size_t max, bool* overflowed) {
     EventState& state = Events();
     std::lock_guard<std::mutex> hold(state.lock);
-    if (overflowed) *overflowed = state.keys.overflowed;
-    state.keys.overflowed = false;
-    return out ? state.keys.Take(out, max) : 0;
+    Ring<T, N>& r = state.*ring;
+    if (overflowed) *overflowed = r.overflowed;
+    r.overflowed = false;
+    return out ? r.Take(out, max) : 0;
+}
+}  // namespace
+
+size_t Input_ReadKeyEvents(KeyEvent* out, size_t max, bool* overflowed) {
+    return TakeEvents(&EventState::keys, out, max, overflowed);
 }
 
 void Input_GetKeyState(uint8_t out[256]) {
@@ -301,11 +310,7 @@ size_t Input_ReadText(uint32_t* out, size_t max) {
 }
 
 size_t Input_ReadMouseEvents(MouseEvent* out, size_t max, bool* overflowed) {
-    EventState& state = Events();
-    std::lock_guard<std::mutex> hold(state.lock);
-    if (overflowed) *overflowed = state.mouse.overflowed;
-    state.mouse.overflowed = false;
-    return out ? state.mouse.Take(out, max) : 0;
+    return TakeEvents(&EventState::mouse, out, max, overflowed);
 }
 
 MouseState Input_GetMouseState() {

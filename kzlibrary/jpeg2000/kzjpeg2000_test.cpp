@@ -312,6 +312,10 @@ TEST(KZJpeg2000Test, ResolutionReductionHalvesTheDecodedComponents) {
     const auto* decoded = static_cast<const opj_image_t*>(decoder.image);
     EXPECT_EQ(decoded->comps[0].w, 8u);
     EXPECT_EQ(decoded->comps[0].h, 8u);
+    // A reduction beyond the codestream's resolutions fails; it never decodes garbage.
+    KZRGBA_IMAGE image;
+    EXPECT_EQ(KZJpeg2000_DecodeImage(file.data(), file.size(), 5, &image, nullptr), 0);
+    EXPECT_EQ(image.texels, nullptr);
 }
 
 TEST(KZJpeg2000Test, TailHoldsTheRestOfTheStreamZeroTerminated) {

@@ -104,10 +104,36 @@ struct COMPONENT_READER {
 
 uint8_t ClampByte(double value) { return static_cast<uint8_t>(std::clamp(value, 0.0, 255.0)); }
 
+// Whether a component is stored as the image's own bytes, at full size or
+// halved along either axis: then samples are copied (doubled) as they are.
+bool IsPlainByteComponent(const COMPONENT_READER& reader, uint32_t width, uint32_t height) {
+    const opj_image_comp_t* c = reader.component;
+    if (!c || c->sgnd || c->prec != 8 || reader.offset_x || reader.offset_y) return false;
+    if (c->dx > 2 || c->dy > 2) return false;
+    return c->w == (width + c->dx - 1) / c->dx && c->h == (height + c->dy - 1) / c->dy;
+}
+
+void CopyPlainBytes(const opj_image_comp_t* c, uint32_t channel, uint32_t width, uint32_t height,
+                    uint8_t* destination, uint64_t pitch) {
+    uint32_t shift_x = c->dx - 1;
+    uint32_t shift_y = c->dy - 1;
+    for (uint32_t y = 0; y < height; ++y) {
+        const OPJ_INT32* row = c->data + uint64_t{y >> shift_y} * c->w;
+        uint8_t* texel = destination + y * pitch + channel;
+        for (uint32_t x = 0; x < width; ++x, texel += 4) {
+            *texel = static_cast<uint8_t>(std::clamp<OPJ_INT32>(row[x >> shift_x], 0, 255));
+        }
+    }
+}
+
 void FillChannel8(const opj_image_t* image, uint32_t channel, uint8_t fill, uint8_t* destination, uint64_t pitch) {
     COMPONENT_READER reader(image, channel, false);
     uint32_t width = image->x1 - image->x0;
     uint32_t height = image->y1 - image->y0;
+    if (IsPlainByteComponent(reader, width, height)) {
+        CopyPlainBytes(reader.component, channel, width, height, destination, pitch);
+        return;
+    }
     for (uint32_t y = 0; y < height; ++y) {
         uint8_t* texel = destination + y * pitch + channel;
         for (uint32_t x = 0; x < width; ++x, texel += 4) {

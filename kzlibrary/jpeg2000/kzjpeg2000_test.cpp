@@ -199,21 +199,25 @@ TEST(KZJpeg2000Test, SubsampledYccImageDoublesChromaAndConvertsToRgb) {
     auto luma = [](uint32_t x, uint32_t y) { return static_cast<int32_t>(60 + x * 10 + y * 5); };
     auto cb = [](uint32_t x, uint32_t y) { return static_cast<int32_t>(100 + x * 20 + y * 3); };
     auto cr = [](uint32_t x, uint32_t y) { return static_cast<int32_t>(200 - x * 25 - y * 7); };
-    std::vector<uint8_t> file = Encode(
-        8, 8, OPJ_CLRSPC_SYCC, {Plan(luma), Plan(cb, 8, false, 2, 2), Plan(cr, 8, false, 2, 2)}, OPJ_CODEC_JP2);
-    std::vector<uint8_t> texels = DecodeRGBA8(file);
-    ASSERT_EQ(texels.size(), 8u * 8 * 4);
-    for (uint32_t y = 0; y < 8; ++y) {
-        for (uint32_t x = 0; x < 8; ++x) {
-            double l = luma(x, y);
-            double b = cb(x / 2, y / 2) - 128.0;
-            double r = cr(x / 2, y / 2) - 128.0;
-            auto byte = [](double v) { return static_cast<int>(std::fmin(std::fmax(v, 0.0), 255.0)); };
-            const uint8_t* t = &texels[(y * 8 + x) * 4];
-            EXPECT_EQ(t[0], byte(l + 1.40199 * r)) << x << "," << y;
-            EXPECT_EQ(t[1], byte(l - 0.344125 * b - 0.714128 * r)) << x << "," << y;
-            EXPECT_EQ(t[2], byte(l + 1.77204 * b)) << x << "," << y;
-            EXPECT_EQ(t[3], 255);
+    // Even and odd sizes: halved components of odd images hold one more sample.
+    for (auto [width, height] : {std::pair<uint32_t, uint32_t>{8, 8}, {7, 5}}) {
+        std::vector<uint8_t> file = Encode(width, height, OPJ_CLRSPC_SYCC,
+                                           {Plan(luma), Plan(cb, 8, false, 2, 2), Plan(cr, 8, false, 2, 2)},
+                                           OPJ_CODEC_JP2);
+        std::vector<uint8_t> texels = DecodeRGBA8(file);
+        ASSERT_EQ(texels.size(), size_t{width} * height * 4);
+        for (uint32_t y = 0; y < height; ++y) {
+            for (uint32_t x = 0; x < width; ++x) {
+                double l = luma(x, y);
+                double b = cb(x / 2, y / 2) - 128.0;
+                double r = cr(x / 2, y / 2) - 128.0;
+                auto byte = [](double v) { return static_cast<int>(std::fmin(std::fmax(v, 0.0), 255.0)); };
+                const uint8_t* t = &texels[(y * width + x) * 4];
+                EXPECT_EQ(t[0], byte(l + 1.40199 * r)) << x << "," << y;
+                EXPECT_EQ(t[1], byte(l - 0.344125 * b - 0.714128 * r)) << x << "," << y;
+                EXPECT_EQ(t[2], byte(l + 1.77204 * b)) << x << "," << y;
+                EXPECT_EQ(t[3], 255);
+            }
         }
     }
 }

@@ -314,3 +314,36 @@ TEST(MovieDecoderTest, ResetStateSetsBufferSizesAndCountsDecoders) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MovieFrameTest, SettingUpTheSameShapeAgainKeepsStorageAndVectors) {
+    MOVIE_FRAME frame;
+    ASSERT_TRUE(MovieFrame_Setup(&frame, 32, 16, 8, nullptr));
+    uint8_t* base = frame.base;
+    frame.y[0] = 77;
+    ASSERT_TRUE(MovieFrame_Setup(&frame, 32, 16, 8, nullptr));
+    EXPECT_EQ(frame.base, base);
+    EXPECT_EQ(frame.y[0], 77);
+    // A caller's block is used, never freed.
+    std::vector<uint8_t> block(MovieFrame_BufferSize(16, 16, 4));
+    ASSERT_TRUE(MovieFrame_Setup(&frame, 16, 16, 4, block.data()));
+    EXPECT_FALSE(frame.owns_base);
+    EXPECT_GE(frame.y, block.data());
+    EXPECT_LE(frame.v + 7 * frame.stride + 8 + 2, block.data() + block.size());
+    MovieFrame_Release(&frame);
+    EXPECT_EQ(frame.base, nullptr);
+
+    MOTION_FIELD field;
+    ASSERT_TRUE(MotionField_Setup(&field, 32, 32, 8));
+    field.current[3] = {4, 5};
+    ASSERT_TRUE(MotionField_Setup(&field, 32, 32, 8));
+    EXPECT_EQ(field.current[3].x, 4);
+    ASSERT_TRUE(MotionField_Setup(&field, 48, 32, 8));  // another shape starts cleared
+    EXPECT_EQ(field.current[3].x, 0);
+    EXPECT_EQ(field.previous, field.current + 6);
+    MotionField_Release(&field);
+    EXPECT_FALSE(MotionField_Setup(&field, 40, 32, 8));
+}
+
+}  // namespace

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "platform/rhi/plat_rhi.h"
+
 namespace {
 
 TEST(ScreenQueriesTest, NearestStandardAspectRatio)
@@ -27,6 +32,21 @@ TEST(ScreenQueriesTest, TiesGoToTheFirstEntry)
         int32_t width = int32_t(ratio * float(height) + 0.5f);
         EXPECT_EQ(KZScreen_FindAspectRatio(width, height, 0), index) << ratio;
     }
+}
+
+TEST(ScreenQueriesTest, MultisampleCountOfTheBackBufferFormat)
+{
+    plat::rhi::DeviceOptions options;
+    options.supported_sample_counts = 1u << 2 | 1u << 4;
+    std::unique_ptr<plat::rhi::Device> device;
+    ASSERT_EQ(plat::rhi::CreateDevice(plat::rhi::Backend::kTrace, options, &device), plat::rhi::Status::kOk);
+    KZGraphics_SetDevice(device.get());
+    uint32_t quality = 7;
+    EXPECT_EQ(KZScreen_GetMultisampleCount(8, 0, &quality), 4u);
+    EXPECT_EQ(KZScreen_GetMultisampleCount(3, 0, &quality), 2u);
+    EXPECT_EQ(quality, 0u);
+    KZGraphics_SetDevice(nullptr);
+    EXPECT_EQ(KZScreen_GetMultisampleCount(8, 0, &quality), 1u);  // no device: one sample
 }
 
 }  // namespace

@@ -349,6 +349,37 @@ TEST_F(TextureTest, SamplerDefaultsReachBindingsExceptWhatTheyOverride)
     KZTextureBinding_Detach(&plain);  // already detached: nothing happens
 }
 
+TEST_F(TextureTest, EffectSamplerOverridingAddressesTakesTheRestFromTheTexture)
+{
+    KZTEXTURE texture;
+    ASSERT_EQ(Create(&texture, 28, 4, 4, 1, 1, 1, nullptr, 0, nullptr, /*color_class=*/1), 1);
+    texture.SetMagFilter(1);
+    texture.SetMaxAnisotropy(4);
+    texture.SetAddressMode(1, 3);
+
+    KZTEXTURE_BINDING binding{};
+    KZBindingRecord_SetProperty(&binding.record, 1, 4);   // the effect's V address
+    KZBindingRecord_SetProperty(&binding.record, 4, 2);   // and a filter it does not override
+    binding.record.cached_sampler = 9;
+    KZEFFECT_SAMPLER sampler{&binding, KZTEXTURE_KIND_2D,
+                             KZSAMPLER_OVERRIDE_ADDRESS_U | KZSAMPLER_OVERRIDE_ADDRESS_V | KZSAMPLER_OVERRIDE_ADDRESS_W};
+    KZEffectSampler_SetTexture(&sampler, &texture);
+    EXPECT_EQ(binding.record.texture, &texture);
+    EXPECT_EQ(KZBindingRecord_GetProperty(&binding.record, 1), 4u);  // overridden: the effect's
+    EXPECT_EQ(KZBindingRecord_GetProperty(&binding.record, 4), 1u);  // the texture's filter
+    EXPECT_EQ(KZBindingRecord_GetProperty(&binding.record, 12), 4u);
+    EXPECT_EQ(KZBindingRecord_GetProperty(&binding.record, 14), 1u);
+    EXPECT_EQ(binding.record.cached_sampler, 0u);
+
+    // No texture: the default of the declared kind, when the module runs.
+    KZTexture_InitModule();
+    KZEffectSampler_SetTexture(&sampler, nullptr);
+    EXPECT_EQ(binding.record.texture, KZTexture_GetDefault2D());
+    KZTextureBinding_Detach(&binding);
+    KZTexture_ShutdownModule();
+    texture.Destroy();
+}
+
 TEST_F(TextureTest, LastUseFenceIsTheLatestAcrossTheWrap)
 {
     KZTEXTURE texture;

@@ -498,6 +498,9 @@ void KZTEXTURE::SetMemory(void* new_memory)
         ReleaseDeviceObjects();
         flags &= ~KZTEXTURE_FLAG_DEVICE_FAILED;
         state |= KZTEXTURE_STATE_DIRTY;
+        // The caller's memory is never the texture's to free: a texture that
+        // kept its own copy gives that up with it.
+        if (new_memory) state &= ~KZTEXTURE_STATE_KEEPS_COPY;
     }
     memory = new_memory;
     if (!memory || (device_object && !changed)) return;

@@ -416,6 +416,24 @@ TEST_F(TextureTest, SetMemoryWithTheSamePointerChangesNothing)
     texture.Destroy();
 }
 
+TEST_F(TextureTest, CallerMemoryIsNeverFreedByTheTexture)
+{
+    KZTEXTURE texture;
+    KZTEXTURE_PARAMETERS parameters;
+    parameters.access_class = KZTEXTURE_ACCESS_READ_WRITE;  // keeps a copy of its own
+    ASSERT_EQ(Create(&texture, 28, 4, 4, 1, 1, 1, nullptr, 0, &parameters), 1);
+    ASSERT_NE(texture.memory, nullptr);
+    std::vector<uint32_t> mine(16, 0x11223344u);
+    texture.SetMemory(mine.data());  // the own copy is freed, the caller's attached
+    EXPECT_EQ(texture.memory, mine.data());
+    ASSERT_NE(texture.device_object, 0u);
+    const uint32_t* stored = static_cast<const uint32_t*>(
+        trace_->SubresourceMemory(static_cast<rhi::Resource>(texture.device_object), 0).data);
+    EXPECT_EQ(stored[5], 0x11223344u);
+    texture.Destroy();  // must leave the vector's storage alone
+    EXPECT_EQ(mine[0], 0x11223344u);
+}
+
 class TextureWithRenderThreadTest : public TextureTest {
 protected:
     kztest::ScopedPool pool_;

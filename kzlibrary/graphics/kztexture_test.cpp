@@ -96,6 +96,46 @@ TEST_F(TextureTest, MemoryRequirementsOfADescription)
     EXPECT_EQ(trace_->LiveObjectCount(), 0u);  // the temporary texture left nothing behind
 }
 
+TEST_F(TextureTest, PackedPairFormatsCountTwoTexelBlocks)
+{
+    KZTEXTURE texture;
+    KZTEXTURE_PARAMETERS memory_only;
+    memory_only.kind = KZTEXTURE_KIND_MEMORY;
+    ASSERT_EQ(Create(&texture, 68, 5, 3, 1, 1, 1, nullptr, 0, &memory_only), 1);
+    EXPECT_EQ(texture.GetBitsPerBlock(), 32u);
+    EXPECT_EQ(texture.GetRowPitch(0), 12u);  // three pairs
+    EXPECT_EQ(texture.GetSlicePitch(0), 36u);
+    texture.Destroy();
+}
+
+TEST_F(TextureTest, BuffersBecomeDeviceBuffersWithTheirStride)
+{
+    KZTEXTURE structured;
+    KZTEXTURE_PARAMETERS parameters;
+    parameters.kind = KZTEXTURE_KIND_STRUCTURED_APPEND;
+    parameters.structure_stride = 16;
+    ASSERT_EQ(Create(&structured, 2, 8, 1, 1, 1, 1, nullptr, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED, &parameters), 1);
+    EXPECT_EQ(structured.GetBindFlags() & rhi::kBindUnorderedAccess, rhi::kBindUnorderedAccess);
+    EXPECT_EQ(structured.GetMiscFlags(), rhi::kMiscBufferStructured);
+    EXPECT_EQ((structured.state >> KZTEXTURE_STATE_BUFFER_VIEW_SHIFT) & 7, 2u);  // append
+    ASSERT_EQ(structured.CreateDeviceObjects(nullptr, false, nullptr, 0, -1, 0, 0), 1);
+    std::vector<rhi::TraceCall> calls = trace_->CallsNamed("CreateBuffer");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].args[0], 128);  // 8 elements of 16 bytes
+    EXPECT_EQ(calls[0].args[5], 16);   // stride
+    structured.Destroy();
+
+    KZTEXTURE constants;
+    KZTEXTURE_PARAMETERS constant;
+    constant.kind = KZTEXTURE_KIND_CONSTANT_BUFFER;
+    constant.ask_constant_buffer = 1;
+    uint8_t zeros[64] = {};
+    ASSERT_EQ(Create(&constants, 2, 4, 1, 1, 1, 1, zeros, 0, &constant), 1);
+    EXPECT_EQ(constants.GetBindFlags(), uint32_t(rhi::kBindConstantBuffer));
+    EXPECT_EQ(constants.structure_stride, 64);  // a buffer without a stride takes its row pitch
+    constants.Destroy();
+}
+
 TEST_F(TextureTest, SubresourceOffsetsAreSliceMajorAndClamped)
 {
     KZTEXTURE texture;

@@ -37,6 +37,14 @@ protected:
         return KZTexture_Create(texture, format, width, height, depth, slices, mips, data, color_class, role,
                                 parameters, 0x1234, 0, __LINE__);
     }
+    // A texture of memory kind: its layout without a device object.
+    int CreateLayoutOnly(KZTEXTURE* texture, uint32_t format, uint32_t width, uint32_t height, uint32_t depth,
+                         uint32_t slices, uint32_t mips, uint32_t role = KZTEXTURE_ROLE_SAMPLED)
+    {
+        KZTEXTURE_PARAMETERS memory_only;
+        memory_only.kind = KZTEXTURE_KIND_MEMORY;
+        return Create(texture, format, width, height, depth, slices, mips, nullptr, role, &memory_only);
+    }
     std::unique_ptr<rhi::Device> device_;
     rhi::TraceDevice* trace_ = nullptr;
 };
@@ -56,10 +64,7 @@ TEST_F(TextureTest, MipChainLengths)
     };
     for (const Case& c : cases) {
         KZTEXTURE texture;
-        KZTEXTURE_PARAMETERS memory_only;
-        memory_only.kind = KZTEXTURE_KIND_MEMORY;
-        ASSERT_EQ(Create(&texture, c.format, c.width, c.height, c.depth, 1, c.requested, nullptr, c.role, &memory_only),
-                  1);
+        ASSERT_EQ(CreateLayoutOnly(&texture, c.format, c.width, c.height, c.depth, 1, c.requested, c.role), 1);
         EXPECT_EQ(texture.GetMipCount(), c.expected) << c.width << "x" << c.height << " role " << c.role;
         texture.Destroy();
     }
@@ -68,9 +73,7 @@ TEST_F(TextureTest, MipChainLengths)
 TEST_F(TextureTest, BlockCompressedLayout)
 {
     KZTEXTURE texture;
-    KZTEXTURE_PARAMETERS memory_only;
-    memory_only.kind = KZTEXTURE_KIND_MEMORY;
-    ASSERT_EQ(Create(&texture, 71, 5, 5, 1, 1, 0, nullptr, 0, &memory_only), 1);
+    ASSERT_EQ(CreateLayoutOnly(&texture, 71, 5, 5, 1, 1, 0), 1);
     EXPECT_EQ(texture.GetBitsPerBlock(), 64u);
     EXPECT_EQ(texture.GetRowPitch(0), 16u);
     EXPECT_EQ(texture.GetSlicePitch(0) / texture.GetRowPitch(0), 2u);
@@ -99,9 +102,7 @@ TEST_F(TextureTest, MemoryRequirementsOfADescription)
 TEST_F(TextureTest, PackedPairFormatsCountTwoTexelBlocks)
 {
     KZTEXTURE texture;
-    KZTEXTURE_PARAMETERS memory_only;
-    memory_only.kind = KZTEXTURE_KIND_MEMORY;
-    ASSERT_EQ(Create(&texture, 68, 5, 3, 1, 1, 1, nullptr, 0, &memory_only), 1);
+    ASSERT_EQ(CreateLayoutOnly(&texture, 68, 5, 3, 1, 1, 1), 1);
     EXPECT_EQ(texture.GetBitsPerBlock(), 32u);
     EXPECT_EQ(texture.GetRowPitch(0), 12u);  // three pairs
     EXPECT_EQ(texture.GetSlicePitch(0), 36u);
@@ -139,9 +140,7 @@ TEST_F(TextureTest, BuffersBecomeDeviceBuffersWithTheirStride)
 TEST_F(TextureTest, SubresourceOffsetsAreSliceMajorAndClamped)
 {
     KZTEXTURE texture;
-    KZTEXTURE_PARAMETERS memory_only;
-    memory_only.kind = KZTEXTURE_KIND_MEMORY;
-    ASSERT_EQ(Create(&texture, 28, 4, 4, 1, 3, 0, nullptr, 0, &memory_only), 1);  // 64 + 16 + 4 bytes a slice
+    ASSERT_EQ(CreateLayoutOnly(&texture, 28, 4, 4, 1, 3, 0), 1);  // 64 + 16 + 4 bytes a slice
     EXPECT_EQ(texture.GetSubresourceOffset(0, 1), 64u);
     EXPECT_EQ(texture.GetSubresourceOffset(1, 0), 84u);
     EXPECT_EQ(texture.GetSubresourceOffset(1, 3), 168u);    // past the last mip: the next slice

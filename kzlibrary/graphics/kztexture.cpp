@@ -611,6 +611,11 @@ void KZTEXTURE::UploadIfDirty()
     if (state & KZTEXTURE_STATE_DIRTY) Upload();
 }
 
+void KZTexture_UploadIfDirty(void* texture)
+{
+    if (texture) static_cast<KZTEXTURE*>(texture)->UploadIfDirty();
+}
+
 void KZTEXTURE::UploadAndWait()
 {
     Upload();

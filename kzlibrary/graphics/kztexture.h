@@ -275,6 +275,9 @@ int KZTexture_GetMemoryRequirements(uint32_t format, uint32_t width, uint32_t he
                                     uint32_t array_size, uint32_t mips, uint32_t* out_size, uint32_t* out_alignment,
                                     uint32_t role, const KZTEXTURE_PARAMETERS* parameters);
 
+// KZTEXTURE::UploadIfDirty as a plain callback (null is ignored).
+void KZTexture_UploadIfDirty(void* texture);
+
 // The full mip chain of a shape (1-15).
 uint32_t KZTexture_GetFullMipCount(uint32_t format, uint32_t width, uint32_t height, uint32_t depth, uint32_t role);
 uint32_t KZTexture_GetMipByteSize(const KZTEXTURE* texture, uint32_t mip);

@@ -489,6 +489,11 @@ TEST_F(TextureWithRenderThreadTest, UploadAndReadBackRoundTrip)
     for (uint32_t i = 0; i < 16; ++i) static_cast<uint32_t*>(source.memory)[i] = 0xA0000000u + i;
     source.UploadAndWait();
     EXPECT_FALSE(KZTexture_IsInUse(&source));
+    EXPECT_FALSE(source.state & KZTEXTURE_STATE_DIRTY);
+    int32_t uploaded = source.fence.load();
+    KZTexture_UploadIfDirty(&source);  // clean: nothing is queued, the fence stays
+    KZTexture_UploadIfDirty(nullptr);
+    EXPECT_EQ(source.fence.load(), uploaded);
 
     KZTEXTURE staging;
     KZTEXTURE_PARAMETERS read_back;

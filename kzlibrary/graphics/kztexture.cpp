@@ -357,6 +357,9 @@ uint32_t KZTexture_GetMipByteSize(const KZTEXTURE* texture, uint32_t mip)
 void* KZTexture_GetMipData(KZTEXTURE* texture, uint32_t slice, uint32_t mip)
 {
     if (!texture || !texture->memory) return nullptr;
+    // Clamped offsets point at the end of the memory: nothing may be written
+    // there, so a level or slice the texture does not have gives null.
+    if (slice >= texture->array_size || mip >= texture->GetMipCount()) return nullptr;
     return static_cast<uint8_t*>(texture->memory) + texture->GetSubresourceOffset(slice, mip);
 }
 

@@ -281,7 +281,8 @@ void KZTexture_UploadIfDirty(void* texture);
 // The full mip chain of a shape (1-15).
 uint32_t KZTexture_GetFullMipCount(uint32_t format, uint32_t width, uint32_t height, uint32_t depth, uint32_t role);
 uint32_t KZTexture_GetMipByteSize(const KZTEXTURE* texture, uint32_t mip);
-// A pointer into the memory, or null without memory.
+// A pointer into the memory; null without memory or for a slice or level the
+// texture does not have.
 void* KZTexture_GetMipData(KZTEXTURE* texture, uint32_t slice, uint32_t mip);
 
 // Device views for a view description (raw handles, 0 without a device or a

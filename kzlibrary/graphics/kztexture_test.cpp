@@ -222,6 +222,8 @@ TEST_F(TextureTest, SoftwareTexturesKeepTheirDataOnlyInMemory)
     EXPECT_EQ(*static_cast<uint8_t*>(KZTexture_GetMipData(&texture, 1, 0)), 100);
     EXPECT_EQ(*static_cast<uint8_t*>(KZTexture_GetMipData(&texture, 1, 2)), 120);
     EXPECT_EQ(*static_cast<uint8_t*>(KZTexture_GetMipData(&texture, 0, 1)), 16);
+    EXPECT_EQ(KZTexture_GetMipData(&texture, 2, 0), nullptr);  // no third slice
+    EXPECT_EQ(KZTexture_GetMipData(&texture, 0, 3), nullptr);  // no fourth level
     EXPECT_TRUE(trace_->CallsNamed("CreateTexture").empty());
     texture.Destroy();
     EXPECT_EQ(texture.memory, nullptr);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "platform/rhi/plat_rhi.h"
 
@@ -47,6 +48,43 @@ TEST(ScreenQueriesTest, MultisampleCountOfTheBackBufferFormat)
     EXPECT_EQ(quality, 0u);
     KZGraphics_SetDevice(nullptr);
     EXPECT_EQ(KZScreen_GetMultisampleCount(8, 0, &quality), 1u);  // no device: one sample
+}
+
+TEST(ScreenQueriesTest, WithoutAPoolEverythingAnswersAtOnce)
+{
+    ASSERT_EQ(KZDisplayListPool_GetActive(), nullptr);
+    KZScreen_WaitForFence(12345);  // returns at once
+    KZScreen_WaitRenderThreadIdle();
+    EXPECT_FALSE(KZScreen_IsFencePending(12345));
+    EXPECT_EQ(KZScreen_GetLastIssuedFence(), 0);
+    EXPECT_EQ(KZScreen_GetDisplayList(), nullptr);
+    EXPECT_FALSE(KZScreen_IsRenderThread());
+    EXPECT_EQ(KZScreen_GetDisplayListMode0(), 0);
+    KZScreen_SetDisplayListMode(5);  // nothing to set
+}
+
+TEST(ScreenQueriesTest, PoolStampsAndModeWords)
+{
+    kztest::ScopedPool pool;
+    EXPECT_EQ(KZScreen_GetDisplayListMode0(), -1);
+    EXPECT_EQ(KZScreen_GetDisplayListMode1(), 0);
+    EXPECT_EQ(KZScreen_GetDisplayListMode2(), -1);
+    KZScreen_SetDisplayListMode1(3);
+    KZScreen_SetDisplayListMode(4);
+    EXPECT_EQ(KZScreen_GetDisplayListMode1(), 3);
+    EXPECT_EQ(KZScreen_GetDisplayListMode2(), 4);
+
+    int32_t ran = 0;
+    int32_t stamp = KZDisplayListPool_RunOnRenderThread([](void* count) { ++*static_cast<int32_t*>(count); }, &ran);
+    EXPECT_EQ(KZScreen_GetLastIssuedFence(), stamp);
+    EXPECT_TRUE(KZScreen_IsFencePending(stamp));
+    EXPECT_FALSE(KZScreen_IsRenderThread());
+    kztest::FakeRenderThread render;
+    KZScreen_WaitRenderThreadIdle();
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(KZScreen_IsFencePending(stamp));
+    KZScreen_WaitForFence(stamp);
+    render.Stop();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "kzlibrary/graphics/kzformattable.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kzrenderstate.h"
+#include "kzlibrary/graphics/kzscreenqueries.h"
 #include "kzlibrary/graphics/kzstatecache.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/thread/kzcriticalsection.h"
@@ -97,7 +98,7 @@ bool StampIsLater(int32_t candidate, int32_t current)
 
 void WaitForFence(int32_t stamp)
 {
-    KZDisplayListPool_WaitForFence(stamp, 3.4028235e38f);
+    KZScreen_WaitForFence(stamp);
 }
 
 // The device views of a texture, one cache per kind of view.
@@ -596,6 +597,12 @@ void ReadBackOnRenderThread(void* argument)
 
 void KZTEXTURE::QueueRenderThreadWork(void (*work)(void*))
 {
+    // Without a display-list pool no render thread runs: the work is done
+    // here, rather than queued where nothing would ever run it.
+    if (!KZDisplayListPool_GetActive()) {
+        work(this);
+        return;
+    }
     int32_t stamp = KZDisplayListPool_RunOnRenderThread(work, this);
     fence.store(stamp, std::memory_order_release);
 }
@@ -839,7 +846,7 @@ int32_t KZTEXTURE::GetLastUseFence() const
 
 bool KZTexture_IsInUse(const KZTEXTURE* texture)
 {
-    return texture && KZDisplayListPool_IsFencePending(texture->GetLastUseFence());
+    return texture && KZScreen_IsFencePending(texture->GetLastUseFence());
 }
 
 void KZTEXTURE::ReleaseDeviceObjects()

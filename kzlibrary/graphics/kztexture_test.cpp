@@ -475,6 +475,31 @@ TEST_F(TextureTest, CallerMemoryIsNeverFreedByTheTexture)
     EXPECT_EQ(mine[0], 0x11223344u);
 }
 
+TEST_F(TextureTest, WithoutARenderThreadUploadsAndReadBacksRunAtOnce)
+{
+    ASSERT_EQ(KZDisplayListPool_GetActive(), nullptr);
+    KZTEXTURE source;
+    KZTEXTURE_PARAMETERS writable;
+    writable.access_class = KZTEXTURE_ACCESS_READ_WRITE;
+    ASSERT_EQ(Create(&source, 28, 2, 2, 1, 1, 1, nullptr, 0, &writable), 1);
+    static_cast<uint32_t*>(source.memory)[3] = 0xCAFEF00Du;
+    source.Upload();
+    const uint32_t* stored = static_cast<const uint32_t*>(
+        trace_->SubresourceMemory(static_cast<rhi::Resource>(source.device_object), 0).data);
+    EXPECT_EQ(stored[3], 0xCAFEF00Du);
+
+    KZTEXTURE staging;
+    KZTEXTURE_PARAMETERS read_back;
+    read_back.access_class = KZTEXTURE_ACCESS_READ_BACK;
+    ASSERT_EQ(Create(&staging, 28, 2, 2, 1, 1, 1, nullptr, KZTEXTURE_ROLE_GPU_WRITTEN, &read_back), 1);
+    device_->GetImmediateContext().CopyResource(static_cast<rhi::Resource>(staging.device_object),
+                                                static_cast<rhi::Resource>(source.device_object));
+    staging.ReadBack();
+    EXPECT_EQ(static_cast<const uint32_t*>(staging.memory)[3], 0xCAFEF00Du);
+    staging.Destroy();
+    source.Destroy();
+}
+
 class TextureWithRenderThreadTest : public TextureTest {
 protected:
     kztest::ScopedPool pool_;

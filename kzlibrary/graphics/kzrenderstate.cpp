@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "kzlibrary/graphics/kztexture.h"
+
 namespace {
 
 constexpr KZRENDERSTATE_PROPERTY Field(uint32_t group, uint32_t type, uint16_t offset, uint8_t shift, uint8_t bits)
@@ -224,6 +226,16 @@ bool KZBindingRecord_SetProperty(KZBINDING_RECORD* record, uint32_t number, uint
     }
     if (changed) record->cached_sampler = record->cached_view = 0;
     return changed;
+}
+
+void KZEffectSampler_SetTexture(KZEFFECT_SAMPLER* sampler, KZTEXTURE* texture)
+{
+    if (!sampler || !sampler->binding) return;
+    if (!texture) texture = KZTexture_GetDefault(sampler->declared_kind);
+    sampler->binding->override_flags = sampler->override_flags;
+    KZTextureBinding_Attach(sampler->binding, texture);
+    sampler->binding->record.cached_sampler = 0;
+    sampler->binding->record.cached_view = 0;
 }
 
 uint32_t KZTopology_VertexCount(uint32_t topology, uint32_t primitives)

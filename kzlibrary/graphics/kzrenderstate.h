@@ -52,5 +52,19 @@ uint32_t KZBindingRecord_GetProperty(const KZBINDING_RECORD* record, uint32_t nu
 // A change drops the record's cached sampler state and shader-resource view.
 bool KZBindingRecord_SetProperty(KZBINDING_RECORD* record, uint32_t number, uint32_t value);
 
+// A sampler slot of an effect: its binding (the effect's own settings for
+// what the declaration overrides) and the declaration.
+struct KZTEXTURE_BINDING;
+struct KZEFFECT_SAMPLER
+{
+    KZTEXTURE_BINDING* binding;
+    uint32_t declared_kind;      // the resource kind the effect samples
+    uint16_t override_flags;     // settings where the effect's value wins
+};
+// Binds a texture to the slot (null: the default texture of the declared
+// kind); the slot takes the texture's defaults for every setting it does not
+// override, and drops its cached sampler state and view.
+void KZEffectSampler_SetTexture(KZEFFECT_SAMPLER* sampler, KZTEXTURE* texture);
+
 // Vertices of a number of primitives of a topology (0 for no primitives).
 uint32_t KZTopology_VertexCount(uint32_t topology, uint32_t primitives);

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "kzlibrary/graphics/kzdisplaylistpool.h"
+#include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/thread/kzthread.h"
+
 extern const float KZScreen_AspectRatios[KZSCREEN_ASPECT_RATIO_COUNT] = {
     1.0f,   1.3333334f, 1.6666666f, 1.25f,      1.5f,       1.8962f, 1.7777778f, 1.6f,   2.3333333f, 1.5625f,
     0.75f,  0.6f,       0.8f,       0.6666667f, 0.5273705f, 0.5625f, 0.625f,     0.4285714f, 0.64f,
@@ -21,4 +25,98 @@ uint32_t KZScreen_FindAspectRatio(int32_t width, int32_t height, int32_t any_rat
         }
     }
     return any_ratio || nearest_difference <= 0.01f ? nearest : 0;
+}
+
+uint32_t KZScreen_GetMultisampleCount(uint32_t sample_count, uint32_t quality, uint32_t* out_quality)
+{
+    constexpr uint32_t kBackBufferFormat = 28;
+    return KZTexture_CheckMultisample(kBackBufferFormat, sample_count, quality, out_quality);
+}
+
+namespace {
+
+// Without a time limit: the pool treats anything of 2^32 microseconds or more
+// as infinite.
+constexpr float kNoTimeLimit = 3.4028235e38f;
+
+int32_t ModeWord(int index)
+{
+    KZDISPLAYLIST_POOL* pool = KZDisplayListPool_GetActive();
+    return pool ? pool->mode_words[index] : 0;
+}
+
+void SetModeWord(int index, int32_t value)
+{
+    if (KZDISPLAYLIST_POOL* pool = KZDisplayListPool_GetActive()) pool->mode_words[index] = value;
+}
+
+bool PoolThreadIsCurrent(std::atomic<uint32_t> KZDISPLAYLIST_POOL::*thread)
+{
+    KZDISPLAYLIST_POOL* pool = KZDisplayListPool_GetActive();
+    return pool && (pool->*thread).load() == KZThread_GetCurrentId();
+}
+
+}  // namespace
+
+KZDISPLAYLIST* KZScreen_GetDisplayList()
+{
+    KZDISPLAYLIST_POOL* pool = KZDisplayListPool_GetActive();
+    return pool ? pool->current_list.load() : nullptr;
+}
+
+bool KZScreen_IsRenderThread()
+{
+    return PoolThreadIsCurrent(&KZDISPLAYLIST_POOL::render_thread);
+}
+
+bool KZScreen_IsRecordingThread()
+{
+    return PoolThreadIsCurrent(&KZDISPLAYLIST_POOL::recording_thread);
+}
+
+int32_t KZScreen_GetLastIssuedFence()
+{
+    KZDISPLAYLIST_POOL* pool = KZDisplayListPool_GetActive();
+    return pool ? pool->issued_stamp.load() : 0;
+}
+
+bool KZScreen_IsFencePending(int32_t stamp)
+{
+    return KZDisplayListPool_GetActive() && KZDisplayListPool_IsFencePending(stamp);
+}
+
+void KZScreen_WaitForFence(int32_t stamp)
+{
+    if (KZDisplayListPool_GetActive()) KZDisplayListPool_WaitForFence(stamp, kNoTimeLimit);
+}
+
+void KZScreen_WaitRenderThreadIdle()
+{
+    if (KZDISPLAYLIST_POOL* pool = KZDisplayListPool_GetActive())
+        KZDisplayListPool_WaitForFence(pool->submitted_stamp.load(), kNoTimeLimit);
+}
+
+int32_t KZScreen_GetDisplayListMode0()
+{
+    return ModeWord(0);
+}
+
+int32_t KZScreen_GetDisplayListMode1()
+{
+    return ModeWord(1);
+}
+
+int32_t KZScreen_GetDisplayListMode2()
+{
+    return ModeWord(2);
+}
+
+void KZScreen_SetDisplayListMode1(int32_t value)
+{
+    SetModeWord(1, value);
+}
+
+void KZScreen_SetDisplayListMode(int32_t value)
+{
+    SetModeWord(2, value);
 }

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
+#include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "platform/rhi/plat_rhi.h"
+
 namespace {
 
 TEST(ScreenQueriesTest, NearestStandardAspectRatio)
@@ -27,6 +33,58 @@ TEST(ScreenQueriesTest, TiesGoToTheFirstEntry)
         int32_t width = int32_t(ratio * float(height) + 0.5f);
         EXPECT_EQ(KZScreen_FindAspectRatio(width, height, 0), index) << ratio;
     }
+}
+
+TEST(ScreenQueriesTest, MultisampleCountOfTheBackBufferFormat)
+{
+    plat::rhi::DeviceOptions options;
+    options.supported_sample_counts = 1u << 2 | 1u << 4;
+    std::unique_ptr<plat::rhi::Device> device;
+    ASSERT_EQ(plat::rhi::CreateDevice(plat::rhi::Backend::kTrace, options, &device), plat::rhi::Status::kOk);
+    KZGraphics_SetDevice(device.get());
+    uint32_t quality = 7;
+    EXPECT_EQ(KZScreen_GetMultisampleCount(8, 0, &quality), 4u);
+    EXPECT_EQ(KZScreen_GetMultisampleCount(3, 0, &quality), 2u);
+    EXPECT_EQ(quality, 0u);
+    KZGraphics_SetDevice(nullptr);
+    EXPECT_EQ(KZScreen_GetMultisampleCount(8, 0, &quality), 1u);  // no device: one sample
+}
+
+TEST(ScreenQueriesTest, WithoutAPoolEverythingAnswersAtOnce)
+{
+    ASSERT_EQ(KZDisplayListPool_GetActive(), nullptr);
+    KZScreen_WaitForFence(12345);  // returns at once
+    KZScreen_WaitRenderThreadIdle();
+    EXPECT_FALSE(KZScreen_IsFencePending(12345));
+    EXPECT_EQ(KZScreen_GetLastIssuedFence(), 0);
+    EXPECT_EQ(KZScreen_GetDisplayList(), nullptr);
+    EXPECT_FALSE(KZScreen_IsRenderThread());
+    EXPECT_EQ(KZScreen_GetDisplayListMode0(), 0);
+    KZScreen_SetDisplayListMode(5);  // nothing to set
+}
+
+TEST(ScreenQueriesTest, PoolStampsAndModeWords)
+{
+    kztest::ScopedPool pool;
+    EXPECT_EQ(KZScreen_GetDisplayListMode0(), -1);
+    EXPECT_EQ(KZScreen_GetDisplayListMode1(), 0);
+    EXPECT_EQ(KZScreen_GetDisplayListMode2(), -1);
+    KZScreen_SetDisplayListMode1(3);
+    KZScreen_SetDisplayListMode(4);
+    EXPECT_EQ(KZScreen_GetDisplayListMode1(), 3);
+    EXPECT_EQ(KZScreen_GetDisplayListMode2(), 4);
+
+    int32_t ran = 0;
+    int32_t stamp = KZDisplayListPool_RunOnRenderThread([](void* count) { ++*static_cast<int32_t*>(count); }, &ran);
+    EXPECT_EQ(KZScreen_GetLastIssuedFence(), stamp);
+    EXPECT_TRUE(KZScreen_IsFencePending(stamp));
+    EXPECT_FALSE(KZScreen_IsRenderThread());
+    kztest::FakeRenderThread render;
+    KZScreen_WaitRenderThreadIdle();
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(KZScreen_IsFencePending(stamp));
+    KZScreen_WaitForFence(stamp);
+    render.Stop();
 }
 
 }  // namespace

@@ -481,6 +481,10 @@ struct DeviceOptions {
     // Sample counts the device supports for every renderable format (bit n =
     // count n); the trace device answers quality levels from it.
     uint32_t supported_sample_counts = (1u << 1) | (1u << 2) | (1u << 4) | (1u << 8);
+    // For the OpenGL backend: the loader of entry points of the context that
+    // is current on the render thread (the trace backend ignores both).
+    void* (*gl_get_proc_address)(const char* name) = nullptr;
+    void* gl_context = nullptr;
 };
 
 // Makes a device of the asked backend; kUnsupported when that backend is not

@@ -236,6 +236,29 @@ TEST_F(TraceDeviceTest, ClearsWriteTheTargetsMemory) {
     EXPECT_EQ(word, 0x07FFFFFFu);
 }
 
+TEST_F(TraceDeviceTest, GeneratedMipsAverageTheLevelAbove)
+{
+    TextureDesc desc;
+    desc.width = 2;
+    desc.height = 2;
+    desc.format = 28;
+    desc.mip_levels = 2;
+    desc.bind_flags = kBindShaderResource | kBindRenderTarget;
+    desc.misc_flags = kMiscGenerateMips;
+    Resource texture;
+    ASSERT_EQ(device_->CreateTexture(desc, nullptr, &texture), Status::kOk);
+    const uint8_t texels[16] = {0, 10, 255, 1, 100, 20, 255, 2, 200, 30, 255, 3, 101, 40, 255, 4};
+    device_->GetImmediateContext().UpdateSubresource(texture, 0, nullptr, texels, 8, 16);
+    ShaderResourceView view;
+    ASSERT_EQ(device_->CreateShaderResourceView(texture, nullptr, &view), Status::kOk);
+    device_->GetImmediateContext().GenerateMips(view);
+    const uint8_t* level = static_cast<const uint8_t*>(trace_->SubresourceMemory(texture, 1).data);
+    EXPECT_EQ(level[0], 100);  // (0 + 100 + 200 + 101 + 2) / 4
+    EXPECT_EQ(level[1], 25);
+    EXPECT_EQ(level[2], 255);
+    EXPECT_EQ(level[3], 3);  // (10 + 2) / 4
+}
+
 TEST_F(TraceDeviceTest, CallsAreRecordedWithArgumentsAndThread) {
     trace_->ClearCalls();
     Context& context = device_->GetImmediateContext();

@@ -1037,7 +1037,52 @@ void TraceContext::ResolveSubresource(Resource dest, uint32_t dest_subresource, 
                 size_t(to_sub.depth_pitch) * to_sub.depth);
 }
 
-void TraceContext::GenerateMips(ShaderResourceView view) { device_->Record("GenerateMips", {HandleValue(view)}); }
+namespace {
+
+// Formats whose mips the trace device averages: every channel an 8-bit
+// linear value.
+bool AveragesBytes(uint32_t format) {
+    switch (format) {
+        case 27: case 28: case 49: case 61: case 65: case 87: case 88: case 90: case 92: return true;
+        default: return false;
+    }
+}
+
+// One level from the level above it: each texel the rounded mean of the (up
+// to) four texels it covers.
+void AverageLevel(Object& resource, const Subresource& above, const Subresource& level) {
+    uint32_t bytes = ElementBytes(resource);
+    for (uint32_t y = 0; y < level.height; ++y) {
+        for (uint32_t x = 0; x < level.width; ++x) {
+            uint32_t x0 = std::min(2 * x, above.width - 1), x1 = std::min(2 * x + 1, above.width - 1);
+            uint32_t y0 = std::min(2 * y, above.height - 1), y1 = std::min(2 * y + 1, above.height - 1);
+            uint8_t* out = ElementAddress(resource, level, x, y, 0);
+            for (uint32_t channel = 0; channel < bytes; ++channel) {
+                uint32_t sum = ElementAddress(resource, above, x0, y0, 0)[channel] +
+                               ElementAddress(resource, above, x1, y0, 0)[channel] +
+                               ElementAddress(resource, above, x0, y1, 0)[channel] +
+                               ElementAddress(resource, above, x1, y1, 0)[channel];
+                out[channel] = uint8_t((sum + 2) / 4);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void TraceContext::GenerateMips(ShaderResourceView view) {
+    std::lock_guard lock(device_->Mutex());
+    device_->RecordLocked("GenerateMips", {HandleValue(view)});
+    Object* source = device_->FindLocked(HandleValue(view), Kind::kShaderResourceView);
+    Object* resource = source ? device_->FindLocked(source->resource, Kind::kResource) : nullptr;
+    if (!resource || !(resource->desc.misc_flags & kMiscGenerateMips)) return;
+    if (resource->desc.dimension != kDimensionTexture2D || !AveragesBytes(resource->desc.format)) return;
+    uint32_t mips = resource->desc.mip_levels;
+    for (uint32_t slice = 0; slice < resource->desc.array_size; ++slice)
+        for (uint32_t mip = 1; mip < mips; ++mip)
+            AverageLevel(*resource, resource->subresources[slice * mips + mip - 1],
+                         resource->subresources[slice * mips + mip]);
+}
 
 void TraceContext::ClearRenderTargetView(RenderTargetView view, const float color[4]) {
     std::lock_guard lock(device_->Mutex());

@@ -1,0 +1,3 @@
+#include "kzlibrary/core/kzdonothing.h"
+
+void DoNothing(void*) {}

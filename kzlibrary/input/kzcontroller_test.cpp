@@ -214,6 +214,22 @@ TEST_F(ControllerLatch, InstallingAMappingResetsTheEnableMasks) {
     EXPECT_EQ(KZController_GetButtons(0) & KZBUTTON_START, 0u);
 }
 
+TEST_F(ControllerLatch, DeviceInfoAndVibrationOfAControllerWithoutMotors) {
+    uint32_t info[5] = {7, 7, 7, 7, 7};
+    ASSERT_TRUE(KZController_GetDeviceInfo(0, info));
+    const uint32_t keyboard_info[5] = {0, 0, 0, 0, KZCONTROLLER_KIND_KEYBOARD_MOUSE};
+    EXPECT_EQ(std::memcmp(info, keyboard_info, sizeof info), 0);
+    uint32_t untouched[5] = {7, 7, 7, 7, 7};
+    EXPECT_FALSE(KZController_GetDeviceInfo(5, untouched));  // an empty pad port
+    EXPECT_EQ(untouched[0], 7u);
+
+    KZCONTROLLER* keyboard = KZController_GetPort(0)->controller;
+    KZController_SetVibration(0, 0.5f, 0.5f);
+    KZController_SetTriggerVibration(0, 0.5f, 0.5f);
+    EXPECT_EQ(keyboard->vibration[0], 0.0f);
+    EXPECT_EQ(keyboard->vibration[2], 0.0f);
+}
+
 // ---------------------------------------------------------------- mapping
 
 class TEST_CONTROLLER final : public KZCONTROLLER_HARDWARE_HELD {

@@ -49,6 +49,9 @@ namespace {
 
 bool IsElement(int32_t element) { return element >= 0 && element < KZCONTROLLER_DIGITAL_ELEMENTS; }
 bool IsAxis(int32_t axis) { return axis >= 0 && axis <= KZCONTROLLER_NO_AXIS; }
+// Any slot a record may write; records reached through KZController_GetMapping
+// can be edited in place, so the appliers check again.
+bool IsSlot(int32_t slot) { return slot >= 0 && slot < KZCONTROLLER_ANALOG_SLOTS; }
 
 }  // namespace
 
@@ -81,7 +84,7 @@ namespace {
 // Adds one axis contribution and lets the threshold see it on its own.
 void ApplyDigitalAxis(KZCONTROLLER* controller, const KZCONTROLLER_MAPPING* mapping,
                       const KZCONTROLLER_DIGITAL_AXIS& record, bool down) {
-    if (record.axis == KZCONTROLLER_NO_AXIS) return;
+    if (record.axis == KZCONTROLLER_NO_AXIS || !IsSlot(record.axis)) return;
     float v = down ? record.down_value : record.up_value;
     controller->analog[record.axis] += v;
     KZController_ApplyThreshold(controller, mapping, v, record.axis);
@@ -108,7 +111,7 @@ void KZController_ApplyAnalogElement(KZCONTROLLER* controller, const KZCONTROLLE
     controller->analog[slot] = value;
     KZController_ApplyThreshold(controller, mapping, value, slot);
     for (const KZCONTROLLER_ANALOG_AXIS& r : mapping->analog[slot]) {
-        if (r.axis == KZCONTROLLER_NO_AXIS) continue;
+        if (r.axis == KZCONTROLLER_NO_AXIS || !IsSlot(r.axis)) continue;
         float v = std::max(value, r.minimum);
         v = std::min(v, r.maximum);
         v = v * r.scale + r.offset;
@@ -120,7 +123,9 @@ void KZController_ApplyAnalogElement(KZCONTROLLER* controller, const KZCONTROLLE
 
 void KZController_ApplyThreshold(KZCONTROLLER* controller, const KZCONTROLLER_MAPPING* mapping, float value,
                                  int32_t slot) {
+    if (!IsSlot(slot)) return;
     const KZCONTROLLER_THRESHOLD& t = mapping->thresholds[slot];
+    if (!IsElement(t.positive) || !IsElement(t.negative)) return;
     if (value >= t.press) {
         controller->held |= static_cast<uint32_t>(mapping->element_masks[t.positive]);
     } else if (value > t.hold) {

@@ -305,6 +305,20 @@ TEST_F(ControllerMapping, ALogicalButtonDrivesItsOwnAxisRecordWhateverSetItAndUp
     EXPECT_FLOAT_EQ(controller.analog[6], 0.25f);
 }
 
+TEST_F(ControllerMapping, RecordsSpoiledInPlaceAreSkippedNotFollowed) {
+    mapping.digital[40].axis = 1000;
+    mapping.analog[16][0].axis = -7;
+    mapping.thresholds[0].positive = 5000;
+    KZController_MapElement(&mapping, 40, KZBUTTON_A);
+    controller.BeginFeed();
+    KZController_ApplyDigitalElement(&controller, &mapping, 1, 0, 40);
+    KZController_ApplyAnalogElement(&controller, &mapping, 0.9f, 16);
+    KZController_ApplyAnalogElement(&controller, &mapping, 0.9f, 0);
+    KZController_ApplyDigitalElement(&controller, &mapping, 1, 0, 93);
+    KZController_ApplyAnalogElement(&controller, &mapping, 0.9f, 59);
+    EXPECT_EQ(controller.held, KZBUTTON_A);
+}
+
 TEST(ControllerMappingRecord, ItsLayoutIsTheSavedOne) {
     EXPECT_EQ(offsetof(KZCONTROLLER_MAPPING, digital), 372u);
     EXPECT_EQ(offsetof(KZCONTROLLER_MAPPING, analog), 1488u);

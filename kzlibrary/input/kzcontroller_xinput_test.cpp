@@ -102,8 +102,9 @@ TEST_F(Pads, VibrationIsScaledClampedAndSentOnlyOnChange) {
     EXPECT_EQ(KZController_GetPort(kPad)->controller->motors_dirty, 0);
     Pass();
     EXPECT_EQ(rumble.calls, calls);
-    KZController_StopAllVibration();
+    EXPECT_EQ(KZController_OnWindowEvent(3, nullptr), 0);  // the screen shuts down
     EXPECT_EQ(rumble.left, 0);
+    EXPECT_EQ(rumble.right, 0);
 }
 
 TEST_F(Pads, WithoutTheFocusPadsReadIdleStopTheirMotorsAndPressOnReturn) {

@@ -61,10 +61,11 @@ protected:
         KZController_Update();
     }
 
-    void Key(uint32_t scan_code, bool down) {
+    void Key(uint32_t scan_code, bool down, uint32_t lock_keys = 0) {
         plat::InputEvent e;
         e.kind = down ? plat::InputEventKind::KeyDown : plat::InputEventKind::KeyUp;
         e.scan_code = scan_code;
+        e.lock_keys = lock_keys;
         plat::Input_Submit(e);
     }
 

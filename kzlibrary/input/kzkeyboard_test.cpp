@@ -122,6 +122,28 @@ TEST_F(Keyboard, KeysWithoutACharacterGiveThePrivateCodes) {
     EXPECT_EQ(dead, 1);
 }
 
+TEST_F(Keyboard, TheKeypadTypesDigitsOnlyWithNumLock) {
+    // The lock states are taken over once a read finds no key events.
+    auto set_num_lock = [this](uint32_t locks) {
+        Key(69, true, locks);
+        Key(69, false, locks);
+        Update();
+        Update();
+        Drain();
+    };
+    set_num_lock(plat::kLockNum);
+    EXPECT_EQ(keyboard_->lock_keys[2], 1);
+    Key(71, true, plat::kLockNum);
+    Key(71, false, plat::kLockNum);
+    Update();
+    EXPECT_EQ(Drain(), u"7");
+    set_num_lock(0);
+    Key(71, true);
+    Key(71, false);
+    Update();
+    EXPECT_EQ(Drain(), std::u16string(1, u'\0'));
+}
+
 TEST_F(Keyboard, FunctionKeysAndArrowsAreQueued) {
     Type(kF5);
     Type(kUp);

@@ -49,6 +49,23 @@ TEST_F(Pads, SubTypesGiveTheKindAndName) {
     }
 }
 
+TEST_F(Pads, APadOfAnotherSubTypeOnThePortIsANewControllerInOnePoll) {
+    static std::vector<int32_t> events;
+    events.clear();
+    KZCONTROLLER_LISTENER node{};
+    node.callback = [](int32_t event, int32_t, void*) { events.push_back(event); };
+    int pad = AttachPad();
+    Start();
+    Pass();
+    KZController_AddListener(&node);
+    DetachVirtual(pad);
+    AttachPad(SDL_JOYSTICK_TYPE_WHEEL);
+    Pass();
+    EXPECT_EQ(events, (std::vector<int32_t>{KZCONTROLLER_EVENT_DETACHING, KZCONTROLLER_EVENT_ATTACHED}));
+    EXPECT_EQ(KZController_GetKind(kPad), 6);
+    KZController_RemoveListener(&node);
+}
+
 TEST_F(Pads, ButtonsSticksAndTriggersReachTheLogicalWord) {
     AttachPad();
     Start();

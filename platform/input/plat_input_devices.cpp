@@ -108,6 +108,29 @@ PadCapabilities CapabilitiesOf(SDL_GameController* controller) {
     return caps;
 }
 
+// Pads of the Xbox kind that SDL has no controller mapping for (wheels, guitars,
+// drums and the like report their sub-type but not a layout) get the pad
+// interface's own button order.
+void AddPadMapping(int device_index) {
+    char guid[33];
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(device_index), guid, sizeof guid);
+    char mapping[512];
+    std::snprintf(mapping, sizeof mapping,
+                  "%s,pad,a:b0,b:b1,x:b2,y:b3,back:b4,guide:b5,start:b6,leftstick:b7,rightstick:b8,"
+                  "leftshoulder:b9,rightshoulder:b10,dpup:b11,dpdown:b12,dpleft:b13,dpright:b14,"
+                  "leftx:a0,lefty:a1,rightx:a2,righty:a3,lefttrigger:a4,righttrigger:a5",
+                  guid);
+    SDL_GameControllerAddMapping(mapping);
+}
+
+bool IsPad(int device_index) {
+    SDL_GameControllerType type = SDL_GameControllerTypeForIndex(device_index);
+    if (SDL_IsGameController(device_index)) return IsPadType(type);
+    if (type != SDL_CONTROLLER_TYPE_XBOX360 && type != SDL_CONTROLLER_TYPE_XBOXONE) return false;
+    AddPadMapping(device_index);
+    return SDL_IsGameController(device_index) == SDL_TRUE;
+}
+
 bool IsOpen(SDL_JoystickID instance) {
     Devices& d = State();
     for (const PadSlot& pad : d.pads)
@@ -226,7 +249,7 @@ void Input_UpdateDevices() {
     int count = SDL_NumJoysticks();
     for (int i = 0; i < count; ++i) {
         if (IsOpen(SDL_JoystickGetDeviceInstanceID(i))) continue;
-        if (SDL_IsGameController(i) && IsPadType(SDL_GameControllerTypeForIndex(i))) OpenPad(i);
+        if (IsPad(i)) OpenPad(i);
         else OpenJoystick(i);
         changed = true;
     }

@@ -1,4 +1,5 @@
 #include "platform/input/plat_input.h"
+#include "platform/input/plat_input_testing.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -170,18 +171,7 @@ TEST(PlatInputHats, HatBitsBecomeHundredthsOfDegrees) {
 
 // ---------------------------------------------------------------- virtual devices
 
-struct RumbleLog {
-    Uint16 left = 0, right = 0;
-    int calls = 0;
-};
-
-int RecordRumble(void* userdata, Uint16 left, Uint16 right) {
-    auto* log = static_cast<RumbleLog*>(userdata);
-    log->left = left;
-    log->right = right;
-    ++log->calls;
-    return 0;
-}
+using plat_testing::RumbleLog;
 
 class PlatInputDevices : public ::testing::Test {
 protected:
@@ -198,18 +188,7 @@ protected:
     // Attaches a virtual device; returns its SDL device index.
     int Attach(SDL_JoystickType type, Uint16 vendor, Uint16 product, int axes, int buttons, int hats,
                RumbleLog* rumble = nullptr) {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = static_cast<Uint16>(type);
-        desc.naxes = static_cast<Uint16>(axes);
-        desc.nbuttons = static_cast<Uint16>(buttons);
-        desc.nhats = static_cast<Uint16>(hats);
-        desc.vendor_id = vendor;
-        desc.product_id = product;
-        desc.name = "test device";
-        desc.userdata = rumble;
-        if (rumble) desc.Rumble = RecordRumble;
-        int index = SDL_JoystickAttachVirtualEx(&desc);
+        int index = plat_testing::AttachVirtualDevice(type, vendor, product, axes, buttons, hats, rumble);
         EXPECT_GE(index, 0) << SDL_GetError();
         attached_.push_back(index);
         return index;

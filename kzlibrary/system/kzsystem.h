@@ -109,6 +109,8 @@ class KZSYSTEM_COMMON : public KZBASECLASS {
     LANGUAGE_CHANGED_CALLBACK_LIST language_callbacks;
     // Engine time (milliseconds) at start.
     int64_t start_time = 0;
+    // Marks the kind of run (a run without the game data archive, for one).
+    uint32_t status = 0;
 };
 
 class KZSYSTEM : public KZSYSTEM_COMMON {

@@ -1,0 +1,181 @@
+#include "kzlibrary/file/kzfiledevices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kzlibrary/featurecode/kzfeaturecode.h"
+#include "kzlibrary/file/kzbinfiledevice.h"
+#include "kzlibrary/file/kzfile.h"
+#include "kzlibrary/file/kzfile_testing.h"
+#include "kzlibrary/file/kzfilesystem.h"
+#include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/file/kzhostfiledevice.h"
+#include "kzlibrary/system/kzsystem.h"
+
+namespace {
+
+using kzfile_testing::TEMP_FOLDER;
+
+TEST(DeviceTable, NamesAndFeatureCodes) {
+    EXPECT_EQ(KZFILEDEVICES_GAME, 0x3c19307du);
+    EXPECT_EQ(KZFILEDEVICES_PLS, 0xc453733fu);
+    EXPECT_EQ(KZFILEDEVICES_TMP, 0x61dedd9cu);
+    EXPECT_EQ(KZFILEDEVICES_CDN, 0x7780b6eau);
+    EXPECT_EQ(KZFILEDEVICES_SYNC, 0x68c86790u);
+    EXPECT_EQ(KZFILEDEVICES_BIN, 0xc7e442dcu);
+    EXPECT_EQ(KZFILEDEVICES_DEBUG, 0x9746427du);
+    struct Code {
+        string_crc key;
+        string_crc hash;
+        uint64_t value;
+    };
+    const Code codes[] = {
+        {KZFEATURECODE_KEY_TMP_DEVICE_SIZE, 0x3bac0a40, 2147450880},
+        {KZFEATURECODE_KEY_TMP_DEVICE_BLOCK_SIZE, 0x31140e39, 1024},
+        {KZFEATURECODE_KEY_CDN_DEVICE_SIZE, 0x0478cf3f, 3221192704},
+        {KZFEATURECODE_KEY_CDN_DEVICE_BLOCK_SIZE, 0x6c945ae5, 1024},
+        {KZFEATURECODE_KEY_SYNC_DEVICE_SIZE, 0x68f7a3a7, 943685632},
+        {KZFEATURECODE_KEY_SYNC_DEVICE_BLOCK_SIZE, 0x3594c0ae, 1024},
+    };
+    for (const Code& c : codes) {
+        EXPECT_EQ(c.key, c.hash);
+        EXPECT_EQ(KZFeatureCode_GetList()->GetInt64(c.key), c.value) << std::hex << c.hash;
+    }
+    EXPECT_EQ(KZFEATURECODE_KEY_CDN_DEVICE_FORMAT, 0x804417ecu);
+    EXPECT_EQ(KZFEATURECODE_KEY_SYNC_DEVICE_FORMAT, 0x7dd85602u);
+    int64_t format_time = -1;
+    KZFeatureCode_GetList()->GetDateTime(KZFEATURECODE_KEY_CDN_DEVICE_FORMAT, &format_time);
+    EXPECT_EQ(format_time, 0);
+}
+
+// Small images through the feature codes, in a user folder of the test's own.
+class Mounting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (string_crc key : {KZFEATURECODE_KEY_TMP_DEVICE_SIZE, KZFEATURECODE_KEY_CDN_DEVICE_SIZE,
+                               KZFEATURECODE_KEY_SYNC_DEVICE_SIZE}) {
+            SetCode(key, 65536);
+        }
+        for (string_crc key : {KZFEATURECODE_KEY_TMP_DEVICE_BLOCK_SIZE, KZFEATURECODE_KEY_CDN_DEVICE_BLOCK_SIZE,
+                               KZFEATURECODE_KEY_SYNC_DEVICE_BLOCK_SIZE}) {
+            SetCode(key, 64);
+        }
+        FileDevices_SetUserFolder((temp_.path + "/user").c_str());
+    }
+    void TearDown() override {
+        for (auto& [key, value] : saved_) Codes()->SetInt64(&result_, key, value);
+        KZFeatureCode_GetList()->SetDateTime(&result_, KZFEATURECODE_KEY_CDN_DEVICE_FORMAT, 0);
+        FileDevices_SetUserFolder(nullptr);
+    }
+    static KZFEATURECODES* Codes() { return KZFeatureCode_GetList(); }
+    void SetCode(string_crc key, uint64_t value) {
+        saved_.emplace_back(key, Codes()->GetInt64(key));
+        Codes()->SetInt64(&result_, key, value);
+    }
+    KZRESULT Mount(int32_t platform = 1) {
+        module_.reset(new KZFILE);
+        return *FileDevices_Mount(&result_, platform, module_.get());
+    }
+    std::vector<string_crc> Registered() {
+        std::vector<string_crc> names;
+        for (KZFILEDEVICE* device = module_->device_ring.previous_device; device != &module_->device_ring;
+             device = device->previous_device) {
+            names.push_back(device->GetNameHash());
+        }
+        return names;
+    }
+    uint64_t Total(string_crc device) { return module_->FindDevice(device)->GetTotalSpace(); }
+
+    TEMP_FOLDER temp_;
+    std::unique_ptr<KZFILE> module_;
+    std::vector<std::pair<string_crc, uint64_t>> saved_;
+    KZRESULT result_ = 0;
+};
+
+TEST_F(Mounting, EveryDeviceInOrderWithGameCurrent) {
+    ASSERT_EQ(Mount(), KZRESULT_SUCCESS);
+    EXPECT_EQ(Registered(), (std::vector<string_crc>{KZFILEDEVICES_GAME, KZFILEDEVICES_PLS, KZFILEDEVICES_TMP,
+                                                     KZFILEDEVICES_CDN, KZFILEDEVICES_SYNC}));
+    EXPECT_EQ(module_->GetCurrentDevice(), module_->FindDevice(KZFILEDEVICES_GAME));
+    EXPECT_EQ(std::string(FileDevices_GetUserFolder()), temp_.path + "/user/") << "a separator is appended";
+    EXPECT_TRUE(temp_.Exists("user/TMP.BIN"));
+    EXPECT_TRUE(temp_.Exists("user/CDN.BIN"));
+    EXPECT_TRUE(temp_.Exists("user/SYNC.BIN"));
+    EXPECT_EQ(Total(KZFILEDEVICES_SYNC), 65536u);
+    ASSERT_EQ(*module_->WriteFileSimple(&result_, "PLS:note.txt", "n", 0, 1), KZRESULT_SUCCESS);
+    EXPECT_EQ(temp_.Get("user/note.txt"), "n");
+
+    FileDevices_SetUserFolder((temp_.path + "/user/").c_str());
+    ASSERT_EQ(Mount(), KZRESULT_SUCCESS);
+    EXPECT_EQ(std::string(FileDevices_GetUserFolder()), temp_.path + "/user/") << "kept as it is";
+}
+
+TEST_F(Mounting, ScratchIsFormattedAtEveryStartContentOnlyWhenItsTimeHasCome) {
+    ASSERT_EQ(Mount(), KZRESULT_SUCCESS);
+    for (const char* path : {"TMP:a", "CDN:a", "SYNC:a"}) {
+        ASSERT_EQ(*module_->WriteFileSimple(&result_, path, "data", 0, 4), KZRESULT_SUCCESS) << path;
+    }
+    ASSERT_EQ(Mount(), KZRESULT_SUCCESS);
+    KZFILE_INFO info;
+    EXPECT_EQ(*module_->GetFileInfoSimple(&result_, &info, "TMP:a"), KZRESULT_FILE_NOT_FOUND);
+    EXPECT_EQ(*module_->GetFileInfoSimple(&result_, &info, "CDN:a"), KZRESULT_SUCCESS);
+    EXPECT_EQ(*module_->GetFileInfoSimple(&result_, &info, "SYNC:a"), KZRESULT_SUCCESS);
+
+    KZFILE_INFO image;
+    ASSERT_EQ(*module_->GetFileInfoSimple(&result_, &image, "PLS:CDN.BIN"), KZRESULT_SUCCESS);
+    Codes()->SetDateTime(&result_, KZFEATURECODE_KEY_CDN_DEVICE_FORMAT, image.time);
+    ASSERT_EQ(Mount(), KZRESULT_SUCCESS);
+    EXPECT_EQ(*module_->GetFileInfoSimple(&result_, &info, "CDN:a"), KZRESULT_SUCCESS) << "not written before it";
+    Codes()->SetDateTime(&result_, KZFEATURECODE_KEY_CDN_DEVICE_FORMAT, image.time + 1);
+    ASSERT_EQ(Mount(), KZRESULT_SUCCESS);
+    EXPECT_EQ(*module_->GetFileInfoSimple(&result_, &info, "CDN:a"), KZRESULT_FILE_NOT_FOUND);
+    EXPECT_EQ(*module_->GetFileInfoSimple(&result_, &info, "SYNC:a"), KZRESULT_SUCCESS);
+}
+
+TEST_F(Mounting, ASoundSyncImageKeepsItsOwnSize) {
+    ASSERT_EQ(Mount(), KZRESULT_SUCCESS);
+    Codes()->SetInt64(&result_, KZFEATURECODE_KEY_SYNC_DEVICE_SIZE, 131072);
+    ASSERT_EQ(Mount(), KZRESULT_SUCCESS);
+    EXPECT_EQ(Total(KZFILEDEVICES_SYNC), 65536u);
+    std::remove((temp_.path + "/user/SYNC.BIN").c_str());
+    ASSERT_EQ(Mount(), KZRESULT_SUCCESS);
+    EXPECT_EQ(Total(KZFILEDEVICES_SYNC), 131072u) << "a missing one is made with the codes' size";
+}
+
+TEST_F(Mounting, WithoutAUserFolderOnlyGameIsMounted) {
+    FileDevices_SetUserFolder("");
+    EXPECT_EQ(Mount(), KZRESULT_NO_USER_FOLDER);
+    EXPECT_EQ(Registered(), std::vector<string_crc>{KZFILEDEVICES_GAME});
+    EXPECT_EQ(module_->GetCurrentDevice(), module_->FindDevice(KZFILEDEVICES_GAME));
+    EXPECT_EQ(Mount(0), KZRESULT_SUCCESS) << "no platform devices wanted";
+    EXPECT_EQ(Registered(), std::vector<string_crc>{KZFILEDEVICES_GAME});
+}
+
+TEST_F(Mounting, AFailingImageEndsTheSequence) {
+    Codes()->SetInt64(&result_, KZFEATURECODE_KEY_CDN_DEVICE_BLOCK_SIZE, 100);
+    EXPECT_EQ(Mount(), KZRESULT_IMAGE_INVALID_BLOCK_SIZE);
+    EXPECT_EQ(Registered(), (std::vector<string_crc>{KZFILEDEVICES_GAME, KZFILEDEVICES_PLS, KZFILEDEVICES_TMP}));
+    KZFILEHANDLE handle;
+    EXPECT_EQ(*module_->OpenSimple(&result_, &handle, "SYNC:a", KZFILE_READ, KZFILE_NO_WRITE, KZFILE_NO_CREATE),
+              KZRESULT_DEVICE_NOT_FOUND);
+}
+
+TEST_F(Mounting, WithoutTheArchiveTheRunIsMarkedAndDebugIsADeviceOfItsOwn) {
+    module_.reset(new KZFILE);
+    module_->flags[0] = 1;
+    KZSystem_Get()->status = 0;
+    FileDevices_Init(module_.get());
+    EXPECT_EQ(KZSystem_Get()->status, KZSYSTEM_STATUS_NO_ARCHIVE);
+    auto* debug = KZ_Cast<KZWIN32FILEDEVICE>(module_->FindDevice(KZFILEDEVICES_DEBUG));
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(std::string(debug->GetRoot()).rfind("../DEBUG", 0), 0u) << debug->GetRoot();
+    EXPECT_EQ(module_->FindDevice(KZFILEDEVICES_BIN), nullptr);
+    EXPECT_EQ(module_->GetCurrentDevice(), module_->FindDevice(KZFILEDEVICES_GAME));
+    KZSystem_Get()->status = 0;
+}
+
+}  // namespace

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "kzlibrary/featurecode/kzfeaturecode.h"
 #include "kzlibrary/file/kzbinfiledevice.h"
+#include "kzlibrary/file/kzbinfiledevice_testing.h"
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/file/kzfilesystem.h"
@@ -176,6 +179,56 @@ TEST_F(Mounting, WithoutTheArchiveTheRunIsMarkedAndDebugIsADeviceOfItsOwn) {
     EXPECT_EQ(module_->FindDevice(KZFILEDEVICES_BIN), nullptr);
     EXPECT_EQ(module_->GetCurrentDevice(), module_->FindDevice(KZFILEDEVICES_GAME));
     KZSystem_Get()->status = 0;
+}
+
+// Runs the whole start-up in a working folder of the test's own.
+class StartUp : public Mounting {
+protected:
+    void SetUp() override {
+        Mounting::SetUp();
+        ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
+        std::filesystem::create_directories(temp_.path + "/game");
+        ASSERT_EQ(chdir((temp_.path + "/game").c_str()), 0);
+        KZSystem_Get()->status = 0;
+        module_.reset(new KZFILE);
+        module_->flags[0] = 1;
+        module_->flags[1] = 1;
+    }
+    void TearDown() override {
+        // The devices let go of their files before the folder goes.
+        module_.reset();
+        KZSystem_Get()->status = 0;
+        EXPECT_EQ(chdir(previous_), 0);
+        Mounting::TearDown();
+    }
+    char previous_[4096] = {};
+};
+
+TEST_F(StartUp, WithTheArchiveBinIsCurrentAndDebugFilesGoToTheScratchImage) {
+    kzbinfile_testing::WriteArchive(temp_.path + "/game", 16, {{"data/x.iff", "archived"}}, {});
+    FileDevices_Init(module_.get());
+    EXPECT_EQ(KZSystem_Get()->status, 0u);
+    EXPECT_EQ(Registered(), (std::vector<string_crc>{KZFILEDEVICES_GAME, KZFILEDEVICES_PLS, KZFILEDEVICES_TMP,
+                                                     KZFILEDEVICES_CDN, KZFILEDEVICES_SYNC, KZFILEDEVICES_BIN,
+                                                     KZFILEDEVICES_DEBUG}));
+    EXPECT_EQ(module_->GetCurrentDevice(), module_->FindDevice(KZFILEDEVICES_BIN));
+    EXPECT_EQ(kzfile_testing::ReadWhole(module_.get(), "DATA/X.IFF", &result_), "archived");
+    ASSERT_EQ(*module_->WriteFileSimple(&result_, "DEBUG:log.txt", "log", 0, 3), KZRESULT_SUCCESS);
+    EXPECT_EQ(kzfile_testing::ReadWhole(module_.get(), "TMP:log.txt", &result_), "log");
+}
+
+TEST_F(StartUp, ATableWithABadMagicTakesTheDevelopmentRoute) {
+    temp_.Put("game/0A", std::string(64, 'x'));
+    FileDevices_Init(module_.get());
+    EXPECT_EQ(KZSystem_Get()->status, KZSYSTEM_STATUS_NO_ARCHIVE);
+    EXPECT_EQ(module_->FindDevice(KZFILEDEVICES_BIN), nullptr);
+    EXPECT_EQ(module_->GetCurrentDevice(), module_->FindDevice(KZFILEDEVICES_GAME));
+    ASSERT_EQ(*module_->WriteFileSimple(&result_, "DEBUG:log.txt", "log", 0, 3), KZRESULT_SUCCESS);
+    std::string build = KZSystem_Get()->GetBuildText(KZSYSTEM_BUILD_NAME) ? KZSystem_Get()->GetBuildText(KZSYSTEM_BUILD_NAME) : "";
+    EXPECT_TRUE(temp_.Exists(build.empty() ? "DEBUG/log.txt" : "DEBUG/" + build + "/log.txt"))
+        << "beside the working folder, not inside it";
+    EXPECT_EQ(*module_->DeleteSimple(&result_, "DEBUG:../../outside"), KZRESULT_HOST_DELETE_FAILED)
+        << "paths stay below the debug folder";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfilesystem.h"
 #include "kzlibrary/file/kzhostfiledevice.h"
+#include "kzlibrary/file/kznetworkfileclient.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/system/kzsystem.h"
 
@@ -76,6 +77,8 @@ struct DEVICE_TABLE {
     KZFILESYSTEM sync;
     KZWIN32FILEDEVICE debug;
     std::string debug_root;
+    KZNETWORKFILECLIENT network;
+    KZPREFIXFILEDEVICE network_debug;
 };
 
 // The host system's per-user data folder: the XDG data folder.
@@ -97,6 +100,44 @@ DEVICE_TABLE& Table() {
 }
 
 KZFEATURECODES* Codes() { return KZFeatureCode_GetList(); }
+
+// A network file server is used only when a developer names it
+// ("127.0.0.1:4600"), and never by release builds.
+bool NetworkFileServer(std::string* address, uint16_t* port) {
+#ifdef NDEBUG
+    return false;
+#else
+    const char* text = std::getenv(KZFILEDEVICES_NETWORK_FILE_SERVER_VARIABLE);
+    const char* colon = text ? std::strrchr(text, ':') : nullptr;
+    if (!colon || colon == text) return false;
+    char* end = nullptr;
+    long number = std::strtol(colon + 1, &end, 10);
+    if (*end || number <= 0 || number > 65535) return false;
+    address->assign(text, colon);
+    *port = static_cast<uint16_t>(number);
+    return true;
+#endif
+}
+
+// Mounts "kznfs:" as the current device and "DEBUG:" over its debug folder.
+bool MountNetworkDebug(KZFILE* files, DEVICE_TABLE& table, const std::string& build_suffix) {
+    std::string address;
+    uint16_t port = 0;
+    if (!NetworkFileServer(&address, &port)) return false;
+    const char* folder = KZSystem_Get()->GetBuildText(KZSYSTEM_BUILD_FOLDER);
+    KZRESULT result;
+    if (*table.network.Init(&result, KZFILEDEVICES_NETWORK, address.c_str(), port, folder ? folder : "") !=
+            KZRESULT_SUCCESS ||
+        *files->RegisterDevice(&result, &table.network) != KZRESULT_SUCCESS) {
+        table.network.Unlink();
+        return false;
+    }
+    files->SelectDevice(&result, KZFILEDEVICES_NETWORK);
+    table.debug_root = "kznfs:../DEBUG" + build_suffix + "/";
+    table.network_debug.Init(&result, KZFILEDEVICES_DEBUG, table.debug_root.c_str(), files);
+    files->RegisterDevice(&result, &table.network_debug);
+    return true;
+}
 
 // Mounts one image: formatted when asked, or when its host file was last
 // written before the given format time.
@@ -171,13 +212,14 @@ KZRESULT* FileDevices_Mount(KZRESULT* out, int32_t platform_devices, KZFILE* mod
 KZRESULT* FileDevices_MountDebug(KZRESULT* out, int32_t network_files, KZFILE* module) {
     DEVICE_TABLE& table = Table();
     KZFILE* files = module ? module : KZFile_Get();
-    table.debug.Unlink();
-    // The network file client is a development link that is not built here, so
-    // the option changes nothing: debug files stay on this machine.
-    static_cast<void>(network_files);
-    table.debug_root = "../DEBUG";
+    for (KZFILEDEVICE* device : {static_cast<KZFILEDEVICE*>(&table.debug), static_cast<KZFILEDEVICE*>(&table.network),
+                                 static_cast<KZFILEDEVICE*>(&table.network_debug)}) {
+        device->Unlink();
+    }
     const char* build_name = KZSystem_Get()->GetBuildText(KZSYSTEM_BUILD_NAME);
-    if (build_name && *build_name) table.debug_root += std::string("/") + build_name;
+    std::string build_suffix = build_name && *build_name ? std::string("/") + build_name : "";
+    if (network_files && MountNetworkDebug(files, table, build_suffix)) return KZResult_Set(out, KZRESULT_SUCCESS);
+    table.debug_root = "../DEBUG" + build_suffix;
     // The folder is made on the first write, not at start.
     if (*table.debug.Init(out, KZFILEDEVICES_DEBUG, table.debug_root.c_str(), false) != KZRESULT_SUCCESS) return out;
     return files->RegisterDevice(out, &table.debug);

@@ -17,6 +17,11 @@ constexpr string_crc KZFILEDEVICES_CDN = KZStringCrcConst("CDN:");
 constexpr string_crc KZFILEDEVICES_SYNC = KZStringCrcConst("SYNC:");
 constexpr string_crc KZFILEDEVICES_BIN = KZStringCrcConst("BIN:");
 constexpr string_crc KZFILEDEVICES_DEBUG = KZStringCrcConst("DEBUG:");
+// The development network file device; named by its prefix's hash so that
+// "kznfs:" paths reach it.
+constexpr string_crc KZFILEDEVICES_NETWORK = KZStringCrcConst("kznfs:");
+// Names the network file server ("address:port") of a development run.
+constexpr const char* KZFILEDEVICES_NETWORK_FILE_SERVER_VARIABLE = "KZ_NETWORK_FILE_SERVER";
 
 // No user data folder to mount "PLS:" on.
 constexpr KZRESULT KZRESULT_NO_USER_FOLDER = 0x338F9F4Eu;
@@ -42,7 +47,10 @@ const char* FileDevices_GetUserFolder();
 KZRESULT* FileDevices_Mount(KZRESULT* out, int32_t platform_devices, KZFILE* module = nullptr);
 // Mounts "DEBUG:" for a run without the archive: a device of its own over the
 // development debug folder beside the working folder (never reached from
-// "GAME:" with ".."), with the build's name as a sub-folder.
+// "GAME:" with ".."), with the build's name as a sub-folder. With the
+// network-files option, a development build whose developer named a network
+// file server (KZ_NETWORK_FILE_SERVER) mounts "kznfs:" as the current device
+// and "DEBUG:" over its debug folder instead.
 KZRESULT* FileDevices_MountDebug(KZRESULT* out, int32_t network_files, KZFILE* module = nullptr);
 // The file module's start-up: the table, then the archive or the debug folder.
 void FileDevices_Init(KZFILE* module);

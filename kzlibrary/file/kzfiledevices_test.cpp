@@ -17,6 +17,7 @@
 #include "kzlibrary/file/kzfilesystem.h"
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/file/kzhostfiledevice.h"
+#include "kzlibrary/file/kznetworkfileclient_testing.h"
 #include "kzlibrary/system/kzsystem.h"
 
 namespace {
@@ -229,6 +230,46 @@ TEST_F(StartUp, ATableWithABadMagicTakesTheDevelopmentRoute) {
         << "beside the working folder, not inside it";
     EXPECT_EQ(*module_->DeleteSimple(&result_, "DEBUG:../../outside"), KZRESULT_HOST_DELETE_FAILED)
         << "paths stay below the debug folder";
+}
+
+std::string BuildSuffix() {
+    const char* name = KZSystem_Get()->GetBuildText(KZSYSTEM_BUILD_NAME);
+    return name && *name ? std::string("/") + name : "";
+}
+
+TEST_F(StartUp, ANamedNetworkFileServerTakesTheDebugFiles) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "release builds have no network files";
+#endif
+    kznetworkfile_testing::FAKE_SERVER server;
+    server.Start();
+    std::string named = "127.0.0.1:" + std::to_string(server.port);
+    setenv(KZFILEDEVICES_NETWORK_FILE_SERVER_VARIABLE, named.c_str(), 1);
+    KZRESULT mounted = *FileDevices_MountDebug(&result_, 1, module_.get());
+    unsetenv(KZFILEDEVICES_NETWORK_FILE_SERVER_VARIABLE);
+    ASSERT_EQ(mounted, KZRESULT_SUCCESS);
+    EXPECT_EQ(module_->GetCurrentDevice(), module_->FindDevice(KZFILEDEVICES_NETWORK));
+    EXPECT_EQ(KZ_Cast<KZPREFIXFILEDEVICE>(module_->FindDevice(KZFILEDEVICES_DEBUG)) != nullptr, true);
+    ASSERT_EQ(*module_->WriteFileSimple(&result_, "DEBUG:log.txt", "net", 0, 3), KZRESULT_SUCCESS);
+    module_->UnregisterDevice(&result_, KZFILEDEVICES_NETWORK);  // hangs up
+    server.Join();
+    EXPECT_EQ(server.files["../DEBUG" + BuildSuffix() + "/log.txt"], "net");
+}
+
+TEST_F(StartUp, WithoutTheOptionOrANamedServerDebugFilesStayHere) {
+    setenv(KZFILEDEVICES_NETWORK_FILE_SERVER_VARIABLE, "127.0.0.1:1", 1);
+    KZRESULT mounted = *FileDevices_MountDebug(&result_, 0, module_.get());
+    unsetenv(KZFILEDEVICES_NETWORK_FILE_SERVER_VARIABLE);
+    ASSERT_EQ(mounted, KZRESULT_SUCCESS);
+    EXPECT_NE(KZ_Cast<KZWIN32FILEDEVICE>(module_->FindDevice(KZFILEDEVICES_DEBUG)), nullptr);
+    for (const char* named : {"", "nonsense", ":80", "127.0.0.1:99999", "127.0.0.1:12x"}) {
+        setenv(KZFILEDEVICES_NETWORK_FILE_SERVER_VARIABLE, named, 1);
+        mounted = *FileDevices_MountDebug(&result_, 1, module_.get());
+        unsetenv(KZFILEDEVICES_NETWORK_FILE_SERVER_VARIABLE);
+        EXPECT_EQ(mounted, KZRESULT_SUCCESS) << named;
+        EXPECT_NE(KZ_Cast<KZWIN32FILEDEVICE>(module_->FindDevice(KZFILEDEVICES_DEBUG)), nullptr) << named;
+        EXPECT_EQ(module_->FindDevice(KZFILEDEVICES_NETWORK), nullptr) << named;
+    }
 }
 
 }  // namespace

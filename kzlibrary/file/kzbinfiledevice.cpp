@@ -115,9 +115,8 @@ KZRESULT KZBINFILEDEVICE::ReadRange(KZFILEHANDLE* handle, unsigned char* buffer,
         }
         if (!volume) return FailHandle(handle, KZRESULT_ARCHIVE_BLOCK_BEYOND_VOLUMES, 0);
         KZRESULT result;
-        if (!volume->handle.device &&
-            *Module()->Open(&result, host_device_, &volume->handle, volume->name, KZFILE_READ, KZFILE_NO_WRITE,
-                            KZFILE_NO_CREATE) != KZRESULT_SUCCESS) {
+        if (!volume->handle.device && *Module()->Open(&result, host_device_, &volume->handle, volume->name, KZFILE_READ,
+                                                      KZFILE_NO_WRITE, KZFILE_NO_CREATE) != KZRESULT_SUCCESS) {
             return FailHandle(handle, result, volume->handle.platform_error);
         }
         uint64_t in_volume = offset - volume->first_block * block_size_;
@@ -204,7 +203,8 @@ KZRESULT KZBINFILEDEVICE::LoadTable(KZHEAPINTERFACE* heap, const char* table_pat
         entry = ENTRY{LoadLe(record, 8), LoadLe(record + 8, 8), LoadLe(record + 16, 8)};
         uint64_t start;
         bool outside = entry.first_block > total_blocks ||
-                       __builtin_mul_overflow(entry.first_block, block_size, &start) || entry.size > total_bytes - start;
+                       __builtin_mul_overflow(entry.first_block, block_size, &start) ||
+                       entry.size > total_bytes - start;
         // Lookups bisect: the hashes must ascend.
         bool unordered = i > 0 && entries[i - 1].path_hash > entry.path_hash;
         if (outside || unordered) return fail(KZRESULT_CORRUPT);

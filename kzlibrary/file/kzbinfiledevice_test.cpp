@@ -98,8 +98,7 @@ TEST_F(BinDevice, ReadsStayInsideTheirEntry) {
     ASSERT_EQ(Mount(), KZRESULT_SUCCESS);
     module_.RegisterDevice(&result_, &archive_);
     KZFILEHANDLE handle;
-    ASSERT_EQ(*module_.OpenSimple(&result_, &handle, "BIN:first.bin", KZFILE_READ, KZFILE_NO_WRITE,
-                                  KZFILE_NO_CREATE),
+    ASSERT_EQ(*module_.OpenSimple(&result_, &handle, "BIN:first.bin", KZFILE_READ, KZFILE_NO_WRITE, KZFILE_NO_CREATE),
               KZRESULT_SUCCESS);
     char bytes[32];
     std::memset(bytes, '#', sizeof bytes);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,9 +15,9 @@
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/file/kzfilesystem.h"
-#include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/file/kzhostfiledevice.h"
 #include "kzlibrary/file/kznetworkfileclient_testing.h"
+#include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/system/kzsystem.h"
 
 namespace {
@@ -209,9 +209,9 @@ TEST_F(StartUp, WithTheArchiveBinIsCurrentAndDebugFilesGoToTheScratchImage) {
     kzbinfile_testing::WriteArchive(temp_.path + "/game", 16, {{"data/x.iff", "archived"}}, {});
     FileDevices_Init(module_.get());
     EXPECT_EQ(KZSystem_Get()->status, 0u);
-    EXPECT_EQ(Registered(), (std::vector<string_crc>{KZFILEDEVICES_GAME, KZFILEDEVICES_PLS, KZFILEDEVICES_TMP,
-                                                     KZFILEDEVICES_CDN, KZFILEDEVICES_SYNC, KZFILEDEVICES_BIN,
-                                                     KZFILEDEVICES_DEBUG}));
+    EXPECT_EQ(Registered(),
+              (std::vector<string_crc>{KZFILEDEVICES_GAME, KZFILEDEVICES_PLS, KZFILEDEVICES_TMP, KZFILEDEVICES_CDN,
+                                       KZFILEDEVICES_SYNC, KZFILEDEVICES_BIN, KZFILEDEVICES_DEBUG}));
     EXPECT_EQ(module_->GetCurrentDevice(), module_->FindDevice(KZFILEDEVICES_BIN));
     EXPECT_EQ(kzfile_testing::ReadWhole(module_.get(), "DATA/X.IFF", &result_), "archived");
     ASSERT_EQ(*module_->WriteFileSimple(&result_, "DEBUG:log.txt", "log", 0, 3), KZRESULT_SUCCESS);
@@ -225,7 +225,8 @@ TEST_F(StartUp, ATableWithABadMagicTakesTheDevelopmentRoute) {
     EXPECT_EQ(module_->FindDevice(KZFILEDEVICES_BIN), nullptr);
     EXPECT_EQ(module_->GetCurrentDevice(), module_->FindDevice(KZFILEDEVICES_GAME));
     ASSERT_EQ(*module_->WriteFileSimple(&result_, "DEBUG:log.txt", "log", 0, 3), KZRESULT_SUCCESS);
-    std::string build = KZSystem_Get()->GetBuildText(KZSYSTEM_BUILD_NAME) ? KZSystem_Get()->GetBuildText(KZSYSTEM_BUILD_NAME) : "";
+    std::string build =
+        KZSystem_Get()->GetBuildText(KZSYSTEM_BUILD_NAME) ? KZSystem_Get()->GetBuildText(KZSYSTEM_BUILD_NAME) : "";
     EXPECT_TRUE(temp_.Exists(build.empty() ? "DEBUG/log.txt" : "DEBUG/" + build + "/log.txt"))
         << "beside the working folder, not inside it";
     EXPECT_EQ(*module_->DeleteSimple(&result_, "DEBUG:../../outside"), KZRESULT_HOST_DELETE_FAILED)

@@ -97,6 +97,12 @@ void KZFILESYSTEM::Unlink() {
     KZFILEDEVICE::Unlink();
 }
 
+// Read under the lock: writers change the free-space entry.
+uint64_t KZFILESYSTEM::GetFreeSpace() {
+    KZSCOPEDLOCK hold(&lock_);
+    return header_.free.size;
+}
+
 // --- Geometry and the host file ---------------------------------------------
 
 bool KZFILESYSTEM::SetGeometry(uint64_t image_size, uint64_t block_size) {
@@ -336,15 +342,17 @@ KZRESULT KZFILESYSTEM::FindInFolder(const DEVICE_IMAGE_ENTRY& folder, const char
         LOCATION* found;
         bool hit;
     } search{name, length, found, false};
-    KZRESULT read = ReadFolder(folder, KZRESULT_CORRUPT, [](void* context, const DEVICE_IMAGE_ENTRY& entry,
-                                                            uint32_t index) {
-        auto* s = static_cast<SEARCH*>(context);
-        if (!NameEquals(entry, s->name, s->length)) return KZRESULT_SUCCESS;
-        s->hit = true;
-        s->found->entry = entry;
-        s->found->index = index;
-        return kStopVisiting;
-    }, &search);
+    KZRESULT read = ReadFolder(
+        folder, KZRESULT_CORRUPT,
+        [](void* context, const DEVICE_IMAGE_ENTRY& entry, uint32_t index) {
+            auto* s = static_cast<SEARCH*>(context);
+            if (!NameEquals(entry, s->name, s->length)) return KZRESULT_SUCCESS;
+            s->hit = true;
+            s->found->entry = entry;
+            s->found->index = index;
+            return kStopVisiting;
+        },
+        &search);
     if (read != KZRESULT_SUCCESS) return read;
     if (!search.hit) return KZRESULT_FILE_NOT_FOUND;
     return ChainOffset(folder.first_block, uint64_t{found->index} * kEntrySize, &found->position) ? KZRESULT_SUCCESS
@@ -433,15 +441,17 @@ KZRESULT* KZFILESYSTEM::GetFolderInfo(KZRESULT* out, KZHEAPINTERFACE* heap, cons
     uint64_t total = location.entry.size / kEntrySize;
     auto* array = static_cast<KZFILE_INFO*>(KZ_FILE_ALLOCATE(heap, sizeof(KZFILE_INFO) * (total ? total : 1)));
     if (!array) return KZResult_Set(out, KZRESULT_OUT_OF_MEMORY);
-    result = ReadFolder(location.entry, KZRESULT_CORRUPT, [](void* context, const DEVICE_IMAGE_ENTRY& entry,
-                                                             uint32_t index) {
-        KZFILE_INFO& info = static_cast<KZFILE_INFO*>(context)[index];
-        std::memset(&info, 0, sizeof info);
-        std::memcpy(info.name, entry.name, KZFILESYSTEM_NAME_LENGTH);
-        info.size = entry.size;
-        info.time = entry.time;
-        return KZRESULT_SUCCESS;
-    }, array);
+    result = ReadFolder(
+        location.entry, KZRESULT_CORRUPT,
+        [](void* context, const DEVICE_IMAGE_ENTRY& entry, uint32_t index) {
+            KZFILE_INFO& info = static_cast<KZFILE_INFO*>(context)[index];
+            std::memset(&info, 0, sizeof info);
+            std::memcpy(info.name, entry.name, KZFILESYSTEM_NAME_LENGTH);
+            info.size = entry.size;
+            info.time = entry.time;
+            return KZRESULT_SUCCESS;
+        },
+        array);
     if (result != KZRESULT_SUCCESS) {
         KZHeap_Free(array);
         return KZResult_Set(out, result);
@@ -476,14 +486,12 @@ KZRESULT* KZFILESYSTEM::Open(KZRESULT* out, KZFILEHANDLE* handle, const char* pa
     return KZResult_Set(out, KZRESULT_SUCCESS);
 }
 
-KZRESULT* KZFILESYSTEM::ReadAt(KZRESULT* out, KZFILEHANDLE* handle, void* buffer, uint64_t position,
-                               uint64_t count) {
+KZRESULT* KZFILESYSTEM::ReadAt(KZRESULT* out, KZFILEHANDLE* handle, void* buffer, uint64_t position, uint64_t count) {
     KZSCOPEDLOCK hold(&lock_);
     if (!map_) return KZResult_Set(out, FailHandle(handle, KZRESULT_NO_DEVICE, 0));
     LOCATION location;
     KZRESULT result = Resolve(handle->GetDevicePath(), &location);
-    if (result == KZRESULT_SUCCESS &&
-        (position > location.entry.size || count > location.entry.size - position)) {
+    if (result == KZRESULT_SUCCESS && (position > location.entry.size || count > location.entry.size - position)) {
         result = KZRESULT_EOF;
     }
     if (result == KZRESULT_SUCCESS) {
@@ -810,15 +818,17 @@ KZRESULT KZFILESYSTEM::CheckLocked() {
     while (!walk.folders.empty()) {
         DEVICE_IMAGE_ENTRY folder = walk.folders.back();
         walk.folders.pop_back();
-        result = ReadFolder(folder, KZRESULT_IMAGE_INVALID_FILE_ENTRY, [](void* context,
-                                                                         const DEVICE_IMAGE_ENTRY& entry, uint32_t) {
-            auto* w = static_cast<WALK*>(context);
-            KZRESULT claimed_entry = (*w->claim)(entry);
-            if (claimed_entry == KZRESULT_SUCCESS && entry.kind == KZFILESYSTEM_KIND_FOLDER && entry.size) {
-                w->folders.push_back(entry);
-            }
-            return claimed_entry;
-        }, &walk);
+        result = ReadFolder(
+            folder, KZRESULT_IMAGE_INVALID_FILE_ENTRY,
+            [](void* context, const DEVICE_IMAGE_ENTRY& entry, uint32_t) {
+                auto* w = static_cast<WALK*>(context);
+                KZRESULT claimed_entry = (*w->claim)(entry);
+                if (claimed_entry == KZRESULT_SUCCESS && entry.kind == KZFILESYSTEM_KIND_FOLDER && entry.size) {
+                    w->folders.push_back(entry);
+                }
+                return claimed_entry;
+            },
+            &walk);
         if (result != KZRESULT_SUCCESS) return result;
     }
     for (uint32_t block = first_data_block_; block < block_count_; ++block) {

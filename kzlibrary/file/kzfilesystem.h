@@ -74,7 +74,7 @@ class KZFILESYSTEM : public KZFILEDEVICE {
     void Unlink() override;
     // A released image serves nothing.
     bool IsFormatted() override { return map_ != nullptr; }
-    uint64_t GetFreeSpace() override { return header_.free.size; }
+    uint64_t GetFreeSpace() override;
     uint64_t GetTotalSpace() override { return header_.image_size; }
     uint64_t GetSizeUnit() override { return header_.block_size; }
     // Temporary names of long file names are shortened to stay within 40 characters.

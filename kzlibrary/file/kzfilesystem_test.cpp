@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -94,8 +94,9 @@ TEST_F(DeviceImage, DefaultGeometriesOnSparseHostFiles) {
     ASSERT_EQ(*module_.GetFileInfoSimple(&result_, &info, "TMP:one"), KZRESULT_SUCCESS);
     EXPECT_EQ(info.size, 1u);
     uint32_t first_block = 0;
-    std::ifstream(temp_.path + "/TMP.BIN", std::ios::binary).seekg(RootEntry(0) + 60).read(
-        reinterpret_cast<char*>(&first_block), 4);
+    std::ifstream(temp_.path + "/TMP.BIN", std::ios::binary)
+        .seekg(RootEntry(0) + 60)
+        .read(reinterpret_cast<char*>(&first_block), 4);
     EXPECT_EQ(first_block, 8194u);
     EXPECT_EQ(Free(), 2139059200u);
     EXPECT_EQ(image_.Check(), KZRESULT_SUCCESS);
@@ -297,8 +298,9 @@ TEST_F(DeviceImage, DamagedFolderEntriesFailTheCheckAndTheImageIsFormatted) {
         ASSERT_EQ(Write("TMP:b", std::string(10, 'b')), KZRESULT_SUCCESS);
         uint64_t value = c.value;
         if (c.answer == KZRESULT_IMAGE_BLOCK_NOT_HEAD) {
-            std::ifstream(temp_.path + "/TMP.BIN", std::ios::binary).seekg(RootEntry(0) + 60).read(
-                reinterpret_cast<char*>(&value), 4);
+            std::ifstream(temp_.path + "/TMP.BIN", std::ios::binary)
+                .seekg(RootEntry(0) + 60)
+                .read(reinterpret_cast<char*>(&value), 4);
         }
         if (c.answer == KZRESULT_IMAGE_UNCLAIMED_CHAIN) Patch(RootEntry(1) + 40, "\0\0\0\0\0\0\0\0", 8);
         Patch(RootEntry(1) + c.field, &value, c.size);
@@ -316,8 +318,10 @@ TEST_F(DeviceImage, ImagesThatCannotBeUsedAreMadeAnew) {
         uint64_t value;
     };
     const Case cases[] = {
-        {"block size 0", 8, 0},           {"block size not a multiple of 64", 8, 96},
-        {"block size above a third", 8, 65536 / 2}, {"size not the file's", 0, 65536 * 2},
+        {"block size 0", 8, 0},
+        {"block size not a multiple of 64", 8, 96},
+        {"block size above a third", 8, 65536 / 2},
+        {"size not the file's", 0, 65536 * 2},
         {"a reserved block linked", 144 + 4 * 3, 100},
     };
     for (const Case& c : cases) {

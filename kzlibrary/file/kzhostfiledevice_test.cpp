@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_heap.h"
@@ -34,8 +34,7 @@ protected:
         ASSERT_EQ(KZWin32FileDevice_Init(&device_, KZStringCrcConst("GAME:"), temp_.path.c_str()), KZRESULT_SUCCESS);
     }
     KZRESULT OpenDirect(KZFILEHANDLE* handle, const char* path, int32_t read, int32_t write, int32_t create) {
-        handle->SetOpenState(&device_, read, write, create, KZFile_CopyText(nullptr, path, std::strlen(path)),
-                             nullptr);
+        handle->SetOpenState(&device_, read, write, create, KZFile_CopyText(nullptr, path, std::strlen(path)), nullptr);
         KZRESULT result;
         return *device_.Open(&result, handle, path, read, write, create);
     }
@@ -49,8 +48,7 @@ TEST_F(Win32Device, CreateNewAlwaysWithoutReadTruncatesOrCreates) {
     temp_.Put("old.bin", "0123456789");
     for (const char* name : {"old.bin", "new.bin"}) {
         KZFILEHANDLE handle;
-        ASSERT_EQ(OpenDirect(&handle, name, KZFILE_NO_READ, KZFILE_WRITE, KZFILE_CREATE_NEW_ALWAYS),
-                  KZRESULT_SUCCESS)
+        ASSERT_EQ(OpenDirect(&handle, name, KZFILE_NO_READ, KZFILE_WRITE, KZFILE_CREATE_NEW_ALWAYS), KZRESULT_SUCCESS)
             << name;
         EXPECT_EQ(handle.size, 0u) << name;
         EXPECT_EQ(*handle.WriteAt(&result_, "xy", 0, 2), KZRESULT_SUCCESS);

@@ -99,9 +99,8 @@ void KZNETWORKFILECLIENT::Unlink() {
 
 bool KZNETWORKFILECLIENT::IsConnected() const { return connection_ && connection_->is_open(); }
 
-KZRESULT KZNETWORKFILECLIENT::Exchange(const void* request, uint64_t request_size, const void* data,
-                                       uint64_t data_size, void* reply, uint64_t reply_size, KZRESULT send_failure,
-                                       KZRESULT unanswered) {
+KZRESULT KZNETWORKFILECLIENT::Exchange(const void* request, uint64_t request_size, const void* data, uint64_t data_size,
+                                       void* reply, uint64_t reply_size, KZRESULT send_failure, KZRESULT unanswered) {
     if (!IsConnected()) return KZRESULT_SOCKET_ERROR;
     if (!connection_->SendAll(request, request_size, request_timeout_ms).ok() ||
         (data_size && !connection_->SendAll(data, data_size, request_timeout_ms).ok())) {
@@ -215,8 +214,8 @@ KZRESULT* KZNETWORKFILECLIENT::Open(KZRESULT* out, KZFILEHANDLE* handle, const c
     uint32_t read = ModeHash(kReadModes, read_access);
     uint32_t write = ModeHash(kWriteModes, write_access);
     uint32_t create = ModeHash(kCreateModes, disposition);
-    KZRESULT refusal = !read ? KZRESULT_INVALID_READ_MODE
-                       : !write ? KZRESULT_INVALID_WRITE_MODE
+    KZRESULT refusal = !read     ? KZRESULT_INVALID_READ_MODE
+                       : !write  ? KZRESULT_INVALID_WRITE_MODE
                        : !create ? KZRESULT_INVALID_CREATE_MODE
                                  : KZRESULT_SUCCESS;
     if (refusal != KZRESULT_SUCCESS) return KZResult_Set(out, FailHandle(handle, refusal, 0));

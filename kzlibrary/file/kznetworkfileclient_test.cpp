@@ -9,8 +9,8 @@
 
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_testing.h"
-#include "kzlibrary/file/kznetworkfileclient_testing.h"
 #include "kzlibrary/file/kzhostfiledevice.h"
+#include "kzlibrary/file/kznetworkfileclient_testing.h"
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "platform/net/plat_net.h"

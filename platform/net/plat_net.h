@@ -12,10 +12,10 @@ namespace plat::net {
 
 enum class Status {
     Ok,
-    TimedOut,   // the deadline passed
-    Closed,     // the peer closed the connection before the count was reached
-    BadAddress, // not a numeric IPv4 or IPv6 address
-    Failed,     // every other error
+    TimedOut,    // the deadline passed
+    Closed,      // the peer closed the connection before the count was reached
+    BadAddress,  // not a numeric IPv4 or IPv6 address
+    Failed,      // every other error
 };
 
 struct Outcome {

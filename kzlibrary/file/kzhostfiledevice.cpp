@@ -8,6 +8,7 @@
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_heap.h"
 #include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/system/kzsystem.h"
 #include "platform/fs/plat_fs.h"
 
 namespace {
@@ -168,6 +169,7 @@ KZRESULT* KZWIN32FILEDEVICE::Open(KZRESULT* out, KZFILEHANDLE* handle, const cha
             out, FailHandle(handle, KZRESULT_HOST_OPEN_FAILED, static_cast<uint32_t>(outcome.native_error)));
     }
     InitHandle(handle, reinterpret_cast<uintptr_t>(file), 0, size);
+    ++KZSystem_Get()->open_files;
     return KZResult_Set(out, KZRESULT_SUCCESS);
 }
 
@@ -178,6 +180,7 @@ KZRESULT* KZWIN32FILEDEVICE::CloseFile(KZRESULT* out, KZFILEHANDLE* handle) {
     file->~File();
     KZHeap_Free(file);
     handle->device_cookie = 0;
+    --KZSystem_Get()->open_files;
     if (!outcome.ok()) {
         return KZResult_Set(
             out, FailHandle(handle, KZRESULT_HOST_CLOSE_FAILED, static_cast<uint32_t>(outcome.native_error)));

@@ -12,6 +12,7 @@
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/system/kzsystem.h"
 
 namespace {
 
@@ -61,6 +62,22 @@ TEST_F(Win32Device, CreateNewAlwaysWithoutReadTruncatesOrCreates) {
     EXPECT_EQ(OpenDirect(&handle, "none.bin", KZFILE_READ, KZFILE_NO_WRITE, KZFILE_NO_CREATE),
               KZRESULT_HOST_OPEN_FAILED);
     EXPECT_EQ(handle.platform_error, static_cast<uint32_t>(ENOENT));
+}
+
+TEST_F(Win32Device, TheSystemCountsOpenHostFiles) {
+    temp_.Put("a.bin", "a");
+    int32_t before = KZSystem_Get()->open_files;
+    {
+        KZFILEHANDLE first, second, third;
+        ASSERT_EQ(OpenDirect(&first, "a.bin", KZFILE_READ, KZFILE_NO_WRITE, KZFILE_NO_CREATE), KZRESULT_SUCCESS);
+        ASSERT_EQ(OpenDirect(&second, "a.bin", KZFILE_READ, KZFILE_NO_WRITE, KZFILE_NO_CREATE), KZRESULT_SUCCESS);
+        EXPECT_EQ(OpenDirect(&third, "none.bin", KZFILE_READ, KZFILE_NO_WRITE, KZFILE_NO_CREATE),
+                  KZRESULT_HOST_OPEN_FAILED);
+        EXPECT_EQ(KZSystem_Get()->open_files, before + 2) << "a failed open counts nothing";
+        first.Close(&result_);
+        EXPECT_EQ(KZSystem_Get()->open_files, before + 1);
+    }
+    EXPECT_EQ(KZSystem_Get()->open_files, before);
 }
 
 TEST_F(Win32Device, AttributeWordsFollowTheOwnerWriteBit) {

@@ -106,6 +106,7 @@ class KZSYSTEM_COMMON : public KZBASECLASS {
     // Informative counts kept by the modules that create and close the objects.
     std::atomic<int32_t> live_threads{0};
     std::atomic<int32_t> live_events{0};
+    std::atomic<int32_t> open_files{0};
     LANGUAGE_CHANGED_CALLBACK_LIST language_callbacks;
     // Engine time (milliseconds) at start.
     int64_t start_time = 0;

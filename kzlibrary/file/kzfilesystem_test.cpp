@@ -340,6 +340,21 @@ TEST_F(DeviceImage, ImagesThatCannotBeUsedAreMadeAnew) {
     EXPECT_EQ(image_.GetTotalSpace(), 131072u);
 }
 
+TEST_F(DeviceImage, FormattingThroughTheModuleEmptiesTheImage) {
+    ASSERT_EQ(Start(65536, 64, 1), KZRESULT_SUCCESS);
+    uint64_t empty = Free();
+    ASSERT_EQ(Write("TMP:dir/a", "a"), KZRESULT_SUCCESS);
+    KZFILE_INFO* entries = nullptr;
+    int32_t count = 0;
+    EXPECT_EQ(*image_.GetFolderInfo(&result_, nullptr, "dir/a", &entries, &count), KZRESULT_INVALID_TYPE);
+    ASSERT_EQ(*module_.Format(&result_, kTmp), KZRESULT_SUCCESS);
+    EXPECT_EQ(Read("TMP:dir/a"), "?");
+    EXPECT_EQ(List("TMP:"), std::vector<std::string>{});
+    EXPECT_EQ(Free(), empty);
+    EXPECT_FALSE(temp_.Exists("TMP.BIN.$")) << "the new image took its final name";
+    EXPECT_EQ(image_.Check(), KZRESULT_SUCCESS);
+}
+
 TEST_F(DeviceImage, AReleasedImageServesNothing) {
     ASSERT_EQ(Start(65536, 64, 1), KZRESULT_SUCCESS);
     image_.Unlink();

@@ -730,8 +730,102 @@ KZRESULT KZFILESYSTEM::Mount() {
         Release();
         return result;
     }
-    if (CheckLocked() != KZRESULT_SUCCESS) return FormatLocked();
-    return KZRESULT_SUCCESS;
+    if (CheckLocked() == KZRESULT_SUCCESS) return KZRESULT_SUCCESS;
+    // An interrupted write leaves blocks that no chain claims or a chain longer
+    // than its file: mended, the files stay. Anything worse is formatted.
+    result = OpenHost(true);
+    if (result == KZRESULT_SUCCESS) result = RepairLocked();
+    KZRESULT reopened = OpenHost(false);
+    if (result == KZRESULT_SUCCESS && reopened == KZRESULT_SUCCESS && CheckLocked() == KZRESULT_SUCCESS) {
+        return KZRESULT_SUCCESS;
+    }
+    return FormatLocked();
+}
+
+// Walks the tree from the root, cutting chains longer than their entries need
+// and shrinking entries whose chains are shorter, then makes every block no
+// entry claims the free list again, in ascending order. Gives up (and leaves
+// the image to be formatted) on an invalid entry, a link outside the data
+// blocks, or a block that two chains share.
+KZRESULT KZFILESYSTEM::RepairLocked() {
+    uint64_t block_size = header_.block_size;
+    std::unique_ptr<uint8_t[]> claimed(new (std::nothrow) uint8_t[block_count_]());
+    if (!claimed) return KZRESULT_OUT_OF_MEMORY;
+    struct PLACED {
+        DEVICE_IMAGE_ENTRY entry;
+        uint64_t position;
+    };
+    auto mend = [&](PLACED* placed) -> KZRESULT {
+        DEVICE_IMAGE_ENTRY& entry = placed->entry;
+        if (entry.first_block == 0) return entry.size == 0 ? KZRESULT_SUCCESS : KZRESULT_CORRUPT;
+        uint64_t needed = BlocksFor(entry.size, block_size);
+        uint64_t kept = 0;
+        uint32_t last = 0;
+        for (uint32_t at = entry.first_block; at != 0; at = map_[at]) {
+            if (kept == needed) {
+                // The rest of the chain goes back to the free list.
+                KZRESULT cut = last ? SetLink(last, 0) : KZRESULT_SUCCESS;
+                if (cut != KZRESULT_SUCCESS) return cut;
+                if (!last) entry.first_block = 0;
+                break;
+            }
+            if (!IsDataBlock(at) || claimed[at]) return KZRESULT_CORRUPT;
+            claimed[at] = 1;
+            last = at;
+            ++kept;
+        }
+        bool changed = kept < needed || entry.first_block == 0;
+        if (kept < needed) entry.size = kept * block_size;
+        if (entry.first_block == 0) entry.size = 0;
+        return changed ? WriteEntry(placed->position, entry) : KZRESULT_SUCCESS;
+    };
+    std::vector<PLACED> folders{{header_.root, kRootPosition}};
+    if (header_.root.kind != KZFILESYSTEM_KIND_FOLDER || !IsValidEntry(header_.root, false)) return KZRESULT_CORRUPT;
+    KZRESULT result = mend(&folders[0]);
+    folders[0].entry = header_.root;
+    while (result == KZRESULT_SUCCESS && !folders.empty()) {
+        PLACED folder = folders.back();
+        folders.pop_back();
+        std::vector<PLACED> children;
+        result = ReadFolder(
+            folder.entry, KZRESULT_CORRUPT,
+            [](void* context, const DEVICE_IMAGE_ENTRY& entry, uint32_t) {
+                static_cast<std::vector<PLACED>*>(context)->push_back({entry, 0});
+                return KZRESULT_SUCCESS;
+            },
+            &children);
+        for (size_t i = 0; result == KZRESULT_SUCCESS && i < children.size(); ++i) {
+            PLACED& child = children[i];
+            if (!ChainOffset(folder.entry.first_block, i * kEntrySize, &child.position)) {
+                result = KZRESULT_CORRUPT;
+                break;
+            }
+            result = mend(&child);
+            if (result == KZRESULT_SUCCESS && child.entry.kind == KZFILESYSTEM_KIND_FOLDER && child.entry.size) {
+                folders.push_back(child);
+            }
+        }
+    }
+    if (result != KZRESULT_SUCCESS) return result;
+    // Every block no entry claims: the free list, ascending.
+    uint32_t head = 0;
+    uint32_t previous = 0;
+    uint64_t free_blocks = 0;
+    for (uint32_t block = first_data_block_; block < block_count_; ++block) {
+        if (claimed[block]) continue;
+        if (previous) map_[previous] = block;
+        if (!head) head = block;
+        previous = block;
+        ++free_blocks;
+    }
+    if (previous) map_[previous] = 0;
+    for (uint32_t block = 0; block < first_data_block_; ++block) map_[block] = 0;
+    if ((result = HostWrite(kHeaderSize, map_, uint64_t{4} * block_count_)) != KZRESULT_SUCCESS) return result;
+    DEVICE_IMAGE_ENTRY free = NamedEntry(" ", 1, KZFILESYSTEM_KIND_FILE);
+    free.first_block = head;
+    free.size = free_blocks * block_size;
+    free.time = Now();
+    return WriteEntry(kFreePosition, free);
 }
 
 KZRESULT KZFILESYSTEM::Check() {

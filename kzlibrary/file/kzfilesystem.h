@@ -141,6 +141,7 @@ private:
     using FOLDER_VISITOR = KZRESULT (*)(void* context, const DEVICE_IMAGE_ENTRY& entry, uint32_t index);
     KZRESULT ReadFolder(const DEVICE_IMAGE_ENTRY& folder, KZRESULT invalid_word, FOLDER_VISITOR visit, void* context);
     KZRESULT CheckLocked();
+    KZRESULT RepairLocked();
     int64_t Now() const;
 
     DEVICE_IMAGE_FILE header_{};

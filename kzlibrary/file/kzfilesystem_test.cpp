@@ -276,26 +276,28 @@ TEST_F(DeviceImage, AFullImageRefusesTheWriteAndStaysSound) {
     EXPECT_EQ(image_.Check(), KZRESULT_SUCCESS);
 }
 
-TEST_F(DeviceImage, DamagedFolderEntriesFailTheCheckAndTheImageIsFormatted) {
+TEST_F(DeviceImage, DamagedFolderEntriesFailTheCheckThenAreMendedOrFormatted) {
     struct Case {
         const char* what;
         uint64_t field;  // offset inside entry 1 of the root
         uint64_t value;
         int size;
         KZRESULT answer;
+        const char* b_after;  // null: formatted
     };
     const Case cases[] = {
-        {"two entries share a first block", 60, 0, 4, KZRESULT_IMAGE_BLOCK_NOT_HEAD},
-        {"a chain no entry claims", 60, 0, 4, KZRESULT_IMAGE_UNCLAIMED_CHAIN},
-        {"size beyond its blocks", 40, 200, 8, KZRESULT_IMAGE_SIZE_MISMATCH},
-        {"unknown kind", 56, 7, 4, KZRESULT_IMAGE_INVALID_FILE_ENTRY},
-        {"empty file with a block", 40, 0, 8, KZRESULT_IMAGE_EMPTY_WITH_BLOCK},
+        {"two entries share a first block", 60, 0, 4, KZRESULT_IMAGE_BLOCK_NOT_HEAD, nullptr},
+        {"unknown kind", 56, 7, 4, KZRESULT_IMAGE_INVALID_FILE_ENTRY, nullptr},
+        {"a chain no entry claims", 60, 0, 4, KZRESULT_IMAGE_UNCLAIMED_CHAIN, ""},
+        {"empty file with a block", 40, 0, 8, KZRESULT_IMAGE_EMPTY_WITH_BLOCK, ""},
+        {"size beyond its blocks", 40, 300, 8, KZRESULT_IMAGE_SIZE_MISMATCH, "bbbbbbbbbb"},
     };
     for (const Case& c : cases) {
         // Blocks of 128 bytes: both entries in the root's first block.
         ASSERT_EQ(Start(65536, 128, 1), KZRESULT_SUCCESS);
         ASSERT_EQ(Write("TMP:a", std::string(10, 'a')), KZRESULT_SUCCESS);
         ASSERT_EQ(Write("TMP:b", std::string(10, 'b')), KZRESULT_SUCCESS);
+        uint64_t empty_free = Free() + 3 * 128;
         uint64_t value = c.value;
         if (c.answer == KZRESULT_IMAGE_BLOCK_NOT_HEAD) {
             std::ifstream(temp_.path + "/TMP.BIN", std::ios::binary)
@@ -306,9 +308,34 @@ TEST_F(DeviceImage, DamagedFolderEntriesFailTheCheckAndTheImageIsFormatted) {
         Patch(RootEntry(1) + c.field, &value, c.size);
         EXPECT_EQ(image_.Check(), c.answer) << c.what;
         ASSERT_EQ(Start(65536, 128, 0), KZRESULT_SUCCESS) << c.what;
-        EXPECT_EQ(Read("TMP:a"), "?") << c.what << ": formatted at mount";
         EXPECT_EQ(image_.Check(), KZRESULT_SUCCESS) << c.what;
+        if (!c.b_after) {
+            EXPECT_EQ(Read("TMP:a"), "?") << c.what << ": formatted at mount";
+            continue;
+        }
+        EXPECT_EQ(Read("TMP:a"), std::string(10, 'a')) << c.what << ": mended, the files stay";
+        EXPECT_EQ(Read("TMP:b").substr(0, 10), c.b_after) << c.what;
+        if (c.answer != KZRESULT_IMAGE_SIZE_MISMATCH) {
+            EXPECT_EQ(Free(), empty_free - 2 * 128) << c.what;
+        }
     }
+}
+
+TEST_F(DeviceImage, BlocksTakenByAnInterruptedWriteAreGivenBack) {
+    ASSERT_EQ(Start(65536, 128, 1), KZRESULT_SUCCESS);
+    ASSERT_EQ(Write("TMP:a", std::string(300, 'a')), KZRESULT_SUCCESS);
+    uint64_t free = Free();
+    DEVICE_IMAGE_ENTRY free_entry = image_.GetHeader().free;
+    // As if a write had moved the free list's head over two blocks and then
+    // stopped before linking them anywhere.
+    free_entry.first_block = image_.GetLink(image_.GetLink(free_entry.first_block));
+    free_entry.size -= 2 * 128;
+    Patch(80, &free_entry, sizeof free_entry);
+    image_.Unlink();
+    ASSERT_EQ(Start(65536, 128, 0), KZRESULT_SUCCESS);
+    EXPECT_EQ(Free(), free);
+    EXPECT_EQ(Read("TMP:a"), std::string(300, 'a'));
+    EXPECT_EQ(image_.Check(), KZRESULT_SUCCESS);
 }
 
 TEST_F(DeviceImage, ImagesThatCannotBeUsedAreMadeAnew) {
@@ -322,17 +349,27 @@ TEST_F(DeviceImage, ImagesThatCannotBeUsedAreMadeAnew) {
         {"block size not a multiple of 64", 8, 96},
         {"block size above a third", 8, 65536 / 2},
         {"size not the file's", 0, 65536 * 2},
-        {"a reserved block linked", 144 + 4 * 3, 100},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Start(65536, 64, 1), KZRESULT_SUCCESS);
         ASSERT_EQ(Write("TMP:a", "a"), KZRESULT_SUCCESS);
         image_.Unlink();
-        Patch(c.at, &c.value, c.at == 144 + 4 * 3 ? 4 : 8);
+        Patch(c.at, &c.value, 8);
         ASSERT_EQ(Start(131072, 128, 0), KZRESULT_SUCCESS) << c.what;
         EXPECT_EQ(Read("TMP:a"), "?") << c.what;
+        EXPECT_EQ(image_.GetTotalSpace(), 131072u) << c.what;
         EXPECT_EQ(image_.Check(), KZRESULT_SUCCESS) << c.what;
     }
+    // A link in the reserved blocks is mended like any other stray link.
+    ASSERT_EQ(Start(65536, 64, 1), KZRESULT_SUCCESS);
+    ASSERT_EQ(Write("TMP:a", "a"), KZRESULT_SUCCESS);
+    image_.Unlink();
+    uint32_t stray = 100;
+    Patch(144 + 4 * 3, &stray, 4);
+    ASSERT_EQ(Start(131072, 128, 0), KZRESULT_SUCCESS);
+    EXPECT_EQ(Read("TMP:a"), "a");
+    EXPECT_EQ(image_.GetLink(3), 0u);
+    EXPECT_EQ(image_.Check(), KZRESULT_SUCCESS);
     // A missing image is made with the requested geometry.
     image_.Unlink();
     std::remove((temp_.path + "/TMP.BIN").c_str());

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kzlibrary/file/kzfile_events.h"
+#include "kzlibrary/file/kzfiledevices.h"
 #include "kzlibrary/file/kzfile_heap.h"
 #include "kzlibrary/heap/kzfileheap.h"
 #include "kzlibrary/file/kzhostfiledevice.h"
@@ -395,9 +396,12 @@ KZRESULT* KZFILE::ReadWholeFileSimple(KZRESULT* out, const char* path, KZHEAPINT
 // --- The process's module -----------------------------------------------------
 
 void KZFILE::Init() {
+    flags[0] = 0;
+    flags[1] = 0;
+    // The program's configuration: platform devices and network files wanted.
     flags[0] = 1;
     flags[1] = 1;
-    KZFile_MountHostDevices(this);
+    FileDevices_Init(this);
 }
 
 namespace {

@@ -48,7 +48,7 @@ class KZFILE : public KZLIBRARY::INIT_FUNCTION {
     // Handlers are told in the order they were added.
     void AddEventHandler(EVENT_HANDLER* handler);
 
-    // Mounts the host devices ("GAME:", "PLS:", "DEBUG:").
+    // Mounts the device table, the archive and "DEBUG:" (FileDevices_Init).
     void Init() override;
 
     // Devices.

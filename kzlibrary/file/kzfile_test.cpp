@@ -302,7 +302,7 @@ protected:
 
     TEMP_FOLDER temp_;
     KZFILE module_;
-    KZHOSTFILEDEVICE game_;
+    KZWIN32FILEDEVICE game_;
     KZRESULT result_ = 0;
 };
 
@@ -610,7 +610,7 @@ namespace {
 TEST(HostDeviceThreads, FirstWritesFromSeveralThreadsAllLand) {
     TEMP_FOLDER temp;
     KZFILE module;
-    KZHOSTFILEDEVICE device;
+    KZWIN32FILEDEVICE device;
     KZRESULT result;
     device.Init(&result, KZStringCrcConst("PLS:"), (temp.path + "/fresh/root").c_str(), false);
     module.RegisterDevice(&result, &device);

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfiledevice.h"
 #include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/heap/kzheap.h"
 
 namespace kzfile_testing {
 
@@ -97,6 +99,17 @@ public:
 private:
     std::vector<std::string> opened_;
 };
+
+// The whole file through the module, or "?" when it cannot be read (the result
+// word is left in *result).
+inline std::string ReadWhole(KZFILE* module, const char* path, KZRESULT* result) {
+    void* data = nullptr;
+    uint64_t size = 0;
+    if (*module->ReadWholeFileSimple(result, path, nullptr, &data, &size, 0) != KZRESULT_SUCCESS) return "?";
+    std::string bytes(static_cast<char*>(data), size);
+    KZHeap_Free(data);
+    return bytes;
+}
 
 // A fresh folder under $TMPDIR (or /tmp), removed with everything in it.
 class TEMP_FOLDER {

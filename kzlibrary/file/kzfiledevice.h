@@ -20,6 +20,9 @@ constexpr KZRESULT KZRESULT_NOT_FORMATTED = KZStringCrcConst("NOT_FORMATTED");
 constexpr KZRESULT KZRESULT_NULL_DEVICE_NAME = KZStringCrcConst("NULL_DEVICE_NAME");
 constexpr KZRESULT KZRESULT_READ_ERROR = KZStringCrcConst("READ_ERROR");
 constexpr KZRESULT KZRESULT_WRITE_ERROR = KZStringCrcConst("WRITE_ERROR");
+constexpr KZRESULT KZRESULT_NO_DEVICE = KZStringCrcConst("NO_DEVICE");
+constexpr KZRESULT KZRESULT_CORRUPT = KZStringCrcConst("CORRUPT");
+constexpr KZRESULT KZRESULT_INVALID_SIZE = KZStringCrcConst("INVALID_SIZE");
 // A memory device given no table memory.
 constexpr KZRESULT KZRESULT_MEMORY_DEVICE_NO_MEMORY = 0xDBA22522u;
 
@@ -42,7 +45,9 @@ constexpr int32_t KZFILE_NO_CREATE = 3;
 struct KZFILE_INFO {
     int64_t time;  // engine time in milliseconds
     uint64_t size;
+    uint32_t words[2];  // kept for devices that carry two further numbers
     uint32_t attributes;
+    uint32_t block;     // where the file starts on block-addressed devices
     char name[256];
 };
 

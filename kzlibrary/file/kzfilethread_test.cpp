@@ -71,7 +71,7 @@ protected:
 
     TEMP_FOLDER folder_;
     KZFILE module_;
-    KZHOSTFILEDEVICE game_;
+    KZWIN32FILEDEVICE game_;
     RECORDER recorder_;
     std::unique_ptr<FILE_THREAD> thread_;
 };
@@ -387,7 +387,7 @@ protected:
     void Deliver() { KZAsyncThread_GetGlobal()->Flush(); }
 
     TEMP_FOLDER folder_;
-    KZHOSTFILEDEVICE device_;
+    KZWIN32FILEDEVICE device_;
 };
 
 TEST_F(FileIo, OneRequestAtATime) {

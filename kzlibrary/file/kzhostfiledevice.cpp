@@ -1,6 +1,5 @@
 #include "kzlibrary/file/kzhostfiledevice.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -9,6 +8,7 @@
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_heap.h"
 #include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/system/kzsystem.h"
 #include "platform/fs/plat_fs.h"
 
 namespace {
@@ -52,18 +52,18 @@ bool ToOpenMode(int32_t read_access, int32_t write_access, int32_t disposition, 
 
 }  // namespace
 
-// --- KZHOSTFILEDEVICE -------------------------------------------------------
+// --- KZWIN32FILEDEVICE -------------------------------------------------------
 
-KZHOSTFILEDEVICE::KZHOSTFILEDEVICE() = default;
+KZWIN32FILEDEVICE::KZWIN32FILEDEVICE() = default;
 
-KZHOSTFILEDEVICE::~KZHOSTFILEDEVICE() {
+KZWIN32FILEDEVICE::~KZWIN32FILEDEVICE() {
     if (folder_) {
         folder_->~HostFolder();
         KZHeap_Free(folder_);
     }
 }
 
-KZRESULT* KZHOSTFILEDEVICE::Init(KZRESULT* out, string_crc name_hash, const char* root, bool fold_case) {
+KZRESULT* KZWIN32FILEDEVICE::Init(KZRESULT* out, string_crc name_hash, const char* root, bool fold_case) {
     KZRESULT named = SetNameHash(name_hash);
     if (named != KZRESULT_SUCCESS) return KZResult_Set(out, named);
     void* storage = KZ_ALLOCATE_ALIGNED(sizeof(plat::fs::HostFolder), alignof(plat::fs::HostFolder));
@@ -77,20 +77,20 @@ KZRESULT* KZHOSTFILEDEVICE::Init(KZRESULT* out, string_crc name_hash, const char
     return KZResult_Set(out, KZRESULT_SUCCESS);
 }
 
-const char* KZHOSTFILEDEVICE::GetRoot() const { return folder_ ? folder_->root().c_str() : ""; }
+const char* KZWIN32FILEDEVICE::GetRoot() const { return folder_ ? folder_->root().c_str() : ""; }
 
-KZRESULT KZHOSTFILEDEVICE::Fail(KZRESULT word, int native_error) {
+KZRESULT KZWIN32FILEDEVICE::Fail(KZRESULT word, int native_error) {
     last_os_error = static_cast<uint32_t>(native_error);
     return word;
 }
 
-void KZHOSTFILEDEVICE::EnsureRoot() {
+void KZWIN32FILEDEVICE::EnsureRoot() {
     if (root_ready_.load(std::memory_order_acquire) || !folder_) return;
     // Creating an existing folder again is harmless: two first writers may both try.
     if (folder_->CreateRoot().ok()) root_ready_.store(true, std::memory_order_release);
 }
 
-bool KZHOSTFILEDEVICE::IsValidPath(const char* text) {
+bool KZWIN32FILEDEVICE::IsValidPath(const char* text) {
     if (!text) return false;
     for (const char* p = text; *p; ++p) {
         auto c = static_cast<unsigned char>(*p);
@@ -102,25 +102,25 @@ bool KZHOSTFILEDEVICE::IsValidPath(const char* text) {
     return true;
 }
 
-bool KZHOSTFILEDEVICE::IsValidNameChar(unsigned char c) {
+bool KZWIN32FILEDEVICE::IsValidNameChar(unsigned char c) {
     return c >= 32 && !std::strchr("\"*/:<>?\\|", c);
 }
 
-uint64_t KZHOSTFILEDEVICE::GetFreeSpace() {
+uint64_t KZWIN32FILEDEVICE::GetFreeSpace() {
     uint64_t free_bytes = 0, total_bytes = 0;
     plat::fs::Outcome outcome = folder_ ? folder_->GetSpace(&free_bytes, &total_bytes) : plat::fs::Outcome{};
     if (!outcome.ok()) Fail(0, outcome.native_error);
     return outcome.ok() ? free_bytes : 0;
 }
 
-uint64_t KZHOSTFILEDEVICE::GetTotalSpace() {
+uint64_t KZWIN32FILEDEVICE::GetTotalSpace() {
     uint64_t free_bytes = 0, total_bytes = 0;
     plat::fs::Outcome outcome = folder_ ? folder_->GetSpace(&free_bytes, &total_bytes) : plat::fs::Outcome{};
     if (!outcome.ok()) Fail(0, outcome.native_error);
     return outcome.ok() ? total_bytes : 0;
 }
 
-KZRESULT* KZHOSTFILEDEVICE::GetFileInfo(KZRESULT* out, KZFILE_INFO* info, const char* path) {
+KZRESULT* KZWIN32FILEDEVICE::GetFileInfo(KZRESULT* out, KZFILE_INFO* info, const char* path) {
     std::memset(info, 0, sizeof *info);
     if (!folder_) return KZResult_Set(out, KZRESULT_NOT_INITIALIZED);
     plat::fs::Entry entry;
@@ -130,7 +130,7 @@ KZRESULT* KZHOSTFILEDEVICE::GetFileInfo(KZRESULT* out, KZFILE_INFO* info, const 
     return KZResult_Set(out, KZRESULT_SUCCESS);
 }
 
-KZRESULT* KZHOSTFILEDEVICE::GetFolderInfo(KZRESULT* out, KZHEAPINTERFACE* heap, const char* path,
+KZRESULT* KZWIN32FILEDEVICE::GetFolderInfo(KZRESULT* out, KZHEAPINTERFACE* heap, const char* path,
                                           KZFILE_INFO** entries, int32_t* count) {
     *entries = nullptr;
     *count = 0;
@@ -147,7 +147,7 @@ KZRESULT* KZHOSTFILEDEVICE::GetFolderInfo(KZRESULT* out, KZHEAPINTERFACE* heap, 
     return KZResult_Set(out, KZRESULT_SUCCESS);
 }
 
-KZRESULT* KZHOSTFILEDEVICE::Open(KZRESULT* out, KZFILEHANDLE* handle, const char* path, int32_t read_access,
+KZRESULT* KZWIN32FILEDEVICE::Open(KZRESULT* out, KZFILEHANDLE* handle, const char* path, int32_t read_access,
                                  int32_t write_access, int32_t disposition) {
     plat::fs::OpenMode mode;
     KZRESULT refusal = KZRESULT_SUCCESS;
@@ -169,16 +169,18 @@ KZRESULT* KZHOSTFILEDEVICE::Open(KZRESULT* out, KZFILEHANDLE* handle, const char
             out, FailHandle(handle, KZRESULT_HOST_OPEN_FAILED, static_cast<uint32_t>(outcome.native_error)));
     }
     InitHandle(handle, reinterpret_cast<uintptr_t>(file), 0, size);
+    ++KZSystem_Get()->open_files;
     return KZResult_Set(out, KZRESULT_SUCCESS);
 }
 
-KZRESULT* KZHOSTFILEDEVICE::CloseFile(KZRESULT* out, KZFILEHANDLE* handle) {
+KZRESULT* KZWIN32FILEDEVICE::CloseFile(KZRESULT* out, KZFILEHANDLE* handle) {
     plat::fs::File* file = CookieFile(handle);
     if (!file) return KZResult_Set(out, KZRESULT_SUCCESS);
     plat::fs::Outcome outcome = file->Close();
     file->~File();
     KZHeap_Free(file);
     handle->device_cookie = 0;
+    --KZSystem_Get()->open_files;
     if (!outcome.ok()) {
         return KZResult_Set(
             out, FailHandle(handle, KZRESULT_HOST_CLOSE_FAILED, static_cast<uint32_t>(outcome.native_error)));
@@ -186,7 +188,7 @@ KZRESULT* KZHOSTFILEDEVICE::CloseFile(KZRESULT* out, KZFILEHANDLE* handle) {
     return KZResult_Set(out, KZRESULT_SUCCESS);
 }
 
-KZRESULT* KZHOSTFILEDEVICE::ReadAt(KZRESULT* out, KZFILEHANDLE* handle, void* buffer, uint64_t position,
+KZRESULT* KZWIN32FILEDEVICE::ReadAt(KZRESULT* out, KZFILEHANDLE* handle, void* buffer, uint64_t position,
                                    uint64_t count) {
     plat::fs::File* file = CookieFile(handle);
     plat::fs::Outcome outcome = file ? file->ReadAt(position, buffer, count) : plat::fs::Outcome{plat::fs::Status::Failed, EBADF};
@@ -197,7 +199,7 @@ KZRESULT* KZHOSTFILEDEVICE::ReadAt(KZRESULT* out, KZFILEHANDLE* handle, void* bu
     return KZResult_Set(out, KZRESULT_SUCCESS);
 }
 
-KZRESULT* KZHOSTFILEDEVICE::WriteAt(KZRESULT* out, KZFILEHANDLE* handle, const void* data, uint64_t position,
+KZRESULT* KZWIN32FILEDEVICE::WriteAt(KZRESULT* out, KZFILEHANDLE* handle, const void* data, uint64_t position,
                                     uint64_t count) {
     plat::fs::File* file = CookieFile(handle);
     plat::fs::Outcome outcome = file ? file->WriteAt(position, data, count) : plat::fs::Outcome{plat::fs::Status::Failed, EBADF};
@@ -208,13 +210,13 @@ KZRESULT* KZHOSTFILEDEVICE::WriteAt(KZRESULT* out, KZFILEHANDLE* handle, const v
     return KZResult_Set(out, KZRESULT_SUCCESS);
 }
 
-KZRESULT* KZHOSTFILEDEVICE::Delete(KZRESULT* out, const char* path) {
+KZRESULT* KZWIN32FILEDEVICE::Delete(KZRESULT* out, const char* path) {
     if (!folder_) return KZResult_Set(out, KZRESULT_NOT_INITIALIZED);
     plat::fs::Outcome outcome = folder_->Delete(path);
     return KZResult_Set(out, outcome.ok() ? KZRESULT_SUCCESS : Fail(KZRESULT_HOST_DELETE_FAILED, outcome.native_error));
 }
 
-KZRESULT* KZHOSTFILEDEVICE::CreateFolder(KZRESULT* out, const char* path) {
+KZRESULT* KZWIN32FILEDEVICE::CreateFolder(KZRESULT* out, const char* path) {
     if (!folder_) return KZResult_Set(out, KZRESULT_NOT_INITIALIZED);
     EnsureRoot();
     plat::fs::Outcome outcome = folder_->CreateFolder(path);
@@ -222,13 +224,13 @@ KZRESULT* KZHOSTFILEDEVICE::CreateFolder(KZRESULT* out, const char* path) {
                                           : Fail(KZRESULT_HOST_CREATE_FOLDER_FAILED, outcome.native_error));
 }
 
-KZRESULT* KZHOSTFILEDEVICE::Rename(KZRESULT* out, const char* old_path, const char* new_path) {
+KZRESULT* KZWIN32FILEDEVICE::Rename(KZRESULT* out, const char* old_path, const char* new_path) {
     if (!folder_) return KZResult_Set(out, KZRESULT_NOT_INITIALIZED);
     plat::fs::Outcome outcome = folder_->Rename(old_path, new_path);
     return KZResult_Set(out, outcome.ok() ? KZRESULT_SUCCESS : Fail(KZRESULT_HOST_RENAME_FAILED, outcome.native_error));
 }
 
-KZRESULT* KZHOSTFILEDEVICE::SetFileTime(KZRESULT* out, const char* path, const int64_t* time) {
+KZRESULT* KZWIN32FILEDEVICE::SetFileTime(KZRESULT* out, const char* path, const int64_t* time) {
     if (!folder_ || !time) return KZResult_Set(out, KZRESULT_INVALID_PARAMETER);
     plat::fs::Entry entry;
     plat::fs::Outcome found = folder_->Stat(path, &entry);
@@ -238,17 +240,29 @@ KZRESULT* KZHOSTFILEDEVICE::SetFileTime(KZRESULT* out, const char* path, const i
                                           : Fail(KZRESULT_HOST_SET_TIME_FAILED, outcome.native_error));
 }
 
-KZRESULT* KZHOSTFILEDEVICE::ReservedPathOperation33(KZRESULT* out, const char*, uint32_t) {
+KZRESULT* KZWIN32FILEDEVICE::ReservedPathOperation33(KZRESULT* out, const char*, uint32_t) {
     return KZResult_Set(out, KZRESULT_NOT_IMPLEMENTED);
 }
-KZRESULT* KZHOSTFILEDEVICE::ReservedPathOperation34(KZRESULT* out, const char*, uint32_t) {
+KZRESULT* KZWIN32FILEDEVICE::ReservedPathOperation34(KZRESULT* out, const char*, uint32_t) {
     return KZResult_Set(out, KZRESULT_NOT_IMPLEMENTED);
 }
-KZRESULT* KZHOSTFILEDEVICE::ReservedPathOperation35(KZRESULT* out, const char*, uint32_t) {
+KZRESULT* KZWIN32FILEDEVICE::ReservedPathOperation35(KZRESULT* out, const char*, uint32_t) {
     return KZResult_Set(out, KZRESULT_NOT_IMPLEMENTED);
 }
 
+KZRESULT KZWin32FileDevice_Init(KZWIN32FILEDEVICE* device, string_crc name_hash, const char* root, bool fold_case) {
+    KZRESULT result;
+    if (*device->Init(&result, name_hash, root, fold_case) != KZRESULT_SUCCESS) return result;
+    device->EnsureRoot();
+    return KZRESULT_SUCCESS;
+}
+
 // --- KZPREFIXFILEDEVICE -----------------------------------------------------
+
+KZRESULT KZPrefixFileDevice_Init(KZPREFIXFILEDEVICE* device, string_crc name_hash, const char* root) {
+    KZRESULT result;
+    return *device->Init(&result, name_hash, root);
+}
 
 KZRESULT* KZPREFIXFILEDEVICE::Init(KZRESULT* out, string_crc name_hash, const char* root, KZFILE* module) {
     SetNameHash(name_hash);
@@ -333,36 +347,3 @@ KZRESULT* KZPREFIXFILEDEVICE::ReservedPathOperation35(KZRESULT* out, const char*
 }
 
 #undef KZ_PREFIX_FORWARD
-
-// --- Mounting ---------------------------------------------------------------
-
-namespace {
-
-std::string UserDataFolder() {
-    // Linux has no APPDATA: the XDG data folder holds what it would.
-    const char* data_home = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (data_home && data_home[0] == '/') {
-        base = data_home;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : ".") + "/.local/share";
-    }
-    return base + "/Velmora/QBL ZJ15";
-}
-
-}  // namespace
-
-void KZFile_MountHostDevices(KZFILE* module) {
-    static KZHOSTFILEDEVICE game;
-    static KZHOSTFILEDEVICE pls;
-    static KZHOSTFILEDEVICE debug;
-    KZRESULT result;
-    // Mounting again moves the devices into this module with fresh roots.
-    for (KZHOSTFILEDEVICE* device : {&game, &pls, &debug}) device->Unlink();
-    game.Init(&result, KZStringCrcConst("GAME:"), ".", true);
-    pls.Init(&result, KZStringCrcConst("PLS:"), UserDataFolder().c_str(), false);
-    debug.Init(&result, KZStringCrcConst("DEBUG:"), "../DEBUG", false);
-    for (KZHOSTFILEDEVICE* device : {&game, &pls, &debug}) module->RegisterDevice(&result, device);
-    module->SelectDevice(&result, KZStringCrcConst("GAME:"));
-}

@@ -1,7 +1,8 @@
 // Devices over the host's file system.
 //
-// KZHOSTFILEDEVICE serves the files below one host folder ("GAME:" the working
-// folder, "PLS:" the user's data folder, "DEBUG:" the debug output folder).
+// KZWIN32FILEDEVICE serves the files below one host folder ("GAME:" the working
+// folder, "PLS:" the user's data folder, "DEBUG:" the debug output folder in
+// development runs). The name is the engine's, kept on every host system.
 // Paths never leave that folder. KZPREFIXFILEDEVICE has no storage of its own:
 // it names a folder of another device and hands each operation back to the file
 // module with its root put in front of the path.
@@ -36,17 +37,19 @@ constexpr KZRESULT KZRESULT_PATH_TOO_LONG = KZStringCrcConst("PATH_TOO_LONG");
 // Engine time (milliseconds) of the Unix epoch.
 constexpr int64_t KZFILE_UNIX_EPOCH_ENGINE_MS = 210866760000000;
 
-class KZHOSTFILEDEVICE : public KZFILEDEVICE {
-    KZ_CLASS("KZHOSTFILEDEVICE", KZFILEDEVICE)
+class KZWIN32FILEDEVICE : public KZFILEDEVICE {
+    KZ_CLASS("KZWIN32FILEDEVICE", KZFILEDEVICE)
 
-    KZHOSTFILEDEVICE();
-    ~KZHOSTFILEDEVICE() override;
+    KZWIN32FILEDEVICE();
+    ~KZWIN32FILEDEVICE() override;
 
     // The root folder is created on the first operation that writes.
     // fold_case: names are found whatever their case (data named in the
     // packages in another case than on disk).
     KZRESULT* Init(KZRESULT* out, string_crc name_hash, const char* root, bool fold_case);
     const char* GetRoot() const;
+    // Creates the root's folder chain unless an earlier call did.
+    void EnsureRoot();
     uint32_t last_os_error = 0;
 
     bool IsValidPath(const char* text) override;
@@ -74,11 +77,18 @@ class KZHOSTFILEDEVICE : public KZFILEDEVICE {
 
 private:
     KZRESULT Fail(KZRESULT word, int native_error);
-    void EnsureRoot();
 
     plat::fs::HostFolder* folder_ = nullptr;
     std::atomic<bool> root_ready_{false};
 };
+
+// The name older code knows the host device by.
+using KZHOSTFILEDEVICE = KZWIN32FILEDEVICE;
+
+// Prepares a host device before it is registered: the name, then every folder
+// level of the root (failures there are left to the first write to report).
+KZRESULT KZWin32FileDevice_Init(KZWIN32FILEDEVICE* device, string_crc name_hash, const char* root,
+                                bool fold_case = false);
 
 class KZPREFIXFILEDEVICE : public KZFILEDEVICE {
     KZ_CLASS("KZPREFIXFILEDEVICE", KZFILEDEVICE)
@@ -114,7 +124,5 @@ private:
     KZFILE* module_ = nullptr;
 };
 
-// Mounts "GAME:" over the working folder, "PLS:" over the user's data folder
-// and "DEBUG:" over the "DEBUG" folder beside the working folder, into the
-// module, and makes "GAME:" the current device.
-void KZFile_MountHostDevices(KZFILE* module);
+// Stores the name and the root (which must outlive the device).
+KZRESULT KZPrefixFileDevice_Init(KZPREFIXFILEDEVICE* device, string_crc name_hash, const char* root);

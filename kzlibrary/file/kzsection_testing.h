@@ -85,7 +85,7 @@ protected:
 
     kzfile_testing::TEMP_FOLDER folder_;
     KZFILE module_;
-    KZHOSTFILEDEVICE game_;
+    KZWIN32FILEDEVICE game_;
 };
 
 // A destination of the given size followed by guard bytes that must never change.

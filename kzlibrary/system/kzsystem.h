@@ -106,9 +106,12 @@ class KZSYSTEM_COMMON : public KZBASECLASS {
     // Informative counts kept by the modules that create and close the objects.
     std::atomic<int32_t> live_threads{0};
     std::atomic<int32_t> live_events{0};
+    std::atomic<int32_t> open_files{0};
     LANGUAGE_CHANGED_CALLBACK_LIST language_callbacks;
     // Engine time (milliseconds) at start.
     int64_t start_time = 0;
+    // Marks the kind of run (a run without the game data archive, for one).
+    uint32_t status = 0;
 };
 
 class KZSYSTEM : public KZSYSTEM_COMMON {

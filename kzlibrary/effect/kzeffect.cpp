@@ -20,6 +20,8 @@ constexpr string_crc H(const char* text) { return KZStringCrcConst(text); }
 string_crc Hash(const std::string& text) { return KZString_CrcNarrow(text.c_str(), KZSTRING_WHOLE_TEXT); }
 string_crc UpperHash(const std::string& text) { return KZString_CrcNarrowUpper(text.c_str(), KZSTRING_WHOLE_TEXT); }
 
+// Far above any real effect's parameter block.
+constexpr uint64_t kMaximumBlockSize = uint64_t{1} << 24;
 constexpr string_crc kStoreFunction = 0x2872073Fu;
 constexpr string_crc kLoadFunction = 0xD25831D7u;
 constexpr string_crc kSlotFlagA = 0x118CF3D1u;
@@ -447,7 +449,7 @@ int KZEFFECT::Create(const JSON_VALUE_NODE* node, KZEFFECT_FILES* files, KZHEAPI
     if (expression_count > 0) ok &= LoadExpressions(node, files);
     LayOutBlock();
     ResolvePassOffsets();
-    return ok ? 1 : 0;
+    return ok && block_size ? 1 : 0;
 }
 
 bool KZEFFECT::LoadExpressions(const JSON_VALUE_NODE* node, KZEFFECT_FILES* files) {
@@ -505,9 +507,9 @@ void KZEFFECT::LayOutBlock() {
         parameters[p].binding_offset = static_cast<uint32_t>(offset);
         offset += sizeof(KZEFFECT_PARAMETER_BINDING);
     }
-    // Offsets come from files: a block that would not fit 32 bits is refused
-    // later, when a binding tries to allocate it.
-    block_size = offset > UINT32_MAX ? 0 : static_cast<uint32_t>(offset);
+    // Offsets and counts come from files: a block beyond any real effect's is
+    // refused (size 0), so no binding allocates it.
+    block_size = offset > kMaximumBlockSize ? 0 : static_cast<uint32_t>(offset);
 }
 
 void KZEFFECT::ResolvePassOffsets() {

@@ -371,6 +371,14 @@ TEST_F(Effect, MaterialSettingsWinOverTheEffectsAndFlags) {
     EXPECT_EQ(FloatAt(Parameter("p").offset), 4.0f);
 }
 
+TEST_F(Effect, ParameterBlocksBeyondAnyRealEffectAreRefused) {
+    EXPECT_EQ(Create(R"("fx": {"Parameter": {"p": {"Offset": 2000000000}}})"), 0);
+    EXPECT_EQ(effect_.block_size, 0u);
+    EXPECT_EQ(Bind(R"("mat": {"Effect": "fx"})"), 0);
+    EXPECT_EQ(Create(R"("fx": {"Parameter": {"p": {"Type": "float4x4", "ArrayCount": 1000000}}})"), 0);
+    EXPECT_EQ(Create(R"("fx": {"Parameter": {"p": {"Type": "float4x4", "ArrayCount": 1000}}})"), 1);
+}
+
 TEST(EffectElements, OffsetsFollowTheLayout) {
     KZEFFECT_PARAMETER vector{};
     vector.element_size = 4;

@@ -13,6 +13,7 @@
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
 #include "kzlibrary/kzonline/kzjson.h"
+#include "kzlibrary/texture/kzdds.h"
 
 namespace {
 
@@ -447,6 +448,7 @@ int KZEFFECT::Create(const JSON_VALUE_NODE* node, KZEFFECT_FILES* files, KZHEAPI
     const int32_t expressions = node->GetIntByKey(H("Expressions"), 0);
     expression_count = expressions <= 0 ? 0 : expressions < parameter_count ? expressions : parameter_count;
     if (expression_count > 0) ok &= LoadExpressions(node, files);
+    ok &= KZEffect_BuildVertexInput(this, node, heap) == 1;
     LayOutBlock();
     ResolvePassOffsets();
     return ok && block_size ? 1 : 0;
@@ -540,16 +542,56 @@ void KZEFFECT::Destroy() {
     for (int32_t p = 0; p < pass_count && passes; ++p)
         if (passes[p].bindings) from->FreeBlock(passes[p].bindings, KZ_FILE_HASH, __LINE__);
     for (void* block : {static_cast<void*>(slots), static_cast<void*>(parameters), static_cast<void*>(techniques),
-                        static_cast<void*>(passes), script})
+                        static_cast<void*>(passes), script, static_cast<void*>(vertex_elements)})
         if (block) from->FreeBlock(block, KZ_FILE_HASH, __LINE__);
     slots = nullptr;
     parameters = nullptr;
     techniques = nullptr;
     passes = nullptr;
     script = nullptr;
+    vertex_elements = nullptr;
+    vertex_element_count = 0;
     name_hash = 0;
     slot_count = parameter_count = technique_count = pass_count = expression_count = 0;
     block_size = technique_words_offset = parameter_area_offset = 0;
+}
+
+int KZEffect_BuildVertexInput(KZEFFECT* effect, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
+    const JSON_VALUE_NODE* list = node ? node->FindChild(H("VertexFormat")) : nullptr;
+    const int32_t count = Members(list);
+    if (!effect || !count) return 1;
+    auto* elements = static_cast<KZEFFECT_VERTEX_ELEMENT*>(
+        AllocateZeroed(heap, sizeof(KZEFFECT_VERTEX_ELEMENT) * count, 8));
+    if (!elements) return 0;
+    int ok = 1;
+    for (int32_t i = 0; i < count; ++i) {
+        const JSON_VALUE_NODE* member = list->GetChild(i);
+        KZEFFECT_VERTEX_ELEMENT& element = elements[i];
+        element.name_hash = member->key_hash;
+        const JSON_VALUE_NODE* format = member->FindChild(H("Format"));
+        bool known = false;
+        if (format && format->GetType() == JSON_VALUE_NODE::STRING) {
+            const string_crc wanted = UpperHash(format->text);
+            for (uint32_t f = 1; f < 121 && !known; ++f)
+                if (UpperHash(KZDds_GetFormatName(f)) == wanted) {
+                    element.format = f;
+                    known = true;
+                }
+        }
+        if (!known) ok = 0;
+        const int32_t offset = member->GetIntByKey(H("Offset"), 0);
+        element.offset = offset < 0 ? 0 : static_cast<uint32_t>(offset);
+        element.flags = static_cast<uint32_t>(member->GetIntByKey(H("Flags"), 0));
+        static const float kUnit[4] = {1, 1, 1, 1};
+        if (const JSON_VALUE_NODE* scale = member->FindChild(H("Scale")))
+            scale->GetVector4(element.scale, kUnit);
+        else
+            std::memcpy(element.scale, kUnit, sizeof kUnit);
+    }
+    if (effect->vertex_elements) HeapOf(effect->heap)->FreeBlock(effect->vertex_elements, KZ_FILE_HASH, __LINE__);
+    effect->vertex_elements = elements;
+    effect->vertex_element_count = count;
+    return ok;
 }
 
 // ---------------------------------------------------------------------------

@@ -95,6 +95,15 @@ struct KZEFFECT_PASS {
     uint32_t state_offset;
 };
 
+// One element of the vertex input an effect expects.
+struct KZEFFECT_VERTEX_ELEMENT {
+    string_crc name_hash;
+    uint32_t format;  // DXGI number
+    uint32_t offset;
+    uint32_t flags;
+    float scale[4];
+};
+
 struct KZEFFECT_TECHNIQUE {
     string_crc name_hash;
     int32_t pass_count;
@@ -149,6 +158,8 @@ class KZEFFECT : public KZBASECLASS {
     KZEFFECT_TECHNIQUE* techniques = nullptr;
     KZEFFECT_PASS* passes = nullptr;
     void* script = nullptr;
+    KZEFFECT_VERTEX_ELEMENT* vertex_elements = nullptr;
+    int32_t vertex_element_count = 0;
     uint32_t block_size = 0;
     uint32_t technique_words_offset = 0;
     uint32_t parameter_area_offset = 0;
@@ -161,6 +172,12 @@ private:
 };
 
 KZEFFECT_PARAMETER* KZEffect_FindParameter(string_crc parameter_hash, int32_t count, KZEFFECT_PARAMETER* parameters);
+
+// Reads the members under "VertexFormat" (key: element name; "Format" by
+// format name, "Offset", "Scale", "Flags") into the effect's element array.
+// 1 when there is no such list or it was read; 0 on an element whose format
+// names no format, or without memory.
+int KZEffect_BuildVertexInput(KZEFFECT* effect, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap);
 
 // Element (row, column, array element) of a parameter: its byte offset from
 // the parameter's start; false outside the parameter.

@@ -379,6 +379,22 @@ TEST_F(Effect, ParameterBlocksBeyondAnyRealEffectAreRefused) {
     EXPECT_EQ(Create(R"("fx": {"Parameter": {"p": {"Type": "float4x4", "ArrayCount": 1000}}})"), 1);
 }
 
+TEST_F(Effect, VertexInputElements) {
+    ASSERT_EQ(Create(R"("fx": {"VertexFormat": {
+        "POSITION": {"Format": "r32g32b32_float"},
+        "TEXCOORD0": {"Format": "R16G16_UNORM", "Offset": 12, "Scale": [2, 4], "Flags": 3}}})"), 1);
+    ASSERT_EQ(effect_.vertex_element_count, 2);
+    EXPECT_EQ(effect_.vertex_elements[0].name_hash, H("POSITION"));
+    EXPECT_EQ(effect_.vertex_elements[0].format, 6u);
+    EXPECT_EQ(effect_.vertex_elements[0].scale[3], 1.0f);
+    EXPECT_EQ(effect_.vertex_elements[1].format, 35u);
+    EXPECT_EQ(effect_.vertex_elements[1].offset, 12u);
+    EXPECT_EQ(effect_.vertex_elements[1].flags, 3u);
+    EXPECT_EQ(effect_.vertex_elements[1].scale[1], 4.0f);
+    EXPECT_EQ(effect_.vertex_elements[1].scale[2], 1.0f);
+    EXPECT_EQ(Create(R"("fx": {"VertexFormat": {"POSITION": {"Format": "NOT_A_FORMAT"}}})"), 0);
+}
+
 TEST(EffectElements, OffsetsFollowTheLayout) {
     KZEFFECT_PARAMETER vector{};
     vector.element_size = 4;

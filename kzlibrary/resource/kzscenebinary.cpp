@@ -5,6 +5,7 @@
 #include "kzlibrary/core/kzresult.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
+#include "kzlibrary/resource/kzasynccontext.h"
 #include "kzlibrary/resource/kzresourcedata.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
@@ -82,9 +83,12 @@ const void* KZResourceBinary_FindTempData(KZRESOURCECONTEXT* context, KZSTATICCO
     const int32_t index = package->IndexOf(record);
     for (int32_t s = 0; s < record->slot_count && s < package->GetSectionCount(); ++s) {
         if (package->GetSection(s)->lookup_hash != KZRESOURCE_SECTION::TEMP || !record->Slots()[s]) continue;
-        auto* loading = KZ_Cast<KZSTATICCONTEXT>(context);
-        const uint64_t* slice = loading ? loading->GetSliceSize(index, s) : nullptr;
-        *size = slice ? *slice : 0;
+        if (auto* loading = KZ_Cast<KZSTATICCONTEXT>(context)) {
+            const uint64_t* slice = loading->GetSliceSize(index, s);
+            *size = slice ? *slice : 0;
+        } else if (auto* streaming = KZ_Cast<KZASYNCCONTEXT>(context)) {
+            *size = streaming->GetTemporarySize(record, s);
+        }
         return reinterpret_cast<const void*>(record->Slots()[s]);
     }
     return nullptr;

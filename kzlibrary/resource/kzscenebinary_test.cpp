@@ -12,7 +12,11 @@
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/resource/kzasynccontext.h"
+#include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/resource/kzpackagewriter.h"
+#include "kzlibrary/resource/kzresourcehandlerthread.h"
+#include "kzlibrary/resource/kzstreampackagewriter.h"
+#include "kzlibrary/thread/kzasyncthread.h"
 #include "kzlibrary/resource/kzresource_testing.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzsceneresourcehandler.h"
@@ -229,6 +233,44 @@ TEST_F(Handlers, AsynchronousUnloadWaitsForATextureInUse) {
     EXPECT_EQ(cell, nullptr);
     // Nothing left: released already.
     EXPECT_EQ(texture_.Deinit(record, package.header(), &asynchronous), 1);
+}
+
+void KeepDelivery(void* data, string_crc, KZRESOURCECONTEXT*, KZSTATICCONTEXT_RESOURCE*, void* user_data) {
+    *static_cast<void**>(user_data) = data;
+}
+
+TEST_F(Handlers, StreamedTexturesOpenTheirArchiveAtItsDecodedLength) {
+    KZPACKAGEWRITER_PACKAGE package;
+    package.sections = {{KZRESOURCE_SECTION::DRAM, KZRESOURCE_SECTION::PTR, 8, false},
+                        {KZRESOURCE_SECTION::TEMP, KZRESOURCE_SECTION::TEMP, 1, false}};
+    // Stored gzipped: the archive the handler opens is the decoded one.
+    const std::string zip = Zip({{"metadata.json", kMetadata}, {"payload.bin", "streamed"}});
+    package.records.push_back({H("tex"), KZRESOURCE_TYPE_TEXTURE, {std::string(8, '\0'), Gzip(zip)}});
+    std::string bytes;
+    ASSERT_TRUE(KZPackageWriter_WriteStreaming(package, u"BIN:stream.iff", &bytes));
+    device_.files["stream.iff"] = bytes;
+    KZASYNCCONTEXT streaming;
+    streaming.stream_slot_count = 1;
+    ASSERT_EQ(streaming.Load(H("STREAM"), u"BIN:stream.iff", &allocator_list_, nullptr, &handlers_, nullptr, nullptr,
+                             0, -1, 0, __LINE__, nullptr),
+              1);
+    KZRESOURCECONTEXT* holder = nullptr;
+    int32_t index = -1;
+    KZSTATICCONTEXT_RESOURCE* record = streaming.FindResource(H("tex"), 0, &holder, &index);
+    ASSERT_NE(record, nullptr);
+    void* delivered = nullptr;
+    EXPECT_EQ(streaming.GetResourceSection(record, KZRESOURCE_SECTION::DRAM, KeepDelivery, &delivered), nullptr);
+    // The update pass starts the read; the next one delivers.
+    for (int pass = 0; pass < 2; ++pass) {
+        KZLibrary_RunUpdateFunctions(KZLibrary_GetRecord());
+        KZAsyncThread_GetGlobal()->Flush();
+        KZResourceHandler_GetAsyncThread()->Flush();
+    }
+    KZLibrary_RunUpdateFunctions(KZLibrary_GetRecord());
+    ASSERT_NE(delivered, nullptr);
+    EXPECT_EQ(static_cast<FAKE_OBJECT*>(delivered)->payload, "streamed");
+    streaming.Unload();
+    EXPECT_EQ(g_destroyed.size(), 1u);
 }
 
 TEST(ResourceHandlers, FontsAreScenesOfTheirOwnType) {

@@ -84,6 +84,26 @@ bool WritePng(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* target, const RAN
            png.Write(target, kPngCompressionLevel, kLargestIdat);
 }
 
+// The name goes into JSON text: quotes, backslashes and control characters
+// are escaped so no name can change the document's structure.
+std::string JsonEscaped(const char* text) {
+    std::string out;
+    for (const char* at = text; *at; ++at) {
+        const unsigned char c = static_cast<unsigned char>(*at);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 void AppendLine(std::string* text, const char* format, const char* value) {
     char line[256];
     std::snprintf(line, sizeof line, format, value);
@@ -99,7 +119,7 @@ bool KZTextureExport_BuildMetadata(const char* export_name, const KZTEXTUREEXPOR
         return false;
     std::string text;
     const char* binary = kind == KZTEXTUREEXPORT_KIND_DDS ? "texture.dds" : "texture.png";
-    text += "\"" + std::string(export_name) + "\": {\n";
+    text += "\"" + JsonEscaped(export_name) + "\": {\n";
     AppendLine(&text, "\t\"Binary\": \"%s\"\n", binary);
     if (const uint32_t usage = texture->GetUsage() & 7; usage && kUsageNames[usage])
         AppendLine(&text, "\t\"TexelUsage\": \"%s\"\n", kUsageNames[usage]);

@@ -78,7 +78,10 @@ TEST(TextureExportMetadata, MembersFollowKindUsageAndFormat) {
     EXPECT_EQ(Metadata(volume, 0, 0, 1, 0, KZTEXTUREEXPORT_KIND_PNG, 120),
               "\"FaceCapture\": {\n\t\"Binary\": \"texture.png\"\n\t\"Format\": \"X16_TYPELESS_G8_UINT\"\n"
               "\t\"Depth\": 4\n}");
-    char text[64];
+    char text[128];
+    // A name cannot break the document open.
+    ASSERT_TRUE(KZTextureExport_BuildMetadata("a\"b\\c\n", &cube, 0, 0, 0, 0, 0, 0, text, sizeof text));
+    EXPECT_EQ(std::string(text).substr(0, 16), "\"a\\\"b\\\\c\\u000a\":");
     EXPECT_FALSE(KZTextureExport_BuildMetadata("x", &cube, 0, 0, 0, 0, 2, 0, text, sizeof text));
     EXPECT_FALSE(KZTextureExport_BuildMetadata("a long name that does not fit", &cube, 0, 0, 0, 0, 0, 0, text, 16));
 }

@@ -119,7 +119,10 @@ bool KZTextureExport_BuildMetadata(const char* export_name, const KZTEXTUREEXPOR
         return false;
     std::string text;
     const char* binary = kind == KZTEXTUREEXPORT_KIND_DDS ? "texture.dds" : "texture.png";
-    text += "\"" + JsonEscaped(export_name) + "\": {\n";
+    // Appended piece by piece: GCC misreads the operator chain as overlapping copies.
+    text += '"';
+    text += JsonEscaped(export_name);
+    text += "\": {\n";
     AppendLine(&text, "\t\"Binary\": \"%s\"\n", binary);
     if (const uint32_t usage = texture->GetUsage() & 7; usage && kUsageNames[usage])
         AppendLine(&text, "\t\"TexelUsage\": \"%s\"\n", kUsageNames[usage]);

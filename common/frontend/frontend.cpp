@@ -320,7 +320,8 @@ bool Language_Select(int32_t index, bool wait) {
     const string_crc context_name = KZStringCrcConst("LOCALIZATION");
     if (g_state.language_selected) {
         Call(&FRONTEND_SERVICES::reset_culture);
-        if (!context->IsEmpty()) Loader()->UnloadAndWait(context);
+        // Also cancels a selection still queued from an earlier call.
+        Loader()->UnloadAndWait(context);
         Queue(context, context_name, pack);
         if (!wait) return true;
         Loader()->manager.WaitForAll();

@@ -181,6 +181,16 @@ TEST_F(FrontEnd, SelectWithoutWaitAfterTheFirstKeepsTheOldLanguageCurrent) {
     EXPECT_EQ(TextOf(FrontEnd_GetLanguageContext(), "hello"), "germa");
 }
 
+TEST_F(FrontEnd, ALaterSelectionReplacesOneStillQueued) {
+    AddLanguages({"english", "german", "french"});
+    ASSERT_TRUE(Language_Select(IndexOf("english"), true));
+    EXPECT_TRUE(Language_Select(IndexOf("german"), false));
+    EXPECT_TRUE(Language_Select(IndexOf("french"), true));
+    EXPECT_STREQ(Current(), "french");
+    EXPECT_EQ(TextOf(FrontEnd_GetLanguageContext(), "hello"), "frenc");
+    EXPECT_EQ(LoadingThread_Get()->manager.CountRequests(), 0);
+}
+
 TEST_F(FrontEnd, SelectingTheCurrentLanguageOrAnInvalidIndexLoadsNothing) {
     AddLanguages({"english"});
     ASSERT_TRUE(Language_Select(0, true));

@@ -7,6 +7,7 @@
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/report/kzdebugmessage.h"
+#include "kzlibrary/resource/kzasynccontext.h"
 #include "kzlibrary/system/kzmain_services.h"
 #include "kzlibrary/system/kzrandom.h"
 
@@ -54,10 +55,12 @@ DATAHEAP::DATAHEAP(const char* heap_name, int32_t heap_tag)
       next_free_position(0),
       current_position(0),
       slots{},
-      texture_slots{} {}
+      texture_slots{},
+      async_contexts{} {}
 
 DATAHEAP::~DATAHEAP() {
     while (IsInitialized()) Shutdown();
+    for (int32_t i = SlotCount - 1; i >= 0; --i) delete async_contexts[i];
 }
 
 void DATAHEAP::Reset() {
@@ -116,6 +119,28 @@ void DATAHEAP::Shutdown() {
 KZSTATICCONTEXT* DATAHEAP::CreateContext(string_crc context_name, const char* file_name, bool synchronise,
                                          DATAHEAP_CALLBACK callback, void* argument, int32_t mip_drop_count,
                                          string_crc file_hash, int32_t line) {
+    DATAHEAP_CONTEXT_SLOT* slot =
+        CreateSlot(0, context_name, file_name, synchronise, callback, argument, 0, mip_drop_count, file_hash, line);
+    return slot ? slot->static_context : nullptr;
+}
+
+KZASYNCCONTEXT* DATAHEAP::CreateAsyncContext(string_crc context_name, const char* file_name,
+                                             int32_t stream_slot_count, bool synchronise, DATAHEAP_CALLBACK callback,
+                                             void* argument, int32_t mip_drop_count, string_crc file_hash,
+                                             int32_t line) {
+    DATAHEAP_CONTEXT_SLOT* slot = CreateSlot(1, context_name, file_name, synchronise, callback, argument,
+                                             stream_slot_count, mip_drop_count, file_hash, line);
+    return slot ? slot->async_context : nullptr;
+}
+
+KZRESOURCECONTEXT* DATAHEAP_CONTEXT_SLOT::Context() const {
+    return kind == 1 ? static_cast<KZRESOURCECONTEXT*>(async_context) : static_context;
+}
+
+DATAHEAP_CONTEXT_SLOT* DATAHEAP::CreateSlot(int32_t kind, string_crc context_name, const char* file_name,
+                                            bool synchronise, DATAHEAP_CALLBACK callback, void* argument,
+                                            int32_t stream_slot_count, int32_t mip_drop_count, string_crc file_hash,
+                                            int32_t line) {
     if (!IsInitialized()) {
         Report(u"Data heap never initialized.");
         if (callback) callback(1, argument);
@@ -127,20 +152,29 @@ KZSTATICCONTEXT* DATAHEAP::CreateContext(string_crc context_name, const char* fi
     }
     if (DATAHEAP_CONTEXT_SLOT* shared = FindContext(context_name, false)) {
         AddContextReference(shared, callback, argument);
-        return shared->static_context;
+        // A name held by a context of the other kind answers null.
+        return shared->kind == kind ? shared : nullptr;
     }
     DATAHEAP_CONTEXT_SLOT* slot = AllocateSlot();
     if (!slot) return nullptr;
     ZeroSlot(slot);
+    const ptrdiff_t index = slot - slots;
     slot->name_hash = context_name;
+    slot->kind = kind;
     slot->reference_count = 1;
     slot->state = LOAD_REQUESTED;
     slot->callback_count = 1;
     slot->callbacks[0] = callback;
     slot->callback_arguments[0] = argument;
     slot->synchronised = synchronise;
-    slot->static_context = &static_contexts[slot - slots];
-    if (!LoadingThread_Get()->LoadContext(slot->static_context, context_name, file_name, allocator_list.GetList(),
+    if (kind == 1) {
+        if (!async_contexts[index]) async_contexts[index] = new KZASYNCCONTEXT();
+        slot->async_context = async_contexts[index];
+        slot->async_context->stream_slot_count = stream_slot_count;
+    } else {
+        slot->static_context = &static_contexts[index];
+    }
+    if (!LoadingThread_Get()->LoadContext(slot->Context(), context_name, file_name, allocator_list.GetList(),
                                           CreateCallback, slot, mip_drop_count, nullptr, file_hash, line)) {
         // Nothing was queued: the slot must not wait for a completion that
         // never comes.
@@ -149,7 +183,7 @@ KZSTATICCONTEXT* DATAHEAP::CreateContext(string_crc context_name, const char* fi
         if (callback) callback(1, argument);
         return nullptr;
     }
-    return slot->static_context;
+    return slot;
 }
 
 void DATAHEAP::AddContextReference(DATAHEAP_CONTEXT_SLOT* slot, DATAHEAP_CALLBACK callback, void* argument) {
@@ -224,7 +258,7 @@ void DATAHEAP::DestroyContext(string_crc context_name, DATAHEAP_CALLBACK callbac
     slot->state = FREE;
     LOADING_THREAD* loader = LoadingThread_Get();
     loader->unloaded = 0;
-    loader->manager.UnloadContext(slot->static_context, LOADING_THREAD::RequestCallback, DestroyCallback, slot);
+    loader->manager.UnloadContext(slot->Context(), LOADING_THREAD::RequestCallback, DestroyCallback, slot);
 }
 
 bool DATAHEAP::IsContextLoaded(string_crc context_name) {

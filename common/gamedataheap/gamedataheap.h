@@ -12,6 +12,7 @@
 #include "kzlibrary/resource/kzstaticcontext.h"
 
 class KZHEAPINTERFACE;
+class KZASYNCCONTEXT;
 struct KZRANDOM;
 
 // (result, argument): 0 success; a load's failure word; 2 cancelled. An
@@ -37,6 +38,10 @@ struct DATAHEAP_CONTEXT_SLOT {
     int32_t destroy_requested;
     int32_t synchronised;
     KZSTATICCONTEXT* static_context;
+    KZASYNCCONTEXT* async_context;
+
+    // The slot's context of its kind.
+    KZRESOURCECONTEXT* Context() const;
 };
 
 // The heap's own texture record until the graphics device takes over.
@@ -83,6 +88,12 @@ public:
     KZSTATICCONTEXT* CreateContext(string_crc name, const char* file_name, bool synchronise,
                                    DATAHEAP_CALLBACK callback, void* argument, int32_t mip_drop_count,
                                    string_crc file_hash, int32_t line);
+    // The streaming variant: the context serves its package through
+    // stream_slot_count stream slots. Null also when the name is held by a
+    // static context.
+    KZASYNCCONTEXT* CreateAsyncContext(string_crc name, const char* file_name, int32_t stream_slot_count,
+                                       bool synchronise, DATAHEAP_CALLBACK callback, void* argument,
+                                       int32_t mip_drop_count, string_crc file_hash, int32_t line);
     void DestroyContext(string_crc name, DATAHEAP_CALLBACK callback, bool report_missing);
     DATAHEAP_CONTEXT_SLOT* FindContext(string_crc name, bool report_missing);
     void AddContextReference(DATAHEAP_CONTEXT_SLOT* slot, DATAHEAP_CALLBACK callback, void* argument);
@@ -111,8 +122,13 @@ public:
     DATAHEAP_CONTEXT_SLOT slots[SlotCount];
     DATAHEAP_TEXTURE_SLOT texture_slots[TextureSlotCount];
     KZSTATICCONTEXT static_contexts[SlotCount];
+    // Constructed the first time their slot streams.
+    KZASYNCCONTEXT* async_contexts[SlotCount];
 
 private:
+    DATAHEAP_CONTEXT_SLOT* CreateSlot(int32_t kind, string_crc name, const char* file_name, bool synchronise,
+                                      DATAHEAP_CALLBACK callback, void* argument, int32_t stream_slot_count,
+                                      int32_t mip_drop_count, string_crc file_hash, int32_t line);
     static void CreateCallback(int32_t result, void* slot);
     static void DestroyCallback(int32_t result, void* slot);
     void StepActivation(DATAHEAP_CONTEXT_SLOT* slot);

@@ -14,7 +14,9 @@
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/report/kzdebugmessage.h"
+#include "kzlibrary/resource/kzasynccontext.h"
 #include "kzlibrary/resource/kzpackagewriter.h"
+#include "kzlibrary/resource/kzstreampackagewriter.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/system/kzmain_services.h"
@@ -374,6 +376,43 @@ TEST_F(DataHeap, AFullCallbackTableLosesTheCallbackButCountsTheReference) {
     g_calls.clear();
     Create("crowded", 101);
     EXPECT_EQ(g_calls, (std::vector<CALL>{{0, Arg(101)}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataHeap, StreamingContextsShareSlotsLikeStaticOnes) {
+    KZPACKAGEWRITER_PACKAGE package{{{KZRESOURCE_SECTION::DRAM, KZRESOURCE_SECTION::DRAM, 8, false}}, {}};
+    std::string bytes;
+    ASSERT_TRUE(KZPackageWriter_WriteStreaming(package, u"PKG:stream.iff", &bytes));
+    device_.files["stream.iff"] = bytes;
+    KZASYNCCONTEXT* first = heap_->CreateAsyncContext(Name("crowd"), "PKG:stream.iff", 3, false, Record, Arg(1), -1,
+                                                      0, __LINE__);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->stream_slot_count, 3);
+    EXPECT_EQ(Slot("crowd")->kind, 1);
+    EXPECT_EQ(Slot("crowd")->static_context, nullptr);
+    EXPECT_EQ(heap_->CreateAsyncContext(Name("crowd"), "PKG:stream.iff", 3, false, Record, Arg(2), -1, 0, __LINE__),
+              first);
+    // A static create of the same name shares the slot but gets no context.
+    EXPECT_EQ(Create("crowd", 3, false, "PKG:stream.iff"), nullptr);
+    EXPECT_EQ(Slot("crowd")->reference_count, 3);
+
+    FinishLoad("crowd");
+    heap_->Update();
+    EXPECT_EQ(State("crowd"), DATAHEAP::ACTIVE);
+    EXPECT_FALSE(first->IsEmpty());
+    EXPECT_EQ(g_calls, (std::vector<CALL>{{0, Arg(1)}, {0, Arg(2)}, {0, Arg(3)}}));
+
+    for (int i = 0; i < 3; ++i) heap_->DestroyContext(Name("crowd"), nullptr, true);
+    LoadingThread_Get()->manager.WaitForAll();
+    EXPECT_EQ(Slot("crowd"), nullptr);
+    EXPECT_TRUE(first->IsEmpty());
+    // A static context of the name: the streaming one is not handed out.
+    EXPECT_NE(Create("crowd", 4), nullptr);
+    EXPECT_EQ(heap_->CreateAsyncContext(Name("crowd"), "PKG:stream.iff", 3, false, nullptr, nullptr, -1, 0, __LINE__),
+              nullptr);
 }
 
 }  // namespace

@@ -136,6 +136,8 @@ KZASYNCCONTEXT::STREAM_SLOT::STREAM_SLOT()
       queue_index(1),
       at_back(1),
       section_hash(0),
+      temporary_section(-1),
+      temporary_size(0),
       state(FREE) {
     read_request.queue_index = handler_request.queue_index = 1;
     read_request.at_back = handler_request.at_back = 1;
@@ -464,11 +466,16 @@ void KZASYNCCONTEXT::ASYNCTHREADREQUEST::FinishStream(int ok) {
         if (!context->IsTemporary(i) || !HoldsBuffer(slots[i]) || !heap) continue;
         void* bytes = reinterpret_cast<void*>(slots[i]);
         uint64_t size = header->GetSection(i)->size;
-        if (!KZResourceData_IsEncoded(bytes, size)) continue;
-        uint8_t owned = 1;
-        // Undecodable data would reach the handler as something it cannot read.
-        if (!KZResourceData_Decode(&bytes, &size, heap, &owned, context->mip_drop_count, 1)) ok = 0;
-        slots[i] = reinterpret_cast<uint64_t>(bytes);
+        if (KZResourceData_IsEncoded(bytes, size)) {
+            uint8_t owned = 1;
+            // Undecodable data would reach the handler as something it cannot read.
+            if (!KZResourceData_Decode(&bytes, &size, heap, &owned, context->mip_drop_count, 1)) ok = 0;
+            slots[i] = reinterpret_cast<uint64_t>(bytes);
+        }
+        if (slot->temporary_section < 0) {
+            slot->temporary_section = i;
+            slot->temporary_size = size;
+        }
     }
     if (ok) {
         KZRESOURCEHANDLER* handler = context->FindHandler(record->type_hash);
@@ -479,6 +486,8 @@ void KZASYNCCONTEXT::ASYNCTHREADREQUEST::FinishStream(int ok) {
             else ok = 0;
         }
     }
+    slot->temporary_section = -1;
+    slot->temporary_size = 0;
     for (int32_t i = 0; i < count; ++i) {
         if (!context->IsTemporary(i)) continue;
         if (!HoldsBuffer(slots[i])) continue;
@@ -486,6 +495,12 @@ void KZASYNCCONTEXT::ASYNCTHREADREQUEST::FinishStream(int ok) {
         slots[i] = kPresent;
     }
     slot->SetState(ok ? LOADED : FAILED);
+}
+
+uint64_t KZASYNCCONTEXT::GetTemporarySize(const KZSTATICCONTEXT_RESOURCE* record, int32_t section_index) const {
+    for (const STREAM_SLOT* slot = slot_list.next; slot != &slot_list; slot = slot->next)
+        if (slot->record == record && slot->temporary_section == section_index) return slot->temporary_size;
+    return 0;
 }
 
 // ---------------------------------------------------------------------------

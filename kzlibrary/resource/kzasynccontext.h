@@ -91,6 +91,10 @@ class KZASYNCCONTEXT : public KZRESOURCECONTEXT {
         int32_t queue_index;
         int32_t at_back;
         string_crc section_hash;
+        // The length of the record's temporary data while its handler runs
+        // (decoding changes it); section -1 when there is none.
+        int32_t temporary_section;
+        uint64_t temporary_size;
         std::atomic<uint32_t> state;
 
         uint32_t GetState() const { return state.load(std::memory_order_acquire); }
@@ -120,6 +124,9 @@ class KZASYNCCONTEXT : public KZRESOURCECONTEXT {
     void CancelStreams();
 
     KZASYNCCONTEXT_FILE* StreamPackage() const { return static_cast<KZASYNCCONTEXT_FILE*>(package); }
+    // The length of a record's temporary data in the section while the
+    // record's handler initialises it; 0 at any other time.
+    uint64_t GetTemporarySize(const KZSTATICCONTEXT_RESOURCE* record, int32_t section_index) const;
     // The stream information of a record (null when it is not in the table).
     const KZASYNCCONTEXT_STREAM_INFO* StreamInfo(const KZSTATICCONTEXT_RESOURCE* record) const;
 

@@ -6,7 +6,9 @@
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
+#include "kzlibrary/kzonline/kzjson.h"
 #include "kzlibrary/png/kzpng.h"
+#include "kzlibrary/resource/kzresourcedata_image.h"
 #include "kzlibrary/texture/kztexelformat.h"
 #include "kzlibrary/zip/kzziparchive.h"
 #include "kzlibrary/zlib/kzzlib.h"
@@ -151,22 +153,9 @@ bool InterleavePlanes(const BUFFER& buffer) {
     KZTEXTURE_BINARY header = ReadHeader(data);
     if (!(header.flags & KZTEXTURE_BINARY_PLANAR)) return true;
     const KZTEXEL_DXGI_PROPERTIES* properties = KZTexelFormat_GetDxgiProperties(header.format);
-    uint32_t planes = !properties                         ? 0
-                      : properties->bits_per_element == 4 ? 2
-                      : properties->bits_per_element == 8 ? 4
-                                                          : 0;
-    if (!planes) return true;
+    if (!properties || (properties->bits_per_element != 4 && properties->bits_per_element != 8)) return true;
     if (header.data_size > *buffer.size - sizeof header) return false;
-    uint64_t words_per_plane = header.data_size / 4 / planes;
-    uint64_t plane_bytes = words_per_plane * 4 * planes;
-    auto* planar = static_cast<uint8_t*>(KZ_ALLOCATE(plane_bytes ? plane_bytes : 1));
-    if (!planar) return false;
-    uint8_t* level_data = data + sizeof header;
-    std::memcpy(planar, level_data, plane_bytes);
-    for (uint64_t block = 0; block < words_per_plane; ++block)
-        for (uint32_t word = 0; word < planes; ++word)
-            std::memcpy(level_data + (block * planes + word) * 4, planar + (word * words_per_plane + block) * 4, 4);
-    KZHeap_Free(planar);
+    if (!KZResourceData_InterleavePlanes(data + sizeof header, header.data_size, header.format)) return false;
     header.flags &= ~KZTEXTURE_BINARY_PLANAR;
     std::memcpy(data, &header, sizeof header);
     return true;
@@ -248,23 +237,49 @@ bool RepackZip(const BUFFER& buffer, int32_t mip_drop_count) {
     return true;
 }
 
+bool IsJpeg2000(const void* bytes, uint64_t size) {
+    const KZRESOURCEDATA_SERVICES* services = KZResourceData_GetServices();
+    return size > 24 && services->jpeg2000_detect && services->jpeg2000_detect(bytes, size);
+}
+
+// Images become DDS files, DDS files are processed by their options, native
+// binaries get their planes joined and top levels dropped.
+int DecodeImage(const BUFFER& buffer, int32_t mip_drop_count, int make_native, JSON_VALUE_NODE* options) {
+    const bool from_jpeg2000 = IsJpeg2000(*buffer.bytes, *buffer.size);
+    if (from_jpeg2000 && !KZResourceData_Jpeg2000ToDds(buffer.bytes, buffer.size, buffer.heap, buffer.owned,
+                                                       mip_drop_count > 0 ? mip_drop_count : 0, options))
+        return 0;
+    if (KZPng_Check(*buffer.bytes, *buffer.size, true) &&
+        !KZResourceData_PngToDds(buffer.bytes, buffer.size, buffer.heap, buffer.owned, options))
+        return 0;
+    if (IsNativeBinary(*buffer.bytes, *buffer.size)) {
+        if (!InterleavePlanes(buffer)) return 0;
+        if (mip_drop_count > 0 && !DropNativeMips(buffer, mip_drop_count)) return 0;
+    }
+    if (IsDds(*buffer.bytes, *buffer.size) &&
+        !KZResourceData_ProcessDds(buffer.bytes, buffer.size, buffer.heap, buffer.owned, mip_drop_count, make_native,
+                                   options, from_jpeg2000))
+        return 0;
+    return 1;
+}
+
 }  // namespace
 
 bool KZResourceData_IsEncoded(const void* bytes, uint64_t size) {
     if (!bytes || !size) return false;
     return ContainerFormat(bytes, size) != 0 || IsZip(bytes, size) || IsDds(bytes, size) ||
-           IsNativeBinary(bytes, size) || KZPng_Check(bytes, size, true);
+           IsNativeBinary(bytes, size) || IsJpeg2000(bytes, size) || KZPng_Check(bytes, size, true);
 }
 
 int KZResourceData_Decode(void** bytes, uint64_t* size, KZHEAPINTERFACE* heap, uint8_t* owned, int32_t mip_drop_count,
-                          int) {
+                          int make_native) {
     if (!bytes || !size || !owned || (!*bytes && *size)) return 0;
     BUFFER buffer{bytes, size, owned, heap};
     if (!UnwrapContainers(buffer)) return 0;
     if (IsZip(*bytes, *size) && !RepackZip(buffer, mip_drop_count)) return 0;
-    if (IsNativeBinary(*bytes, *size)) {
-        if (!InterleavePlanes(buffer)) return 0;
-        if (mip_drop_count > 0 && !DropNativeMips(buffer, mip_drop_count)) return 0;
-    }
-    return 1;
+    JSON_VALUE_NODE options;
+    JsonNode_Init(&options);
+    const int decoded = DecodeImage(buffer, mip_drop_count, make_native, &options);
+    options.Release(0);
+    return decoded;
 }

@@ -8,6 +8,7 @@
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/texture/kzdds.h"
 #include "kzlibrary/zip/kzziparchive.h"
 #include "kzlibrary/zlib/kzzlib.h"
 
@@ -32,11 +33,14 @@ Bytes Compress(const Bytes& data, int32_t format) {
     return out;
 }
 
+// A 2x2 RGBA DDS whose options keep it a DDS.
 Bytes MakeDds() {
-    Bytes dds(128 + 16, 0);
-    std::memcpy(dds.data(), "DDS ", 4);
-    dds[4] = 124;
-    for (size_t i = 128; i < dds.size(); ++i) dds[i] = static_cast<uint8_t>(i * 7);
+    KZDDS_HEADER header;
+    EXPECT_TRUE(header.Setup(kR8G8B8A8, 2, 2, 1, 1, 1, false));
+    Bytes dds(header.GetBytes(), header.GetBytes() + header.GetSize());
+    for (size_t i = 0; i < 16; ++i) dds.push_back(static_cast<uint8_t>(i * 7));
+    const char options[] = R"({"GpuAccess": "NONE"})";
+    dds.insert(dds.end(), options, options + sizeof options - 1);
     return dds;
 }
 

@@ -1,0 +1,218 @@
+// Effects: a shader program with its texture slots, parameters, techniques
+// and passes, built from a JSON description, and the bindings that give an
+// effect its values (materials).
+//
+// A binding owns one parameter block laid out by the effect: 8 leading bytes,
+// a selection word per technique, a state block per pass, a sampler block per
+// texture slot, the parameter area and a binding record per ordinary
+// parameter.
+#pragma once
+
+#include "kzlibrary/core/kzbaseclass.h"
+
+class KZHEAPINTERFACE;
+struct JSON_VALUE_NODE;
+
+constexpr int KZEFFECT_STAGE_COUNT = 6;           // VS, HS, DS, GS, PS, CS
+constexpr int KZEFFECT_SAMPLER_STATE_COUNT = 16;
+constexpr int KZEFFECT_RENDER_STATE_COUNT = 107;
+constexpr uint8_t KZEFFECT_GEOMETRY_UNSET = 65;
+constexpr string_crc KZEFFECT_EXPRESSION_USAGE = 0xAE56FF95u;
+constexpr uint32_t KZEFFECT_PARAMETER_EXPRESSION_DRIVEN = 0x80;
+
+// Where an effect finds the files its description names (compiled shaders,
+// expression programs): the archive it came in.
+class KZEFFECT_FILES {
+public:
+    virtual ~KZEFFECT_FILES() = default;
+    // The file's bytes and size, or null when the archive has no such file.
+    virtual const void* GetFile(const char* name, uint64_t* size) = 0;
+};
+
+struct KZEFFECT_TEXTURE_SLOT {
+    string_crc name_hash;
+    string_crc texture_hash;
+    string_crc result_type_hash;
+    // Bit 0 and bit 6: flags; bits 1-5 dimension; bits 7-15 sample count.
+    uint32_t packed;
+    uint16_t state_mask;
+    uint16_t automatic_mask;
+    // Offset of the slot's sampler block in the parameter block.
+    uint32_t block_offset;
+};
+
+struct KZEFFECT_PARAMETER {
+    string_crc name_hash;
+    string_crc type_hash;
+    string_crc base_type_hash;
+    string_crc usage_hash;
+    uint32_t usage_index;
+    uint32_t element_size;  // 0: unknown type
+    uint8_t rows;           // N
+    uint8_t columns;        // M
+    uint8_t log2_element_size;
+    uint8_t row_major;
+    int32_t step_rate;
+    uint32_t flags;
+    int32_t array_count;
+    // In the parameter block once the block is laid out.
+    uint32_t offset;
+    uint32_t array_stride;
+    // Offset of the parameter's binding record; 0 for expression parameters.
+    uint32_t binding_offset;
+    // Set on expression parameters: the program that computes it.
+    void* program;
+};
+
+struct KZEFFECT_BINDING_ENTRY {
+    uint16_t kind;
+    uint16_t shader_register;
+    // The texture slot while loading, then the offset of its sampler block.
+    uint32_t slot;
+};
+
+struct KZEFFECT_SHADER {
+    string_crc binary_hash;
+    const void* code;
+    uint64_t code_size;
+    uint8_t shader_model;  // major in bits 4-7, minor in bits 0-3
+    uint32_t list_masks[4];  // "Sampler", "Texture", "Cbuffer", "Uav"
+    int32_t input_count;
+    int32_t output_count;
+    int32_t skinning_weight_count;
+    uint32_t render_target_mask;
+};
+
+struct KZEFFECT_PASS {
+    string_crc name_hash;
+    uint8_t stage_mask;
+    uint8_t geometry_type;
+    uint16_t binding_count;
+    KZEFFECT_SHADER stages[KZEFFECT_STAGE_COUNT];
+    KZEFFECT_BINDING_ENTRY* bindings;
+    // Hashes while loading, then block offsets of those parameters (0: none).
+    uint32_t instance_parameters[2];
+    uint32_t state_offset;
+};
+
+// One element of the vertex input an effect expects.
+struct KZEFFECT_VERTEX_ELEMENT {
+    string_crc name_hash;
+    uint32_t format;  // DXGI number
+    uint32_t offset;
+    uint32_t flags;
+    float scale[4];
+};
+
+struct KZEFFECT_TECHNIQUE {
+    string_crc name_hash;
+    int32_t pass_count;
+    KZEFFECT_PASS* passes;
+};
+
+// Pieces of the parameter block.
+struct KZEFFECT_PASS_STATE_BLOCK {
+    int32_t enable_mask;
+    uint32_t states[KZEFFECT_RENDER_STATE_COUNT];
+};
+struct KZEFFECT_SAMPLER_BLOCK {
+    string_crc texture_hash;
+    uint32_t states[KZEFFECT_SAMPLER_STATE_COUNT];
+};
+struct KZEFFECT_PARAMETER_BINDING {
+    string_crc object_binding;
+    string_crc member_binding;
+};
+
+struct KZEFFECT_DEFAULT_STATES {
+    uint32_t sampler[KZEFFECT_SAMPLER_STATE_COUNT];
+    uint32_t render[KZEFFECT_RENDER_STATE_COUNT];
+};
+const KZEFFECT_DEFAULT_STATES& KZEffect_GetDefaultStates();
+
+class KZEFFECT : public KZBASECLASS {
+    KZ_CLASS("KZEFFECT", KZBASECLASS)
+
+    KZEFFECT() = default;
+    ~KZEFFECT() override { Destroy(); }
+    KZEFFECT(const KZEFFECT&) = delete;
+    KZEFFECT& operator=(const KZEFFECT&) = delete;
+
+    // 1 when everything was built; 0 when anything failed (what could be
+    // read is kept). Null heaps take the global heap.
+    int Create(const JSON_VALUE_NODE* node, KZEFFECT_FILES* files, KZHEAPINTERFACE* record_heap,
+               KZHEAPINTERFACE* device_heap);
+    void Destroy();
+
+    KZEFFECT_PARAMETER* FindParameter(string_crc parameter_hash) const;
+    int32_t GetOrdinaryParameterCount() const { return parameter_count - expression_count; }
+
+    string_crc name_hash = 0;
+    int32_t slot_count = 0;
+    int32_t parameter_count = 0;
+    int32_t technique_count = 0;
+    int32_t pass_count = 0;
+    int32_t expression_count = 0;
+    KZEFFECT_TEXTURE_SLOT* slots = nullptr;
+    KZEFFECT_PARAMETER* parameters = nullptr;
+    KZEFFECT_TECHNIQUE* techniques = nullptr;
+    KZEFFECT_PASS* passes = nullptr;
+    void* script = nullptr;
+    KZEFFECT_VERTEX_ELEMENT* vertex_elements = nullptr;
+    int32_t vertex_element_count = 0;
+    uint32_t block_size = 0;
+    uint32_t technique_words_offset = 0;
+    uint32_t parameter_area_offset = 0;
+    KZHEAPINTERFACE* heap = nullptr;
+
+private:
+    bool LoadExpressions(const JSON_VALUE_NODE* node, KZEFFECT_FILES* files);
+    void LayOutBlock();
+    void ResolvePassOffsets();
+};
+
+KZEFFECT_PARAMETER* KZEffect_FindParameter(string_crc parameter_hash, int32_t count, KZEFFECT_PARAMETER* parameters);
+
+// Reads the members under "VertexFormat" (key: element name; "Format" by
+// format name, "Offset", "Scale", "Flags") into the effect's element array.
+// 1 when there is no such list or it was read; 0 on an element whose format
+// names no format, or without memory.
+int KZEffect_BuildVertexInput(KZEFFECT* effect, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap);
+
+// Element (row, column, array element) of a parameter: its byte offset from
+// the parameter's start; false outside the parameter.
+bool KZEffect_GetElementOffset(const KZEFFECT_PARAMETER* parameter, uint32_t row, uint32_t column,
+                               uint32_t array_element, uint32_t* offset);
+
+// A material: an effect with its own parameter block.
+struct KZEFFECT_BINDING {
+    string_crc name_hash;
+    string_crc effect_hash;
+    KZEFFECT* effect;
+    unsigned char* block;
+    int32_t enable_mask;
+    uint32_t flags;
+    KZHEAPINTERFACE* heap;
+};
+
+// The effects a material may name.
+struct KZEFFECT_LIST {
+    KZEFFECT** effects;
+    int32_t count;
+    // The effects' nodes, in the same order (the first may be the material).
+    const JSON_VALUE_NODE** nodes;
+};
+
+// 1 on success; 0 when the material names no known effect or the block
+// cannot be allocated.
+int KZEffectBinding_InitFromDescription(KZEFFECT_BINDING* binding, const JSON_VALUE_NODE* material,
+                                        KZHEAPINTERFACE* heap, const KZEFFECT_LIST* effects);
+void KZEffectBinding_Release(KZEFFECT_BINDING* binding);
+void KZEffectBinding_ApplyParameterValues(KZEFFECT_BINDING* binding, const JSON_VALUE_NODE* node);
+void KZEffectBinding_ApplySamplerStates(KZEFFECT_BINDING* binding, const JSON_VALUE_NODE* node);
+void KZEffectBinding_ApplyTechniqueStates(KZEFFECT_BINDING* binding, const JSON_VALUE_NODE* node);
+KZEFFECT_PASS_STATE_BLOCK* KZEffectBinding_GetPassStates(KZEFFECT_BINDING* binding, const KZEFFECT_PASS* pass);
+KZEFFECT_SAMPLER_BLOCK* KZEffectBinding_GetSamplerBlock(KZEFFECT_BINDING* binding, int32_t slot);
+// Runs every expression program of the effect against the binding's block;
+// true when a stored value changed.
+bool KZEffectBinding_EvaluateExpressions(KZEFFECT_BINDING* binding);

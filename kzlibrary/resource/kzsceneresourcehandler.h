@@ -1,0 +1,72 @@
+// The handlers of texture, scene and font resources: each record's archive
+// becomes a runtime object whose pointer the record's "PTR" cell keeps until
+// the package unloads. The objects themselves are the graphics and scene
+// layers' own: they register a factory that builds one from a binary.
+#pragma once
+
+#include "kzlibrary/resource/kzresourcehandler.h"
+
+class KZSCENE_RESOURCE;
+class KZHEAPINTERFACE;
+
+constexpr string_crc KZRESOURCE_TYPE_TEXTURE = 0x5C369069u;  // "TXTR"
+constexpr string_crc KZRESOURCE_TYPE_SCENE = 0xE26C9B5Du;    // "SCNE"
+constexpr string_crc KZRESOURCE_TYPE_FONT = 0xBEE27B85u;     // "FONT2"
+
+// How a layer builds, releases and reports its objects.
+struct KZRESOURCE_OBJECT_FACTORY {
+    // The object built from the binary (records from dram, device memory
+    // from vram), or null.
+    void* (*create)(KZSCENE_RESOURCE* binary, KZHEAPINTERFACE* dram, KZHEAPINTERFACE* vram, string_crc file_hash,
+                    int32_t line);
+    void (*destroy)(void* object);
+    // True while the render thread may still use the object.
+    bool (*is_in_use)(void* object);
+    // Appends the object's report line; may be null.
+    void (*describe)(void* object, KZSTRINGBUFFER* report);
+};
+
+// Base of the handlers: the archive of a record is opened, the factory of the
+// handler's type builds the object, Deinit releases it unless an
+// asynchronous context unloads it while it is still in use.
+class KZBINARY_RESOURCEHANDLER : public KZRESOURCEHANDLER {
+    KZ_CLASS("KZBINARY_RESOURCEHANDLER", KZRESOURCEHANDLER)
+
+    explicit KZBINARY_RESOURCEHANDLER(string_crc type) : KZRESOURCEHANDLER(type) {}
+
+    int IsWorkerSafe(string_crc) override { return 1; }
+    int Init(KZSTATICCONTEXT_RESOURCE*, KZSTATICCONTEXT_FILE*, KZRESOURCECONTEXT*) override { return 0; }
+    int InitInContext(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package, KZRESOURCECONTEXT* context,
+                      int reserved0, int reserved1) override;
+    int Deinit(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package, KZRESOURCECONTEXT* context) override;
+    void Describe(KZSTRINGBUFFER* report, KZSTATICCONTEXT_SECTION* section, int32_t section_index,
+                  int32_t detail_level, KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package) override;
+
+    // The factory for this handler's objects (null: records fail to load).
+    const KZRESOURCE_OBJECT_FACTORY* factory = nullptr;
+};
+
+class KZTEXTURE_RESOURCEHANDLER : public KZBINARY_RESOURCEHANDLER {
+    KZ_CLASS("KZTEXTURE_RESOURCEHANDLER", KZBINARY_RESOURCEHANDLER)
+    KZTEXTURE_RESOURCEHANDLER() : KZBINARY_RESOURCEHANDLER(KZRESOURCE_TYPE_TEXTURE) {}
+};
+
+class KZSCENE_RESOURCEHANDLER : public KZBINARY_RESOURCEHANDLER {
+    KZ_CLASS("KZSCENE_RESOURCEHANDLER", KZBINARY_RESOURCEHANDLER)
+    explicit KZSCENE_RESOURCEHANDLER(string_crc type = KZRESOURCE_TYPE_SCENE) : KZBINARY_RESOURCEHANDLER(type) {}
+};
+
+// A font is a scene archive whose object is a scene.
+class KZFONT_RESOURCEHANDLER : public KZSCENE_RESOURCEHANDLER {
+    KZ_CLASS("KZFONT_RESOURCEHANDLER", KZSCENE_RESOURCEHANDLER)
+    KZFONT_RESOURCEHANDLER() : KZSCENE_RESOURCEHANDLER(KZRESOURCE_TYPE_FONT) {}
+};
+
+// The process's handlers; the init list links them into the global handler
+// list at priority 0.
+KZTEXTURE_RESOURCEHANDLER* KZTextureResourceHandler_Get();
+KZSCENE_RESOURCEHANDLER* KZSceneResourceHandler_Get();
+KZFONT_RESOURCEHANDLER* KZFontResourceHandler_Get();
+// Scenes and fonts share one factory.
+void KZResourceHandlers_SetTextureFactory(const KZRESOURCE_OBJECT_FACTORY* factory);
+void KZResourceHandlers_SetSceneFactory(const KZRESOURCE_OBJECT_FACTORY* factory);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
+#include "kzlibrary/core/kzring.h"
 #include "kzlibrary/resource/kzresource_testing.h"
+#include "kzlibrary/scene/kzscene.h"
 #include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/text/kzlocalize.h"
 #include "kzlibrary/text/kzlocalizewriter.h"
@@ -352,6 +355,98 @@ TEST(TextStartUp, GlobalUiTextExistsWithItsDefaults) {
     EXPECT_EQ(text, KZUIText_GetGlobal());
     EXPECT_EQ(text->size_scale, 1.0f);
     EXPECT_EQ(text->material_vector[0], 2.2f);
+}
+
+}  // namespace
+
+namespace {
+
+// A context of the directory holding a font resource (its scene kept in the
+// PTR slot, as the scene handler keeps it) and two textures.
+class LoadedResources : public ::testing::Test {
+protected:
+    static std::vector<kzresource_testing::RECORD> Records() {
+        std::vector<kzresource_testing::RECORD> records = {
+            {KZStringCrcConst("ui_font"), KZUITEXT_FONT_TYPE, {std::nullopt, std::string(8, '\0')}},
+            {KZStringCrcConst("button"), KZUITEXT_TEXTURE_TYPE, {std::string("B"), std::nullopt}},
+            {KZStringCrcConst("button_alt"), KZUITEXT_TEXTURE_TYPE, {std::string("b"), std::nullopt}}};
+        // Packages list their records by name hash.
+        std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+        return records;
+    }
+    LoadedResources()
+        : package_({{KZRESOURCE_SECTION::DRAM, KZRESOURCE_SECTION::DRAM},
+                    {KZRESOURCE_SECTION::PTR, KZRESOURCE_SECTION::PTR}},
+                   Records()),
+          context_(&package_),
+          fixture_({1}) {
+        context_.Load(KZStringCrcConst("LOCALIZATION"), u"x", nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0,
+                      0, nullptr);
+        KZResource_LinkContextFront(&KZResource_GetGlobal()->contexts, &context_);
+        fixture_.font.ascent = 30;
+        fixture_.font.descent = -10;
+        fixture_.font.baseline = 24;
+        fixture_.font.line_height = 44;
+        scene_.font_count = 1;
+        scene_.fonts = &fixture_.font;
+        KZSCENE* pointer = &scene_;
+        const int32_t font_index = package_.header()->FindResourceIndex(KZStringCrcConst("ui_font"), KZUITEXT_FONT_TYPE);
+        std::memcpy(reinterpret_cast<void*>(package_.record(font_index)->Slots()[1]), &pointer, sizeof pointer);
+    }
+    ~LoadedResources() override { KZRing_Unlink(static_cast<KZRESOURCECONTEXT_SENTINEL*>(&context_)); }
+
+    kzresource_testing::PACKAGE package_;
+    kzresource_testing::TEST_CONTEXT context_;
+    TEST_FONT fixture_;
+    KZSCENE scene_;
+};
+
+TEST_F(LoadedResources, FontStylesFindTheirFontsAndMetrics) {
+    KZUITEXT_FONT_STYLE styles[2] = {};
+    styles[0].id = 1;
+    styles[0].context_name = KZStringCrcConst("LOCALIZATION");
+    styles[0].font_name = KZStringCrcConst("ui_font");
+    styles[0].size = 2;
+    styles[1].id = 2;
+    styles[1].context_name = KZStringCrcConst("ELSEWHERE");
+    styles[1].font_name = KZStringCrcConst("ui_font");
+    KZUITEXT text;
+    text.SetFontStyleTable(2, styles, 0.5f, false);
+    EXPECT_EQ(styles[0].font, &fixture_.font);
+    EXPECT_EQ(styles[0].metrics[0], 44.0f);   // line height × size × size scale
+    EXPECT_EQ(styles[0].metrics[1], 30.0f);
+    EXPECT_EQ(styles[0].metrics[2], 10.0f);   // -descent
+    EXPECT_EQ(styles[0].metrics[3], 24.0f);
+    EXPECT_EQ(styles[0].inverse_height, 1.0f / 40);
+    EXPECT_EQ(styles[0].descent_complement, 0.75f);
+    EXPECT_EQ(styles[1].font, nullptr);  // not in the named context
+
+    text.font_style_id = 1;
+    EXPECT_EQ(text.ApplyFont(), 1);
+    EXPECT_EQ(text.font, &fixture_.font);
+    EXPECT_EQ(fixture_.font.scale, 1.0f);
+}
+
+TEST_F(LoadedResources, IconsFindTheirTexturesInTheirContextOrAnywhere) {
+    KZUITEXT_ICON icons[3] = {};
+    icons[0].id = 1;
+    icons[0].texture_name = KZStringCrcConst("button");
+    icons[0].alternative_texture_name = KZStringCrcConst("button_alt");
+    icons[0].context_name = KZStringCrcConst("LOCALIZATION");
+    icons[1].id = 2;
+    icons[1].texture_name = KZStringCrcConst("button");
+    icons[1].context_name = KZStringCrcConst("ELSEWHERE");  // falls back to any context
+    icons[2].id = 3;
+    icons[2].texture_name = KZStringCrcConst("missing");
+    KZUITEXT text;
+    text.SetIconTable(3, icons, false);
+    ASSERT_NE(icons[0].texture, nullptr);
+    EXPECT_EQ(*reinterpret_cast<const char*>(icons[0].texture), 'B');
+    EXPECT_EQ(*reinterpret_cast<const char*>(icons[0].alternative_texture), 'b');
+    EXPECT_EQ(icons[1].texture, icons[0].texture);
+    EXPECT_EQ(icons[1].alternative_texture, icons[1].texture);  // none named: the main texture
+    EXPECT_EQ(icons[2].texture, nullptr);
+    EXPECT_EQ(icons[2].alternative_texture, nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Fuzzes the text form of string tables, the table writer and the lookup.
 //
-// The first input byte picks the keys per node (1..15); the rest is the text
-// form. Whatever the text reads as is written as a table, relocated in memory
+// The whole input is first taken as a stored table: when it passes the
+// soundness check, lookups in it must stay inside it. Then the first input
+// byte picks the keys per node (1..15) and the rest is the text form. Whatever the text reads as is written as a table, relocated in memory
 // and searched: every id must find its own text, and ids between and around
 // them must miss. The same bytes read as a parameter token must be walked to
 // its end without a fault.
@@ -32,11 +33,26 @@ void WalkToken(const uint8_t* data, size_t size) {
     Check(*cursor == 0, "the token was not read to its end");
 }
 
+void SearchRawTable(const uint8_t* data, size_t size) {
+    std::vector<uint64_t> raw((size + 7) / 8);
+    std::memcpy(raw.data(), data, size);
+    auto* table = reinterpret_cast<LOCALIZE_TEXT_TABLE*>(raw.data());
+    if (!LocalizeTextTable_IsSound(table, size)) return;
+    LocalizeTextTable_Relocate(table);
+    for (uint32_t id : {0u, 1u, 10u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) LocalizeTextTable_Find(table, id);
+    for (size_t i = 0; i + 4 <= size; i += 4) {
+        uint32_t id;
+        std::memcpy(&id, data + i, 4);
+        LocalizeTextTable_Find(table, id);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     WalkToken(data, size);
+    SearchRawTable(data, size);
     const int keys_per_node = 1 + data[0] % 15;
     std::vector<KZLOCALIZEWRITER_ENTRY> entries;
     std::string error;

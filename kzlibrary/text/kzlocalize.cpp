@@ -1,11 +1,14 @@
 #include "kzlibrary/text/kzlocalize.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/core/kzring.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcecontext_bytype.h"
+#include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/text/kzformat.h"
 
 // ---------------------------------------------------------------------------
@@ -42,6 +45,72 @@ void LocalizeTextTable_Relocate(LOCALIZE_TEXT_TABLE* table) {
 
 void LocalizeTextTable_MakeSelfRelative(LOCALIZE_TEXT_TABLE* table) {
     ForEachField(table, [](uint64_t at, uint64_t address) { return address - at + 1; });
+}
+
+namespace {
+
+// The byte offset from the table's start that a stored field points at, or -1.
+int64_t StoredTarget(const LOCALIZE_TEXT_TABLE* stored, const void* field) {
+    const uint64_t value = ReadField(field);
+    if (value == 0) return -1;
+    const uint64_t at = static_cast<uint64_t>(static_cast<const char*>(field) - reinterpret_cast<const char*>(stored));
+    const uint64_t target = at + value - 1;  // wraps for targets before the table
+    return target > static_cast<uint64_t>(INT64_MAX) ? -1 : static_cast<int64_t>(target);
+}
+
+// Every text a node names starts in the text area and reaches its terminator
+// before the room ends. Units already known to lead to a terminator are
+// marked, so that shared tails are walked once.
+class TEXT_CHECK {
+public:
+    TEXT_CHECK(const kzwchar* texts, uint64_t units) : texts_(texts), known_(units, 0) {}
+    bool Terminated(int32_t offset) {
+        if (offset < 0 || static_cast<uint64_t>(offset) >= known_.size()) return false;
+        uint64_t end = static_cast<uint64_t>(offset);
+        while (end < known_.size() && !known_[end] && texts_[end] != 0) ++end;
+        if (end == known_.size()) return false;
+        for (uint64_t at = static_cast<uint64_t>(offset); at <= end; ++at) known_[at] = 1;
+        return true;
+    }
+
+private:
+    const kzwchar* texts_;
+    std::vector<uint8_t> known_;
+};
+
+}  // namespace
+
+bool LocalizeTextTable_IsSound(const LOCALIZE_TEXT_TABLE* stored, uint64_t room) {
+    if (!stored || room < sizeof(LOCALIZE_TEXT_TABLE)) return false;
+    const int64_t nodes_at = StoredTarget(stored, &stored->nodes);
+    const int64_t texts_at = StoredTarget(stored, &stored->texts);
+    if (nodes_at < 0 || texts_at < 0 || nodes_at % 4 != 0 || texts_at % 2 != 0) return false;
+    if (static_cast<uint64_t>(nodes_at) + sizeof(LOCALIZE_TEXT_NODE) > room || static_cast<uint64_t>(texts_at) > room)
+        return false;
+    const char* base = reinterpret_cast<const char*>(stored);
+    const auto* nodes = reinterpret_cast<const LOCALIZE_TEXT_NODE*>(base + nodes_at);
+    const uint64_t node_room = std::min<uint64_t>((room - nodes_at) / sizeof(LOCALIZE_TEXT_NODE), 0x10000);
+    TEXT_CHECK texts(reinterpret_cast<const kzwchar*>(base + texts_at), (room - texts_at) / sizeof(kzwchar));
+
+    std::vector<uint8_t> seen(node_room, 0);
+    std::vector<uint32_t> pending{0};
+    seen[0] = 1;
+    while (!pending.empty()) {
+        const LOCALIZE_TEXT_NODE& node = nodes[pending.back()];
+        pending.pop_back();
+        if (node.key_count > LOCALIZE_TEXT_NODE::MaxKeys) return false;
+        for (int i = 0; i < node.key_count; ++i)
+            if (!texts.Terminated(node.entries[i].text_offset)) return false;
+        if (node.child_count == 0) continue;
+        const uint64_t last = uint64_t{node.first_child} + node.child_count - 1;
+        if (node.first_child == 0 || last >= node_room) return false;
+        for (uint64_t child = node.first_child; child <= last; ++child)
+            if (!seen[child]) {
+                seen[child] = 1;
+                pending.push_back(static_cast<uint32_t>(child));
+            }
+    }
+    return true;
 }
 
 const kzwchar* LocalizeTextTable_Find(const LOCALIZE_TEXT_TABLE* table, uint32_t text_id) {
@@ -102,7 +171,23 @@ void KZLOCALIZE::UnlinkTable(LOCALIZE_TEXT_TABLE* table) {
     KZRing_Unlink(table);
 }
 
-int KZLOCALIZE_RESOURCE_HANDLER::Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE*,
+namespace {
+
+// The bytes from the address to the end of the package section holding it;
+// false when no section of the package holds it.
+bool RoomInSection(const KZSTATICCONTEXT_FILE* package, const void* address, uint64_t* room) {
+    for (int32_t i = 0, count = package ? package->GetSectionCount() : 0; i < count; ++i) {
+        const KZSTATICCONTEXT_SECTION* section = package->GetSection(i);
+        if (!section->memory_block || !KZStaticContextSection_HoldsAddress(section, address)) continue;
+        *room = section->memory_block + section->size - reinterpret_cast<uint64_t>(address);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int KZLOCALIZE_RESOURCE_HANDLER::Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package,
                                       KZRESOURCECONTEXT* context) {
     auto* table = static_cast<LOCALIZE_TEXT_TABLE*>(ResourceContext_FindByType(record, context, KZLOCALIZE_TABLE_SECTION));
     if (!table) return 0;
@@ -110,6 +195,10 @@ int KZLOCALIZE_RESOURCE_HANDLER::Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATIC
     // A table initialised twice keeps its addresses: relocating them again
     // would turn them into garbage.
     if (module->HoldsTable(table)) return 1;
+    uint64_t room = 0;
+    if (!RoomInSection(package ? package : (context ? context->package : nullptr), table, &room) ||
+        !LocalizeTextTable_IsSound(table, room))
+        return 0;
     LocalizeTextTable_Relocate(table);
     module->LinkTable(table);
     return 1;

@@ -47,6 +47,14 @@ struct LOCALIZE_TEXT_TABLE {
 };
 static_assert(sizeof(LOCALIZE_TEXT_TABLE) == 32);
 
+// Whether a table as stored (not linked) keeps every read of a lookup inside
+// the room it has: its node array and text area lie within room bytes from
+// its start, every node reachable from the root lies there and has at most 15
+// keys, and every text starts in the text area and ends before the room does.
+// Tables arrive in packages from outside; a table that breaks a rule is never
+// linked.
+bool LocalizeTextTable_IsSound(const LOCALIZE_TEXT_TABLE* stored, uint64_t room);
+
 // The text of the id in one linked table, or null.
 const kzwchar* LocalizeTextTable_Find(const LOCALIZE_TEXT_TABLE* table, uint32_t text_id);
 // Turns the stored fields into addresses and back (fields holding 0 stay 0).
@@ -83,7 +91,8 @@ class KZLOCALIZE_RESOURCE_HANDLER : public KZRESOURCEHANDLER {
     KZLOCALIZE_RESOURCE_HANDLER() : KZRESOURCEHANDLER(KZLOCALIZE_TABLE_TYPE) {}
 
     // Links the resource's table into the module's list; 0 when the resource
-    // holds no table data.
+    // holds no table data or a table that would lead a lookup outside its
+    // package section.
     int Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package, KZRESOURCECONTEXT* context) override;
     // Unlinks the table and gives it back its stored form.
     int DeinitSimple(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package) override;

@@ -469,3 +469,69 @@ TEST_F(LocalizePackages, LoadingAndUnloadingPackagesLinksAndUnlinksTheirTables) 
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged copies of a sound table (a root over three leaves) and whether
+// each still passes.
+TEST(LocalizeTables, DamagedTablesAreNotSound) {
+    const std::string sound = TableBytes(Numbered({10, 20, 30, 40, 50}), 2);
+    auto node_at = [](std::string& bytes, int index) {
+        return reinterpret_cast<LOCALIZE_TEXT_NODE*>(bytes.data() + 32 + 128 * index);
+    };
+    struct CASE {
+        const char* what;
+        void (*damage)(std::string& bytes, LOCALIZE_TEXT_NODE* root, LOCALIZE_TEXT_NODE* leaf);
+        int64_t room_change;
+        bool sound;
+    };
+    const CASE cases[] = {
+        {"as written", [](std::string&, LOCALIZE_TEXT_NODE*, LOCALIZE_TEXT_NODE*) {}, 0, true},
+        {"more room after it", [](std::string&, LOCALIZE_TEXT_NODE*, LOCALIZE_TEXT_NODE*) {}, 64, true},
+        {"sixteen keys", [](std::string&, LOCALIZE_TEXT_NODE* root, LOCALIZE_TEXT_NODE*) { root->key_count = 16; }, 0,
+         false},
+        {"children past the end",
+         [](std::string&, LOCALIZE_TEXT_NODE* root, LOCALIZE_TEXT_NODE*) { root->first_child = 3; }, 0, false},
+        {"children starting at the root",
+         [](std::string&, LOCALIZE_TEXT_NODE* root, LOCALIZE_TEXT_NODE*) { root->first_child = 0; }, 0, false},
+        {"negative text offset",
+         [](std::string&, LOCALIZE_TEXT_NODE*, LOCALIZE_TEXT_NODE* leaf) { leaf->entries[0].text_offset = -1; }, 0,
+         false},
+        {"text offset past the end",
+         [](std::string&, LOCALIZE_TEXT_NODE*, LOCALIZE_TEXT_NODE* leaf) { leaf->entries[0].text_offset = 1000; }, 0,
+         false},
+        {"last text cut", [](std::string&, LOCALIZE_TEXT_NODE*, LOCALIZE_TEXT_NODE*) {}, -2, false},
+        {"no node array", [](std::string& bytes, LOCALIZE_TEXT_NODE*, LOCALIZE_TEXT_NODE*) { std::memset(&bytes[16], 0, 8); },
+         0, false},
+        {"node array before the table",
+         [](std::string& bytes, LOCALIZE_TEXT_NODE*, LOCALIZE_TEXT_NODE*) {
+             const int64_t back = -64;
+             std::memcpy(&bytes[16], &back, 8);
+         },
+         0, false},
+        {"misaligned node array", [](std::string& bytes, LOCALIZE_TEXT_NODE*, LOCALIZE_TEXT_NODE*) { bytes[16] += 2; },
+         0, false},
+    };
+    for (const CASE& c : cases) {
+        std::string bytes = sound;
+        bytes.append(64, '\0');
+        c.damage(bytes, node_at(bytes, 0), node_at(bytes, 1));
+        std::vector<uint64_t> aligned((bytes.size() + 7) / 8);
+        std::memcpy(aligned.data(), bytes.data(), bytes.size());
+        const uint64_t room = sound.size() + c.room_change;
+        EXPECT_EQ(LocalizeTextTable_IsSound(reinterpret_cast<LOCALIZE_TEXT_TABLE*>(aligned.data()), room), c.sound)
+            << c.what;
+    }
+    EXPECT_FALSE(LocalizeTextTable_IsSound(nullptr, 1000));
+}
+
+TEST(LocalizeTables, UnsoundTableInAPackageIsNotLinked) {
+    std::string bytes = TableBytes(Numbered({10, 20, 30}));
+    reinterpret_cast<LOCALIZE_TEXT_NODE*>(bytes.data() + 32)->entries[2].text_offset = 5000;
+    LOADED_TABLE table(bytes);
+    EXPECT_EQ(table.Link(), 0);
+    EXPECT_EQ(Find(10), u"<null>");
+    EXPECT_EQ(table.Data(), bytes);  // left as stored
+}
+
+}  // namespace

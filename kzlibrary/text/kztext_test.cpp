@@ -450,3 +450,23 @@ TEST_F(LoadedResources, IconsFindTheirTexturesInTheirContextOrAnywhere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextMaterials, PrintSetUpWithoutEffectsUsesTheDefaultSetUp) {
+    RECORDING_RENDERER renderer;
+    KZUITEXT text;
+    text.material_pair[0] = 0.25f;
+    text.material_pair[1] = 0.5f;
+    text.flags = KZTEXT_FLAG::StencilTest;
+    int material = 0;
+    KZText_SetupPrintMaterial(&text, &material, 4, -3);
+    EXPECT_TRUE(renderer.effects.at(&material).empty());  // the default set-up
+    EXPECT_EQ((renderer.floats[{&material, KZTEXT_MATERIAL::MaterialPair}]), (std::vector<float>{0.25f, 0.5f}));
+    EXPECT_EQ((renderer.states[{&material, KZTEXT_MATERIAL::StateDepthFunction}]), 4u);
+    EXPECT_EQ((renderer.states[{&material, KZTEXT_MATERIAL::StateStencilFunction}]), 7u);
+    KZText_SetupPrintMaterial(&text, nullptr, 4, 0);  // no material: nothing to set
+    EXPECT_EQ(renderer.effects.size(), 1u);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "kzlibrary/kzonline/kzlog.h"
 
 #include "kzlibrary/featurecode/kzfeaturecode.h"
+#include "kzlibrary/kzonline/kzlogchannel.h"
 #include "kzlibrary/text/kzformat.h"
 
 KZLOG::KZLOG() : events{} { KZCriticalSection_Init(&lock); }
@@ -45,8 +46,12 @@ class KZFEATURECODE_KZLOG_ENABLED : public KZFEATURECODE_INSTANCE {
     KZFEATURECODE_KZLOG_ENABLED() { ConstructBool(kLogEnabled, 0); }
     void OnValueChanged() override {
         KZLOG* log = KZLog_GetGeneral();
-        KZSCOPEDLOCK lock(&log->lock);
-        log->enabled = KZFeatureCode_GetList()->GetBool(kLogEnabled);
+        {
+            KZSCOPEDLOCK lock(&log->lock);
+            log->enabled = KZFeatureCode_GetList()->GetBool(kLogEnabled);
+        }
+        // The same switch turns the structured debug channel on and off.
+        KZLogChannel_RefreshDebug();
     }
 };
 KZFEATURECODE_KZLOG_ENABLED g_log_enabled;

@@ -5,7 +5,7 @@
 
 #include "kzlibrary/core/kztypes.h"
 
-struct JSON_VALUE_NODE {
+struct SCENE_DESC_NODE {
     enum KIND : uint8_t { NONE, OBJECT, ARRAY, TEXT, NUMBER, BOOLEAN };
 
     string_crc key = 0;          // the name hash of the node's key
@@ -14,12 +14,12 @@ struct JSON_VALUE_NODE {
     double number = 0;
     bool boolean = false;
     const char* text = nullptr;
-    const JSON_VALUE_NODE* children = nullptr;
+    const SCENE_DESC_NODE* children = nullptr;
     int32_t child_count = 0;
 
     // The index of the first child with the key, or -1.
     int32_t FindChildIndex(string_crc child_key) const;
-    const JSON_VALUE_NODE* FindChild(string_crc child_key) const;
+    const SCENE_DESC_NODE* FindChild(string_crc child_key) const;
 
     // Numbers are converted; booleans read as 0 or 1.
     uint32_t GetUInt32ByKey(string_crc child_key, uint32_t fallback) const;

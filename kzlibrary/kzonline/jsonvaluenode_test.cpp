@@ -6,24 +6,24 @@
 
 namespace {
 
-JSON_VALUE_NODE Number(string_crc key, double value) {
-    JSON_VALUE_NODE node;
+SCENE_DESC_NODE Number(string_crc key, double value) {
+    SCENE_DESC_NODE node;
     node.key = key;
-    node.kind = JSON_VALUE_NODE::NUMBER;
+    node.kind = SCENE_DESC_NODE::NUMBER;
     node.number = value;
     return node;
 }
 
 TEST(JsonValueNode, ReadersConvertSaturateAndFallBack) {
-    JSON_VALUE_NODE children[6] = {Number(1, 3.75), Number(2, -5), Number(3, 1e300), Number(4, NAN)};
+    SCENE_DESC_NODE children[6] = {Number(1, 3.75), Number(2, -5), Number(3, 1e300), Number(4, NAN)};
     children[4].key = 5;
-    children[4].kind = JSON_VALUE_NODE::TEXT;
+    children[4].kind = SCENE_DESC_NODE::TEXT;
     children[4].text = "word";
     children[5].key = 6;
-    children[5].kind = JSON_VALUE_NODE::BOOLEAN;
+    children[5].kind = SCENE_DESC_NODE::BOOLEAN;
     children[5].boolean = true;
-    JSON_VALUE_NODE root;
-    root.kind = JSON_VALUE_NODE::OBJECT;
+    SCENE_DESC_NODE root;
+    root.kind = SCENE_DESC_NODE::OBJECT;
     root.children = children;
     root.child_count = 6;
 
@@ -46,13 +46,13 @@ TEST(JsonValueNode, ReadersConvertSaturateAndFallBack) {
 }
 
 TEST(JsonValueNode, VectorsTakeUpToFourNumbers) {
-    JSON_VALUE_NODE items[5] = {Number(0, 1), Number(0, 2), Number(0, 3), Number(0, 4), Number(0, 5)};
-    JSON_VALUE_NODE array;
+    SCENE_DESC_NODE items[5] = {Number(0, 1), Number(0, 2), Number(0, 3), Number(0, 4), Number(0, 5)};
+    SCENE_DESC_NODE array;
     array.key = 7;
-    array.kind = JSON_VALUE_NODE::ARRAY;
+    array.kind = SCENE_DESC_NODE::ARRAY;
     array.children = items;
     array.child_count = 2;
-    JSON_VALUE_NODE root;
+    SCENE_DESC_NODE root;
     root.children = &array;
     root.child_count = 1;
     const float fallback[4] = {9, 9, 9, 9};

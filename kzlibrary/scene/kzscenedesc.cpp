@@ -60,10 +60,10 @@ char* NarrowCopy(const char* text, KZHEAPINTERFACE* heap) {
 }
 
 // "Type" names a kind: a number as it stands, a text by its name hash.
-uint32_t ReadType(const JSON_VALUE_NODE* node) {
-    const JSON_VALUE_NODE* type = node->FindChild(Key("Type"));
+uint32_t ReadType(const SCENE_DESC_NODE* node) {
+    const SCENE_DESC_NODE* type = node->FindChild(Key("Type"));
     if (!type) return 0;
-    if (type->kind == JSON_VALUE_NODE::TEXT && type->text)
+    if (type->kind == SCENE_DESC_NODE::TEXT && type->text)
         return KZString_CrcNarrow(type->text, KZCRC_MAX_TEXT_LENGTH);
     return node->GetUInt32ByKey(Key("Type"), 0);
 }
@@ -74,7 +74,7 @@ float Angle16(float radians) {
 }
 
 template <size_t N>
-uint32_t ReadNamed(const JSON_VALUE_NODE* node, string_crc key, uint32_t fallback, const char* const (&names)[N]) {
+uint32_t ReadNamed(const SCENE_DESC_NODE* node, string_crc key, uint32_t fallback, const char* const (&names)[N]) {
     static_assert(N <= 32);
     uint32_t values[N];
     string_crc hashes[N];
@@ -104,7 +104,7 @@ bool IsMarkerType(uint32_t type) {
     return false;
 }
 
-uint32_t ReadColour(const JSON_VALUE_NODE* node, const string_crc keys[4], uint32_t fallback) {
+uint32_t ReadColour(const SCENE_DESC_NODE* node, const string_crc keys[4], uint32_t fallback) {
     float rgba[4];
     for (int i = 0; i < 4; ++i) rgba[i] = node->GetFloatByKey(keys[i], ((fallback >> (8 * i)) & 0xFF) / 255.0f);
     return SceneDesc_ColourFromFloats(rgba);
@@ -115,7 +115,7 @@ uint32_t ReadColour(const JSON_VALUE_NODE* node, const string_crc keys[4], uint3
 // ---------------------------------------------------------------------------
 // Small readers
 
-uint32_t SceneDesc_ReadEnum(const JSON_VALUE_NODE* node, string_crc key, uint32_t fallback, const uint32_t* values,
+uint32_t SceneDesc_ReadEnum(const SCENE_DESC_NODE* node, string_crc key, uint32_t fallback, const uint32_t* values,
                             const string_crc* name_hashes, int32_t count) {
     const char* text = node ? node->GetTextByKey(key, nullptr) : nullptr;
     if (!text || !*text) return fallback;
@@ -142,8 +142,8 @@ uint32_t SceneDesc_ColourFromFloats(const float rgba[4]) {
     return channels[3] << 24 | channels[2] << 16 | channels[1] << 8 | channels[0];
 }
 
-KZSCENE_ATTRIBUTES* SceneDesc_ReadAttributes(const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
-    const JSON_VALUE_NODE* table = node ? node->FindChild(Key("Attribute")) : nullptr;
+KZSCENE_ATTRIBUTES* SceneDesc_ReadAttributes(const SCENE_DESC_NODE* node, KZHEAPINTERFACE* heap) {
+    const SCENE_DESC_NODE* table = node ? node->FindChild(Key("Attribute")) : nullptr;
     if (!table || table->child_count <= 0 || !table->children) return nullptr;
     auto* attributes = static_cast<KZSCENE_ATTRIBUTES*>(AllocateZeroed(heap, sizeof(KZSCENE_ATTRIBUTES)));
     if (!attributes) return nullptr;
@@ -154,10 +154,10 @@ KZSCENE_ATTRIBUTES* SceneDesc_ReadAttributes(const JSON_VALUE_NODE* node, KZHEAP
         return nullptr;
     }
     for (int32_t i = 0; i < table->child_count; ++i) {
-        const JSON_VALUE_NODE& child = table->children[i];
+        const SCENE_DESC_NODE& child = table->children[i];
         KZSCENE_ATTRIBUTE& entry = attributes->entries[attributes->count];
         entry.key = child.key;
-        if (child.kind == JSON_VALUE_NODE::TEXT && child.text) {
+        if (child.kind == SCENE_DESC_NODE::TEXT && child.text) {
             char* copy = NarrowCopy(child.text, heap);
             if (!copy) {
                 SceneDesc_FreeAttributes(attributes);
@@ -165,16 +165,16 @@ KZSCENE_ATTRIBUTES* SceneDesc_ReadAttributes(const JSON_VALUE_NODE* node, KZHEAP
             }
             entry.kind = KZSCENE_ATTRIBUTE::STRING;
             std::memcpy(entry.value, &copy, sizeof copy);
-        } else if (child.kind == JSON_VALUE_NODE::ARRAY) {
+        } else if (child.kind == SCENE_DESC_NODE::ARRAY) {
             float vector[4];
             table->GetVectorByKey(child.key, vector, kZeros);
             entry.kind = KZSCENE_ATTRIBUTE::VECTOR;
             std::memcpy(entry.value, vector, sizeof vector);
-        } else if (child.kind == JSON_VALUE_NODE::NUMBER && child.number != std::floor(child.number)) {
+        } else if (child.kind == SCENE_DESC_NODE::NUMBER && child.number != std::floor(child.number)) {
             const float value = table->GetFloatByKey(child.key, 0);
             entry.kind = KZSCENE_ATTRIBUTE::FLOAT;
             std::memcpy(entry.value, &value, sizeof value);
-        } else if (child.kind == JSON_VALUE_NODE::NUMBER || child.kind == JSON_VALUE_NODE::BOOLEAN) {
+        } else if (child.kind == SCENE_DESC_NODE::NUMBER || child.kind == SCENE_DESC_NODE::BOOLEAN) {
             const int32_t value = table->GetIntByKey(child.key, 0);
             entry.kind = KZSCENE_ATTRIBUTE::INTEGER;
             std::memcpy(entry.value, &value, sizeof value);
@@ -198,7 +198,7 @@ void SceneDesc_FreeAttributes(KZSCENE_ATTRIBUTES* attributes) {
     KZHeap_Free(attributes);
 }
 
-int SceneDesc_ReadObjectBase(KZSCENE_OBJECT* object, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
+int SceneDesc_ReadObjectBase(KZSCENE_OBJECT* object, const SCENE_DESC_NODE* node, KZHEAPINTERFACE* heap) {
     std::memset(static_cast<void*>(object), 0, sizeof *object);
     if (!node) return 0;
     object->name_hash = node->key;
@@ -233,7 +233,7 @@ void SceneDesc_FreeObjectBase(KZSCENE_OBJECT* object) {
 // ---------------------------------------------------------------------------
 // Per-kind readers
 
-int SceneDesc_ReadSiteText(KZSITETEXT* text, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
+int SceneDesc_ReadSiteText(KZSITETEXT* text, const SCENE_DESC_NODE* node, KZHEAPINTERFACE* heap) {
     KZSCENE_OBJECT base;
     if (!SceneDesc_ReadObjectBase(&base, node, heap)) {
         SceneDesc_FreeObjectBase(&base);
@@ -244,8 +244,8 @@ int SceneDesc_ReadSiteText(KZSITETEXT* text, const JSON_VALUE_NODE* node, KZHEAP
     base.name = nullptr;
     SceneDesc_FreeObjectBase(&base);
 
-    const JSON_VALUE_NODE* attribute = node->FindChild(Key("Attribute"));
-    const JSON_VALUE_NODE* v = attribute && attribute->kind == JSON_VALUE_NODE::OBJECT ? attribute : node;
+    const SCENE_DESC_NODE* attribute = node->FindChild(Key("Attribute"));
+    const SCENE_DESC_NODE* v = attribute && attribute->kind == SCENE_DESC_NODE::OBJECT ? attribute : node;
     text->style_word = v->GetUInt32ByKey(0x7714781Fu, 0);
     text->font_style_id = v->GetUInt32ByKey(0xBF045BDBu, 0);
     text->rect_right = v->GetFloatByKey(0x1C8D4EDDu, 0);
@@ -291,7 +291,7 @@ int SceneDesc_ReadSiteText(KZSITETEXT* text, const JSON_VALUE_NODE* node, KZHEAP
     return 1;
 }
 
-int SceneDesc_ReadMarker(KZSCENE_MARKER* marker, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
+int SceneDesc_ReadMarker(KZSCENE_MARKER* marker, const SCENE_DESC_NODE* node, KZHEAPINTERFACE* heap) {
     if (!SceneDesc_ReadObjectBase(marker, node, heap)) return 0;
     marker->text = nullptr;
     if (const char* text = node->GetTextByKey(0xC4B212DEu, nullptr)) {
@@ -312,7 +312,7 @@ int SceneDesc_ReadMarker(KZSCENE_MARKER* marker, const JSON_VALUE_NODE* node, KZ
     return 1;
 }
 
-int SceneDesc_ReadLight(KZSCENE_LIGHT* light, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
+int SceneDesc_ReadLight(KZSCENE_LIGHT* light, const SCENE_DESC_NODE* node, KZHEAPINTERFACE* heap) {
     if (!SceneDesc_ReadObjectBase(light, node, heap)) return 0;
     light->kind = ReadNamed(node, Key("Type"), 0, kLightKinds);
     light->type = Key("LIGHT");
@@ -323,7 +323,7 @@ int SceneDesc_ReadLight(KZSCENE_LIGHT* light, const JSON_VALUE_NODE* node, KZHEA
     return 1;
 }
 
-int SceneDesc_ReadCamera(KZSCENE_CAMERA* camera, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
+int SceneDesc_ReadCamera(KZSCENE_CAMERA* camera, const SCENE_DESC_NODE* node, KZHEAPINTERFACE* heap) {
     if (!SceneDesc_ReadObjectBase(camera, node, heap)) return 0;
     camera->type = Key("CAMERA");
     camera->focal_length = node->GetFloatByKey(Key("FocalLength"), 50.0f);
@@ -331,7 +331,7 @@ int SceneDesc_ReadCamera(KZSCENE_CAMERA* camera, const JSON_VALUE_NODE* node, KZ
     return 1;
 }
 
-int SceneDesc_ReadObject(KZSCENE_PLACED_OBJECT* object, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
+int SceneDesc_ReadObject(KZSCENE_PLACED_OBJECT* object, const SCENE_DESC_NODE* node, KZHEAPINTERFACE* heap) {
     if (!SceneDesc_ReadObjectBase(object, node, heap)) return 0;
     object->flags = node->GetIntByKey(Key("Billboard"), 0) ? 0x20 : 0;
     // A "Target" names a model; models are not built here, so none is found
@@ -351,7 +351,7 @@ void ResetScene(KZSCENE* scene) {
 }
 
 template <class T, class READ>
-int ReadGroup(const JSON_VALUE_NODE* group, KZHEAPINTERFACE* heap, T** items, int32_t* count, READ read) {
+int ReadGroup(const SCENE_DESC_NODE* group, KZHEAPINTERFACE* heap, T** items, int32_t* count, READ read) {
     if (!group || group->child_count <= 0 || !group->children) return 1;
     *items = AllocateArray<T>(heap, group->child_count);
     if (!*items) return 0;
@@ -362,7 +362,7 @@ int ReadGroup(const JSON_VALUE_NODE* group, KZHEAPINTERFACE* heap, T** items, in
     return 1;
 }
 
-int ReadObjects(KZSCENE* scene, const JSON_VALUE_NODE* group, KZHEAPINTERFACE* heap) {
+int ReadObjects(KZSCENE* scene, const SCENE_DESC_NODE* group, KZHEAPINTERFACE* heap) {
     if (!group || group->child_count <= 0 || !group->children) return 1;
     int32_t markers = 0, texts = 0, others = 0;
     for (int32_t i = 0; i < group->child_count; ++i) {
@@ -376,7 +376,7 @@ int ReadObjects(KZSCENE* scene, const JSON_VALUE_NODE* group, KZHEAPINTERFACE* h
         (others && !(scene->objects = AllocateArray<KZSCENE_PLACED_OBJECT>(heap, others))))
         return 0;
     for (int32_t i = 0; i < group->child_count; ++i) {
-        const JSON_VALUE_NODE* child = &group->children[i];
+        const SCENE_DESC_NODE* child = &group->children[i];
         const uint32_t type = ReadType(child);
         int ok;
         if (IsMarkerType(type))
@@ -417,7 +417,7 @@ void SceneDesc_DestroyScene(KZSCENE* scene) {
     ResetScene(scene);
 }
 
-int SceneDesc_BuildScene(KZSCENE* scene, const JSON_VALUE_NODE* tree, KZHEAPINTERFACE* heap, KZHEAPINTERFACE*,
+int SceneDesc_BuildScene(KZSCENE* scene, const SCENE_DESC_NODE* tree, KZHEAPINTERFACE* heap, KZHEAPINTERFACE*,
                          string_crc, int) {
     if (!scene || !tree) return 0;
     ResetScene(scene);
@@ -432,7 +432,7 @@ int SceneDesc_BuildScene(KZSCENE* scene, const JSON_VALUE_NODE* tree, KZHEAPINTE
     };
     // Fonts start empty at scale 1.0; their glyph data comes with the font binaries.
     if (!ReadGroup(tree->FindChild(Key("Font")), heap, &scene->fonts, &scene->font_count,
-                   [](KZFONT* font, const JSON_VALUE_NODE*, KZHEAPINTERFACE*) {
+                   [](KZFONT* font, const SCENE_DESC_NODE*, KZHEAPINTERFACE*) {
                        KZFont_Init(font);
                        return 1;
                    }))
@@ -441,7 +441,7 @@ int SceneDesc_BuildScene(KZSCENE* scene, const JSON_VALUE_NODE* tree, KZHEAPINTE
         !ReadGroup(tree->FindChild(Key("Camera")), heap, &scene->cameras, &scene->camera_count, SceneDesc_ReadCamera) ||
         !ReadObjects(scene, tree->FindChild(Key("Object")), heap))
         return fail();
-    const JSON_VALUE_NODE* attribute = tree->FindChild(Key("Attribute"));
+    const SCENE_DESC_NODE* attribute = tree->FindChild(Key("Attribute"));
     if (attribute && attribute->child_count > 0 && !(scene->attributes = SceneDesc_ReadAttributes(tree, heap)))
         return fail();
     scene->start_time = tree->GetFloatByKey(Key("StartTime"), 0);

@@ -21,7 +21,7 @@ namespace {
 // Builds description trees in memory; every node lives as long as the builder.
 class TREE {
 public:
-    using NODE = JSON_VALUE_NODE;
+    using NODE = SCENE_DESC_NODE;
     NODE Number(const char* key, double value) { return Keyed(key, [&](NODE& n) { n.kind = NODE::NUMBER, n.number = value; }); }
     NODE Number(string_crc key, double value) {
         NODE n;
@@ -73,7 +73,7 @@ TEST(SceneDesc, ReadEnumMatchesUpperCaseThenUnderscores) {
     TREE t;
     const uint32_t values[] = {10, 20};
     const string_crc names[] = {KZString_CrcNarrowUpper("TOP_LEFT", 64), KZString_CrcNarrowUpper("MIDDLE", 64)};
-    const JSON_VALUE_NODE node = t.Object("n", {t.Text("a", "middle"), t.Text("b", "Top Left"), t.Text("c", "Bottom"),
+    const SCENE_DESC_NODE node = t.Object("n", {t.Text("a", "middle"), t.Text("b", "Top Left"), t.Text("c", "Bottom"),
                                                 t.Text("d", ""), t.Number("e", 1)});
     EXPECT_EQ(SceneDesc_ReadEnum(&node, KZStringCrcConst("a"), 5, values, names, 2), 20u);
     EXPECT_EQ(SceneDesc_ReadEnum(&node, KZStringCrcConst("b"), 5, values, names, 2), 10u);
@@ -83,7 +83,7 @@ TEST(SceneDesc, ReadEnumMatchesUpperCaseThenUnderscores) {
     EXPECT_EQ(SceneDesc_ReadEnum(&node, KZStringCrcConst("zz"), 5, values, names, 2), 5u);
     // A text longer than the 255 characters compared stays unmatched, safely.
     const std::string longer(400, ' ');
-    const JSON_VALUE_NODE long_node = t.Object("n", {t.Text("a", longer.c_str())});
+    const SCENE_DESC_NODE long_node = t.Object("n", {t.Text("a", longer.c_str())});
     EXPECT_EQ(SceneDesc_ReadEnum(&long_node, KZStringCrcConst("a"), 5, values, names, 2), 5u);
 }
 
@@ -98,7 +98,7 @@ TEST(SceneDesc, ColoursRoundAndClamp) {
 
 TEST(SceneDesc, ObjectBaseTransformNameAndAttributes) {
     TREE t;
-    const JSON_VALUE_NODE node =
+    const SCENE_DESC_NODE node =
         t.Object("Thing", {t.Vector("Translate", {1, 2, 3}), t.Vector("Scale", {2, 3, 4}), t.Text("Type", "PROP"),
                            t.Object("Attribute", {t.Number("count", 3), t.Number("ratio", 0.5), t.Text("label", "hi"),
                                                   t.Vector("tint", {1, 0, 0, 1})})});
@@ -126,7 +126,7 @@ TEST(SceneDesc, ObjectBaseTransformNameAndAttributes) {
 
 TEST(SceneDesc, RotationTurnsTheAxes) {
     TREE t;
-    const JSON_VALUE_NODE node = t.Object("r", {t.Vector("Rotate", {0, 0, 3.14159265358979 / 2})});
+    const SCENE_DESC_NODE node = t.Object("r", {t.Vector("Rotate", {0, 0, 3.14159265358979 / 2})});
     KZSCENE_OBJECT object;
     ASSERT_EQ(SceneDesc_ReadObjectBase(&object, &node, nullptr), 1);
     EXPECT_NEAR(object.local[0], 0, 1e-5);
@@ -137,7 +137,7 @@ TEST(SceneDesc, RotationTurnsTheAxes) {
 
 TEST(SceneDesc, SiteTextReadsItsFieldsFromTheAttributeChild) {
     TREE t;
-    const JSON_VALUE_NODE node = t.Object(
+    const SCENE_DESC_NODE node = t.Object(
         "Title", {t.Text("Type", "KZSITETEXT"),
                   t.Object("Attribute", {t.Number(0xBF045BDBu, 77), t.Number(0x1C8D4EDDu, 320),
                                          t.Number(0xA66EE134u, 40), t.Text(0x475FDC6Cu, "center"),
@@ -168,7 +168,7 @@ TEST(SceneDesc, SiteTextReadsItsFieldsFromTheAttributeChild) {
 
 TEST(SceneDesc, BuildSceneGroupsObjectsByType) {
     TREE t;
-    const JSON_VALUE_NODE tree = t.Object(
+    const SCENE_DESC_NODE tree = t.Object(
         "Arena", {t.Object("Font", {t.Object("ui", {})}),
                   t.Object("Light", {t.Object("sun", {t.Text("Type", "Spot"), t.Number("Intensity", 2),
                                                       t.Vector("Color", {1, 0.5, 0, 1})})}),
@@ -214,7 +214,7 @@ TEST(SceneDesc, BuildSceneGroupsObjectsByType) {
 
 TEST(SceneDesc, FailedAllocationUndoesTheBuild) {
     TREE t;
-    const JSON_VALUE_NODE tree =
+    const SCENE_DESC_NODE tree =
         t.Object("S", {t.Object("Light", {t.Object("a", {}), t.Object("b", {})}),
                        t.Object("Object", {t.Object("m", {t.Text("Type", "MARKER")})})});
     // A heap that hands out blocks of the global heap until its allowance is

@@ -11,6 +11,26 @@
 constexpr uint32_t KZVERTEXELEMENT_SIZE = 64;
 constexpr uint32_t KZVERTEXELEMENT_FLAG_CONSTANT = 0x8u;
 
+// The element's format descriptor (from byte 12): 8-bit component count and
+// 8-bit bits per component.
+constexpr uint32_t KZVERTEXELEMENT_FORMAT_OFFSET = 12;
+constexpr uint32_t KZVERTEXELEMENT_KIND_MASK = 0x7u;
+constexpr uint32_t KZVERTEXELEMENT_OFFSET_SHIFT = 7;
+constexpr uint32_t KZVERTEXELEMENT_OFFSET_MASK = 0x1FFu << KZVERTEXELEMENT_OFFSET_SHIFT;
+constexpr uint32_t KZVERTEXELEMENT_STREAM_SHIFT = 16;
+constexpr uint32_t KZVERTEXELEMENT_NO_STREAM = 255;
+
+// Fills a 64-byte element: name hash, kind, stream, and a format of count
+// components of the given bits (offset left to the declaration).
+void KZVertexElement_Init(uint8_t* element, string_crc name, uint32_t kind, uint32_t stream, uint32_t components,
+                          uint32_t component_bits);
+// Size of the element's format in bits (0 without a format).
+uint32_t KZVertexElement_GetSizeBits(const uint8_t* element);
+// Alignment in bytes: (component bits + 3) / 8, at most 4.
+uint32_t KZVertexElement_GetAlignment(const uint8_t* element);
+uint32_t KZVertexElement_GetStream(const uint8_t* element);
+uint32_t KZVertexElement_GetOffset(const uint8_t* element);
+
 struct KZVERTEXDECLARATION {
     uint32_t stride;
     uint32_t stream_count;
@@ -52,3 +72,20 @@ struct KZINDEXBUFFER {
     void* indices;
     void* device_buffer;
 };
+
+class KZHEAPINTERFACE;
+
+void KZVertexDeclaration_Init(KZVERTEXDECLARATION* declaration, uint8_t* elements, uint32_t count,
+                              int assign_offsets);
+void KZVertexDeclaration_Finish(KZVERTEXDECLARATION* declaration);
+// CRC-32 over the first 16 bytes of every kind-1 element, then their count.
+uint32_t KZVertexDeclaration_Hash(const KZVERTEXDECLARATION* declaration);
+
+// Records for each stream of the declaration; false when they could not be had.
+bool KZVertexStreamSet_Init(KZVERTEXSTREAMSET* set, const KZVERTEXDECLARATION* declaration, KZHEAPINTERFACE* heap);
+// Memory for each stream: instance count x stride for per-instance streams,
+// vertex count x stride otherwise; false when any allocation failed.
+bool KZVertexStreamSet_Allocate(KZVERTEXSTREAMSET* set, uint32_t vertex_count, uint32_t instance_count,
+                                KZHEAPINTERFACE* static_heap, KZHEAPINTERFACE* heap);
+// Frees the memory of streams that own it and the records.
+void KZVertexStreamSet_Release(KZVERTEXSTREAMSET* set);

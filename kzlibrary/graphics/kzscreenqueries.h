@@ -1,0 +1,18 @@
+// Small questions about the screen that the rest of the program asks.
+#pragma once
+
+#include <cstdint>
+
+// The standard aspect ratios, indexed 0-18.
+constexpr uint32_t KZSCREEN_ASPECT_RATIO_COUNT = 19;
+extern const float KZScreen_AspectRatios[KZSCREEN_ASPECT_RATIO_COUNT];
+
+// The index of the standard ratio nearest to width / height (the first on
+// ties); 0 when a size is not positive, or when the nearest is more than 0.01
+// away and any_ratio is 0.
+uint32_t KZScreen_FindAspectRatio(int32_t width, int32_t height, int32_t any_ratio);
+
+// The multisample count the device supports for the back-buffer format
+// (R8G8B8A8_UNORM) nearest below the request, with its quality in
+// out_quality.
+uint32_t KZScreen_GetMultisampleCount(uint32_t sample_count, uint32_t quality, uint32_t* out_quality);

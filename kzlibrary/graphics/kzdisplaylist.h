@@ -282,7 +282,9 @@ struct KZDISPLAYLIST_TEXTURE_LINK {
     // A constant buffer of count 16-byte elements, for the module's shared buffers.
     KZTEXTURE* (*create_constant_buffer)(uint32_t elements);
 };
+// Null restores the link to the engine's textures.
 void KZDisplayList_SetTextureLink(const KZDISPLAYLIST_TEXTURE_LINK* link);
+extern const KZDISPLAYLIST_TEXTURE_LINK KZDisplayList_EngineTextureLink;
 
 // The shared clear effect: a depth or stencil clear without colour draws it
 // over the target (so it keeps to the viewport).

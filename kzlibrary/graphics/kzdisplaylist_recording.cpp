@@ -40,7 +40,7 @@ constexpr uint32_t kSlotBytes = 16;
 constexpr uint16_t kCustomViewport = 0x1;
 constexpr uint16_t kAllSlotsDirty = 0x1FF;
 
-const KZDISPLAYLIST_TEXTURE_LINK* g_texture_link = nullptr;
+const KZDISPLAYLIST_TEXTURE_LINK* g_texture_link = &KZDisplayList_EngineTextureLink;
 const KZDISPLAYLIST_CLEAR_EFFECT* g_clear_effect = nullptr;
 KZDISPLAYLIST_VIEWPORT_EMITTER g_viewport_emitter = KZDisplayList_EmitViewport;
 KZDISPLAYLIST_BACKBUFFER_SOURCE g_backbuffer_source = nullptr;
@@ -132,7 +132,9 @@ void WriteDefaultSamplerRecord(uint8_t* record) {
 
 }  // namespace
 
-void KZDisplayList_SetTextureLink(const KZDISPLAYLIST_TEXTURE_LINK* link) { g_texture_link = link; }
+void KZDisplayList_SetTextureLink(const KZDISPLAYLIST_TEXTURE_LINK* link) {
+    g_texture_link = link ? link : &KZDisplayList_EngineTextureLink;
+}
 void KZDisplayList_SetClearEffect(const KZDISPLAYLIST_CLEAR_EFFECT* effect) { g_clear_effect = effect; }
 void KZDisplayList_SetViewportEmitter(KZDISPLAYLIST_VIEWPORT_EMITTER emitter) {
     g_viewport_emitter = emitter ? emitter : KZDisplayList_EmitViewport;

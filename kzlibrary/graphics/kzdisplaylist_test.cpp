@@ -8,6 +8,7 @@
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
+#include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/graphics/kzvertexstream.h"
 
 namespace {
@@ -487,7 +488,40 @@ TEST_F(Recording, StreamSetsAreWrittenOnceAndMemoryStreamsGoThroughTheRing) {
     EXPECT_EQ(KZDisplayList_GetPointer<const uint8_t>(commands[0].bytes, 16), memory + 16);
 }
 
+TEST_F(Recording, EngineTexturesGiveTheTargetSizeAndTakeTheListsStamp) {
+    // The shared constant buffers are the fixture's fakes: write them first.
+    DrawOnce();
+    KZDisplayList_SetTextureLink(nullptr);  // the engine's own textures
+    KZTEXTURE colour;
+    ASSERT_EQ(KZTexture_Create(&colour, 28, 64, 32, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_SAMPLED, nullptr, 0, 0, 0), 1);
+    const uint8_t* mark = list->cursor;
+    list->BindSampler(&colour, 2, 0x10);
+    list->SetTexture(0, &colour, 0, 0, 0);
+    DrawOnce();
+    EXPECT_EQ(colour.fence.load(), list->stamp);
+    const auto commands = CommandsSince(mark);
+    auto targets = std::find_if(commands.begin(), commands.end(),
+                                [](const RecordedCommand& c) { return c.opcode == KZDL_OP_TARGETS; });
+    ASSERT_NE(targets, commands.end());
+    EXPECT_EQ(KZDisplayList_Get<uint16_t>(targets->bytes, 8 + 6), 64);
+    EXPECT_EQ(KZDisplayList_Get<uint16_t>(targets->bytes, 8 + 8), 32);
+    const RecordedCommand& sampler = commands[0];
+    ASSERT_EQ(sampler.opcode, KZDL_OP_SAMPLER);
+    EXPECT_EQ(KZDisplayList_GetPointer<KZTEXTURE>(sampler.bytes, 8 + 64), &colour);
+    EXPECT_EQ(KZDisplayList_Get<uint32_t>(sampler.bytes, 8), colour.sampler_defaults.sampler);
+
+    // The texture may go only once the render thread is done with the list.
+    const int32_t stamp = list->stamp;
+    KZDisplayListPool_Submit(list, 0);
+    list = nullptr;
+    kztest::FakeRenderThread render;
+    EXPECT_TRUE(KZDisplayListPool_WaitForFence(stamp, 3.4028235e38f));
+}
+
 TEST(RecordingOverflow, WritesStopAtTheTopAndTheListIsMarked) {
+    // Other tests may have made the shared constant buffers of stand-ins.
+    static const KZDISPLAYLIST_TEXTURE_LINK no_textures{};
+    KZDisplayList_SetTextureLink(&no_textures);
     ScopedPool scoped(1, 1, 512);
     KZDISPLAYLIST* list = KZDisplayListPool_Acquire(1, 0.0f);
     ASSERT_NE(list, nullptr);
@@ -498,6 +532,7 @@ TEST(RecordingOverflow, WritesStopAtTheTopAndTheListIsMarked) {
     EXPECT_LE(list->top, list->buffer_end);
     KZDisplayListPool_Submit(list, 0);
     EXPECT_EQ(KZEvent_Wait(&list->jobs_done_event, 0), 1);
+    KZDisplayList_SetTextureLink(nullptr);
 }
 
 }  // namespace

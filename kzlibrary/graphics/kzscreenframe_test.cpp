@@ -33,6 +33,9 @@ protected:
         seams.execute = CountExecute;
         seams.present = CountPresent;
         KZScreen_SetSeams(&seams);
+        // The targets here are stand-ins, not textures: the recorder must not look inside.
+        static const KZDISPLAYLIST_TEXTURE_LINK no_textures{};
+        KZDisplayList_SetTextureLink(&no_textures);
         KZScreen_SetDisplayListCounts(3, 2);
         KZScreen_SetDisplayListSize(64 * 1024);
         KZScreen_StartRenderThread();
@@ -42,6 +45,7 @@ protected:
         KZScreen_SetSeams(nullptr);
         KZScreen_SetSynchronousSubmit(0);
         KZScreen_SetTargets(nullptr, nullptr);
+        KZDisplayList_SetTextureLink(nullptr);
     }
     static KZDISPLAYLIST* Current() { return KZDisplayListPool_GetActive()->current_list.load(); }
 };

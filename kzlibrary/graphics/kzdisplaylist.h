@@ -279,8 +279,10 @@ struct KZDISPLAYLIST_TEXTURE_LINK {
     // or shader-resource view first when the record has none).
     void (*sampler_record)(KZTEXTURE* texture, uint8_t* record);
     void (*texture_record)(KZTEXTURE* texture, const void* data, int32_t stamp, uint8_t* record, int* upload);
-    // A constant buffer of count 16-byte elements, for the module's shared buffers.
+    // A constant buffer of count 16-byte elements, for the module's shared
+    // buffers and the lists' pooled ones, and its release.
     KZTEXTURE* (*create_constant_buffer)(uint32_t elements);
+    void (*destroy_constant_buffer)(KZTEXTURE* texture);
 };
 // Null restores the link to the engine's textures.
 void KZDisplayList_SetTextureLink(const KZDISPLAYLIST_TEXTURE_LINK* link);
@@ -307,6 +309,31 @@ void KZDisplayList_InitModule();
 using KZDISPLAYLIST_BACKBUFFER_SOURCE = void (*)(KZTEXTURE** colour, KZTEXTURE** depth);
 void KZDisplayList_SetBackBufferSource(KZDISPLAYLIST_BACKBUFFER_SOURCE source);
 
+// A pooled constant buffer of one size class.
+struct KZDISPLAYLIST_CONSTANT_BUFFER_NODE {
+    KZDISPLAYLIST_CONSTANT_BUFFER_NODE* next;
+    uint32_t size;
+    KZTEXTURE* texture;
+};
+
+struct KZDISPLAYLIST_CONSTANT_BUFFER_CLASS {
+    uint32_t size;
+    KZDISPLAYLIST_CONSTANT_BUFFER_NODE* free;
+    KZDISPLAYLIST_CONSTANT_BUFFER_NODE* in_use;
+};
+
 class KZDISPLAYLIST : public KZDISPLAYLIST_COMMON {
     KZ_CLASS("KZDISPLAYLIST", KZDISPLAYLIST_COMMON)
+
+    KZDISPLAYLIST() = default;
+    ~KZDISPLAYLIST() override;
+
+    // A constant buffer of at least the size (rounded up to 16) that no
+    // unfinished recording of this list uses; null when none can be made.
+    KZTEXTURE* GetConstantBuffer(uint32_t byte_size);
+    // After execution: the buffers handed out become free again.
+    void ReturnConstantBuffers();
+
+    int32_t class_count = 0;
+    KZDISPLAYLIST_CONSTANT_BUFFER_CLASS* classes = nullptr;
 };

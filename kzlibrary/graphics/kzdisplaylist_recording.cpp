@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
-#include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzdisplaylistpool.h"
 #include "kzlibrary/graphics/kzvertexstream.h"
+#include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/report/kzdebugmessage.h"
 
 namespace {
@@ -479,6 +480,10 @@ KZDISPLAYLIST_MATRIXBLOCK* KZDISPLAYLIST_COMMON::AllocateConstants(int32_t count
     if (!data) return nullptr;
     auto* block = reinterpret_cast<KZDISPLAYLIST_MATRIXBLOCK*>(data + data_bytes);
     *block = {stamp, count, reinterpret_cast<float*>(data), nullptr};
+    // Large blocks go through a buffer of their own rather than the shared ring.
+    if (count > 15)
+        if (auto* list = KZ_Cast<KZDISPLAYLIST>(this))
+            block->constant_buffer = list->GetConstantBuffer(kMatrixBytes * static_cast<uint32_t>(count));
     return block;
 }
 
@@ -821,4 +826,64 @@ void KZDISPLAYLIST_COMMON::EndPrimitive(uint32_t vertex_count) {
     if (flush_needed) FlushState();
     WriteVertexData(this, stride, static_cast<uint32_t>(bytes), data);
     DrawUserVertices(type, vertex_count, data, stride, 1);
+}
+
+// ---------------------------------------------------------------- pooled constant buffers
+
+KZDISPLAYLIST::~KZDISPLAYLIST() {
+    ReturnConstantBuffers();
+    for (int32_t c = 0; c < class_count; ++c) {
+        while (KZDISPLAYLIST_CONSTANT_BUFFER_NODE* node = classes[c].free) {
+            classes[c].free = node->next;
+            if (g_texture_link && g_texture_link->destroy_constant_buffer)
+                g_texture_link->destroy_constant_buffer(node->texture);
+            KZHeap_Free(node);
+        }
+    }
+    KZHeap_Free(classes);
+}
+
+KZTEXTURE* KZDISPLAYLIST::GetConstantBuffer(uint32_t byte_size) {
+    const uint32_t size = (byte_size + 15) & ~15u;
+    KZDISPLAYLIST_CONSTANT_BUFFER_CLASS* found = nullptr;
+    for (int32_t c = 0; c < class_count && !found; ++c)
+        if (classes[c].size == size) found = &classes[c];
+    if (!found) {
+        auto* grown = static_cast<KZDISPLAYLIST_CONSTANT_BUFFER_CLASS*>(
+            KZHeap_AllocateFrom(sizeof(KZDISPLAYLIST_CONSTANT_BUFFER_CLASS) * (class_count + 1u), KZDisplayList_GetHeap(),
+                                0, KZ_FILE_HASH, __LINE__, 0, 0));
+        if (!grown) return nullptr;
+        if (class_count) std::memcpy(grown, classes, sizeof(KZDISPLAYLIST_CONSTANT_BUFFER_CLASS) * class_count);
+        KZHeap_Free(classes);
+        classes = grown;
+        found = &classes[class_count++];
+        *found = {size, nullptr, nullptr};
+    }
+    KZDISPLAYLIST_CONSTANT_BUFFER_NODE* node = found->free;
+    if (node) {
+        found->free = node->next;
+    } else {
+        if (!g_texture_link || !g_texture_link->create_constant_buffer) return nullptr;
+        node = static_cast<KZDISPLAYLIST_CONSTANT_BUFFER_NODE*>(
+            KZHeap_AllocateFrom(sizeof *node, KZDisplayList_GetHeap(), 0, KZ_FILE_HASH, __LINE__, 0, 0));
+        if (!node) return nullptr;
+        *node = {nullptr, size, g_texture_link->create_constant_buffer(size / 16)};
+        if (!node->texture) {
+            KZHeap_Free(node);
+            return nullptr;
+        }
+    }
+    node->next = found->in_use;
+    found->in_use = node;
+    return node->texture;
+}
+
+void KZDISPLAYLIST::ReturnConstantBuffers() {
+    for (int32_t c = 0; c < class_count; ++c) {
+        while (KZDISPLAYLIST_CONSTANT_BUFFER_NODE* node = classes[c].in_use) {
+            classes[c].in_use = node->next;
+            node->next = classes[c].free;
+            classes[c].free = node;
+        }
+    }
 }

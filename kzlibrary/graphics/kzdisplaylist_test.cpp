@@ -518,6 +518,40 @@ TEST_F(Recording, EngineTexturesGiveTheTargetSizeAndTakeTheListsStamp) {
     EXPECT_TRUE(KZDisplayListPool_WaitForFence(stamp, 3.4028235e38f));
 }
 
+TEST(ListConstantBuffers, SizesShareAClassAndBuffersComeBackAfterExecution) {
+    KZDISPLAYLIST_TEXTURE_LINK pooled = MakeLink();
+    pooled.create_constant_buffer = [](uint32_t elements) { return AsTexture(new FakeTexture{elements * 16, 1}); };
+    pooled.destroy_constant_buffer = [](KZTEXTURE* texture) { delete Fake(texture); };
+    KZDisplayList_SetTextureLink(&pooled);
+    {
+        ScopedPool scoped(1, 1, 64 * 1024);
+        KZDISPLAYLIST* list = KZDisplayListPool_Acquire(1, 0.0f);
+        ASSERT_NE(list, nullptr);
+        KZTEXTURE* first = list->GetConstantBuffer(100);
+        KZTEXTURE* second = list->GetConstantBuffer(112);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        EXPECT_NE(first, second);  // both in use by this recording
+        EXPECT_EQ(Fake(first)->width, 112u);
+        EXPECT_EQ(list->class_count, 1);
+        list->ReturnConstantBuffers();
+        KZTEXTURE* again = list->GetConstantBuffer(112);
+        EXPECT_TRUE(again == first || again == second);  // reused, not made anew
+        KZTEXTURE* small = list->GetConstantBuffer(48);
+        EXPECT_EQ(small, list->classes[1].in_use->texture);
+        EXPECT_EQ(list->class_count, 2);
+
+        // A block of more than 15 matrices binds a pooled buffer of its own.
+        KZDISPLAYLIST_MATRIXBLOCK* block = list->AllocateMatrices(nullptr, 16, 0);
+        ASSERT_NE(block, nullptr);
+        ASSERT_NE(block->constant_buffer, nullptr);
+        EXPECT_EQ(Fake(block->constant_buffer)->width, 16u * 48);
+        EXPECT_EQ(list->AllocateMatrices(nullptr, 15, 0)->constant_buffer, nullptr);
+        KZDisplayListPool_Submit(list, 0);
+    }
+    KZDisplayList_SetTextureLink(nullptr);
+}
+
 TEST(RecordingOverflow, WritesStopAtTheTopAndTheListIsMarked) {
     // Other tests may have made the shared constant buffers of stand-ins.
     static const KZDISPLAYLIST_TEXTURE_LINK no_textures{};

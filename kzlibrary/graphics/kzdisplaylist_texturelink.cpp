@@ -52,4 +52,9 @@ extern const KZDISPLAYLIST_TEXTURE_LINK KZDisplayList_EngineTextureLink = {
                          &constant, 0, KZ_FILE_HASH, __LINE__);
         return texture;
     },
+    // destroy_constant_buffer
+    [](KZTEXTURE* texture) {
+        texture->~KZTEXTURE();
+        KZHeap_Free(texture);
+    },
 };

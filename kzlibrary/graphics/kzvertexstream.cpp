@@ -5,7 +5,9 @@
 
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "platform/rhi/plat_rhi.h"
 
 void KZDISPLAYLIST_COMMON::WriteStreamCommand(uint32_t slot, KZVERTEXSTREAM* stream, uint32_t byte_offset) {
     if (!stream || (stream->flags & KZVERTEXSTREAM_DISABLED)) return;
@@ -185,9 +187,75 @@ bool KZVertexStreamSet_Allocate(KZVERTEXSTREAMSET* set, uint32_t vertex_count, u
 void KZVertexStreamSet_Release(KZVERTEXSTREAMSET* set) {
     for (uint32_t s = 0; s < set->stream_count; ++s) {
         KZVERTEXSTREAM& stream = set->streams[s];
+        KZDevice_ReleaseBuffer(&stream);
         if (stream.flags & KZVERTEXSTREAM_OWNS_MEMORY) KZHeap_Free(stream.data);
         stream.data = nullptr;
     }
     KZHeap_Free(set->streams);
     *set = {};
 }
+
+// ---------------------------------------------------------------- device buffers
+
+namespace {
+
+namespace rhi = plat::rhi;
+
+// A device buffer as the records keep it: the handle's number as a pointer.
+void* MakeBuffer(uint32_t bytes, bool immutable, uint32_t bind, const void* data) {
+    rhi::Device* device = KZGraphics_GetDevice();
+    if (!device || bytes == 0) return nullptr;
+    rhi::BufferDesc desc;
+    desc.byte_width = bytes;
+    desc.usage = immutable ? rhi::kUsageImmutable : rhi::kUsageDynamic;
+    desc.bind_flags = bind;
+    desc.cpu_access_flags = immutable ? 0u : rhi::kCpuAccessWrite;
+    rhi::SubresourceData initial;
+    initial.data = data;
+    rhi::Resource buffer = rhi::Resource::kNull;
+    if (device->CreateBuffer(desc, data ? &initial : nullptr, &buffer) != rhi::Status::kOk) return nullptr;
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(rhi::HandleValue(buffer)));
+}
+
+void ReleaseBuffer(void** buffer) {
+    rhi::Device* device = KZGraphics_GetDevice();
+    if (*buffer && device) device->Release(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(*buffer)));
+    *buffer = nullptr;
+}
+
+}  // namespace
+
+void KZVertexStream_CreateBuffer(KZVERTEXSTREAM* stream, int force) {
+    if (stream->device_buffer || !stream->data || (stream->flags & KZVERTEXSTREAM_DISABLED)) return;
+    const bool immutable = (stream->flags & KZVERTEXSTREAM_IMMUTABLE) != 0;
+    if (!immutable && !(stream->flags & KZVERTEXSTREAM_OWNS_MEMORY) && !force) {
+        stream->flags |= KZVERTEXSTREAM_DEFERRED;
+        return;
+    }
+    stream->device_buffer = MakeBuffer(stream->size, immutable, rhi::kBindVertexBuffer, stream->data);
+    if (!stream->device_buffer) return;
+    stream->flags &= ~(KZVERTEXSTREAM_DEFERRED | KZVERTEXSTREAM_CHANGED);
+    const uint32_t keeps_nothing = KZVERTEXSTREAM_STATIC | KZVERTEXSTREAM_IMMUTABLE | KZVERTEXSTREAM_OWNS_MEMORY;
+    if ((stream->flags & keeps_nothing) == keeps_nothing) {
+        KZHeap_Free(stream->data);
+        stream->data = nullptr;
+    }
+}
+
+void KZVertexStreamSet_CreateBuffers(KZVERTEXSTREAMSET* set) {
+    for (uint32_t s = 0; s < set->stream_count; ++s) KZVertexStream_CreateBuffer(&set->streams[s], 0);
+}
+
+void KZIndexBuffer_Init(KZINDEXBUFFER* index_buffer, uint16_t bits_per_index, uint32_t count, void* indices) {
+    *index_buffer = {};
+    index_buffer->bits_per_index = bits_per_index;
+    index_buffer->index_count = count;
+    index_buffer->indices = indices;
+    const uint64_t bytes = uint64_t{count} * bits_per_index / 8;
+    if (bits_per_index == 0 || !indices || bytes > UINT32_MAX) return;
+    index_buffer->device_buffer = MakeBuffer(static_cast<uint32_t>(bytes), true, rhi::kBindIndexBuffer, indices);
+    index_buffer->flags &= static_cast<uint16_t>(~1u);
+}
+
+void KZDevice_ReleaseBuffer(KZVERTEXSTREAM* stream) { ReleaseBuffer(&stream->device_buffer); }
+void KZDevice_ReleaseBuffer(KZINDEXBUFFER* index_buffer) { ReleaseBuffer(&index_buffer->device_buffer); }

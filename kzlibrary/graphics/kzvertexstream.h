@@ -89,3 +89,14 @@ bool KZVertexStreamSet_Allocate(KZVERTEXSTREAMSET* set, uint32_t vertex_count, u
                                 KZHEAPINTERFACE* static_heap, KZHEAPINTERFACE* heap);
 // Frees the memory of streams that own it and the records.
 void KZVertexStreamSet_Release(KZVERTEXSTREAMSET* set);
+
+// The device buffer of a stream: made now (immutable, or dynamic with CPU
+// write) unless the stream still changes and owns no memory, which waits for
+// its first draw; nothing without data, when disabled or already made.
+void KZVertexStream_CreateBuffer(KZVERTEXSTREAM* stream, int force);
+void KZVertexStreamSet_CreateBuffers(KZVERTEXSTREAMSET* set);
+// Zeroes the record, stores the values and makes the immutable device buffer.
+void KZIndexBuffer_Init(KZINDEXBUFFER* index_buffer, uint16_t bits_per_index, uint32_t count, void* indices);
+// Releases the record's device buffer.
+void KZDevice_ReleaseBuffer(KZVERTEXSTREAM* stream);
+void KZDevice_ReleaseBuffer(KZINDEXBUFFER* index_buffer);

@@ -111,6 +111,9 @@ bool KZSCREEN_RENDERTHREAD::RenderFrame() {
         else
             RunCallCommands(list);
     }
+    // The list's pooled constant buffers are free again once it ran (the
+    // executor may already have done so; doing it twice changes nothing).
+    list->ReturnConstantBuffers();
     list->MarkExecuted();
     if (list->present && g_screen.seams.present) g_screen.seams.present(list);
     RunAfterExecutionCallbacks(list);

@@ -31,7 +31,18 @@ KZDISPLAYLIST_COMMON::KZDISPLAYLIST_COMMON()
       mode_words{-1, 0, -1},
       jobs{},
       after_execution_callbacks(nullptr),
-      present(0) {
+      present(0),
+      target_block(own_target_block),
+      predraw_count(0),
+      predraw{},
+      immediate{},
+      view_adjustment(0),
+      view_adjustment_slot(-1),
+      constant_bank_dirty(0),
+      constant_bank{},
+      element_constants_dirty(0),
+      element_constants{{0, 0, 0, 1}, {1, 1, 0, 0}} {
+    ResetRecordingState();
     KZEvent_Create(&jobs_done_event, 0);
     KZEvent_Create(&completion_event, 0);
 }
@@ -58,10 +69,24 @@ void KZDISPLAYLIST_COMMON::Begin(int32_t new_stamp) {
     KZRing_Unlink(&jobs.batch.waiting);
     jobs.count = 0;
     after_execution_callbacks = nullptr;
+    ResetRecordingState();
+    if (row == 0) BindBackBuffer();
+    pending_matrices = UploadMatrices3x4(nullptr, 1);
+    constant_bank_dirty = 1;
+    element_constants_dirty = 1;
     WriteCommand(KZDL_OP_RESET_DEVICE, KZDL_SIZE_RESET_DEVICE, 0);
 }
 
-void KZDISPLAYLIST_COMMON::End() { WriteCommand(KZDL_OP_END, KZDL_SIZE_END, 0); }
+void KZDISPLAYLIST_COMMON::End() {
+    flush_needed = 1;
+    view_adjustment = 0;
+    predraw_count = 0;
+    pending_declaration = current_declaration = nullptr;
+    pending_streams = current_streams = nullptr;
+    pending_index_buffer = current_index_buffer = nullptr;
+    pending_matrices = current_matrices = nullptr;
+    WriteCommand(KZDL_OP_END, KZDL_SIZE_END, 0);
+}
 
 uint8_t* KZDISPLAYLIST_COMMON::WriteCommand(uint8_t opcode, uint16_t size, uint8_t argument) {
     if (overflowed || static_cast<uint64_t>(top - cursor) < size) {

@@ -173,11 +173,6 @@ std::unique_ptr<Context> Context::CreateForWindow(window::Window& window, const 
         Fail(outcome, Status::NoDisplay, "no window on this thread");
         return nullptr;
     }
-    // SDL unloads the GL driver with the last GL window, and Mesa's drivers do
-    // not free everything when unloaded: one extra reference keeps the driver
-    // for the life of the process.
-    static const bool driver_pinned = SDL_GL_LoadLibrary(nullptr) == 0;
-    (void)driver_pinned;
     SetSdlVersion(request.major, request.minor, request.debug);
     SDL_GLContext context = SDL_GL_CreateContext(window.Native());
     if (!context) {

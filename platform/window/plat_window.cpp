@@ -243,6 +243,13 @@ bool Window::Create(const WindowDesc& desc, std::string* error) {
     flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     int32_t x = desc.centred ? SDL_WINDOWPOS_CENTERED_DISPLAY(desc.display) : desc.x;
     int32_t y = desc.centred ? SDL_WINDOWPOS_CENTERED_DISPLAY(desc.display) : desc.y;
+    if (desc.opengl) {
+        // SDL unloads the GL driver with the last GL window, and Mesa's drivers
+        // do not free everything when unloaded: one extra reference keeps the
+        // driver for the life of the video system.
+        static const bool driver_pinned = SDL_GL_LoadLibrary(nullptr) == 0;
+        (void)driver_pinned;
+    }
     window_ = SDL_CreateWindow(desc.title.c_str(), x, y, std::max(desc.width, kMinClientWidth),
                                std::max(desc.height, kMinClientHeight), flags);
     if (!window_) {

@@ -1,10 +1,14 @@
 #include "kzlibrary/boot/kzboot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
+#include "platform/sysinfo/plat_sysinfo.h"
 
 namespace {
 
@@ -65,4 +69,59 @@ void* KZBoot_FindModuleEntry(string_crc key) {
     KZSCOPEDLOCK hold(&data->lock);
     KZBOOT_MODULE_ENTRY* entry = FindEntry(data, key);
     return entry ? entry->value : nullptr;
+}
+
+namespace {
+
+constexpr size_t kMaxVariableName = 1023;
+constexpr size_t kMaxVariableValue = 1023;
+
+bool IsTrimmed(char c) { return c >= 1 && c <= 32; }
+
+// The variable's value; APPDATA and TEMP fall back to this system's folders
+// so that configuration paths written for them land somewhere sensible.
+bool LookUpVariable(const std::string& name, std::string* value) {
+    if (plat::GetEnvironmentVariable(name.c_str(), value)) return true;
+    if (name == "APPDATA") *value = plat::ConfigFolder();
+    if (name == "TEMP") {
+        if (!plat::GetEnvironmentVariable("TMPDIR", value) || value->empty()) *value = "/tmp";
+    }
+    return !value->empty();
+}
+
+}  // namespace
+
+void KZBoot_ExpandEnvironmentVariables(char* text, size_t size, char open, char close) {
+    if (!text || size == 0) return;
+    size_t length = strnlen(text, size - 1);
+    text[length] = 0;
+    size_t search = 0;
+    while (search < length) {
+        char* first = static_cast<char*>(std::memchr(text + search, open, length - search));
+        if (!first) return;
+        size_t start = static_cast<size_t>(first - text);
+        char* last = start + 1 < length ? static_cast<char*>(std::memchr(text + start + 1, close, length - start - 1)) : nullptr;
+        if (!last) return;
+        size_t end = static_cast<size_t>(last - text);  // the close marker
+        size_t name_begin = start + 1, name_end = end;
+        while (name_begin < name_end && IsTrimmed(text[name_begin])) ++name_begin;
+        while (name_end > name_begin && IsTrimmed(text[name_end - 1])) --name_end;
+        size_t name_length = name_end - name_begin;
+        std::string value;
+        if (name_length < 1 || name_length > kMaxVariableName ||
+            !LookUpVariable(std::string(text + name_begin, name_length), &value)) {
+            search = end + 1;
+            continue;
+        }
+        if (value.size() > kMaxVariableValue) value.resize(kMaxVariableValue);
+        // Splice: the tail after the reference moves behind the value, cut at the buffer's end.
+        std::string tail(text + end + 1, length - end - 1);
+        std::string spliced = value + tail;
+        size_t room = size - 1 - start;
+        size_t copied = std::min(spliced.size(), room);
+        std::memcpy(text + start, spliced.data(), copied);
+        length = start + copied;
+        text[length] = 0;
+        search = start + std::min(value.size(), room);
+    }
 }

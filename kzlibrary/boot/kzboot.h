@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 
 #include "kzlibrary/core/kztypes.h"
 #include "kzlibrary/thread/kzcriticalsection.h"
@@ -47,3 +48,10 @@ KZBOOT_MODULE_ENTRY* KZBoot_AddModuleEntry(string_crc key, void* value);
 KZBOOT_MODULE_ENTRY* KZBoot_AddModuleEntryFrom(KZHEAPINTERFACE* heap, string_crc key, void* value);
 // The value stored under the key, or null.
 void* KZBoot_FindModuleEntry(string_crc key);
+
+// Replaces each reference open NAME close in the text (trimmed of control
+// characters and spaces, 1 to 1,023 bytes) by the value of the environment
+// variable NAME, in place and cut at the buffer's end. A missing variable
+// leaves its reference as written; an empty one removes it. APPDATA and TEMP
+// answer from the user's configuration and temporary folders when unset.
+void KZBoot_ExpandEnvironmentVariables(char* text, size_t size, char open, char close);

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "platform/sysinfo/plat_sysinfo.h"
 
 namespace {
 
@@ -47,3 +49,44 @@ TEST(KzBoot, EntriesAreFoundByKeyAndAddingAgainReplacesTheValue) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string Expand(const char* text, size_t size = 256) {
+    std::vector<char> buffer(size, 'x');
+    std::snprintf(buffer.data(), size, "%s", text);
+    KZBoot_ExpandEnvironmentVariables(buffer.data(), size, '%', '%');
+    return buffer.data();
+}
+
+}  // namespace
+
+TEST(BootExpandEnvironment, ReplacesKnownReferencesAndKeepsTheRest) {
+    setenv("KZTEST_APPDATA", "/home/u/.config", 1);
+    setenv("KZTEST_EMPTY", "", 1);
+    unsetenv("KZTEST_MISSING");
+    struct CASE {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"%KZTEST_APPDATA%/Velmora/QBL ZJ15/x.cfg", "/home/u/.config/Velmora/QBL ZJ15/x.cfg"},
+        {"a%KZTEST_MISSING%b", "a%KZTEST_MISSING%b"},
+        {"tail %", "tail %"},
+        {"[% KZTEST_APPDATA\t%]", "[/home/u/.config]"},  // the name is trimmed
+        {"%KZTEST_EMPTY%end", "end"},
+        {"%%KZTEST_APPDATA%", "%%KZTEST_APPDATA%"},  // empty name, then "KZTEST_APPDATA%" has no close
+        {"%KZTEST_MISSING%%KZTEST_APPDATA%", "%KZTEST_MISSING%/home/u/.config"},
+    };
+    for (const CASE& c : cases) EXPECT_EQ(Expand(c.in), c.out) << c.in;
+}
+
+TEST(BootExpandEnvironment, CutsAtTheBufferAndFallsBackForAppData) {
+    setenv("KZL", "0123456789", 1);
+    EXPECT_EQ(Expand("ab%KZL%cd", 10), "ab0123456");  // the value and the tail are cut at the end
+    std::string saved;
+    bool had = plat::GetEnvironmentVariable("APPDATA", &saved);
+    unsetenv("APPDATA");
+    std::string expanded = Expand("%APPDATA%/f");
+    EXPECT_EQ(expanded, plat::ConfigFolder() + "/f");
+    if (had) setenv("APPDATA", saved.c_str(), 1);
+}

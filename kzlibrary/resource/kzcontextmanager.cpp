@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "kzlibrary/resource/kzcontextset.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
+#include "kzlibrary/thread/kzthread.h"
 
 KZCONTEXTMANAGER::KZCONTEXTMANAGER() : sequence_(0) {
     KZCriticalSection_Init(&lock_);
@@ -21,15 +23,39 @@ KZCONTEXTMANAGER_REQUEST* KZCONTEXTMANAGER::LoadPackage(
         if (++length >= KZCONTEXTMANAGER_REQUEST::PathCapacity) return nullptr;
     }
     KZSCOPEDLOCK hold(&lock_);
+    KZCONTEXTMANAGER_REQUEST* request = TakeFreeRequest(context, adapter, completion, argument, file_hash, line);
+    if (!request) return nullptr;
+    request->name_hash = name_hash;
+    std::memcpy(request->path, path, (length + 1) * sizeof(kzwchar));
+    request->allocators = allocators;
+    request->handlers = handlers;
+    request->mip_drop_count = mip_drop_count;
+    return request;
+}
+
+KZCONTEXTMANAGER_REQUEST* KZCONTEXTMANAGER::LoadIntoContextSet(KZCONTEXTSET* set, string_crc member_hash,
+                                                               KZRESOURCECONTEXT* member,
+                                                               KZCONTEXTMANAGER_ADAPTER adapter,
+                                                               KZCONTEXTMANAGER_COMPLETION completion, void* argument,
+                                                               string_crc file_hash, int32_t line) {
+    if (!set || !member) return nullptr;
+    KZSCOPEDLOCK hold(&lock_);
+    KZCONTEXTMANAGER_REQUEST* request = TakeFreeRequest(member, adapter, completion, argument, file_hash, line);
+    if (!request) return nullptr;
+    request->set = set;
+    request->member_hash = member_hash;
+    request->name_hash = member_hash;
+    return request;
+}
+
+KZCONTEXTMANAGER_REQUEST* KZCONTEXTMANAGER::TakeFreeRequest(KZRESOURCECONTEXT* context,
+                                                            KZCONTEXTMANAGER_ADAPTER adapter,
+                                                            KZCONTEXTMANAGER_COMPLETION completion, void* argument,
+                                                            string_crc file_hash, int32_t line) {
     for (KZCONTEXTMANAGER_REQUEST& request : requests_) {
         if (request.state != KZCONTEXTMANAGER_REQUEST::FREE) continue;
         std::memset(static_cast<void*>(&request), 0, sizeof(request));
         request.context = context;
-        request.name_hash = name_hash;
-        std::memcpy(request.path, path, (length + 1) * sizeof(kzwchar));
-        request.allocators = allocators;
-        request.handlers = handlers;
-        request.mip_drop_count = mip_drop_count;
         request.file_hash = file_hash;
         request.line = line;
         request.adapter = adapter;
@@ -40,6 +66,16 @@ KZCONTEXTMANAGER_REQUEST* KZCONTEXTMANAGER::LoadPackage(
         return &request;
     }
     return nullptr;
+}
+
+bool KZCONTEXTMANAGER::CancelRequest(KZCONTEXTMANAGER_REQUEST* request) {
+    KZSCOPEDLOCK hold(&lock_);
+    for (KZCONTEXTMANAGER_REQUEST& entry : requests_) {
+        if (&entry != request || entry.state != KZCONTEXTMANAGER_REQUEST::QUEUED) continue;
+        entry.state = KZCONTEXTMANAGER_REQUEST::FREE;
+        return true;
+    }
+    return false;
 }
 
 void KZCONTEXTMANAGER::Deliver(KZCONTEXTMANAGER_REQUEST* request, int32_t result) {
@@ -96,15 +132,20 @@ bool KZCONTEXTMANAGER::Execute(KZCONTEXTMANAGER_REQUEST* request) {
         if (!request || request->state != KZCONTEXTMANAGER_REQUEST::QUEUED) return false;
         request->state = KZCONTEXTMANAGER_REQUEST::RUNNING;
     }
-    KZRESOURCECONTEXT* context = request->context;
-    KZRESOURCE_GLOBAL* directory = KZResource_GetGlobal();
-    int ok = context->Load(request->name_hash, request->path, request->allocators, &directory->allocators,
-                           request->handlers, directory, nullptr, 0, request->mip_drop_count, request->file_hash, request->line, nullptr);
+    int ok = Read(request);
     KZSCOPEDLOCK hold(&lock_);
     request->result = ok ? KZCONTEXTMANAGER_RESULT_OK : KZCONTEXTMANAGER_RESULT_FAILED;
     request->finished_sequence = ++sequence_;
     request->state = KZCONTEXTMANAGER_REQUEST::DONE;
     return true;
+}
+
+int KZCONTEXTMANAGER::Read(KZCONTEXTMANAGER_REQUEST* request) {
+    if (request->set) return request->set->LoadMember(request->member_hash, request->context, 1) == 1;
+    KZRESOURCE_GLOBAL* directory = KZResource_GetGlobal();
+    return request->context->Load(request->name_hash, request->path, request->allocators, &directory->allocators,
+                                  request->handlers, directory, nullptr, 0, request->mip_drop_count,
+                                  request->file_hash, request->line, nullptr);
 }
 
 bool KZCONTEXTMANAGER::ExecuteNext() {
@@ -151,9 +192,11 @@ void KZCONTEXTMANAGER::Update() {
 
 void KZCONTEXTMANAGER::WaitForAll() {
     do {
-        while (ExecuteNext()) {
-        }
+        bool read_any = false;
+        while (ExecuteNext()) read_any = true;
         Update();
+        // A read running on the loading thread finishes there.
+        if (!read_any) KZThread_Yield();
     } while (CountRequests() > 0);
 }
 

@@ -11,6 +11,7 @@
 #include "kzlibrary/thread/kzcriticalsection.h"
 
 class KZRESOURCECONTEXT;
+class KZCONTEXTSET;
 struct KZRESOURCEALLOCATOR_SENTINEL;
 struct KZRESOURCEHANDLER_SENTINEL;
 struct KZCONTEXTMANAGER_REQUEST;
@@ -31,6 +32,10 @@ struct KZCONTEXTMANAGER_REQUEST {
     int32_t state;
     int32_t result;
     KZRESOURCECONTEXT* context;
+    // Set for a member load: the member named by member_hash is loaded from
+    // the set into context instead of a package file.
+    KZCONTEXTSET* set;
+    string_crc member_hash;
     string_crc name_hash;
     kzwchar path[PathCapacity];
     KZRESOURCEALLOCATOR_SENTINEL* allocators;
@@ -69,6 +74,16 @@ public:
                                           KZRESOURCEHANDLER_SENTINEL* handlers, int32_t mip_drop_count,
                                           KZCONTEXTMANAGER_ADAPTER adapter, KZCONTEXTMANAGER_COMPLETION completion,
                                           void* argument, string_crc file_hash, int32_t line);
+    // Queues the load of the set's member into the member context (linked
+    // below the set once loaded); null when no request is free or a context
+    // is missing.
+    KZCONTEXTMANAGER_REQUEST* LoadIntoContextSet(KZCONTEXTSET* set, string_crc member_hash,
+                                                 KZRESOURCECONTEXT* member, KZCONTEXTMANAGER_ADAPTER adapter,
+                                                 KZCONTEXTMANAGER_COMPLETION completion, void* argument,
+                                                 string_crc file_hash, int32_t line);
+    // Drops a request whose read has not started; no completion follows.
+    // False for a request that is unknown, running or finished.
+    bool CancelRequest(KZCONTEXTMANAGER_REQUEST* request);
     // Cancels the context's requests that have not started (completion 2, at
     // once) or unloads the context at once (completion 0). Returns 1, or 2
     // when a running read could not be cancelled: then the completion follows
@@ -90,6 +105,11 @@ public:
     int32_t CountRequests();
 
 private:
+    // A cleared free request marked queued, or null; called under the lock.
+    KZCONTEXTMANAGER_REQUEST* TakeFreeRequest(KZRESOURCECONTEXT* context, KZCONTEXTMANAGER_ADAPTER adapter,
+                                              KZCONTEXTMANAGER_COMPLETION completion, void* argument,
+                                              string_crc file_hash, int32_t line);
+    static int Read(KZCONTEXTMANAGER_REQUEST* request);
     KZCONTEXTMANAGER_REQUEST* TakeEarliestFinished();
     static void Deliver(KZCONTEXTMANAGER_REQUEST* request, int32_t result);
 

@@ -5,6 +5,7 @@
 #include "qbl/franchise/franchise.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/team.h"
+#include "qbl/textparams/handlersets.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ struct EXIT_REQUEST {
 };
 EXIT_REQUEST g_ExitRequest;
 TEAMDATA* g_DisplayTeam = nullptr;
+GAMEMODE_KIND_HOOKS g_KindHooks = {};
 
 GAMEMODE_DATA* Data() {
     if (!g_Initialised) {
@@ -93,10 +95,56 @@ void GameMode_BindData(GAMEMODE_DATA* data) {
 uint32_t GameMode_GetKind() { return Data() ? Data()->Mode : GAMEMODE_NOGAME; }
 bool GameMode_IsActive() { return GameMode_GetKind() != GAMEMODE_NOGAME; }
 
+void GameMode_SetKindHooks(const GAMEMODE_KIND_HOOKS* hooks) { g_KindHooks = hooks ? *hooks : GAMEMODE_KIND_HOOKS{}; }
+
+namespace {
+
+void UnhookModeHandlerSets() {
+    TextParams_UnhookHandlerSet(TEXTPARAM_HANDLERS_GAMEMODE);
+    TextParams_UnhookHandlerSet(TEXTPARAM_HANDLERS_CAREER);
+    TextParams_UnhookHandlerSet(TEXTPARAM_HANDLERS_FRANCHISE);
+}
+
+void ShutDownMode(uint32_t kind) {
+    if (g_KindHooks.ShutDownMode) g_KindHooks.ShutDownMode(kind);
+}
+
+// The side of a mode that starts with it: its handler sets, fresh season
+// statistics and the mode's own start.
+void StartModeSide(uint32_t kind) {
+    TextParams_HookHandlerSet(TEXTPARAM_HANDLERS_GAMEMODE);
+    if (kind == GAMEMODE_FRANCHISE) {
+        TextParams_HookHandlerSet(TEXTPARAM_HANDLERS_FRANCHISE);
+    } else {
+        TextParams_HookHandlerSet(TEXTPARAM_HANDLERS_CAREER);
+        TextParams_UnhookHandlerSet(TEXTPARAM_HANDLERS_FRANCHISE);
+    }
+    if (g_KindHooks.ResetSeasonStats) g_KindHooks.ResetSeasonStats();
+    if (g_KindHooks.StartMode) g_KindHooks.StartMode(kind, kind == GAMEMODE_FRANCHISE ? 1 : 0);
+}
+
+}  // namespace
+
 void GameMode_SetKind(uint32_t kind) {
-    if (!Data()) return;
-    Data()->Mode = kind;
-    if (UsesRoster(kind)) GameMode_RebuildTeamTable();
+    GAMEMODE_DATA* data = Data();
+    if (!data) return;
+    if (kind == GAMEMODE_NOGAME) {
+        UnhookModeHandlerSets();
+        ShutDownMode(data->Mode);
+        GameMode_RebuildTeamTable();
+        if (g_KindHooks.ReleasePlayerRankings) g_KindHooks.ReleasePlayerRankings();
+    }
+    data->Mode = kind;
+    bool tablet_busy = g_KindHooks.IsCareerTabletBusy && g_KindHooks.IsCareerTabletBusy();
+    if (!tablet_busy && g_KindHooks.SetAudioMode) g_KindHooks.SetAudioMode(kind);
+    if (UsesRoster(kind)) {
+        UnhookModeHandlerSets();
+        ShutDownMode(kind);
+        GameMode_RebuildTeamTable();
+    } else if (HasTeamTable(kind)) {
+        StartModeSide(kind);
+    }
+    if (g_KindHooks.ReportMode) g_KindHooks.ReportMode(kind);
 }
 
 uint32_t GameMode_GetSubMode() { return Data() ? Data()->SubMode : 0; }

@@ -63,7 +63,26 @@ void GameMode_BindData(GAMEMODE_DATA* data);
 
 uint32_t GameMode_GetKind();
 bool GameMode_IsActive();
+// Changes the kind: unhooks or hooks the mode's text-parameter handler sets,
+// shuts the old mode down or starts the new one, and tells the subsystems
+// around the modes (see GAMEMODE_KIND_HOOKS).
 void GameMode_SetKind(uint32_t kind);
+
+// What a change of kind asks of the modes themselves and of their neighbours.
+// The franchise, career and card-team modes, the player rankings, the season
+// statistics, the audio engine and telemetry each install their part; a part
+// left null is skipped.
+struct GAMEMODE_KIND_HOOKS {
+    void (*ShutDownMode)(uint32_t kind);  // card-team data release for kinds 0 and 3
+    void (*StartMode)(uint32_t kind, int argument);
+    void (*ResetSeasonStats)();
+    void (*ReleasePlayerRankings)();
+    bool (*IsCareerTabletBusy)();  // the career tablet reports state 1
+    void (*SetAudioMode)(uint32_t kind);
+    void (*ReportMode)(uint32_t kind);
+};
+// Null removes every hook.
+void GameMode_SetKindHooks(const GAMEMODE_KIND_HOOKS* hooks);
 uint32_t GameMode_GetSubMode();
 void GameMode_SetSubMode(uint32_t sub_mode);
 int GameMode_GetCurrentYear();

@@ -6,6 +6,9 @@
 #include "qbl/roster/rostergen.h"
 #include "qbl/roster/rosterimage_builder.h"
 #include "qbl/roster/team.h"
+#include "qbl/textparams/handlersets.h"
+
+#include <string>
 
 namespace {
 
@@ -177,3 +180,84 @@ TEST_F(GameModeLeague, DefaultDisplayTeamByKind) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string g_KindLog;
+
+void LogShutDown(uint32_t kind) { g_KindLog += "shutdown" + std::to_string(kind) + " "; }
+void LogStart(uint32_t kind, int argument) {
+    g_KindLog += "start" + std::to_string(kind) + "(" + std::to_string(argument) + ") ";
+}
+void LogResetStats() { g_KindLog += "stats "; }
+void LogReleaseRankings() { g_KindLog += "rankings "; }
+void LogAudio(uint32_t kind) { g_KindLog += "audio" + std::to_string(kind) + " "; }
+void LogReport(uint32_t kind) { g_KindLog += "report" + std::to_string(kind); }
+bool g_TabletBusy = false;
+bool TabletBusy() { return g_TabletBusy; }
+
+std::string HookedSets() {
+    std::string sets;
+    if (TextParams_IsHandlerSetHooked(TEXTPARAM_HANDLERS_GAMEMODE)) sets += "G";
+    if (TextParams_IsHandlerSetHooked(TEXTPARAM_HANDLERS_CAREER)) sets += "C";
+    if (TextParams_IsHandlerSetHooked(TEXTPARAM_HANDLERS_FRANCHISE)) sets += "F";
+    return sets;
+}
+
+class GameModeKindChange : public GameModeLeague {
+protected:
+    GameModeKindChange() {
+        const GAMEMODE_KIND_HOOKS hooks = {LogShutDown, LogStart, LogResetStats, LogReleaseRankings,
+                                           TabletBusy, LogAudio, LogReport};
+        GameMode_SetKindHooks(&hooks);
+        g_KindLog.clear();
+        g_TabletBusy = false;
+    }
+    ~GameModeKindChange() override {
+        GameMode_SetKindHooks(nullptr);
+        for (int set = 0; set < TEXTPARAM_HANDLER_SET_COUNT; ++set)
+            TextParams_UnhookHandlerSet(static_cast<TEXTPARAM_HANDLER_SET>(set));
+    }
+};
+
+}  // namespace
+
+TEST_F(GameModeKindChange, EachKindRunsItsStepsInOrder) {
+    struct CASE {
+        uint32_t from, to;
+        const char* log;
+        const char* hooked;
+    } cases[] = {
+        {GAMEMODE_NOGAME, GAMEMODE_FRANCHISE, "audio1 stats start1(1) report1", "GF"},
+        {GAMEMODE_NOGAME, GAMEMODE_CAREERMODE, "audio2 stats start2(0) report2", "GC"},
+        {GAMEMODE_FRANCHISE, GAMEMODE_NOGAME, "shutdown1 rankings audio0 shutdown0 report0", ""},
+        {GAMEMODE_NOGAME, GAMEMODE_CARDSQUADMODE, "audio3 shutdown3 report3", ""},
+    };
+    for (const CASE& c : cases) {
+        record.Mode = c.from;
+        TextParams_HookHandlerSet(TEXTPARAM_HANDLERS_FRANCHISE);
+        g_KindLog.clear();
+        GameMode_SetKind(c.to);
+        EXPECT_EQ(g_KindLog, c.log) << c.from << " -> " << c.to;
+        EXPECT_EQ(HookedSets(), c.hooked) << c.from << " -> " << c.to;
+        EXPECT_EQ(GameMode_GetKind(), c.to);
+    }
+}
+
+TEST_F(GameModeKindChange, BusyCareerTabletKeepsTheAudioModeAndLeavingRebuildsTheTable) {
+    g_TabletBusy = true;
+    StartFranchise(3);
+    record.CurrentYear = 4;
+    GameMode_SetKind(GAMEMODE_NOGAME);
+    EXPECT_EQ(g_KindLog.find("audio"), std::string::npos);
+    EXPECT_EQ(record.CurrentYear, 0);
+    EXPECT_EQ(record.TeamRosterIndex[5], 5);  // the roster's league teams again
+}
+
+TEST_F(GameModeKindChange, MissingHooksAreSkipped) {
+    GameMode_SetKindHooks(nullptr);
+    GameMode_SetKind(GAMEMODE_CAREERMODE);
+    EXPECT_EQ(GameMode_GetKind(), GAMEMODE_CAREERMODE);
+    EXPECT_EQ(HookedSets(), "GC");
+    EXPECT_TRUE(g_KindLog.empty());
+}

@@ -4,6 +4,7 @@
 
 #include "qbl/franchise/franchise.h"
 #include "qbl/gamemodes/gamemode.h"
+#include "qbl/gamemodes/modesettings.h"
 #include "kzlibrary/core/kzstring.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/rosterstrings.h"
@@ -93,6 +94,13 @@ bool Coach_AbilitiesCompatible(int a, int b) {
         if (has_a && has_b) return true;
     }
     return false;
+}
+
+bool Coach_CanTakeAbility(const COACHDATA* coach, int id) {
+    if (GameMode_GetKind() == GAMEMODE_FRANCHISE && !ModeSettings_GetStaffAbilitiesAllowed() && id != 0) return false;
+    for (int slot = 0; slot < 3; ++slot)
+        if (Coach_AbilitiesCompatible(Coach_GetSpecialAbility(coach, slot), id)) return false;
+    return true;
 }
 
 int Coach_GetRole(const COACHDATA* coach) {

@@ -20,6 +20,10 @@ void Coach_SetSpecialAbility(COACHDATA* coach, int slot, int id);
 int Coach_CountSpecialAbilities(const COACHDATA* coach);
 bool Coach_HasSpecialAbility(const COACHDATA* coach, int id);
 bool Coach_AbilitiesCompatible(int a, int b);
+// False in a franchise that does not allow staff abilities (for a non-zero
+// id); otherwise true unless one of the person's abilities is compatible
+// with id.
+bool Coach_CanTakeAbility(const COACHDATA* coach, int id);
 int Coach_GetRole(const COACHDATA* coach);
 void Coach_SetRole(COACHDATA* coach, int role);
 int Coach_GetRoleTrait(const COACHDATA* coach, int n);

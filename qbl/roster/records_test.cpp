@@ -4,6 +4,7 @@
 
 #include "qbl/franchise/franchise.h"
 #include "qbl/gamemodes/gamemode.h"
+#include "qbl/gamemodes/modesettings.h"
 #include "qbl/roster/coach.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/rosterdb.h"
@@ -239,6 +240,27 @@ TEST(CoachRecord, AbilitySearchStopsAtTheFirstEmptySlot) {
     EXPECT_FALSE(Coach_AbilitiesCompatible(20, 22));
     EXPECT_FALSE(Coach_AbilitiesCompatible(0, 0));
     EXPECT_TRUE(Coach_AbilitiesCompatible(31, 26));
+}
+
+TEST(CoachRecord, AbilityIsRefusedWhenCompatibleOrWhenTheFranchiseForbidsIt) {
+    COACHDATA coach = Blank<COACHDATA>();
+    Coach_SetSpecialAbility(&coach, 0, 22);
+    EXPECT_FALSE(Coach_CanTakeAbility(&coach, 24));  // same group as 22
+    EXPECT_FALSE(Coach_CanTakeAbility(&coach, 22));
+    EXPECT_TRUE(Coach_CanTakeAbility(&coach, 20));
+    EXPECT_TRUE(Coach_CanTakeAbility(&coach, 0));
+    EXPECT_TRUE(Coach_CanTakeAbility(nullptr, 5));
+
+    GAMEMODE_DATA record = {};
+    GameMode_BindData(&record);
+    record.Mode = GAMEMODE_FRANCHISE;
+    ModeSettings_SetStaffAbilitiesAllowed(false);
+    EXPECT_FALSE(Coach_CanTakeAbility(&coach, 20));
+    EXPECT_TRUE(Coach_CanTakeAbility(&coach, 0));
+    record.Mode = GAMEMODE_CAREERMODE;
+    EXPECT_TRUE(Coach_CanTakeAbility(&coach, 20));  // only the franchise asks the setting
+    ModeSettings_SetStaffAbilitiesAllowed(true);
+    GameMode_BindData(nullptr);
 }
 
 TEST(CoachRecord, TraitsSlotValuesAndStatus) {

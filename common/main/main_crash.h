@@ -1,0 +1,42 @@
+// The disorderly way out: a fatal signal writes the crash report file (build
+// tag, registers, a module-relative back-trace), tells the report facility,
+// waits briefly for pending reports and ends the process with exit code 0.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace plat {
+struct CrashContext;
+}
+
+// The build's tag, the first line of every crash report.
+constexpr uint32_t MAIN_BUILD_TAG = 0x20261217u;
+constexpr int MAIN_CRASH_MAX_FRAMES = 64;
+constexpr size_t MAIN_CRASH_TEXT_SIZE = 1024;
+// Where the report goes, before environment expansion.
+extern const char MAIN_CRASH_REPORT_PATH[];
+
+// The report text: "{tag}", the register line when the context is known, the
+// product id before the first frame when the store platform is missing, one
+// frame per line; lower-case hexadecimal without leading zeros, CR LF line
+// ends. Cut at the buffer; returns the length written (no terminating zero
+// counted).
+size_t Main_FormatCrashReport(char* text, size_t size, const plat::CrashContext* context, const uint64_t* frames,
+                              int frame_count, bool store_platform_available, uint64_t product_id);
+
+// Up to 64 frames of the calling thread, innermost first: the offset inside
+// the image that holds each address, with the image's index in the module
+// table in the upper 32 bits unless it is the program itself.
+int Main_CaptureCrashBacktrace(uint64_t* frames, int maximum);
+
+// Creates every folder named by the path's prefixes up to each '/' or '\'
+// that does not follow ':'; with whole set also the path itself. Returns
+// the result of the last creation (true when it exists afterwards).
+bool Main_CreateDirectoryPath(const char* path, bool whole);
+
+// Installs the filter for fatal signals (and prepares what it needs, so the
+// filter itself neither loads nor allocates what it can avoid).
+bool Main_InstallCrashFilter();
+// The filter: never returns.
+[[noreturn]] void Main_UnhandledExceptionFilter(const plat::CrashContext* context);

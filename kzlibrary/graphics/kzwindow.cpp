@@ -13,6 +13,7 @@
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/graphics/kzdisplayadapters.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
+#include "platform/input/plat_input.h"
 #include "platform/process/plat_process.h"
 #include "platform/sync/plat_debugtrap.h"
 #include "platform/window/plat_window.h"
@@ -95,6 +96,8 @@ bool KeepWindowOnDeactivation() {
     const KZSCREEN_ADAPTER* adapter = KZScreen_GetCurrentAdapter();
     return plat::IsDebuggerAttached() && adapter && adapter->outputs.size() >= 2;
 }
+
+void ForwardToInput(const SDL_Event& event, void*) { plat::Input_HandleSdlEvent(&event); }
 
 void HandleEventThunk(const plat::window::Event& event, uint32_t, void*) { KZScreen_HandleWindowEvent(event); }
 
@@ -216,11 +219,14 @@ void KZScreen_CreateWindow(int32_t width, int32_t height, int32_t x, int32_t y, 
     if (!window->Create(desc, &error)) KZScreen_FatalError("CreateWindowEx() failed\nwith error code 0x%lx", 0ul);
     g_window = std::move(window);
     KZScreen_GetDisplay()->has_window = 1;
+    // From now on the pump feeds the input devices the main thread reads.
+    plat::window::SetInputSink(&ForwardToInput, nullptr);
     KZScreen_ApplyWindowMode(width, height, window_mode, true);
     SendEvent(KZSCREEN_EVENT_WINDOW_CREATED, nullptr);
 }
 
 void KZScreen_DestroyWindow() {
+    plat::window::SetInputSink(nullptr, nullptr);
     g_window.reset();
     KZScreen_GetDisplay()->has_window = 0;
 }

@@ -10,7 +10,10 @@
 
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
+#include "platform/input/plat_input.h"
 #include "platform/window/plat_window.h"
+
+#include <SDL2/SDL.h>
 
 namespace {
 
@@ -213,6 +216,21 @@ TEST_F(WindowTest, PumpReportsAndRunsOnlyOnTheWindowThread) {
     KZScreen_PumpMessages();
     ASSERT_FALSE(log_.events.empty());
     EXPECT_EQ(log_.events.back(), KZSCREEN_EVENT_MESSAGES_PUMPED);
+}
+
+TEST_F(WindowTest, PumpedKeysReachTheInputDevices) {
+    Create(KZSCREEN_WINDOWMODE_WINDOWED);
+    plat::Input_ResetEvents();
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = KZScreen_GetWindow()->Id();
+    key.key.keysym.scancode = SDL_SCANCODE_A;
+    ASSERT_TRUE(plat::window::PushEvent(key));
+    KZScreen_PumpMessages();
+    plat::KeyEvent events[4];
+    bool overflowed = false;
+    ASSERT_EQ(plat::Input_ReadKeyEvents(events, 4, &overflowed), 1u);
+    EXPECT_EQ(plat::Input_ScanCodeFromSdl(SDL_SCANCODE_A), 30u);
 }
 
 TEST_F(WindowTest, CloseSetsTheQuitFlagWithoutExitWhenAsked) {

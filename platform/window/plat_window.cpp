@@ -152,6 +152,19 @@ bool IsInputEvent(const SDL_Event& event) {
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERDEVICEREMAPPED:
             return true;
+        // The input layer follows focus (input is suspended without it), the
+        // pointer's presence and the client size for pointer positions.
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_ENTER:
+                case SDL_WINDOWEVENT_LEAVE:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    return true;
+                default:
+                    return false;
+            }
         default:
             return false;
     }

@@ -139,6 +139,36 @@ KZSCREEN_RATIONAL KZScreen_RefreshRational(float refresh_rate) {
     return {numerator, kDenominator};
 }
 
+KZSCREEN_SWAP_CHAIN_MODE KZScreen_FillSwapChainMode(const KZSCREEN_SETTINGS& s, const KZSCREEN_OUTPUT* output) {
+    constexpr uint32_t kFormatRgba8 = 28;
+    float refresh = s.refresh_rate;
+    if (s.window_mode != KZSCREEN_WINDOWMODE_FULLSCREEN && output) refresh = output->refresh_rate;
+    KZSCREEN_SWAP_CHAIN_MODE mode{s.width, s.height, KZScreen_RefreshRational(refresh), kFormatRgba8, 0,
+                                  KZSCREEN_SCALING_STRETCHED};
+    if (s.window_mode == KZSCREEN_WINDOWMODE_WINDOWED || !output) return mode;
+    if (uint32_t(output->width) == s.width && uint32_t(output->height) == s.height) {
+        mode.scaling = KZSCREEN_SCALING_UNSPECIFIED;
+    }
+    // Listed modes carry no scaling of their own: they count as unspecified.
+    double best = -1.0;
+    for (const KZSCREEN_DISPLAY_MODE& listed : output->modes) {
+        for (int i = 0; i < listed.rate_count; ++i) {
+            const double dw = double(listed.width) - double(s.width);
+            const double dh = double(listed.height) - double(s.height);
+            const double dr = (double(listed.rates[i]) - double(refresh)) / 60.0;
+            const double dscaling = double(mode.scaling);
+            const double distance = dw * dw + dh * dh + dr * dr + dscaling * dscaling;
+            if (best >= 0.0 && distance >= best) continue;
+            best = distance;
+            mode.width = uint32_t(listed.width);
+            mode.height = listed.height;
+            mode.refresh = KZScreen_RefreshRational(listed.rates[i]);
+        }
+    }
+    if (best >= 0.0) mode.scaling = KZSCREEN_SCALING_UNSPECIFIED;
+    return mode;
+}
+
 void KZScreen_SetMultisampleCheck(KZSCREEN_MULTISAMPLE_CHECK check) { g_multisample_check = check; }
 
 void KZScreen_CheckMultisample(uint32_t* sample_count, uint32_t* sample_quality) {

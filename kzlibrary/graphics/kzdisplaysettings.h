@@ -112,6 +112,23 @@ struct KZSCREEN_RATIONAL {
 };
 KZSCREEN_RATIONAL KZScreen_RefreshRational(float refresh_rate);
 
+// The mode the swap chain is asked for.
+constexpr uint32_t KZSCREEN_SCALING_UNSPECIFIED = 0;
+constexpr uint32_t KZSCREEN_SCALING_STRETCHED = 2;
+struct KZSCREEN_SWAP_CHAIN_MODE {
+    uint32_t width;
+    uint32_t height;
+    KZSCREEN_RATIONAL refresh;
+    uint32_t format;          // 28, R8G8B8A8_UNORM
+    uint32_t scanline_order;  // 0, unspecified
+    uint32_t scaling;
+};
+struct KZSCREEN_OUTPUT;
+// The settings' size and refresh (the output's own refresh in window modes 1
+// and 2), stretched; in modes 0 and 2 the output's listed mode nearest to that
+// by the squared differences of width, height, refresh / 60 and scaling.
+KZSCREEN_SWAP_CHAIN_MODE KZScreen_FillSwapChainMode(const KZSCREEN_SETTINGS& settings, const KZSCREEN_OUTPUT* output);
+
 // Supported multisampling for the colour target's format: lowers a sample
 // count (and quality) to what the device offers. The device layer installs it;
 // without one, every request is kept.

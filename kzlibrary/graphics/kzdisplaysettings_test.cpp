@@ -125,6 +125,40 @@ TEST_F(DisplaySettingsTest, RefreshAsRational) {
     }
 }
 
+TEST_F(DisplaySettingsTest, SwapChainModeComesFromTheOutputsList) {
+    KZSCREEN_OUTPUT output{};
+    output.width = 1920;
+    output.height = 1080;
+    output.refresh_rate = 75.0f;
+    output.AddModeRate(1920, 1080, 60.0f);
+    output.AddModeRate(1920, 1080, 59.94f);
+    output.AddModeRate(1280, 720, 60.0f);
+    output.SortRates();
+
+    KZSCREEN_SETTINGS s = Sized(1920, 1080, 1920, 1080);
+    s.window_mode = KZSCREEN_WINDOWMODE_FULLSCREEN;
+    s.refresh_rate = 59.94f;
+    KZSCREEN_SWAP_CHAIN_MODE mode = KZScreen_FillSwapChainMode(s, &output);
+    EXPECT_EQ(mode.width, 1920u);
+    EXPECT_EQ(mode.refresh.numerator, 60000u);
+    EXPECT_EQ(mode.refresh.denominator, 1001u);
+    EXPECT_EQ(mode.scaling, KZSCREEN_SCALING_UNSPECIFIED);
+    EXPECT_EQ(mode.format, 28u);
+
+    s = Sized(1300, 700, 1280, 720);
+    s.window_mode = KZSCREEN_WINDOWMODE_FULLSCREEN;
+    mode = KZScreen_FillSwapChainMode(s, &output);
+    EXPECT_EQ(mode.width, 1280u) << "the nearest listed mode";
+    EXPECT_EQ(mode.height, 720u);
+    EXPECT_EQ(mode.refresh.numerator, 60u);
+
+    s.window_mode = KZSCREEN_WINDOWMODE_WINDOWED;
+    mode = KZScreen_FillSwapChainMode(s, &output);
+    EXPECT_EQ(mode.width, 1300u) << "a window keeps its own size";
+    EXPECT_EQ(mode.refresh.numerator, 75u) << "at the output's refresh";
+    EXPECT_EQ(mode.scaling, KZSCREEN_SCALING_STRETCHED);
+}
+
 struct HookLog {
     int waits = 0;
     int resets = 0;

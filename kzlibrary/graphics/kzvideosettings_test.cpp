@@ -392,6 +392,30 @@ TEST_F(VideoSettingsTest, RunTimeRecordForAnotherAdapterChangesOnlyTheRenderSize
     EXPECT_EQ(s.render_height, 1440);
 }
 
+TEST_F(VideoSettingsTest, ModeLookupsGoThroughTheRecordsOutput) {
+    KZSCREEN_ADAPTER adapter{};
+    KZSCREEN_OUTPUT output{};
+    output.width = 2560;
+    output.height = 1440;
+    output.AddModeRate(2560, 1440, 60.0f);
+    output.AddModeRate(1920, 1080, 60.0f);
+    adapter.outputs.push_back(output);
+    KZScreen_InstallAdapters({adapter});
+    KZSCREEN_CONFIG c;
+    KZScreen_DefaultConfig(&c);
+    EXPECT_EQ(c.GetMode(1), 1);
+    EXPECT_EQ(c.width, 1920);
+    EXPECT_EQ(c.height, 1080);
+    EXPECT_EQ(c.GetMode(5), 0);
+    EXPECT_EQ(c.width, 2560) << "out of range gives the desktop size";
+    c.width = 2000;
+    c.height = 1125;
+    EXPECT_EQ(c.FindMode(false), 1);
+    EXPECT_EQ(c.FindMode(true), 1);
+    c.monitor = 9;
+    EXPECT_EQ(c.GetMode(0), 1) << "an unknown monitor falls back to the first";
+}
+
 TEST_F(VideoSettingsTest, OldFeatureLevelForcesEffectDetail) {
     KZScreen_GetDisplay()->feature_level = 0xa000;
     KZSCREEN_CONFIG c;

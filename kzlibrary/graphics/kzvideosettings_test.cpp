@@ -52,6 +52,7 @@ TEST_F(VideoSettingsTest, ValuesFollowTheirKeysRules) {
     EXPECT_EQ(Parse("WINDOWMODE = -3").window_mode, 0u);
     EXPECT_EQ(Parse("WINDOW_X = -200").window_x, -200);
     EXPECT_EQ(Parse("WINDOW_Y = +15").window_y, 15);
+    EXPECT_EQ(Parse("WINDOW_X = abc").window_x, 0) << "signed values are read without a digit check";
     EXPECT_EQ(Parse("MAXANISOTROPY = 0").max_anisotropy, 1);
     EXPECT_EQ(Parse("MAXANISOTROPY = 40").max_anisotropy, 16);
     EXPECT_EQ(Parse("ADAPTER = -1").adapter, 0) << "digits keys ignore a sign";

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kzlibrary/graphics/kzdisplayadapters.h"
+#include "platform/rhi/plat_rhi.h"
 
 namespace {
 
@@ -175,6 +176,40 @@ void KZScreen_CheckMultisample(uint32_t* sample_count, uint32_t* sample_quality)
     if (g_multisample_check) g_multisample_check(sample_count, sample_quality);
 }
 
+float KZScreen_ReadSwapChainMode(KZSCREEN_SETTINGS* s, const plat::rhi::SwapChain* chain, uint32_t* sample_count,
+                                 uint32_t* sample_quality) {
+    uint32_t width = s->width, height = s->height;
+    int32_t buffers = s->buffer_count;
+    float refresh = s->refresh_rate;
+    uint32_t samples = s->sample_count, quality = s->sample_quality;
+    KZScreen_CheckMultisample(&samples, &quality);
+    if (chain) {
+        const plat::rhi::SwapChainDesc desc = chain->GetDesc();
+        width = desc.width;
+        height = desc.height;
+        buffers = int32_t(desc.buffer_count);
+        refresh = float(desc.refresh_numerator) / float(desc.refresh_denominator ? desc.refresh_denominator : 1);
+    }
+    if (width == 0 || height == 0) {
+        width = 1920;
+        height = 1080;
+    }
+    // A rate of 0 would make the period infinite; the game is paced for 60.
+    if (!(refresh > 0.0f)) refresh = 60.0f;
+    s->refresh_rate = refresh;
+    s->width = width;
+    s->height = height;
+    s->sample_count = samples;
+    s->sample_quality = quality;
+    s->buffer_count = buffers;
+    KZScreen_FillRenderSize(s);
+    if (sample_count) *sample_count = samples;
+    if (sample_quality) *sample_quality = quality;
+    const float period = 1.0f / refresh;
+    Display().refresh_period = period;
+    return period;
+}
+
 KZSCREEN_DISPLAY* KZScreen_GetDisplay() { return &Display(); }
 
 void KZScreen_ResetDisplay() {
@@ -214,6 +249,12 @@ uint32_t KZScreen_GetDefaultSize(const KZSCREEN_SETTINGS&, uint32_t* height) {
     return w;
 }
 
+void KZScreen_FillRenderSize(KZSCREEN_SETTINGS* s) {
+    if (s->render_width > 0 && s->render_height > 0) return;
+    s->render_width = int32_t(s->width);
+    s->render_height = int32_t(s->height);
+}
+
 void KZScreen_SetModeChangeHooks(const KZSCREEN_MODE_CHANGE_HOOKS* hooks) {
     g_hooks = hooks ? *hooks : KZSCREEN_MODE_CHANGE_HOOKS{};
 }
@@ -231,10 +272,7 @@ int KZScreen_ApplySettings(const KZSCREEN_SETTINGS* requested) {
     }
     KZSCREEN_SETTINGS s = *requested;
     if (!Complete(s.width, s.height)) s.width = KZScreen_GetDefaultSize(s, &s.height);
-    if (s.render_width <= 0 || s.render_height <= 0) {
-        s.render_width = int32_t(s.width);
-        s.render_height = int32_t(s.height);
-    }
+    KZScreen_FillRenderSize(&s);
     KZScreen_CheckMultisample(&s.sample_count, &s.sample_quality);
     s.supersample = std::clamp<uint8_t>(s.supersample, 1, kMaxSupersample);
     s.adapter = d.settings.adapter;

@@ -129,6 +129,17 @@ struct KZSCREEN_OUTPUT;
 // by the squared differences of width, height, refresh / 60 and scaling.
 KZSCREEN_SWAP_CHAIN_MODE KZScreen_FillSwapChainMode(const KZSCREEN_SETTINGS& settings, const KZSCREEN_OUTPUT* output);
 
+namespace plat::rhi {
+class SwapChain;
+}
+// Reads the swap chain's mode back into the settings (size, buffer count,
+// refresh; a zero size becomes 1920 x 1080; a zero render size the window
+// size) and writes the colour target's sample count and quality: the
+// settings' values reduced to what the device supports, since the swap chain
+// itself is never multisampled. Sets the screen's refresh period; answers it.
+float KZScreen_ReadSwapChainMode(KZSCREEN_SETTINGS* settings, const plat::rhi::SwapChain* chain,
+                                 uint32_t* sample_count, uint32_t* sample_quality);
+
 // Supported multisampling for the colour target's format: lowers a sample
 // count (and quality) to what the device offers. The device layer installs it;
 // without one, every request is kept.
@@ -158,6 +169,9 @@ void KZScreen_ResetDisplay();
 // (1920 x 1080 with more than 1.4 GiB of video memory), else its desktop size.
 // Answers the width and writes the height.
 uint32_t KZScreen_GetDefaultSize(const KZSCREEN_SETTINGS& settings, uint32_t* height);
+
+// A missing render size becomes the window size.
+void KZScreen_FillRenderSize(KZSCREEN_SETTINGS* settings);
 
 // The render-thread halves of a mode change; the device layer installs them.
 // Without them a change only stores the settings and recomputes the viewport.

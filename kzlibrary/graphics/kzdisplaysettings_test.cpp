@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kzlibrary/graphics/kzdisplayadapters.h"
+#include "platform/rhi/plat_rhi.h"
 
 namespace {
 
@@ -157,6 +158,42 @@ TEST_F(DisplaySettingsTest, SwapChainModeComesFromTheOutputsList) {
     EXPECT_EQ(mode.width, 1300u) << "a window keeps its own size";
     EXPECT_EQ(mode.refresh.numerator, 75u) << "at the output's refresh";
     EXPECT_EQ(mode.scaling, KZSCREEN_SCALING_STRETCHED);
+}
+
+TEST_F(DisplaySettingsTest, SwapChainModeIsReadBack) {
+    std::unique_ptr<plat::rhi::Device> device;
+    ASSERT_EQ(plat::rhi::CreateDevice(plat::rhi::Backend::kTrace, plat::rhi::DeviceOptions{}, &device),
+              plat::rhi::Status::kOk);
+    plat::rhi::SwapChainDesc desc;
+    desc.width = 1600;
+    desc.height = 900;
+    desc.refresh_numerator = 60000;
+    desc.refresh_denominator = 1001;
+    desc.buffer_count = 2;
+    std::unique_ptr<plat::rhi::SwapChain> chain;
+    ASSERT_EQ(device->CreateSwapChain(desc, &chain), plat::rhi::Status::kOk);
+    KZScreen_SetMultisampleCheck([](uint32_t* count, uint32_t* quality) {
+        if (*count > 4) *count = 4;
+        *quality = 0;
+    });
+    KZSCREEN_SETTINGS s = Sized(0, 0, 0, 0);
+    s.sample_count = 8;
+    uint32_t samples = 0, quality = 9;
+    float period = KZScreen_ReadSwapChainMode(&s, chain.get(), &samples, &quality);
+    EXPECT_EQ(s.width, 1600u);
+    EXPECT_EQ(s.render_height, 900);
+    EXPECT_EQ(s.buffer_count, 2);
+    EXPECT_EQ(samples, 4u);
+    EXPECT_EQ(quality, 0u);
+    EXPECT_NEAR(period, 1001.0f / 60000.0f, 1e-7f);
+    EXPECT_FLOAT_EQ(KZScreen_GetDisplay()->refresh_period, period);
+
+    s = Sized(0, 0, 1280, 720);
+    s.refresh_rate = 0.0f;
+    period = KZScreen_ReadSwapChainMode(&s, nullptr, nullptr, nullptr);
+    EXPECT_EQ(s.width, 1920u) << "no size anywhere: full HD";
+    EXPECT_EQ(s.render_width, 1280);
+    EXPECT_FLOAT_EQ(period, 1.0f / 60.0f);
 }
 
 struct HookLog {

@@ -81,10 +81,7 @@ int KZScreen_InitDisplay(bool create_window) {
         }
     }
     if (s.width == 0 || s.height == 0) s.width = KZScreen_GetDefaultSize(s, &s.height);
-    if (s.render_width <= 0 || s.render_height <= 0) {
-        s.render_width = int32_t(s.width);
-        s.render_height = int32_t(s.height);
-    }
+    KZScreen_FillRenderSize(&s);
     if (use_file) {
         // Round trip through the file's record so the size snaps to a mode.
         KZScreen_SettingsToConfig(&config, &s);

@@ -311,3 +311,8 @@ private:
     int32_t count_ = 0;
     int32_t capacity_ = 0;
 };
+
+// Element index of an integer array item of 8, 16 or 32 bits as a 32-bit
+// value (signed types sign-extended); 0 for other types, a null item or an
+// index outside the item.
+int32_t KZFieldList_GetItemInteger(const KZFIELDLIST_ITEM* item, int32_t index);

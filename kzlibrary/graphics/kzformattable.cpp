@@ -49,6 +49,18 @@ bool KZFormat_IsDepth(uint32_t format)
     return format == 20 || format == 40 || format == 45 || format == 55 || format == 118;
 }
 
+uint32_t KZFormat_GetDepthReadable(uint32_t format, bool stencil_view)
+{
+    switch (format) {
+        case 20: return stencil_view ? 22 : 21;
+        case 45: return stencil_view ? 47 : 46;
+        case 118: return stencil_view ? 120 : 119;
+        case 40: return 41;
+        case 55: return 56;
+        default: return format;
+    }
+}
+
 const KZGL_FORMAT* KZTexture_GetGLFormat(uint32_t format)
 {
     if (format >= KZFORMAT_COUNT || KZGLFormatTable[format].internal_format == 0) return nullptr;

@@ -16,6 +16,10 @@
 
 constexpr uint32_t KZFORMAT_COUNT = 121;
 
+// The format a shader reads a depth format through (its depth, or with
+// stencil_view its stencil); any other format answers itself.
+uint32_t KZFormat_GetDepthReadable(uint32_t format, bool stencil_view);
+
 // The OpenGL form of a format: internal format 0 = none; pixel type 0 = a
 // compressed format (uploaded through the compressed-image calls).
 struct KZGL_FORMAT
@@ -48,6 +52,10 @@ bool KZFormat_IsBlockCompressed(uint32_t format);
 bool KZFormat_IsPackedPair(uint32_t format);
 // The depth-stencil formats a depth target may take (20, 40, 45, 55, 118).
 bool KZFormat_IsDepth(uint32_t format);
+
+// The format a shader reads a depth format through (its depth, or with
+// stencil_view its stencil); any other format answers itself.
+uint32_t KZFormat_GetDepthReadable(uint32_t format, bool stencil_view);
 
 // The OpenGL form of a format, or null past the table or without one.
 const KZGL_FORMAT* KZTexture_GetGLFormat(uint32_t format);

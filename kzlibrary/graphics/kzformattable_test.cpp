@@ -128,4 +128,15 @@ TEST(FormatTableTest, BlockAndPackedFormats)
     EXPECT_FALSE(KZFormat_IsDepth(41));
 }
 
+TEST(FormatTableTest, DepthFormatsReadThroughTheirReadableForms)
+{
+    struct Case {
+        uint32_t format, depth, stencil;
+    } cases[] = {{20, 21, 22}, {45, 46, 47}, {118, 119, 120}, {40, 41, 41}, {55, 56, 56}, {28, 28, 28}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(KZFormat_GetDepthReadable(c.format, false), c.depth) << c.format;
+        EXPECT_EQ(KZFormat_GetDepthReadable(c.format, true), c.stencil) << c.format;
+    }
+}
+
 }  // namespace

@@ -234,6 +234,18 @@ int32_t KZSTRINGBUFFER::AppendUtf8(const uint8_t* bytes, int32_t count, int stop
 
 int KZSTRINGBUFFER::Format(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) { return FormatV(format, pack); }
 
+int KZSTRINGBUFFER::FormatList(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) { return FormatV(format, pack); }
+
+int32_t KZSTRINGBUFFER::Printf(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) { return PrintfV(format, pack); }
+
+int32_t KZSTRINGBUFFER::PrintfV(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
+    return KZStringBuffer_Printf(this, format, pack);
+}
+
+void KZSTRINGBUFFER::PrintfNarrow(const char* format, KZFORMAT_ARGUMENT_PACK* pack) {
+    KZStringBuffer_PrintfNarrowList(this, format, pack);
+}
+
 // ---------------------------------------------------------------------------
 // KZRESIZABLESTRING
 

@@ -48,6 +48,12 @@ class KZSTRINGBUFFER : public KZBASECLASS {
     // Placeholder formatting ("{0}", "{1:x8}" ...) appended to this buffer.
     int Format(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
     int FormatV(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
+    int FormatList(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
+    // printf-style formatting appended to this buffer; the wide forms return
+    // the index reached in the format.
+    int32_t Printf(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
+    int32_t PrintfV(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
+    void PrintfNarrow(const char* format, KZFORMAT_ARGUMENT_PACK* pack);
 
     bool IsWide() const { return wide_ != 0; }
     bool HasOverflowed() const { return overflow_ != 0; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kzlibrary/heap/kzheapinterface.h"
+#include "kzlibrary/text/kzformat.h"
 
 namespace {
 
@@ -26,6 +27,33 @@ TEST(StringBuffer, FixedBufferKeepsWhatFitsAndFlagsOverflow) {
     EXPECT_TRUE(buffer.HasOverflowed());
     buffer.AttachNarrow(storage, 4, 0);
     EXPECT_FALSE(buffer.HasOverflowed());
+}
+
+TEST(StringBuffer, AppendToPartlyFilledStorageTakesWhatFitsAndTerminates) {
+    char storage[8] = {'a', 'b', 'c', 'x', 'x', 'x', 'x', 'x'};
+    KZSTRINGBUFFER buffer;
+    buffer.AttachNarrow(storage, 8, 3);
+    EXPECT_EQ(storage[3], 0);  // attaching terminates at the length
+    buffer.AppendNarrow("0123456789", 10);
+    EXPECT_EQ(buffer.GetLength(), 7);
+    EXPECT_TRUE(buffer.HasOverflowed());
+    EXPECT_STREQ(storage, "abc0123");
+    buffer.SetLength(2);
+    EXPECT_STREQ(buffer.GetNarrowText(), "ab");
+}
+
+TEST(StringBuffer, PrintfAndFormatMembersAppend) {
+    kzwchar storage[32];
+    KZSTRINGBUFFER buffer;
+    buffer.AttachWide(storage, 32, 0);
+    buffer.Printf(u"%d-", KZFormatArgs(42));
+    buffer.FormatList(u"{0}", KZFormatArgs(7));
+    EXPECT_EQ(std::u16string(buffer.GetWideText()), u"42-7");
+    char narrow[16];
+    KZSTRINGBUFFER n;
+    n.AttachNarrow(narrow, 16, 0);
+    n.PrintfNarrow("%s=%x", KZFormatArgs("k", 255));
+    EXPECT_STREQ(n.GetNarrowText(), "k=ff");
 }
 
 TEST(StringBuffer, WidthConversionsOnAppend) {

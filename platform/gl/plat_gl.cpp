@@ -23,6 +23,8 @@ void Fail(Outcome* outcome, Status status, std::string message, int native_error
     outcome->native_error = native_error;
 }
 
+thread_local ProcAddressFn t_current_loader = nullptr;
+
 void* SdlLoader(const char* name) { return SDL_GL_GetProcAddress(name); }
 void* EglLoader(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
 
@@ -30,6 +32,7 @@ class SdlContext final : public Context {
 public:
     SdlContext(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) { ReadVersion(); }
     ~SdlContext() override {
+        if (IsCurrentOnThisThread()) t_current_loader = nullptr;
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
     }
@@ -55,6 +58,7 @@ class EglContext final : public Context {
 public:
     EglContext(EGLDisplay display, EGLContext context) : display_(display), context_(context) { ReadVersion(); }
     ~EglContext() override {
+        if (IsCurrentOnThisThread()) t_current_loader = nullptr;
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
         // The display is shared by every headless context of the process and
@@ -133,7 +137,9 @@ Outcome Context::MakeCurrent() {
     if (!BindToThisThread()) {
         holder_.store(0);
         Fail(&outcome, Status::MakeCurrentFailed, "the driver refused to make the context current", NativeError());
+        return outcome;
     }
+    t_current_loader = Loader();
     return outcome;
 }
 
@@ -145,6 +151,7 @@ Outcome Context::ReleaseCurrent() {
     }
     bool released = UnbindFromThisThread();
     holder_.store(0);
+    t_current_loader = nullptr;
     if (!released) Fail(&outcome, Status::MakeCurrentFailed, "the driver refused to release the context", NativeError());
     return outcome;
 }
@@ -156,6 +163,8 @@ void Context::ReadVersion() {
     ReadContextVersion(Loader(), &major_, &minor_);
     ReleaseCurrent();
 }
+
+ProcAddressFn CurrentLoader() { return t_current_loader; }
 
 bool ReadContextVersion(ProcAddressFn loader, int* major, int* minor) {
     *major = 0;
@@ -173,11 +182,6 @@ std::unique_ptr<Context> Context::CreateForWindow(window::Window& window, const 
         Fail(outcome, Status::NoDisplay, "no window on this thread");
         return nullptr;
     }
-    // SDL unloads the GL driver with the last GL window, and Mesa's drivers do
-    // not free everything when unloaded: one extra reference keeps the driver
-    // for the life of the process.
-    static const bool driver_pinned = SDL_GL_LoadLibrary(nullptr) == 0;
-    (void)driver_pinned;
     SetSdlVersion(request.major, request.minor, request.debug);
     SDL_GLContext context = SDL_GL_CreateContext(window.Native());
     if (!context) {

@@ -111,6 +111,10 @@ private:
     int minor_ = 0;
 };
 
+// The loader of the context current on the calling thread (made current
+// through Context::MakeCurrent), or null when none is.
+ProcAddressFn CurrentLoader();
+
 // Reads GL_MAJOR_VERSION and GL_MINOR_VERSION through a glGetIntegerv the
 // loader finds (from the thread the context is current on); false when the
 // loader lacks it. Both are 0 when the driver answers nothing.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/rhi/plat_rhi_gl.h"
 #include "platform/rhi/plat_rhi_trace.h"
 
 namespace plat::rhi {
@@ -27,7 +28,7 @@ Status CreateDevice(Backend backend, const DeviceOptions& options, std::unique_p
     out->reset();
     switch (backend) {
         case Backend::kTrace: *out = CreateTraceDevice(options); return Status::kOk;
-        case Backend::kOpenGL: return Status::kUnsupported;
+        case Backend::kOpenGL: return CreateGlDevice(options, out);
     }
     return Status::kInvalidArgument;
 }

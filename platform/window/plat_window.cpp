@@ -152,6 +152,19 @@ bool IsInputEvent(const SDL_Event& event) {
         case SDL_CONTROLLERDEVICEREMOVED:
         case SDL_CONTROLLERDEVICEREMAPPED:
             return true;
+        // The input layer follows focus (input is suspended without it), the
+        // pointer's presence and the client size for pointer positions.
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_ENTER:
+                case SDL_WINDOWEVENT_LEAVE:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    return true;
+                default:
+                    return false;
+            }
         default:
             return false;
     }
@@ -243,6 +256,13 @@ bool Window::Create(const WindowDesc& desc, std::string* error) {
     flags |= desc.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     int32_t x = desc.centred ? SDL_WINDOWPOS_CENTERED_DISPLAY(desc.display) : desc.x;
     int32_t y = desc.centred ? SDL_WINDOWPOS_CENTERED_DISPLAY(desc.display) : desc.y;
+    if (desc.opengl) {
+        // SDL unloads the GL driver with the last GL window, and Mesa's drivers
+        // do not free everything when unloaded: one extra reference keeps the
+        // driver for the life of the video system.
+        static const bool driver_pinned = SDL_GL_LoadLibrary(nullptr) == 0;
+        (void)driver_pinned;
+    }
     window_ = SDL_CreateWindow(desc.title.c_str(), x, y, std::max(desc.width, kMinClientWidth),
                                std::max(desc.height, kMinClientHeight), flags);
     if (!window_) {

@@ -90,8 +90,9 @@ struct Event {
 };
 
 // Receives every keyboard, text, mouse and game-device event the pump meets,
-// on the pump's thread; device arrivals and removals are also reported as
-// window events afterwards.
+// and the window's focus, pointer enter/leave and size events, on the pump's
+// thread; window events and device arrivals are also reported to the pump's
+// handler afterwards.
 using InputSink = void (*)(const SDL_Event& event, void* context);
 // Installs the sink (null removes it). Safe from any thread.
 void SetInputSink(InputSink sink, void* context);

@@ -146,6 +146,8 @@ TEST_F(WindowTest, WindowEventsAreTranslated) {
     EXPECT_FALSE(TranslateEvent(key, &out, &window_id));
     EXPECT_TRUE(IsInputEvent(key));
     EXPECT_FALSE(IsInputEvent(quit));
+    EXPECT_TRUE(IsInputEvent(WindowEvent(id, SDL_WINDOWEVENT_FOCUS_LOST)));
+    EXPECT_FALSE(IsInputEvent(WindowEvent(id, SDL_WINDOWEVENT_CLOSE)));
 }
 
 TEST_F(WindowTest, InputEventsGoToTheSinkAndDeviceChangesAreCounted) {

@@ -1,0 +1,215 @@
+#include "platform/rhi/plat_rhi_gl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/gl/plat_gl.h"
+
+namespace plat::rhi {
+namespace {
+
+constexpr uint32_t kRgba8 = 28;
+constexpr uint32_t kDepth32FStencil8 = 20;
+
+// A headless GL 4.5 context on Mesa's software rasteriser, current for the
+// test's thread: no display and no GPU needed.
+class GlDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        gl::Outcome outcome;
+        context_ = gl::Context::CreateHeadless(gl::ContextRequest{}, &outcome);
+        ASSERT_TRUE(context_) << outcome.message;
+        ASSERT_TRUE(context_->MakeCurrent().ok());
+        ASSERT_EQ(CreateDevice(Backend::kOpenGL, DeviceOptions{}, &device_), Status::kOk);
+    }
+    void TearDown() override {
+        device_.reset();
+        if (context_) context_->ReleaseCurrent();
+    }
+
+    Resource Texture(uint32_t width, uint32_t height, uint32_t format, uint32_t bind,
+                     const SubresourceData* initial = nullptr, uint32_t mips = 1) {
+        TextureDesc desc;
+        desc.width = width;
+        desc.height = height;
+        desc.format = format;
+        desc.bind_flags = bind;
+        desc.mip_levels = mips;
+        Resource texture = Resource::kNull;
+        EXPECT_EQ(device_->CreateTexture(desc, initial, &texture), Status::kOk);
+        return texture;
+    }
+    std::vector<uint8_t> ReadBack(Resource texture, uint32_t level = 0) {
+        MappedSubresource mapped;
+        Context& context = device_->GetImmediateContext();
+        EXPECT_EQ(context.Map(texture, level, kMapRead, 0, &mapped), Status::kOk);
+        TextureDesc desc;
+        device_->GetResourceDesc(texture, &desc);
+        const uint32_t rows = std::max(1u, desc.height >> level);
+        std::vector<uint8_t> bytes(static_cast<const uint8_t*>(mapped.data),
+                                   static_cast<const uint8_t*>(mapped.data) + size_t(mapped.row_pitch) * rows);
+        context.Unmap(texture, level);
+        return bytes;
+    }
+
+    std::unique_ptr<gl::Context> context_;
+    std::unique_ptr<Device> device_;
+};
+
+TEST_F(GlDeviceTest, ClearedTargetReadsBackEveryPixel) {
+    Resource target = Texture(64, 32, kRgba8, kBindRenderTarget | kBindShaderResource);
+    RenderTargetView view;
+    ASSERT_EQ(device_->CreateRenderTargetView(target, nullptr, &view), Status::kOk);
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    device_->GetImmediateContext().ClearRenderTargetView(view, red);
+    std::vector<uint8_t> pixels = ReadBack(target);
+    ASSERT_EQ(pixels.size(), 64u * 32u * 4u);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        ASSERT_EQ(pixels[i + 0], 255) << i;
+        ASSERT_EQ(pixels[i + 1], 0) << i;
+        ASSERT_EQ(pixels[i + 2], 0) << i;
+        ASSERT_EQ(pixels[i + 3], 255) << i;
+    }
+    device_->Release(view);
+    device_->Release(target);
+}
+
+TEST_F(GlDeviceTest, UploadsKeepRowOrderAndCopiesMoveRegions) {
+    std::vector<uint8_t> pattern(8 * 4 * 4);
+    for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = uint8_t(i * 7 + 1);
+    SubresourceData initial{pattern.data(), 8 * 4, 0};
+    Resource source = Texture(8, 4, kRgba8, kBindShaderResource, &initial);
+    EXPECT_EQ(ReadBack(source), pattern) << "row 0 is the first row given";
+
+    Resource dest = Texture(8, 4, kRgba8, 0);
+    Context& context = device_->GetImmediateContext();
+    context.CopyResource(dest, source);
+    EXPECT_EQ(ReadBack(dest), pattern);
+
+    // The 2x2 block at (1, 1) of the source lands at (6, 2) of a cleared copy;
+    // parts beyond the destination's edge are cut.
+    Resource region = Texture(8, 4, kRgba8, 0, nullptr);
+    std::vector<uint8_t> zeros(8 * 4 * 4, 0);
+    context.UpdateSubresource(region, 0, nullptr, zeros.data(), 8 * 4, 0);
+    Box box{1, 1, 0, 4, 3, 1};
+    context.CopySubresourceRegion(region, 0, 6, 2, 0, source, 0, &box);
+    std::vector<uint8_t> got = ReadBack(region);
+    for (uint32_t y = 0; y < 4; ++y) {
+        for (uint32_t x = 0; x < 8; ++x) {
+            const bool inside = x >= 6 && y >= 2;
+            for (uint32_t c = 0; c < 4; ++c) {
+                uint8_t want = inside ? pattern[((y - 1) * 8 + (x - 5)) * 4 + c] : 0;
+                ASSERT_EQ(got[(y * 8 + x) * 4 + c], want) << x << "," << y;
+            }
+        }
+    }
+    for (Resource r : {source, dest, region}) device_->Release(r);
+}
+
+TEST_F(GlDeviceTest, MipChainsAndLevelsReadBackTheirOwnSize) {
+    Resource texture = Texture(16, 4, kRgba8, kBindRenderTarget, nullptr, 0);
+    TextureDesc desc;
+    ASSERT_TRUE(device_->GetResourceDesc(texture, &desc));
+    EXPECT_EQ(desc.mip_levels, 5u);
+    RenderTargetViewDesc level2{kRgba8, 4, {2, 0, 0}};
+    RenderTargetView view;
+    ASSERT_EQ(device_->CreateRenderTargetView(texture, &level2, &view), Status::kOk);
+    const float green[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    device_->GetImmediateContext().ClearRenderTargetView(view, green);
+    std::vector<uint8_t> pixels = ReadBack(texture, 2);
+    ASSERT_EQ(pixels.size(), 4u * 1u * 4u);
+    EXPECT_EQ(pixels[1], 255);
+    RenderTargetViewDesc beyond{kRgba8, 4, {5, 0, 0}};
+    RenderTargetView bad;
+    EXPECT_EQ(device_->CreateRenderTargetView(texture, &beyond, &bad), Status::kInvalidArgument);
+    device_->Release(view);
+    device_->Release(texture);
+}
+
+TEST_F(GlDeviceTest, DepthTargetsClearAndRefuseColourViews) {
+    Resource depth = Texture(16, 16, kDepth32FStencil8, kBindDepthStencil);
+    DepthStencilView view;
+    ASSERT_EQ(device_->CreateDepthStencilView(depth, nullptr, &view), Status::kOk);
+    device_->GetImmediateContext().ClearDepthStencilView(view, kClearDepth | kClearStencil, 1.0f, 0);
+    RenderTargetView colour;
+    EXPECT_EQ(device_->CreateRenderTargetView(depth, nullptr, &colour), Status::kInvalidArgument);
+    device_->Release(view);
+    device_->Release(depth);
+}
+
+TEST_F(GlDeviceTest, BuffersRoundTripThroughMap) {
+    const uint32_t words[4] = {1, 2, 3, 0xdeadbeef};
+    BufferDesc desc;
+    desc.byte_width = sizeof(words);
+    desc.bind_flags = kBindConstantBuffer;
+    SubresourceData initial{words, 0, 0};
+    Resource buffer;
+    ASSERT_EQ(device_->CreateBuffer(desc, &initial, &buffer), Status::kOk);
+    Context& context = device_->GetImmediateContext();
+    MappedSubresource mapped;
+    ASSERT_EQ(context.Map(buffer, 0, kMapWriteDiscard, 0, &mapped), Status::kOk);
+    static_cast<uint32_t*>(mapped.data)[1] = 42;
+    context.Unmap(buffer, 0);
+    ASSERT_EQ(context.Map(buffer, 0, kMapRead, 0, &mapped), Status::kOk);
+    const uint32_t* got = static_cast<const uint32_t*>(mapped.data);
+    EXPECT_EQ(got[1], 42u);
+    EXPECT_EQ(got[0], 0u) << "a discarding map starts from nothing";
+    context.Unmap(buffer, 0);
+    device_->Release(buffer);
+}
+
+TEST_F(GlDeviceTest, SwapChainBufferIsAnOffscreenTexture) {
+    SwapChainDesc desc;
+    desc.width = 32;
+    desc.height = 16;
+    std::unique_ptr<SwapChain> chain;
+    ASSERT_EQ(device_->CreateSwapChain(desc, &chain), Status::kOk);
+    Resource buffer;
+    ASSERT_EQ(chain->GetBuffer(0, &buffer), Status::kOk);
+    RenderTargetView view;
+    ASSERT_EQ(device_->CreateRenderTargetView(buffer, nullptr, &view), Status::kOk);
+    const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    device_->GetImmediateContext().ClearRenderTargetView(view, blue);
+    EXPECT_EQ(chain->Present(1, 0), Status::kOk);
+    std::vector<uint8_t> pixels = ReadBack(buffer);
+    EXPECT_EQ(pixels[2], 255);
+    EXPECT_EQ(pixels[pixels.size() - 2], 255);
+    device_->Release(view);
+    device_->Release(buffer);
+    ASSERT_EQ(chain->ResizeBuffers(0, 64, 8, 0, 0), Status::kOk);
+    EXPECT_EQ(chain->GetDesc().width, 64u);
+}
+
+TEST_F(GlDeviceTest, MultisampleCountsFollowTheDriver) {
+    uint32_t levels = 99;
+    ASSERT_EQ(device_->CheckMultisampleQualityLevels(kRgba8, 1, &levels), Status::kOk);
+    EXPECT_EQ(levels, 1u);
+    ASSERT_EQ(device_->CheckMultisampleQualityLevels(kRgba8, 3, &levels), Status::kOk);
+    EXPECT_EQ(levels, 0u);
+    EXPECT_EQ(device_->CheckMultisampleQualityLevels(999, 4, &levels), Status::kInvalidArgument);
+}
+
+TEST_F(GlDeviceTest, CallsWithoutTheContextAreRefused) {
+    TextureDesc desc;
+    desc.width = 4;
+    desc.height = 4;
+    desc.format = kRgba8;
+    Status status = Status::kOk;
+    std::thread([&] {
+        Resource texture;
+        status = device_->CreateTexture(desc, nullptr, &texture);
+    }).join();
+    EXPECT_EQ(status, Status::kUnsupported);
+    desc.format = 999;
+    Resource texture;
+    EXPECT_EQ(device_->CreateTexture(desc, nullptr, &texture), Status::kUnsupported);
+    EXPECT_EQ(texture, Resource::kNull);
+}
+
+}  // namespace
+}  // namespace plat::rhi

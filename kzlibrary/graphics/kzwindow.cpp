@@ -154,7 +154,10 @@ void KZScreen_ProgramNameFromCommandLine(const char* command_line, char name[256
 const char* KZScreen_GetProgramName() {
     static char name[256] = {};
     static const bool computed = [] {
-        std::string path = "\"" + plat::ExecutablePath() + "\"";
+        // Appended piece by piece: GCC 12 warns falsely about operator+ here.
+        std::string path(1, '"');
+        path += plat::ExecutablePath();
+        path += '"';
         KZScreen_ProgramNameFromCommandLine(path.c_str(), name);
         return true;
     }();

@@ -16,6 +16,18 @@ std::string HeaderBytes(uint32_t format, uint32_t width, uint32_t height, uint32
     return std::string(reinterpret_cast<const char*>(builder.GetBytes()), builder.GetSize());
 }
 
+TEST(DdsFormats, NamesAndBlockFormats) {
+    EXPECT_STREQ(KZDds_GetFormatName(28), "R8G8B8A8_UNORM");
+    EXPECT_STREQ(KZDds_GetFormatName(106), "420_OPAQUE");  // no leading "_" as files write it
+    EXPECT_STREQ(KZDds_GetFormatName(120), "X16_TYPELESS_G8_UINT");
+    EXPECT_STREQ(KZDds_GetFormatName(0), "UNKNOWN");
+    EXPECT_STREQ(KZDds_GetFormatName(121), "UNKNOWN");
+    EXPECT_STREQ(KZDds_GetFormatName(0xFFFFFFFFu), "UNKNOWN");
+    for (uint32_t format : {70u, 84u, 94u, 99u}) EXPECT_TRUE(KZDds_IsBlockCompressedFormat(format)) << format;
+    for (uint32_t format : {0u, 69u, 85u, 93u, 100u, 0xFFFFFFFFu})
+        EXPECT_FALSE(KZDds_IsBlockCompressedFormat(format)) << format;
+}
+
 TEST(DdsHeader, LegacyFormatsNeedNoExtension) {
     const struct {
         uint32_t format;

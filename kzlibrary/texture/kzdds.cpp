@@ -1,11 +1,13 @@
 #include "kzlibrary/texture/kzdds.h"
 
 #include <cstring>
+#include <vector>
 
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/graphics/kzformattable.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
+#include "kzlibrary/texture/kzddsmips.h"
 #include "kzlibrary/texture/kztexelformat.h"
 
 namespace {
@@ -335,4 +337,23 @@ int KZDDS_IMAGE::ReadTrailingText(KZSTREAM* stream) {
     if (trailing_text) KZHeap_Free(trailing_text);
     trailing_text = text;
     return 1;
+}
+
+bool KZDDS_IMAGE::GenerateMips(uint32_t request_flags) {
+    if (!data || GetDepth() != 1) return false;
+    KZMIP_IMAGE image;
+    image.format = GetFormat();
+    image.width = GetWidth();
+    image.height = GetHeight();
+    image.array_size = GetFaceCount();
+    image.mip_count = GetMipCount();
+    std::vector<KZMIP_SURFACE> surfaces(uint64_t{image.array_size} * image.mip_count);
+    for (uint32_t face = 0; face < image.array_size; ++face)
+        for (uint32_t level = 0; level < image.mip_count; ++level) {
+            KZDDS_LEVEL_VIEW view;
+            if (!GetLevelView(face, level, &view)) return false;
+            surfaces[uint64_t{face} * image.mip_count + level] = {view.pixels, view.width, view.height, view.row_pitch};
+        }
+    image.surfaces = surfaces.data();
+    return KZDdsImage_GenerateMips(&image, request_flags) != 0;
 }

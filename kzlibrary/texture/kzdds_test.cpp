@@ -133,4 +133,27 @@ TEST(DdsImage, ReadHeaderAndTrailingText) {
     EXPECT_EQ(image.data, nullptr);
 }
 
+TEST(DdsImage, GenerateMipsFillsTheLowerLevels) {
+    KZDDS_IMAGE image;
+    ASSERT_TRUE(image.SetDescription(28, 2, 2, 1, 1, 2, false));
+    ASSERT_TRUE(image.AllocateData(nullptr));
+    KZDDS_LEVEL_VIEW top, below;
+    ASSERT_TRUE(image.GetLevelView(0, 0, &top));
+    const uint8_t texels[16] = {0, 10, 100, 255, 4, 20, 100, 255, 8, 30, 100, 255, 12, 40, 100, 255};
+    std::memcpy(top.pixels, texels, sizeof texels);
+    ASSERT_TRUE(image.GenerateMips(0));
+    ASSERT_TRUE(image.GetLevelView(0, 1, &below));
+    EXPECT_EQ(below.pixels[0], 6);
+    EXPECT_EQ(below.pixels[1], 25);
+    EXPECT_EQ(below.pixels[2], 100);
+    EXPECT_EQ(below.pixels[3], 255);
+    // Formats the builder does not handle, and images without data, fail.
+    KZDDS_IMAGE wide;
+    ASSERT_TRUE(wide.SetDescription(2, 2, 2, 1, 1, 2, false));
+    ASSERT_TRUE(wide.AllocateData(nullptr));
+    EXPECT_FALSE(wide.GenerateMips(0));
+    KZDDS_IMAGE empty;
+    EXPECT_FALSE(empty.GenerateMips(0));
+}
+
 }  // namespace

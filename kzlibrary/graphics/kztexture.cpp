@@ -13,7 +13,9 @@
 #include "kzlibrary/graphics/kzrenderstate.h"
 #include "kzlibrary/graphics/kzscreenqueries.h"
 #include "kzlibrary/graphics/kzstatecache.h"
+#include "kzlibrary/graphics/kztextureresource.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/resource/kzsceneresourcehandler.h"
 #include "kzlibrary/thread/kzcriticalsection.h"
 #include "platform/rhi/plat_rhi.h"
 
@@ -1009,6 +1011,8 @@ void CreateDefaults(KZTEXTURE_DEFAULTS* shared)
 
 void KZTexture_InitModule()
 {
+    // Packaged textures load once the module runs.
+    KZResourceHandlers_SetTextureFactory(KZTextureResource_GetFactory());
     KZTEXTURE_DEFAULTS* shared = SharedDefaults(true);
     if (shared->references++ == 0) CreateDefaults(shared);
 }

@@ -197,6 +197,20 @@ double TextToNumber(const char* text, double default_value) {
     return end == text ? default_value : value;
 }
 
+// Saturating, so that a negative, huge or NaN number is never undefined
+// behaviour.
+uint64_t TruncateUnsigned(double value) {
+    if (!(value > 0)) return 0;
+    if (value >= 18446744073709551616.0) return UINT64_MAX;
+    return static_cast<uint64_t>(value);
+}
+
+uint32_t LowWordOf(const JSON_VALUE_NODE* element) {
+    while (element->GetType() == JSON_VALUE_NODE::ARRAY && element->GetChildCount() > 0) element = element->GetChild(0);
+    return element->GetType() == JSON_VALUE_NODE::NUMBER ? static_cast<uint32_t>(TruncateUnsigned(element->number))
+                                                          : 0u;
+}
+
 int32_t RoundHalfAway(double value) {
     if (std::isnan(value)) return 0;
     double rounded = std::round(value);
@@ -251,11 +265,21 @@ void JSON_VALUE_NODE::Release(int keep_key) {
     }
 }
 
-JSON_VALUE_NODE* JSON_VALUE_NODE::FindChild(string_crc hash) const {
-    if (GetType() != OBJECT) return nullptr;
+int32_t JSON_VALUE_NODE::FindChildIndex(string_crc hash) const {
+    if (GetType() != OBJECT) return -1;
     for (int32_t i = 0; i < GetChildCount(); ++i)
-        if (children[i].key_hash == hash) return &children[i];
-    return nullptr;
+        if (children[i].key_hash == hash) return i;
+    return -1;
+}
+
+JSON_VALUE_NODE* JSON_VALUE_NODE::FindChild(string_crc hash) const {
+    const int32_t index = FindChildIndex(hash);
+    return index < 0 ? nullptr : &children[index];
+}
+
+const char* JSON_VALUE_NODE::GetStringByKey(string_crc hash, const char* default_value) const {
+    const JSON_VALUE_NODE* child = FindChild(hash);
+    return child && child->GetType() == STRING && child->text ? child->text : default_value;
 }
 
 double JSON_VALUE_NODE::GetNumber(double default_value) const {
@@ -305,4 +329,28 @@ void JSON_VALUE_NODE::GetVector4(float out[4], const float default_value[4]) con
     if (type != OBJECT && type != ARRAY) return;
     for (int32_t i = 0; i < GetChildCount() && i < 4; ++i)
         out[i] = static_cast<float>(children[i].GetNumber(default_value[i]));
+}
+
+uint64_t JSON_VALUE_NODE::GetUInt64(uint64_t default_value) const {
+    const TYPE type = GetType();
+    if (type == NUMBER) return std::isnan(number) ? default_value : TruncateUnsigned(number);
+    if (type != ARRAY) return default_value;
+    const uint64_t low = GetChildCount() > 0 ? LowWordOf(GetChild(0)) : 0;
+    const uint64_t high = GetChildCount() > 1 ? LowWordOf(GetChild(1)) : 0;
+    return high << 32 | low;
+}
+
+uint64_t JSON_VALUE_NODE::GetUInt64ByKey(string_crc hash, uint64_t default_value) const {
+    const JSON_VALUE_NODE* child = FindChild(hash);
+    return child ? child->GetUInt64(default_value) : default_value;
+}
+
+void JSON_VALUE_NODE::GetVectorByKey(string_crc hash, float out[4], const float default_value[4]) const {
+    static constexpr float kZeros[4] = {0, 0, 0, 0};
+    const float* defaults = default_value ? default_value : kZeros;
+    if (const JSON_VALUE_NODE* child = FindChild(hash)) {
+        child->GetVector4(out, defaults);
+        return;
+    }
+    for (int i = 0; i < 4; ++i) out[i] = defaults[i];
 }

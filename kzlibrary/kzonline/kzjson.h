@@ -39,7 +39,11 @@ struct JSON_VALUE_NODE {
     // Frees the children or the text; without keep_key also the key.
     void Release(int keep_key);
 
+    // The index of the first child with the key, or -1.
+    int32_t FindChildIndex(string_crc key_hash) const;
     JSON_VALUE_NODE* FindChild(string_crc key_hash) const;
+    // The text of a string child, else the default.
+    const char* GetStringByKey(string_crc key_hash, const char* default_value) const;
     // Booleans are numbers (true 1, false 0); strings are converted.
     bool GetBoolByKey(string_crc key_hash, bool default_value) const;
     float GetFloatByKey(string_crc key_hash, float default_value) const;
@@ -48,8 +52,14 @@ struct JSON_VALUE_NODE {
     string_crc* GetHashByKey(string_crc* out, string_crc key_hash, string_crc default_value) const;
     // The number rounded half away from zero (clamped to 32 bits).
     int32_t GetIntByKey(string_crc key_hash, int32_t default_value) const;
+    // A number truncated toward zero and saturated (negative gives 0); an
+    // array gives its first two elements as the low and high 32-bit halves.
+    uint64_t GetUInt64(uint64_t default_value) const;
+    uint64_t GetUInt64ByKey(string_crc key_hash, uint64_t default_value) const;
     // Up to four numbers of an array or object, or a number in the first lane.
     void GetVector4(float out[4], const float default_value[4]) const;
+    // GetVector4 of the child; a null default reads as all zero.
+    void GetVectorByKey(string_crc key_hash, float out[4], const float default_value[4]) const;
 };
 
 // An empty node (type NONE, no key).

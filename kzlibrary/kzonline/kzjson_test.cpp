@@ -91,4 +91,55 @@ TEST_F(Json, KeysAreDroppedWhenNotKept) {
     EXPECT_EQ(node_.GetChild(1), nullptr);
 }
 
+TEST_F(Json, KeyedReadersConvertSaturateAndFallBack) {
+    ASSERT_NE(Parse(R"({"f": 3.75, "neg": -5, "huge": 1e300, "nan": -nan, "word": "word", "yes": true,
+                        "big": 1e30, "pair": [1, 2], "nested": [[7], "x"]})"),
+              nullptr);
+    EXPECT_EQ(node_.FindChildIndex(H("huge")), 2);
+    EXPECT_EQ(node_.FindChildIndex(H("missing")), -1);
+    EXPECT_EQ(node_.GetIntByKey(H("f"), 0), 4);
+    EXPECT_EQ(node_.GetFloatByKey(H("f"), 0), 3.75f);
+    EXPECT_EQ(node_.GetIntByKey(H("huge"), 0), INT32_MAX);
+    EXPECT_EQ(node_.GetIntByKey(H("nan"), 9), 9);   // not a finite number: the default
+    EXPECT_EQ(node_.GetIntByKey(H("word"), 9), 9);  // text that is no number
+    EXPECT_TRUE(node_.GetBoolByKey(H("yes"), false));
+    EXPECT_TRUE(node_.GetBoolByKey(H("missing"), true));
+
+    EXPECT_STREQ(node_.GetStringByKey(H("word"), "x"), "word");
+    EXPECT_STREQ(node_.GetStringByKey(H("f"), "x"), "x");
+    EXPECT_STREQ(node_.GetStringByKey(H("missing"), "x"), "x");
+
+    EXPECT_EQ(node_.GetUInt64ByKey(H("f"), 7), 3u);  // truncated
+    EXPECT_EQ(node_.GetUInt64ByKey(H("neg"), 7), 0u);  // negative saturates at 0
+    EXPECT_EQ(node_.GetUInt64ByKey(H("big"), 7), UINT64_MAX);
+    EXPECT_EQ(node_.GetUInt64ByKey(H("nan"), 7), 7u);
+    EXPECT_EQ(node_.GetUInt64ByKey(H("word"), 7), 7u);
+    EXPECT_EQ(node_.GetUInt64ByKey(H("pair"), 7), 0x0000000200000001u);
+    EXPECT_EQ(node_.GetUInt64ByKey(H("nested"), 5), 7u);  // a nested array counts as its first element, text as 0
+    EXPECT_EQ(node_.GetUInt64ByKey(H("missing"), 7), 7u);
+}
+
+TEST_F(Json, VectorsByKeyTakeUpToFourNumbers) {
+    ASSERT_NE(Parse(R"({"two": [1, 2], "five": [1, 2, 3, 4, 5], "one": 6, "text": "abc", "obj": {"k": 8}})"),
+              nullptr);
+    const float fallback[4] = {9, 9, 9, 9};
+    float out[4];
+    node_.GetVectorByKey(H("two"), out, fallback);
+    EXPECT_EQ(out[0], 1.0f);
+    EXPECT_EQ(out[1], 2.0f);
+    EXPECT_EQ(out[2], 9.0f);
+    node_.GetVectorByKey(H("five"), out, fallback);
+    EXPECT_EQ(out[3], 4.0f);
+    node_.GetVectorByKey(H("one"), out, fallback);  // a number fills the first lane only
+    EXPECT_EQ(out[0], 6.0f);
+    EXPECT_EQ(out[3], 9.0f);
+    node_.GetVectorByKey(H("obj"), out, fallback);
+    EXPECT_EQ(out[0], 8.0f);
+    node_.GetVectorByKey(H("missing"), out, fallback);
+    EXPECT_EQ(out[0], 9.0f);
+    node_.GetVectorByKey(H("missing"), out, nullptr);  // no default reads as zeros
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_EQ(out[3], 0.0f);
+}
+
 }  // namespace

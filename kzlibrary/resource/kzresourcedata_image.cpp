@@ -11,6 +11,7 @@
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
+#include "kzlibrary/jpeg2000/kzjpeg2000.h"
 #include "kzlibrary/kzonline/kzjson.h"
 #include "kzlibrary/png/kzpng.h"
 #include "kzlibrary/resource/kzresourcedata.h"
@@ -29,7 +30,13 @@ constexpr uint32_t kFeatureLevel11 = 0xB000;
 constexpr uint32_t kSmallestKeptEdge = 255;
 constexpr uint32_t kPlanarFlag = 0x80000000u;
 
-const KZRESOURCEDATA_SERVICES kDefaultServices{kFeatureLevel11, 0, nullptr, nullptr, nullptr, nullptr};
+bool DefaultGenerateMips(KZDDS_IMAGE* image, int32_t option);
+bool DefaultJpeg2000Detect(const void* bytes, uint64_t size);
+bool DefaultJpeg2000ToDds(const void* bytes, uint64_t size, int32_t reduction, KZHEAPINTERFACE* heap, void** dds,
+                          uint64_t* dds_size);
+
+const KZRESOURCEDATA_SERVICES kDefaultServices{kFeatureLevel11,      0, nullptr, DefaultGenerateMips,
+                                               DefaultJpeg2000Detect, DefaultJpeg2000ToDds};
 const KZRESOURCEDATA_SERVICES* g_services = &kDefaultServices;
 
 bool IsColour8(uint32_t format) {
@@ -191,25 +198,6 @@ bool InterleaveDds(DDS_VIEW* view) {
     return true;
 }
 
-// A 2x2 box filter over four 8-bit channels, for images of powers of two.
-bool BoxFilterMips(KZDDS_IMAGE* image, int32_t) {
-    for (uint32_t face = 0; face < image->GetFaceCount(); ++face)
-        for (uint32_t level = 1; level < image->GetMipCount(); ++level) {
-            KZDDS_LEVEL_VIEW above, below;
-            if (!image->GetLevelView(face, level - 1, &above) || !image->GetLevelView(face, level, &below)) return false;
-            for (uint32_t y = 0; y < below.height; ++y)
-                for (uint32_t x = 0; x < below.width; ++x)
-                    for (uint32_t c = 0; c < 4; ++c) {
-                        const uint32_t x0 = 2 * x, x1 = 2 * x + 1 < above.width ? 2 * x + 1 : 2 * x;
-                        const uint32_t y0 = 2 * y, y1 = 2 * y + 1 < above.height ? 2 * y + 1 : 2 * y;
-                        auto at = [&](uint32_t px, uint32_t py) { return above.pixels[py * above.row_pitch + px * 4 + c]; };
-                        below.pixels[y * below.row_pitch + x * 4 + c] =
-                            static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
-                    }
-        }
-    return true;
-}
-
 bool GenerateMips(const BUFFER& buffer, DDS_VIEW* view, const OPTIONS& options) {
     KZDDS_IMAGE& image = view->image;
     const uint32_t width = image.GetWidth(), height = image.GetHeight();
@@ -225,7 +213,7 @@ bool GenerateMips(const BUFFER& buffer, DDS_VIEW* view, const OPTIONS& options) 
         return false;
     for (uint32_t face = 0; face < image.GetFaceCount(); ++face)
         if (!CopyLevel(image, face, 0, &generated.image, face, 0)) return false;
-    auto generator = g_services->generate_mips ? g_services->generate_mips : BoxFilterMips;
+    auto generator = g_services->generate_mips ? g_services->generate_mips : DefaultGenerateMips;
     if (!generator(&generated.image, options.mip_option)) return false;
     generated.MoveInto(buffer);
     return view->Open(buffer);
@@ -515,3 +503,37 @@ bool KZResourceData_HeightToNormal(float* pixels, uint32_t width, uint32_t heigh
         for (uint32_t x = 0; x < width; ++x) filter.Normal(x, y, height_at, pixels + (uint64_t{y} * width + x) * 4);
     return true;
 }
+
+namespace {
+
+// The option word is the chain builder's request flags (gamma for colour).
+bool DefaultGenerateMips(KZDDS_IMAGE* image, int32_t option) {
+    return image && image->GenerateMips(static_cast<uint32_t>(option));
+}
+
+bool DefaultJpeg2000Detect(const void* bytes, uint64_t size) {
+    return bytes && KZJpeg2000_DetectFormat(bytes, size) != KZJPEG2000_FORMAT_NONE;
+}
+
+bool DefaultJpeg2000ToDds(const void* bytes, uint64_t size, int32_t reduction, KZHEAPINTERFACE* heap, void** dds,
+                          uint64_t* dds_size) {
+    KZRGBA_IMAGE decoded;
+    if (!KZJpeg2000_DecodeImage(bytes, size, reduction < 0 ? 0u : static_cast<uint32_t>(reduction), &decoded, heap))
+        return false;
+    DDS_FILE file;
+    bool built = file.Build(heap, decoded.format, decoded.width, decoded.height, 1, 1, 1, false);
+    KZDDS_LEVEL_VIEW level;
+    built = built && file.image.GetLevelView(0, 0, &level) && level.row_pitch <= decoded.row_pitch;
+    for (uint32_t y = 0; built && y < level.rows; ++y)
+        std::memcpy(level.pixels + y * level.row_pitch, static_cast<const uint8_t*>(decoded.texels) + y * decoded.row_pitch,
+                    level.row_pitch);
+    KZHeap_Free(decoded.texels);
+    if (!built) return false;
+    *dds = file.block;
+    *dds_size = file.size;
+    file.block = nullptr;
+    file.image.data = nullptr;
+    return true;
+}
+
+}  // namespace

@@ -15,9 +15,9 @@ class KZHEAPINTERFACE;
 class KZDDS_IMAGE;
 struct JSON_VALUE_NODE;
 
-// What the image steps ask of the graphics layer and of the codecs. Null
-// entries: the step that needs them fails (decoders) or uses the built-in
-// form (mip generation: a 2x2 box filter over 8-bit texels).
+// What the image steps ask of the graphics layer and of the codecs. The
+// defaults are the JPEG 2000 decoder and the CPU mip chain builder; a null
+// decoder makes its step fail, a null mip generator means the default.
 struct KZRESOURCEDATA_SERVICES {
     uint32_t feature_level;      // the device's; 0xB000 is 11_0
     int32_t texture_reduction;   // top levels the graphics settings drop
@@ -35,7 +35,7 @@ struct KZRESOURCEDATA_SERVICES {
 };
 
 // Replaces the services (null: the defaults, feature level 11_0, no
-// reduction, no decoders); returns the previous ones.
+// reduction, no block decoder); returns the previous ones.
 const KZRESOURCEDATA_SERVICES* KZResourceData_SetServices(const KZRESOURCEDATA_SERVICES* services);
 const KZRESOURCEDATA_SERVICES* KZResourceData_GetServices();
 

@@ -9,6 +9,7 @@
 #include "kzlibrary/core/kzresult.h"
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/jpeg2000/kzjpeg2000_testing.h"
 #include "kzlibrary/kzonline/kzjson.h"
 #include "kzlibrary/png/kzpng.h"
 #include "kzlibrary/resource/kzresourcedata.h"
@@ -422,6 +423,47 @@ TEST(DecodeImages, Jpeg2000OptionsAskForMips) {
     RESULT result = Decode(bytes, 2);
     ASSERT_EQ(result.ok, 1);
     EXPECT_EQ(ViewOf(result.bytes).GetMipCount(), 4u);
+}
+
+// The default services decode real JPEG 2000 files and build the mips asked for.
+TEST(DecodeImages, Jpeg2000ThroughTheDefaultDecoder) {
+    using namespace kzjpeg2000_testing;
+    const Bytes codestream = Encode(8, 8, OPJ_CLRSPC_SRGB,
+                                    {Plan([](uint32_t x, uint32_t) { return int32_t(x * 16); }),
+                                     Plan([](uint32_t, uint32_t y) { return int32_t(y * 16); }),
+                                     Plan([](uint32_t, uint32_t) { return 200; })},
+                                    OPJ_CODEC_J2K);
+    ASSERT_FALSE(codestream.empty());
+    EXPECT_TRUE(KZResourceData_IsEncoded(codestream.data(), codestream.size()));
+    const std::string options = R"({"Mips": 4, "GpuAccess": "NONE"})";
+    Bytes file = codestream;
+    file.insert(file.end(), options.begin(), options.end());
+    RESULT result = Decode(file, -1);
+    ASSERT_EQ(result.ok, 1);
+    const DDS_SHAPE shape = ViewOf(result.bytes);
+    EXPECT_EQ(shape.GetFormat(), 28u);
+    EXPECT_EQ(shape.GetWidth(), 8u);
+    EXPECT_EQ(shape.GetHeight(), 8u);
+    EXPECT_EQ(shape.GetMipCount(), 4u);
+    // Texel (3, 2) of level 0, and the single texel of the last level (the
+    // mean of every texel).
+    const uint8_t* level0 = result.bytes.data() + shape.GetHeaderSize();
+    EXPECT_EQ(level0[(2 * 8 + 3) * 4 + 0], 48);
+    EXPECT_EQ(level0[(2 * 8 + 3) * 4 + 1], 32);
+    EXPECT_EQ(level0[(2 * 8 + 3) * 4 + 2], 200);
+    EXPECT_EQ(level0[(2 * 8 + 3) * 4 + 3], 255);
+    const uint8_t* last = level0 + 4 * (64 + 16 + 4);
+    EXPECT_NEAR(last[2], 200, 1);
+    EXPECT_NEAR(last[3], 255, 1);
+
+    // Not JPEG 2000 at all: the decoder refuses it.
+    Bytes junk(64, 0x5A);
+    void* bytes = KZHeap_Allocate(junk.size(), 0, 0, 1, 0);
+    std::memcpy(bytes, junk.data(), junk.size());
+    uint64_t size = junk.size();
+    uint8_t owned = 1;
+    EXPECT_EQ(KZResourceData_Jpeg2000ToDds(&bytes, &size, nullptr, &owned, 0, nullptr), 0);
+    KZHeap_Free(bytes);
 }
 
 }  // namespace

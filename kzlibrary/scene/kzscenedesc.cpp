@@ -6,7 +6,7 @@
 
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/heap/kzheap.h"
-#include "kzlibrary/kzonline/jsonvaluenode.h"
+#include "kzlibrary/kzonline/kzjson.h"
 #include "kzlibrary/math/kzmatrix.h"
 #include "kzlibrary/scene/kzscene.h"
 #include "kzlibrary/text/kzfont.h"
@@ -59,13 +59,19 @@ char* NarrowCopy(const char* text, KZHEAPINTERFACE* heap) {
     return copy;
 }
 
+// Ids and words are 32 bits; larger numbers saturate.
+uint32_t ReadUInt32(const JSON_VALUE_NODE* node, string_crc key, uint32_t fallback) {
+    const uint64_t value = node->GetUInt64ByKey(key, fallback);
+    return value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(value);
+}
+
 // "Type" names a kind: a number as it stands, a text by its name hash.
-uint32_t ReadType(const SCENE_DESC_NODE* node) {
-    const SCENE_DESC_NODE* type = node->FindChild(Key("Type"));
+uint32_t ReadType(const JSON_VALUE_NODE* node) {
+    const JSON_VALUE_NODE* type = node->FindChild(Key("Type"));
     if (!type) return 0;
-    if (type->kind == SCENE_DESC_NODE::TEXT && type->text)
+    if (type->GetType() == JSON_VALUE_NODE::STRING && type->text)
         return KZString_CrcNarrow(type->text, KZCRC_MAX_TEXT_LENGTH);
-    return node->GetUInt32ByKey(Key("Type"), 0);
+    return ReadUInt32(node, Key("Type"), 0);
 }
 
 float Angle16(float radians) {
@@ -74,7 +80,7 @@ float Angle16(float radians) {
 }
 
 template <size_t N>
-uint32_t ReadNamed(const SCENE_DESC_NODE* node, string_crc key, uint32_t fallback, const char* const (&names)[N]) {
+uint32_t ReadNamed(const JSON_VALUE_NODE* node, string_crc key, uint32_t fallback, const char* const (&names)[N]) {
     static_assert(N <= 32);
     uint32_t values[N];
     string_crc hashes[N];
@@ -104,7 +110,7 @@ bool IsMarkerType(uint32_t type) {
     return false;
 }
 
-uint32_t ReadColour(const SCENE_DESC_NODE* node, const string_crc keys[4], uint32_t fallback) {
+uint32_t ReadColour(const JSON_VALUE_NODE* node, const string_crc keys[4], uint32_t fallback) {
     float rgba[4];
     for (int i = 0; i < 4; ++i) rgba[i] = node->GetFloatByKey(keys[i], ((fallback >> (8 * i)) & 0xFF) / 255.0f);
     return SceneDesc_ColourFromFloats(rgba);
@@ -115,9 +121,9 @@ uint32_t ReadColour(const SCENE_DESC_NODE* node, const string_crc keys[4], uint3
 // ---------------------------------------------------------------------------
 // Small readers
 
-uint32_t SceneDesc_ReadEnum(const SCENE_DESC_NODE* node, string_crc key, uint32_t fallback, const uint32_t* values,
+uint32_t SceneDesc_ReadEnum(const JSON_VALUE_NODE* node, string_crc key, uint32_t fallback, const uint32_t* values,
                             const string_crc* name_hashes, int32_t count) {
-    const char* text = node ? node->GetTextByKey(key, nullptr) : nullptr;
+    const char* text = node ? node->GetStringByKey(key, nullptr) : nullptr;
     if (!text || !*text) return fallback;
     const string_crc hash = KZString_CrcNarrowUpper(text, KZCRC_MAX_TEXT_LENGTH);
     for (int32_t i = 0; i < count; ++i)
@@ -142,22 +148,22 @@ uint32_t SceneDesc_ColourFromFloats(const float rgba[4]) {
     return channels[3] << 24 | channels[2] << 16 | channels[1] << 8 | channels[0];
 }
 
-KZSCENE_ATTRIBUTES* SceneDesc_ReadAttributes(const SCENE_DESC_NODE* node, KZHEAPINTERFACE* heap) {
-    const SCENE_DESC_NODE* table = node ? node->FindChild(Key("Attribute")) : nullptr;
-    if (!table || table->child_count <= 0 || !table->children) return nullptr;
+KZSCENE_ATTRIBUTES* SceneDesc_ReadAttributes(const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
+    const JSON_VALUE_NODE* table = node ? node->FindChild(Key("Attribute")) : nullptr;
+    if (!table || table->GetChildCount() <= 0 || table->GetType() != JSON_VALUE_NODE::OBJECT) return nullptr;
     auto* attributes = static_cast<KZSCENE_ATTRIBUTES*>(AllocateZeroed(heap, sizeof(KZSCENE_ATTRIBUTES)));
     if (!attributes) return nullptr;
     attributes->entries = static_cast<KZSCENE_ATTRIBUTE*>(
-        AllocateZeroed(heap, sizeof(KZSCENE_ATTRIBUTE) * static_cast<uint64_t>(table->child_count)));
+        AllocateZeroed(heap, sizeof(KZSCENE_ATTRIBUTE) * static_cast<uint64_t>(table->GetChildCount())));
     if (!attributes->entries) {
         KZHeap_Free(attributes);
         return nullptr;
     }
-    for (int32_t i = 0; i < table->child_count; ++i) {
-        const SCENE_DESC_NODE& child = table->children[i];
+    for (int32_t i = 0; i < table->GetChildCount(); ++i) {
+        const JSON_VALUE_NODE& child = *table->GetChild(i);
         KZSCENE_ATTRIBUTE& entry = attributes->entries[attributes->count];
-        entry.key = child.key;
-        if (child.kind == SCENE_DESC_NODE::TEXT && child.text) {
+        entry.key = child.key_hash;
+        if (child.GetType() == JSON_VALUE_NODE::STRING && child.text) {
             char* copy = NarrowCopy(child.text, heap);
             if (!copy) {
                 SceneDesc_FreeAttributes(attributes);
@@ -165,17 +171,17 @@ KZSCENE_ATTRIBUTES* SceneDesc_ReadAttributes(const SCENE_DESC_NODE* node, KZHEAP
             }
             entry.kind = KZSCENE_ATTRIBUTE::STRING;
             std::memcpy(entry.value, &copy, sizeof copy);
-        } else if (child.kind == SCENE_DESC_NODE::ARRAY) {
+        } else if (child.GetType() == JSON_VALUE_NODE::ARRAY) {
             float vector[4];
-            table->GetVectorByKey(child.key, vector, kZeros);
+            child.GetVector4(vector, kZeros);
             entry.kind = KZSCENE_ATTRIBUTE::VECTOR;
             std::memcpy(entry.value, vector, sizeof vector);
-        } else if (child.kind == SCENE_DESC_NODE::NUMBER && child.number != std::floor(child.number)) {
-            const float value = table->GetFloatByKey(child.key, 0);
+        } else if (child.GetType() == JSON_VALUE_NODE::NUMBER && child.number != std::floor(child.number)) {
+            const float value = static_cast<float>(child.number);
             entry.kind = KZSCENE_ATTRIBUTE::FLOAT;
             std::memcpy(entry.value, &value, sizeof value);
-        } else if (child.kind == SCENE_DESC_NODE::NUMBER || child.kind == SCENE_DESC_NODE::BOOLEAN) {
-            const int32_t value = table->GetIntByKey(child.key, 0);
+        } else if (child.GetType() == JSON_VALUE_NODE::NUMBER) {  // booleans are the numbers 1 and 0
+            const int32_t value = table->GetIntByKey(child.key_hash, 0);
             entry.kind = KZSCENE_ATTRIBUTE::INTEGER;
             std::memcpy(entry.value, &value, sizeof value);
         } else {
@@ -198,11 +204,11 @@ void SceneDesc_FreeAttributes(KZSCENE_ATTRIBUTES* attributes) {
     KZHeap_Free(attributes);
 }
 
-int SceneDesc_ReadObjectBase(KZSCENE_OBJECT* object, const SCENE_DESC_NODE* node, KZHEAPINTERFACE* heap) {
+int SceneDesc_ReadObjectBase(KZSCENE_OBJECT* object, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
     std::memset(static_cast<void*>(object), 0, sizeof *object);
     if (!node) return 0;
-    object->name_hash = node->key;
-    object->name = WideCopy(node->name, heap);
+    object->name_hash = node->key_hash;
+    object->name = WideCopy(node->key, heap);
     if (!object->name) return 0;
     object->type = ReadType(node);
 
@@ -233,7 +239,7 @@ void SceneDesc_FreeObjectBase(KZSCENE_OBJECT* object) {
 // ---------------------------------------------------------------------------
 // Per-kind readers
 
-int SceneDesc_ReadSiteText(KZSITETEXT* text, const SCENE_DESC_NODE* node, KZHEAPINTERFACE* heap) {
+int SceneDesc_ReadSiteText(KZSITETEXT* text, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
     KZSCENE_OBJECT base;
     if (!SceneDesc_ReadObjectBase(&base, node, heap)) {
         SceneDesc_FreeObjectBase(&base);
@@ -244,10 +250,10 @@ int SceneDesc_ReadSiteText(KZSITETEXT* text, const SCENE_DESC_NODE* node, KZHEAP
     base.name = nullptr;
     SceneDesc_FreeObjectBase(&base);
 
-    const SCENE_DESC_NODE* attribute = node->FindChild(Key("Attribute"));
-    const SCENE_DESC_NODE* v = attribute && attribute->kind == SCENE_DESC_NODE::OBJECT ? attribute : node;
-    text->style_word = v->GetUInt32ByKey(0x7714781Fu, 0);
-    text->font_style_id = v->GetUInt32ByKey(0xBF045BDBu, 0);
+    const JSON_VALUE_NODE* attribute = node->FindChild(Key("Attribute"));
+    const JSON_VALUE_NODE* v = attribute && attribute->GetType() == JSON_VALUE_NODE::OBJECT ? attribute : node;
+    text->style_word = ReadUInt32(v, 0x7714781Fu, 0);
+    text->font_style_id = ReadUInt32(v, 0xBF045BDBu, 0);
     text->rect_right = v->GetFloatByKey(0x1C8D4EDDu, 0);
     text->rect_bottom = v->GetFloatByKey(0xA66EE134u, 0);
     text->colour_slot = ReadNamed(v, 0x88202258u, 0, kColourSlots);
@@ -267,9 +273,9 @@ int SceneDesc_ReadSiteText(KZSITETEXT* text, const SCENE_DESC_NODE* node, KZHEAP
     text->layout_values[2] = v->GetFloatByKey(0x46A02B09u, 0);
     text->layout_after_colour = v->GetFloatByKey(0x72751C7Au, 0);
     text->layout_after_shadow_colour = v->GetFloatByKey(0xF2438AE9u, 0);
-    text->scene_words[0] = v->GetUInt32ByKey(0xE27EC83Bu, 0);
-    text->scene_words[1] = v->GetUInt32ByKey(0xAE7E1958u, 0);
-    text->palette_id = v->GetUInt32ByKey(0x32C76369u, 0);
+    text->scene_words[0] = ReadUInt32(v, 0xE27EC83Bu, 0);
+    text->scene_words[1] = ReadUInt32(v, 0xAE7E1958u, 0);
+    text->palette_id = ReadUInt32(v, 0x32C76369u, 0);
 
     uint32_t flags = v->GetIntByKey(0x3C08A24Fu, 1) == 0 ? KZTEXT_FLAG::DepthAlways : 0;
     const struct {
@@ -291,10 +297,10 @@ int SceneDesc_ReadSiteText(KZSITETEXT* text, const SCENE_DESC_NODE* node, KZHEAP
     return 1;
 }
 
-int SceneDesc_ReadMarker(KZSCENE_MARKER* marker, const SCENE_DESC_NODE* node, KZHEAPINTERFACE* heap) {
+int SceneDesc_ReadMarker(KZSCENE_MARKER* marker, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
     if (!SceneDesc_ReadObjectBase(marker, node, heap)) return 0;
     marker->text = nullptr;
-    if (const char* text = node->GetTextByKey(0xC4B212DEu, nullptr)) {
+    if (const char* text = node->GetStringByKey(0xC4B212DEu, nullptr)) {
         marker->text = NarrowCopy(text, heap);
         if (!marker->text) return 0;
     }
@@ -312,7 +318,7 @@ int SceneDesc_ReadMarker(KZSCENE_MARKER* marker, const SCENE_DESC_NODE* node, KZ
     return 1;
 }
 
-int SceneDesc_ReadLight(KZSCENE_LIGHT* light, const SCENE_DESC_NODE* node, KZHEAPINTERFACE* heap) {
+int SceneDesc_ReadLight(KZSCENE_LIGHT* light, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
     if (!SceneDesc_ReadObjectBase(light, node, heap)) return 0;
     light->kind = ReadNamed(node, Key("Type"), 0, kLightKinds);
     light->type = Key("LIGHT");
@@ -323,7 +329,7 @@ int SceneDesc_ReadLight(KZSCENE_LIGHT* light, const SCENE_DESC_NODE* node, KZHEA
     return 1;
 }
 
-int SceneDesc_ReadCamera(KZSCENE_CAMERA* camera, const SCENE_DESC_NODE* node, KZHEAPINTERFACE* heap) {
+int SceneDesc_ReadCamera(KZSCENE_CAMERA* camera, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
     if (!SceneDesc_ReadObjectBase(camera, node, heap)) return 0;
     camera->type = Key("CAMERA");
     camera->focal_length = node->GetFloatByKey(Key("FocalLength"), 50.0f);
@@ -331,7 +337,7 @@ int SceneDesc_ReadCamera(KZSCENE_CAMERA* camera, const SCENE_DESC_NODE* node, KZ
     return 1;
 }
 
-int SceneDesc_ReadObject(KZSCENE_PLACED_OBJECT* object, const SCENE_DESC_NODE* node, KZHEAPINTERFACE* heap) {
+int SceneDesc_ReadObject(KZSCENE_PLACED_OBJECT* object, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
     if (!SceneDesc_ReadObjectBase(object, node, heap)) return 0;
     object->flags = node->GetIntByKey(Key("Billboard"), 0) ? 0x20 : 0;
     // A "Target" names a model; models are not built here, so none is found
@@ -350,23 +356,25 @@ void ResetScene(KZSCENE* scene) {
     scene->previous = scene->next = scene;
 }
 
+bool HasChildren(const JSON_VALUE_NODE* group) { return group && group->GetChild(0) != nullptr; }
+
 template <class T, class READ>
-int ReadGroup(const SCENE_DESC_NODE* group, KZHEAPINTERFACE* heap, T** items, int32_t* count, READ read) {
-    if (!group || group->child_count <= 0 || !group->children) return 1;
-    *items = AllocateArray<T>(heap, group->child_count);
+int ReadGroup(const JSON_VALUE_NODE* group, KZHEAPINTERFACE* heap, T** items, int32_t* count, READ read) {
+    if (!HasChildren(group)) return 1;
+    *items = AllocateArray<T>(heap, group->GetChildCount());
     if (!*items) return 0;
-    for (int32_t i = 0; i < group->child_count; ++i) {
+    for (int32_t i = 0; i < group->GetChildCount(); ++i) {
         *count = i + 1;  // counted before reading, so that a failure frees it too
-        if (!read(&(*items)[i], &group->children[i], heap)) return 0;
+        if (!read(&(*items)[i], group->GetChild(i), heap)) return 0;
     }
     return 1;
 }
 
-int ReadObjects(KZSCENE* scene, const SCENE_DESC_NODE* group, KZHEAPINTERFACE* heap) {
-    if (!group || group->child_count <= 0 || !group->children) return 1;
+int ReadObjects(KZSCENE* scene, const JSON_VALUE_NODE* group, KZHEAPINTERFACE* heap) {
+    if (!HasChildren(group)) return 1;
     int32_t markers = 0, texts = 0, others = 0;
-    for (int32_t i = 0; i < group->child_count; ++i) {
-        const uint32_t type = ReadType(&group->children[i]);
+    for (int32_t i = 0; i < group->GetChildCount(); ++i) {
+        const uint32_t type = ReadType(group->GetChild(i));
         if (IsMarkerType(type)) ++markers;
         else if (type == KZSITETEXT::ClassId) ++texts;
         else ++others;
@@ -375,8 +383,8 @@ int ReadObjects(KZSCENE* scene, const SCENE_DESC_NODE* group, KZHEAPINTERFACE* h
         (texts && !(scene->site_texts = AllocateArray<KZSITETEXT>(heap, texts))) ||
         (others && !(scene->objects = AllocateArray<KZSCENE_PLACED_OBJECT>(heap, others))))
         return 0;
-    for (int32_t i = 0; i < group->child_count; ++i) {
-        const SCENE_DESC_NODE* child = &group->children[i];
+    for (int32_t i = 0; i < group->GetChildCount(); ++i) {
+        const JSON_VALUE_NODE* child = group->GetChild(i);
         const uint32_t type = ReadType(child);
         int ok;
         if (IsMarkerType(type))
@@ -417,14 +425,14 @@ void SceneDesc_DestroyScene(KZSCENE* scene) {
     ResetScene(scene);
 }
 
-int SceneDesc_BuildScene(KZSCENE* scene, const SCENE_DESC_NODE* tree, KZHEAPINTERFACE* heap, KZHEAPINTERFACE*,
+int SceneDesc_BuildScene(KZSCENE* scene, const JSON_VALUE_NODE* tree, KZHEAPINTERFACE* heap, KZHEAPINTERFACE*,
                          string_crc, int) {
     if (!scene || !tree) return 0;
     ResetScene(scene);
     scene->flags = 16;
-    scene->name = WideCopy(tree->name, heap);
+    scene->name = WideCopy(tree->key, heap);
     if (!scene->name) return 0;
-    scene->name_hash = tree->key;
+    scene->name_hash = tree->key_hash;
 
     const auto fail = [&] {
         SceneDesc_DestroyScene(scene);
@@ -432,7 +440,7 @@ int SceneDesc_BuildScene(KZSCENE* scene, const SCENE_DESC_NODE* tree, KZHEAPINTE
     };
     // Fonts start empty at scale 1.0; their glyph data comes with the font binaries.
     if (!ReadGroup(tree->FindChild(Key("Font")), heap, &scene->fonts, &scene->font_count,
-                   [](KZFONT* font, const SCENE_DESC_NODE*, KZHEAPINTERFACE*) {
+                   [](KZFONT* font, const JSON_VALUE_NODE*, KZHEAPINTERFACE*) {
                        KZFont_Init(font);
                        return 1;
                    }))
@@ -441,8 +449,8 @@ int SceneDesc_BuildScene(KZSCENE* scene, const SCENE_DESC_NODE* tree, KZHEAPINTE
         !ReadGroup(tree->FindChild(Key("Camera")), heap, &scene->cameras, &scene->camera_count, SceneDesc_ReadCamera) ||
         !ReadObjects(scene, tree->FindChild(Key("Object")), heap))
         return fail();
-    const SCENE_DESC_NODE* attribute = tree->FindChild(Key("Attribute"));
-    if (attribute && attribute->child_count > 0 && !(scene->attributes = SceneDesc_ReadAttributes(tree, heap)))
+    const JSON_VALUE_NODE* attribute = tree->FindChild(Key("Attribute"));
+    if (attribute && attribute->GetChildCount() > 0 && !(scene->attributes = SceneDesc_ReadAttributes(tree, heap)))
         return fail();
     scene->start_time = tree->GetFloatByKey(Key("StartTime"), 0);
     scene->end_time = tree->GetFloatByKey(Key("EndTime"), 0);

@@ -4,12 +4,11 @@
 
 #include <cstring>
 #include <cmath>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "kzlibrary/core/kzcrc.h"
-#include "kzlibrary/kzonline/jsonvaluenode.h"
+#include "kzlibrary/kzonline/kzjson.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
 #include "kzlibrary/scene/kzscene.h"
@@ -18,73 +17,57 @@
 
 namespace {
 
-// Builds description trees in memory; every node lives as long as the builder.
-class TREE {
+// A description parsed from JSON text, released with the test.
+class DOC {
 public:
-    using NODE = SCENE_DESC_NODE;
-    NODE Number(const char* key, double value) { return Keyed(key, [&](NODE& n) { n.kind = NODE::NUMBER, n.number = value; }); }
-    NODE Number(string_crc key, double value) {
-        NODE n;
-        n.key = key;
-        n.kind = NODE::NUMBER;
-        n.number = value;
-        return n;
+    explicit DOC(const std::string& text) : text_(text) {
+        JsonNode_Init(&root_);
+        parsed_ = JSON_VALUE_NODE::Parse(&root_, text_.c_str(), nullptr, 1) != nullptr;
     }
-    NODE Text(const char* key, const char* value) {
-        return Keyed(key, [&](NODE& n) { n.kind = NODE::TEXT, n.text = Keep(value); });
-    }
-    NODE Text(string_crc key, const char* value) {
-        NODE n;
-        n.key = key;
-        n.kind = NODE::TEXT;
-        n.text = Keep(value);
-        return n;
-    }
-    NODE Vector(const char* key, std::vector<double> values) {
-        std::vector<NODE> items;
-        for (double v : values) items.push_back(Number(0u, v));
-        return Object(key, items, NODE::ARRAY);
-    }
-    NODE Object(const char* key, std::vector<NODE> children, NODE::KIND kind = NODE::OBJECT) {
-        NODE n = Keyed(key, [&](NODE& node) { node.kind = kind; });
-        arrays_.push_back(std::move(children));
-        n.children = arrays_.back().data();
-        n.child_count = static_cast<int32_t>(arrays_.back().size());
-        return n;
-    }
+    ~DOC() { root_.Release(0); }
+    DOC(const DOC&) = delete;
+    DOC& operator=(const DOC&) = delete;
+
+    bool parsed() const { return parsed_; }
+    const JSON_VALUE_NODE* root() const { return &root_; }
+    JSON_VALUE_NODE* Find(string_crc key) { return root_.FindChild(key); }
 
 private:
-    template <class SET>
-    NODE Keyed(const char* key, SET set) {
-        NODE n;
-        n.name = Keep(key);
-        n.key = KZString_CrcNarrow(key, KZCRC_MAX_TEXT_LENGTH);
-        set(n);
-        return n;
-    }
-    const char* Keep(const char* text) { return texts_.emplace_back(text).c_str(); }
-    std::deque<std::string> texts_;
-    std::deque<std::vector<NODE>> arrays_;
+    std::string text_;
+    JSON_VALUE_NODE root_;
+    bool parsed_ = false;
 };
+
+// Some keys are known only by their name hash: the text names a stand-in
+// ("#1", "#2", ...) and the table gives each its real hash.
+void Rekey(JSON_VALUE_NODE* parent, const std::vector<string_crc>& hashes) {
+    for (size_t i = 0; i < hashes.size(); ++i) {
+        const std::string stand_in = "#" + std::to_string(i + 1);
+        JSON_VALUE_NODE* child = parent->FindChild(KZString_CrcNarrow(stand_in.c_str(), KZCRC_MAX_TEXT_LENGTH));
+        ASSERT_NE(child, nullptr) << stand_in;
+        child->key_hash = hashes[i];
+    }
+}
 
 std::u16string Wide(const kzwchar* text) { return text ? std::u16string(text) : u"<null>"; }
 
 TEST(SceneDesc, ReadEnumMatchesUpperCaseThenUnderscores) {
-    TREE t;
     const uint32_t values[] = {10, 20};
     const string_crc names[] = {KZString_CrcNarrowUpper("TOP_LEFT", 64), KZString_CrcNarrowUpper("MIDDLE", 64)};
-    const SCENE_DESC_NODE node = t.Object("n", {t.Text("a", "middle"), t.Text("b", "Top Left"), t.Text("c", "Bottom"),
-                                                t.Text("d", ""), t.Number("e", 1)});
-    EXPECT_EQ(SceneDesc_ReadEnum(&node, KZStringCrcConst("a"), 5, values, names, 2), 20u);
-    EXPECT_EQ(SceneDesc_ReadEnum(&node, KZStringCrcConst("b"), 5, values, names, 2), 10u);
-    EXPECT_EQ(SceneDesc_ReadEnum(&node, KZStringCrcConst("c"), 5, values, names, 2), 5u);
-    EXPECT_EQ(SceneDesc_ReadEnum(&node, KZStringCrcConst("d"), 5, values, names, 2), 5u);
-    EXPECT_EQ(SceneDesc_ReadEnum(&node, KZStringCrcConst("e"), 5, values, names, 2), 5u);
-    EXPECT_EQ(SceneDesc_ReadEnum(&node, KZStringCrcConst("zz"), 5, values, names, 2), 5u);
+    DOC doc(R"({"a": "middle", "b": "Top Left", "c": "Bottom", "d": "", "e": 1})");
+    ASSERT_TRUE(doc.parsed());
+    const JSON_VALUE_NODE* node = doc.root();
+    EXPECT_EQ(SceneDesc_ReadEnum(node, KZStringCrcConst("a"), 5, values, names, 2), 20u);
+    EXPECT_EQ(SceneDesc_ReadEnum(node, KZStringCrcConst("b"), 5, values, names, 2), 10u);
+    EXPECT_EQ(SceneDesc_ReadEnum(node, KZStringCrcConst("c"), 5, values, names, 2), 5u);
+    EXPECT_EQ(SceneDesc_ReadEnum(node, KZStringCrcConst("d"), 5, values, names, 2), 5u);
+    EXPECT_EQ(SceneDesc_ReadEnum(node, KZStringCrcConst("e"), 5, values, names, 2), 5u);
+    EXPECT_EQ(SceneDesc_ReadEnum(node, KZStringCrcConst("zz"), 5, values, names, 2), 5u);
+    EXPECT_EQ(SceneDesc_ReadEnum(nullptr, KZStringCrcConst("a"), 5, values, names, 2), 5u);
     // A text longer than the 255 characters compared stays unmatched, safely.
-    const std::string longer(400, ' ');
-    const SCENE_DESC_NODE long_node = t.Object("n", {t.Text("a", longer.c_str())});
-    EXPECT_EQ(SceneDesc_ReadEnum(&long_node, KZStringCrcConst("a"), 5, values, names, 2), 5u);
+    DOC long_doc("{\"a\": \"" + std::string(400, ' ') + "\"}");
+    ASSERT_TRUE(long_doc.parsed());
+    EXPECT_EQ(SceneDesc_ReadEnum(long_doc.root(), KZStringCrcConst("a"), 5, values, names, 2), 5u);
 }
 
 TEST(SceneDesc, ColoursRoundAndClamp) {
@@ -97,11 +80,12 @@ TEST(SceneDesc, ColoursRoundAndClamp) {
 }
 
 TEST(SceneDesc, ObjectBaseTransformNameAndAttributes) {
-    TREE t;
-    const SCENE_DESC_NODE node =
-        t.Object("Thing", {t.Vector("Translate", {1, 2, 3}), t.Vector("Scale", {2, 3, 4}), t.Text("Type", "PROP"),
-                           t.Object("Attribute", {t.Number("count", 3), t.Number("ratio", 0.5), t.Text("label", "hi"),
-                                                  t.Vector("tint", {1, 0, 0, 1})})});
+    DOC doc(R"("Thing": {
+        "Translate": [1, 2, 3], "Scale": [2, 3, 4], "Type": "PROP",
+        "Attribute": {"count": 3, "ratio": 0.5, "label": "hi", "tint": [1, 0, 0, 1]}
+    })");
+    ASSERT_TRUE(doc.parsed());
+    const JSON_VALUE_NODE& node = *doc.root();
     KZSCENE_OBJECT object;
     ASSERT_EQ(SceneDesc_ReadObjectBase(&object, &node, nullptr), 1);
     EXPECT_EQ(Wide(object.name), u"Thing");
@@ -125,8 +109,9 @@ TEST(SceneDesc, ObjectBaseTransformNameAndAttributes) {
 }
 
 TEST(SceneDesc, RotationTurnsTheAxes) {
-    TREE t;
-    const SCENE_DESC_NODE node = t.Object("r", {t.Vector("Rotate", {0, 0, 3.14159265358979 / 2})});
+    DOC doc(R"("r": {"Rotate": [0, 0, 1.5707963267948966]})");
+    ASSERT_TRUE(doc.parsed());
+    const JSON_VALUE_NODE& node = *doc.root();
     KZSCENE_OBJECT object;
     ASSERT_EQ(SceneDesc_ReadObjectBase(&object, &node, nullptr), 1);
     EXPECT_NEAR(object.local[0], 0, 1e-5);
@@ -136,17 +121,16 @@ TEST(SceneDesc, RotationTurnsTheAxes) {
 }
 
 TEST(SceneDesc, SiteTextReadsItsFieldsFromTheAttributeChild) {
-    TREE t;
-    const SCENE_DESC_NODE node = t.Object(
-        "Title", {t.Text("Type", "KZSITETEXT"),
-                  t.Object("Attribute", {t.Number(0xBF045BDBu, 77), t.Number(0x1C8D4EDDu, 320),
-                                         t.Number(0xA66EE134u, 40), t.Text(0x475FDC6Cu, "center"),
-                                         t.Text(0xD00AA7EDu, "Upper"), t.Number(0xAD770756u, 1),
-                                         t.Number(0xC0AAE3BDu, 0), t.Number(0xB0C01732u, 0),
-                                         t.Number(0x0CED9417u, 0.5), t.Number(0x3C08A24Fu, 0),
-                                         t.Number(0xB545803Bu, 1), t.Number(0x5891A9C1u, 1),
-                                         t.Number(0x3D644460u, 1), t.Number(0x97522092u, 2.5),
-                                         t.Number(0x32C76369u, 9)})});
+    DOC doc(R"("Title": {"Type": "KZSITETEXT", "Attribute": {
+        "#1": 77, "#2": 320, "#3": 40, "#4": "center", "#5": "Upper",
+        "#6": 1, "#7": 0, "#8": 0, "#9": 0.5,
+        "#10": 0, "#11": 1, "#12": 1, "#13": 1, "#14": 2.5, "#15": 9
+    }})");
+    ASSERT_TRUE(doc.parsed());
+    Rekey(doc.Find(KZStringCrcConst("Attribute")),
+          {0xBF045BDBu, 0x1C8D4EDDu, 0xA66EE134u, 0x475FDC6Cu, 0xD00AA7EDu, 0xAD770756u, 0xC0AAE3BDu, 0xB0C01732u,
+           0x0CED9417u, 0x3C08A24Fu, 0xB545803Bu, 0x5891A9C1u, 0x3D644460u, 0x97522092u, 0x32C76369u});
+    const JSON_VALUE_NODE& node = *doc.root();
     KZSITETEXT text;
     ASSERT_EQ(SceneDesc_ReadSiteText(&text, &node, nullptr), 1);
     EXPECT_EQ(Wide(text.owned_text), u"Title");
@@ -167,18 +151,22 @@ TEST(SceneDesc, SiteTextReadsItsFieldsFromTheAttributeChild) {
 }
 
 TEST(SceneDesc, BuildSceneGroupsObjectsByType) {
-    TREE t;
-    const SCENE_DESC_NODE tree = t.Object(
-        "Arena", {t.Object("Font", {t.Object("ui", {})}),
-                  t.Object("Light", {t.Object("sun", {t.Text("Type", "Spot"), t.Number("Intensity", 2),
-                                                      t.Vector("Color", {1, 0.5, 0, 1})})}),
-                  t.Object("Camera", {t.Object("cam", {t.Number("FocalLength", 35)})}),
-                  t.Object("Object", {t.Object("m1", {t.Text("Type", "MARKER"), t.Vector("Rotate", {0, 0.5, 0})}),
-                                      t.Object("label", {t.Text("Type", "KZSITETEXT")}),
-                                      t.Object("hoop", {t.Text("Type", "PROP"), t.Number("Billboard", 1)}),
-                                      t.Object("m2", {t.Text("Type", "MARKER")})}),
-                  t.Object("Attribute", {t.Number("seats", 18000)}), t.Number("StartTime", 1.5),
-                  t.Number("EndTime", 9)});
+    DOC doc(R"("Arena": {
+        "Font": {"ui": {}},
+        "Light": {"sun": {"Type": "Spot", "Intensity": 2, "Color": [1, 0.5, 0, 1]}},
+        "Camera": {"cam": {"FocalLength": 35}},
+        "Object": {
+            "m1": {"Type": "MARKER", "Rotate": [0, 0.5, 0]},
+            "label": {"Type": "KZSITETEXT"},
+            "hoop": {"Type": "PROP", "Billboard": 1},
+            "m2": {"Type": "MARKER"}
+        },
+        "Attribute": {"seats": 18000},
+        "StartTime": 1.5,
+        "EndTime": 9
+    })");
+    ASSERT_TRUE(doc.parsed());
+    const JSON_VALUE_NODE& tree = *doc.root();
     KZSCENE scene;
     ASSERT_EQ(SceneDesc_BuildScene(&scene, &tree, nullptr, nullptr, 0, 0), 1);
     EXPECT_EQ(Wide(scene.name), u"Arena");
@@ -213,10 +201,9 @@ TEST(SceneDesc, BuildSceneGroupsObjectsByType) {
 }
 
 TEST(SceneDesc, FailedAllocationUndoesTheBuild) {
-    TREE t;
-    const SCENE_DESC_NODE tree =
-        t.Object("S", {t.Object("Light", {t.Object("a", {}), t.Object("b", {})}),
-                       t.Object("Object", {t.Object("m", {t.Text("Type", "MARKER")})})});
+    DOC doc(R"("S": {"Light": {"a": {}, "b": {}}, "Object": {"m": {"Type": "MARKER"}}})");
+    ASSERT_TRUE(doc.parsed());
+    const JSON_VALUE_NODE& tree = *doc.root();
     // A heap that hands out blocks of the global heap until its allowance is
     // spent; whatever a failed build leaves behind shows as a leak.
     class LIMITED_HEAP : public KZHEAPINTERFACE {

@@ -1,11 +1,13 @@
 #include "kzlibrary/texture/kzdds.h"
 
 #include <cstring>
-#include <iterator>
+#include <vector>
 
 #include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/graphics/kzformattable.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
+#include "kzlibrary/texture/kzddsmips.h"
 #include "kzlibrary/texture/kztexelformat.h"
 
 namespace {
@@ -50,29 +52,6 @@ constexpr struct {
                       {FourCC('B', 'C', '4', 'U'), 80}, {FourCC('B', 'C', '4', 'S'), 81},
                       {FourCC('B', 'C', '5', 'U'), 83}, {FourCC('B', 'C', '5', 'S'), 84}};
 
-constexpr const char* kFormatNames[] = {
-    "UNKNOWN", "R32G32B32A32_TYPELESS", "R32G32B32A32_FLOAT", "R32G32B32A32_UINT", "R32G32B32A32_SINT",
-    "R32G32B32_TYPELESS", "R32G32B32_FLOAT", "R32G32B32_UINT", "R32G32B32_SINT", "R16G16B16A16_TYPELESS",
-    "R16G16B16A16_FLOAT", "R16G16B16A16_UNORM", "R16G16B16A16_UINT", "R16G16B16A16_SNORM", "R16G16B16A16_SINT",
-    "R32G32_TYPELESS", "R32G32_FLOAT", "R32G32_UINT", "R32G32_SINT", "R32G8X24_TYPELESS", "D32_FLOAT_S8X24_UINT",
-    "R32_FLOAT_X8X24_TYPELESS", "X32_TYPELESS_G8X24_UINT", "R10G10B10A2_TYPELESS", "R10G10B10A2_UNORM",
-    "R10G10B10A2_UINT", "R11G11B10_FLOAT", "R8G8B8A8_TYPELESS", "R8G8B8A8_UNORM", "R8G8B8A8_UNORM_SRGB",
-    "R8G8B8A8_UINT", "R8G8B8A8_SNORM", "R8G8B8A8_SINT", "R16G16_TYPELESS", "R16G16_FLOAT", "R16G16_UNORM",
-    "R16G16_UINT", "R16G16_SNORM", "R16G16_SINT", "R32_TYPELESS", "D32_FLOAT", "R32_FLOAT", "R32_UINT", "R32_SINT",
-    "R24G8_TYPELESS", "D24_UNORM_S8_UINT", "R24_UNORM_X8_TYPELESS", "X24_TYPELESS_G8_UINT", "R8G8_TYPELESS",
-    "R8G8_UNORM", "R8G8_UINT", "R8G8_SNORM", "R8G8_SINT", "R16_TYPELESS", "R16_FLOAT", "D16_UNORM", "R16_UNORM",
-    "R16_UINT", "R16_SNORM", "R16_SINT", "R8_TYPELESS", "R8_UNORM", "R8_UINT", "R8_SNORM", "R8_SINT", "A8_UNORM",
-    "R1_UNORM", "R9G9B9E5_SHAREDEXP", "R8G8_B8G8_UNORM", "G8R8_G8B8_UNORM", "BC1_TYPELESS", "BC1_UNORM",
-    "BC1_UNORM_SRGB", "BC2_TYPELESS", "BC2_UNORM", "BC2_UNORM_SRGB", "BC3_TYPELESS", "BC3_UNORM", "BC3_UNORM_SRGB",
-    "BC4_TYPELESS", "BC4_UNORM", "BC4_SNORM", "BC5_TYPELESS", "BC5_UNORM", "BC5_SNORM", "B5G6R5_UNORM",
-    "B5G5R5A1_UNORM", "B8G8R8A8_UNORM", "B8G8R8X8_UNORM", "R10G10B10_XR_BIAS_A2_UNORM", "B8G8R8A8_TYPELESS",
-    "B8G8R8A8_UNORM_SRGB", "B8G8R8X8_TYPELESS", "B8G8R8X8_UNORM_SRGB", "BC6H_TYPELESS", "BC6H_UF16", "BC6H_SF16",
-    "BC7_TYPELESS", "BC7_UNORM", "BC7_UNORM_SRGB", "AYUV", "Y410", "Y416", "NV12", "P010", "P016", "420_OPAQUE",
-    "YUY2", "Y210", "Y216", "NV11", "AI44", "IA44", "P8", "A8P8", "B4G4R4A4_UNORM",
-    "R10G10B10_7E3_A2_FLOAT", "R10G10B10_6E4_A2_FLOAT", "D16_UNORM_S8_UINT", "R16_UNORM_X8_TYPELESS",
-    "X16_TYPELESS_G8_UINT",
-};
-
 const LEGACY_FORMAT* LegacyOf(uint32_t dxgi_format) {
     for (const LEGACY_FORMAT& legacy : kLegacyFormats)
         if (legacy.dxgi_format == dxgi_format) return &legacy;
@@ -112,12 +91,14 @@ uint32_t Shifted(uint32_t size, uint32_t level) {
 }  // namespace
 
 const char* KZDds_GetFormatName(uint32_t dxgi_format) {
-    return dxgi_format < std::size(kFormatNames) ? kFormatNames[dxgi_format] : kFormatNames[0];
+    const char* name = KZFormat_GetName(dxgi_format);
+    if (!name) return KZFormat_GetName(0);
+    // The table spells a name that starts with a digit with a leading "_";
+    // files and effects write it without.
+    return name[0] == '_' ? name + 1 : name;
 }
 
-bool KZDds_IsBlockCompressedFormat(uint32_t dxgi_format) {
-    return (dxgi_format >= 70 && dxgi_format <= 84) || (dxgi_format >= 94 && dxgi_format <= 99);
-}
+bool KZDds_IsBlockCompressedFormat(uint32_t dxgi_format) { return KZFormat_IsBlockCompressed(dxgi_format); }
 
 uint64_t KZDds_GetRowPitch(uint32_t dxgi_format, uint32_t width) {
     const uint64_t bits = BitsPerTexel(dxgi_format);
@@ -356,4 +337,23 @@ int KZDDS_IMAGE::ReadTrailingText(KZSTREAM* stream) {
     if (trailing_text) KZHeap_Free(trailing_text);
     trailing_text = text;
     return 1;
+}
+
+bool KZDDS_IMAGE::GenerateMips(uint32_t request_flags) {
+    if (!data || GetDepth() != 1) return false;
+    KZMIP_IMAGE image;
+    image.format = GetFormat();
+    image.width = GetWidth();
+    image.height = GetHeight();
+    image.array_size = GetFaceCount();
+    image.mip_count = GetMipCount();
+    std::vector<KZMIP_SURFACE> surfaces(uint64_t{image.array_size} * image.mip_count);
+    for (uint32_t face = 0; face < image.array_size; ++face)
+        for (uint32_t level = 0; level < image.mip_count; ++level) {
+            KZDDS_LEVEL_VIEW view;
+            if (!GetLevelView(face, level, &view)) return false;
+            surfaces[uint64_t{face} * image.mip_count + level] = {view.pixels, view.width, view.height, view.row_pitch};
+        }
+    image.surfaces = surfaces.data();
+    return KZDdsImage_GenerateMips(&image, request_flags) != 0;
 }

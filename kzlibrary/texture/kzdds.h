@@ -146,6 +146,10 @@ public:
     // Everything after the pixel data as zero-terminated text; 0 on a read
     // failure.
     int ReadTrailingText(KZSTREAM* stream);
+    // Fills levels 1.. of every face from level 0 with the CPU chain builder
+    // (request flags as KZDdsImage_GenerateMips takes them); false when the
+    // image has no data or the builder does not handle it.
+    bool GenerateMips(uint32_t request_flags);
 
     KZDDS_FILE_HEADER header;
     KZDDS_DX10_HEADER dx10;

@@ -16,6 +16,18 @@ std::string HeaderBytes(uint32_t format, uint32_t width, uint32_t height, uint32
     return std::string(reinterpret_cast<const char*>(builder.GetBytes()), builder.GetSize());
 }
 
+TEST(DdsFormats, NamesAndBlockFormats) {
+    EXPECT_STREQ(KZDds_GetFormatName(28), "R8G8B8A8_UNORM");
+    EXPECT_STREQ(KZDds_GetFormatName(106), "420_OPAQUE");  // no leading "_" as files write it
+    EXPECT_STREQ(KZDds_GetFormatName(120), "X16_TYPELESS_G8_UINT");
+    EXPECT_STREQ(KZDds_GetFormatName(0), "UNKNOWN");
+    EXPECT_STREQ(KZDds_GetFormatName(121), "UNKNOWN");
+    EXPECT_STREQ(KZDds_GetFormatName(0xFFFFFFFFu), "UNKNOWN");
+    for (uint32_t format : {70u, 84u, 94u, 99u}) EXPECT_TRUE(KZDds_IsBlockCompressedFormat(format)) << format;
+    for (uint32_t format : {0u, 69u, 85u, 93u, 100u, 0xFFFFFFFFu})
+        EXPECT_FALSE(KZDds_IsBlockCompressedFormat(format)) << format;
+}
+
 TEST(DdsHeader, LegacyFormatsNeedNoExtension) {
     const struct {
         uint32_t format;
@@ -119,6 +131,29 @@ TEST(DdsImage, ReadHeaderAndTrailingText) {
     bad.Attach(garbage.data(), garbage.size(), 0, false, true, 1, false);
     EXPECT_EQ(image.ReadHeader(&bad), 0);
     EXPECT_EQ(image.data, nullptr);
+}
+
+TEST(DdsImage, GenerateMipsFillsTheLowerLevels) {
+    KZDDS_IMAGE image;
+    ASSERT_TRUE(image.SetDescription(28, 2, 2, 1, 1, 2, false));
+    ASSERT_TRUE(image.AllocateData(nullptr));
+    KZDDS_LEVEL_VIEW top, below;
+    ASSERT_TRUE(image.GetLevelView(0, 0, &top));
+    const uint8_t texels[16] = {0, 10, 100, 255, 4, 20, 100, 255, 8, 30, 100, 255, 12, 40, 100, 255};
+    std::memcpy(top.pixels, texels, sizeof texels);
+    ASSERT_TRUE(image.GenerateMips(0));
+    ASSERT_TRUE(image.GetLevelView(0, 1, &below));
+    EXPECT_EQ(below.pixels[0], 6);
+    EXPECT_EQ(below.pixels[1], 25);
+    EXPECT_EQ(below.pixels[2], 100);
+    EXPECT_EQ(below.pixels[3], 255);
+    // Formats the builder does not handle, and images without data, fail.
+    KZDDS_IMAGE wide;
+    ASSERT_TRUE(wide.SetDescription(2, 2, 2, 1, 1, 2, false));
+    ASSERT_TRUE(wide.AllocateData(nullptr));
+    EXPECT_FALSE(wide.GenerateMips(0));
+    KZDDS_IMAGE empty;
+    EXPECT_FALSE(empty.GenerateMips(0));
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+#include "kzlibrary/graphics/kztextureresource.h"
+
+#include <cstring>
+#include <new>
+
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/heap/kzheapinterface.h"
+#include "kzlibrary/resource/kzresourcedata.h"
+#include "kzlibrary/resource/kzscenebinary.h"
+#include "kzlibrary/resource/kzsceneresourcehandler.h"
+#include "kzlibrary/texture/kzdds.h"
+
+namespace {
+
+// The image of the archive as a DDS in a global-heap block (owned), or false.
+bool DecodeImage(KZSCENE_RESOURCE* binary, void** dds, uint64_t* dds_size) {
+    uint64_t size = 0;
+    const void* file = binary->GetFile(KZStringCrcConst("texture.dds"), &size);
+    if (!file || !size) file = binary->GetFile(KZStringCrcConst("texture.png"), &size);
+    if (!file || !size) return false;
+    void* copy = KZHeap_Allocate(size, KZ_FILE_HASH, __LINE__, 16, 0);
+    if (!copy) return false;
+    std::memcpy(copy, file, size);
+    *dds = copy;
+    *dds_size = size;
+    uint8_t owned = 1;
+    // The copy is owned, so every buffer the decoder leaves is ours to free.
+    if (KZResourceData_Decode(dds, dds_size, nullptr, &owned, -1, 0) && KZDDS_IMAGE::IsDds(*dds, *dds_size))
+        return true;
+    KZHeap_Free(*dds);
+    return false;
+}
+
+// Creates the texture from a DDS file in memory.
+KZTEXTURE* CreateFromDds(const void* dds, uint64_t dds_size, KZHEAPINTERFACE* dram, string_crc file_hash,
+                         int32_t line) {
+    KZMEMORYSTREAM stream;
+    stream.Attach(const_cast<void*>(dds), dds_size, 0, false, true, 1, false);
+    KZDDS_IMAGE image;
+    if (!image.ReadHeader(&stream) || image.GetHeaderSize() + image.GetDataSize() > dds_size) return nullptr;
+    void* block = KZHeap_AllocateFrom(sizeof(KZTEXTURE), dram ? dram : KZHeap_GetGlobalHeap(), 0, file_hash, line,
+                                      alignof(KZTEXTURE), 0);
+    if (!block) return nullptr;
+    auto* texture = new (block) KZTEXTURE();
+    const auto* data = static_cast<const uint8_t*>(dds) + image.GetHeaderSize();
+    if (KZTexture_Create(texture, image.GetFormat(), image.GetWidth(), image.GetHeight(), image.GetDepth(),
+                         image.GetFaceCount(), image.GetMipCount(), data, 0, KZTEXTURE_ROLE_SAMPLED, nullptr, 0,
+                         file_hash, line) == 1)
+        return texture;
+    texture->Destroy();
+    texture->~KZTEXTURE();
+    KZHeap_Free(block);
+    return nullptr;
+}
+
+void* Create(KZSCENE_RESOURCE* binary, KZHEAPINTERFACE* dram, KZHEAPINTERFACE*, string_crc file_hash, int32_t line) {
+    if (!binary) return nullptr;
+    void* dds = nullptr;
+    uint64_t dds_size = 0;
+    if (!DecodeImage(binary, &dds, &dds_size)) return nullptr;
+    KZTEXTURE* texture = CreateFromDds(dds, dds_size, dram, file_hash, line);
+    KZHeap_Free(dds);
+    return texture;
+}
+
+void Destroy(void* object) {
+    auto* texture = static_cast<KZTEXTURE*>(object);
+    if (!texture) return;
+    texture->Destroy();
+    texture->~KZTEXTURE();
+    KZHeap_Free(texture);
+}
+
+bool IsInUse(void* object) { return object && KZTexture_IsInUse(static_cast<const KZTEXTURE*>(object)); }
+
+const KZRESOURCE_OBJECT_FACTORY kFactory{Create, Destroy, IsInUse, nullptr};
+
+}  // namespace
+
+const KZRESOURCE_OBJECT_FACTORY* KZTextureResource_GetFactory() { return &kFactory; }

@@ -1,0 +1,139 @@
+#include "kzlibrary/graphics/kztextureresource.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kzlibrary/core/kzcrc.h"
+#include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/jpeg2000/kzjpeg2000_testing.h"
+#include "kzlibrary/png/kzpng.h"
+#include "kzlibrary/resource/kzscenebinary.h"
+#include "kzlibrary/resource/kzsceneresourcehandler.h"
+#include "platform/rhi/plat_rhi.h"
+#include "platform/rhi/plat_rhi_trace.h"
+
+namespace rhi = plat::rhi;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// An archive holding one named file.
+class ONE_FILE : public KZSCENE_RESOURCE {
+public:
+    ONE_FILE(const char* name, Bytes bytes) : hash_(KZString_CrcNarrow(name, KZCRC_MAX_TEXT_LENGTH)), bytes_(std::move(bytes)) {}
+    const void* GetFile(string_crc name_hash, uint64_t* size) override {
+        const bool found = name_hash == hash_ && !bytes_.empty();
+        if (size) *size = found ? bytes_.size() : 0;
+        return found ? bytes_.data() : nullptr;
+    }
+    const JSON_VALUE_NODE* GetMetadata() override { return nullptr; }
+
+private:
+    string_crc hash_;
+    Bytes bytes_;
+};
+
+// A 4x2 RGBA image: red rises along x, green along y.
+uint8_t Sample(uint32_t x, uint32_t y, uint32_t channel) {
+    const uint8_t texel[4] = {uint8_t(x * 60), uint8_t(y * 100), 30, 255};
+    return texel[channel];
+}
+
+Bytes MakePng() {
+    KZPNG_IMAGE image;
+    const KZPNG_HEADER header{{0, 0, 0, 4}, {0, 0, 0, 2}, 8, 6, 0, 0, 0};
+    EXPECT_TRUE(image.SetHeader(header));
+    Bytes rgba;
+    for (uint32_t y = 0; y < 2; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+            for (uint32_t c = 0; c < 4; ++c) rgba.push_back(Sample(x, y, c));
+    EXPECT_TRUE(image.EncodeRgba8(rgba.data(), 16));
+    KZMEMORYSTREAM stream;
+    EXPECT_TRUE(stream.AttachNew(nullptr, 0));
+    EXPECT_TRUE(image.Write(&stream, 6, 0x40000000));
+    return Bytes(stream.buffer, stream.buffer + stream.size);
+}
+
+Bytes MakeJpeg2000() {
+    using namespace kzjpeg2000_testing;
+    std::vector<COMPONENT_PLAN> plans;
+    for (uint32_t c = 0; c < 4; ++c) plans.push_back(Plan([c](uint32_t x, uint32_t y) { return int32_t(Sample(x, y, c)); }));
+    return Encode(4, 2, OPJ_CLRSPC_SRGB, plans, OPJ_CODEC_J2K);
+}
+
+class TextureResourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(rhi::CreateDevice(rhi::Backend::kTrace, rhi::DeviceOptions{}, &device_), rhi::Status::kOk);
+        trace_ = rhi::AsTraceDevice(device_.get());
+        KZGraphics_SetDevice(device_.get());
+        KZTexture_InitModule();
+    }
+    void TearDown() override {
+        KZTexture_ShutdownModule();
+        KZGraphics_SetDevice(nullptr);
+    }
+    const KZRESOURCE_OBJECT_FACTORY* Factory() const { return KZTextureResourceHandler_Get()->factory; }
+
+    std::unique_ptr<rhi::Device> device_;
+    rhi::TraceDevice* trace_ = nullptr;
+};
+
+TEST_F(TextureResourceTest, TheModuleInstallsTheFactory) {
+    ASSERT_EQ(Factory(), KZTextureResource_GetFactory());
+    EXPECT_NE(Factory()->create, nullptr);
+    EXPECT_NE(Factory()->destroy, nullptr);
+    EXPECT_NE(Factory()->is_in_use, nullptr);
+}
+
+TEST_F(TextureResourceTest, PngAndJpeg2000ImagesBecomeDeviceTextures) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {{"texture.png", MakePng()},
+                 // The image is recognised by its bytes, whatever the entry says.
+                 {"texture.dds", MakeJpeg2000()}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        ONE_FILE archive(c.name, c.bytes);
+        auto* texture = static_cast<KZTEXTURE*>(Factory()->create(&archive, nullptr, nullptr, 0, __LINE__));
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->format, 28);
+        EXPECT_EQ(texture->width, 4);
+        EXPECT_EQ(texture->height, 2);
+        EXPECT_EQ(texture->GetMipCount(), 1u);
+        ASSERT_NE(texture->device_object, 0u);
+        const rhi::MappedSubresource memory =
+            trace_->SubresourceMemory(static_cast<rhi::Resource>(texture->device_object), 0);
+        ASSERT_NE(memory.data, nullptr);
+        const auto* texels = static_cast<const uint8_t*>(memory.data);
+        for (uint32_t y = 0; y < 2; ++y)
+            for (uint32_t x = 0; x < 4; ++x)
+                for (uint32_t channel = 0; channel < 4; ++channel)
+                    EXPECT_EQ(texels[y * memory.row_pitch + x * 4 + channel], Sample(x, y, channel))
+                        << x << "," << y << " channel " << channel;
+        EXPECT_FALSE(Factory()->is_in_use(texture));
+        Factory()->destroy(texture);
+    }
+}
+
+TEST_F(TextureResourceTest, ArchivesWithoutAnImageMakeNoTexture) {
+    ONE_FILE empty("texture.png", {});
+    EXPECT_EQ(Factory()->create(&empty, nullptr, nullptr, 0, 0), nullptr);
+    ONE_FILE other("notes.txt", {1, 2, 3});
+    EXPECT_EQ(Factory()->create(&other, nullptr, nullptr, 0, 0), nullptr);
+    ONE_FILE junk("texture.png", Bytes(200, 0x5A));
+    EXPECT_EQ(Factory()->create(&junk, nullptr, nullptr, 0, 0), nullptr);
+    EXPECT_EQ(Factory()->create(nullptr, nullptr, nullptr, 0, 0), nullptr);
+    Factory()->destroy(nullptr);
+}
+
+}  // namespace

@@ -532,3 +532,71 @@ TEST(ClothRender, UpdateUploadsWrittenRowsAndReleaseFreesBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// One fixed vertex and one free vertex; the root jumps along +x by one unit.
+struct RootJump {
+    ClothFixture f;
+    CLOTH_SKELETON skeleton{IdentityMatrix(), nullptr, 0};
+    float bone[1][3][4] = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}};
+
+    float FreeXAfterJump(float scale, float limit, bool world_space) {
+        f.rest = {{0, 0, 0, 1}, {0, -1, 0, 1}};
+        f.skin.push_back({{1023, 0, 0, 0}, {0, 0, 0, 0}});
+        f.templ.substep_rate = 60.0f;
+        f.Build(1);
+        f.cloth->velocity_limits[0] = f.cloth->velocity_limits[1] = scale;
+        f.cloth->velocity_limits[2] = f.cloth->velocity_limits[3] = limit;
+        if (world_space) f.cloth->counts |= CLOTH_COUNTS_WORLD_SPACE;
+        skeleton.bones = bone;
+        skeleton.bone_count = 1;
+        Cloth_Reset(f.cloth, &skeleton, nullptr, 1.0f / 60.0f, nullptr);
+        skeleton.root.m[3][0] = 1.0f;
+        KZMATRIX out;
+        EXPECT_TRUE(Cloth_Simulate(f.cloth, 1.0f / 60.0f, KZVECTOR4{}, skeleton, nullptr, 0, &out));
+        EXPECT_EQ(out.m[3][0], 1.0f);  // rendering follows the root
+        return f.cloth->current[1].x;
+    }
+};
+
+}  // namespace
+
+TEST(ClothSimulate, RootMotionIsFeltAsScaledClampedLag) {
+    struct Case {
+        float scale, limit, lag;
+    } cases[] = {
+        {0.0f, 100.0f, 0.0f},        // carried along entirely
+        {1.0f, 100.0f, -1.0f},       // stays where it was in the world
+        {0.5f, 100.0f, -0.5f},
+        {1.0f, 6.0f, -6.0f / 60.0f},  // limited to 6 units per second
+    };
+    for (bool world_space : {false, true}) {
+        for (const Case& c : cases) {
+            RootJump jump;
+            EXPECT_NEAR(jump.FreeXAfterJump(c.scale, c.limit, world_space), c.lag, 1e-5f)
+                << c.scale << " " << c.limit << " world " << world_space;
+        }
+    }
+}
+
+TEST(ClothReset, WithSkeletonSkinsFixedAndCarriesFreeVertices) {
+    ClothFixture f;
+    f.rest = {{1, 0, 0, 1}, {0, -1, 0, 1}};
+    f.skin.push_back({{1023u << 10, 0, 0, 0}, {1u << 12, 0, 0, 0}});  // second slot, bone 1
+    f.Build(1);
+    float bones[2][3][4] = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 2}}};
+    CLOTH_SKELETON skeleton{IdentityMatrix(), bones, 2};
+    skeleton.root.m[3][1] = 5.0f;
+    KZMATRIX out;
+    Cloth_Reset(f.cloth, &skeleton, nullptr, 1.0f / 60.0f, &out);
+    EXPECT_EQ(out.m[3][1], 5.0f);
+    EXPECT_EQ(f.cloth->root_position.y, 5.0f);
+    // Bone 1 lifts z by 2 in skeleton space; cloth space is the root's frame.
+    const float w = 1023.0f / 1024.0f;
+    EXPECT_NEAR(f.cloth->current[0].x, w, 1e-6f);
+    EXPECT_NEAR(f.cloth->current[0].y, -5.0f, 1e-5f);
+    EXPECT_NEAR(f.cloth->current[0].z, 2.0f * w, 1e-6f);
+    EXPECT_EQ(f.cloth->current[1].y, -1.0f);
+    EXPECT_EQ(std::memcmp(f.cloth->current, f.cloth->previous, 2 * sizeof(KZVECTOR4)), 0);
+}

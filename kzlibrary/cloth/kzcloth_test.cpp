@@ -600,3 +600,29 @@ TEST(ClothReset, WithSkeletonSkinsFixedAndCarriesFreeVertices) {
     EXPECT_EQ(f.cloth->current[1].y, -1.0f);
     EXPECT_EQ(std::memcmp(f.cloth->current, f.cloth->previous, 2 * sizeof(KZVECTOR4)), 0);
 }
+
+TEST(ClothSimulate, GravityIsExpressedInClothSpace) {
+    // The root turns a quarter about z: its x axis points along world +y.
+    KZMATRIX turned{};
+    turned.m[0][1] = 1.0f;
+    turned.m[1][0] = -1.0f;
+    turned.m[2][2] = 1.0f;
+    turned.m[3][3] = 1.0f;
+    const float s = 1.0f / 240.0f;
+    const float fall = -10.0f * 0.5f * s * s;
+    for (bool world_space : {false, true}) {
+        ClothFixture f;
+        f.rest = {{0, 0, 0, 1}};
+        f.templ.substep_rate = 60.0f;
+        f.Build(0);
+        if (world_space) f.cloth->counts |= CLOTH_COUNTS_WORLD_SPACE;
+        const CLOTH_SKELETON skeleton{turned, nullptr, 0};
+        f.cloth->root_position = {0, 0, 0, 1};
+        KZMATRIX out;
+        ASSERT_TRUE(Cloth_Simulate(f.cloth, 0.0f, KZVECTOR4{0, -10, 0, 0}, skeleton, nullptr, 0x3F800000u, &out));
+        const KZVECTOR4& p = f.cloth->current[0];
+        EXPECT_NEAR(p.x, world_space ? 0.0f : fall, 1e-9f) << world_space;
+        EXPECT_NEAR(p.y, world_space ? fall : 0.0f, 1e-9f) << world_space;
+        EXPECT_EQ(out.m[0][1], world_space ? 0.0f : 1.0f);
+    }
+}

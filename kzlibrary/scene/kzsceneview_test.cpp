@@ -396,4 +396,21 @@ TEST_F(SceneViewTest, ApplyLoadsTheDeviceState) {
     EXPECT_NE(planes[0].w, planes[2].w);
 }
 
+TEST_F(SceneViewTest, DeferredFieldOfViewIsVertical) {
+    KZSceneView_Init3D(&view_, &target_);
+    view_.SetFieldOfViewDeferred(10922, 1);
+    EXPECT_NEAR(view_.GetProjectionScaleY(), 1.7320508f, 1e-3f);
+    EXPECT_NEAR(view_.scale_x, 1.7320508f * 720.0f / 1280.0f, 1e-3f);
+}
+
+TEST_F(SceneViewTest, ViewportRectClearsFollowOnlyWhenTheRectangleMoves) {
+    KZSceneView_Init3D(&view_, &target_);
+    view_.dirty = 0;
+    view_.SetViewportRect(V(-640, 360, -5), V(640, -360, -50));
+    EXPECT_EQ(view_.follow, 1);  // only the depths changed
+    EXPECT_EQ(view_.dirty, 0xF3);
+    view_.SetViewportRect(V(-64, 36, -5), V(64, -36, -50));
+    EXPECT_EQ(view_.follow, 0);
+}
+
 }  // namespace

@@ -81,3 +81,47 @@ const KZRESOURCE_OBJECT_FACTORY kFactory{Create, Destroy, IsInUse, nullptr};
 }  // namespace
 
 const KZRESOURCE_OBJECT_FACTORY* KZTextureResource_GetFactory() { return &kFactory; }
+
+uint32_t KZTEXTURE_EXPORT_VIEW::GetFormat() const { return static_cast<uint32_t>(texture_->format); }
+uint32_t KZTEXTURE_EXPORT_VIEW::GetWidth() const { return texture_->width; }
+uint32_t KZTEXTURE_EXPORT_VIEW::GetHeight() const { return texture_->height; }
+uint32_t KZTEXTURE_EXPORT_VIEW::GetDepth() const { return texture_->depth; }
+uint32_t KZTEXTURE_EXPORT_VIEW::GetArraySize() const { return texture_->array_size; }
+uint32_t KZTEXTURE_EXPORT_VIEW::GetMipCount() const { return texture_->GetMipCount(); }
+uint32_t KZTEXTURE_EXPORT_VIEW::GetUsage() const { return texture_->GetColorClass(); }
+
+bool KZTEXTURE_EXPORT_VIEW::IsCubeKind() const {
+    const uint32_t kind = texture_->GetKind();
+    return kind == KZTEXTURE_KIND_CUBE || kind == KZTEXTURE_KIND_CUBE_ARRAY;
+}
+
+const uint8_t* KZTEXTURE_EXPORT_VIEW::SliceData(uint32_t face, uint32_t level, uint32_t slice) const {
+    const uint32_t depth = level < 32 ? uint32_t{texture_->depth} >> level : 0;
+    if (slice >= (depth ? depth : 1)) return nullptr;
+    const auto* mip = static_cast<const uint8_t*>(KZTexture_GetMipData(texture_, face, level));
+    return mip ? mip + uint64_t{slice} * texture_->GetSlicePitch(level) : nullptr;
+}
+
+bool KZTEXTURE_EXPORT_VIEW::ReadLevel(uint32_t face, uint32_t level, uint32_t slice, void* out, uint64_t size) const {
+    const uint8_t* source = SliceData(face, level, slice);
+    if (!source || !out || size != texture_->GetSlicePitch(level)) return false;
+    std::memcpy(out, source, size);
+    return true;
+}
+
+bool KZTEXTURE_EXPORT_VIEW::ReadLevelRgba8(uint32_t face, uint32_t level, uint32_t slice, void* out) const {
+    const uint32_t format = GetFormat();
+    const bool rgba = format == 27 || format == 28 || format == 29;
+    const bool bgra = format == 87 || format == 90 || format == 91;
+    const uint8_t* source = SliceData(face, level, slice);
+    if (!(rgba || bgra) || !source || !out) return false;
+    const uint64_t bytes = texture_->GetSlicePitch(level);
+    auto* target = static_cast<uint8_t*>(out);
+    for (uint64_t i = 0; i + 3 < bytes; i += 4) {
+        target[i + 0] = source[i + (bgra ? 2 : 0)];
+        target[i + 1] = source[i + 1];
+        target[i + 2] = source[i + (bgra ? 0 : 2)];
+        target[i + 3] = source[i + 3];
+    }
+    return true;
+}

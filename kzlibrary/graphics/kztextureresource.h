@@ -3,7 +3,35 @@
 // decoder takes), decodes it to a DDS and creates the texture from its levels.
 #pragma once
 
+#include "kzlibrary/resource/kztextureexport.h"
+
+class KZTEXTURE;
 struct KZRESOURCE_OBJECT_FACTORY;
 
 // The factory the texture module installs when it starts.
 const KZRESOURCE_OBJECT_FACTORY* KZTextureResource_GetFactory();
+
+// A texture as a texture export reads it: from its CPU copy, so a texture
+// that keeps none exports nothing. The texture must outlive the view.
+class KZTEXTURE_EXPORT_VIEW : public KZTEXTUREEXPORT_SOURCE {
+public:
+    explicit KZTEXTURE_EXPORT_VIEW(KZTEXTURE* texture) : texture_(texture) {}
+    uint32_t GetFormat() const override;
+    uint32_t GetWidth() const override;
+    uint32_t GetHeight() const override;
+    uint32_t GetDepth() const override;
+    uint32_t GetArraySize() const override;
+    uint32_t GetMipCount() const override;
+    bool IsCubeKind() const override;
+    // The texture's colour class.
+    uint32_t GetUsage() const override;
+    // Textures keep no export access word: none is written.
+    uint32_t GetAccess() const override { return 0; }
+    bool ReadLevel(uint32_t face, uint32_t level, uint32_t slice, void* out, uint64_t size) const override;
+    // R8G8B8A8 and B8G8R8A8 textures only.
+    bool ReadLevelRgba8(uint32_t face, uint32_t level, uint32_t slice, void* out) const override;
+
+private:
+    const uint8_t* SliceData(uint32_t face, uint32_t level, uint32_t slice) const;
+    KZTEXTURE* texture_;
+};

@@ -136,4 +136,62 @@ TEST_F(TextureResourceTest, ArchivesWithoutAnImageMakeNoTexture) {
     Factory()->destroy(nullptr);
 }
 
+TEST_F(TextureResourceTest, ExportsReadTheTexturesOwnCopy) {
+    const uint8_t texels[4 * 2 * 4] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                                       17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
+    // Only textures written from the CPU keep a copy to read.
+    KZTEXTURE_PARAMETERS kept;
+    kept.access_class = KZTEXTURE_ACCESS_READ_WRITE;
+    for (uint32_t format : {28u, 87u}) {
+        SCOPED_TRACE(format);
+        KZTEXTURE texture;
+        ASSERT_EQ(KZTexture_Create(&texture, format, 4, 2, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_SAMPLED, &kept, 0, 0,
+                                   __LINE__),
+                  1);
+        void* copy = KZTexture_GetMipData(&texture, 0, 0);
+        ASSERT_NE(copy, nullptr);
+        std::memcpy(copy, texels, sizeof texels);
+        const KZTEXTURE_EXPORT_VIEW view(&texture);
+        EXPECT_EQ(view.GetFormat(), format);
+        EXPECT_EQ(view.GetWidth(), 4u);
+        EXPECT_EQ(view.GetHeight(), 2u);
+        EXPECT_EQ(view.GetMipCount(), 1u);
+        EXPECT_FALSE(view.IsCubeKind());
+        uint8_t read[sizeof texels] = {};
+        ASSERT_TRUE(view.ReadLevel(0, 0, 0, read, sizeof read));
+        EXPECT_EQ(std::memcmp(read, texels, sizeof texels), 0);
+        EXPECT_FALSE(view.ReadLevel(0, 0, 0, read, sizeof read - 1));  // the wrong size
+        EXPECT_FALSE(view.ReadLevel(0, 0, 1, read, sizeof read));      // past the depth
+        EXPECT_FALSE(view.ReadLevel(1, 0, 0, read, sizeof read));      // past the faces
+        ASSERT_TRUE(view.ReadLevelRgba8(0, 0, 0, read));
+        EXPECT_EQ(read[0], format == 28 ? 1 : 3);
+        EXPECT_EQ(read[2], format == 28 ? 3 : 1);
+        EXPECT_EQ(read[3], 4);
+
+        KZMEMORYSTREAM stream;
+        ASSERT_TRUE(stream.AttachNew(nullptr, 0));
+        ASSERT_EQ(KZTextureExport_WriteDds(&view, &stream, 0, 0, 0, 0), 1);
+        ASSERT_GE(stream.size, sizeof texels);
+        EXPECT_EQ(std::memcmp(stream.buffer + stream.size - sizeof texels, texels, sizeof texels), 0);
+        texture.Destroy();
+    }
+    KZTEXTURE block;
+    ASSERT_EQ(KZTexture_Create(&block, 71, 4, 4, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_SAMPLED, &kept, 0, 0, __LINE__),
+              1);
+    uint8_t rgba[64];
+    EXPECT_FALSE(KZTEXTURE_EXPORT_VIEW(&block).ReadLevelRgba8(0, 0, 0, rgba));
+    block.Destroy();
+    // A texture without a copy exports nothing rather than garbage.
+    KZTEXTURE uploaded;
+    ASSERT_EQ(KZTexture_Create(&uploaded, 28, 4, 2, 1, 1, 1, texels, 5, KZTEXTURE_ROLE_SAMPLED, nullptr, 0, 0,
+                               __LINE__),
+              1);
+    const KZTEXTURE_EXPORT_VIEW uploaded_view(&uploaded);
+    EXPECT_FALSE(uploaded_view.ReadLevelRgba8(0, 0, 0, rgba));
+    KZMEMORYSTREAM stream;
+    ASSERT_TRUE(stream.AttachNew(nullptr, 0));
+    EXPECT_EQ(KZTextureExport_WriteDds(&uploaded_view, &stream, 0, 0, 0, 0), 0);
+    uploaded.Destroy();
+}
+
 }  // namespace

@@ -29,6 +29,7 @@ struct FrameState {
     uint64_t last_present_begin = 0;
     uint64_t last_measure = 0;
     float measured_frame_time = 0.0f;
+    std::atomic<int32_t> present_interval{1};
     std::atomic<int> synchronous_submit{0};
     std::atomic<int> suspended{0};
     void (*suspend_callback)(void*) = nullptr;
@@ -231,6 +232,9 @@ void KZScreen_EndFrame(int present) {
 
 void KZScreen_SetSynchronousSubmit(int synchronous) { g_screen.synchronous_submit.store(synchronous ? 1 : 0); }
 float KZScreen_GetMeasuredFrameTime() { return g_screen.measured_frame_time; }
+
+void KZScreen_SetPresentInterval(int32_t interval) { g_screen.present_interval.store(interval < 0 ? 0 : interval); }
+int32_t KZScreen_GetPresentInterval() { return g_screen.present_interval.load(); }
 
 void KZScreen_SetSuspendCallback(void (*function)(void*), void* argument) {
     g_screen.suspend_callback = function;

@@ -67,6 +67,11 @@ void KZScreen_EndFrame(int present);
 // When set, EndFrame waits until the render thread has finished the list.
 void KZScreen_SetSynchronousSubmit(int synchronous);
 float KZScreen_GetMeasuredFrameTime();
+// Display refreshes per presented frame: 1 every refresh, 2 every second one,
+// 0 presents at once without waiting for a refresh. The main loop's pacing
+// decides it; the present seam reads it. Negative values are taken as 0.
+void KZScreen_SetPresentInterval(int32_t interval);
+int32_t KZScreen_GetPresentInterval();
 
 void KZScreen_SetSuspendCallback(void (*function)(void*), void* argument);
 void KZScreen_SetResumeCallback(void (*function)(void*), void* argument);

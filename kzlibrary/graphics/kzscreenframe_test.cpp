@@ -140,4 +140,15 @@ TEST_F(ScreenFrames, WorkPostedOutsideAFrameRunsOnTheRenderThreadInsideItsLock) 
     EXPECT_EQ(KZDisplayListPool_GetActive()->render_thread.load(), thread);
 }
 
+TEST(ScreenPresentInterval, KeepsTheIntervalItIsGivenAndNeverANegativeOne) {
+    EXPECT_EQ(KZScreen_GetPresentInterval(), 1);
+    KZScreen_SetPresentInterval(2);
+    EXPECT_EQ(KZScreen_GetPresentInterval(), 2);
+    KZScreen_SetPresentInterval(0);
+    EXPECT_EQ(KZScreen_GetPresentInterval(), 0);
+    KZScreen_SetPresentInterval(-3);
+    EXPECT_EQ(KZScreen_GetPresentInterval(), 0);
+    KZScreen_SetPresentInterval(1);
+}
+
 }  // namespace

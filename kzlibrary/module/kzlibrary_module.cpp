@@ -8,6 +8,7 @@
 #include "kzlibrary/input/kzcontroller.h"
 #include "kzlibrary/jobgraph/kzjobgraph.h"
 #include "kzlibrary/report/kzreport.h"
+#include "kzlibrary/scene/kzsceneview.h"
 #include "kzlibrary/system/kzrandom.h"
 
 namespace {
@@ -19,7 +20,7 @@ int32_t g_init_calls = 0;
 void SeedRandomWithOne() { KZRandom_Seed(1u); }
 
 constexpr KZLIBRARY_STARTUP_FUNCTION kDefaultStartups[KZLIBRARY_STARTUP_STEP_COUNT] = {
-    &SeedRandomWithOne,          &KZController_InitModule, nullptr, &KZTexture_InitModule, nullptr, nullptr,
+    &SeedRandomWithOne, &KZController_InitModule, nullptr, &KZTexture_InitModule, nullptr, &KZSceneView_InitModule,
     &KZJobGraph_NoteModuleStart, &KZReport_InitModule,
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kzlibrary/scene/kzsceneview.h"
+
 #include <utility>
 #include <vector>
 
@@ -60,9 +62,9 @@ TEST_F(LibraryStartup, SeedsTheRandomGeneratorWithOneAndCountsTheJobGraph) {
 }
 
 TEST_F(LibraryStartup, OnlyTheStepsOwnedElsewhereAreEmptyByDefault) {
+    EXPECT_EQ(KZLibrary_GetDefaultStartupFunction(KZLIBRARY_STARTUP_SCENE_VIEWS), &KZSceneView_InitModule);
     for (int32_t step = 0; step < KZLIBRARY_STARTUP_STEP_COUNT; ++step) {
-        const bool owned_elsewhere = step == KZLIBRARY_STARTUP_SCREEN || step == KZLIBRARY_STARTUP_DRAWING ||
-                                     step == KZLIBRARY_STARTUP_SCENE_VIEWS;
+        const bool owned_elsewhere = step == KZLIBRARY_STARTUP_SCREEN || step == KZLIBRARY_STARTUP_DRAWING;
         EXPECT_EQ(KZLibrary_GetDefaultStartupFunction(static_cast<KZLIBRARY_STARTUP_STEP>(step)) == nullptr,
                   owned_elsewhere)
             << step;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "kzlibrary/core/kzdonothing.h"
+#include "kzlibrary/graphics/kzdisplaylistexec.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/thread/kzticks.h"
@@ -44,19 +45,6 @@ uint64_t SecondsToTicks(float seconds) {
     return static_cast<uint64_t>(static_cast<double>(seconds) * static_cast<double>(KZSystem_GetTicksPerSecond()));
 }
 
-// Without an executor the render thread still runs the Call commands, so that
-// work posted to it (uploads, read-backs) is done.
-void RunCallCommands(KZDISPLAYLIST* list) {
-    const uint8_t* command = list->buffer_start;
-    while (command && command + 4 <= list->cursor) {
-        const uint16_t size = KZDisplayList_CommandSize(command);
-        const uint8_t opcode = KZDisplayList_CommandOpcode(command);
-        if (size < 4 || opcode == KZDL_OP_END || opcode == KZDL_OP_END0) return;
-        if (opcode == KZDL_OP_CALL)
-            KZDisplayList_GetPointer<void(void*)>(command, 8)(KZDisplayList_GetPointer<void>(command, 16));
-        command = opcode == KZDL_OP_JUMP ? KZDisplayList_GetPointer<const uint8_t>(command, 8) : command + size;
-    }
-}
 
 void RunAfterExecutionCallbacks(KZDISPLAYLIST* list) {
     KZDISPLAYLIST_CALLBACK_NODE* node = list->after_execution_callbacks;
@@ -110,7 +98,7 @@ bool KZSCREEN_RENDERTHREAD::RenderFrame() {
         if (g_screen.seams.execute)
             g_screen.seams.execute(list);
         else
-            RunCallCommands(list);
+            KZDisplayList_ExecuteList(list);
     }
     // The list's pooled constant buffers are free again once it ran (the
     // executor may already have done so; doing it twice changes nothing).

@@ -27,13 +27,14 @@ class KZSCREEN_RENDERTHREAD : public KZTHREAD {
 };
 
 // Where the screen meets the window, the device and the executor. Every entry
-// may stay null: the render thread then only runs Call commands and presents nothing.
+// may stay null: the render thread then runs lists with the engine's own
+// executor and presents nothing.
 struct KZSCREEN_SEAMS {
     // Pumps the window's messages on the render thread.
     void (*pump_messages)();
     // True while the window is minimised (the render thread then sleeps).
     bool (*is_minimised)();
-    // Executes a list's commands on the render thread.
+    // Executes a list's commands on the render thread (null: the engine's executor).
     void (*execute)(KZDISPLAYLIST* list);
     // Presents the back buffer after a presenting list.
     void (*present)(KZDISPLAYLIST* list);

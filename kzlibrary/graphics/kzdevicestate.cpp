@@ -1,0 +1,211 @@
+#include "kzlibrary/graphics/kzdevicestate.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "platform/rhi/plat_rhi.h"
+
+namespace rhi = plat::rhi;
+
+namespace {
+
+KZDEVICE_STATE_CACHE g_cache;
+
+constexpr uint8_t kAlphaEquivalent[20] = {0, 1, 2, 5, 6, 5, 6, 7, 8, 7, 8, 11, 12, 13, 14, 15, 18, 19, 18, 19};
+
+template <class Operation>
+void ForStages(uint32_t stage, Operation operation) {
+    if (stage == KZDEVICESTATE_ALL_STAGES) {
+        for (uint32_t s = 0; s < KZDEVICESTATE_STAGES; ++s) operation(g_cache.stages[s], s);
+    } else if (stage < KZDEVICESTATE_STAGES) {
+        operation(g_cache.stages[stage], stage);
+    }
+}
+
+// Sends the slots of mask in runs of consecutive slots, one call per run.
+template <class Send>
+void SendRuns(uint64_t mask, Send send) {
+    while (mask) {
+        const uint32_t first = static_cast<uint32_t>(std::countr_zero(mask));
+        const uint32_t length = static_cast<uint32_t>(std::countr_one(mask >> first));
+        send(first, length);
+        mask = length + first >= 64 ? 0 : mask & ~(((uint64_t{1} << length) - 1) << first);
+    }
+}
+
+void FlushTargets(rhi::Context& context) {
+    const uint32_t colour_count = ((g_cache.target_block[2] | g_cache.target_block[3] << 8) >> 1) & 0xFF;
+    const uint32_t count = std::min<uint32_t>({g_cache.pixel_output_count, colour_count, 8});
+    rhi::RenderTargetView views[8];
+    for (uint32_t i = 0; i < count; ++i) views[i] = static_cast<rhi::RenderTargetView>(g_cache.render_targets[i]);
+    context.OMSetRenderTargets(count, views, static_cast<rhi::DepthStencilView>(g_cache.depth_view));
+}
+
+uint32_t SlotCount(uint32_t mask) { return mask ? 32u - static_cast<uint32_t>(std::countl_zero(mask)) : 0u; }
+
+// Clear bits inside the range are sent as nulls, and slots set last time but
+// not now are unbound by sending the longer of the two ranges.
+void FlushComputeViews(rhi::Context& context) {
+    const uint32_t count = std::max(SlotCount(g_cache.compute_view_mask), SlotCount(g_cache.compute_view_mask_sent));
+    if (count) {
+        rhi::UnorderedAccessView views[8];
+        uint32_t counts[8];
+        for (uint32_t i = 0; i < count; ++i) {
+            const bool wanted = (g_cache.compute_view_mask >> i) & 1;
+            views[i] = static_cast<rhi::UnorderedAccessView>(wanted ? g_cache.compute_views[i] : 0);
+            counts[i] = wanted ? g_cache.compute_view_counts[i] : UINT32_MAX;
+        }
+        context.CSSetUnorderedAccessViews(0, count, views, counts);
+    }
+    g_cache.compute_view_mask_sent = g_cache.compute_view_mask;
+}
+
+void FlushStage(rhi::Context& context, uint32_t stage_number) {
+    KZDEVICESTATE_STAGE& stage = g_cache.stages[stage_number];
+    const auto stage_id = static_cast<rhi::Stage>(stage_number);
+    const uint64_t buffers = stage.dirty_constant_buffers & g_cache.pass.constant_buffers[stage_number];
+    stage.dirty_constant_buffers = static_cast<uint16_t>(stage.dirty_constant_buffers & ~buffers);
+    SendRuns(buffers, [&](uint32_t first, uint32_t length) {
+        rhi::Resource run[14];
+        for (uint32_t i = 0; i < length; ++i) run[i] = static_cast<rhi::Resource>(stage.constant_buffers[first + i]);
+        context.SetConstantBuffers(stage_id, first, length, run);
+    });
+    const uint64_t samplers = stage.dirty_samplers & g_cache.pass.samplers[stage_number];
+    stage.dirty_samplers = static_cast<uint16_t>(stage.dirty_samplers & ~samplers);
+    SendRuns(samplers, [&](uint32_t first, uint32_t length) {
+        rhi::SamplerState run[16];
+        for (uint32_t i = 0; i < length; ++i) run[i] = static_cast<rhi::SamplerState>(stage.samplers[first + i]);
+        context.SetSamplers(stage_id, first, length, run);
+    });
+    const uint64_t views = stage.dirty_shader_resources & g_cache.pass.shader_resources[stage_number];
+    stage.dirty_shader_resources &= ~views;
+    SendRuns(views, [&](uint32_t first, uint32_t length) {
+        rhi::ShaderResourceView run[KZDEVICESTATE_TRACKED_VIEWS];
+        for (uint32_t i = 0; i < length; ++i)
+            run[i] = static_cast<rhi::ShaderResourceView>(stage.shader_resources[first + i]);
+        context.SetShaderResources(stage_id, first, length, run);
+    });
+}
+
+}  // namespace
+
+KZDEVICE_STATE_CACHE* KZDeviceState_Get() { return &g_cache; }
+
+void KZDeviceState_Clear() {
+    std::memset(&g_cache, 0, sizeof g_cache);
+    g_cache.depth_writable = 1;
+    g_cache.stencil_writable = 1;
+}
+
+void KZDeviceState_SetConstantBuffer(uint32_t stage, uint32_t slot, uint32_t buffer) {
+    if (slot >= 14) return;
+    ForStages(stage, [&](KZDEVICESTATE_STAGE& s, uint32_t number) {
+        if (s.constant_buffers[slot] == buffer) return;
+        s.constant_buffers[slot] = buffer;
+        s.dirty_constant_buffers = static_cast<uint16_t>(s.dirty_constant_buffers | 1u << slot);
+        g_cache.flags = static_cast<uint16_t>(g_cache.flags | 1u << number);
+    });
+}
+
+void KZDeviceState_SetSampler(uint32_t stage, uint32_t slot, uint32_t sampler) {
+    if (slot >= 16) return;
+    ForStages(stage, [&](KZDEVICESTATE_STAGE& s, uint32_t number) {
+        if (s.samplers[slot] == sampler) return;
+        s.samplers[slot] = sampler;
+        s.dirty_samplers = static_cast<uint16_t>(s.dirty_samplers | 1u << slot);
+        g_cache.flags = static_cast<uint16_t>(g_cache.flags | 1u << number);
+    });
+}
+
+void KZDeviceState_SetShaderResource(uint32_t stage, uint32_t slot, uint32_t view, bool may_alias_output,
+                                     const void* source) {
+    if (slot >= KZDEVICESTATE_TRACKED_VIEWS) return;
+    const uint64_t bit = uint64_t{1} << slot;
+    ForStages(stage, [&](KZDEVICESTATE_STAGE& s, uint32_t number) {
+        s.may_alias = may_alias_output ? s.may_alias | bit : s.may_alias & ~bit;
+        if (s.shader_resources[slot] == view && s.resource_sources[slot] == source) return;
+        s.shader_resources[slot] = view;
+        s.resource_sources[slot] = source;
+        s.dirty_shader_resources |= bit;
+        g_cache.flags = static_cast<uint16_t>(g_cache.flags | 1u << number);
+    });
+}
+
+void KZDeviceState_SetUnorderedView(uint32_t stage, uint32_t slot, uint32_t view, uint32_t initial_count) {
+    if (slot >= 8) return;
+    auto update = [&](uint32_t* views, uint32_t* counts, uint16_t flag) {
+        if (views[slot] == view && counts[slot] == initial_count) return;
+        views[slot] = view;
+        counts[slot] = initial_count;
+        g_cache.flags = static_cast<uint16_t>(g_cache.flags | flag);
+    };
+    if (stage == rhi::kStagePixel || stage == KZDEVICESTATE_ALL_STAGES)
+        update(g_cache.pixel_views, g_cache.pixel_view_counts, KZDEVICESTATE_TARGETS_CHANGED);
+    if (stage == rhi::kStageCompute || stage == KZDEVICESTATE_ALL_STAGES) {
+        update(g_cache.compute_views, g_cache.compute_view_counts, KZDEVICESTATE_COMPUTE_VIEWS_CHANGED);
+        const uint8_t bit = static_cast<uint8_t>(1u << slot);
+        const uint8_t mask = view ? g_cache.compute_view_mask | bit : g_cache.compute_view_mask & ~bit;
+        if (mask != g_cache.compute_view_mask) g_cache.flags |= KZDEVICESTATE_COMPUTE_VIEWS_CHANGED;
+        g_cache.compute_view_mask = mask;
+    }
+}
+
+void KZDeviceState_SetPass(const KZPASS_SLOTS* slots, uint32_t pixel_output_count, uint32_t pixel_view_mask) {
+    g_cache.pass = slots ? *slots : KZPASS_SLOTS{};
+    if (pixel_output_count != g_cache.pixel_output_count || pixel_view_mask != g_cache.pixel_view_mask)
+        g_cache.flags |= KZDEVICESTATE_TARGETS_CHANGED;
+    g_cache.pixel_output_count = static_cast<uint8_t>(pixel_output_count);
+    g_cache.pixel_view_mask = static_cast<uint8_t>(pixel_view_mask);
+}
+
+void KZDeviceState_Flush(rhi::Context& context) {
+    if (g_cache.flags & (KZDEVICESTATE_TARGETS_CHANGED | KZDEVICESTATE_TARGETS_REMADE)) FlushTargets(context);
+    if (g_cache.flags & KZDEVICESTATE_COMPUTE_VIEWS_CHANGED) FlushComputeViews(context);
+    // Dirty stages the pass has no shader for stay dirty until a pass uses them.
+    const uint16_t processed = static_cast<uint16_t>(g_cache.flags & g_cache.pass.stages & 0x3F);
+    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage)
+        if (processed & (1u << stage)) FlushStage(context, stage);
+    g_cache.flags = static_cast<uint16_t>(g_cache.flags & 0x3F & ~processed);
+}
+
+void KZDeviceState_SetVertexBuffer(rhi::Context& context, uint32_t slot, uint32_t buffer, uint32_t stride,
+                                   uint32_t offset) {
+    if (slot >= 32) return;
+    if (g_cache.vertex_buffers[slot] == buffer && g_cache.vertex_strides[slot] == stride &&
+        g_cache.vertex_offsets[slot] == offset)
+        return;
+    g_cache.vertex_buffers[slot] = buffer;
+    g_cache.vertex_strides[slot] = stride;
+    g_cache.vertex_offsets[slot] = offset;
+    const auto resource = static_cast<rhi::Resource>(buffer);
+    context.IASetVertexBuffers(slot, 1, &resource, &stride, &offset);
+}
+
+void KZDeviceState_SetBlendState(rhi::Context& context, uint32_t state, const float* factor, uint32_t sample_mask) {
+    static constexpr float kOnes[4] = {1, 1, 1, 1};
+    if (!factor) factor = kOnes;
+    if (g_cache.blend_state == state && std::memcmp(g_cache.blend_factor, factor, sizeof g_cache.blend_factor) == 0 &&
+        g_cache.sample_mask == sample_mask)
+        return;
+    g_cache.blend_state = state;
+    std::memcpy(g_cache.blend_factor, factor, sizeof g_cache.blend_factor);
+    g_cache.sample_mask = sample_mask;
+    context.OMSetBlendState(static_cast<rhi::BlendState>(state), factor, sample_mask);
+}
+
+uint32_t KZDevice_BlendAlphaEquivalent(uint32_t factor) { return factor < 20 ? kAlphaEquivalent[factor] : 0; }
+
+void KZDevice_UploadBuffer(uint32_t buffer, const void* bytes, uint32_t size) {
+    rhi::Device* device = KZGraphics_GetDevice();
+    if (!device || !buffer || !bytes) return;
+    const auto resource = static_cast<rhi::Resource>(buffer);
+    rhi::TextureDesc desc;
+    if (!device->GetResourceDesc(resource, &desc)) return;
+    rhi::Context& context = device->GetImmediateContext();
+    rhi::MappedSubresource mapped;
+    if (context.Map(resource, 0, rhi::kMapWriteDiscard, 0, &mapped) != rhi::Status::kOk || !mapped.data) return;
+    std::memcpy(mapped.data, bytes, std::min(size, desc.width));
+    context.Unmap(resource, 0);
+}

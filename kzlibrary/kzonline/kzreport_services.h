@@ -186,5 +186,3 @@ extern KZASSERT_LIGHT_HOOK KZAssert_LightHook;
 // The default handler: counts nesting and asks to break.
 int32_t KZAssert_DefaultLightHook(const kzwchar* message, const kzwchar* function, const kzwchar* file, int32_t line);
 
-// Starts the report facility (defined with the reporter).
-void KZReport_InitModule();

@@ -35,6 +35,10 @@ function(kz_layer NAME)
         add_executable(${NAME}_tests ${tests})
         kz_link_layers(${NAME}_tests ${NAME})
         target_link_libraries(${NAME}_tests PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+        # Test bodies are mostly assertion macros: optimising them and carrying
+        # full debug types costs about two thirds of their compile time and buys
+        # nothing; line tables are enough for sanitizer reports.
+        target_compile_options(${NAME}_tests PRIVATE $<$<CONFIG:Debug>:-O0 -g1>)
         gtest_discover_tests(${NAME}_tests
             WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
             DISCOVERY_TIMEOUT 60

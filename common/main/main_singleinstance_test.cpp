@@ -32,12 +32,17 @@ TEST(MainSingleInstance, SecondCopyRaisesTheFirstAndEndsWithZero) {
 }
 
 TEST(MainSingleInstance, TheProgramCheckEndsASecondCopyWithExitCodeZero) {
-    setenv("XDG_RUNTIME_DIR", ::testing::TempDir().c_str(), 1);
+    // A folder of our own: a running game (or another test run) may hold the
+    // real lock in the shared temporary folder.
+    std::string folder = ::testing::TempDir() + "kztest-instance-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     plat::SingleInstance first("QBL ZJ15");
     ASSERT_EQ(first.Acquire(), plat::SingleInstanceStatus::Acquired);
     EXPECT_EXIT(Main_CheckSingleInstance(), ::testing::ExitedWithCode(0), "");
     EXPECT_TRUE(first.TakeRaiseRequest());
     first.Release();
     unlink(first.LockPath().c_str());
+    rmdir(folder.c_str());
     unsetenv("XDG_RUNTIME_DIR");
 }

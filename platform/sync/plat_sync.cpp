@@ -301,8 +301,16 @@ void GetCurrentThreadName(char* out, uint32_t capacity) {
 void SetCurrentThreadPriority(int priority) {
     if (priority < -2) priority = -2;
     if (priority > 2) priority = 2;
+    // Thread priorities are relative to the process's own, as its nice value
+    // is: a program started under `nice` keeps that offset on every thread.
     // Failure (no privilege to raise) leaves the thread as it was.
-    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -2 * priority);
+    errno = 0;
+    int base = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+    if (base == -1 && errno != 0) base = 0;
+    int nice = base - 2 * priority;
+    if (nice < -20) nice = -20;
+    if (nice > 19) nice = 19;
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice);
 }
 
 uint64_t ProcessAffinityMask() {

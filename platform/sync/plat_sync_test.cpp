@@ -278,11 +278,11 @@ TEST(PlatPriority, LoweringMapsOntoTheThreadsNiceValue) {
     const int base = getpriority(PRIO_PROCESS, 0);
     int seen = 0;
     std::thread other([&] {
-        plat::SetCurrentThreadPriority(-2);  // lowest: nice +4 (lowering needs no privilege)
+        plat::SetCurrentThreadPriority(-2);  // lowest: the process's nice + 4 (lowering needs no privilege)
         seen = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
     });
     other.join();
-    EXPECT_EQ(seen, base > 4 ? base : 4);
+    EXPECT_EQ(seen, base + 4 > 19 ? 19 : base + 4);
     EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())), base) << "only the calling thread changes";
 }
 

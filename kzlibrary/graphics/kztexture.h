@@ -217,6 +217,50 @@ class KZTEXTURE : public KZBASECLASS {
     void ReleaseDeviceObjects();
     int32_t GetLastUseFence() const;
 
+    // CPU texel work on the memory (kztexture_texels.cpp). Box copies count
+    // block-compressed formats in 4x4 blocks; everything else counts texels.
+    // Boxes must lie inside the level; rectangles are cut to it.
+    void ReadBox(uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, uint32_t z, uint32_t box_width,
+                 uint32_t box_height, uint32_t box_depth, void* destination, uint32_t bit_offset, uint64_t row_pitch,
+                 uint64_t slice_pitch);
+    void WriteBox(uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, uint32_t z, uint32_t box_width,
+                  uint32_t box_height, uint32_t box_depth, const void* source, uint32_t bit_offset,
+                  uint64_t row_pitch, uint64_t slice_pitch);
+    void ReadBoxSynced(uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, uint32_t z, uint32_t box_width,
+                       uint32_t box_height, uint32_t box_depth, void* destination, uint32_t bit_offset,
+                       uint64_t row_pitch, uint64_t slice_pitch);
+    void WriteBoxSynced(uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, uint32_t z, uint32_t box_width,
+                        uint32_t box_height, uint32_t box_depth, const void* source, uint32_t bit_offset,
+                        uint64_t row_pitch, uint64_t slice_pitch);
+    // The box's first byte, the bit offset of x within it and the level's
+    // pitches; null without memory or outside the texture.
+    uint8_t* GetBoxAddress(uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, uint32_t z, uint32_t* bit_offset,
+                           uint64_t* row_pitch, uint64_t* slice_pitch);
+    void ReadTexel(float* destination, uint32_t x, uint32_t y, uint32_t z, uint32_t mip, uint32_t slice);
+    void ReadColors(uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, uint32_t z, uint32_t box_width,
+                    uint32_t box_height, uint32_t box_depth, void* destination, uint64_t row_pitch,
+                    uint64_t slice_pitch);
+    void ReadVectors(uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, uint32_t z, uint32_t box_width,
+                     uint32_t box_height, uint32_t box_depth, void* destination, uint64_t row_pitch,
+                     uint64_t slice_pitch);
+    void WriteColors(uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, uint32_t z, uint32_t box_width,
+                     uint32_t box_height, uint32_t box_depth, const void* source, uint64_t row_pitch,
+                     uint64_t slice_pitch);
+    void WriteVectors(uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, uint32_t z, uint32_t box_width,
+                      uint32_t box_height, uint32_t box_depth, const void* source, uint64_t row_pitch,
+                      uint64_t slice_pitch);
+    // Bilinear, coordinates 0-1.
+    void Sample(float* destination, float u, float v, float w, uint32_t slice, uint32_t mip, bool wrap_u,
+                bool wrap_v, bool wrap_w);
+    void SampleCube(float* destination, const float* direction, uint32_t mip);
+    // Blend modes: 0 replace (with conversion), 1 by source alpha, 2 add, 3
+    // alpha test. unused is read by nothing; buffer null: one of buffer_size
+    // bytes (0x8000 when 0) is made for the call.
+    void CopyRegion(uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, uint32_t z, KZTEXTURE* source,
+                    uint32_t source_slice, uint32_t source_mip, uint32_t source_x, uint32_t source_y,
+                    uint32_t source_z, uint32_t region_width, uint32_t region_height, uint32_t region_depth,
+                    uint32_t blend_mode, float blend_factor, uint32_t unused, uint32_t buffer_size, void* buffer);
+
     const float* GetOffset() const { return description.offset; }
     const float* GetScale() const { return description.scale; }
 
@@ -274,6 +318,13 @@ int KZTexture_Create(KZTEXTURE* texture, uint32_t format, uint32_t width, uint32
 int KZTexture_GetMemoryRequirements(uint32_t format, uint32_t width, uint32_t height, uint32_t depth,
                                     uint32_t array_size, uint32_t mips, uint32_t* out_size, uint32_t* out_alignment,
                                     uint32_t role, const KZTEXTURE_PARAMETERS* parameters);
+
+// The texel's address in memory (for block formats its block's); null
+// without memory or outside the texture.
+void* KZTexture_GetTexelAddress(KZTEXTURE* texture, uint32_t x, uint32_t y, uint32_t z, uint32_t mip,
+                                uint32_t slice);
+// The cube face 0-5 a direction points at, with its coordinates there.
+uint32_t KZTexture_CubeFaceFromDirection(const float* direction, float* u, float* v);
 
 // KZTEXTURE::UploadIfDirty as a plain callback (null is ignored).
 void KZTexture_UploadIfDirty(void* texture);

@@ -272,14 +272,35 @@ void DecodeBC7(const uint8_t* block, uint32_t colors[16]) {
     }
 }
 
+// Endpoints from the bounding box lie on its main diagonal; a channel that
+// falls while the widest one rises gets its two ends exchanged, so the line
+// between the endpoints follows the texels.
+template <int CHANNELS, class VALUE>
+void OrientBox(const VALUE (&texels)[16][CHANNELS], VALUE (&low)[CHANNELS], VALUE (&high)[CHANNELS]) {
+    int widest = 0;
+    for (int c = 1; c < CHANNELS; ++c)
+        if (double(high[c]) - double(low[c]) > double(high[widest]) - double(low[widest])) widest = c;
+    double mean[CHANNELS] = {};
+    for (int i = 0; i < 16; ++i)
+        for (int c = 0; c < CHANNELS; ++c) mean[c] += double(texels[i][c]) / 16.0;
+    for (int c = 0; c < CHANNELS; ++c) {
+        double covariance = 0;
+        for (int i = 0; i < 16; ++i)
+            covariance += (double(texels[i][c]) - mean[c]) * (double(texels[i][widest]) - mean[widest]);
+        if (covariance < 0) std::swap(low[c], high[c]);
+    }
+}
+
 // Mode 6: one subset, 7-bit RGBA endpoints with a p-bit each, 4-bit indices.
 void EncodeBC7Mode6(const uint32_t colors[16], uint8_t* block) {
-    int low[4] = {255, 255, 255, 255}, high[4] = {0, 0, 0, 0};
+    int low[4] = {255, 255, 255, 255}, high[4] = {0, 0, 0, 0}, texels[16][4];
     for (int i = 0; i < 16; ++i)
         for (int c = 0; c < 4; ++c) {
-            low[c] = ChannelOf(colors[i], c) < low[c] ? ChannelOf(colors[i], c) : low[c];
-            high[c] = ChannelOf(colors[i], c) > high[c] ? ChannelOf(colors[i], c) : high[c];
+            texels[i][c] = ChannelOf(colors[i], c);
+            low[c] = texels[i][c] < low[c] ? texels[i][c] : low[c];
+            high[c] = texels[i][c] > high[c] ? texels[i][c] : high[c];
         }
+    OrientBox(texels, low, high);
     // Each endpoint picks the p-bit that brings its four channels closest.
     int quantised[2][4], pbit[2], decoded[2][4];
     const int* targets[2] = {low, high};
@@ -468,6 +489,7 @@ void EncodeBC6HMode11(const float values[16][4], bool is_signed, uint8_t* block)
             low[c] = texels[i][c] < low[c] ? texels[i][c] : low[c];
             high[c] = texels[i][c] > high[c] ? texels[i][c] : high[c];
         }
+    OrientBox(texels, low, high);
     int quantised[2][3], unquantised[2][3];
     for (int c = 0; c < 3; ++c) {
         quantised[0][c] = QuantiseHalf10(low[c], is_signed);

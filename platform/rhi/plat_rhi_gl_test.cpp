@@ -8,58 +8,10 @@
 #include <vector>
 
 #include "platform/gl/plat_gl.h"
+#include "platform/rhi/plat_rhi_gl_test_fixture.h"
 
 namespace plat::rhi {
 namespace {
-
-constexpr uint32_t kRgba8 = 28;
-constexpr uint32_t kDepth32FStencil8 = 20;
-
-// A headless GL 4.5 context on Mesa's software rasteriser, current for the
-// test's thread: no display and no GPU needed.
-class GlDeviceTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        gl::Outcome outcome;
-        context_ = gl::Context::CreateHeadless(gl::ContextRequest{}, &outcome);
-        ASSERT_TRUE(context_) << outcome.message;
-        ASSERT_TRUE(context_->MakeCurrent().ok());
-        ASSERT_EQ(CreateDevice(Backend::kOpenGL, DeviceOptions{}, &device_), Status::kOk);
-    }
-    void TearDown() override {
-        device_.reset();
-        if (context_) context_->ReleaseCurrent();
-    }
-
-    Resource Texture(uint32_t width, uint32_t height, uint32_t format, uint32_t bind,
-                     const SubresourceData* initial = nullptr, uint32_t mips = 1) {
-        TextureDesc desc;
-        desc.width = width;
-        desc.height = height;
-        desc.format = format;
-        desc.bind_flags = bind;
-        desc.mip_levels = mips;
-        Resource texture = Resource::kNull;
-        EXPECT_EQ(device_->CreateTexture(desc, initial, &texture), Status::kOk);
-        return texture;
-    }
-    std::vector<uint8_t> ReadBack(Resource texture, uint32_t level = 0) {
-        MappedSubresource mapped;
-        Context& context = device_->GetImmediateContext();
-        EXPECT_EQ(context.Map(texture, level, kMapRead, 0, &mapped), Status::kOk);
-        TextureDesc desc;
-        device_->GetResourceDesc(texture, &desc);
-        const uint32_t rows = std::max(1u, desc.height >> level);
-        std::vector<uint8_t> bytes(static_cast<const uint8_t*>(mapped.data),
-                                   static_cast<const uint8_t*>(mapped.data) + size_t(mapped.row_pitch) * rows);
-        context.Unmap(texture, level);
-        return bytes;
-    }
-
-    std::unique_ptr<gl::Context> context_;
-    std::unique_ptr<Device> device_;
-};
 
 TEST_F(GlDeviceTest, ClearedTargetReadsBackEveryPixel) {
     Resource target = Texture(64, 32, kRgba8, kBindRenderTarget | kBindShaderResource);

@@ -396,7 +396,7 @@ void KZDisplayList_ExecClear(const uint8_t* descriptor) {
     const uint32_t old_depth = cache->depth_writable, old_stencil = cache->stencil_writable;
     KZDisplayList_ApplyTargets(cache->target_block, cache->srgb, depth, stencil);
     context.ClearDepthStencilView(static_cast<rhi::DepthStencilView>(cache->depth_view),
-                                  (depth ? rhi::kClearDepth : 0) | (stencil ? rhi::kClearStencil : 0),
+                                  (depth ? uint32_t{rhi::kClearDepth} : 0u) | (stencil ? uint32_t{rhi::kClearStencil} : 0u),
                                   KZDisplayList_Get<float>(descriptor, 4), static_cast<uint8_t>(flags >> 11));
     KZDisplayList_ApplyTargets(cache->target_block, cache->srgb, old_depth, old_stencil);
 }

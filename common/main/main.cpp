@@ -25,6 +25,7 @@
 #include "kzlibrary/input/kzcontroller.h"
 #include "kzlibrary/jobgraph/kzjobgraph.h"
 #include "kzlibrary/kzonline/kzlog.h"
+#include "kzlibrary/kzonline/kzusers.h"
 #include "kzlibrary/module/kzlibrary_module.h"
 #include "kzlibrary/movie/kzmovie.h"
 #include "kzlibrary/system/kzmain_services.h"
@@ -163,6 +164,8 @@ void Main_Entry() {
     // Debug lines go to the debug output rather than standard output.
     module_data->console_mode = 0;
     if (g_options.log) KZLog_GetGeneral()->enabled = 1;
+    // A user named on the command line is signed in from the start: the splash then waits for no button.
+    if (g_options.user[0]) KZUsers_SetLocalIdentity(g_options.user);
     KZLibrary_RunInitFunctions(KZLibrary_GetRecord());
     KZMain();
 }

@@ -12,7 +12,9 @@
 #include "common/main/main.h"
 #include "common/main/main_bootscreens.h"
 #include "common/main/main_frame.h"
+#include "common/main/main_lighting.h"
 #include "common/media/kztimer.h"
+#include "common/media/rawdataresourcehandler.h"
 #include "common/menus/menustack.h"
 #include "common/savesystem/savesystem.h"
 #include "common/settings/settingsref.h"
@@ -67,17 +69,10 @@ void RequestPackage(GLOBAL_PACKAGE& package) {
     if (!package.context) return;
     package.result = -1;
     LoadingThread_Get()->LoadContext(package.context, package.name, package.file, nullptr, OnPackageLoaded, &package,
-                                     0, nullptr, KZ_FILE_HASH, __LINE__);
+                                     nullptr);
 }
 
-// Waits until every queued load and unload was delivered.
-void WaitForLoadingThread() {
-    LOADING_THREAD* loader = LoadingThread_Get();
-    while (loader->manager.CountRequests() > 0) {
-        loader->Pump();
-        if (loader->manager.CountRequests() > 0) KZThread_Yield();
-    }
-}
+void WaitForLoadingThread() { LoadingThread_Get()->WaitUntilDone(); }
 
 bool StartNamedHeap(KZHEAP* heap, uint64_t bytes, const kzwchar* name) {
     void* memory = KZ_ALLOCATE_ALIGNED(bytes, 16);
@@ -85,20 +80,11 @@ bool StartNamedHeap(KZHEAP* heap, uint64_t bytes, const kzwchar* name) {
     return memory && heap->AddMemory(memory, bytes, KZ_FILE_HASH, __LINE__, 1);
 }
 
-// The splash image: the first raw-data resource of the splash package.
-bool FindSplashImage(KZRESOURCECONTEXT* context, const void** image, uint64_t* size) {
-    (void)context;
-    *image = nullptr;
-    *size = 0;
-    return false;
-}
-void LinkRawDataHandler() {}
-void RebuildDefault2DView() {}
-
-void ScreenSize(uint32_t* width, uint32_t* height) {
-    const KZSCREEN_SETTINGS& settings = KZScreen_GetDisplay()->settings;
-    *width = settings.width ? settings.width : 1280;
-    *height = settings.height ? settings.height : 720;
+// The narrow-display and wide-UI flags of the boot state from the display.
+void UpdateDisplayFlags() {
+    MAIN_BOOTSTATE& state = Main_GetBootState();
+    state.wideUi = Display_IsWideLayout();
+    state.narrowDisplay = Display_IsPortrait();
 }
 
 // ---------------------------------------------------------------------------
@@ -255,21 +241,21 @@ void Main_RequestBootResources() {
     for (int32_t i = 3; i < MAIN_GLOBAL_PACKAGE_COUNT; ++i) RequestPackage(g_packages[i]);
 }
 
-void Main_RegisterResourceHandlers() {}
+void Main_RegisterResourceHandlers() { KZResource_GetGlobal()->RegisterHandler(Main_GetGlobalLightingHandler()); }
 
-void Main_ComputeDisplayFlags(uint32_t width, uint32_t height, int* narrow, int* wide_ui) {
-    *narrow = height > width ? 1 : 0;
-    // Wide-screen: wider than 4:3.
-    const bool wide_screen = static_cast<uint64_t>(width) * 3 > static_cast<uint64_t>(height) * 4;
-    *wide_ui = wide_screen && !*narrow ? 1 : 0;
+bool Main_ReadDisplayInfo(int* wide_screen_flag, int32_t* width, int32_t* height) {
+    const KZSCREEN_SETTINGS& settings = KZScreen_GetDisplay()->settings;
+    *width = settings.width ? static_cast<int32_t>(settings.width) : 1280;
+    *height = settings.height ? static_cast<int32_t>(settings.height) : 720;
+    // A display is wide-screen when it is wider than 4:3.
+    *wide_screen_flag = static_cast<int64_t>(*width) * 3 > static_cast<int64_t>(*height) * 4 ? 1 : 0;
+    return true;
 }
 
 void Main_InitKZUI() {
     if (g_ui_heap.name == nullptr && !StartNamedHeap(&g_ui_heap, MAIN_UI_HEAP_BYTES, u"Main_InitKZUI")) return;
-    uint32_t width = 0, height = 0;
-    ScreenSize(&width, &height);
-    MAIN_BOOTSTATE& state = Main_GetBootState();
-    Main_ComputeDisplayFlags(width, height, &state.narrowDisplay, &state.wideUi);
+    UpdateDisplayFlags();
+    const MAIN_BOOTSTATE& state = Main_GetBootState();
     int32_t canvas_width = 0, canvas_height = 0;
     KZUI_ComputeCanvas(state.wideUi != 0, state.narrowDisplay != 0, &canvas_width, &canvas_height);
     KZUI_Start(&g_ui_heap, canvas_width, canvas_height);
@@ -308,11 +294,8 @@ namespace {
 class MAIN_DISPLAYEVENTHANDLER final : public KZDISPLAYEVENTHANDLER {
     void HandleDisplayEvent(int32_t flag) override {
         if (flag != 0) return;
-        uint32_t width = 0, height = 0;
-        ScreenSize(&width, &height);
-        MAIN_BOOTSTATE& state = Main_GetBootState();
-        Main_ComputeDisplayFlags(width, height, &state.narrowDisplay, &state.wideUi);
-        RebuildDefault2DView();
+        UpdateDisplayFlags();
+        Main_RebuildDefaultSceneView();
     }
 };
 MAIN_DISPLAYEVENTHANDLER g_display_event_handler;
@@ -357,7 +340,7 @@ class MAIN_BOOTHELPER final : public KZSTATICCONTEXT {
         uint64_t size = 0;
         if (KZResource_GetGlobal()->LoadIntoContext(this, KZStringCrcConst("BOOTUP_SPLASH"), path, 0, nullptr, nullptr,
                                                     nullptr, 0, 0, KZ_FILE_HASH, __LINE__))
-            FindSplashImage(this, &image, &size);
+            RawData_Find(this, 0, &image, &size);
         // The splash thread takes the size as its argument: a picture beyond 2 GiB is no splash.
         if (size > 0x7FFFFFFFu) image = nullptr, size = 0;
         const uint64_t mask = KZSystem_GetProcessAffinity();
@@ -386,12 +369,11 @@ void Main_RegisterDisplayEventHandler() {
 }
 
 void Main_Boot(const char* splash_package) {
-    uint32_t width = 0, height = 0;
-    ScreenSize(&width, &height);
+    Display_SetInfoSource(Main_ReadDisplayInfo);
+    UpdateDisplayFlags();
     MAIN_BOOTSTATE& state = Main_GetBootState();
-    Main_ComputeDisplayFlags(width, height, &state.narrowDisplay, &state.wideUi);
-    RebuildDefault2DView();
-    LinkRawDataHandler();
+    Main_RebuildDefaultSceneView();
+    RawData_RegisterHandler();
     {
         MAIN_BOOTHELPER boot(splash_package);
         // The sync service and the content delivery record answer "not
@@ -403,5 +385,5 @@ void Main_Boot(const char* splash_package) {
         boot.nfs_thread.Join(nullptr);
     }
     state.bootScreenState = 0;
-    KZResource_GetGlobal()->UnloadContext(MAIN_BOOTUP_CONTEXT);
+    Main_UnloadBootScreens();
 }

@@ -53,8 +53,9 @@ void Main_RegisterDisplayEventHandler();
 using MAIN_STEP_OBSERVER = void (*)(int32_t step);
 void Main_SetGlobalLoadObserver(MAIN_STEP_OBSERVER observer);
 
-// The narrow-display and wide-UI flags from the display's size and aspect.
-void Main_ComputeDisplayFlags(uint32_t width, uint32_t height, int* narrow, int* wide_ui);
+// The display record the layout decisions read: the screen's window size
+// (1280 x 720 until one is chosen), flagged wide-screen when wider than 4:3.
+bool Main_ReadDisplayInfo(int* wide_screen_flag, int32_t* width, int32_t* height);
 
 KZHEAPINTERFACE* Main_GetUIHeap();
 KZHEAPINTERFACE* Main_GetSpreadsheetHeap();

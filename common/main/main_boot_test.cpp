@@ -8,7 +8,10 @@
 #include "common/kzui/kzscripthost.h"
 #include "common/kzui/kzui.h"
 #include "common/main/main_bootscreens.h"
+#include "common/main/loadingthread.h"
 #include "common/main/main_frame.h"
+#include "common/main/main_lighting.h"
+#include "kzlibrary/graphics/kzdisplaysettings.h"
 #include "common/media/kztimer.h"
 #include "common/menus/menustack.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
@@ -25,22 +28,34 @@ void ClearSeeds() { g_hook_calls.push_back("seeds@" + std::to_string(g_load_step
 uint64_t SliderBytes() { return 100; }
 }  // namespace
 
-TEST(MainBoot, DisplayFlagsAndCanvasFollowTheDisplayShape) {
+TEST(MainBoot, TheDisplayRecordFlagsDisplaysWiderThanFourToThreeAsWideScreen) {
+    KZSCREEN_SETTINGS& settings = KZScreen_GetDisplay()->settings;
+    const KZSCREEN_SETTINGS saved = settings;
     struct CASE {
         uint32_t width, height;
-        int narrow, wide;
-    } cases[] = {{1280, 720, 0, 1}, {1024, 768, 0, 0}, {720, 1280, 1, 0}, {1920, 1080, 0, 1}, {800, 800, 0, 0}};
+        int wide;
+        int32_t read_width, read_height;
+    } cases[] = {{1280, 720, 1, 1280, 720}, {1024, 768, 0, 1024, 768}, {720, 1280, 0, 720, 1280},
+                 {1920, 1080, 1, 1920, 1080}, {0, 0, 1, 1280, 720}};
     for (const CASE& c : cases) {
-        int narrow = -1, wide = -1;
-        Main_ComputeDisplayFlags(c.width, c.height, &narrow, &wide);
-        EXPECT_EQ(narrow, c.narrow) << c.width << "x" << c.height;
+        settings.width = c.width;
+        settings.height = c.height;
+        int wide = -1;
+        int32_t width = 0, height = 0;
+        ASSERT_TRUE(Main_ReadDisplayInfo(&wide, &width, &height));
         EXPECT_EQ(wide, c.wide) << c.width << "x" << c.height;
+        EXPECT_EQ(width, c.read_width);
+        EXPECT_EQ(height, c.read_height);
     }
+    settings = saved;
 }
 
 // The global load runs once per process: one test walks it and checks what it leaves.
 TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
     static const MAIN_GAME_HOOKS hooks = {nullptr, nullptr, SortNames, ResetMode, ClearSeeds, SliderBytes, nullptr};
+    // What the init list and the boot's first step do in the program.
+    LoadingThread_Get()->Init();
+    Display_SetInfoSource(Main_ReadDisplayInfo);
     Main_SetGameHooks(&hooks);
     // A user is already known: the load does not wait at step 4.
     Main_GetBootState().startFlag = 1;
@@ -106,6 +121,8 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
     for (int32_t i = 0; i < MAIN_GLOBAL_PACKAGE_COUNT; ++i) {
         EXPECT_STREQ(Main_GetGlobalPackageName(i), files[i]);
         EXPECT_NE(Main_GetGlobalPackageContext(i), nullptr);
+        EXPECT_NE(Main_GetGlobalPackageResult(i), -1) << files[i];  // the completion arrived
+        EXPECT_NE(Main_GetGlobalPackageResult(i), 0) << files[i];   // and told the failure
     }
 
     // A display event with a non-zero flag leaves the canvas alone.

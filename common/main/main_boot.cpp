@@ -7,6 +7,7 @@
 #include "common/kzui/kzui.h"
 #include "common/loadsavebug/loadsavebug.h"
 #include "common/lockstep/lockstep.h"
+#include "common/frontend/frontend.h"
 #include "common/main/language.h"
 #include "common/main/loadingthread.h"
 #include "common/main/main.h"
@@ -91,9 +92,9 @@ void UpdateDisplayFlags() {
 // The 34 steps of the global load. Steps that name no call here belong to
 // modules that do not exist yet; the order is fixed by the table below.
 
-void StepLanguageAndStore() {
-    Language_RefreshAvailable();
-}
+// The game language is chosen once: the system language when its pack is
+// present, else "english".
+void StepLanguageAndStore() { Language_SelectFromSystem(); }
 
 void StepBootScreens() { Main_LoadBootScreens(); }
 

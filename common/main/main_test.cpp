@@ -1,6 +1,7 @@
 #include "common/main/main.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/jobgraph/kzjobgraph.h"
@@ -74,6 +76,7 @@ TEST(MainInit, JobWorkerDescriptorsCarryNormalPriorityNoBoostTheStackAndTheMask)
 TEST(MainInit, TheGlobalConstructorRunsAfterHigherPrioritiesAndBeforeEveryModuleOfPriorityZero) {
     const string_crc constructor = KZStringCrcConst("MAIN_GLOBAL_CONSTRUCTOR");
     bool seen = false;
+    bool loading_thread_after = false;
     int32_t previous = 0x7FFFFFFF;
     for (KZLIBRARY::INIT_FUNCTION* node = KZLibrary_FirstInitFunction(); node;
          node = KZLibrary_NextInitFunction(node)) {
@@ -87,9 +90,12 @@ TEST(MainInit, TheGlobalConstructorRunsAfterHigherPrioritiesAndBeforeEveryModule
             EXPECT_GT(node->priority, 1);
         } else {
             EXPECT_LE(node->priority, 1);
+            // Registered before the constructor during static start-up, yet run after it.
+            if (node->ClassIdOf() == KZStringCrcConst("LOADING_THREAD")) loading_thread_after = true;
         }
     }
     EXPECT_TRUE(seen);
+    EXPECT_TRUE(loading_thread_after);
 }
 
 TEST(MainInit, ColourDepthMessageFollowsTheSystemLanguage) {
@@ -152,4 +158,54 @@ TEST(MainInit, ASecondCallStartsNoSecondJobGraphOrRenderThread) {
     rmdir(runtime);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+namespace {
+// Runs the body in a child process and answers its exit status (-1 when a signal ended it).
+template <class BODY>
+int ExitStatusOf(BODY body) {
+    pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(99);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+TEST(MainShutdown, EndsTheProcessWithTheStoredExitCode) {
+    EXPECT_EQ(ExitStatusOf([] {
+                  Main_SetExitCode(7);
+                  Main_Shutdown();
+              }),
+              7);
+    EXPECT_EQ(ExitStatusOf([] { Main_Shutdown(); }), 0);
+}
+
+TEST(MainShutdown, TerminateAndInterruptOnlySetTheQuitFlag) {
+    for (int signal_number : {SIGTERM, SIGINT}) {
+        EXPECT_EQ(ExitStatusOf([signal_number] {
+                      Main_InstallQuitSignals();
+                      KZBoot_GetGlobalModuleData()->quit.store(0);
+                      raise(signal_number);
+                      _exit(KZBoot_GetGlobalModuleData()->quit.load() == 1 ? 0 : 1);
+                  }),
+                  0)
+            << signal_number;
+    }
+}
+
+TEST(MainLoop, TheFramesOptionSetsTheQuitFlagOnTheLastPass) {
+    EXPECT_EQ(ExitStatusOf([] {
+                  Main_GetOptions()->frames = 3;
+                  KZBoot_GetGlobalModuleData()->quit.store(0);
+                  Main_CountLoopPass();
+                  Main_CountLoopPass();
+                  if (KZBoot_GetGlobalModuleData()->quit.load()) _exit(1);
+                  Main_CountLoopPass();  // the third pass sees the quit and ends the loop
+                  _exit(KZBoot_GetGlobalModuleData()->quit.load() ? 0 : 2);
+              }),
+              0);
 }

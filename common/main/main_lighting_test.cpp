@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "kzlibrary/core/kzbaseclass.h"
+#include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/scene/kzdisplayevent.h"
 
 namespace {
 
@@ -174,6 +176,132 @@ TEST(GlobalLighting, HandlerTakesEveryResourceAndAnswersItsClass) {
     EXPECT_EQ(handler->ClassIdOf(), KZStringCrcConst("GLOBALLIGHTING_HANDLER"));
     EXPECT_NE(handler->IsKindOf(KZRESOURCEHANDLER::ClassId), nullptr);
     EXPECT_NE(handler->IsKindOf(KZBASECLASS::ClassId), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// What the UI framework was asked to do with the lighting.
+struct LIGHTING_LOG {
+    std::vector<int32_t> presets;
+    std::vector<KZUILIGHTING_RIG*> rigs;
+    std::vector<KZUILIGHTING*> applied;
+    std::vector<float> scales;
+};
+LIGHTING_LOG* g_lighting_log = nullptr;
+
+const MAIN_UILIGHTING_SERVICES kRecordingLighting = {
+    [](KZUILIGHTING*, int32_t preset) { g_lighting_log->presets.push_back(preset); },
+    [](KZUILIGHTING*, KZUILIGHTING_RIG* rig) { g_lighting_log->rigs.push_back(rig); },
+    [](KZUILIGHTING*, float scale) { g_lighting_log->scales.push_back(scale); },
+    [](KZUILIGHTING* lighting, KZSCENEVIEW*, float) { g_lighting_log->applied.push_back(lighting); },
+};
+
+class UILighting : public ::testing::Test {
+protected:
+    UILighting() { g_lighting_log = &log_; }
+    ~UILighting() override {
+        Main_SetUILightingServices(nullptr, nullptr);
+        g_lighting_log = nullptr;
+    }
+    KZUILIGHTING* Fake(int index) { return reinterpret_cast<KZUILIGHTING*>(&objects_[index]); }
+    KZUILIGHTING_RIG* Rig(int index) { return reinterpret_cast<KZUILIGHTING_RIG*>(&objects_[2 + index]); }
+
+    LIGHTING_LOG log_;
+    int objects_[4] = {};
+};
+
+TEST_F(UILighting, NothingHappensBeforeTheUIStarts) {
+    Main_SetUILightingServices(nullptr, nullptr);
+    EXPECT_FALSE(Main_IsUILightingOn());
+    Main_InitUILighting();
+    Main_SetUILightingRig(Rig(0));
+    Main_ApplyUILighting(nullptr, 0.0f);
+    EXPECT_EQ(Main_GetUILightingRig(), nullptr);
+    EXPECT_TRUE(log_.presets.empty());
+    EXPECT_TRUE(log_.applied.empty());
+}
+
+TEST_F(UILighting, ScreensReplaceAndRestoreTheLighting) {
+    Main_SetUILightingServices(Fake(0), &kRecordingLighting);
+    ASSERT_TRUE(Main_IsUILightingOn());
+    Main_InitUILighting();
+    EXPECT_EQ(log_.presets, std::vector<int32_t>{1});
+    EXPECT_EQ(Main_GetUILighting(), Fake(0));
+
+    Main_SetUILighting(Fake(1));
+    Main_ApplyUILighting(nullptr, 0.5f);
+    Main_SetUILightingScale(2.0f);
+    EXPECT_EQ(log_.applied, std::vector<KZUILIGHTING*>{Fake(1)});
+    EXPECT_EQ(log_.scales, std::vector<float>{2.0f});
+    Main_ResetUILighting();
+    EXPECT_EQ(Main_GetUILighting(), Fake(0));
+
+    // A rig goes into the default lighting, which becomes current again.
+    Main_SetUILighting(Fake(1));
+    Main_SetUILightingRig(Rig(0));
+    EXPECT_EQ(Main_GetUILighting(), Fake(0));
+    EXPECT_EQ(Main_GetUILightingRig(), Rig(0));
+    EXPECT_EQ(log_.rigs, std::vector<KZUILIGHTING_RIG*>{Rig(0)});
+
+    // No rig keeps the default lighting's rig as it is.
+    Main_SetUILighting(Fake(1));
+    Main_SetUILightingRig(nullptr);
+    EXPECT_EQ(Main_GetUILighting(), Fake(0));
+    EXPECT_EQ(Main_GetUILightingRig(), nullptr);
+    EXPECT_EQ(log_.rigs.size(), 1u);
+}
+
+TEST(GUIEvents, TheHandlerPassesDisplayEventsToTheFrontEnd) {
+    static std::vector<int32_t> heard;
+    GUI_EVENTHANDLER* handler = Main_GetGUIEventHandler();
+    EXPECT_EQ(handler->ClassIdOf(), KZStringCrcConst("GUI_EVENTHANDLER"));
+    KZDisplayEvent_Send(0);  // not registered yet: nothing
+    handler->handling = [](int32_t flag) { heard.push_back(flag); };
+    KZDisplayEvent_Send(0);
+    EXPECT_TRUE(heard.empty());
+    Main_InitGUIEvents();
+    Main_InitGUIEvents();  // once in the list
+    KZDisplayEvent_Send(0);
+    KZDisplayEvent_Send(3);
+    EXPECT_EQ(heard, (std::vector<int32_t>{0, 3}));
+    KZDisplayEvent_Unregister(handler);
+    handler->handling = nullptr;
+}
+
+TEST(RenderPasses, NodesJoinAtTheEndAndMoveWhenLinkedAgain) {
+    RENDERPASS_NODE a, b, c;
+    RenderPass_Link(&a);
+    RenderPass_Link(&b);
+    RenderPass_Link(&c);
+    RenderPass_Link(&a);
+    std::vector<RENDERPASS_NODE*> order;
+    RENDERPASS_NODE* list = RenderPass_GetList();
+    for (RENDERPASS_NODE* node = list->next; node != list; node = node->next) order.push_back(node);
+    EXPECT_EQ(order, (std::vector<RENDERPASS_NODE*>{&b, &c, &a}));
+    for (RENDERPASS_NODE* node : {&a, &b, &c}) RenderPass_Unlink(node);
+    RenderPass_Unlink(&a);  // twice is harmless
+    EXPECT_EQ(list->next, list);
+}
+
+TEST(LightingTextures, FourDefaultTexturesOfTheirShapes) {
+    Main_CreateLightingTextures();
+    struct SHAPE {
+        int width, height;
+    } shapes[] = {{4, 4}, {4, 4}, {4, 4}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        KZTEXTURE* texture = Main_GetLightingTexture(i);
+        ASSERT_NE(texture, nullptr) << i;
+        EXPECT_EQ(texture->width, shapes[i].width);
+        EXPECT_EQ(texture->height, shapes[i].height);
+    }
+    KZTEXTURE* first = Main_GetLightingTexture(0);
+    Main_CreateLightingTextures();  // once only
+    EXPECT_EQ(Main_GetLightingTexture(0), first);
+    EXPECT_EQ(Main_GetLightingTexture(4), nullptr);
+    Main_DestroyLightingTextures();
+    EXPECT_EQ(Main_GetLightingTexture(0), nullptr);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "common/main/main_lighting.h"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <cmath>
+#include <new>
 
 #include "kzlibrary/graphics/kzscreenframe.h"
 #include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzsceneresourcehandler.h"
@@ -13,6 +17,145 @@
 GLOBALLIGHTING_HANDLER* Main_GetGlobalLightingHandler() {
     static GLOBALLIGHTING_HANDLER handler;
     return &handler;
+}
+
+void Main_RegisterGlobalLightingHandler() { KZResource_GetGlobal()->RegisterHandler(Main_GetGlobalLightingHandler()); }
+
+// ---------------------------------------------------------------------------
+// UI lighting choice
+
+namespace {
+
+struct UILIGHTING_STATE {
+    KZUILIGHTING* default_lighting = nullptr;
+    KZUILIGHTING* current = nullptr;
+    KZUILIGHTING_RIG* rig = nullptr;
+    MAIN_UILIGHTING_SERVICES services{};
+    bool on = false;
+};
+UILIGHTING_STATE g_lighting;
+
+}  // namespace
+
+void Main_SetUILightingServices(KZUILIGHTING* default_lighting, const MAIN_UILIGHTING_SERVICES* services) {
+    g_lighting.default_lighting = default_lighting;
+    g_lighting.current = default_lighting;
+    g_lighting.services = services ? *services : MAIN_UILIGHTING_SERVICES{};
+    g_lighting.on = services && default_lighting;
+}
+
+bool Main_IsUILightingOn() { return g_lighting.on; }
+
+void Main_InitUILighting() {
+    g_lighting.rig = nullptr;
+    if (g_lighting.on && g_lighting.services.set_preset_rig)
+        g_lighting.services.set_preset_rig(g_lighting.default_lighting, 1);
+}
+
+KZUILIGHTING* Main_GetUILighting() { return g_lighting.current; }
+void Main_SetUILighting(KZUILIGHTING* lighting) { g_lighting.current = lighting; }
+void Main_ResetUILighting() { g_lighting.current = g_lighting.default_lighting; }
+KZUILIGHTING_RIG* Main_GetUILightingRig() { return g_lighting.rig; }
+
+void Main_SetUILightingRig(KZUILIGHTING_RIG* rig) {
+    if (!g_lighting.on) return;
+    g_lighting.rig = rig;
+    g_lighting.current = g_lighting.default_lighting;
+    if (rig && g_lighting.services.set_rig) g_lighting.services.set_rig(g_lighting.default_lighting, rig);
+}
+
+void Main_ApplyUILighting(KZSCENEVIEW* view, float time) {
+    if (g_lighting.on && g_lighting.current && g_lighting.services.apply)
+        g_lighting.services.apply(g_lighting.current, view, time);
+}
+
+void Main_SetUILightingScale(float scale) {
+    if (g_lighting.current && g_lighting.services.set_scale) g_lighting.services.set_scale(g_lighting.current, scale);
+}
+
+// ---------------------------------------------------------------------------
+// Default lighting textures
+
+namespace {
+
+KZTEXTURE* g_lighting_textures[4] = {};
+
+KZTEXTURE* MakeTexture(uint32_t format, uint32_t size, uint32_t depth, uint32_t array_size, const void* data) {
+    constexpr uint32_t PlainData = 5;
+    auto* texture = new (std::nothrow) KZTEXTURE;
+    if (texture && KZTexture_Create(texture, format, size, size, depth, array_size, 1, data, PlainData, 0, nullptr, 0,
+                                    KZFileHash(__FILE__), __LINE__))
+        return texture;
+    delete texture;
+    return nullptr;
+}
+
+}  // namespace
+
+void Main_CreateLightingTextures() {
+    if (g_lighting_textures[0]) return;
+    // Neutral lighting: mid grey with full alpha, the same in every layer
+    // and face, so that unlit content keeps its own colours.
+    // The texture may read its data after this returns: the blocks stay.
+    static uint32_t block[4 * 4 * 6];
+    std::fill(std::begin(block), std::end(block), 0xFF808080u);
+    static const uint32_t texel = 0xFFFFFFFFu;
+    g_lighting_textures[0] = MakeTexture(28, 4, 1, 1, block);
+    g_lighting_textures[1] = MakeTexture(28, 4, 2, 1, block);
+    g_lighting_textures[2] = MakeTexture(28, 4, 1, 6, block);
+    g_lighting_textures[3] = MakeTexture(2, 1, 1, 1, &texel);
+}
+
+KZTEXTURE* Main_GetLightingTexture(int32_t index) {
+    return index >= 0 && index < 4 ? g_lighting_textures[index] : nullptr;
+}
+
+void Main_DestroyLightingTextures() {
+    for (KZTEXTURE*& texture : g_lighting_textures) {
+        if (!texture) continue;
+        texture->Destroy();
+        delete texture;
+        texture = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// GUI display events
+
+void GUI_EVENTHANDLER::HandleDisplayEvent(int32_t flag) {
+    if (handling) handling(flag);
+}
+
+GUI_EVENTHANDLER* Main_GetGUIEventHandler() {
+    static GUI_EVENTHANDLER handler;
+    return &handler;
+}
+
+void Main_InitGUIEvents() { KZDisplayEvent_Register(Main_GetGUIEventHandler()); }
+
+// ---------------------------------------------------------------------------
+// Render passes
+
+RENDERPASS_NODE* RenderPass_GetList() {
+    static RENDERPASS_NODE sentinel{&sentinel, &sentinel};
+    return &sentinel;
+}
+
+void RenderPass_Unlink(RENDERPASS_NODE* node) {
+    if (!node || !node->next) return;
+    node->previous->next = node->next;
+    node->next->previous = node->previous;
+    node->previous = node->next = nullptr;
+}
+
+void RenderPass_Link(RENDERPASS_NODE* node) {
+    if (!node) return;
+    RenderPass_Unlink(node);
+    RENDERPASS_NODE* sentinel = RenderPass_GetList();
+    node->previous = sentinel->previous;
+    node->next = sentinel;
+    sentinel->previous->next = node;
+    sentinel->previous = node;
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/resource/kzresourcehandler.h"
+#include "kzlibrary/scene/kzdisplayevent.h"
 
 class KZTEXTURE;
 struct KZSCENEVIEW;
@@ -32,6 +33,79 @@ class GLOBALLIGHTING_HANDLER : public KZRESOURCEHANDLER {
     static constexpr string_crc GLOBALLIGHTING_RESOURCE = KZStringCrcConst("Global Lighting");
 };
 GLOBALLIGHTING_HANDLER* Main_GetGlobalLightingHandler();
+// Links the lighting resources handler into the global handler list.
+void Main_RegisterGlobalLightingHandler();
+
+// ---------------------------------------------------------------------------
+// UI lighting choice
+
+// The UI's lighting object belongs to the UI framework; here it is only
+// chosen. The rig is what a screen installs in the default lighting.
+struct KZUILIGHTING;
+struct KZUILIGHTING_RIG;
+
+// What the UI framework does with a lighting object: install a preset rig
+// (by index) or a given rig, and upload it before 3-D content is drawn.
+struct MAIN_UILIGHTING_SERVICES {
+    void (*set_preset_rig)(KZUILIGHTING* lighting, int32_t preset);
+    void (*set_rig)(KZUILIGHTING* lighting, KZUILIGHTING_RIG* rig);
+    void (*set_scale)(KZUILIGHTING* lighting, float scale);
+    void (*apply)(KZUILIGHTING* lighting, KZSCENEVIEW* view, float time);
+};
+// The UI framework's start: the default lighting object and its services;
+// sets the UI-lighting switch. Null services clear the switch.
+void Main_SetUILightingServices(KZUILIGHTING* default_lighting, const MAIN_UILIGHTING_SERVICES* services);
+bool Main_IsUILightingOn();
+
+// Clears the installed rig and gives the default lighting preset rig 1.
+void Main_InitUILighting();
+KZUILIGHTING* Main_GetUILighting();
+void Main_SetUILighting(KZUILIGHTING* lighting);
+void Main_ResetUILighting();
+KZUILIGHTING_RIG* Main_GetUILightingRig();
+// With the switch on: remembers the rig, makes the default lighting current
+// and installs a non-null rig in it.
+void Main_SetUILightingRig(KZUILIGHTING_RIG* rig);
+// With the switch on: uploads the current lighting for the view.
+void Main_ApplyUILighting(KZSCENEVIEW* view, float time);
+void Main_SetUILightingScale(float scale);
+
+// The four default lighting textures: three 4 x 4 of format 28 (plain, two
+// layers, six faces) and one 1 x 1 of format 2; index 0..3, null before
+// Main_CreateLightingTextures (or when a texture could not be made).
+void Main_CreateLightingTextures();
+KZTEXTURE* Main_GetLightingTexture(int32_t index);
+void Main_DestroyLightingTextures();
+
+// ---------------------------------------------------------------------------
+// GUI display events
+
+// The UI's display-event handler; what it does belongs to the front end,
+// which installs its handling (none: nothing happens).
+class GUI_EVENTHANDLER : public KZDISPLAYEVENTHANDLER, public KZBASECLASS {
+    KZ_CLASS("GUI_EVENTHANDLER", KZBASECLASS)
+
+    void HandleDisplayEvent(int32_t flag) override;
+    void (*handling)(int32_t flag) = nullptr;
+};
+GUI_EVENTHANDLER* Main_GetGUIEventHandler();
+// Registers GUI_EVENTHANDLER in the display-event list (once).
+void Main_InitGUIEvents();
+
+// ---------------------------------------------------------------------------
+// Render passes
+
+// A node of the render-pass list; owners (full-screen effects, shadow maps,
+// arena renderers) embed one.
+struct RENDERPASS_NODE {
+    RENDERPASS_NODE* previous = nullptr;
+    RENDERPASS_NODE* next = nullptr;
+};
+// Inserts the node at the end of the list (leaving any place it had).
+void RenderPass_Link(RENDERPASS_NODE* node);
+void RenderPass_Unlink(RENDERPASS_NODE* node);
+// The list's sentinel: walk from its next back to it.
+RENDERPASS_NODE* RenderPass_GetList();
 
 // ---------------------------------------------------------------------------
 // Display layout and the default scene view

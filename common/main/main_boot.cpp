@@ -160,7 +160,10 @@ void StepSaveSystemAndLockstep() {
     Lockstep_InitModule();
 }
 
-void StepEventHandlersAndLighting() {}
+void StepEventHandlersAndLighting() {
+    Main_InitGUIEvents();
+    Main_InitUILighting();
+}
 
 void StepBindProfiles() { UserProfile_BindDefaults(); }
 
@@ -242,7 +245,7 @@ void Main_RequestBootResources() {
     for (int32_t i = 3; i < MAIN_GLOBAL_PACKAGE_COUNT; ++i) RequestPackage(g_packages[i]);
 }
 
-void Main_RegisterResourceHandlers() { KZResource_GetGlobal()->RegisterHandler(Main_GetGlobalLightingHandler()); }
+void Main_RegisterResourceHandlers() { Main_RegisterGlobalLightingHandler(); }
 
 bool Main_ReadDisplayInfo(int* wide_screen_flag, int32_t* width, int32_t* height) {
     const KZSCREEN_SETTINGS& settings = KZScreen_GetDisplay()->settings;

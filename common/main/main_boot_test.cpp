@@ -133,4 +133,7 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
     g_load_steps.clear();
     Main_GlobalLoad();
     EXPECT_TRUE(g_load_steps.empty());
+
+    // The GUI handler is the front end's; other tests register it themselves.
+    KZDisplayEvent_Unregister(Main_GetGUIEventHandler());
 }

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kzlibrary/boot/kzboot.h"
@@ -14,6 +15,7 @@
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/jobgraph/kzjobgraph.h"
 #include "kzlibrary/kzonline/kzlog.h"
+#include "kzlibrary/system/kzmain_services.h"
 #include "kzlibrary/thread/kzthread.h"
 
 namespace {
@@ -208,4 +210,17 @@ TEST(MainLoop, TheFramesOptionSetsTheQuitFlagOnTheLastPass) {
                   _exit(KZBoot_GetGlobalModuleData()->quit.load() ? 0 : 2);
               }),
               0);
+}
+
+TEST(MainInit, OnlyTheRecordedThreadIsTheMainThread) {
+    const uint32_t saved = Main_MainThreadId();
+    Main_SetMainThreadId(0);
+    EXPECT_FALSE(Main_IsMainThread());  // nothing recorded yet
+    Main_SetMainThreadId(KZThread_GetCurrentId());
+    EXPECT_TRUE(Main_IsMainThread());
+    bool on_other_thread = true;
+    std::thread other([&] { on_other_thread = Main_IsMainThread(); });
+    other.join();
+    EXPECT_FALSE(on_other_thread);
+    Main_SetMainThreadId(saved);
 }

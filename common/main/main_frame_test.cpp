@@ -117,3 +117,19 @@ TEST_F(MainPass, OfflineLockstepInputKeepsTheStallStateAndLeavesAStallWhenOnTime
     Main_UpdateLockstepInput(0.016f);  // offline polls answer on time
     EXPECT_EQ(Main_GetFramePacingMode(), MAIN_PACING_NORMAL);
 }
+
+TEST_F(MainPass, FrameTimeFromTicksIsClampedToAFifteenthAndFollowsAFixedStep) {
+    const uint64_t per_second = KZSystem_GetTicksPerSecond();
+    Main_SetLastFrameTick(KZSystem_GetTicks() - per_second / 5);  // 0.2 s ago
+    EXPECT_EQ(Main_GetFrameTime(), 0.06666667f);
+    EXPECT_GE(Main_GetRawFrameTime(), 0.2f);
+
+    // Fixed rate of 60 with a requester following the step and interval 2: 1/30 s whatever passed.
+    ASSERT_EQ(Main_BeginFixedStep(60.0f), 1);
+    Main_RequestPresentInterval(0, 2, 1);
+    Main_SetLastFrameTick(KZSystem_GetTicks() - per_second);
+    EXPECT_FLOAT_EQ(Main_GetFrameTime(), 1.0f / 30.0f);
+    Main_RequestPresentInterval(0, 5, 1);
+    EXPECT_EQ(Main_GetFrameTime(), 0.06666667f);
+    Main_EndFixedStep();
+}

@@ -7,3 +7,40 @@
 void Lockstep_StartSyncPoint(int32_t point);
 bool Lockstep_IsSyncPointReached(int32_t point);
 void Lockstep_MarkSyncPointReached(int32_t point);
+
+// The per-frame input exchange. Offline the frame's input is complete at the
+// first poll, which answers on time.
+constexpr int32_t LOCKSTEP_POLL_WAITING = 0;
+constexpr int32_t LOCKSTEP_POLL_ON_TIME = 1;
+constexpr int32_t LOCKSTEP_POLL_BEHIND = 2;
+constexpr int32_t LOCKSTEP_POLL_FAR_BEHIND = 3;
+
+// Where the layer reads the local ports' controller state from.
+class LOCKSTEP_INPUT_SOURCE {
+public:
+    virtual ~LOCKSTEP_INPUT_SOURCE() = default;
+    // The state word of the local port (0 no input).
+    virtual uint32_t ReadPort(int32_t port) = 0;
+};
+
+void Lockstep_BeginFrame(float dt, int32_t camera_flag, uint8_t random_byte, LOCKSTEP_INPUT_SOURCE* source);
+// One poll: the status, the bit set of slots still missing input and the frame index.
+int32_t Lockstep_Poll(uint32_t* missing_slots, int32_t* frame_index);
+// Ends the frame; the bit set of slots that reported a disconnect.
+uint32_t Lockstep_EndFrame(float dt);
+// 0 offline; networked above 1.
+int32_t Lockstep_GetMode();
+// The local user's slot value handed to the quality-of-service tracker.
+int32_t Lockstep_GetLocalSlotValue();
+// The lockstep layer's start-up in the global load.
+void Lockstep_InitModule();
+
+// Times the spells of frames that were not on time.
+struct LOCKSTEP_QOS {
+    int32_t late = 0;
+    int32_t spells = 0;
+    int32_t frames = 0;
+};
+void LockstepQos_NoteFrame(bool late);
+void LockstepQos_SetSlotValue(int32_t value);
+const LOCKSTEP_QOS* LockstepQos_Get();

@@ -1,10 +1,18 @@
 #include "common/main/loadingthread.h"
 
+#include <climits>
 #include <new>
 
+#include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/heap/kzheapinterface.h"
+#include "kzlibrary/resource/kzasynccontext.h"
 #include "kzlibrary/resource/kzcontextset.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
+#include "kzlibrary/resource/kzresourcepackage.h"
+#include "kzlibrary/resource/kzstaticcontext.h"
+#include "kzlibrary/thread/kzasyncthread.h"
 #include "kzlibrary/thread/kzthread.h"
+#include "kzlibrary/thread/kzticks.h"
 
 class LOADING_THREAD_WORKER : public KZTHREAD {
 public:
@@ -24,7 +32,160 @@ private:
     LOADING_THREAD* owner_;
 };
 
-LOADING_THREAD::~LOADING_THREAD() { Stop(); }
+LOADING_THREAD::~LOADING_THREAD() {
+    Stop();
+    if (read_buffer_) {
+        manager.SetWorkBuffer(nullptr, 0);
+        KZHeap_Free(read_buffer_);
+    }
+}
+
+int32_t LoadingThread_AdmissionValue(uint64_t global_heap_used) {
+    return global_heap_used < LOADING_THREAD_THROTTLE_HEAP_BYTES ? 1 : INT32_MAX;
+}
+
+int32_t AsyncThread_ThrottleCallback(void*) {
+    KZHEAPINTERFACE* heap = KZHeap_GetGlobalHeap();
+    return LoadingThread_AdmissionValue(heap ? heap->GetUsedBytes() : 0);
+}
+
+void LOADING_THREAD::Init() {
+    if (started_) return;
+    if (KZASYNCTHREAD* async = KZAsyncThread_GetGlobal()) async->SetThrottle(AsyncThread_ThrottleCallback, nullptr);
+    if (!read_buffer_) {
+        read_buffer_ = KZHeap_Allocate(LOADING_THREAD_READ_BUFFER_SIZE, KZFileHash(__FILE__), __LINE__, 64, 0);
+        if (read_buffer_) manager.SetWorkBuffer(read_buffer_, LOADING_THREAD_READ_BUFFER_SIZE);
+    }
+    started_ = Start();
+}
+
+int LOADING_THREAD::LoadContext(KZSTATICCONTEXT* context, string_crc name_hash, const char* file_name,
+                                KZCONTEXTSET* parent_set, KZCONTEXTMANAGER_COMPLETION callback, void* user_data,
+                                KZRESOURCEHANDLER_SENTINEL* directory) {
+    if (!started_ || !context) return 0;
+    if (parent_set)
+        return LoadIntoContextSet(parent_set, name_hash, context, callback, user_data, KZFileHash(__FILE__),
+                                  __LINE__)
+                   ? 1
+                   : 0;
+    // The directory's lookups find the context by its name once it holds
+    // the package; an empty context answers nothing meanwhile.
+    KZRESOURCE_GLOBAL* global = KZResource_GetGlobal();
+    const bool into_global = !directory || directory == global;
+    if (into_global) KZResource_LinkContextFront(&global->contexts, context);
+    return LoadContext(context, name_hash, file_name, nullptr, callback, user_data, 0, into_global ? nullptr : directory,
+                       KZFileHash(__FILE__), __LINE__)
+               ? 1
+               : 0;
+}
+
+int LOADING_THREAD::UnloadContext(KZRESOURCECONTEXT* context, KZCONTEXTMANAGER_COMPLETION callback,
+                                  void* user_data) {
+    if (!context) return 0;
+    unloaded = 0;
+    const int answer = manager.UnloadContext(context, RequestCallback, callback, user_data);
+    if (callback || unloaded) return answer;
+    WaitUntilDone();
+    return 0;
+}
+
+int LOADING_THREAD::UnloadResource(string_crc resource_hash, KZCONTEXTSET* set, KZCONTEXTMANAGER_COMPLETION callback,
+                                   void* user_data) {
+    if (!resource_hash) return 0;
+    KZRESOURCECONTEXT* holder = nullptr;
+    if (set) {
+        set->FindResourceSimple(resource_hash, 0, &holder);
+    } else {
+        KZRESOURCECONTEXT_SENTINEL* list = &KZResource_GetGlobal()->contexts;
+        for (KZRESOURCECONTEXT_SENTINEL* link = list->next; link != list && !holder; link = link->next)
+            KZRESOURCECONTEXT::FromLink(link)->FindResourceSimple(resource_hash, 0, &holder);
+    }
+    if (!holder) {
+        KZCONTEXTMANAGER_REQUEST* pending = manager.FindRequest(resource_hash);
+        holder = pending ? pending->context : nullptr;
+    }
+    return holder ? UnloadContext(holder, callback, user_data) : 0;
+}
+
+bool LOADING_THREAD::CancelContextRequest(KZRESOURCECONTEXT* context) {
+    KZCONTEXTMANAGER_REQUEST* request = context ? manager.FindRequestFor(context) : nullptr;
+    return request && manager.CancelRequest(request);
+}
+
+bool LOADING_THREAD::IsIdle() { return manager.CountRequests() == 0; }
+
+void LOADING_THREAD::WaitUntilDone() {
+    while (!IsIdle()) {
+        KZLibrary_RunUpdateFunctions(KZLibrary_GetRecord());
+        Pump();
+        if (!IsIdle()) KZSystem_SleepMicroseconds(1000);
+    }
+}
+
+namespace {
+
+LOADING_THREAD_EFFECT_HOOKS g_effect_hooks{};
+
+bool IsAsynchronous(KZRESOURCECONTEXT* context) { return context->IsKindOf(KZASYNCCONTEXT::ClassId) != nullptr; }
+
+// The data of the context's main binding: the first of the listed names its
+// own package holds.
+void* FindMainBinding(KZRESOURCECONTEXT* context, string_crc* out_name) {
+    KZSTATICCONTEXT_FILE* package = context->package;
+    if (!package) return nullptr;
+    for (string_crc name : LOADING_THREAD_MAIN_BINDING_NAMES) {
+        const int32_t index = package->FindResourceIndex(name, LOADING_THREAD_EFFECT_BINDING_TYPE);
+        if (index < 0) continue;
+        KZSTATICCONTEXT_RESOURCE* record = package->GetResource(index);
+        if (!record || record->name_hash != name) continue;
+        if (void* data = package->FindSectionData(record, KZRESOURCE_SECTION::DRAM)) {
+            *out_name = name;
+            return data;
+        }
+    }
+    return nullptr;
+}
+
+template <typename VISIT>
+void ForEachChild(KZRESOURCECONTEXT* context, VISIT visit) {
+    for (KZRESOURCECONTEXT_SENTINEL* link = context->children.next; link != &context->children; link = link->next)
+        visit(KZRESOURCECONTEXT::FromLink(link));
+}
+
+void UnlinkMainBindings(KZRESOURCECONTEXT* context) {
+    ForEachChild(context, UnlinkMainBindings);
+    if (IsAsynchronous(context) || !g_effect_hooks.unlink_main) return;
+    string_crc name = 0;
+    if (void* main = FindMainBinding(context, &name)) g_effect_hooks.unlink_main(main, g_effect_hooks.user_data);
+}
+
+}  // namespace
+
+void LOADING_THREAD::SetEffectHooks(const LOADING_THREAD_EFFECT_HOOKS* hooks) {
+    g_effect_hooks = hooks ? *hooks : LOADING_THREAD_EFFECT_HOOKS{};
+}
+
+void LOADING_THREAD::FixUpEffects(KZRESOURCECONTEXT* context) {
+    if (!context) return;
+    ForEachChild(context, FixUpEffects);
+    // An asynchronous context's own bindings are its children's.
+    if (IsAsynchronous(context)) return;
+    string_crc main_name = 0;
+    void* main = FindMainBinding(context, &main_name);
+    if (main && g_effect_hooks.link_and_rebind_main) g_effect_hooks.link_and_rebind_main(main, g_effect_hooks.user_data);
+    if (KZSTATICCONTEXT_FILE* package = context->package) {
+        for (int32_t i = package->FindNextResourceIndex(-1, 0, LOADING_THREAD_EFFECT_BINDING_TYPE); i >= 0;
+             i = package->FindNextResourceIndex(i, 0, LOADING_THREAD_EFFECT_BINDING_TYPE)) {
+            KZSTATICCONTEXT_RESOURCE* record = package->GetResource(i);
+            void* data = record ? package->FindSectionData(record, KZRESOURCE_SECTION::DRAM) : nullptr;
+            if (!data || data == main || !g_effect_hooks.rebind) continue;
+            g_effect_hooks.rebind(data, g_effect_hooks.user_data);
+        }
+    }
+    // A set's members share the set's lifetime: their main bindings leave
+    // the live list again.
+    if (context->IsKindOf(KZCONTEXTSET::ClassId)) UnlinkMainBindings(context);
+}
 
 bool LOADING_THREAD::LoadContext(KZRESOURCECONTEXT* context, string_crc name_hash, const char* file_name,
                                  KZRESOURCEALLOCATOR_SENTINEL* allocators, KZCONTEXTMANAGER_COMPLETION completion,
@@ -67,7 +228,12 @@ void LOADING_THREAD::UnloadAndWait(KZRESOURCECONTEXT* context) {
 void LOADING_THREAD::RequestCallback(KZCONTEXTMANAGER_REQUEST* request, int32_t result) {
     // A completion with the load's own adapter that is not a finished load is
     // an unload's.
-    if (request->state != KZCONTEXTMANAGER_REQUEST::DONE || request->unload_when_done) LoadingThread_Get()->unloaded = 1;
+    const bool is_unload = request->state != KZCONTEXTMANAGER_REQUEST::DONE || request->unload_when_done;
+    if (is_unload) {
+        LoadingThread_Get()->unloaded = 1;
+    } else if (result == KZCONTEXTMANAGER_RESULT_OK && request->context) {
+        FixUpEffects(request->context);
+    }
     if (request->completion) request->completion(result, request->argument);
 }
 
@@ -112,3 +278,9 @@ LOADING_THREAD* LoadingThread_Get() {
     static LOADING_THREAD thread;
     return &thread;
 }
+
+namespace {
+// The instance joins the init list at priority 0 while this unit's statics
+// are built, so it starts after the main start-up (priority 1).
+const bool g_registered = (KZLibrary_RegisterInitFunction(KZLibrary_GetRecord(), LoadingThread_Get(), 0), true);
+}  // namespace

@@ -8,6 +8,7 @@
 
 #include <atomic>
 
+#include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/resource/kzcontextmanager.h"
 #include "kzlibrary/thread/kzevent.h"
 
@@ -16,12 +17,80 @@ class KZRESOURCECONTEXT;
 class KZCONTEXTSET;
 class LOADING_THREAD_WORKER;
 
-class LOADING_THREAD {
-public:
+// The read buffer every package read of the loading thread shares.
+constexpr uint64_t LOADING_THREAD_READ_BUFFER_SIZE = 0x100000;
+// While the global heap uses fewer bytes than this, the asynchronous thread
+// runs one request at a time; beyond it the throttle is lifted.
+constexpr uint64_t LOADING_THREAD_THROTTLE_HEAP_BYTES = 536870912;
+
+// The admission value for a given use of the global heap: 1 below the limit,
+// the largest 32-bit signed integer at or above it.
+int32_t LoadingThread_AdmissionValue(uint64_t global_heap_used);
+// The asynchronous thread's admission hook: the value for the global heap's
+// current use.
+int32_t AsyncThread_ThrottleCallback(void* data);
+
+// The effect-binding resources a package's contexts carry: the first of
+// these names present is a context's main binding.
+constexpr string_crc LOADING_THREAD_EFFECT_BINDING_TYPE = 0xE26C9B5Du;
+constexpr string_crc LOADING_THREAD_MAIN_BINDING_NAMES[8] = {0x476d56ddu, 0x640af9dbu, 0xfc77f49au, 0xccdeb9ccu,
+                                                             0x45bafe2au, 0x06743705u, 0xbfb73c34u, 0xcd8bc88bu};
+
+// What the effect module does with the bindings of a loaded context: link the
+// main binding into the live list, check and re-bind parameters, and for a
+// context set unlink its members' main bindings again. Each gets the binding
+// resource's data.
+struct LOADING_THREAD_EFFECT_HOOKS {
+    void (*link_and_rebind_main)(void* binding, void* user_data);
+    void (*rebind)(void* binding, void* user_data);
+    void (*unlink_main)(void* binding, void* user_data);
+    void* user_data;
+};
+
+class LOADING_THREAD : public KZLIBRARY::INIT_FUNCTION {
+    KZ_CLASS("LOADING_THREAD", KZLIBRARY::INIT_FUNCTION)
+
     LOADING_THREAD() = default;
-    ~LOADING_THREAD();
+    ~LOADING_THREAD() override;
     LOADING_THREAD(const LOADING_THREAD&) = delete;
     LOADING_THREAD& operator=(const LOADING_THREAD&) = delete;
+
+    // Init-list start: the admission hook on the global asynchronous thread,
+    // the read buffer, and the reading thread.
+    void Init() override;
+
+    // Queues the load of the file into the static context: into the parent
+    // set when one is given, else into the directory (null: the global one).
+    // The callback hears (result, user data) once the load completed. 0 when
+    // not started or nothing could be queued, else 1.
+    int LoadContext(KZSTATICCONTEXT* context, string_crc name_hash, const char* file_name, KZCONTEXTSET* parent_set,
+                    KZCONTEXTMANAGER_COMPLETION callback, void* user_data, KZRESOURCEHANDLER_SENTINEL* directory);
+    // Queues the unload of the context, combining it with a pending load of
+    // it. Without a callback, waits unless the unload completed at once;
+    // returns the manager's answer, or 0 after a wait.
+    int UnloadContext(KZRESOURCECONTEXT* context, KZCONTEXTMANAGER_COMPLETION callback, void* user_data);
+    // Unloads the context that holds the resource: first found among the
+    // set's loaded contexts (null: the global directory's), then among the
+    // pending requests by context name. 0 when nothing holds it.
+    int UnloadResource(string_crc resource_hash, KZCONTEXTSET* set, KZCONTEXTMANAGER_COMPLETION callback,
+                       void* user_data);
+    // Removes the context's pending request that has not started; true when
+    // one was removed.
+    bool CancelContextRequest(KZRESOURCECONTEXT* context);
+    // No request pending.
+    bool IsIdle();
+    // Returns once no request is pending; while waiting, runs the update
+    // list and the completions, sleeping 1 ms between passes. On an idle
+    // manager it returns at once without an update pass.
+    void WaitUntilDone();
+
+    // The post-load fix-up of a loaded context's effect bindings (children
+    // first; asynchronous contexts themselves are skipped).
+    static void FixUpEffects(KZRESOURCECONTEXT* context);
+    static void SetEffectHooks(const LOADING_THREAD_EFFECT_HOOKS* hooks);  // null: none
+
+    bool IsStarted() const { return started_; }
+    void* GetReadBuffer() const { return read_buffer_; }
 
     // Queues the load of the package file (a narrow path) into the context;
     // the completion hears (result, argument) on the main thread, 0 on
@@ -61,6 +130,8 @@ private:
     void Wake();
 
     LOADING_THREAD_WORKER* worker_ = nullptr;
+    bool started_ = false;
+    void* read_buffer_ = nullptr;
     KZEVENT wake_;
     std::atomic<int32_t> stopping_{0};
 };

@@ -1,23 +1,319 @@
 #include "common/main/main_bootscreens.h"
 
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "common/main/loadingthread.h"
+#include "common/main/main_lighting.h"
+#include "kzlibrary/core/kzlibrary_lists.h"
+#include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/graphics/kzscreenframe.h"
+#include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/input/kzcontroller.h"
+#include "kzlibrary/kzonline/kzusers.h"
+#include "kzlibrary/png/kzpng.h"
+#include "kzlibrary/resource/kzresourcecontext.h"
+#include "kzlibrary/resource/kzresourcepackage.h"
+#include "kzlibrary/resource/kzsceneresourcehandler.h"
+#include "kzlibrary/resource/kzstaticcontext.h"
+
 MAIN_BOOTSTATE& Main_GetBootState() {
     static MAIN_BOOTSTATE state;
     return state;
 }
 
-void Main_LoadBootScreens() {
-    Main_GetBootState().bootScreenState = 3;
-    Main_GetBootState().bootScreenTimer = 0.0f;
+// ---------------------------------------------------------------------------
+// The boot screen sequence
+
+namespace {
+
+// States 1, 3 and 5 show a screen for 5 s; 2 and 4 are the 0.5 s
+// transitions; 0 and 6 stay.
+float StateDuration(int state) {
+    switch (state) {
+        case 1:
+        case 3:
+        case 5:
+            return 5.0f;
+        case 2:
+        case 4:
+            return 0.5f;
+        default:
+            return 0.0f;
+    }
 }
 
-int Main_UpdateBootScreens(float) {
-    return Main_GetBootState().bootScreenState != 0;
+KZSTATICCONTEXT* g_bootscreens_context = nullptr;
+
+KZTEXTURE* FindBootTexture(uint32_t name) {
+    return static_cast<KZTEXTURE*>(KZResource_GetGlobal()->FindResource(
+        KZRESOURCE_SECTION::DRAM, MAIN_BOOTSCREENS_CONTEXT, name, KZRESOURCE_TYPE_TEXTURE, nullptr, nullptr));
 }
 
-void Main_DrawBootScreens() {}
+}  // namespace
 
-int Main_RunSplashThread(const void*, std::size_t) {
+void Main_StartBootScreens(int has_first_screen) {
     MAIN_BOOTSTATE& state = Main_GetBootState();
-    state.bootScreenState = 6;
+    state.bootScreenTimer = 0.0f;
+    state.bootScreenState = has_first_screen ? 1 : 3;
+}
+
+void Main_LoadBootScreens() {
+    if (!g_bootscreens_context) g_bootscreens_context = new (std::nothrow) KZSTATICCONTEXT;
+    LOADING_THREAD* loader = LoadingThread_Get();
+    // Lookups find the screens through the global directory by context name.
+    if (g_bootscreens_context) KZResource_LinkContextFront(&KZResource_GetGlobal()->contexts, g_bootscreens_context);
+    if (g_bootscreens_context && g_bootscreens_context->IsEmpty() &&
+        loader->LoadContext(g_bootscreens_context, MAIN_BOOTSCREENS_CONTEXT, MAIN_BOOTSCREENS_FILE, nullptr, nullptr,
+                            nullptr, 0, nullptr, KZFileHash(__FILE__), __LINE__)) {
+        // The first state depends on what the package holds.
+        if (loader->IsRunning()) {
+            loader->WaitUntilDone();
+        } else {
+            while (!loader->IsIdle()) loader->Pump();
+        }
+    }
+    Main_StartBootScreens(FindBootTexture(MAIN_BOOTSCREEN_FIRST_LOGO) != nullptr);
+}
+
+void Main_UnloadBootScreens() {
+    if (!g_bootscreens_context) return;
+    LoadingThread_Get()->UnloadAndWait(g_bootscreens_context);
+    delete g_bootscreens_context;
+    g_bootscreens_context = nullptr;
+}
+
+int Main_UpdateBootScreens(float dt) {
+    MAIN_BOOTSTATE& state = Main_GetBootState();
+    int current = state.bootScreenState;
+    if (current == 0) return 0;
+    state.bootScreenTimer += dt;
+    // A long step may pass through more than one state.
+    for (float duration = StateDuration(current); duration > 0.0f && state.bootScreenTimer >= duration;
+         duration = StateDuration(current)) {
+        state.bootScreenTimer -= duration;
+        state.bootScreenState = ++current;
+    }
+    return 1;
+}
+
+int Main_GetBootLogoAlpha(int state, float timer) {
+    long alpha = 0;
+    switch (state) {
+        case 1:
+        case 5:
+        case 6:
+            alpha = 255;
+            break;
+        case 2:
+            alpha = std::lround((0.5f - timer) * 510.0f);
+            break;
+        case 4:
+            alpha = std::lround(timer * 510.0f);
+            break;
+        default:
+            return 0;
+    }
+    return alpha < 0 ? 0 : alpha > 255 ? 255 : static_cast<int>(alpha);
+}
+
+namespace {
+
+const MAIN_SPLASH_SCREEN& Screen();
+
+void DrawFullScreen(KZTEXTURE* texture, int alpha) {
+    if (!texture) return;
+    const float diffuse[4] = {1.0f, 1.0f, 1.0f, static_cast<float>(alpha) / 255.0f};
+    Draw_FullScreenTexture(texture, diffuse);
+}
+
+void DrawMiddleScreen() {
+    DrawFullScreen(FindBootTexture(MAIN_BOOTSCREEN_BACKGROUND), 255);
+    int32_t width = 0, height = 0;
+    Display_GetSize(&width, &height);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    if (!Screen().draw_text) return;
+    Screen().draw_text(MAIN_BOOTSCREEN_TITLE_TEXT, 0.425f, 0.0f, h * 0.25f, w, h * 0.4f, 1);
+    Screen().draw_text(MAIN_BOOTSCREEN_BODY_TEXT, 0.6f, w * 0.1f, h * 0.45f, w * 0.9f, h * 0.85f, 1);
+}
+
+}  // namespace
+
+void Main_DrawBootScreens() {
+    MAIN_BOOTSTATE& state = Main_GetBootState();
+    const int current = state.bootScreenState;
+    const float timer = state.bootScreenTimer;
+    if (current >= 2 && current <= 4) DrawMiddleScreen();
+    if (current == 1 || current == 2)
+        DrawFullScreen(FindBootTexture(MAIN_BOOTSCREEN_FIRST_LOGO), Main_GetBootLogoAlpha(current, timer));
+    if (current >= 4)
+        DrawFullScreen(FindBootTexture(MAIN_BOOTSCREEN_SECOND_LOGO), Main_GetBootLogoAlpha(current, timer));
+}
+
+// ---------------------------------------------------------------------------
+// The splash picture
+
+void Main_DecodeSplashImage(const void* png, std::size_t size, std::vector<uint8_t>* rgba, uint32_t* width,
+                            uint32_t* height) {
+    KZPNG_IMAGE image;
+    KZMEMORYSTREAM stream;
+    bool header_read = false;
+    if (png && size > 0) {
+        stream.Attach(const_cast<void*>(png), size, 0, false, true, 1, false);
+        // A lenient read keeps the header of a file whose pixels are damaged.
+        image.Read(&stream, true);
+        header_read = image.GetHeader() != nullptr && image.GetWidth() > 0 && image.GetHeight() > 0;
+    }
+    if (!header_read) {
+        *width = *height = 1;
+        rgba->assign(4, 0);
+        return;
+    }
+    *width = image.GetWidth();
+    *height = image.GetHeight();
+    rgba->assign(static_cast<size_t>(*width) * *height * 4, 0);
+    if (!image.scanlines || !image.DecodeRgba8(rgba->data(), uint64_t{*width} * 4))
+        std::fill(rgba->begin(), rgba->end(), uint8_t{0});
+}
+
+KZPNG_IMAGE* Main_GetStartupImage() {
+    // The program carries no start-up picture of its own: the splash package
+    // stands in before the device draws, so there is nothing to decode.
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// The splash thread
+
+namespace {
+
+float DefaultFrameStep() {
+    const int32_t interval = KZScreen_GetPresentInterval();
+    return (1.0f / 60.0f) * static_cast<float>(interval > 0 ? interval : 1);
+}
+
+bool DefaultBeginFrame() {
+    if (!KZScreen_BeginFrame(1, 1, 3.4028235e38f)) return false;
+    Main_RebuildDefaultSceneView();
+    return true;
+}
+
+void DefaultEndFrame() { KZScreen_EndFrame(1); }
+
+KZTEXTURE* DefaultCreateTexture(const uint8_t* rgba, uint32_t width, uint32_t height) {
+    auto* texture = new (std::nothrow) KZTEXTURE;
+    if (!texture) return nullptr;
+    if (!KZTexture_Create(texture, 28, width, height, 1, 1, 1, rgba, 0, 0, nullptr, 0, KZFileHash(__FILE__),
+                          __LINE__)) {
+        delete texture;
+        return nullptr;
+    }
+    return texture;
+}
+
+void DefaultDestroyTexture(KZTEXTURE* texture) {
+    texture->Destroy();
+    delete texture;
+}
+
+void DefaultUpdatePass() { KZLibrary_RunUpdateFunctions(KZLibrary_GetRecord()); }
+
+const MAIN_SPLASH_SCREEN kDefaultScreen = {DefaultFrameStep,      DefaultBeginFrame, DefaultEndFrame,
+                                           DefaultCreateTexture, DefaultDestroyTexture, nullptr,
+                                           DefaultUpdatePass};
+const MAIN_SPLASH_SCREEN* g_screen = &kDefaultScreen;
+
+const MAIN_SPLASH_SCREEN& Screen() { return *g_screen; }
+
+// The sign-in dialog's completion: a user that signed in starts the boot.
+class MAIN_USER_DIALOG_DONE : public KZUSERS_DIALOG_DONE {
+public:
+    void Done(KZRESULT result) override {
+        if (result == KZRESULT_SUCCESS) Main_GetBootState().startFlag = 1;
+    }
+};
+MAIN_USER_DIALOG_DONE g_user_dialog_done;
+
+// Controller button bit that starts the boot.
+constexpr uint32_t StartButtonBit = 4;
+
+void PollForStart(MAIN_SPLASH_RUN* run, float step) {
+    MAIN_BOOTSTATE& state = Main_GetBootState();
+    if (Screen().run_update_pass) Screen().run_update_pass();
+    for (int32_t slot = 0; slot < KZUSERS_MAX_SLOTS; ++slot) {
+        if (!(KZController_GetPressed(slot) & StartButtonBit)) continue;
+        if (KZUsers_HasUserRecord(slot)) {
+            KZUsers_MakeActive(slot);
+            state.startFlag = 1;
+        } else {
+            KZUsers_RequestSignIn(slot, &g_user_dialog_done);
+        }
+    }
+    if (Main_UpdateBootScreens(0.0f)) {
+        run->prompt_timer -= step;
+        if (run->prompt_timer < 0.0f) run->prompt_timer += 2.0f;
+    }
+}
+
+void DrawSplash(const MAIN_SPLASH_RUN* run) {
+    MAIN_BOOTSTATE& state = Main_GetBootState();
+    if (run->fade < 1.0f) Main_DrawBootScreens();
+    if (run->fade > 0.0f) {
+        const float diffuse[4] = {1.0f, 1.0f, 1.0f, run->fade};
+        Draw_FullScreenTexture(run->texture, diffuse);
+        if (!state.startFlag && run->prompt_timer > 1.0f && Screen().draw_text) {
+            int32_t width = 0, height = 0;
+            Display_GetSize(&width, &height);
+            const float w = static_cast<float>(width), h = static_cast<float>(height);
+            Screen().draw_text(MAIN_PROMPT_TEXT_ID, 0.75f, 0.0f, -h / 30.0f, w / 3.0f, h * 14.0f / 15.0f, 2);
+        }
+    }
+}
+
+}  // namespace
+
+void Main_SetSplashScreen(const MAIN_SPLASH_SCREEN* screen) { g_screen = screen ? screen : &kDefaultScreen; }
+
+bool Main_SplashPass(MAIN_SPLASH_RUN* run, double seconds_since_start) {
+    MAIN_BOOTSTATE& state = Main_GetBootState();
+    if (state.stopFlag && state.secondsToStopSeen < 0.0f)
+        state.secondsToStopSeen = static_cast<float>(seconds_since_start);
+    if (state.bootScreenState == 6 && state.secondsToLastScreen < 0.0f)
+        state.secondsToLastScreen = static_cast<float>(seconds_since_start);
+    if (state.stopFlag && state.bootScreenState == 6) return false;
+
+    const float step = Screen().frame_step ? Screen().frame_step() : 1.0f / 60.0f;
+    if (!state.startFlag && KZUsers_IsUserActive()) state.startFlag = 1;
+    if (!state.startFlag) {
+        PollForStart(run, step);
+    } else if (Main_UpdateBootScreens(run->fade > 0.0f ? 0.0f : step)) {
+        run->fade -= step;
+    }
+
+    if (Screen().begin_frame && Screen().begin_frame()) {
+        DrawSplash(run);
+        if (Screen().end_frame) Screen().end_frame();
+    }
+    return true;
+}
+
+int Main_RunSplashThread(const void* image, std::size_t size) {
+    const auto started = std::chrono::steady_clock::now();
+    auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
+    std::vector<uint8_t> rgba;
+    uint32_t width = 0, height = 0;
+    Main_DecodeSplashImage(image, size, &rgba, &width, &height);
+    MAIN_SPLASH_RUN run;
+    if (Screen().create_texture) run.texture = Screen().create_texture(rgba.data(), width, height);
+    rgba = std::vector<uint8_t>();
+    while (Main_SplashPass(&run, seconds())) {
+    }
+    MAIN_BOOTSTATE& state = Main_GetBootState();
+    if (state.secondsToStopSeen < 0.0f) state.secondsToStopSeen = static_cast<float>(seconds());
+    if (state.secondsToLastScreen < 0.0f) state.secondsToLastScreen = static_cast<float>(seconds());
+    if (run.texture && Screen().destroy_texture) Screen().destroy_texture(run.texture);
     return 0;
 }

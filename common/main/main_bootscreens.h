@@ -7,6 +7,13 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "kzlibrary/core/kzstringcrc_const.h"
+
+class KZPNG_IMAGE;
+class KZTEXTURE;
 
 struct MAIN_BOOTSTATE {
     std::atomic<int> startFlag{0};        // a user pressed a button (or was already signed in)
@@ -21,14 +28,73 @@ struct MAIN_BOOTSTATE {
 
 MAIN_BOOTSTATE& Main_GetBootState();
 
+// The boot screens' package and its context name ("BOOTUP").
+constexpr const char* MAIN_BOOTSCREENS_FILE = "bootup.iff";
+constexpr uint32_t MAIN_BOOTSCREENS_CONTEXT = 0x2d94f3beu;
+// The names inside it (ours): the first and second logo, the middle screen's
+// background and its two texts.
+constexpr uint32_t MAIN_BOOTSCREEN_FIRST_LOGO = KZStringCrcConst("BOOTSCREEN_LOGO1");
+constexpr uint32_t MAIN_BOOTSCREEN_SECOND_LOGO = KZStringCrcConst("BOOTSCREEN_LOGO2");
+constexpr uint32_t MAIN_BOOTSCREEN_BACKGROUND = KZStringCrcConst("BOOTSCREEN_BACKGROUND");
+constexpr uint32_t MAIN_BOOTSCREEN_TITLE_TEXT = KZStringCrcConst("BOOTSCREEN_TITLE");
+constexpr uint32_t MAIN_BOOTSCREEN_BODY_TEXT = KZStringCrcConst("BOOTSCREEN_BODY");
+// The splash's press-button prompt.
+constexpr uint32_t MAIN_PROMPT_TEXT_ID = KZStringCrcConst("BOOT_PRESS_BUTTON");
+
 // Loads "bootup.iff" and starts the sequence (state 1, or 3 without its first screen).
 void Main_LoadBootScreens();
+// Starts the sequence: state 1 when the first screen exists, else 3; timer 0.
+void Main_StartBootScreens(int has_first_screen);
 // Advances the sequence by dt seconds; returns whether a sequence is running.
 int Main_UpdateBootScreens(float dt);
 // Draws the current boot screen (on the splash thread, inside a frame).
 void Main_DrawBootScreens();
+// The logo's alpha in a state after `timer` seconds in it (0 for no logo).
+int Main_GetBootLogoAlpha(int state, float timer);
+// Forgets the boot screens' package (end of the boot).
+void Main_UnloadBootScreens();
+
+// What the splash thread draws with. The screen's defaults are installed
+// when nothing else is; tests install recording ones.
+struct MAIN_SPLASH_SCREEN {
+    // Seconds one frame lasts on the display (refresh period x refreshes per frame).
+    float (*frame_step)();
+    // Begins a frame (waiting without limit), clears it and makes the default
+    // 2-D view current; false when no frame could be begun.
+    bool (*begin_frame)();
+    void (*end_frame)();
+    // A texture of the RGBA pixels (format 28, one level), or null.
+    KZTEXTURE* (*create_texture)(const uint8_t* rgba, uint32_t width, uint32_t height);
+    void (*destroy_texture)(KZTEXTURE* texture);
+    // A localised text in a box at a scale and alignment.
+    void (*draw_text)(uint32_t text_id, float scale, float left, float top, float right, float bottom,
+                      int alignment);
+    // One pass of the update list on the calling thread.
+    void (*run_update_pass)();
+};
+void Main_SetSplashScreen(const MAIN_SPLASH_SCREEN* screen);  // null: the screen's defaults
+
+// The splash picture as RGBA pixels: the PNG's size and pixels; zero pixels of
+// the header's size when the pixels cannot be decoded; one black pixel when
+// the header cannot be read.
+void Main_DecodeSplashImage(const void* png, std::size_t size, std::vector<uint8_t>* rgba, uint32_t* width,
+                            uint32_t* height);
+
+// One run of the splash: the state one pass of the splash thread works on.
+struct MAIN_SPLASH_RUN {
+    KZTEXTURE* texture = nullptr;
+    float prompt_timer = 0.0f;
+    float fade = 2.0f;
+    double seconds = 0.0;  // since the thread started
+};
+// One pass of the splash thread; false once the stop flag is set and the
+// sequence has reached its last state (nothing is drawn then).
+bool Main_SplashPass(MAIN_SPLASH_RUN* run, double seconds_since_start);
 
 // Body of the splash render thread: draws the splash image (a PNG of `size`
 // bytes at `image`) and the boot screens until the stop flag is set and the
 // sequence has reached its last state.
 int Main_RunSplashThread(const void* image, std::size_t size);
+
+// The decoded start-up image (decoded once; null when it cannot be read).
+KZPNG_IMAGE* Main_GetStartupImage();

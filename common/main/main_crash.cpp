@@ -1,6 +1,8 @@
 #include "common/main/main_crash.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -94,13 +96,33 @@ void ReportToFacility(const plat::CrashContext* context) {
     (void)answer;  // no debugger to break into from a crashed process
 }
 
-void FlushReports() {
+}  // namespace
+
+void Main_FlushPendingReports() {
     KZReport_SealBatch();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kReportFlushSeconds);
     while (KZReport_HasPendingBatch(1) && std::chrono::steady_clock::now() < deadline) {
         KZReport_UpdateBatch();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+namespace {
+
+// A crash must not look like success to whoever started the program: the
+// process ends the way the signal's default action ends it (status 128 +
+// signal in a shell), and with 128 + signal should the signal not end it.
+[[noreturn]] void EndWithSignal(int signal_number) {
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal_number);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal_number);
+    _exit(128 + signal_number);
 }
 
 void OnCrash(const plat::CrashContext& context) { Main_UnhandledExceptionFilter(&context); }
@@ -186,9 +208,9 @@ void Main_UnhandledExceptionFilter(const plat::CrashContext* context) {
         }
         std::fflush(nullptr);
         ReportToFacility(context);
-        FlushReports();
+        Main_FlushPendingReports();
         std::fflush(nullptr);
         g_CrashGuard.store(0);
     }
-    _exit(0);
+    EndWithSignal(context ? context->signal : SIGABRT);
 }

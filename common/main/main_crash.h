@@ -1,6 +1,7 @@
 // The disorderly way out: a fatal signal writes the crash report file (build
 // tag, registers, a module-relative back-trace), tells the report facility,
-// waits briefly for pending reports and ends the process with exit code 0.
+// waits briefly for pending reports and ends the process by the signal's
+// default action, so the crash never reads as success.
 #pragma once
 
 #include <cstddef>
@@ -38,5 +39,7 @@ bool Main_CreateDirectoryPath(const char* path, bool whole);
 // Installs the filter for fatal signals (and prepares what it needs, so the
 // filter itself neither loads nor allocates what it can avoid).
 bool Main_InstallCrashFilter();
+// Seals the report batch and pumps it until nothing is pending or 7 s passed.
+void Main_FlushPendingReports();
 // The filter: never returns.
 [[noreturn]] void Main_UnhandledExceptionFilter(const plat::CrashContext* context);

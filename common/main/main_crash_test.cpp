@@ -80,7 +80,7 @@ TEST(MainCrashReport, BacktraceIsModuleRelative) {
     EXPECT_LT(frames[0], 1ull << 32);
 }
 
-TEST(MainCrashReport, AFatalSignalWritesTheReportAndExitsWithZero) {
+TEST(MainCrashReport, AFatalSignalWritesTheReportAndEndsByThatSignal) {
     std::string config = FreshFolder("signal");
     pid_t child = fork();
     if (child == 0) {
@@ -92,8 +92,9 @@ TEST(MainCrashReport, AFatalSignalWritesTheReportAndExitsWithZero) {
     }
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Never a clean exit: whoever started the program sees the crash.
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
     std::string report = ReadFile(config + "/Velmora/QBL ZJ15/CrashReport.txt");
     EXPECT_EQ(report.rfind("{20261217}\r\n{c0000005,", 0), 0u) << report;
     EXPECT_NE(report.find(",rax="), std::string::npos);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfiledevice.h"
 #include "kzlibrary/file/kzstream.h"
@@ -112,6 +113,31 @@ inline std::string ReadWhole(KZFILE* module, const char* path, KZRESULT* result)
 }
 
 // A fresh folder under $TMPDIR (or /tmp), removed with everything in it.
+// A logging device registered and made current for the test's lifetime; the
+// device current before comes back afterwards.
+class CURRENT_DEVICE {
+public:
+    explicit CURRENT_DEVICE(const char* prefix) : device(prefix), prefix_(prefix) {
+        KZRESULT result;
+        KZFile_Get()->RegisterDevice(&result, &device);
+        previous_ = KZFile_Get()->GetCurrentDevice();
+        KZFile_Get()->SelectDevice(&result, KZStringCrcConst(prefix));
+    }
+    ~CURRENT_DEVICE() {
+        KZRESULT result;
+        KZFile_Get()->UnregisterDevice(&result, KZStringCrcConst(prefix_));
+        KZFile_Get()->current_device = previous_;
+    }
+    CURRENT_DEVICE(const CURRENT_DEVICE&) = delete;
+    CURRENT_DEVICE& operator=(const CURRENT_DEVICE&) = delete;
+
+    LOGGING_DEVICE device;
+
+private:
+    const char* prefix_;
+    KZFILEDEVICE* previous_ = nullptr;
+};
+
 class TEMP_FOLDER {
 public:
     TEMP_FOLDER() {

@@ -136,6 +136,17 @@ const KZPNG_PASS* KZPNG_IMAGE::GetPasses(uint32_t* count) const {
 
 // --- header ---------------------------------------------------------------
 
+KZPNG_HEADER KZPng_MakeHeader(uint32_t width, uint32_t height, uint8_t bit_depth, uint8_t colour_type) {
+    KZPNG_HEADER header{};
+    for (int i = 0; i < 4; ++i) {
+        header.width[i] = uint8_t(width >> (24 - 8 * i));
+        header.height[i] = uint8_t(height >> (24 - 8 * i));
+    }
+    header.bit_depth = bit_depth;
+    header.colour_type = colour_type;
+    return header;
+}
+
 uint32_t KZPng_GetChannels(uint32_t colour_type) {
     switch (colour_type) {
         case 0: return 1;

@@ -112,6 +112,8 @@ private:
     bool WriteChunk(KZSTREAM* target, const char* type, const void* data, uint32_t length) const;
 };
 
+// A header of a non-interlaced image in file byte order.
+KZPNG_HEADER KZPng_MakeHeader(uint32_t width, uint32_t height, uint8_t bit_depth, uint8_t colour_type);
 // Channels for a colour type (0 for an unknown type).
 uint32_t KZPng_GetChannels(uint32_t colour_type);
 // Pixels in one row or column of a pass.

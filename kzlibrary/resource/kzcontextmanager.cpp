@@ -126,6 +126,19 @@ KZCONTEXTMANAGER_REQUEST* KZCONTEXTMANAGER::FindRequest(string_crc name_hash) {
     return nullptr;
 }
 
+KZCONTEXTMANAGER_REQUEST* KZCONTEXTMANAGER::FindRequestFor(const KZRESOURCECONTEXT* context) {
+    KZSCOPEDLOCK hold(&lock_);
+    for (KZCONTEXTMANAGER_REQUEST& request : requests_)
+        if (request.state != KZCONTEXTMANAGER_REQUEST::FREE && request.context == context) return &request;
+    return nullptr;
+}
+
+void KZCONTEXTMANAGER::SetWorkBuffer(void* buffer, uint64_t size) {
+    KZSCOPEDLOCK hold(&lock_);
+    work_buffer_ = buffer;
+    work_size_ = buffer ? size : 0;
+}
+
 bool KZCONTEXTMANAGER::Execute(KZCONTEXTMANAGER_REQUEST* request) {
     {
         KZSCOPEDLOCK hold(&lock_);
@@ -144,7 +157,7 @@ int KZCONTEXTMANAGER::Read(KZCONTEXTMANAGER_REQUEST* request) {
     if (request->set) return request->set->LoadMember(request->member_hash, request->context, 1) == 1;
     KZRESOURCE_GLOBAL* directory = KZResource_GetGlobal();
     return request->context->Load(request->name_hash, request->path, request->allocators, &directory->allocators,
-                                  request->handlers, directory, nullptr, 0, request->mip_drop_count,
+                                  request->handlers, directory, work_buffer_, work_size_, request->mip_drop_count,
                                   request->file_hash, request->line, nullptr);
 }
 

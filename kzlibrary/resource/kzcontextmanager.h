@@ -92,6 +92,11 @@ public:
                       KZCONTEXTMANAGER_COMPLETION completion, void* argument);
     // The pending request (queued, running or finished) for the name.
     KZCONTEXTMANAGER_REQUEST* FindRequest(string_crc name_hash);
+    // The pending request (queued, running or finished) for the context.
+    KZCONTEXTMANAGER_REQUEST* FindRequestFor(const KZRESOURCECONTEXT* context);
+    // The block package reads use for their headers (null: each read takes
+    // its own); reads run one at a time, so one block serves them all.
+    void SetWorkBuffer(void* buffer, uint64_t size);
 
     // The loading thread's work: reads one queued request. False when it is
     // not queued.
@@ -109,11 +114,13 @@ private:
     KZCONTEXTMANAGER_REQUEST* TakeFreeRequest(KZRESOURCECONTEXT* context, KZCONTEXTMANAGER_ADAPTER adapter,
                                               KZCONTEXTMANAGER_COMPLETION completion, void* argument,
                                               string_crc file_hash, int32_t line);
-    static int Read(KZCONTEXTMANAGER_REQUEST* request);
+    int Read(KZCONTEXTMANAGER_REQUEST* request);
     KZCONTEXTMANAGER_REQUEST* TakeEarliestFinished();
     static void Deliver(KZCONTEXTMANAGER_REQUEST* request, int32_t result);
 
     KZCRITICALSECTION lock_;
     uint64_t sequence_;
+    void* work_buffer_ = nullptr;
+    uint64_t work_size_ = 0;
     KZCONTEXTMANAGER_REQUEST requests_[RequestCapacity];
 };

@@ -129,6 +129,16 @@ bool KZPackageWriter_Write(const KZPACKAGEWRITER_PACKAGE& input, std::string* by
     return true;
 }
 
+std::string KZPackageWriter_RawDataBlock(const std::string& bytes) {
+    std::string block(16, '\0');
+    const uint64_t size = bytes.size();
+    // The bytes follow the link word, 8 bytes on; links are stored plus one.
+    const uint64_t link = bytes.empty() ? 0 : 8 + 1;
+    std::memcpy(&block[0], &size, 8);
+    std::memcpy(&block[8], &link, 8);
+    return block + bytes;
+}
+
 // ---------------------------------------------------------------------------
 // Manifests
 
@@ -176,11 +186,12 @@ bool ParseStatement(std::istringstream& words, const std::string& keyword, const
     size_t index = 0;
     if (!(words >> index) || index >= package->sections.size()) return *error = "bad section index", false;
     std::string data;
-    if (keyword == "data") {
+    if (keyword == "data" || keyword == "rawdata") {
         std::string file;
-        if (!(words >> file)) return *error = "data needs a file", false;
+        if (!(words >> file)) return *error = keyword + " needs a file", false;
         std::string path = base_folder.empty() || file[0] == '/' ? file : base_folder + "/" + file;
         if (!ReadWholeHostFile(path, &data)) return *error = "cannot read " + path, false;
+        if (keyword == "rawdata") data = KZPackageWriter_RawDataBlock(data);
     } else if (keyword == "text") {
         std::getline(words >> std::ws, data);
     } else if (keyword == "zeros") {

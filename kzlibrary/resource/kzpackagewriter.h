@@ -36,11 +36,16 @@ struct KZPACKAGEWRITER_PACKAGE {
 // more slots than sections, a header block beyond 4 GiB).
 bool KZPackageWriter_Write(const KZPACKAGEWRITER_PACKAGE& package, std::string* bytes);
 
+// A raw data block around the bytes: their size (64 bits), a link to them
+// (self-relative from the link word, plus one; 0 when empty), the bytes.
+std::string KZPackageWriter_RawDataBlock(const std::string& bytes);
+
 // Reads a manifest: one statement a line, '#' starts a comment, names are
 // hashed with the engine's name hash, "0x" numbers are taken as hashes:
 //   section ALLOCATION LOOKUP [align=N] [packed]
 //   record NAME TYPE
 //   data SECTION_INDEX FILE        (the file's bytes, relative to base_folder)
+//   rawdata SECTION_INDEX FILE     (the same as a raw data block, below)
 //   text SECTION_INDEX TEXT...     (the rest of the line)
 //   zeros SECTION_INDEX COUNT
 // data/text/zeros belong to the record above them. On failure the error names

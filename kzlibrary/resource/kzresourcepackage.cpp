@@ -123,3 +123,12 @@ bool KZSTATICCONTEXT_FILE::HoldsHeaderAddress(const void* address) const {
 bool KZStaticContextSection_HoldsAddress(const KZSTATICCONTEXT_SECTION* section, const void* address) {
     return section && HoldsAddress(section->memory_block, section->size, address);
 }
+
+const KZSTATICCONTEXT_SECTION* KZStaticContext_FindSectionHolding(const KZSTATICCONTEXT_FILE* package,
+                                                                  const void* address) {
+    for (int32_t i = 0, count = package ? package->GetSectionCount() : 0; i < count; ++i) {
+        const KZSTATICCONTEXT_SECTION* section = package->GetSection(i);
+        if (section->memory_block && KZStaticContextSection_HoldsAddress(section, address)) return section;
+    }
+    return nullptr;
+}

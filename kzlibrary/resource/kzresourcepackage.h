@@ -82,6 +82,10 @@ static_assert(sizeof(KZSTATICCONTEXT_FILE) == 0x30);
 
 // Whether the address lies in the section's memory block (its end included).
 bool KZStaticContextSection_HoldsAddress(const KZSTATICCONTEXT_SECTION* section, const void* address);
+// The loaded section of the package whose memory block holds the address, or
+// null (also for a null package).
+const KZSTATICCONTEXT_SECTION* KZStaticContext_FindSectionHolding(const KZSTATICCONTEXT_FILE* package,
+                                                                  const void* address);
 
 namespace KZRESOURCE_SECTION {
 constexpr string_crc CONTEXT_DATA = 0x306CD146u;

@@ -2,13 +2,29 @@
 // functions off the init list; this one marks the layer as started.
 #include "qbl/module/qbl_module.h"
 
+#include "common/main/main_boot.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
+#include "qbl/gamemodes/gamemode.h"
 
 namespace {
 bool g_started = false;
+
+// What the boot and the main loop reach in this layer.
+const MAIN_GAME_HOOKS kGameHooks = {
+    /*is_game_active=*/nullptr,
+    /*is_game_suspended=*/nullptr,
+    /*sort_name_lists=*/nullptr,
+    /*reset_game_mode=*/GameMode_Reset,
+    /*clear_playoff_seeds=*/GameMode_ClearPlayoffSeeds,
+    /*tune_data_packed_size=*/nullptr,
+    /*scale_actor_values=*/nullptr,
+};
 }  // namespace
 
-void Qbl_InitModule() { g_started = true; }
+void Qbl_InitModule() {
+    g_started = true;
+    Main_SetGameHooks(&kGameHooks);
+}
 
 bool Qbl_IsStarted() { return g_started; }
 

@@ -1,0 +1,36 @@
+#include "common/kzui/kzui.h"
+
+namespace {
+KZUI_SYSTEM g_system;
+}
+
+void KZUI_ComputeCanvas(bool wide_screen, bool narrow, int32_t* width, int32_t* height) {
+    *width = wide_screen && !narrow ? 1280 : 960;
+    *height = 720;
+}
+
+bool KZUI_Start(KZHEAPINTERFACE* heap, int32_t canvas_width, int32_t canvas_height) {
+    if (!heap) return false;
+    g_system.heap = heap;
+    KZUI_SetCanvas(canvas_width, canvas_height);
+    g_system.started = 1;
+    return true;
+}
+
+void KZUI_SetCanvas(int32_t width, int32_t height) {
+    g_system.canvas_width = width;
+    g_system.canvas_height = height;
+}
+
+void KZUI_SetCapacities(int32_t items, int32_t values) {
+    g_system.item_capacity = items;
+    g_system.value_capacity = values;
+}
+
+void KZUI_Update(float ui_time) {
+    if (g_system.started) g_system.time = ui_time;
+}
+
+KZUI_SYSTEM* KZUI_GetSystem() { return &g_system; }
+
+void KZUI_Reset() { g_system = KZUI_SYSTEM{}; }

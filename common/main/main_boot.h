@@ -1,0 +1,72 @@
+// The boot: the splash from a thread of its own while the main thread runs
+// the global load, the long ordered start of every game module, the global
+// packages and the main menu stack.
+#pragma once
+
+#include <cstdint>
+
+#include "kzlibrary/core/kztypes.h"
+
+class KZHEAPINTERFACE;
+class KZSTATICCONTEXT;
+struct KZRANDOM;
+
+// Services of the game layer that the boot and the main loop reach without
+// knowing that layer; the game layer installs them at start-up. Every entry
+// may stay null (nothing to do, or "no").
+struct MAIN_GAME_HOOKS {
+    bool (*is_game_active)();
+    bool (*is_game_suspended)();
+    void (*sort_name_lists)();
+    void (*reset_game_mode)();
+    void (*clear_playoff_seeds)();
+    // Byte size of the packed game sliders.
+    uint64_t (*tune_data_packed_size)();
+    // Scales one per-actor value of every actor of the AI world.
+    void (*scale_actor_values)(float factor);
+};
+void Main_SetGameHooks(const MAIN_GAME_HOOKS* hooks);
+const MAIN_GAME_HOOKS* Main_GetGameHooks();
+
+constexpr uint64_t MAIN_UI_HEAP_BYTES = 0x300000;
+constexpr uint64_t MAIN_SPREADSHEET_HEAP_BYTES = 0x4000;
+constexpr uint64_t MAIN_SCRIPT_HEAP_BYTES = 0x2800000;
+constexpr int32_t MAIN_UI_CAPACITY = 131072;
+constexpr int32_t MAIN_GLOBAL_LOAD_STEP_COUNT = 34;
+constexpr string_crc MAIN_BOOTUP_CONTEXT = 0x2d94f3beu;
+constexpr string_crc MAIN_MENU_STACK_NAME = 0x1F1A625Au;  // "Main"
+
+// Called once by KZMain with the splash package's file name.
+void Main_Boot(const char* splash_package);
+// The 34 steps; runs once (a second call does nothing).
+void Main_GlobalLoad();
+void Main_RequestBootResources();
+void Main_RegisterResourceHandlers();
+void Main_InitKZUI();
+void Main_InitAngelScript();
+
+// Links MAIN_DISPLAYEVENTHANDLER into the display-event list: after a display
+// change it recomputes the display flags and rebuilds the default 2-D view.
+void Main_RegisterDisplayEventHandler();
+
+// Hears each global-load step number (1-34) before the step runs.
+using MAIN_STEP_OBSERVER = void (*)(int32_t step);
+void Main_SetGlobalLoadObserver(MAIN_STEP_OBSERVER observer);
+
+// The display record the layout decisions read: the screen's window size
+// (1280 x 720 until one is chosen), flagged wide-screen when wider than 4:3.
+bool Main_ReadDisplayInfo(int* wide_screen_flag, int32_t* width, int32_t* height);
+
+KZHEAPINTERFACE* Main_GetUIHeap();
+KZHEAPINTERFACE* Main_GetSpreadsheetHeap();
+KZHEAPINTERFACE* Main_GetScriptHeap();
+// The global packages of the boot: 0 "global.iff", 1 "menudata.iff",
+// 2 "MenuKitGlobal.iff", 3 "qbl_animations.iff", 4 "playdata.iff",
+// 5 "videotutorialstext.iff"; and the completion result of each load
+// (-1 while none arrived).
+constexpr int32_t MAIN_GLOBAL_PACKAGE_COUNT = 6;
+KZSTATICCONTEXT* Main_GetGlobalPackageContext(int32_t index);
+int32_t Main_GetGlobalPackageResult(int32_t index);
+const char* Main_GetGlobalPackageName(int32_t index);
+// The two game generators seeded beside the engine's own (index 0-1).
+KZRANDOM* Main_GetGameRandom(int32_t index);

@@ -1,0 +1,139 @@
+#include "common/main/main_boot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/kzui/kzscripthost.h"
+#include "common/kzui/kzui.h"
+#include "common/main/main_bootscreens.h"
+#include "common/main/loadingthread.h"
+#include "common/main/main_frame.h"
+#include "common/main/main_lighting.h"
+#include "kzlibrary/graphics/kzdisplaysettings.h"
+#include "common/media/kztimer.h"
+#include "common/menus/menustack.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/heap/kzheapinterface.h"
+#include "kzlibrary/scene/kzdisplayevent.h"
+#include "kzlibrary/system/kzframepacing.h"
+
+namespace {
+std::vector<int32_t> g_load_steps;
+std::vector<std::string> g_hook_calls;
+void SortNames() { g_hook_calls.push_back("sort@" + std::to_string(g_load_steps.back())); }
+void ResetMode() { g_hook_calls.push_back("reset@" + std::to_string(g_load_steps.back())); }
+void ClearSeeds() { g_hook_calls.push_back("seeds@" + std::to_string(g_load_steps.back())); }
+uint64_t SliderBytes() { return 100; }
+}  // namespace
+
+TEST(MainBoot, TheDisplayRecordFlagsDisplaysWiderThanFourToThreeAsWideScreen) {
+    KZSCREEN_SETTINGS& settings = KZScreen_GetDisplay()->settings;
+    const KZSCREEN_SETTINGS saved = settings;
+    struct CASE {
+        uint32_t width, height;
+        int wide;
+        int32_t read_width, read_height;
+    } cases[] = {{1280, 720, 1, 1280, 720}, {1024, 768, 0, 1024, 768}, {720, 1280, 0, 720, 1280},
+                 {1920, 1080, 1, 1920, 1080}, {0, 0, 1, 1280, 720}};
+    for (const CASE& c : cases) {
+        settings.width = c.width;
+        settings.height = c.height;
+        int wide = -1;
+        int32_t width = 0, height = 0;
+        ASSERT_TRUE(Main_ReadDisplayInfo(&wide, &width, &height));
+        EXPECT_EQ(wide, c.wide) << c.width << "x" << c.height;
+        EXPECT_EQ(width, c.read_width);
+        EXPECT_EQ(height, c.read_height);
+    }
+    settings = saved;
+}
+
+// The global load runs once per process: one test walks it and checks what it leaves.
+TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
+    static const MAIN_GAME_HOOKS hooks = {nullptr, nullptr, SortNames, ResetMode, ClearSeeds, SliderBytes, nullptr};
+    // What the init list and the boot's first step do in the program.
+    LoadingThread_Get()->Init();
+    Display_SetInfoSource(Main_ReadDisplayInfo);
+    Main_SetGameHooks(&hooks);
+    // A user is already known: the load does not wait at step 4.
+    Main_GetBootState().startFlag = 1;
+    Main_SetGlobalLoadObserver([](int32_t step) { g_load_steps.push_back(step); });
+    Main_RequestPresentInterval(3, 4, 1);  // left over from before: the load resets it
+    Main_GlobalLoad();
+    Main_SetGlobalLoadObserver(nullptr);
+    Main_SetGameHooks(nullptr);
+
+    ASSERT_EQ(g_load_steps.size(), 34u);
+    for (int32_t i = 0; i < 34; ++i) EXPECT_EQ(g_load_steps[i], i + 1);
+    EXPECT_EQ(g_hook_calls, (std::vector<std::string>{"sort@3", "reset@28", "seeds@29"}));
+
+    // Main menu stack "Main", active.
+    MENUKIT_MENU_STACK* stack = Main_GetMainMenuStack();
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->name_hash, 0x1F1A625Au);
+    EXPECT_EQ(stack->name_hash, KZStringCrcConst("Main"));
+    EXPECT_EQ(stack->active, 1);
+
+    // Both timer queues reset.
+    for (int32_t queue = 0; queue < KZTIMER_QUEUE_COUNT; ++queue) {
+        const KZTIMER_QUEUE* q = KZTimer_GetQueue(queue);
+        EXPECT_EQ(q->free_count, 16);
+        for (int32_t i = 0; i < 16; ++i) EXPECT_EQ(q->free_list[i], i);
+        EXPECT_EQ(q->first, -1);
+    }
+
+    // The UI, spreadsheet and script heaps with their names and sizes.
+    struct HEAP_CASE {
+        KZHEAPINTERFACE* heap;
+        const char16_t* name;
+        uint64_t bytes;
+    } heaps[] = {{Main_GetUIHeap(), u"Main_InitKZUI", 0x300000},
+                 {Main_GetSpreadsheetHeap(), u"Main_InitKZUI", 0x4000},
+                 {Main_GetScriptHeap(), u"Main_InitAngelScript", 0x2800000}};
+    for (const HEAP_CASE& h : heaps) {
+        ASSERT_NE(h.heap, nullptr);
+        EXPECT_EQ(std::u16string(h.heap->name), std::u16string(h.name));
+        EXPECT_GE(h.heap->GetTotalBytes(), h.bytes - 256);
+        EXPECT_LE(h.heap->GetTotalBytes(), h.bytes);
+    }
+    EXPECT_EQ(ScriptHost_GetHeap(), Main_GetScriptHeap());
+    EXPECT_NE(ScriptHost_GetEngine(), nullptr);
+
+    // The UI: its heap, capacities and the canvas of the default 1280 x 720 display.
+    const KZUI_SYSTEM* ui = KZUI_GetSystem();
+    EXPECT_EQ(ui->heap, Main_GetUIHeap());
+    EXPECT_EQ(ui->item_capacity, 131072);
+    EXPECT_EQ(ui->value_capacity, 131072);
+    EXPECT_EQ(ui->canvas_width, 1280);
+    EXPECT_EQ(ui->canvas_height, 720);
+
+    // The present-interval record: all intervals 1, no fixed step, no stall, step length 0.
+    EXPECT_EQ(Main_GetPresentInterval(), 1);
+    EXPECT_FALSE(Main_AnyRequesterFollowsStep());
+    EXPECT_FALSE(Main_IsFixedStep());
+    EXPECT_EQ(Main_GetFramePacingMode(), MAIN_PACING_NORMAL);
+
+    // The six global packages were asked for; without files each load reported a failure.
+    const char* files[] = {"global.iff", "menudata.iff", "MenuKitGlobal.iff",
+                           "qbl_animations.iff", "playdata.iff", "videotutorialstext.iff"};
+    for (int32_t i = 0; i < MAIN_GLOBAL_PACKAGE_COUNT; ++i) {
+        EXPECT_STREQ(Main_GetGlobalPackageName(i), files[i]);
+        EXPECT_NE(Main_GetGlobalPackageContext(i), nullptr);
+        EXPECT_NE(Main_GetGlobalPackageResult(i), -1) << files[i];  // the completion arrived
+        EXPECT_NE(Main_GetGlobalPackageResult(i), 0) << files[i];   // and told the failure
+    }
+
+    // A display event with a non-zero flag leaves the canvas alone.
+    KZDisplayEvent_Send(1);  // a non-zero flag is ignored
+    EXPECT_EQ(KZUI_GetSystem()->canvas_width, 1280);
+
+    // A second global load does nothing.
+    g_load_steps.clear();
+    Main_GlobalLoad();
+    EXPECT_TRUE(g_load_steps.empty());
+
+    // The GUI handler is the front end's; other tests register it themselves.
+    KZDisplayEvent_Unregister(Main_GetGUIEventHandler());
+}

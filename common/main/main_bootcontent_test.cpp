@@ -1,0 +1,86 @@
+// The boot content as the build writes it next to the program: each package
+// loads, the splash is a picture behind a raw data block and the language
+// package holds the boot texts.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/main/main_bootscreens.h"
+#include "common/media/rawdataresourcehandler.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/file/kzfile_testing.h"
+#include "kzlibrary/resource/kzresourcecontext.h"
+#include "kzlibrary/resource/kzstaticcontext.h"
+#include "kzlibrary/text/kzlocalize.h"
+
+namespace {
+
+// The folder of the running test program: the build puts the content there.
+std::string ProgramFolder() {
+    char path[PATH_MAX] = {};
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    std::string text(path, length > 0 ? size_t(length) : 0);
+    return text.substr(0, text.find_last_of('/'));
+}
+
+class BootContent : public ::testing::Test {
+protected:
+    BootContent() : current_("BOOTCONTENT:") { KZResource_GetGlobal()->boot_time_init.Init(); }
+
+    // Loads the built file into the context; skips when the build wrote none.
+    void Load(const char* file, KZSTATICCONTEXT* context) {
+        std::ifstream in(ProgramFolder() + "/" + file, std::ios::binary);
+        if (!in) GTEST_SKIP() << file << " was not built";
+        current_.device.files[file] = std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::u16string path(file, file + std::char_traits<char>::length(file));
+        KZRESOURCE_GLOBAL* directory = KZResource_GetGlobal();
+        ASSERT_EQ(context->Load(KZStringCrcConst(file), path.c_str(), nullptr, &directory->allocators, nullptr,
+                                directory, nullptr, 0, 0, 0, 0, nullptr),
+                  1)
+            << file;
+    }
+
+    kzfile_testing::CURRENT_DEVICE current_;
+};
+
+TEST_F(BootContent, EmptyGlobalPackagesLoad) {
+    for (const char* file : {"global.iff", "menudata.iff", "MenuKitGlobal.iff"}) {
+        KZSTATICCONTEXT context;
+        Load(file, &context);
+        EXPECT_EQ(context.CountResources(), 0) << file;
+        context.Unload();
+    }
+}
+
+TEST_F(BootContent, SplashPackageHoldsAPicture) {
+    RawData_RegisterHandler();
+    KZSTATICCONTEXT context;
+    Load("bootup_splashscreen.iff", &context);
+    const void* bytes = nullptr;
+    uint64_t size = 0;
+    EXPECT_TRUE(RawData_Find(&context, KZStringCrcConst("splash"), &bytes, &size));
+    std::vector<uint8_t> rgba;
+    uint32_t width = 0, height = 0;
+    Main_DecodeSplashImage(bytes, size, &rgba, &width, &height);
+    EXPECT_EQ(width, 640u);
+    EXPECT_EQ(height, 360u);
+    context.Unload();
+    RawData_GetHandler()->Unlink();
+}
+
+TEST_F(BootContent, LanguagePackageHoldsTheBootTexts) {
+    KZResource_GetGlobal()->RegisterHandler(KZLocalize_GetResourceHandler());
+    KZSTATICCONTEXT context;
+    Load("english.iff", &context);
+    for (uint32_t id : {MAIN_PROMPT_TEXT_ID, 0xaf0f1817u, 0x03112b68u, 0x9a9324ccu})
+        EXPECT_NE(KZLocalize_Get()->FindText(id), nullptr) << std::hex << id;
+    context.Unload();
+    KZLocalize_GetResourceHandler()->Unlink();
+}
+
+}  // namespace

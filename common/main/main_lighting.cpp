@@ -1,0 +1,342 @@
+#include "common/main/main_lighting.h"
+
+#include <algorithm>
+#include <atomic>
+#include <iterator>
+#include <cmath>
+#include <new>
+
+#include "kzlibrary/graphics/kzscreenframe.h"
+#include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/resource/kzresourcecontext.h"
+#include "kzlibrary/resource/kzresourcepackage.h"
+#include "kzlibrary/resource/kzsceneresourcehandler.h"
+#include "kzlibrary/scene/kzsceneview.h"
+
+GLOBALLIGHTING_HANDLER* Main_GetGlobalLightingHandler() {
+    static GLOBALLIGHTING_HANDLER handler;
+    return &handler;
+}
+
+void Main_RegisterGlobalLightingHandler() { KZResource_GetGlobal()->RegisterHandler(Main_GetGlobalLightingHandler()); }
+
+// ---------------------------------------------------------------------------
+// UI lighting choice
+
+namespace {
+
+struct UILIGHTING_STATE {
+    KZUILIGHTING* default_lighting = nullptr;
+    KZUILIGHTING* current = nullptr;
+    KZUILIGHTING_RIG* rig = nullptr;
+    MAIN_UILIGHTING_SERVICES services{};
+    bool on = false;
+};
+UILIGHTING_STATE g_lighting;
+
+}  // namespace
+
+void Main_SetUILightingServices(KZUILIGHTING* default_lighting, const MAIN_UILIGHTING_SERVICES* services) {
+    g_lighting.default_lighting = default_lighting;
+    g_lighting.current = default_lighting;
+    g_lighting.services = services ? *services : MAIN_UILIGHTING_SERVICES{};
+    g_lighting.on = services && default_lighting;
+}
+
+bool Main_IsUILightingOn() { return g_lighting.on; }
+
+void Main_InitUILighting() {
+    g_lighting.rig = nullptr;
+    if (g_lighting.on && g_lighting.services.set_preset_rig)
+        g_lighting.services.set_preset_rig(g_lighting.default_lighting, 1);
+}
+
+KZUILIGHTING* Main_GetUILighting() { return g_lighting.current; }
+void Main_SetUILighting(KZUILIGHTING* lighting) { g_lighting.current = lighting; }
+void Main_ResetUILighting() { g_lighting.current = g_lighting.default_lighting; }
+KZUILIGHTING_RIG* Main_GetUILightingRig() { return g_lighting.rig; }
+
+void Main_SetUILightingRig(KZUILIGHTING_RIG* rig) {
+    if (!g_lighting.on) return;
+    g_lighting.rig = rig;
+    g_lighting.current = g_lighting.default_lighting;
+    if (rig && g_lighting.services.set_rig) g_lighting.services.set_rig(g_lighting.default_lighting, rig);
+}
+
+void Main_ApplyUILighting(KZSCENEVIEW* view, float time) {
+    if (g_lighting.on && g_lighting.current && g_lighting.services.apply)
+        g_lighting.services.apply(g_lighting.current, view, time);
+}
+
+void Main_SetUILightingScale(float scale) {
+    if (g_lighting.current && g_lighting.services.set_scale) g_lighting.services.set_scale(g_lighting.current, scale);
+}
+
+// ---------------------------------------------------------------------------
+// Default lighting textures
+
+namespace {
+
+KZTEXTURE* g_lighting_textures[4] = {};
+
+KZTEXTURE* MakeTexture(uint32_t format, uint32_t size, uint32_t depth, uint32_t array_size, const void* data) {
+    constexpr uint32_t PlainData = 5;
+    auto* texture = new (std::nothrow) KZTEXTURE;
+    if (texture && KZTexture_Create(texture, format, size, size, depth, array_size, 1, data, PlainData, 0, nullptr, 0,
+                                    KZFileHash(__FILE__), __LINE__))
+        return texture;
+    delete texture;
+    return nullptr;
+}
+
+}  // namespace
+
+void Main_CreateLightingTextures() {
+    if (g_lighting_textures[0]) return;
+    // Neutral lighting: mid grey with full alpha, the same in every layer
+    // and face, so that unlit content keeps its own colours.
+    // The texture may read its data after this returns: the blocks stay.
+    static uint32_t block[4 * 4 * 6];
+    std::fill(std::begin(block), std::end(block), 0xFF808080u);
+    static const uint32_t texel = 0xFFFFFFFFu;
+    g_lighting_textures[0] = MakeTexture(28, 4, 1, 1, block);
+    g_lighting_textures[1] = MakeTexture(28, 4, 2, 1, block);
+    g_lighting_textures[2] = MakeTexture(28, 4, 1, 6, block);
+    g_lighting_textures[3] = MakeTexture(2, 1, 1, 1, &texel);
+}
+
+KZTEXTURE* Main_GetLightingTexture(int32_t index) {
+    return index >= 0 && index < 4 ? g_lighting_textures[index] : nullptr;
+}
+
+void Main_DestroyLightingTextures() {
+    for (KZTEXTURE*& texture : g_lighting_textures) {
+        if (!texture) continue;
+        texture->Destroy();
+        delete texture;
+        texture = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// GUI display events
+
+void GUI_EVENTHANDLER::HandleDisplayEvent(int32_t flag) {
+    if (handling) handling(flag);
+}
+
+GUI_EVENTHANDLER* Main_GetGUIEventHandler() {
+    static GUI_EVENTHANDLER handler;
+    return &handler;
+}
+
+void Main_InitGUIEvents() { KZDisplayEvent_Register(Main_GetGUIEventHandler()); }
+
+// ---------------------------------------------------------------------------
+// Render passes
+
+RENDERPASS_NODE* RenderPass_GetList() {
+    static RENDERPASS_NODE sentinel{&sentinel, &sentinel};
+    return &sentinel;
+}
+
+void RenderPass_Unlink(RENDERPASS_NODE* node) {
+    if (!node || !node->next) return;
+    node->previous->next = node->next;
+    node->next->previous = node->previous;
+    node->previous = node->next = nullptr;
+}
+
+void RenderPass_Link(RENDERPASS_NODE* node) {
+    if (!node) return;
+    RenderPass_Unlink(node);
+    RENDERPASS_NODE* sentinel = RenderPass_GetList();
+    node->previous = sentinel->previous;
+    node->next = sentinel;
+    sentinel->previous->next = node;
+    sentinel->previous = node;
+}
+
+// ---------------------------------------------------------------------------
+// Display layout
+
+namespace {
+
+std::atomic<DISPLAY_INFO_SOURCE> g_display_source{nullptr};
+std::atomic<int> g_portrait{0};
+std::atomic<int> g_wide_layout{0};
+
+}  // namespace
+
+void Display_SetInfoSource(DISPLAY_INFO_SOURCE source) { g_display_source = source; }
+
+int Display_IsWideLayoutFor(int wide_screen_flag, int32_t width, int32_t height) {
+    return wide_screen_flag && height <= width ? 1 : 0;
+}
+
+int Display_IsWideLayout() {
+    int wide = 0;
+    int32_t width = 0, height = 0;
+    const DISPLAY_INFO_SOURCE source = g_display_source;
+    if (!source || !source(&wide, &width, &height)) {
+        g_portrait = 0;
+        g_wide_layout = 0;
+        return 0;
+    }
+    g_portrait = height > width ? 1 : 0;
+    g_wide_layout = Display_IsWideLayoutFor(wide, width, height);
+    return g_wide_layout;
+}
+
+int Display_IsPortrait() { return g_portrait; }
+
+bool Display_GetSize(int32_t* width, int32_t* height) {
+    int wide = 0;
+    const DISPLAY_INFO_SOURCE source = g_display_source;
+    if (source && source(&wide, width, height) && *width > 0 && *height > 0) return true;
+    *width = 1280;
+    *height = 720;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Default scene view
+
+KZSCENEVIEW* Main_GetDefaultSceneView() {
+    alignas(16) static KZSCENEVIEW view;
+    return &view;
+}
+
+void Main_RebuildDefaultSceneView() { KZSceneView_Init2D(Main_GetDefaultSceneView(), KZScreen_GetBackBuffer()); }
+
+// ---------------------------------------------------------------------------
+// 2-D drawing
+
+namespace {
+
+struct QUAD_RENDERER_SLOT {
+    DRAW_QUAD_RENDERER renderer = nullptr;
+    void* user_data = nullptr;
+};
+QUAD_RENDERER_SLOT g_renderer;
+
+constexpr uint32_t White = 0xFFFFFFFFu;
+
+void SetDiffuse(DRAW_QUAD* quad, uint32_t colour) {
+    quad->material_colour = colour;
+    quad->diffuse[0] = static_cast<float>((colour >> 16) & 0xFF) / 255.0f;
+    quad->diffuse[1] = static_cast<float>((colour >> 8) & 0xFF) / 255.0f;
+    quad->diffuse[2] = static_cast<float>(colour & 0xFF) / 255.0f;
+    quad->diffuse[3] = static_cast<float>(colour >> 24) / 255.0f;
+}
+
+DRAW_QUAD MakeQuad(float x, float y, float z, float width, float height, KZTEXTURE* texture, float u0, float v0,
+                   float u1, float v1) {
+    DRAW_QUAD quad{};
+    const float xs[4] = {x, x + width, x, x + width};
+    const float ys[4] = {y, y, y + height, y + height};
+    const float us[4] = {u0, u1, u0, u1};
+    const float vs[4] = {v0, v0, v1, v1};
+    for (int i = 0; i < 4; ++i) quad.corners[i] = DRAW_VERTEX{xs[i], ys[i], z, White, us[i], vs[i]};
+    quad.texture = texture;
+    return quad;
+}
+
+void EmitQuad(float x, float y, float z, float width, float height, uint32_t colour, KZTEXTURE* texture, float u0,
+              float v0, float u1, float v1) {
+    if (!g_renderer.renderer) return;
+    DRAW_QUAD quad = MakeQuad(x, y, z, width, height, texture, u0, v0, u1, v1);
+    SetDiffuse(&quad, colour);
+    g_renderer.renderer(quad, g_renderer.user_data);
+}
+
+uint8_t ToByte(float value) {
+    const float clamped = std::isnan(value) ? 0.0f : std::fmin(std::fmax(value, 0.0f), 1.0f);
+    return static_cast<uint8_t>(std::lround(clamped * 255.0f));
+}
+
+}  // namespace
+
+DRAW_QUAD_RENDERER Draw_SetQuadRenderer(DRAW_QUAD_RENDERER renderer, void* user_data) {
+    const DRAW_QUAD_RENDERER previous = g_renderer.renderer;
+    g_renderer.renderer = renderer;
+    g_renderer.user_data = user_data;
+    return previous;
+}
+
+void TextureCell_ResolveWith(TEXTURE_CELL* cell, KZTEXTURE* texture, uint32_t width, uint32_t height) {
+    if (!cell) return;
+    cell->texture = texture;
+    if (!texture || width == 0 || height == 0) {
+        cell->u_left = cell->v_top = cell->u_right = cell->v_bottom = 0.0f;
+        return;
+    }
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    cell->u_left = static_cast<float>(cell->left) / w;
+    cell->u_right = static_cast<float>(cell->right) / w;
+    cell->v_top = static_cast<float>(cell->top) / h;
+    cell->v_bottom = static_cast<float>(cell->bottom) / h;
+}
+
+void TextureCell_Resolve(TEXTURE_CELL* cell) {
+    if (!cell) return;
+    KZTEXTURE* texture = nullptr;
+    if (cell->texture_hash)
+        texture = static_cast<KZTEXTURE*>(KZResource_GetGlobal()->FindResource(
+            KZRESOURCE_SECTION::DRAM, 0, cell->texture_hash, KZRESOURCE_TYPE_TEXTURE, nullptr, nullptr));
+    TextureCell_ResolveWith(cell, texture, texture ? texture->width : 0, texture ? texture->height : 0);
+}
+
+void TextureCell_ResolveAll(TEXTURE_CELL* cells, int32_t count) {
+    for (int32_t i = 0; cells && i < count; ++i) TextureCell_Resolve(&cells[i]);
+}
+
+float TextureCell_GetWidth(const TEXTURE_CELL* cell) { return static_cast<float>(cell->right - cell->left); }
+float TextureCell_GetHeight(const TEXTURE_CELL* cell) { return static_cast<float>(cell->bottom - cell->top); }
+
+void Draw_ColoredQuad(float x, float y, float z, float width, float height, uint32_t colour) {
+    EmitQuad(x, y, z, width, height, colour, nullptr, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+void Draw_TexturedQuad(float x, float y, float z, float width, float height, KZTEXTURE* texture, uint32_t colour) {
+    EmitQuad(x, y, z, width, height, colour, texture, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+void Draw_TextureCell(float x, float y, float z, float width, float height, const TEXTURE_CELL* cell,
+                      uint32_t colour) {
+    if (!cell) return;
+    EmitQuad(x, y, z, width, height, colour, cell->texture, cell->u_left, cell->v_top, cell->u_right,
+             cell->v_bottom);
+}
+
+void Draw_TextureCellAt(float x, float y, float z, const TEXTURE_CELL* cell, uint32_t colour) {
+    if (!cell) return;
+    Draw_TextureCell(x, y, z, TextureCell_GetWidth(cell), TextureCell_GetHeight(cell), cell, colour);
+}
+
+void Draw_FullScreenTexture(KZTEXTURE* texture, const float diffuse[4]) {
+    if (!g_renderer.renderer) return;
+    int32_t width = 0, height = 0;
+    Display_GetSize(&width, &height);
+    DRAW_QUAD quad = MakeQuad(0.0f, 0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), texture, 0.0f,
+                              0.0f, 1.0f, 1.0f);
+    for (int i = 0; i < 4; ++i) quad.diffuse[i] = diffuse[i];
+    quad.material_colour = uint32_t{ToByte(diffuse[3])} << 24 | uint32_t{ToByte(diffuse[0])} << 16 |
+                           uint32_t{ToByte(diffuse[1])} << 8 | ToByte(diffuse[2]);
+    g_renderer.renderer(quad, g_renderer.user_data);
+}
+
+void Draw_Rect(float left, float bottom, float right, float top, float z) {
+    Draw_ColoredQuad(left, top, z, right - left, bottom - top, White);
+}
+
+void Draw_ProgressBar(float x, float y, float z, float width, float height, float fraction, int highlighted) {
+    // A fraction that is not a number would otherwise reach the fill's width.
+    if (std::isnan(fraction) || fraction < 0.0f) fraction = 0.0f;
+    if (fraction > 1.0f) fraction = 1.0f;
+    Draw_ColoredQuad(x, y + 4.0f, z, width, height - 8.0f, highlighted ? 0xFF2AFC54u : 0xFF02A235u);
+    Draw_ColoredQuad(x, y + 6.0f, z - 0.1f, width, height - 12.0f, highlighted ? 0xFF484848u : 0xFF2B2B2Bu);
+    Draw_ColoredQuad(x, y + 6.0f, z - 0.2f, width * fraction, height - 12.0f, highlighted ? 0xFF00BD0Eu : 0xFF006D0Bu);
+}

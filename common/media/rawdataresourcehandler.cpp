@@ -1,0 +1,59 @@
+#include "common/media/rawdataresourcehandler.h"
+
+#include "kzlibrary/resource/kzresourcecontext.h"
+#include "kzlibrary/resource/kzresourcecontext_bytype.h"
+#include "kzlibrary/resource/kzresourcepackage.h"
+
+bool RawData_Relocate(RAWDATA_RESOURCE* item, const void* begin, const void* end) {
+    if (!item) return false;
+    if (item->data == 0) return true;
+    const uint64_t low = reinterpret_cast<uint64_t>(begin);
+    const uint64_t high = reinterpret_cast<uint64_t>(end);
+    // Unsigned arithmetic wraps exactly as the stored two's-complement offset
+    // means; the range test below rejects every wrapped result.
+    const uint64_t target = reinterpret_cast<uint64_t>(&item->data) + item->data - 1;
+    if (target < low || target > high || item->size > high - target) return false;
+    item->data = target;
+    return true;
+}
+
+int RAWDATA_RESOURCE_HANDLER::Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package,
+                                   KZRESOURCECONTEXT* context) {
+    auto* item = static_cast<RAWDATA_RESOURCE*>(
+        context ? ResourceContext_FindByType(record, context, KZRESOURCE_SECTION::DRAM)
+                : ResourceContext_FindByType(record, package, KZRESOURCE_SECTION::DRAM));
+    if (!item) return 0;
+    // Set up once: the record keeps its address when asked again.
+    if (record->initialised) return 1;
+    const KZSTATICCONTEXT_FILE* owner = package ? package : (context ? context->package : nullptr);
+    const KZSTATICCONTEXT_SECTION* section = KZStaticContext_FindSectionHolding(owner, item);
+    if (!section) return 0;
+    const auto* begin = reinterpret_cast<const unsigned char*>(section->memory_block);
+    const unsigned char* end = begin + section->size;
+    // The item itself must lie whole inside the block before it is read.
+    if (end - reinterpret_cast<const unsigned char*>(item) < static_cast<std::ptrdiff_t>(sizeof(RAWDATA_RESOURCE)))
+        return 0;
+    return RawData_Relocate(item, begin, end) ? 1 : 0;
+}
+
+RAWDATA_RESOURCE_HANDLER* RawData_GetHandler() {
+    static RAWDATA_RESOURCE_HANDLER handler;
+    return &handler;
+}
+
+void RawData_RegisterHandler() { KZResource_GetGlobal()->RegisterHandler(RawData_GetHandler()); }
+
+bool RawData_Find(KZRESOURCECONTEXT* context, string_crc name_hash, const void** bytes, uint64_t* size) {
+    *bytes = nullptr;
+    *size = 0;
+    if (!context) return false;
+    KZRESOURCECONTEXT* holder = nullptr;
+    KZSTATICCONTEXT_RESOURCE* record = context->FindResourceSimple(name_hash, RAWDATA_RESOURCE_TYPE, &holder);
+    if (!record || !record->initialised) return false;
+    auto* item = static_cast<RAWDATA_RESOURCE*>(
+        ResourceContext_FindByType(record, holder ? holder : context, KZRESOURCE_SECTION::DRAM));
+    if (!item || !item->data || !item->size) return false;
+    *bytes = reinterpret_cast<const void*>(item->data);
+    *size = item->size;
+    return true;
+}

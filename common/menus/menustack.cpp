@@ -1,0 +1,54 @@
+#include "common/menus/menustack.h"
+
+namespace {
+MENUKIT_MENU_STACK g_stacks[MENU_STACK_LIMIT];
+int32_t g_stack_count = 0;
+}  // namespace
+
+bool MENUKIT_MENU_STACK::Push(MENUKIT_MENU* menu) {
+    if (!menu || depth >= CAPACITY) return false;
+    entries[depth++] = menu;
+    return true;
+}
+
+MENUKIT_MENU* MENUKIT_MENU_STACK::Pop() {
+    if (depth <= 0) return nullptr;
+    MENUKIT_MENU* menu = entries[--depth];
+    entries[depth] = nullptr;
+    return menu;
+}
+
+MENUKIT_MENU_STACK* Menu_CreateStack(string_crc name_hash, int32_t* id) {
+    for (int32_t i = 0; i < g_stack_count; ++i) {
+        if (g_stacks[i].name_hash != name_hash) continue;
+        if (id) *id = i;
+        return &g_stacks[i];
+    }
+    if (g_stack_count >= MENU_STACK_LIMIT) return nullptr;
+    MENUKIT_MENU_STACK* stack = &g_stacks[g_stack_count];
+    *stack = MENUKIT_MENU_STACK{};
+    stack->name_hash = name_hash;
+    stack->id = g_stack_count++;
+    if (id) *id = stack->id;
+    return stack;
+}
+
+MENUKIT_MENU_STACK* Menu_GetStack(int32_t id) { return id >= 0 && id < g_stack_count ? &g_stacks[id] : nullptr; }
+
+void Menu_UpdateStack(int32_t id, float dt) {
+    MENUKIT_MENU_STACK* stack = Menu_GetStack(id);
+    if (stack && stack->Top()) stack->Top()->HandleEvent(MENU_EVENT_UPDATE, dt);
+}
+
+void Menu_DrawStack(MENUKIT_MENU_STACK* stack) {
+    if (!stack || !stack->Top()) return;
+    static constexpr int32_t kDrawEvents[] = {MENU_EVENT_DRAW_BEFORE, MENU_EVENT_DRAW, MENU_EVENT_DRAW_AFTER};
+    for (int32_t event : kDrawEvents) stack->Top()->HandleEvent(event, 0.0f);
+}
+
+bool Menu_IsBusy() { return false; }
+
+void Menu_ResetStacks() {
+    for (MENUKIT_MENU_STACK& stack : g_stacks) stack = MENUKIT_MENU_STACK{};
+    g_stack_count = 0;
+}

@@ -1,0 +1,24 @@
+// The settings reference copy (what the saved settings looked like, to tell
+// whether they changed) and the settings stash and backup buffers the boot
+// allocates once.
+#pragma once
+
+#include <cstdint>
+
+// Allocates (once) and fills the reference copy.
+void SettingsReference_Create();
+// Refreshes it from the saved settings, controller profiles and sliders.
+void SettingsReference_Refresh();
+bool SettingsReference_Exists();
+// The defaults of every game setting.
+void Settings_RestoreDefaults();
+
+// Stash of 2 x T + 20,332 bytes and backup of T + 3,072 bytes, T being the
+// packed size of the game sliders; allocated once from the global heap.
+constexpr uint64_t SETTINGS_STASH_EXTRA_BYTES = 20332;
+constexpr uint64_t SETTINGS_BACKUP_EXTRA_BYTES = 3072;
+void Settings_AllocateBuffers(uint64_t slider_bytes);
+void* Settings_GetStash();
+void* Settings_GetBackup();
+uint64_t Settings_GetStashSize();
+uint64_t Settings_GetBackupSize();

@@ -1,0 +1,8 @@
+// The movie module's start: its per-frame update joins the update list once.
+#pragma once
+
+#include <cstdint>
+
+void KZMovie_InitModule();
+// Update passes the movie module has seen.
+int64_t KZMovie_GetUpdateCount();

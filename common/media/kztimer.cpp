@@ -6,19 +6,33 @@ namespace {
 KZTIMER_QUEUE g_queues[KZTIMER_QUEUE_COUNT];
 
 bool IsQueue(int32_t queue) { return queue >= 0 && queue < KZTIMER_QUEUE_COUNT; }
-}  // namespace
 
-KZTIMER_QUEUE* KZTimer_GetQueue(int32_t queue) { return IsQueue(queue) ? &g_queues[queue] : nullptr; }
-
-void KZTimer_ResetQueue(int32_t queue) {
-    KZTIMER_QUEUE* q = KZTimer_GetQueue(queue);
-    if (!q) return;
+void Reset(KZTIMER_QUEUE* q) {
     for (int32_t i = 0; i < KZTIMER_ENTRY_COUNT; ++i) {
         q->entries[i] = KZTIMER_ENTRY{0.0f, KZTIMER_END, nullptr, nullptr};
         q->free_list[i] = i;
     }
     q->free_count = KZTIMER_ENTRY_COUNT;
     q->first = KZTIMER_END;
+}
+
+// The queues are usable (empty) before the global load resets them: the
+// main loop may tick them first, and a zeroed queue would read entry 0.
+bool ResetAll() {
+    for (KZTIMER_QUEUE& q : g_queues) Reset(&q);
+    return true;
+}
+}  // namespace
+
+KZTIMER_QUEUE* KZTimer_GetQueue(int32_t queue) {
+    static const bool started = ResetAll();
+    (void)started;
+    return IsQueue(queue) ? &g_queues[queue] : nullptr;
+}
+
+void KZTimer_ResetQueue(int32_t queue) {
+    KZTIMER_QUEUE* q = KZTimer_GetQueue(queue);
+    if (q) Reset(q);
 }
 
 int32_t KZTimer_Add(int32_t queue, float seconds, KZTIMER_CALLBACK callback, void* argument) {

@@ -200,6 +200,37 @@ TEST(PixelFormat, FloatAndIntegerBitFormatsGiveRealColours)
     EXPECT_EQ(Format(25).ReadColor(&texel, 0), Rgba(7, 44, 0, 2));
 }
 
+TEST(PixelFormat, SpecialChannelCodecs)
+{
+    const struct
+    {
+        uint32_t format;
+        float written[4];
+        float read[4];
+    } cases[] = {
+        {89, {0.5f, 1.0f, 0.75f, 1.0f}, {0.5f, 1.0f, 0.75f, 1.0f}},         // extended-range bias
+        {116, {1.0f, 0.5f, 3.0f, 1.0f}, {1.0f, 0.5f, 3.0f, 1.0f}},          // 7e3 small floats
+        {117, {1.0f, 0.25f, 12.0f, 0.0f}, {1.0f, 0.25f, 12.0f, 0.0f}},      // 6e4 small floats
+        {46, {1.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f}},           // depth read as its family
+        {20, {0.75f, 7.0f, 0.0f, 1.0f}, {0.75f, 7.0f, 0.0f, 1.0f}},         // float depth, integer stencil
+        {115, {1.0f, 0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 1.0f}},          // blue first, 4 bits
+    };
+    for (const auto& c : cases)
+    {
+        uint64_t texel = 0;
+        float back[4];
+        Format(c.format).WriteVector(c.written, &texel, 0);
+        Format(c.format).ReadVector(back, &texel, 0);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(back[i], c.read[i]) << c.format << " channel " << i;
+    }
+    // Luminance formats write the mean and read the largest channel.
+    uint8_t byte = 0;
+    Format(113).WriteColor(Rgba(3, 6, 9, 0), &byte, 0);
+    EXPECT_EQ(byte, 6);
+    EXPECT_EQ(Format(113).ReadColor(&byte, 0), Rgba(6, 6, 6, 255));
+}
+
 TEST(PixelFormat, SmallTexelsStayInsideTheirBuffer)
 {
     // One 16-bit texel in a buffer of exactly two bytes: reads and writes

@@ -221,6 +221,19 @@ TEST_F(Surface, DitheringSpreadsTheRoundingError)
     EXPECT_GT(std::abs(plain_sum / 64 - 133.0), std::abs(dithered_sum / 64 - 133.0));
 }
 
+TEST_F(Surface, DitheringOneTexelWideImages)
+{
+    // The edge texel stands in for both missing neighbours.
+    const uint32_t source[3] = {Rgba(133, 0, 0, 255), Rgba(133, 0, 0, 255), Rgba(133, 0, 0, 255)};
+    uint16_t column[3] = {};
+    KZDDS_SURFACE from, to;
+    ASSERT_EQ(KZDDS_Surface_Init(&from, 28, 1, 3, 1, const_cast<uint32_t*>(source), 0), 1);
+    ASSERT_EQ(KZDDS_Surface_Init(&to, 85, 1, 3, 1, column, KZDDS_REQUEST_DITHER), 1);
+    ASSERT_EQ(to.ConvertFrom(from), 1);
+    for (int y = 0; y < 3; ++y)
+        EXPECT_NEAR(int(to.ReadColor(0, y, 0) & 0xFF), 135, 5) << y;
+}
+
 TEST_F(Surface, LegacyDescriptionsGiveTheirOwnFormat)
 {
     const KZDDS_PIXELFORMAT grey = {32, 0x20000, 0, 8, 0xFF, 0, 0, 0};

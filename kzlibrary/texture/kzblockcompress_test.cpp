@@ -389,6 +389,33 @@ TEST(KZBlockCompressDecode, BC7ModeSixSolidBlock) {
     for (uint32_t color : colors) EXPECT_EQ(color, Rgba(255, 1, 129, 255));
 }
 
+TEST(KZBlockCompressDecode, BC6HTwoRegionBlockFollowsItsShape) {
+    // Mode 0x1E (two regions, plain 6-bit endpoints): region 0's endpoints at
+    // 63 (the largest half, 65504), region 1's at 0, all indices 0.
+    for (uint32_t shape : {0u, 13u}) {
+        uint8_t block[16] = {};
+        auto set_bits = [&](int first, int count, uint32_t value) {
+            for (int i = 0; i < count; ++i)
+                if ((value >> i) & 1) block[(first + i) / 8] = uint8_t(block[(first + i) / 8] | 1 << ((first + i) % 8));
+        };
+        set_bits(0, 5, 0x1E);
+        for (int first : {5, 15, 25, 35, 45, 55}) set_bits(first, 6, 63);  // RW GW BW RX GX BX
+        set_bits(77, 5, shape);
+        float values[16][4];
+        KZBlockCompress_DecodeVectors(KZBC_KIND_BC6H_UF16, block, values);
+        for (int i = 0; i < 16; ++i) {
+            const bool region1 = shape == 0 ? (i % 4) >= 2 : i >= 8;
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(values[i][c], region1 ? 0.0f : 65504.0f) << shape << " " << i;
+            EXPECT_EQ(values[i][3], 1.0f);
+        }
+    }
+    // A reserved mode number decodes as zero.
+    const uint8_t reserved[16] = {0x13};
+    float values[16][4];
+    KZBlockCompress_DecodeVectors(KZBC_KIND_BC6H_SF16, reserved, values);
+    EXPECT_EQ(values[5][0], 0.0f);
+}
+
 // --- Dithering -------------------------------------------------------------
 
 // A one-bit channel: values round to 0 or 1.

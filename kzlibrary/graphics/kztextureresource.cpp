@@ -12,6 +12,7 @@
 #include "kzlibrary/resource/kzscenebinary.h"
 #include "kzlibrary/resource/kzsceneresourcehandler.h"
 #include "kzlibrary/texture/kzdds.h"
+#include "kzlibrary/texture/kztexturedump.h"
 
 namespace {
 
@@ -76,11 +77,31 @@ void Destroy(void* object) {
 
 bool IsInUse(void* object) { return object && KZTexture_IsInUse(static_cast<const KZTEXTURE*>(object)); }
 
-const KZRESOURCE_OBJECT_FACTORY kFactory{Create, Destroy, IsInUse, nullptr};
+void Describe(void* object, KZSTRINGBUFFER* report) {
+    if (object && report) KZTexture_AppendDumpLine(static_cast<const KZTEXTURE*>(object), report);
+}
+
+const KZRESOURCE_OBJECT_FACTORY kFactory{Create, Destroy, IsInUse, Describe};
 
 }  // namespace
 
 const KZRESOURCE_OBJECT_FACTORY* KZTextureResource_GetFactory() { return &kFactory; }
+
+int32_t KZTexture_AppendDumpLine(const KZTEXTURE* texture, KZSTRINGBUFFER* report) {
+    if (!texture || !report) return 0;
+    const KZTEXTURE_BINDING* sentinel = texture->bindings[0];
+    KZTEXTURE_DUMP_INFO info{};
+    info.total_size = texture->total_size > 0 ? uint64_t(texture->total_size) : 0;
+    info.name = texture->name_hash;
+    info.format = uint32_t(texture->format);
+    info.width = texture->width;
+    info.height = texture->height;
+    info.depth = texture->depth;
+    info.array_size = texture->array_size;
+    info.mip_count = texture->GetMipCount();
+    info.bound = sentinel && sentinel->next != sentinel;
+    return KZTexture_DumpLine(info, report, nullptr);
+}
 
 uint32_t KZTEXTURE_EXPORT_VIEW::GetFormat() const { return static_cast<uint32_t>(texture_->format); }
 uint32_t KZTEXTURE_EXPORT_VIEW::GetWidth() const { return texture_->width; }

@@ -7,9 +7,14 @@
 
 class KZTEXTURE;
 struct KZRESOURCE_OBJECT_FACTORY;
+class KZSTRINGBUFFER;
 
 // The factory the texture module installs when it starts.
 const KZRESOURCE_OBJECT_FACTORY* KZTextureResource_GetFactory();
+
+// The texture's dump line (size, name, format, extent, mips, bound or not);
+// the characters appended, 0 without a texture or text.
+int32_t KZTexture_AppendDumpLine(const KZTEXTURE* texture, KZSTRINGBUFFER* report);
 
 // A texture as a texture export reads it: from its CPU copy, so a texture
 // that keeps none exports nothing. The texture must outlive the view.

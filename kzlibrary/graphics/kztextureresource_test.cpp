@@ -15,6 +15,8 @@
 #include "kzlibrary/png/kzpng.h"
 #include "kzlibrary/resource/kzscenebinary.h"
 #include "kzlibrary/resource/kzsceneresourcehandler.h"
+#include "kzlibrary/text/kzstringbuffer.h"
+#include "kzlibrary/text/kztext_testing.h"
 #include "platform/rhi/plat_rhi.h"
 #include "platform/rhi/plat_rhi_trace.h"
 
@@ -123,6 +125,24 @@ TEST_F(TextureResourceTest, PngAndJpeg2000ImagesBecomeDeviceTextures) {
         EXPECT_FALSE(Factory()->is_in_use(texture));
         Factory()->destroy(texture);
     }
+}
+
+TEST_F(TextureResourceTest, DescribeAppendsTheTextureDumpLine) {
+    ONE_FILE archive("texture.png", MakePng());
+    auto* texture = static_cast<KZTEXTURE*>(Factory()->create(&archive, nullptr, nullptr, 0, __LINE__));
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(Factory()->describe, nullptr);
+    KZRESIZABLESTRING dump;
+    Factory()->describe(texture, &dump);
+    std::string line;
+    for (char16_t c : kztest::WideOf(dump)) line.push_back(static_cast<char>(c));
+    const std::string tail = ",R8G8B8A8_UNORM,4,2,1,1,1,UNBOUND";
+    EXPECT_EQ(line.rfind("\n,," + std::to_string(texture->total_size) + ",", 0), 0u) << line;
+    ASSERT_GE(line.size(), tail.size());
+    EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+    Factory()->describe(nullptr, &dump);
+    Factory()->describe(texture, nullptr);
+    Factory()->destroy(texture);
 }
 
 TEST_F(TextureResourceTest, ArchivesWithoutAnImageMakeNoTexture) {

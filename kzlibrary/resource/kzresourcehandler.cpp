@@ -43,6 +43,12 @@ void KZRESOURCEHANDLER_SENTINEL::RegisterHandler(KZRESOURCEHANDLER* handler) {
     KZRing_LinkAfter(handler, this);
 }
 
+void KZRESOURCEHANDLER_SENTINEL::LinkBack(KZRESOURCEHANDLER* handler) {
+    if (!handler || handler == this) return;
+    handler->Unlink();
+    KZRing_LinkBefore(handler, this);
+}
+
 KZRESOURCEHANDLER* KZRESOURCEHANDLER_SENTINEL::Find(string_crc type) const {
     for (KZRESOURCEHANDLER* handler = next; handler != this; handler = handler->next)
         if (handler->type_hash == type) return handler;

@@ -58,6 +58,9 @@ class KZRESOURCEHANDLER_SENTINEL : public KZRESOURCEHANDLER {
     // Puts the handler right behind the head (leaving any list it was in), so
     // that the handler registered last is found first.
     void RegisterHandler(KZRESOURCEHANDLER* handler);
+    // Puts the handler at the end of the list, just before the head (leaving
+    // any list it was in), so that handlers linked this way keep their order.
+    void LinkBack(KZRESOURCEHANDLER* handler);
     // The first handler of the type in this list, or null.
     KZRESOURCEHANDLER* Find(string_crc type) const;
 

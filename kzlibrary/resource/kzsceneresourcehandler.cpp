@@ -11,6 +11,7 @@
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzscenebinary.h"
+#include "kzlibrary/scene/kzscene.h"
 
 namespace {
 
@@ -76,6 +77,30 @@ void KZBINARY_RESOURCEHANDLER::Describe(KZSTRINGBUFFER* report, KZSTATICCONTEXT_
     if (object && report && factory && factory->describe) factory->describe(object, report);
 }
 
+void KZSCENE_RESOURCEHANDLER::Describe(KZSTRINGBUFFER* report, KZSTATICCONTEXT_SECTION*, int32_t, int32_t,
+                                       KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package) {
+    const auto* scene =
+        static_cast<const KZSCENE*>(package ? package->FindSectionData(record, KZRESOURCE_SECTION::DRAM) : nullptr);
+    const KZRESOURCE_OBJECT_FACTORY* textures = KZTextureResourceHandler_Get()->factory;
+    if (!report || !textures || !textures->describe) return;
+    const int32_t count = KZSceneResource_TextureCount(scene);
+    for (int32_t i = 0; i < count; ++i)
+        if (scene->textures[i]) textures->describe(scene->textures[i], report);
+}
+
+int32_t KZSceneResource_TextureCount(const KZSCENE* scene) {
+    return scene && scene->textures && scene->texture_count > 0 ? scene->texture_count : 0;
+}
+
+KZSCENE_RESOURCEHANDLER_INSTANCE::KZSCENE_RESOURCEHANDLER_INSTANCE(string_crc type, KZRESOURCEHANDLER_SENTINEL* list_value)
+    : handler(type), list(list_value) {
+    KZLibrary_RegisterInitFunction(KZLibrary_GetRecord(), this, 0);
+}
+
+KZSCENE_RESOURCEHANDLER_INSTANCE::~KZSCENE_RESOURCEHANDLER_INSTANCE() { handler.Unlink(); }
+
+void KZSCENE_RESOURCEHANDLER_INSTANCE::Init() { (list ? list : KZResource_GetGlobal())->LinkBack(&handler); }
+
 // ---------------------------------------------------------------------------
 
 namespace {
@@ -92,8 +117,8 @@ HANDLER_INSTANCE<KZTEXTURE_RESOURCEHANDLER>& TextureInstance() {
     static HANDLER_INSTANCE<KZTEXTURE_RESOURCEHANDLER> instance;
     return instance;
 }
-HANDLER_INSTANCE<KZSCENE_RESOURCEHANDLER>& SceneInstance() {
-    static HANDLER_INSTANCE<KZSCENE_RESOURCEHANDLER> instance;
+KZSCENE_RESOURCEHANDLER_INSTANCE& SceneInstance() {
+    static KZSCENE_RESOURCEHANDLER_INSTANCE instance;
     return instance;
 }
 HANDLER_INSTANCE<KZFONT_RESOURCEHANDLER>& FontInstance() {

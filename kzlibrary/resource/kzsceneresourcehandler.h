@@ -8,6 +8,7 @@
 
 class KZSCENE_RESOURCE;
 class KZHEAPINTERFACE;
+struct KZSCENE;
 
 constexpr string_crc KZRESOURCE_TYPE_TEXTURE = 0x5C369069u;  // "TXTR"
 constexpr string_crc KZRESOURCE_TYPE_SCENE = 0xE26C9B5Du;    // "SCNE"
@@ -54,7 +55,32 @@ class KZTEXTURE_RESOURCEHANDLER : public KZBINARY_RESOURCEHANDLER {
 class KZSCENE_RESOURCEHANDLER : public KZBINARY_RESOURCEHANDLER {
     KZ_CLASS("KZSCENE_RESOURCEHANDLER", KZBINARY_RESOURCEHANDLER)
     explicit KZSCENE_RESOURCEHANDLER(string_crc type = KZRESOURCE_TYPE_SCENE) : KZBINARY_RESOURCEHANDLER(type) {}
+
+    // One texture line per texture of the scene's table, in table order,
+    // written by the texture handler's own description of a texture.
+    void Describe(KZSTRINGBUFFER* report, KZSTATICCONTEXT_SECTION* section, int32_t section_index,
+                  int32_t detail_level, KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package) override;
 };
+
+// The start-up object of the scene handler: built by a static initialiser,
+// it enters the init list at priority 0; its Init links the handler at the
+// end of the handler list (the global one unless another is given), so that
+// handlers registered this way stay in init order. Destroyed, it takes the
+// handler out of the list and itself out of the init list.
+class KZSCENE_RESOURCEHANDLER_INSTANCE : public KZLIBRARY::INIT_FUNCTION {
+    KZ_CLASS("KZSCENE_RESOURCEHANDLER_INSTANCE", KZLIBRARY::INIT_FUNCTION)
+
+    explicit KZSCENE_RESOURCEHANDLER_INSTANCE(string_crc type = KZRESOURCE_TYPE_SCENE,
+                                              KZRESOURCEHANDLER_SENTINEL* list = nullptr);
+    ~KZSCENE_RESOURCEHANDLER_INSTANCE() override;
+    void Init() override;
+
+    KZSCENE_RESOURCEHANDLER handler;
+    KZRESOURCEHANDLER_SENTINEL* list;
+};
+
+// The textures of a scene's table; 0 without a table (or without a scene).
+int32_t KZSceneResource_TextureCount(const KZSCENE* scene);
 
 // A font is a scene archive whose object is a scene.
 class KZFONT_RESOURCEHANDLER : public KZSCENE_RESOURCEHANDLER {

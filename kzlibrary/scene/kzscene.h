@@ -6,6 +6,7 @@
 
 struct KZFONT;
 class KZSITETEXT;
+class KZTEXTURE;
 
 // One attribute: up to 16 bytes of value (a string is an owned copy whose
 // pointer sits in the first 8 bytes), its kind and its key.
@@ -76,4 +77,7 @@ struct KZSCENE {
     float start_time = 0;
     float end_time = 0;
     float current_time = 0;
+
+    int32_t texture_count = 0;
+    KZTEXTURE** textures = nullptr;
 };

@@ -364,16 +364,43 @@ struct BC6H_MODE {
     bool transformed;        // endpoints after the first are deltas
     uint8_t endpoint_bits;   // of the first endpoint
     uint8_t delta_bits[3];   // red, green, blue of the others
+    // Where the bits after the mode field go: a channel (R, G, B) with an
+    // endpoint (W, X: region 0; Y, Z: region 1) or the shape (D), then a bit
+    // or a run of bits ("RW0-9", "RW15-10" runs downward).
+    const char* layout;
 };
 
-// The one-region modes: the second endpoint's low bits follow the first's
-// ten bits of each channel, then the first endpoint's high bits (stored
-// reversed for the 16-bit mode).
-constexpr BC6H_MODE kBC6HSingleModes[4] = {
-    {0x03, 1, false, 10, {10, 10, 10}},
-    {0x07, 1, true, 11, {9, 9, 9}},
-    {0x0B, 1, true, 12, {8, 8, 8}},
-    {0x0F, 1, true, 16, {4, 4, 4}},
+constexpr BC6H_MODE kBC6HModes[14] = {
+    {0x00, 2, true, 10, {5, 5, 5},
+     "GY4 BY4 BZ4 RW0-9 GW0-9 BW0-9 RX0-4 GZ4 GY0-3 GX0-4 BZ0 GZ0-3 BX0-4 BZ1 BY0-3 RY0-4 BZ2 RZ0-4 BZ3 D0-4"},
+    {0x01, 2, true, 7, {6, 6, 6},
+     "GY5 GZ4 GZ5 RW0-6 BZ0 BZ1 BY4 GW0-6 BY5 BZ2 GY4 BW0-6 BZ3 BZ5 BZ4 RX0-5 GY0-3 GX0-5 GZ0-3 BX0-5 BY0-3 "
+     "RY0-5 RZ0-5 D0-4"},
+    {0x02, 2, true, 11, {5, 4, 4},
+     "RW0-9 GW0-9 BW0-9 RX0-4 RW10 GY0-3 GX0-3 GW10 BZ0 GZ0-3 BX0-3 BW10 BZ1 BY0-3 RY0-4 BZ2 RZ0-4 BZ3 D0-4"},
+    {0x06, 2, true, 11, {4, 5, 4},
+     "RW0-9 GW0-9 BW0-9 RX0-3 RW10 GZ4 GY0-3 GX0-4 GW10 GZ0-3 BX0-3 BW10 BZ1 BY0-3 RY0-3 BZ0 BZ2 RZ0-3 GY4 BZ3 "
+     "D0-4"},
+    {0x0A, 2, true, 11, {4, 4, 5},
+     "RW0-9 GW0-9 BW0-9 RX0-3 RW10 BY4 GY0-3 GX0-3 GW10 BZ0 GZ0-3 BX0-4 BW10 BY0-3 RY0-3 BZ1 BZ2 RZ0-3 BZ4 BZ3 "
+     "D0-4"},
+    {0x0E, 2, true, 9, {5, 5, 5},
+     "RW0-8 BY4 GW0-8 GY4 BW0-8 BZ4 RX0-4 GZ4 GY0-3 GX0-4 BZ0 GZ0-3 BX0-4 BZ1 BY0-3 RY0-4 BZ2 RZ0-4 BZ3 D0-4"},
+    {0x12, 2, true, 8, {6, 5, 5},
+     "RW0-7 GZ4 BY4 GW0-7 BZ2 GY4 BW0-7 BZ3 BZ4 RX0-5 GY0-3 GX0-4 BZ0 GZ0-3 BX0-4 BZ1 BY0-3 RY0-5 RZ0-5 D0-4"},
+    {0x16, 2, true, 8, {5, 6, 5},
+     "RW0-7 BZ0 BY4 GW0-7 GY5 GY4 BW0-7 GZ5 BZ4 RX0-4 GZ4 GY0-3 GX0-5 GZ0-3 BX0-4 BZ1 BY0-3 RY0-4 BZ2 RZ0-4 BZ3 "
+     "D0-4"},
+    {0x1A, 2, true, 8, {5, 5, 6},
+     "RW0-7 BZ1 BY4 GW0-7 BY5 GY4 BW0-7 BZ5 BZ4 RX0-4 GZ4 GY0-3 GX0-4 BZ0 GZ0-3 BX0-5 BY0-3 RY0-4 BZ2 RZ0-4 BZ3 "
+     "D0-4"},
+    {0x1E, 2, false, 6, {6, 6, 6},
+     "RW0-5 GZ4 BZ0 BZ1 BY4 GW0-5 GY5 BY5 BZ2 GY4 BW0-5 GZ5 BZ3 BZ5 BZ4 RX0-5 GY0-3 GX0-5 GZ0-3 BX0-5 BY0-3 "
+     "RY0-5 RZ0-5 D0-4"},
+    {0x03, 1, false, 10, {10, 10, 10}, "RW0-9 GW0-9 BW0-9 RX0-9 GX0-9 BX0-9"},
+    {0x07, 1, true, 11, {9, 9, 9}, "RW0-9 GW0-9 BW0-9 RX0-8 RW10 GX0-8 GW10 BX0-8 BW10"},
+    {0x0B, 1, true, 12, {8, 8, 8}, "RW0-9 GW0-9 BW0-9 RX0-7 RW11 RW10 GX0-7 GW11 GW10 BX0-7 BW11 BW10"},
+    {0x0F, 1, true, 16, {4, 4, 4}, "RW0-9 GW0-9 BW0-9 RX0-3 RW15-10 GX0-3 GW15-10 BX0-3 BW15-10"},
 };
 
 int SignExtend(int value, int bits) {
@@ -402,31 +429,44 @@ uint16_t FinishHalf(int value, bool is_signed) {
     return uint16_t((value * 31) >> 5);
 }
 
-// Reads the endpoints of a one-region block: false for a mode this decoder
-// does not know (the block then decodes as zero).
-bool ReadSingleRegion(BIT_READER* bits, uint32_t code, const BC6H_MODE** mode, int endpoints[2][3]) {
-    *mode = nullptr;
-    for (const BC6H_MODE& candidate : kBC6HSingleModes)
-        if (candidate.code == code) *mode = &candidate;
-    if (!*mode) return false;
-    const BC6H_MODE& m = **mode;
-    for (int c = 0; c < 3; ++c) endpoints[0][c] = int(bits->Read(10));
-    for (int c = 0; c < 3; ++c) {
-        const int low_bits = m.delta_bits[c];
-        endpoints[1][c] = int(bits->Read(uint32_t(low_bits)));
-        const int high_bits = m.endpoint_bits - 10;
-        if (high_bits > 0) {
-            int high = int(bits->Read(uint32_t(high_bits)));
-            if (m.endpoint_bits == 16) {
-                // Bits 15 down to 10 are stored in that order.
-                int reversed = 0;
-                for (int b = 0; b < high_bits; ++b) reversed |= ((high >> b) & 1) << (high_bits - 1 - b);
-                high = reversed;
-            }
-            endpoints[0][c] |= high << 10;
+int ParseNumber(const char** text) {
+    int value = 0;
+    while (**text >= '0' && **text <= '9') value = value * 10 + (*(*text)++ - '0');
+    return value;
+}
+
+// Spreads the bits after the mode field over the endpoints (endpoint 0-3,
+// channel 0-2) and the shape, as the mode's layout says.
+void ReadBC6HFields(BIT_READER* bits, const char* layout, int endpoints[4][3], uint32_t* shape) {
+    for (const char* at = layout; *at;) {
+        if (*at == ' ') {
+            ++at;
+            continue;
         }
+        int* field = nullptr;
+        int shape_field = 0;
+        if (*at == 'D') {
+            field = &shape_field;
+            ++at;
+        } else {
+            const int channel = *at == 'R' ? 0 : (*at == 'G' ? 1 : 2);
+            const int endpoint = at[1] - 'W';
+            field = &endpoints[endpoint][channel];
+            at += 2;
+        }
+        const int first = ParseNumber(&at);
+        int last = first;
+        if (*at == '-') {
+            ++at;
+            last = ParseNumber(&at);
+        }
+        const int step = last >= first ? 1 : -1;
+        for (int bit = first;; bit += step) {
+            *field |= int(bits->Read(1)) << bit;
+            if (bit == last) break;
+        }
+        *shape |= uint32_t(shape_field);
     }
-    return true;
 }
 
 void DecodeBC6H(const uint8_t* block, bool is_signed, float values[16][4]) {
@@ -435,24 +475,34 @@ void DecodeBC6H(const uint8_t* block, bool is_signed, float values[16][4]) {
     uint32_t code = bits.Read(2);
     if (code >= 2) code |= bits.Read(3) << 2;
     const BC6H_MODE* mode = nullptr;
-    int endpoints[2][3];
-    if (!ReadSingleRegion(&bits, code, &mode, endpoints)) return;
-    const int bits_per_endpoint = mode->endpoint_bits;
+    for (const BC6H_MODE& candidate : kBC6HModes)
+        if (candidate.code == code) mode = &candidate;
+    // Reserved mode numbers decode as zero.
+    if (!mode) return;
+    int endpoints[4][3] = {};
+    uint32_t shape = 0;
+    ReadBC6HFields(&bits, mode->layout, endpoints, &shape);
+    const int endpoint_bits = mode->endpoint_bits, endpoint_count = 2 * mode->regions;
     for (int c = 0; c < 3; ++c) {
-        if (is_signed) endpoints[0][c] = SignExtend(endpoints[0][c], bits_per_endpoint);
-        if (mode->transformed) {
-            const int delta = SignExtend(endpoints[1][c], mode->delta_bits[c]);
-            endpoints[1][c] = (endpoints[0][c] + delta) & ((1 << bits_per_endpoint) - 1);
-            if (is_signed) endpoints[1][c] = SignExtend(endpoints[1][c], bits_per_endpoint);
-        } else if (is_signed) {
-            endpoints[1][c] = SignExtend(endpoints[1][c], bits_per_endpoint);
+        if (is_signed) endpoints[0][c] = SignExtend(endpoints[0][c], endpoint_bits);
+        for (int e = 1; e < endpoint_count; ++e) {
+            if (mode->transformed) {
+                const int delta = SignExtend(endpoints[e][c], mode->delta_bits[c]);
+                endpoints[e][c] = (endpoints[0][c] + delta) & ((1 << endpoint_bits) - 1);
+            }
+            if (is_signed) endpoints[e][c] = SignExtend(endpoints[e][c], endpoint_bits);
         }
-        for (int e = 0; e < 2; ++e) endpoints[e][c] = Unquantise6(endpoints[e][c], bits_per_endpoint, is_signed);
+        for (int e = 0; e < endpoint_count; ++e)
+            endpoints[e][c] = Unquantise6(endpoints[e][c], endpoint_bits, is_signed);
     }
+    const uint32_t index_bits = mode->regions == 2 ? 3 : 4;
+    const uint8_t* weights = Weights(index_bits);
     for (int i = 0; i < 16; ++i) {
-        const uint32_t index = bits.Read(i == 0 ? 3 : 4);
+        const int region = mode->regions == 2 ? SubsetOf(2, shape, i) : 0;
+        const bool anchor = i == 0 || (mode->regions == 2 && i == kAnchor2[shape]);
+        const uint32_t index = bits.Read(index_bits - (anchor ? 1 : 0));
         for (int c = 0; c < 3; ++c) {
-            const int value = Interpolate(endpoints[0][c], endpoints[1][c], kWeights4[index]);
+            const int value = Interpolate(endpoints[2 * region][c], endpoints[2 * region + 1][c], weights[index]);
             values[i][c] = KZMath_HalfToFloat(FinishHalf(value, is_signed));
         }
     }

@@ -389,6 +389,68 @@ TEST(KZBlockCompressDecode, BC7ModeSixSolidBlock) {
     for (uint32_t color : colors) EXPECT_EQ(color, Rgba(255, 1, 129, 255));
 }
 
+TEST(KZBlockCompressDecode, BC7TwoSubsetBlockWithSharedPBits) {
+    // Mode 1, shape 0 (columns 2 and 3 are subset 1): subset 0's 6-bit
+    // endpoints at 63 with shared p-bit 1 (white), subset 1's at 0 with p-bit
+    // 0 (black), all indices 0.
+    uint8_t block[16] = {};
+    auto set_bits = [&](int first, int count) {
+        for (int i = first; i < first + count; ++i) block[i / 8] = uint8_t(block[i / 8] | 1 << (i % 8));
+    };
+    set_bits(1, 1);
+    for (int first : {8, 14, 32, 38, 56, 62}) set_bits(first, 6);
+    set_bits(80, 1);
+    uint32_t colors[16];
+    KZBlockCompress_DecodeColors(KZBC_KIND_BC7, block, colors);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(colors[i], (i % 4) >= 2 ? Rgba(0, 0, 0) : Rgba(255, 255, 255)) << i;
+}
+
+TEST(KZBlockCompressDecode, BC7RotationExchangesAlphaWithAChannel) {
+    // Mode 5 with rotation 1: red endpoints 127 (255), alpha endpoints 64;
+    // rotation 1 exchanges alpha and red.
+    uint8_t block[16] = {};
+    auto set_bits = [&](int first, int count, uint32_t value) {
+        for (int i = 0; i < count; ++i)
+            if ((value >> i) & 1) block[(first + i) / 8] = uint8_t(block[(first + i) / 8] | 1 << ((first + i) % 8));
+    };
+    set_bits(5, 1, 1);
+    set_bits(6, 2, 1);
+    set_bits(8, 7, 127);
+    set_bits(15, 7, 127);
+    set_bits(50, 8, 64);
+    set_bits(58, 8, 64);
+    uint32_t colors[16];
+    KZBlockCompress_DecodeColors(KZBC_KIND_BC7, block, colors);
+    for (uint32_t color : colors) EXPECT_EQ(color, Rgba(64, 0, 0, 255));
+}
+
+TEST(KZBlockCompressDecode, BC6HTwoRegionBlockFollowsItsShape) {
+    // Mode 0x1E (two regions, plain 6-bit endpoints): region 0's endpoints at
+    // 63 (the largest half, 65504), region 1's at 0, all indices 0.
+    for (uint32_t shape : {0u, 13u}) {
+        uint8_t block[16] = {};
+        auto set_bits = [&](int first, int count, uint32_t value) {
+            for (int i = 0; i < count; ++i)
+                if ((value >> i) & 1) block[(first + i) / 8] = uint8_t(block[(first + i) / 8] | 1 << ((first + i) % 8));
+        };
+        set_bits(0, 5, 0x1E);
+        for (int first : {5, 15, 25, 35, 45, 55}) set_bits(first, 6, 63);  // RW GW BW RX GX BX
+        set_bits(77, 5, shape);
+        float values[16][4];
+        KZBlockCompress_DecodeVectors(KZBC_KIND_BC6H_UF16, block, values);
+        for (int i = 0; i < 16; ++i) {
+            const bool region1 = shape == 0 ? (i % 4) >= 2 : i >= 8;
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(values[i][c], region1 ? 0.0f : 65504.0f) << shape << " " << i;
+            EXPECT_EQ(values[i][3], 1.0f);
+        }
+    }
+    // A reserved mode number decodes as zero.
+    const uint8_t reserved[16] = {0x13};
+    float values[16][4];
+    KZBlockCompress_DecodeVectors(KZBC_KIND_BC6H_SF16, reserved, values);
+    EXPECT_EQ(values[5][0], 0.0f);
+}
+
 // --- Dithering -------------------------------------------------------------
 
 // A one-bit channel: values round to 0 or 1.

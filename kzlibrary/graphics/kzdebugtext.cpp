@@ -1,5 +1,6 @@
 #include "kzlibrary/graphics/kzdebugtext.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "kzlibrary/file/kzstream.h"
@@ -39,13 +40,13 @@ uint32_t CharacterAt(const void* text, uint32_t step, uint32_t index) {
     return *bytes;
 }
 
-uint32_t NextTabStop(uint32_t cells) { return (cells / kTabCells + 1) * kTabCells; }
+uint64_t NextTabStop(uint64_t cells) { return (cells / kTabCells + 1) * kTabCells; }
 
 struct Line {
     uint32_t first;
     uint32_t end;  // the line feed or the text's end
     uint32_t characters;
-    uint32_t cells;
+    uint64_t cells;  // wide enough that no text can wrap it
 };
 
 Line ReadLine(const void* text, uint32_t step, uint32_t count, uint32_t first) {
@@ -209,14 +210,19 @@ KZDEBUGTEXT_MEASURE KZDebugText_Measure(const void* text, uint32_t step, uint32_
     KZDEBUGTEXT_MEASURE measure{0, 0, 0};
     if (!text || count == 0) return measure;
     const uint32_t margins = (flags & KZDEBUGTEXT_BACKGROUND_BOX) ? 2 : 0;
+    uint64_t widest = 0, cells = 0;
     for (uint32_t first = 0;;) {
         const Line line = ReadLine(text, step, count, first);
         ++measure.lines;
-        if (line.cells > measure.widest) measure.widest = line.cells;
-        measure.cells += line.cells + margins;
+        if (line.cells > widest) widest = line.cells;
+        cells += line.cells + margins;
         if (line.end >= count) break;
         first = line.end + 1;
     }
+    // Saturated: a count this large never fits a display list, so it is
+    // never emitted.
+    measure.widest = static_cast<uint32_t>(std::min<uint64_t>(widest, UINT32_MAX));
+    measure.cells = static_cast<uint32_t>(std::min<uint64_t>(cells, UINT32_MAX));
     return measure;
 }
 
@@ -239,8 +245,8 @@ uint16_t* KZDebugText_EmitGlyphs(uint16_t* out, uint32_t step, uint32_t count, u
         for (uint32_t i = line.first; i < line.end; ++i) {
             const uint32_t c = CharacterAt(text, step, i);
             if (c == '\t') {
-                const int32_t stop = line_x + static_cast<int32_t>(
-                                                  NextTabStop(static_cast<uint32_t>(pen_x - line_x) / 8) * 8);
+                const int32_t stop =
+                    line_x + static_cast<int32_t>(NextTabStop(static_cast<uint32_t>(pen_x - line_x) / 8) * 8);
                 for (; pen_x < stop; pen_x += KZDEBUGTEXT_CELL_WIDTH) out = EmitCell(out, pen_x, pen_y, kBlank);
                 continue;
             }
@@ -267,7 +273,9 @@ void KZDebugText_Draw(const void* text, uint32_t step, uint32_t count, const KZM
                                                                       KZDEBUGTEXT_VERTEX_STRIDE));
     const uint64_t bytes = uint64_t{measure.cells} * KZDEBUGTEXT_VERTEX_STRIDE;
     // The vertices go straight into the list: never past what it has left.
-    if (!vertices || list->HasOverflowed() || bytes > static_cast<uint64_t>(list->top - list->cursor)) {
+    auto* start = reinterpret_cast<uint8_t*>(vertices);
+    if (!vertices || list->HasOverflowed() || start > list->top ||
+        bytes > static_cast<uint64_t>(list->top - start)) {
         list->EndPrimitive(measure.cells);  // marks the list overflowed
         return;
     }

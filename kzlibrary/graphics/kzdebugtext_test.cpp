@@ -311,6 +311,11 @@ TEST_F(DebugTextPrint, KeepingTheYAxisAndAMatrix) {
     EXPECT_EQ(m[7], 21.0f);
 }
 
+TEST_F(DebugTextPrint, WidePrintsDrawTheLowByteGlyphsAndDropTrailingLineFeeds) {
+    KZDebugText_PrintWide(u"\u0141b\n\n", 0, 0, 0, 0xFFFFFFFFu, 0, nullptr, &effect, 0, 0);
+    EXPECT_EQ(DrawnCells(), (std::vector<Cell>{{0, 0, 0x41}, {8, 0, 'b'}}));
+}
+
 KZSCENEVIEW g_view;
 
 TEST_F(DebugTextPrint, BillboardsTakeTheCameraOrientation) {

@@ -382,6 +382,10 @@ KZEFFECT_PARAMETER* KZEffect_FindParameter(string_crc parameter_hash, int32_t co
     return nullptr;
 }
 
+bool KZEffect_WriteElement(const KZEFFECT_PARAMETER* parameter, unsigned char* at, double value) {
+    return WriteElement(parameter, at, value);
+}
+
 KZEFFECT_PARAMETER* KZEFFECT::FindParameter(string_crc parameter_hash) const {
     return KZEffect_FindParameter(parameter_hash, parameter_count, parameters);
 }

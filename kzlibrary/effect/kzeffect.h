@@ -184,6 +184,10 @@ int KZEffect_BuildVertexInput(KZEFFECT* effect, const JSON_VALUE_NODE* node, KZH
 bool KZEffect_GetElementOffset(const KZEFFECT_PARAMETER* parameter, uint32_t row, uint32_t column,
                                uint32_t array_element, uint32_t* offset);
 
+// Writes one element at its place in a block as the parameter's element type
+// (floats as single precision, integers rounded); true when the bytes changed.
+bool KZEffect_WriteElement(const KZEFFECT_PARAMETER* parameter, unsigned char* at, double value);
+
 // A material: an effect with its own parameter block.
 struct KZEFFECT_BINDING {
     string_crc name_hash;

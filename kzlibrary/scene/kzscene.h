@@ -55,6 +55,41 @@ struct KZSCENE_PLACED_OBJECT : KZSCENE_OBJECT {
     uint32_t flags;  // 0x20 billboard, 0x40 bound to a model
 };
 
+// A level's draw entry (12 bytes): its first word carries the flags.
+struct KZSCENE_DRAW_ENTRY {
+    uint32_t flags;
+    uint32_t words[2];
+};
+static_assert(sizeof(KZSCENE_DRAW_ENTRY) == 12);
+constexpr uint32_t KZSCENE_DRAW_SELECTED = 0x4;
+
+struct KZSCENE_LEVEL {
+    int32_t draw_count;
+    KZSCENE_DRAW_ENTRY* draws;
+    uint8_t shares_buffer;  // the buffer belongs to another level
+    KZTEXTURE* buffer;
+};
+
+// A selectable part: the node whose visibility it follows, the mask bits it
+// needs in one mask word and the draw entry it marks in every level.
+struct KZSCENE_PART {
+    uint16_t node;
+    uint16_t mask_word;
+    uint32_t mask_bits;
+    int32_t draw_entry;
+};
+
+struct KZSCENE_NODE {
+    uint16_t matrix_index;
+    uint16_t parent;
+    uint32_t words[5];
+};
+static_assert(sizeof(KZSCENE_NODE) == 24);
+
+// Scene flags of the device data.
+constexpr uint32_t KZSCENE_DEVICE_DATA_SHARED = 0x2;
+constexpr uint32_t KZSCENE_DEVICE_DATA_OWNED = 0x80;
+
 struct KZSCENE {
     uint32_t flags = 0;
     KZSCENE* previous = this;
@@ -78,6 +113,30 @@ struct KZSCENE {
     float end_time = 0;
     float current_time = 0;
 
+    uint16_t level_count = 0;
+    KZSCENE_LEVEL* levels = nullptr;
+    uint16_t part_count = 0;
+    KZSCENE_PART* parts = nullptr;
+    int32_t node_count = 0;
+    KZSCENE_NODE* nodes = nullptr;
+    int32_t vector_count = 0;
+    const float (*vectors)[4] = nullptr;
     int32_t texture_count = 0;
     KZTEXTURE** textures = nullptr;
+
+    int32_t GetPartCount() const { return part_count; }
+    // Null outside the table.
+    KZSCENE_PART* GetPart(int32_t index) const;
+    // Copies 16 bytes; zeros outside the table.
+    void GetNodeVector(int32_t index, float out[4]) const;
+    // Marks (bit 0x4) the draw entries of the parts that pass both filters in
+    // every level, after clearing every mark; null filters pass everything.
+    // node_visible: a byte per node (non-zero: visible); mask_words: the words
+    // the parts' mask bits are tested in. Answers the parts that passed.
+    int32_t SelectParts(const uint8_t* node_visible, const uint32_t* mask_words);
+    // One more than the largest matrix index of the nodes; 0 without nodes.
+    int32_t GetMatrixSlotCount() const;
+    // Releases the textures' device objects and, unless the device data is
+    // shared, destroys the buffer of every level that does not share it.
+    void ReleaseDeviceData();
 };

@@ -322,6 +322,23 @@ TEST_F(PrintTest, CentringVerticallyStartsHalfTheRoomLeftBelowTheTop) {
     EXPECT_FLOAT_EQ(text.pen[1], 10 + 40 + 20);
 }
 
+TEST_F(PrintTest, CentringRewindsThePackBetweenMeasuringAndPrinting) {
+    struct WHO : KZLOCALIZE_PARAMETER_HANDLER {
+        WHO() : KZLOCALIZE_PARAMETER_HANDLER(KZStringCrcConst("WHO")) {}
+        void ProcessParameter(KZLOCALIZE_PARAMETER_HANDLER*, KZSTRINGBUFFER* buffer, const kzwchar**) override {
+            buffer->AppendWideString(u"BA");
+        }
+    } who;
+    who.Register();
+    fixture.font.line_height = 20;
+    text.flags = KZTEXT_FLAG::CentreVertically;
+    text.rect_bottom = 100;
+    GameText_PrintWithHandlers(&text, 2);
+    who.Unregister();
+    EXPECT_EQ(renderer.FirstVertices(), (std::vector<uint32_t>{1002, 1001}));
+    EXPECT_FLOAT_EQ(renderer.draws[0].matrix[10], 40 + 8);
+}
+
 TEST_F(PrintTest, ItalicAndDepthFlagsReachTransformAndMaterials) {
     text.flags = KZTEXT_FLAG::Italic | KZTEXT_FLAG::BaselineRelative;
     text.Print(1, nullptr);

@@ -162,9 +162,10 @@ TEST_F(LayoutTest, NoRoomRightOfTheCursorPrintsNothing) {
 
 TEST_F(LayoutTest, MeasuringDrawsNothingAndLeavesWidthAndCursor) {
     text.transform[0] = 2;  // every text unit is two wide
+    text.line_spacing = 3;
     EXPECT_FLOAT_EQ(text.MeasureString(u"AAAAAAAAAAAAAAAAAAAA", nullptr), 2 * 200 * 0.5f);
     EXPECT_FLOAT_EQ(text.pen[0], 200);
-    EXPECT_FLOAT_EQ(text.pen[1], kLineHeight);
+    EXPECT_FLOAT_EQ(text.pen[1], kLineHeight + 3);
     EXPECT_EQ(text.measure_only, 0);
     EXPECT_TRUE(renderer.draws.empty());
 }

@@ -298,6 +298,14 @@ TEST_F(PrintTest, PrintDrawsTheTextOfTheIdCentredInTheBox) {
     EXPECT_TRUE(renderer.draws.empty());
 }
 
+// Fills "{0:WHO}" tokens with "BA".
+struct WHO_HANDLER : KZLOCALIZE_PARAMETER_HANDLER {
+    WHO_HANDLER() : KZLOCALIZE_PARAMETER_HANDLER(KZStringCrcConst("WHO")) {}
+    void ProcessParameter(KZLOCALIZE_PARAMETER_HANDLER*, KZSTRINGBUFFER* buffer, const kzwchar**) override {
+        buffer->AppendWideString(u"BA");
+    }
+};
+
 TEST_F(PrintTest, AnUnknownIdPrintsNothingAndLeavesTheCursorAtTheCorner) {
     text.rect_left = 7;
     text.rect_top = 9;
@@ -323,12 +331,7 @@ TEST_F(PrintTest, CentringVerticallyStartsHalfTheRoomLeftBelowTheTop) {
 }
 
 TEST_F(PrintTest, CentringRewindsThePackBetweenMeasuringAndPrinting) {
-    struct WHO : KZLOCALIZE_PARAMETER_HANDLER {
-        WHO() : KZLOCALIZE_PARAMETER_HANDLER(KZStringCrcConst("WHO")) {}
-        void ProcessParameter(KZLOCALIZE_PARAMETER_HANDLER*, KZSTRINGBUFFER* buffer, const kzwchar**) override {
-            buffer->AppendWideString(u"BA");
-        }
-    } who;
+    WHO_HANDLER who;
     who.Register();
     fixture.font.line_height = 20;
     text.flags = KZTEXT_FLAG::CentreVertically;
@@ -376,12 +379,7 @@ TEST_F(PrintTest, TagsReachHandleTagAndUnknownTagsPrintAsWritten) {
 }
 
 TEST_F(PrintTest, PrintWithHandlersFillsTokensFromTheRegisteredHandler) {
-    struct WHO : KZLOCALIZE_PARAMETER_HANDLER {
-        WHO() : KZLOCALIZE_PARAMETER_HANDLER(KZStringCrcConst("WHO")) {}
-        void ProcessParameter(KZLOCALIZE_PARAMETER_HANDLER*, KZSTRINGBUFFER* buffer, const kzwchar**) override {
-            buffer->AppendWideString(u"BA");
-        }
-    } who;
+    WHO_HANDLER who;
     who.Register();
     GameText_PrintWithHandlers(&text, 2);
     who.Unregister();

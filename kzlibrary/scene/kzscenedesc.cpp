@@ -260,7 +260,7 @@ int SceneDesc_ReadSiteText(KZSITETEXT* text, const JSON_VALUE_NODE* node, KZHEAP
     const string_crc colour_keys[4] = {0xAD770756u, 0xC0AAE3BDu, 0xB0C01732u, 0x0CED9417u};
     text->colour = ReadColour(v, colour_keys, text->colour);
     text->horizontal_alignment = ReadNamed(v, 0x475FDC6Cu, 0, kAlignments);
-    text->vertical_mode = ReadNamed(v, 0xF44085F5u, 0, kVerticalModes);
+    text->layout_mode = ReadNamed(v, 0xF44085F5u, 0, kVerticalModes);
     text->shadow_on = ReadNamed(v, 0x56D656BAu, 0, kSwitches);
     text->case_mode = ReadNamed(v, 0xD00AA7EDu, 0, kCaseModes);
     text->shadow_offset_x = v->GetFloatByKey(0x0BED1F20u, 0);
@@ -268,11 +268,11 @@ int SceneDesc_ReadSiteText(KZSITETEXT* text, const JSON_VALUE_NODE* node, KZHEAP
     text->shadow_values[0] = v->GetFloatByKey(0xE5E37E0Cu, 0);
     const string_crc shadow_keys[4] = {0xEE7768C8u, 0x83AA8C23u, 0xF3C078ACu, 0xDACAF6F5u};
     text->shadow_colour = ReadColour(v, shadow_keys, text->shadow_colour);
-    text->layout_values[0] = v->GetFloatByKey(0x31CDBB8Au, 0);
-    text->layout_values[1] = v->GetFloatByKey(0xF8045BE1u, 0);
-    text->layout_values[2] = v->GetFloatByKey(0x46A02B09u, 0);
-    text->layout_after_colour = v->GetFloatByKey(0x72751C7Au, 0);
-    text->layout_after_shadow_colour = v->GetFloatByKey(0xF2438AE9u, 0);
+    text->minimum_scale = v->GetFloatByKey(0x31CDBB8Au, 0);
+    text->run_parameter = v->GetFloatByKey(0xF8045BE1u, 0);
+    text->line_spacing = v->GetFloatByKey(0x46A02B09u, 0);
+    text->text_style = v->GetFloatByKey(0x72751C7Au, 0);
+    text->shadow_style = v->GetFloatByKey(0xF2438AE9u, 0);
     text->scene_words[0] = ReadUInt32(v, 0xE27EC83Bu, 0);
     text->scene_words[1] = ReadUInt32(v, 0xAE7E1958u, 0);
     text->palette_id = ReadUInt32(v, 0x32C76369u, 0);
@@ -287,9 +287,9 @@ int SceneDesc_ReadSiteText(KZSITETEXT* text, const JSON_VALUE_NODE* node, KZHEAP
         if (v->GetIntByKey(entry.key, 0) == 1) flags |= entry.flag;
     text->flags = flags;
 
-    text->animation_enabled = v->GetIntByKey(0x17C85D2Cu, 0) == 1 ? 1 : 0;
-    text->animation_mode = ReadNamed(v, 0x95C04565u, 0, kAnimationModes);
-    text->animation_value = v->GetFloatByKey(0xFE90CFE4u, 0);
+    text->vertical = v->GetIntByKey(0x17C85D2Cu, 0) == 1 ? 1 : 0;
+    text->effect_kind = ReadNamed(v, 0x95C04565u, 0, kAnimationModes);
+    text->effect_progress = v->GetFloatByKey(0xFE90CFE4u, 0);
     text->effect_parameters_set = v->GetIntByKey(0x3D644460u, 0) ? 1 : 0;
     const string_crc effect_keys[4] = {0x1F5EB591u, 0x97522092u, 0x481E36C5u, 0xB556EA1Au};
     for (int i = 0; i < 4; ++i) text->effect_values[i] = v->GetFloatByKey(effect_keys[i], 0);

@@ -62,6 +62,8 @@ float KZFont_GetAscent(const KZFONT* font) { return font->ascent * font->scale; 
 float KZFont_GetDescent(const KZFONT* font) { return font->descent * font->scale; }
 float KZFont_GetBaseline(const KZFONT* font) { return font->baseline * font->scale; }
 float KZFont_GetLineHeight(const KZFONT* font) { return font->line_height * font->scale; }
+float KZFont_GetScaledWidth(const KZFONT* font) { return font->width * font->scale; }
+float KZFont_GetScaledHeight(const KZFONT* font) { return font->height * font->scale; }
 void KZFont_SetScale(KZFONT* font, float scale) { font->scale = scale; }
 
 const uint16_t* KZFont_GetCaseTable(uint32_t case_mode) {

@@ -64,6 +64,8 @@ struct KZFONT {
     float descent;
     float baseline;
     float line_height;
+    float width;   // a typical glyph cell, at scale 1
+    float height;
 };
 
 // An empty font at scale 1.0.
@@ -73,6 +75,8 @@ float KZFont_GetAscent(const KZFONT* font);
 float KZFont_GetDescent(const KZFONT* font);
 float KZFont_GetBaseline(const KZFONT* font);
 float KZFont_GetLineHeight(const KZFONT* font);
+float KZFont_GetScaledWidth(const KZFONT* font);
+float KZFont_GetScaledHeight(const KZFONT* font);
 void KZFont_SetScale(KZFONT* font, float scale);
 
 // The case table of a text's case mode: none for 0, the simple upper-case

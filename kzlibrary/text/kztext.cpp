@@ -11,7 +11,9 @@
 #include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/text/kzlocalize.h"
 #include "kzlibrary/scene/kzscene.h"
+#include "kzlibrary/text/kztextlayout.h"
 #include "kzlibrary/text/kztextrenderer.h"
+#include "kzlibrary/text/kztextreveal.h"
 
 namespace {
 
@@ -31,15 +33,23 @@ KZTEXT::KZTEXT() {
     ResetPrintState();
     tag_delimiter = 0;
     effect_values[0] = effect_values[1] = effect_values[2] = effect_values[3] = 0;
-    layout_after_colour = 0;
-    layout_values[0] = layout_values[1] = layout_values[2] = 0;
-    layout_after_shadow_colour = 0;
+    text_style = 0;
+    minimum_scale = run_parameter = line_spacing = 0;
+    shadow_style = 0;
     layout_after_case = 0;
-    animation_enabled = animation_mode = 0;
-    animation_value = 0;
+    vertical = 0;
+    effect_kind = 0;
+    effect_progress = 0;
+    measured_width = 0;
+    first_visible_line = 0;
     layout_word = 0;
     style_word = 0;
     scene_words[0] = scene_words[1] = 0;
+}
+
+KZTEXT::~KZTEXT() {
+    // The reveal effects must not reach a text that is gone.
+    if (KZTextEffect_GetCurrentText() == this) KZTextEffect_Publish(nullptr, 1.0f, 0.0f);
 }
 
 void KZTEXT::ResetPrintState() {
@@ -50,7 +60,7 @@ void KZTEXT::ResetPrintState() {
     colour_slot = 0;
     colour = 0xFFFFFFFFu;
     horizontal_alignment = 0;
-    vertical_mode = 0;
+    layout_mode = 0;
     shadow_offset_x = shadow_offset_y = 0;
     shadow_values[0] = shadow_values[1] = 0;
     shadow_colour = 0xFF000000u;
@@ -64,87 +74,88 @@ void KZTEXT::ResetPrintState() {
     effect_parameters_set = 0;
 }
 
-int KZTEXT::HandleTag(string_crc, int32_t, float, float*) { return 0; }
+int KZTEXT::HandleTag(string_crc, int32_t, float, float) { return 0; }
 void KZTEXT::SaveState() {}
 void KZTEXT::RestoreState() {}
 
-float KZTEXT::LayOut(const kzwchar* text, int32_t pass) {
-    const bool drawing = pass == KZTEXT_PASS_DRAW && !measure_only && font;
-    float x = 0;
-    int32_t at = 0;
-    while (text[at]) {
-        int32_t run_end = at;
-        if (tag_delimiter && text[at] == tag_delimiter) {
-            int32_t end = at + 1;
-            while (text[end] && text[end] != tag_delimiter) ++end;
-            if (text[end] == tag_delimiter &&
-                HandleTag(KZString_CrcWide(text + at + 1, end - at - 1), pass, font ? font->scale : 1.0f, &x)) {
-                at = end + 1;
-                continue;
-            }
-            ++run_end;  // a tag nobody takes prints as written
-        }
-        while (text[run_end] && !(tag_delimiter && text[run_end] == tag_delimiter)) ++run_end;
-        const int32_t run = at;
-        at = run_end;
-        const int32_t count = at - run;
-        if (!count || !font) continue;
-        float run_pen[4] = {pen[0] + x, pen[1], pen[2], pen[3]};
-        if (drawing && shadow_on) {
-            uint8_t shade[4];
-            ColourBytes(shadow_colour, shade);
-            const float shadow_pen[4] = {run_pen[0] + shadow_offset_x, run_pen[1] + shadow_offset_y, run_pen[2], 1};
-            KZFont_DrawRun(font, text + run, count, shadow_pen, transform, case_mode, shade, 0, 0, 0);
-        }
-        if (drawing) {
-            uint8_t bytes[4];
-            ColourBytes(colour, bytes);
-            x += KZFont_DrawRun(font, text + run, count, run_pen, transform, case_mode, bytes, 0, 0, 0);
-        } else {
-            x += KZFont_MeasureRun(font, text + run, case_mode, count, 0);
-        }
-    }
-    return x;
-}
-
-float KZTEXT::LayOutFormatted(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack, int32_t pass) {
-    if (pack) pack->cursor = 0;
-    if (!format || !*format) return 0;
-    kzwchar formatted[FormatCapacity];
-    KZString_FormatWide(formatted, FormatCapacity, format, pack);
-    SaveState();
-    const float width = LayOut(formatted, KZTEXT_PASS_MEASURE);
-    RestoreState();
-    if (pass != KZTEXT_PASS_DRAW) return width;
-
-    const float saved_pen[2] = {pen[0], pen[1]};
-    const float box = rect_right - rect_left;
-    pen[0] = rect_left + (horizontal_alignment == 2 ? (box - width) * 0.5f : horizontal_alignment == 1 ? box - width : 0);
-    pen[1] = rect_top;
-    if ((flags & KZTEXT_FLAG::CentreVertically) && font)
-        pen[1] += (rect_bottom - rect_top - KZFont_GetLineHeight(font)) * 0.5f;
-    LayOut(formatted, KZTEXT_PASS_DRAW);
-    pen[0] = saved_pen[0];
-    pen[1] = saved_pen[1];
-    return width;
-}
-
 void KZTEXT::Print(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack) {
     if (pack) pack->cursor = 0;
-    PrintString(KZLocalize_Get()->FindText(text_id), pack);
+    PrintList(text_id, pack);
 }
 
 float KZTEXT::Measure(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack) {
     if (pack) pack->cursor = 0;
-    return MeasureString(KZLocalize_Get()->FindText(text_id), pack);
+    MeasureList(text_id, pack);
+    return measured_width;
 }
 
-void KZTEXT::PrintString(const kzwchar* text, KZFORMAT_ARGUMENT_PACK* pack) {
-    LayOutFormatted(text, pack, KZTEXT_PASS_DRAW);
+void KZTEXT::PrintString(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
+    if (pack) pack->cursor = 0;
+    PrintStringList(format, pack);
 }
 
-float KZTEXT::MeasureString(const kzwchar* text, KZFORMAT_ARGUMENT_PACK* pack) {
-    return LayOutFormatted(text, pack, KZTEXT_PASS_MEASURE);
+float KZTEXT::MeasureString(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
+    if (pack) pack->cursor = 0;
+    MeasureStringList(format, pack);
+    return measured_width;
+}
+
+void KZTEXT::LayOutFormatted(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
+    if (!format || !*format) return;
+    kzwchar window[FormatCapacity];
+    KZTEXT_STRINGBUFFER buffer(this, window, FormatCapacity);
+    buffer.FormatList(format, pack);
+    buffer.Flush();
+}
+
+void KZTEXT::MeasureFormatted(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
+    const uint8_t was_measuring = measure_only;
+    measure_only = 1;
+    LayOutFormatted(format, pack);
+    measure_only = was_measuring;
+}
+
+namespace {
+
+void StartAtTheCorner(KZTEXT* text) {
+    text->pen[0] = text->rect_left;
+    text->pen[1] = text->rect_top;
+    text->measured_width = 0;
+}
+
+}  // namespace
+
+void KZTEXT::PrintList(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack) {
+    StartAtTheCorner(this);
+    const kzwchar* found = KZLocalize_Get()->FindText(text_id);
+    if (!found || !*found) return;
+    if (flags & KZTEXT_FLAG::CentreVertically) {
+        MeasureList(text_id, pack);
+        float height = pen[1] - rect_top;
+        if (!(height > 0)) height = (font ? KZFont_GetLineHeight(font) : 0.0f) + line_spacing;
+        // Centred in the box wherever its top edge lies; a text taller than
+        // the box starts at the top.
+        const float room = rect_bottom - rect_top;
+        pen[0] = rect_left;
+        pen[1] = rect_top + (room - std::min(height, room)) * 0.5f;
+        if (pack) pack->cursor = 0;
+    }
+    LayOutFormatted(found, pack);
+}
+
+void KZTEXT::MeasureList(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack) {
+    StartAtTheCorner(this);
+    MeasureFormatted(KZLocalize_Get()->FindText(text_id), pack);
+}
+
+void KZTEXT::MeasureStringList(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
+    StartAtTheCorner(this);
+    MeasureFormatted(format, pack);
+}
+
+void KZTEXT::PrintStringList(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
+    StartAtTheCorner(this);
+    LayOutFormatted(format, pack);
 }
 
 // ---------------------------------------------------------------------------
@@ -272,7 +283,7 @@ int KZUITEXT::ApplyFont() {
     return 1;
 }
 
-void KZUITEXT::Print(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack) {
+void KZUITEXT::PrintList(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack) {
     if (flags & KZTEXT_FLAG::Italic) transform[4] = italic_shear;
     if (font) {
         const bool baseline_relative = (flags & KZTEXT_FLAG::BaselineRelative) != 0;
@@ -282,7 +293,7 @@ void KZUITEXT::Print(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack) {
         KZText_SetupPrintMaterial(this, font->normal_material, depth, shift);
         KZText_SetupPrintMaterial(this, font->alternative_material, depth, shift);
     }
-    KZTEXT::Print(text_id, pack);
+    KZTEXT::PrintList(text_id, pack);
 }
 
 void KZUITEXT::CopyFrom(const KZTEXT& other) {

@@ -22,57 +22,72 @@ constexpr uint32_t CentreVertically = 0x400;
 constexpr uint32_t StencilReferenceZero = 0x800;
 }  // namespace KZTEXT_FLAG
 
-// Passes of a layout: tags met while measuring must not leak into drawing.
+// The draw flag handed to tag handlers: measuring runs must not draw.
 enum KZTEXT_PASS : int32_t { KZTEXT_PASS_MEASURE = 0, KZTEXT_PASS_DRAW = 1 };
 
 class KZTEXT : public KZBASECLASS {
     KZ_CLASS("KZTEXT", KZBASECLASS)
 
-    // Longest formatted text a print lays out.
+    // Characters the print window holds before it is laid out.
     static constexpr int32_t FormatCapacity = 2048;
 
     KZTEXT();
-    ~KZTEXT() override = default;
+    // Unpublishes the text from the reveal effects when it is the one drawn last.
+    ~KZTEXT() override;
 
     // A tag between two delimiters, by its case-kept wide name hash; non-zero
-    // when consumed. The base knows no tags.
-    virtual int HandleTag(string_crc tag, int32_t pass, float scale, float* pen);
+    // when consumed. A handler that draws advances pen[0] itself. The base
+    // knows no tags.
+    virtual int HandleTag(string_crc tag, int32_t draw, float scale, float extra_spacing);
+    // Bracket trial measurements, so that tags met in them do not leak.
     virtual void SaveState();
     virtual void RestoreState();
-    // Prints (or measures, answering the width) a text id's text formatted
-    // against the pack; an unknown or empty text prints nothing.
-    virtual void Print(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack);
-    virtual float Measure(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack);
-    virtual void PrintString(const kzwchar* text, KZFORMAT_ARGUMENT_PACK* pack);
-    virtual float MeasureString(const kzwchar* text, KZFORMAT_ARGUMENT_PACK* pack);
+    // Print or measure a text id's text (or a wide format) filled from the
+    // pack. A measurement leaves the width reached in measured_width and the
+    // cursor where the text ended. An unknown or empty text prints nothing.
+    virtual void PrintList(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack);
+    virtual void MeasureList(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack);
+    virtual void MeasureStringList(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
+    virtual void PrintStringList(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
+
+    // Rewind the pack and run the slots above; the measurements answer the
+    // measured width.
+    void Print(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack);
+    float Measure(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack);
+    void PrintString(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
+    float MeasureString(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
 
     float material_pair[2];
-    float pen[4];
+    float pen[4];  // the cursor x and y, then depth and 1.0
     float transform[16];
     float rect_left, rect_right, rect_top, rect_bottom;
-    uint32_t colour_slot;
-    uint32_t colour;  // 0xAABBGGRR
-    float layout_after_colour;
-    uint32_t horizontal_alignment;  // 2 centres the line in the box
-    uint32_t vertical_mode;
-    float layout_values[3];
+    uint32_t colour_slot;  // palette entry; 0 uses the colour fields
+    uint32_t colour;       // 0xAABBGGRR
+    float text_style;      // handed to the font, at most 16
+    uint32_t horizontal_alignment;  // 0 left, 1 right, 2 centred, 3 justified
+    int32_t layout_mode;            // 0 one line, 1 wrapped; others lay nothing out
+    float minimum_scale;            // how far one line is squeezed before it is cut
+    float run_parameter;            // handed to the font's run measuring and drawing
+    float line_spacing;             // added to the font's line height
     float shadow_offset_x, shadow_offset_y;
-    float shadow_values[2];
+    float shadow_values[2];  // the rest of the shadow's offset from the cursor
     uint32_t shadow_colour;
-    float layout_after_shadow_colour;
-    uint32_t shadow_on;
+    float shadow_style;  // handed to the font for the shadow, at most 16
+    uint32_t shadow_on;  // 1: every run is drawn a first time as its shadow
     uint32_t case_mode;  // 0 as written, 1 upper case, 2 lower case
     uint32_t layout_after_case;
-    uint32_t animation_enabled;
-    uint32_t animation_mode;
-    float animation_value;
+    uint32_t vertical;     // lays the text out as a centred column
+    int32_t effect_kind;   // reveal effect; 0 or above 9 for none
+    float effect_progress; // 0 to 1 while the reveal front sweeps the box
     uint32_t effect_parameters_set;
     float effect_values[4];
     KZFONT* font;
-    kzwchar tag_delimiter;
+    kzwchar tag_delimiter;  // 0: no inline tags
     uint8_t measure_only;
+    float measured_width;
     uint32_t palette_id;
     uint32_t flags;
+    int32_t first_visible_line;  // wrapped lines before it take no space
     uint32_t layout_word;
     uint32_t style_word;
     uint32_t font_style_id;
@@ -82,10 +97,11 @@ protected:
     // Puts the printable state back to the defaults (not the tag delimiter,
     // the effect values, material pair or scene words).
     void ResetPrintState();
-    // Lays the formatted text out and draws it (pass DRAW) or only measures
-    // it; answers the width of the line.
-    float LayOut(const kzwchar* text, int32_t pass);
-    float LayOutFormatted(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack, int32_t pass);
+
+private:
+    // Cursor at the box's corner, then the formatted text laid out.
+    void LayOutFormatted(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
+    void MeasureFormatted(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
 };
 
 class KZSITETEXT : public KZTEXT {
@@ -147,7 +163,7 @@ class KZUITEXT : public KZSITETEXT {
     virtual int ApplyFont();
     void SaveState() override;
     void RestoreState() override;
-    void Print(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack) override;
+    void PrintList(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack) override;
 
     void SelectColourSlot(uint32_t slot);
     // Installs a shared table (sorted by id when asked) and fills its

@@ -271,6 +271,7 @@ protected:
         : package_(kzresource_testing::DramOnly(), {{1, KZLOCALIZE_TABLE_TYPE, {TableBytes()}}}), context_(&package_) {
         context_.Load(0x77, u"t", nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr);
         KZLocalize_GetResourceHandler()->Init(package_.record(0), package_.header(), &context_);
+        text.rect_right = 1000;  // room for a line
     }
     ~PrintTest() override { KZLocalize_GetResourceHandler()->DeinitSimple(package_.record(0), package_.header()); }
     static std::string TableBytes() {
@@ -297,6 +298,50 @@ TEST_F(PrintTest, PrintDrawsTheTextOfTheIdCentredInTheBox) {
     EXPECT_TRUE(renderer.draws.empty());
 }
 
+// Fills "{0:WHO}" tokens with "BA".
+struct WHO_HANDLER : KZLOCALIZE_PARAMETER_HANDLER {
+    WHO_HANDLER() : KZLOCALIZE_PARAMETER_HANDLER(KZStringCrcConst("WHO")) {}
+    void ProcessParameter(KZLOCALIZE_PARAMETER_HANDLER*, KZSTRINGBUFFER* buffer, const kzwchar**) override {
+        buffer->AppendWideString(u"BA");
+    }
+};
+
+TEST_F(PrintTest, AnUnknownIdPrintsNothingAndLeavesTheCursorAtTheCorner) {
+    text.rect_left = 7;
+    text.rect_top = 9;
+    text.pen[0] = 50;
+    text.pen[1] = 60;
+    text.Print(99, nullptr);
+    EXPECT_TRUE(renderer.draws.empty());
+    EXPECT_EQ(text.pen[0], 7);
+    EXPECT_EQ(text.pen[1], 9);
+    EXPECT_EQ(text.Measure(99, nullptr), 0);
+}
+
+TEST_F(PrintTest, CentringVerticallyStartsHalfTheRoomLeftBelowTheTop) {
+    fixture.font.line_height = 20;
+    text.flags = KZTEXT_FLAG::CentreVertically;
+    text.rect_top = 10;
+    text.rect_bottom = 110;
+    text.Print(1, nullptr);
+    ASSERT_EQ(renderer.draws.size(), 2u);
+    // One line of 20 in a box 100 high; the glyphs hang from the baseline (8).
+    EXPECT_FLOAT_EQ(renderer.draws[0].matrix[10], 10 + 40 + 8);
+    EXPECT_FLOAT_EQ(text.pen[1], 10 + 40 + 20);
+}
+
+TEST_F(PrintTest, CentringRewindsThePackBetweenMeasuringAndPrinting) {
+    WHO_HANDLER who;
+    who.Register();
+    fixture.font.line_height = 20;
+    text.flags = KZTEXT_FLAG::CentreVertically;
+    text.rect_bottom = 100;
+    GameText_PrintWithHandlers(&text, 2);
+    who.Unregister();
+    EXPECT_EQ(renderer.FirstVertices(), (std::vector<uint32_t>{1002, 1001}));
+    EXPECT_FLOAT_EQ(renderer.draws[0].matrix[10], 40 + 8);
+}
+
 TEST_F(PrintTest, ItalicAndDepthFlagsReachTransformAndMaterials) {
     text.flags = KZTEXT_FLAG::Italic | KZTEXT_FLAG::BaselineRelative;
     text.Print(1, nullptr);
@@ -314,13 +359,14 @@ TEST_F(PrintTest, ItalicAndDepthFlagsReachTransformAndMaterials) {
 
 TEST_F(PrintTest, TagsReachHandleTagAndUnknownTagsPrintAsWritten) {
     struct TAGGED : KZUITEXT {
-        int HandleTag(string_crc tag, int32_t pass, float, float*) override {
+        int HandleTag(string_crc tag, int32_t pass, float, float) override {
             seen.push_back({tag, pass});
             return tag == KZStringCrcConst("X");
         }
         std::vector<std::pair<string_crc, int32_t>> seen;
     } tagged;
     tagged.font = &fixture.font;
+    tagged.rect_right = 1000;
     tagged.tag_delimiter = u'|';
     EXPECT_EQ(tagged.Measure(3, nullptr), 30);
     tagged.Print(3, nullptr);
@@ -333,12 +379,7 @@ TEST_F(PrintTest, TagsReachHandleTagAndUnknownTagsPrintAsWritten) {
 }
 
 TEST_F(PrintTest, PrintWithHandlersFillsTokensFromTheRegisteredHandler) {
-    struct WHO : KZLOCALIZE_PARAMETER_HANDLER {
-        WHO() : KZLOCALIZE_PARAMETER_HANDLER(KZStringCrcConst("WHO")) {}
-        void ProcessParameter(KZLOCALIZE_PARAMETER_HANDLER*, KZSTRINGBUFFER* buffer, const kzwchar**) override {
-            buffer->AppendWideString(u"BA");
-        }
-    } who;
+    WHO_HANDLER who;
     who.Register();
     GameText_PrintWithHandlers(&text, 2);
     who.Unregister();

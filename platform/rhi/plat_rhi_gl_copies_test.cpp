@@ -2,32 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
-#include "platform/gl/plat_gl.h"
-#include "platform/rhi/plat_rhi_gl.h"
+#include "platform/rhi/plat_rhi_gl_testing.h"
 
 namespace plat::rhi {
 namespace {
 
 constexpr uint32_t kRgba8 = 28;
 
-class GlCopiesTest : public ::testing::Test {
+class GlCopiesTest : public HeadlessGlDeviceTest {
 protected:
-    void SetUp() override {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        gl::Outcome outcome;
-        context_ = gl::Context::CreateHeadless(gl::ContextRequest{}, &outcome);
-        ASSERT_TRUE(context_) << outcome.message;
-        ASSERT_TRUE(context_->MakeCurrent().ok());
-        ASSERT_EQ(CreateDevice(Backend::kOpenGL, DeviceOptions{}, &device_), Status::kOk);
-    }
-    void TearDown() override {
-        device_.reset();
-        if (context_) context_->ReleaseCurrent();
-    }
     Resource Texture(uint32_t size, uint32_t mips, uint32_t samples) {
         TextureDesc desc;
         desc.width = desc.height = size;
@@ -55,9 +40,6 @@ protected:
         context.Unmap(texture, level);
         return texel;
     }
-
-    std::unique_ptr<gl::Context> context_;
-    std::unique_ptr<Device> device_;
 };
 
 TEST_F(GlCopiesTest, AMultisampledTargetResolvesIntoASingleSampledOne) {

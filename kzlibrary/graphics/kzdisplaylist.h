@@ -163,6 +163,12 @@ class KZDISPLAYLIST_COMMON : public KZSEMAPHOREQUEUE_ENTRY {
     void ClearTargets(float depth, int clear_depth, uint32_t stencil, int clear_stencil, const float (*colours)[4],
                       uint32_t first_slot, uint32_t count);
 
+    // Copies between textures (kzdisplaylist_copies.h): a region, or a region
+    // of target slot n into a level and slice of a texture.
+    void CopyRegion(const struct KZCOPY_DESCRIPTOR* descriptor);
+    void SetRenderTarget(int32_t slot, KZTEXTURE* destination, uint32_t destination_slice, uint32_t destination_mip,
+                         const struct KZCOPY_RECT* source_rect, const struct KZCOPY_RECT* destination_rect);
+
     void SetShaderConstant(uint32_t slot, float x, float y, float z, float w);
     void SetMatrixAt0(const float* matrix);
     void SetMatrixAt4(const float* matrix);

@@ -134,7 +134,19 @@ void WriteDefaultSamplerRecord(uint8_t* record) {
 }  // namespace
 
 void KZDisplayList_SetTextureLink(const KZDISPLAYLIST_TEXTURE_LINK* link) {
-    g_texture_link = link ? link : &KZDisplayList_EngineTextureLink;
+    const KZDISPLAYLIST_TEXTURE_LINK* next = link ? link : &KZDisplayList_EngineTextureLink;
+    // The shared buffers are records of the link that made them: another
+    // link would read them as its own. The next module start makes new ones.
+    if (next != g_texture_link && g_module_started) {
+        if (g_texture_link->destroy_constant_buffer) {
+            if (g_shared_bank_buffer) g_texture_link->destroy_constant_buffer(g_shared_bank_buffer);
+            if (g_shared_element_buffer) g_texture_link->destroy_constant_buffer(g_shared_element_buffer);
+        }
+        g_shared_bank_buffer = nullptr;
+        g_shared_element_buffer = nullptr;
+        g_module_started = false;
+    }
+    g_texture_link = next;
 }
 void KZDisplayList_SetClearEffect(const KZDISPLAYLIST_CLEAR_EFFECT* effect) { g_clear_effect = effect; }
 void KZDisplayList_SetViewportEmitter(KZDISPLAYLIST_VIEWPORT_EMITTER emitter) {

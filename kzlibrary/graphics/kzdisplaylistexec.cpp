@@ -6,6 +6,7 @@
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzdisplaylist_commands.h"
+#include "kzlibrary/graphics/kzdisplaylist_copies.h"
 #include "kzlibrary/graphics/kzformattable.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kztexture.h"
@@ -258,6 +259,7 @@ void ExecDeviceCommand(rhi::Context& context, uint8_t* command, uint8_t opcode) 
     }
     case KZDL_OP_CONSTANT_BUFFER: ExecConstantBuffer(command); break;
     case KZDL_OP_UNORDERED_VIEW_RAW: ExecRawUnorderedView(command); break;
+    case KZDL_OP_COPY_REGION: KZDisplayList_ExecCopyRegion(KZDisplayList_GetPointer<KZCOPY_DESCRIPTOR>(command, 8)); break;
     default:
         if (opcode >= KZDL_OP_DRAW && opcode < KZDL_OP_COUNT) ExecWork(context, command, opcode);
         break;

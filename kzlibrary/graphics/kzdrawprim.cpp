@@ -1,9 +1,13 @@
 #include "kzlibrary/graphics/kzdrawprim.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzscreenqueries.h"
+#include "kzlibrary/thread/kzticks.h"
 #include "kzlibrary/graphics/kzformattable.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/graphics/kztexture.h"
@@ -118,4 +122,154 @@ const void* AttributeList_Find(const void* list, string_crc name_hash) {
         if (hash == name_hash) return entry + 8;
     }
     return nullptr;
+}
+
+// ---------------------------------------------------------------- immediate batches
+
+namespace {
+
+struct Batch {
+    KZDISPLAYLIST_COMMON* list = nullptr;
+    DRAWPRIM_EFFECT effect{};
+    bool has_effect = false;
+    const KZVERTEXDECLARATION* declaration = nullptr;
+    uint64_t begin_ticks = 0;
+    int32_t passes = 0;
+    uint8_t* memory = nullptr;
+    uint32_t stride = 0;
+    int32_t kind = 0;
+};
+
+Batch g_batch;
+
+int32_t CountPasses(KZDISPLAYLIST_COMMON* list) {
+    if (!g_batch.has_effect) return 1;
+    return g_batch.effect.count_passes ? std::max(0, g_batch.effect.count_passes(g_batch.effect.binding, list)) : 1;
+}
+
+void ApplyPass(int32_t pass) {
+    if (g_batch.has_effect && g_batch.effect.apply_pass) g_batch.effect.apply_pass(g_batch.effect.binding, g_batch.list, pass);
+}
+
+void RecordEffect(KZDISPLAYLIST_COMMON* list, const DRAWPRIM_EFFECT* effect) {
+    g_batch.list = list;
+    g_batch.has_effect = effect != nullptr;
+    g_batch.effect = effect ? *effect : DRAWPRIM_EFFECT{};
+    g_batch.begin_ticks = KZSystem_GetTicks();
+    g_batch.passes = CountPasses(list);
+}
+
+void UseConstantsAndDeclaration(KZDISPLAYLIST_COMMON* list, const KZVERTEXDECLARATION* declaration,
+                                KZDISPLAYLIST_MATRIXBLOCK* constants) {
+    if (!constants) constants = list->UploadMatrices3x4(nullptr, 1);
+    if (constants) list->SetMatrices(constants);
+    list->SetDeclaration(const_cast<KZVERTEXDECLARATION*>(declaration));
+}
+
+// One draw of prepared or batch vertices (and indices) with the current pass.
+// Vertices inside the list stay put (in_list); the caller's are copied in.
+void DrawVertices(KZDISPLAYLIST_COMMON* list, int32_t kind, const uint8_t* vertices, uint32_t count, uint32_t stride,
+                  const void* indices, uint32_t index_count, uint32_t index_size, int in_list) {
+    if (index_count == 0) {
+        KZDisplayList_DrawUserPrimitives(list, kind, count, vertices, stride, in_list, 1);
+    } else if (index_size == 16) {
+        KZDisplayList_DrawUserIndexed16(list, uint8_t(kind), count, vertices, stride, in_list,
+                                        static_cast<const uint16_t*>(indices), index_count, 0, 1);
+    } else if (index_size == 32) {
+        KZDisplayList_DrawUserIndexed32(list, uint8_t(kind), count, vertices, stride, in_list,
+                                        static_cast<const uint32_t*>(indices), index_count, 0, 1);
+    }
+}
+
+}  // namespace
+
+uint8_t* DrawPrim_Start(int32_t kind, const KZVERTEXDECLARATION* declaration, KZDISPLAYLIST_MATRIXBLOCK* constants) {
+    KZDISPLAYLIST_COMMON* list = g_batch.list;
+    if (!list || !declaration) return nullptr;
+    if (g_batch.memory && g_batch.passes > 1) list->CommitInline(g_batch.memory);
+    UseConstantsAndDeclaration(list, declaration, constants);
+    g_batch.declaration = declaration;
+    g_batch.stride = declaration->stride;
+    g_batch.kind = g_batch.passes > 0 ? kind : 0;
+    if (g_batch.passes > 1) {
+        g_batch.memory = list->ReserveInline(16);
+    } else {
+        if (g_batch.passes == 1) ApplyPass(0);
+        g_batch.memory = list->BeginPrimitive(g_batch.kind, g_batch.stride);
+    }
+    return g_batch.memory;
+}
+
+uint8_t* DrawPrim_Begin(int32_t kind, const KZVERTEXDECLARATION* declaration, const DRAWPRIM_EFFECT* effect,
+                        KZDISPLAYLIST_MATRIXBLOCK* constants) {
+    KZDISPLAYLIST_COMMON* list = KZScreen_GetDisplayList();
+    if (!list) return nullptr;
+    RecordEffect(list, effect);
+    return DrawPrim_Start(kind, declaration, constants);
+}
+
+uint64_t DrawPrim_End(uint32_t count) {
+    if (!g_batch.memory || !g_batch.list) return 0;
+    KZDISPLAYLIST_COMMON* list = g_batch.list;
+    g_prim.bytes_drawn.fetch_add(uint64_t{count} * g_batch.stride);
+    if (g_batch.passes > 1) {
+        list->CommitInline(g_batch.memory + uint64_t{count} * g_batch.stride);
+        for (int32_t pass = 0; count > 0 && pass < g_batch.passes; ++pass) {
+            ApplyPass(pass);
+            DrawVertices(list, g_batch.kind, g_batch.memory, count, g_batch.stride, nullptr, 0, 0, 1);
+        }
+    } else {
+        list->EndPrimitive(count);
+    }
+    g_batch.memory = nullptr;
+    return KZSystem_GetTicks() - g_batch.begin_ticks;
+}
+
+uint8_t* DrawPrim_Restart(uint32_t count, int32_t kind) {
+    if (count == 0 && g_batch.memory) return g_batch.memory;
+    const KZVERTEXDECLARATION* declaration = g_batch.declaration;
+    DrawPrim_End(count);
+    g_batch.begin_ticks = KZSystem_GetTicks();
+    return DrawPrim_Start(kind, declaration, nullptr);
+}
+
+void DrawPrim_Draw(int32_t kind, const KZVERTEXDECLARATION* declaration, const DRAWPRIM_EFFECT* effect,
+                   KZDISPLAYLIST_MATRIXBLOCK* constants, const void* vertices, uint32_t vertex_count,
+                   uint32_t vertex_offset, const void* indices, uint32_t index_count, uint32_t index_offset,
+                   uint32_t index_size) {
+    KZDISPLAYLIST_COMMON* list = KZScreen_GetDisplayList();
+    if (!list || !declaration || !vertices) return;
+    RecordEffect(list, effect);
+    UseConstantsAndDeclaration(list, declaration, constants);
+    const uint32_t stride = declaration->stride;
+    const auto* first_vertex = static_cast<const uint8_t*>(vertices) + uint64_t{vertex_offset} * stride;
+    const uint32_t index_bytes = index_size / 8;
+    const void* first_index =
+        indices ? static_cast<const uint8_t*>(indices) + uint64_t{index_offset} * index_bytes : nullptr;
+    for (int32_t pass = 0; pass < g_batch.passes; ++pass) {
+        ApplyPass(pass);
+        DrawVertices(list, kind, first_vertex, vertex_count, stride, first_index, first_index ? index_count : 0,
+                     index_size, 0);
+    }
+    g_prim.bytes_drawn.fetch_add(uint64_t{vertex_count} * stride);
+}
+
+void DrawPrim_DrawIndexed16(int32_t kind, const KZVERTEXDECLARATION* declaration, const DRAWPRIM_EFFECT* effect,
+                            KZDISPLAYLIST_MATRIXBLOCK* constants, const void* vertices, uint32_t vertex_count,
+                            uint32_t vertex_offset, const uint16_t* indices, uint32_t index_count,
+                            uint32_t index_offset) {
+    DrawPrim_Draw(kind, declaration, effect, constants, vertices, vertex_count, vertex_offset, indices, index_count,
+                  index_offset, 16);
+}
+
+uint8_t* DrawPrim_BeginTextured(int32_t kind, const DRAWPRIM_EFFECT* effect, const float* world) {
+    KZDISPLAYLIST_COMMON* list = KZScreen_GetDisplayList();
+    if (!list) return nullptr;
+    KZDISPLAYLIST_MATRIXBLOCK* constants = nullptr;
+    if (world) {
+        float matrix[1][16];
+        std::memcpy(matrix[0], world, sizeof matrix[0]);
+        constants = list->UploadMatrices3x4(matrix, 1);
+    }
+    return DrawPrim_Begin(kind, &g_prim.coloured, effect, constants);
 }

@@ -6,7 +6,9 @@
 #include "kzlibrary/core/kztypes.h"
 
 class KZTEXTURE;
+class KZDISPLAYLIST_COMMON;
 struct KZVERTEXDECLARATION;
+struct KZDISPLAYLIST_MATRIXBLOCK;
 
 // Material flags.
 constexpr uint32_t PRIM_MATERIAL_ALL_PASSES = 0x1;
@@ -46,3 +48,39 @@ uint64_t DrawPrim_GetBytesDrawn();
 // value from its byte 8 and its name hash at its byte 28. The value of the
 // first entry with the hash, or null (also for a null list).
 const void* AttributeList_Find(const void* list, string_crc name_hash);
+
+// What a batch needs of an effect binding: how many of its passes draw in the
+// list (0: none), and applying one of them. A null effect draws once with the
+// list's current state.
+struct DRAWPRIM_EFFECT {
+    void* binding;
+    int32_t (*count_passes)(void* binding, KZDISPLAYLIST_COMMON* list);
+    void (*apply_pass)(void* binding, KZDISPLAYLIST_COMMON* list, int32_t pass);
+};
+
+// Immediate batches, one open at a time, in the current display list. Begin
+// answers the vertex memory to fill (null without a list); with every pass
+// masked out the kind becomes 0 and nothing is drawn, though memory is still
+// handed out. Constants default to one identity 3x4 matrix.
+uint8_t* DrawPrim_Begin(int32_t kind, const KZVERTEXDECLARATION* declaration, const DRAWPRIM_EFFECT* effect,
+                        KZDISPLAYLIST_MATRIXBLOCK* constants);
+// The second half of DrawPrim_Begin, with the effect already recorded.
+uint8_t* DrawPrim_Start(int32_t kind, const KZVERTEXDECLARATION* declaration, KZDISPLAYLIST_MATRIXBLOCK* constants);
+// Ends the open batch with count vertices and opens a new one of the kind
+// with the same declaration and effect; a count of 0 keeps the open batch
+// and answers its memory.
+uint8_t* DrawPrim_Restart(uint32_t count, int32_t kind);
+// Closes and draws the batch; its ticks, or 0 without an open batch.
+uint64_t DrawPrim_End(uint32_t count);
+// Draws prepared vertices (and 16- or 32-bit indices; other sizes draw
+// nothing) through every drawing pass at once.
+void DrawPrim_Draw(int32_t kind, const KZVERTEXDECLARATION* declaration, const DRAWPRIM_EFFECT* effect,
+                   KZDISPLAYLIST_MATRIXBLOCK* constants, const void* vertices, uint32_t vertex_count,
+                   uint32_t vertex_offset, const void* indices, uint32_t index_count, uint32_t index_offset,
+                   uint32_t index_size);
+void DrawPrim_DrawIndexed16(int32_t kind, const KZVERTEXDECLARATION* declaration, const DRAWPRIM_EFFECT* effect,
+                            KZDISPLAYLIST_MATRIXBLOCK* constants, const void* vertices, uint32_t vertex_count,
+                            uint32_t vertex_offset, const uint16_t* indices, uint32_t index_count,
+                            uint32_t index_offset);
+// A batch of the coloured-textured declaration under a world matrix (row-major 4x4).
+uint8_t* DrawPrim_BeginTextured(int32_t kind, const DRAWPRIM_EFFECT* effect, const float* world);

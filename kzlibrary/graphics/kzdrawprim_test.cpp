@@ -134,3 +134,114 @@ TEST(AttributeList, FindsTheFirstEntryOfAName) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- immediate batches
+
+#include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
+
+namespace {
+
+struct PassLog {
+    int32_t passes = 1;
+    std::vector<int32_t> applied;
+};
+
+int32_t CountLoggedPasses(void* binding, KZDISPLAYLIST_COMMON*) { return static_cast<PassLog*>(binding)->passes; }
+void ApplyLoggedPass(void* binding, KZDISPLAYLIST_COMMON*, int32_t pass) {
+    static_cast<PassLog*>(binding)->applied.push_back(pass);
+}
+
+class ImmediateBatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DrawPrim_Init();
+        list_ = KZDisplayListPool_Acquire(1, 0.0f);
+        ASSERT_NE(list_, nullptr);
+        effect_ = {&log_, &CountLoggedPasses, &ApplyLoggedPass};
+    }
+    void TearDown() override {
+        DrawPrim_End(0);
+        if (list_) KZDisplayListPool_Submit(list_, 0);
+    }
+    // Draw-like commands written since the mark.
+    size_t DrawsSince(const uint8_t* mark) {
+        size_t draws = 0;
+        for (const kztest::RecordedCommand& c : kztest::ReadCommands(list_))
+            if (c.bytes >= mark && (c.opcode == KZDL_OP_DRAW || c.opcode == KZDL_OP_DRAW_INDEXED)) ++draws;
+        return draws;
+    }
+    void Fill(uint8_t* memory, uint32_t count) {
+        ASSERT_NE(memory, nullptr);
+        std::memset(memory, 0, count * 24u);
+    }
+
+    kztest::ScopedPool pool_;
+    KZDISPLAYLIST* list_ = nullptr;
+    PassLog log_;
+    DRAWPRIM_EFFECT effect_{};
+};
+
+constexpr int32_t kTriangleList = 4;
+
+TEST_F(ImmediateBatch, OnePassWritesVerticesStraightIntoTheList) {
+    const uint8_t* mark = list_->cursor;
+    const uint64_t bytes = DrawPrim_GetBytesDrawn();
+    uint8_t* memory = DrawPrim_Begin(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), &effect_, nullptr);
+    EXPECT_EQ(log_.applied, (std::vector<int32_t>{0})) << "the one pass is applied before the vertices";
+    EXPECT_GT(memory, list_->buffer_start);
+    EXPECT_LT(memory, list_->top);
+    Fill(memory, 3);
+    DrawPrim_End(3);
+    EXPECT_EQ(DrawsSince(mark), 1u);
+    EXPECT_EQ(DrawPrim_GetBytesDrawn(), bytes + 72);
+}
+
+TEST_F(ImmediateBatch, EveryPassDrawsTheSameVertices) {
+    log_.passes = 3;
+    const uint8_t* mark = list_->cursor;
+    Fill(DrawPrim_Begin(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), &effect_, nullptr), 3);
+    EXPECT_TRUE(log_.applied.empty()) << "passes are applied when the batch ends";
+    DrawPrim_End(3);
+    EXPECT_EQ(log_.applied, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(DrawsSince(mark), 3u);
+}
+
+TEST_F(ImmediateBatch, MaskedOutPassesHandOutMemoryAndDrawNothing) {
+    log_.passes = 0;
+    const uint8_t* mark = list_->cursor;
+    uint8_t* memory = DrawPrim_Begin(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), &effect_, nullptr);
+    Fill(memory, 3);
+    DrawPrim_End(3);
+    EXPECT_EQ(DrawsSince(mark), 0u);
+    EXPECT_TRUE(log_.applied.empty());
+}
+
+TEST_F(ImmediateBatch, RestartWithoutVerticesKeepsTheBatchAndEndWithoutOneAnswersZero) {
+    uint8_t* memory = DrawPrim_Begin(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), nullptr, nullptr);
+    EXPECT_EQ(DrawPrim_Restart(0, kTriangleList), memory);
+    Fill(memory, 3);
+    const uint8_t* mark = list_->cursor;
+    uint8_t* next = DrawPrim_Restart(3, kTriangleList);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, memory);
+    EXPECT_EQ(DrawsSince(mark), 1u);
+    DrawPrim_End(0);
+    EXPECT_EQ(DrawPrim_End(3), 0u);
+}
+
+TEST_F(ImmediateBatch, PreparedIndexedDrawsRunThroughEveryPass) {
+    log_.passes = 2;
+    uint8_t vertices[4 * 24] = {};
+    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    const uint8_t* mark = list_->cursor;
+    DrawPrim_DrawIndexed16(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), &effect_, nullptr, vertices, 4, 0,
+                           indices, 6, 0);
+    EXPECT_EQ(DrawsSince(mark), 2u);
+    const uint8_t* after = list_->cursor;
+    DrawPrim_Draw(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), &effect_, nullptr, vertices, 4, 0, indices,
+                  6, 0, 12);
+    EXPECT_EQ(DrawsSince(after), 0u) << "12-bit indices draw nothing";
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "kzlibrary/core/kzdonothing.h"
 #include "kzlibrary/graphics/kzdisplaylistexec.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
+#include "kzlibrary/graphics/kzscreentimingbars.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/thread/kzticks.h"
 
@@ -65,7 +66,9 @@ KZSCREEN_RENDERTHREAD::~KZSCREEN_RENDERTHREAD() {
 
 int KZSCREEN_RENDERTHREAD::Run(int32_t, void*) {
     while (!stop) {
+        const uint64_t pump_start = KZSystem_GetTicks();
         if (g_screen.seams.pump_messages) g_screen.seams.pump_messages();
+        KZScreen_GetFrameTicks()->pump = KZSystem_GetTicks() - pump_start;
         if (!RenderFrame()) break;
     }
     return 0;
@@ -93,6 +96,11 @@ bool KZSCREEN_RENDERTHREAD::RenderFrame() {
     const uint64_t start = KZSystem_GetTicks();
     frame_interval_ticks = frame_start_ticks ? start - frame_start_ticks : 0;
     frame_start_ticks = start;
+    KZSCREEN_FRAME_TICKS* ticks = KZScreen_GetFrameTicks();
+    ticks->frame_interval = frame_interval_ticks;
+    const uint64_t draw_ticks = KZDisplayList_GetExecState()->draw_ticks;
+    const uint64_t execute_start = KZSystem_GetTicks();
+    ticks->prepare = execute_start - start;
     // A list that overflowed its buffer is never executed: its commands may be cut short.
     if (!list->HasOverflowed()) {
         if (g_screen.seams.execute)
@@ -104,7 +112,11 @@ bool KZSCREEN_RENDERTHREAD::RenderFrame() {
     // executor may already have done so; doing it twice changes nothing).
     list->ReturnConstantBuffers();
     list->MarkExecuted();
+    const uint64_t present_start = KZSystem_GetTicks();
+    ticks->execute = present_start - execute_start;
+    ticks->draw_calls = KZDisplayList_GetExecState()->draw_ticks - draw_ticks;
     if (list->present && g_screen.seams.present) g_screen.seams.present(list);
+    ticks->present = KZSystem_GetTicks() - present_start;
     RunAfterExecutionCallbacks(list);
     KZCriticalSection_Leave(&lock);
     KZDisplayListPool_Release(list);
@@ -183,7 +195,13 @@ void WaitForFrameStart() {
     g_screen.last_present_begin = KZSystem_GetTicks();
 }
 
+// The GPU's own frame-to-frame time when its timers have delivered one.
 void MeasureFrameTime() {
+    const float gpu_seconds = KZScreen_GetGpuFrameSeconds();
+    if (gpu_seconds > 0.0f) {
+        g_screen.measured_frame_time = gpu_seconds;
+        return;
+    }
     const uint64_t now = KZSystem_GetTicks();
     if (g_screen.last_measure)
         g_screen.measured_frame_time = static_cast<float>(now - g_screen.last_measure) * KZSystem_GetSecondsPerTick();
@@ -193,15 +211,22 @@ void MeasureFrameTime() {
 }  // namespace
 
 int KZScreen_BeginFrame(int present, int run_hooks, float timeout_seconds) {
+    const uint64_t frame_start = KZSystem_GetTicks();
     if (present) WaitForFrameStart();
+    if (present && g_screen.seams.frame_start && KZThread_GetCurrentId() == g_screen.main_thread.load())
+        g_screen.seams.frame_start();
     KZDISPLAYLIST* list = KZDisplayListPool_Acquire(present ? 0 : 1, timeout_seconds);
     if (!list) return 0;
     list->present = present ? 1 : 0;
+    const bool timing = KZScreen_GetTimingBars()->enable != 0;
+    // The first command of the list: the GPU's start stamp precedes all its work.
+    if (present && timing) list->AddCall(&KZScreen_GpuTimerBegin, nullptr, 0);
     if (present) {
         g_screen.frame_thread.store(KZThread_GetCurrentId());
         MeasureFrameTime();
-        if (run_hooks) KZScreen_RunFrameCallbacks();
     }
+    KZScreen_UpdateTimingBars(frame_start);
+    if (present && run_hooks) KZScreen_RunFrameCallbacks();
     return 1;
 }
 
@@ -211,11 +236,15 @@ void KZScreen_EndFrame(int present) {
     if (!list) return;
     const bool finish = list->present && present;
     if (finish) KZScreen_RunSecondaryFrameCallbacks();
+    KZSCREEN_FRAME_TICKS* ticks = KZScreen_GetFrameTicks();
+    ticks->end_of_frame = KZSystem_GetTicks();
     list->SetSingleTexture(g_screen.colour_target, nullptr, 0, 0, 0);
+    if (list->present && KZScreen_GetTimingBars()->enable) list->AddCall(&KZScreen_GpuTimerEnd, nullptr, 0);
     if (list->present && g_screen.seams.finish_frame) g_screen.seams.finish_frame(list);
     const int32_t stamp = list->stamp;
     KZDisplayListPool_Submit(list, 0);
     if (g_screen.synchronous_submit.load()) KZDisplayListPool_WaitForFence(stamp, kForever);
+    ticks->submit = KZSystem_GetTicks();
 }
 
 void KZScreen_SetSynchronousSubmit(int synchronous) { g_screen.synchronous_submit.store(synchronous ? 1 : 0); }

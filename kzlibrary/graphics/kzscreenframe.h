@@ -41,6 +41,9 @@ struct KZSCREEN_SEAMS {
     // Before a presenting list is submitted: the copy of the game image into
     // the swap chain's buffer.
     void (*finish_frame)(KZDISPLAYLIST* list);
+    // At the start of a presenting frame, before a list is taken: follows a
+    // changed window size.
+    void (*frame_start)();
 };
 void KZScreen_SetSeams(const KZSCREEN_SEAMS* seams);
 

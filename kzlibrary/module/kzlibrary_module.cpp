@@ -4,6 +4,8 @@
 
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
+#include "kzlibrary/graphics/kzdrawprim.h"
+#include "kzlibrary/graphics/kzscreen.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/input/kzcontroller.h"
 #include "kzlibrary/jobgraph/kzjobgraph.h"
@@ -19,8 +21,10 @@ int32_t g_init_calls = 0;
 // Every run of the process draws the same sequence until a game seeds anew.
 void SeedRandomWithOne() { KZRandom_Seed(1u); }
 
+void StartScreen() { KZScreen_Init(); }
+
 constexpr KZLIBRARY_STARTUP_FUNCTION kDefaultStartups[KZLIBRARY_STARTUP_STEP_COUNT] = {
-    &SeedRandomWithOne, &KZController_InitModule, nullptr, &KZTexture_InitModule, nullptr, &KZSceneView_InitModule,
+    &SeedRandomWithOne, &KZController_InitModule, &StartScreen, &KZTexture_InitModule, &DrawPrim_Init, &KZSceneView_InitModule,
     &KZJobGraph_NoteModuleStart, &KZReport_InitModule,
 };
 

@@ -21,12 +21,11 @@ enum KZLIBRARY_STARTUP_STEP : int32_t {
 };
 using KZLIBRARY_STARTUP_FUNCTION = void (*)();
 
-// Replaces the start-up of one step; null makes the step do nothing. The
-// screen, drawing-utility and scene-view steps do nothing until the module
-// that owns them (or the main program, which knows whether a window is
-// wanted) hangs its start-up here. Answers 0 for a step out of range.
+// Replaces the start-up of one step; null makes the step do nothing (a
+// program without a screen drops the screen step). Answers 0 for a step out
+// of range.
 int KZLibrary_SetStartupFunction(KZLIBRARY_STARTUP_STEP step, KZLIBRARY_STARTUP_FUNCTION function);
-// The engine's own start-up of each step (null for the steps above).
+// The engine's own start-up of each step.
 KZLIBRARY_STARTUP_FUNCTION KZLibrary_GetDefaultStartupFunction(KZLIBRARY_STARTUP_STEP step);
 
 // Starts the core modules, once the init list has run: 1 on the first call,

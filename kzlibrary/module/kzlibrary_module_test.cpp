@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kzlibrary/graphics/kzdrawprim.h"
 #include "kzlibrary/scene/kzsceneview.h"
 
 #include <utility>
@@ -61,14 +62,11 @@ TEST_F(LibraryStartup, SeedsTheRandomGeneratorWithOneAndCountsTheJobGraph) {
     EXPECT_EQ(KZJobGraph_GetModuleStartCount(), job_graph_starts + 1);
 }
 
-TEST_F(LibraryStartup, OnlyTheStepsOwnedElsewhereAreEmptyByDefault) {
+TEST_F(LibraryStartup, EveryStepHasTheEngineStartUpByDefault) {
     EXPECT_EQ(KZLibrary_GetDefaultStartupFunction(KZLIBRARY_STARTUP_SCENE_VIEWS), &KZSceneView_InitModule);
-    for (int32_t step = 0; step < KZLIBRARY_STARTUP_STEP_COUNT; ++step) {
-        const bool owned_elsewhere = step == KZLIBRARY_STARTUP_SCREEN || step == KZLIBRARY_STARTUP_DRAWING;
-        EXPECT_EQ(KZLibrary_GetDefaultStartupFunction(static_cast<KZLIBRARY_STARTUP_STEP>(step)) == nullptr,
-                  owned_elsewhere)
-            << step;
-    }
+    EXPECT_EQ(KZLibrary_GetDefaultStartupFunction(KZLIBRARY_STARTUP_DRAWING), &DrawPrim_Init);
+    for (int32_t step = 0; step < KZLIBRARY_STARTUP_STEP_COUNT; ++step)
+        EXPECT_NE(KZLibrary_GetDefaultStartupFunction(static_cast<KZLIBRARY_STARTUP_STEP>(step)), nullptr) << step;
     EXPECT_EQ(KZLibrary_SetStartupFunction(KZLIBRARY_STARTUP_STEP_COUNT, &TraceStartup<0>), 0);
     EXPECT_EQ(KZLibrary_SetStartupFunction(static_cast<KZLIBRARY_STARTUP_STEP>(-1), &TraceStartup<0>), 0);
     EXPECT_EQ(KZLibrary_GetDefaultStartupFunction(KZLIBRARY_STARTUP_STEP_COUNT), nullptr);

@@ -12,6 +12,7 @@
 
 #include "platform/gl/plat_gl.h"
 #include "platform/rhi/plat_rhi_format.h"
+#include "platform/rhi/plat_rhi_gl_copies.h"
 #include "platform/rhi/plat_rhi_glsl.h"
 #include "platform/rhi/plat_rhi_glstate.h"
 
@@ -269,8 +270,9 @@ public:
     void CopySubresourceRegion(Resource dest, uint32_t dest_subresource, uint32_t x, uint32_t y, uint32_t z,
                                Resource source, uint32_t source_subresource, const Box* box) override;
     void CopyResource(Resource dest, Resource source) override;
-    void ResolveSubresource(Resource, uint32_t, Resource, uint32_t, uint32_t) override {}
-    void GenerateMips(ShaderResourceView) override {}
+    void ResolveSubresource(Resource dest, uint32_t dest_subresource, Resource source, uint32_t source_subresource,
+                            uint32_t format) override;
+    void GenerateMips(ShaderResourceView view) override;
     void ClearRenderTargetView(RenderTargetView view, const float color[4]) override;
     void ClearDepthStencilView(DepthStencilView view, uint32_t flags, float depth, uint8_t stencil) override;
     void ClearUnorderedAccessViewUint(UnorderedAccessView, const uint32_t[4]) override {}
@@ -736,6 +738,15 @@ void GlContext::CopySubresourceRegion(Resource dest, uint32_t dest_subresource, 
     device_->Api().glCopyImageSubData(s->name, source_target, GLint(source_subresource), GLint(left), GLint(top), 0,
                                       d->name, dest_target, GLint(dest_subresource), GLint(x), GLint(y), 0,
                                       GLsizei(width), GLsizei(height), 1);
+}
+
+void GlContext::ResolveSubresource(Resource dest, uint32_t dest_subresource, Resource source,
+                                   uint32_t source_subresource, uint32_t) {
+    if (device_->Current()) GlResolveSubresource(*device_, dest, dest_subresource, source, source_subresource);
+}
+
+void GlContext::GenerateMips(ShaderResourceView view) {
+    if (device_->Current()) GlGenerateMips(*device_, view);
 }
 
 void GlContext::CopyResource(Resource dest, Resource source) {
@@ -1397,6 +1408,24 @@ std::string GlShaderLog(Device* device) {
     if (!gl) return {};
     std::lock_guard<std::mutex> hold(gl->Lock());
     return gl->shader_log;
+}
+
+bool GlTextureOf(Device& device, uint32_t handle, GlTextureInfo* out) {
+    auto& gl = static_cast<GlDevice&>(device);
+    std::lock_guard<std::mutex> hold(gl.Lock());
+    const Object* object = gl.Find(handle);
+    if (!object) return false;
+    uint32_t level = 0;
+    if (object->kind != Kind::kTexture) {
+        if (object->kind == Kind::kBuffer) return false;
+        level = object->level;
+        object = gl.Find(object->resource);
+        if (!object || object->kind != Kind::kTexture) return false;
+    }
+    out->name = object->name;
+    out->desc = object->desc;
+    out->level = level;
+    return true;
 }
 
 Status CreateGlDevice(const DeviceOptions& options, std::unique_ptr<Device>* out) {

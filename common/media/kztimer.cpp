@@ -3,22 +3,33 @@
 #include <cmath>
 
 namespace {
-KZTIMER_QUEUE g_queues[KZTIMER_QUEUE_COUNT];
-
 bool IsQueue(int32_t queue) { return queue >= 0 && queue < KZTIMER_QUEUE_COUNT; }
-}  // namespace
 
-KZTIMER_QUEUE* KZTimer_GetQueue(int32_t queue) { return IsQueue(queue) ? &g_queues[queue] : nullptr; }
-
-void KZTimer_ResetQueue(int32_t queue) {
-    KZTIMER_QUEUE* q = KZTimer_GetQueue(queue);
-    if (!q) return;
+void Reset(KZTIMER_QUEUE* q) {
     for (int32_t i = 0; i < KZTIMER_ENTRY_COUNT; ++i) {
         q->entries[i] = KZTIMER_ENTRY{0.0f, KZTIMER_END, nullptr, nullptr};
         q->free_list[i] = i;
     }
     q->free_count = KZTIMER_ENTRY_COUNT;
     q->first = KZTIMER_END;
+}
+
+// Empty from the first use on: a queue the boot has not reset yet must not
+// take entry 0 for a pending timer.
+KZTIMER_QUEUE* Queues() {
+    static KZTIMER_QUEUE* const queues = [] {
+        static KZTIMER_QUEUE storage[KZTIMER_QUEUE_COUNT];
+        for (KZTIMER_QUEUE& q : storage) Reset(&q);
+        return storage;
+    }();
+    return queues;
+}
+}  // namespace
+
+KZTIMER_QUEUE* KZTimer_GetQueue(int32_t queue) { return IsQueue(queue) ? &Queues()[queue] : nullptr; }
+
+void KZTimer_ResetQueue(int32_t queue) {
+    if (KZTIMER_QUEUE* q = KZTimer_GetQueue(queue)) Reset(q);
 }
 
 int32_t KZTimer_Add(int32_t queue, float seconds, KZTIMER_CALLBACK callback, void* argument) {

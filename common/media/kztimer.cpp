@@ -3,8 +3,6 @@
 #include <cmath>
 
 namespace {
-KZTIMER_QUEUE g_queues[KZTIMER_QUEUE_COUNT];
-
 bool IsQueue(int32_t queue) { return queue >= 0 && queue < KZTIMER_QUEUE_COUNT; }
 
 void Reset(KZTIMER_QUEUE* q) {
@@ -16,23 +14,22 @@ void Reset(KZTIMER_QUEUE* q) {
     q->first = KZTIMER_END;
 }
 
-// The queues are usable (empty) before the global load resets them: the
-// main loop may tick them first, and a zeroed queue would read entry 0.
-bool ResetAll() {
-    for (KZTIMER_QUEUE& q : g_queues) Reset(&q);
-    return true;
+// Empty from the first use on: a queue the boot has not reset yet must not
+// take entry 0 for a pending timer.
+KZTIMER_QUEUE* Queues() {
+    static KZTIMER_QUEUE* const queues = [] {
+        static KZTIMER_QUEUE storage[KZTIMER_QUEUE_COUNT];
+        for (KZTIMER_QUEUE& q : storage) Reset(&q);
+        return storage;
+    }();
+    return queues;
 }
 }  // namespace
 
-KZTIMER_QUEUE* KZTimer_GetQueue(int32_t queue) {
-    static const bool started = ResetAll();
-    (void)started;
-    return IsQueue(queue) ? &g_queues[queue] : nullptr;
-}
+KZTIMER_QUEUE* KZTimer_GetQueue(int32_t queue) { return IsQueue(queue) ? &Queues()[queue] : nullptr; }
 
 void KZTimer_ResetQueue(int32_t queue) {
-    KZTIMER_QUEUE* q = KZTimer_GetQueue(queue);
-    if (q) Reset(q);
+    if (KZTIMER_QUEUE* q = KZTimer_GetQueue(queue)) Reset(q);
 }
 
 int32_t KZTimer_Add(int32_t queue, float seconds, KZTIMER_CALLBACK callback, void* argument) {

@@ -19,6 +19,16 @@ protected:
 };
 }  // namespace
 
+// Runs first in its own process under CTest: no reset has happened.
+TEST(TimerQueueStart, AQueueNeverResetIsEmptyAndUpdatesSafely) {
+    const KZTIMER_QUEUE* q = KZTimer_GetQueue(KZTIMER_QUEUE_GAMETIME);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->first, KZTIMER_END);
+    EXPECT_EQ(q->free_count, 16);
+    KZTimer_UpdateQueue(KZTIMER_QUEUE_GAMETIME, 1.0f);
+    KZTimer_UpdateQueue(KZTIMER_QUEUE_REALTIME, 1.0f);
+}
+
 TEST_F(TimerQueue, ResetLeavesSixteenFreeEntriesInOrderAndAnEmptyDeltaList) {
     for (int32_t queue = 0; queue < KZTIMER_QUEUE_COUNT; ++queue) {
         KZTimer_ResetQueue(queue);

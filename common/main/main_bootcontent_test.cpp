@@ -13,7 +13,9 @@
 #include "common/main/main_bootscreens.h"
 #include "common/media/rawdataresourcehandler.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/effect/kzeffect_testing.h"
 #include "kzlibrary/file/kzfile_testing.h"
+#include "kzlibrary/kzonline/kzjson.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
 #include "kzlibrary/text/kzlocalize.h"
@@ -81,6 +83,37 @@ TEST_F(BootContent, LanguagePackageHoldsTheBootTexts) {
         EXPECT_NE(KZLocalize_Get()->FindText(id), nullptr) << std::hex << id;
     context.Unload();
     KZLocalize_GetResourceHandler()->Unlink();
+}
+
+std::string ReadBuilt(const std::string& relative) {
+    std::ifstream in(ProgramFolder() + "/" + relative, std::ios::binary);
+    return in ? std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()} : std::string();
+}
+
+TEST(BootMaterial, SplashMaterialHasItsTextureAndColour) {
+    const std::string folder = "effects/Main_PrimMaterial/";
+    const std::string description = ReadBuilt(folder + "metadata.json");
+    if (description.empty()) GTEST_SKIP() << "the splash material was not built";
+    kzeffect_testing::FILES files;
+    for (const char* shader : {"prim.vert", "prim.frag"}) {
+        files.files[shader] = ReadBuilt(folder + shader);
+        EXPECT_EQ(files.files[shader].rfind("#version 330 core", 0), 0u) << shader;
+    }
+    JSON_VALUE_NODE root;
+    JsonNode_Init(&root);
+    ASSERT_NE(JSON_VALUE_NODE::Parse(&root, description.c_str(), nullptr, 1), nullptr);
+    const JSON_VALUE_NODE* node = root.FindChild(KZStringCrcConst("Main_PrimMaterial"));
+    ASSERT_NE(node, nullptr);
+    KZEFFECT effect;
+    EXPECT_EQ(effect.Create(node, &files, nullptr, nullptr), 1);
+    ASSERT_EQ(effect.slot_count, 1);
+    EXPECT_EQ(effect.slots[0].texture_hash, KZStringCrcConst("AlbedoTexture"));
+    const KZEFFECT_PARAMETER* diffuse = effect.FindParameter(KZStringCrcConst("Diffuse"));
+    ASSERT_NE(diffuse, nullptr);
+    EXPECT_EQ(diffuse->rows * diffuse->columns, 4);
+    EXPECT_EQ(effect.pass_count, 1);
+    effect.Destroy();
+    root.Release(0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "common/main/main_bootscreens.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -9,7 +10,9 @@
 #include "common/main/main_lighting.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzscreenframe.h"
+#include "kzlibrary/graphics/kzscreenqueries.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/input/kzcontroller.h"
@@ -197,6 +200,7 @@ float DefaultFrameStep() {
 
 bool DefaultBeginFrame() {
     if (!KZScreen_BeginFrame(1, 1, 3.4028235e38f)) return false;
+    if (KZDISPLAYLIST* list = KZScreen_GetDisplayList()) list->ClearColorDepth(1.0f, 1, 0, 0, 0, 1);
     Main_RebuildDefaultSceneView();
     return true;
 }
@@ -223,7 +227,7 @@ void DefaultUpdatePass() { KZLibrary_RunUpdateFunctions(KZLibrary_GetRecord()); 
 
 const MAIN_SPLASH_SCREEN kDefaultScreen = {DefaultFrameStep,      DefaultBeginFrame, DefaultEndFrame,
                                            DefaultCreateTexture, DefaultDestroyTexture, nullptr,
-                                           DefaultUpdatePass};
+                                           DefaultUpdatePass,    KZController_GetPressed};
 const MAIN_SPLASH_SCREEN* g_screen = &kDefaultScreen;
 
 const MAIN_SPLASH_SCREEN& Screen() { return *g_screen; }
@@ -244,7 +248,7 @@ void PollForStart(MAIN_SPLASH_RUN* run, float step) {
     MAIN_BOOTSTATE& state = Main_GetBootState();
     if (Screen().run_update_pass) Screen().run_update_pass();
     for (int32_t slot = 0; slot < KZUSERS_MAX_SLOTS; ++slot) {
-        if (!(KZController_GetPressed(slot) & StartButtonBit)) continue;
+        if (!Screen().pressed_buttons || !(Screen().pressed_buttons(slot) & StartButtonBit)) continue;
         if (KZUsers_HasUserRecord(slot)) {
             KZUsers_MakeActive(slot);
             state.startFlag = 1;
@@ -301,6 +305,10 @@ bool Main_SplashPass(MAIN_SPLASH_RUN* run, double seconds_since_start) {
 }
 
 int Main_RunSplashThread(const void* image, std::size_t size) {
+    // Without a platform sign-in the login's own name is every controller's
+    // user, so a button press on any of them starts the game.
+    const char* login = std::getenv("USER");
+    KZUsers_OfferLocalIdentity(login && *login ? login : "player");
     const auto started = std::chrono::steady_clock::now();
     auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
     std::vector<uint8_t> rgba;

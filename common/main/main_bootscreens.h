@@ -71,6 +71,8 @@ struct MAIN_SPLASH_SCREEN {
                       int alignment);
     // One pass of the update list on the calling thread.
     void (*run_update_pass)();
+    // The buttons pressed on a controller slot since the last pass.
+    uint32_t (*pressed_buttons)(int32_t slot);
 };
 void Main_SetSplashScreen(const MAIN_SPLASH_SCREEN* screen);  // null: the screen's defaults
 

@@ -32,6 +32,7 @@ struct SPLASH_LOG {
     int textures_destroyed = 0;
     uint32_t texture_width = 0, texture_height = 0;
     int update_passes = 0;
+    uint32_t pressed[8] = {};
 };
 SPLASH_LOG* g_log = nullptr;
 
@@ -53,6 +54,7 @@ const MAIN_SPLASH_SCREEN kRecordingScreen = {
     [](KZTEXTURE*) { ++g_log->textures_destroyed; },
     [](uint32_t id, float, float, float, float, float, int) { g_log->texts.push_back(id); },
     [] { ++g_log->update_passes; },
+    [](int32_t slot) { return slot >= 0 && slot < 8 ? g_log->pressed[slot] : 0u; },
 };
 
 class Splash : public ::testing::Test {
@@ -182,6 +184,23 @@ TEST_F(Splash, AnActiveUserStartsAtOnceWithoutPrompt) {
     EXPECT_TRUE(log_.texts.empty());
     EXPECT_EQ(log_.update_passes, 0);  // the start needed no polling
     EXPECT_EQ(log_.frames, 1);
+}
+
+TEST_F(Splash, APressStartsOnlyOnASlotWithAUser) {
+    Main_StartBootScreens(0);
+    // A press of another button, then the start button without a user: the
+    // sign-in fails here and the splash keeps waiting.
+    log_.pressed[2] = 1;
+    ASSERT_TRUE(Main_SplashPass(&run_, 0.0));
+    log_.pressed[2] = 4;
+    ASSERT_TRUE(Main_SplashPass(&run_, 0.0));
+    EXPECT_EQ(Main_GetBootState().startFlag, 0);
+    EXPECT_FALSE(KZUsers_IsUserActive());
+    // The login's identity gives every slot a user: the press starts.
+    KZUsers_OfferLocalIdentity("login");
+    ASSERT_TRUE(Main_SplashPass(&run_, 0.0));
+    EXPECT_EQ(Main_GetBootState().startFlag, 1);
+    EXPECT_EQ(KZUsers_GetActiveSlot(), 2);
 }
 
 TEST_F(Splash, WithoutAUserThePromptShowsForHalfOfEveryTwoSeconds) {

@@ -1,4 +1,5 @@
 #include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffect_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,7 @@ namespace {
 
 constexpr string_crc H(const char* text) { return KZStringCrcConst(text); }
 
-class FILES : public KZEFFECT_FILES {
-public:
-    const void* GetFile(const char* name, uint64_t* size) override {
-        auto found = files.find(name);
-        if (found == files.end()) return nullptr;
-        *size = found->second.size();
-        return found->second.data();
-    }
-    std::map<std::string, std::string> files;
-};
+using kzeffect_testing::FILES;
 
 // One unlinked program: store(value, row, column, element) into the named
 // parameter, then the end record.

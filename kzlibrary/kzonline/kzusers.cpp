@@ -59,17 +59,32 @@ KZRESULT KZUsers_RequestSignIn(int32_t, KZUSERS_DIALOG_DONE* done) {
     return KZUSERS_RESULT_FAILED;
 }
 
+namespace {
+
+void SetRecord(USER_RECORD* record, const char* name) {
+    record->present = true;
+    // Longer names are cut, always terminated.
+    std::strncpy(record->name, name, NameCapacity - 1);
+    record->name[NameCapacity - 1] = 0;
+}
+
+}  // namespace
+
 int KZUsers_SetLocalIdentity(const char* name) {
     if (!name || !*name) return 0;
     USERS& users = Users();
     std::lock_guard<std::mutex> hold(users.lock);
-    USER_RECORD& record = users.records[0];
-    record.present = true;
-    // Longer names are cut, always terminated.
-    std::strncpy(record.name, name, NameCapacity - 1);
-    record.name[NameCapacity - 1] = 0;
+    SetRecord(&users.records[0], name);
     users.active_slot = 0;
     return 1;
+}
+
+void KZUsers_OfferLocalIdentity(const char* name) {
+    if (!name || !*name) return;
+    USERS& users = Users();
+    std::lock_guard<std::mutex> hold(users.lock);
+    for (USER_RECORD& record : users.records)
+        if (!record.present) SetRecord(&record, name);
 }
 
 void KZUsers_Reset() {

@@ -35,5 +35,9 @@ KZRESULT KZUsers_RequestSignIn(int32_t slot, KZUSERS_DIALOG_DONE* done);
 // The command line's local identity: gives slot 0 a user record of that name
 // and makes it active. An empty or null name changes nothing and answers 0.
 int KZUsers_SetLocalIdentity(const char* name);
+// The login's local identity: gives every slot without a user record one of
+// that name, so that a button press on any controller makes a user active;
+// nobody becomes active here. An empty or null name changes nothing.
+void KZUsers_OfferLocalIdentity(const char* name);
 // Forgets every user record (tests and shut-down).
 void KZUsers_Reset();

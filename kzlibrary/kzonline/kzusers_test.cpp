@@ -48,6 +48,22 @@ TEST_F(Users, CommandLineIdentityMakesAnActiveUser) {
     EXPECT_FALSE(KZUsers_HasUserRecord(1));
 }
 
+TEST_F(Users, TheLoginIdentityLetsAnyControllerStart) {
+    KZUsers_OfferLocalIdentity(nullptr);
+    KZUsers_OfferLocalIdentity("");
+    EXPECT_FALSE(KZUsers_HasUserRecord(0));
+    ASSERT_TRUE(KZUsers_SetLocalIdentity("ci"));
+    KZUsers_OfferLocalIdentity("login");
+    EXPECT_STREQ(KZUsers_GetActiveName(), "ci");  // the command line's stays
+    for (int32_t slot = 0; slot < KZUSERS_MAX_SLOTS; ++slot) EXPECT_TRUE(KZUsers_HasUserRecord(slot));
+    ASSERT_TRUE(KZUsers_MakeActive(5));
+    EXPECT_EQ(KZUsers_GetActiveSlot(), 5);
+    EXPECT_STREQ(KZUsers_GetActiveName(), "login");
+    KZUsers_Reset();
+    KZUsers_OfferLocalIdentity("login");
+    EXPECT_FALSE(KZUsers_IsUserActive());  // offering makes nobody active
+}
+
 TEST_F(Users, LongNamesAreCutAndTerminated) {
     const std::string name(200, 'n');
     ASSERT_TRUE(KZUsers_SetLocalIdentity(name.c_str()));

@@ -42,10 +42,22 @@ protected:
         ASSERT_TRUE(context_->MakeCurrent().ok());
         ASSERT_EQ(rhi::CreateDevice(rhi::Backend::kOpenGL, rhi::DeviceOptions{}, &device_), rhi::Status::kOk);
         KZGraphics_SetDevice(device_.get());
+        // The engine's link, except that the module's shared constant buffers
+        // (made once per process, possibly by another test with stand-ins)
+        // are neither noted nor bound: the draws here read none of them.
+        link_ = KZDisplayList_EngineTextureLink;
+        link_.note_use = nullptr;
+        link_.constant_buffer = [](KZTEXTURE*, const void*, int32_t, uint32_t* byte_size, int* upload) -> void* {
+            *byte_size = 0;
+            *upload = 0;
+            return nullptr;
+        };
+        KZDisplayList_SetTextureLink(&link_);
         KZDeviceState_Clear();
         KZDisplayList_GetExecState()->stored_pass_mask = 0xFFFFFFFFu;
     }
     void TearDown() override {
+        KZDisplayList_SetTextureLink(nullptr);
         KZGraphics_SetDevice(nullptr);
         device_.reset();
         if (context_) context_->ReleaseCurrent();
@@ -76,6 +88,7 @@ protected:
 
     std::unique_ptr<plat::gl::Context> context_;
     std::unique_ptr<rhi::Device> device_;
+    KZDISPLAYLIST_TEXTURE_LINK link_{};
 };
 
 TEST_F(ExecutorOnGl, ClearAndBuiltinPrimitiveEffectDrawReachThePixels) {

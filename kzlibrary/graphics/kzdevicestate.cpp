@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "platform/rhi/plat_rhi.h"
@@ -89,9 +90,148 @@ void FlushStage(rhi::Context& context, uint32_t stage_number) {
     });
 }
 
+// Device buffers the render thread shares between lists. Their handles belong
+// to the device they were made on: a change of device forgets them.
+struct SharedBuffers {
+    unsigned generation = ~0u;
+    uint32_t vertex_ring = 0;
+    uint32_t vertex_position = 0;
+    const void* vertex_source = nullptr;
+    uint32_t index_ring = 0;
+    uint32_t index_position = 0;
+    // Data larger than a ring, in a buffer of its own until the next such data.
+    uint32_t vertex_oversized = 0;
+    uint32_t index_oversized = 0;
+    std::vector<uint32_t> size_classes;  // constant buffers by size / 16
+};
+SharedBuffers g_shared;
+
+SharedBuffers& Shared() {
+    const unsigned generation = KZGraphics_GetDeviceGeneration();
+    if (g_shared.generation != generation) {
+        g_shared = SharedBuffers{};
+        g_shared.generation = generation;
+    }
+    return g_shared;
+}
+
+uint32_t CreateDynamicBuffer(rhi::Device& device, uint32_t bytes, uint32_t bind, const void* initial) {
+    rhi::BufferDesc desc;
+    desc.byte_width = bytes;
+    desc.usage = rhi::kUsageDynamic;
+    desc.bind_flags = bind;
+    desc.cpu_access_flags = rhi::kCpuAccessWrite;
+    const rhi::SubresourceData data{initial, 0, 0};
+    rhi::Resource buffer = rhi::Resource::kNull;
+    if (device.CreateBuffer(desc, initial ? &data : nullptr, &buffer) != rhi::Status::kOk) return 0;
+    return rhi::HandleValue(buffer);
+}
+
+// Copies bytes into a ring made on first use, without overwriting earlier
+// copies until it wraps; false when nothing was copied. Data larger than the
+// ring would be cut and then drawn with its full count: it gets a buffer of
+// its own instead, released when the next one is made (the draws using it
+// have been issued by then).
+bool WriteRing(rhi::Context& context, uint32_t* ring, uint32_t* position, uint32_t* oversized, uint32_t capacity,
+               uint32_t bind, const void* bytes, uint32_t size, uint32_t* buffer, uint32_t* offset) {
+    rhi::Device* device = KZGraphics_GetDevice();
+    if (!device || !bytes || !size) return false;
+    if (size > capacity) {
+        if (*oversized) device->Release(*oversized);
+        *oversized = CreateDynamicBuffer(*device, size, bind, bytes);
+        *buffer = *oversized;
+        *offset = 0;
+        return *oversized != 0;
+    }
+    if (!*ring) *ring = CreateDynamicBuffer(*device, capacity, bind, nullptr);
+    if (!*ring) return false;
+    rhi::MapType type = rhi::kMapWriteNoOverwrite;
+    if (*position + size > capacity) {
+        *position = 0;
+        type = rhi::kMapWriteDiscard;
+    }
+    const auto resource = static_cast<rhi::Resource>(*ring);
+    rhi::MappedSubresource mapped;
+    if (context.Map(resource, 0, type, 0, &mapped) != rhi::Status::kOk || !mapped.data) return false;
+    std::memcpy(static_cast<uint8_t*>(mapped.data) + *position, bytes, size);
+    context.Unmap(resource, 0);
+    *buffer = *ring;
+    *offset = *position;
+    *position += size;
+    return true;
+}
+
 }  // namespace
 
 KZDEVICE_STATE_CACHE* KZDeviceState_Get() { return &g_cache; }
+
+void KZDeviceState_SetShader(rhi::Context& context, uint32_t stage, uint32_t shader) {
+    if (stage >= KZDEVICESTATE_STAGES || g_cache.stages[stage].shader == shader) return;
+    g_cache.stages[stage].shader = shader;
+    context.SetShader(static_cast<rhi::Stage>(stage), static_cast<rhi::Shader>(shader));
+    g_cache.flags = static_cast<uint16_t>(g_cache.flags | 1u << stage);
+}
+
+void KZDeviceState_SetInputLayout(rhi::Context& context, uint32_t layout) {
+    if (g_cache.input_layout == layout) return;
+    g_cache.input_layout = layout;
+    context.IASetInputLayout(static_cast<rhi::InputLayout>(layout));
+}
+
+void KZDeviceState_SetInlineVertices(rhi::Context& context, uint32_t slot, const void* bytes, uint32_t size,
+                                     uint32_t stride) {
+    if (slot >= 32) return;
+    SharedBuffers& shared = Shared();
+    if (shared.vertex_ring && g_cache.vertex_buffers[slot] == shared.vertex_ring &&
+        g_cache.vertex_strides[slot] == stride && shared.vertex_source == bytes)
+        return;
+    uint32_t buffer = 0, offset = 0;
+    if (!WriteRing(context, &shared.vertex_ring, &shared.vertex_position, &shared.vertex_oversized,
+                   KZDEVICESTATE_VERTEX_RING_BYTES, rhi::kBindVertexBuffer, bytes, size, &buffer, &offset))
+        return;
+    shared.vertex_source = bytes;
+    g_cache.vertex_buffers[slot] = buffer;
+    g_cache.vertex_strides[slot] = stride;
+    g_cache.vertex_offsets[slot] = offset;
+    const auto resource = static_cast<rhi::Resource>(buffer);
+    context.IASetVertexBuffers(slot, 1, &resource, &stride, &offset);
+}
+
+void KZDeviceState_SetInlineIndices(rhi::Context& context, const void* bytes, uint32_t size, uint32_t format) {
+    SharedBuffers& shared = Shared();
+    uint32_t buffer = 0, offset = 0;
+    if (!WriteRing(context, &shared.index_ring, &shared.index_position, &shared.index_oversized,
+                   KZDEVICESTATE_INDEX_RING_BYTES, rhi::kBindIndexBuffer, bytes, size, &buffer, &offset))
+        return;
+    // Forgotten, so a later IndexBuffer command binds its buffer again.
+    g_cache.index_buffer = 0;
+    context.IASetIndexBuffer(static_cast<rhi::Resource>(buffer), format, offset);
+}
+
+uint32_t KZDevice_GetConstantBuffer(const void* bytes, uint32_t size) {
+    rhi::Device* device = KZGraphics_GetDevice();
+    if (!device || !bytes || !size || size > 0xFFFFFFF0u) return 0;
+    const uint32_t rounded = (size + 15) & ~15u;
+    const uint32_t size_class = rounded / 16;
+    SharedBuffers& shared = Shared();
+    if (size_class >= shared.size_classes.size())
+        shared.size_classes.resize(std::max<size_t>({shared.size_classes.size() * 2, size_class + 1, 64}), 0);
+    uint32_t& buffer = shared.size_classes[size_class];
+    if (buffer) {
+        KZDevice_UploadBuffer(buffer, bytes, size);
+        return buffer;
+    }
+    // The initial data covers the whole rounded size.
+    std::vector<uint8_t> initial(rounded, 0);
+    std::memcpy(initial.data(), bytes, size);
+    buffer = CreateDynamicBuffer(*device, rounded, rhi::kBindConstantBuffer, initial.data());
+    return buffer;
+}
+
+void KZDeviceState_BindMatrixConstants(const void* bytes, uint32_t size) {
+    KZDeviceState_SetConstantBuffer(KZDEVICESTATE_ALL_STAGES, KZDEVICESTATE_MATRIX_SLOT,
+                                    KZDevice_GetConstantBuffer(bytes, size));
+}
 
 void KZDeviceState_Clear() {
     std::memset(&g_cache, 0, sizeof g_cache);

@@ -104,6 +104,27 @@ void KZDeviceState_SetVertexBuffer(plat::rhi::Context& context, uint32_t slot, u
 void KZDeviceState_SetBlendState(plat::rhi::Context& context, uint32_t state, const float* factor,
                                  uint32_t sample_mask);
 
+// Shaders and the input layout go to the device as soon as they differ from
+// the cached ones; a new shader marks its stage dirty.
+void KZDeviceState_SetShader(plat::rhi::Context& context, uint32_t stage, uint32_t shader);
+void KZDeviceState_SetInputLayout(plat::rhi::Context& context, uint32_t layout);
+
+// Inline data: copied into the shared rings (vertices 262,144 bytes, indices
+// 65,536 bytes) and bound at the copy; data larger than a ring goes whole
+// into a buffer of its own.
+constexpr uint32_t KZDEVICESTATE_VERTEX_RING_BYTES = 262144;
+constexpr uint32_t KZDEVICESTATE_INDEX_RING_BYTES = 65536;
+void KZDeviceState_SetInlineVertices(plat::rhi::Context& context, uint32_t slot, const void* bytes, uint32_t size,
+                                     uint32_t stride);
+void KZDeviceState_SetInlineIndices(plat::rhi::Context& context, const void* bytes, uint32_t size, uint32_t format);
+// Matrices for every stage: a size-class constant buffer bound at constant slot 13.
+constexpr uint32_t KZDEVICESTATE_MATRIX_SLOT = 13;
+void KZDeviceState_BindMatrixConstants(const void* bytes, uint32_t size);
+
+// A dynamic constant buffer of the size class of size (rounded up to 16)
+// holding the bytes; 0 without a device.
+uint32_t KZDevice_GetConstantBuffer(const void* bytes, uint32_t size);
+
 // The alpha form of a colour blend factor (factors 0-19; others answer 0).
 uint32_t KZDevice_BlendAlphaEquivalent(uint32_t factor);
 // Writes bytes into a dynamic buffer through a write-discard mapping; nothing

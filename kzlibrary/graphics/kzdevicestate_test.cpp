@@ -113,4 +113,115 @@ TEST_F(DeviceStateTest, VertexBufferAndBlendStateAreSentOnlyOnChange)
     EXPECT_EQ(trace_->CallsNamed("OMSetBlendState").size(), 1u);
 }
 
+// The shared rings and size-class buffers need the process's device.
+class SharedBufferTest : public DeviceStateTest {
+protected:
+    void SetUp() override {
+        DeviceStateTest::SetUp();
+        KZGraphics_SetDevice(device_.get());
+    }
+    void TearDown() override { KZGraphics_SetDevice(nullptr); }
+    std::vector<int64_t> MapTypes() {
+        std::vector<int64_t> types;
+        for (const auto& call : trace_->CallsNamed("Map")) types.push_back(call.args[2]);
+        return types;
+    }
+};
+
+TEST_F(SharedBufferTest, InlineVerticesFillTheRingAndWrapWithADiscard)
+{
+    std::vector<uint8_t> big(KZDEVICESTATE_VERTEX_RING_BYTES - 32, 7);
+    KZDeviceState_SetInlineVertices(Context(), 0, big.data(), uint32_t(big.size()), 32);
+    const KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
+    const uint32_t ring = cache->vertex_buffers[0];
+    ASSERT_NE(ring, 0u);
+    rhi::TextureDesc desc;
+    ASSERT_TRUE(device_->GetResourceDesc(static_cast<rhi::Resource>(ring), &desc));
+    EXPECT_EQ(desc.width, KZDEVICESTATE_VERTEX_RING_BYTES);
+    EXPECT_EQ(desc.usage, uint32_t(rhi::kUsageDynamic));
+    // 64 bytes do not fit after the first copy: the ring starts again at 0 with a discard.
+    const uint8_t small[64] = {1};
+    KZDeviceState_SetInlineVertices(Context(), 0, small, sizeof small, 32);
+    EXPECT_EQ(cache->vertex_buffers[0], ring);
+    EXPECT_EQ(cache->vertex_offsets[0], 0u);
+    KZDeviceState_SetInlineVertices(Context(), 2, big.data(), 64, 16);
+    EXPECT_EQ(cache->vertex_offsets[2], 64u);
+    EXPECT_EQ(MapTypes(), (std::vector<int64_t>{rhi::kMapWriteNoOverwrite, rhi::kMapWriteDiscard,
+                                                rhi::kMapWriteNoOverwrite}));
+    const rhi::MappedSubresource memory = trace_->SubresourceMemory(static_cast<rhi::Resource>(ring), 0);
+    ASSERT_NE(memory.data, nullptr);
+    EXPECT_EQ(static_cast<const uint8_t*>(memory.data)[0], 1);
+    EXPECT_EQ(static_cast<const uint8_t*>(memory.data)[64], 7);
+}
+
+TEST_F(SharedBufferTest, InlineDataLargerThanTheRingIsKeptWhole)
+{
+    std::vector<uint8_t> big(300000, 7);
+    big.back() = 9;
+    KZDeviceState_SetInlineVertices(Context(), 0, big.data(), uint32_t(big.size()), 24);
+    const uint32_t buffer = KZDeviceState_Get()->vertex_buffers[0];
+    rhi::TextureDesc desc;
+    ASSERT_TRUE(device_->GetResourceDesc(static_cast<rhi::Resource>(buffer), &desc));
+    EXPECT_EQ(desc.width, 300000u) << "not cut to the ring, so a draw of every vertex reads only real data";
+    const rhi::MappedSubresource memory = trace_->SubresourceMemory(static_cast<rhi::Resource>(buffer), 0);
+    ASSERT_NE(memory.data, nullptr);
+    EXPECT_EQ(static_cast<const uint8_t*>(memory.data)[299999], 9);
+    // The next oversized copy replaces it.
+    std::vector<uint16_t> indices(40000, 3);
+    KZDeviceState_SetInlineIndices(Context(), indices.data(), uint32_t(indices.size() * 2), 57);
+    KZDeviceState_SetInlineVertices(Context(), 0, big.data() + 1, uint32_t(big.size() - 1), 24);
+    EXPECT_FALSE(device_->GetResourceDesc(static_cast<rhi::Resource>(buffer), &desc)) << "released";
+}
+
+TEST_F(SharedBufferTest, InlineIndicesForgetTheCachedIndexBuffer)
+{
+    KZDeviceState_Get()->index_buffer = 55;
+    const uint16_t indices[] = {0, 1, 2};
+    KZDeviceState_SetInlineIndices(Context(), indices, sizeof indices, 57);
+    EXPECT_EQ(KZDeviceState_Get()->index_buffer, 0u);
+    const auto set = trace_->CallsNamed("IASetIndexBuffer");
+    ASSERT_EQ(set.size(), 1u);
+    EXPECT_EQ(set[0].args[1], 57);
+    EXPECT_EQ(set[0].args[2], 0);
+}
+
+TEST_F(SharedBufferTest, ConstantBuffersAreSharedBySizeClassAndForgottenWithTheDevice)
+{
+    const float matrices[24] = {1, 2, 3};
+    const uint32_t first = KZDevice_GetConstantBuffer(matrices, 40);  // class of 48 bytes
+    ASSERT_NE(first, 0u);
+    rhi::TextureDesc desc;
+    ASSERT_TRUE(device_->GetResourceDesc(static_cast<rhi::Resource>(first), &desc));
+    EXPECT_EQ(desc.width, 48u);
+    EXPECT_EQ(KZDevice_GetConstantBuffer(matrices, 48), first);
+    EXPECT_NE(KZDevice_GetConstantBuffer(matrices, 96), first);
+    EXPECT_EQ(KZDevice_GetConstantBuffer(matrices, 0), 0u);
+
+    // Matrices go to slot 13 of every stage.
+    KZDeviceState_BindMatrixConstants(matrices, sizeof matrices);
+    for (const KZDEVICESTATE_STAGE& stage : KZDeviceState_Get()->stages)
+        EXPECT_NE(stage.constant_buffers[KZDEVICESTATE_MATRIX_SLOT], 0u);
+
+    // A new device: the old handles are not reused.
+    std::unique_ptr<rhi::Device> other;
+    ASSERT_EQ(rhi::CreateDevice(rhi::Backend::kTrace, rhi::DeviceOptions{}, &other), rhi::Status::kOk);
+    KZGraphics_SetDevice(other.get());
+    const size_t made = rhi::AsTraceDevice(other.get())->CallsNamed("CreateBuffer").size();
+    KZDevice_GetConstantBuffer(matrices, 40);
+    EXPECT_EQ(rhi::AsTraceDevice(other.get())->CallsNamed("CreateBuffer").size(), made + 1);
+    KZGraphics_SetDevice(device_.get());
+}
+
+TEST_F(DeviceStateTest, ShadersAndInputLayoutAreSentOnlyOnChange)
+{
+    KZDeviceState_SetShader(Context(), rhi::kStagePixel, 9);
+    EXPECT_EQ(KZDeviceState_Get()->flags, 1u << rhi::kStagePixel);
+    KZDeviceState_SetShader(Context(), rhi::kStagePixel, 9);
+    KZDeviceState_SetShader(Context(), 7, 9);  // no such stage
+    EXPECT_EQ(trace_->CallsNamed("SetShader").size(), 1u);
+    KZDeviceState_SetInputLayout(Context(), 4);
+    KZDeviceState_SetInputLayout(Context(), 4);
+    EXPECT_EQ(trace_->CallsNamed("IASetInputLayout").size(), 1u);
+}
+
 }  // namespace

@@ -31,6 +31,7 @@ constexpr uint32_t kDepthSlot = 8;
 constexpr uint32_t kTargetBlockBytes = 184;
 constexpr uint32_t kClearDepthBit = 1u << 9;
 constexpr uint32_t kClearStencilBit = 1u << 10;
+constexpr uint32_t kMatrixBytes = 48;  // one 3x4 matrix
 
 rhi::Device* Device() { return KZGraphics_GetDevice(); }
 
@@ -249,7 +250,25 @@ void ExecDeviceCommand(rhi::Context& context, uint8_t* command, uint8_t opcode) 
         KZDisplayList_ApplyTargets(command + 8, cache->srgb, cache->depth_writable, cache->stencil_writable);
         break;
     case KZDL_OP_VERTEX_BUFFER: ExecVertexBuffer(context, command); break;
+    case KZDL_OP_VERTEX_DATA:
+        KZDeviceState_SetInlineVertices(context, KZDisplayList_CommandArgument(command),
+                                        KZDisplayList_GetPointer<const void>(command, 16),
+                                        KZDisplayList_Get<uint32_t>(command, 8), KZDisplayList_Get<uint32_t>(command, 4));
+        break;
     case KZDL_OP_INDEX_BUFFER: ExecIndexBuffer(context, command); break;
+    case KZDL_OP_INDEX_DATA:
+        KZDeviceState_SetInlineIndices(context, KZDisplayList_GetPointer<const void>(command, 8),
+                                       KZDisplayList_Get<uint32_t>(command, 4), KZDisplayList_CommandArgument(command));
+        break;
+    case KZDL_OP_MATRICES: {
+        const int32_t count = KZDisplayList_Get<int32_t>(command, 16);
+        // More matrices than one constant buffer holds (64 KiB) are refused, not wrapped.
+        if (count > 0 && count <= int32_t(65536 / kMatrixBytes))
+            KZDeviceState_BindMatrixConstants(KZDisplayList_GetPointer<const void>(command, 8),
+                                              static_cast<uint32_t>(count) * kMatrixBytes);
+        break;
+    }
+    case KZDL_OP_MATRIX: KZDeviceState_BindMatrixConstants(command + 4, kMatrixBytes); break;
     case KZDL_OP_STREAM_OUT_TARGETS: ExecStreamOutTargets(context, command); break;
     case KZDL_OP_VIEWPORT: {
         int32_t viewport[6];

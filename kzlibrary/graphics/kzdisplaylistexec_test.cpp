@@ -74,13 +74,14 @@ protected:
         return KZTexture_Create(texture, format, width, height, 1, 1, 1, nullptr, 5, role, nullptr, 0x5678, 0,
                                 __LINE__);
     }
-    // A target block with one colour slot and a depth slot.
+    // A target block with one colour slot and a depth slot. Slot entries are
+    // 16 bytes from byte 40; an entry's texture pointer is at its byte 8.
     static void FillBlock(uint8_t* block, KZTEXTURE* colour, KZTEXTURE* depth, uint16_t width, uint16_t height) {
         std::memset(block, 0, 184);
         KZDisplayList_Put<uint16_t>(block, 2, colour ? 1u << 1 : 0u);
         KZDisplayList_Put<uint16_t>(block, 6, width);
         KZDisplayList_Put<uint16_t>(block, 8, height);
-        KZDisplayList_PutPointer(block, 40, colour);
+        KZDisplayList_PutPointer(block, 40 + 0 * 16 + 8, colour);
         KZDisplayList_PutPointer(block, 40 + 8 * 16 + 8, depth);
     }
 
@@ -188,8 +189,7 @@ TEST_F(ExecutorTest, UnknownOpcodesAreSkippedAndAZeroSizeEndsTheWalk)
     EXPECT_EQ(passes.size(), 1u);
 }
 
-// Disabled until the test textures get their render-target views (the views come back null here).
-TEST_F(ExecutorTest, DISABLED_ChangingOnlySrgbRemakesTheTargetViewsAndKeepsTheDepthView)
+TEST_F(ExecutorTest, ChangingOnlySrgbRemakesTheTargetViewsAndKeepsTheDepthView)
 {
     KZTEXTURE colour, depth;
     ASSERT_EQ(CreateTexture(&colour, 28, 64, 32, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED), 1);
@@ -224,8 +224,7 @@ TEST_F(ExecutorTest, DISABLED_ChangingOnlySrgbRemakesTheTargetViewsAndKeepsTheDe
     depth.Destroy();
 }
 
-// Disabled for the same reason as the sRGB test above.
-TEST_F(ExecutorTest, DISABLED_DepthClearWithoutADepthTextureClearsOnlyTheColours)
+TEST_F(ExecutorTest, DepthClearWithoutADepthTextureClearsOnlyTheColours)
 {
     KZTEXTURE colour;
     ASSERT_EQ(CreateTexture(&colour, 28, 16, 16, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED), 1);
@@ -241,6 +240,47 @@ TEST_F(ExecutorTest, DISABLED_DepthClearWithoutADepthTextureClearsOnlyTheColours
     EXPECT_EQ(trace_->CallsNamed("ClearRenderTargetView").size(), 1u);
     EXPECT_TRUE(trace_->CallsNamed("ClearDepthStencilView").empty());
     colour.Destroy();
+}
+
+TEST_F(ExecutorTest, InlineDataAndMatricesAreCopiedAndBound)
+{
+    const uint8_t vertices[72] = {3};
+    const uint16_t indices[3] = {0, 1, 2};
+    float matrices[24] = {};
+    matrices[0] = matrices[5] = matrices[10] = 1;
+    CommandWriter list;
+    uint8_t* command = list.Add(KZDL_OP_VERTEX_DATA, KZDL_SIZE_VERTEX_DATA, 1);
+    KZDisplayList_Put<uint32_t>(command, 4, 24);
+    KZDisplayList_Put<uint32_t>(command, 8, sizeof vertices);
+    KZDisplayList_PutPointer(command, 16, vertices);
+    command = list.Add(KZDL_OP_INDEX_DATA, KZDL_SIZE_INDEX_DATA, KZDL_INDEX_FORMAT_16);
+    KZDisplayList_Put<uint32_t>(command, 4, sizeof indices);
+    KZDisplayList_PutPointer(command, 8, indices);
+    command = list.Add(KZDL_OP_MATRICES, KZDL_SIZE_MATRICES);
+    KZDisplayList_PutPointer(command, 8, matrices);
+    KZDisplayList_Put<int32_t>(command, 16, 2);
+    command = list.Add(KZDL_OP_MATRICES, KZDL_SIZE_MATRICES);  // a count no buffer holds: refused
+    KZDisplayList_PutPointer(command, 8, matrices);
+    KZDisplayList_Put<int32_t>(command, 16, 0x7FFFFFFF);
+    // The cache as it was before End resets it.
+    static KZDEVICE_STATE_CACHE seen;
+    list.Call([](void*) { seen = *KZDeviceState_Get(); }, nullptr);
+    list.Add(KZDL_OP_END, 4);
+    trace_->ClearCalls();
+    KZDisplayList_Execute(list.Start());
+    const KZDEVICE_STATE_CACHE* cache = &seen;
+    EXPECT_NE(cache->vertex_buffers[1], 0u);
+    EXPECT_EQ(cache->vertex_strides[1], 24u);
+    const auto index_set = trace_->CallsNamed("IASetIndexBuffer");
+    ASSERT_EQ(index_set.size(), 2u) << "the copy, then the unbinding at End";
+    EXPECT_NE(index_set[0].args[0], 0);
+    EXPECT_EQ(index_set[0].args[1], KZDL_INDEX_FORMAT_16);
+    const uint32_t matrix_buffer = cache->stages[rhi::kStageVertex].constant_buffers[KZDEVICESTATE_MATRIX_SLOT];
+    ASSERT_NE(matrix_buffer, 0u);
+    const rhi::MappedSubresource memory = trace_->SubresourceMemory(static_cast<rhi::Resource>(matrix_buffer), 0);
+    ASSERT_NE(memory.data, nullptr);
+    EXPECT_EQ(std::memcmp(memory.data, matrices, sizeof matrices), 0);
+    EXPECT_EQ(trace_->CallsNamed("CreateBuffer").size(), 3u) << "two rings and one matrix buffer";
 }
 
 struct ViewportCase {

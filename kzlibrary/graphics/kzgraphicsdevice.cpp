@@ -4,6 +4,7 @@
 
 namespace {
 std::atomic<plat::rhi::Device*> current_device{nullptr};
+std::atomic<unsigned> device_generation{0};
 }
 
 plat::rhi::Device* KZGraphics_GetDevice()
@@ -13,5 +14,11 @@ plat::rhi::Device* KZGraphics_GetDevice()
 
 void KZGraphics_SetDevice(plat::rhi::Device* device)
 {
+    device_generation.fetch_add(1, std::memory_order_acq_rel);
     current_device.store(device, std::memory_order_release);
+}
+
+unsigned KZGraphics_GetDeviceGeneration()
+{
+    return device_generation.load(std::memory_order_acquire);
 }

@@ -9,3 +9,6 @@ class Device;
 
 plat::rhi::Device* KZGraphics_GetDevice();
 void KZGraphics_SetDevice(plat::rhi::Device* device);
+// Counts the changes of the device: objects kept from an older count belong
+// to a device that may be gone (or a new one at the same address).
+unsigned KZGraphics_GetDeviceGeneration();

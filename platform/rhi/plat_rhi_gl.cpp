@@ -31,7 +31,6 @@ struct GlApi {
     X(PFNGLCREATEBUFFERSPROC, glCreateBuffers)                                                             \
     X(PFNGLNAMEDBUFFERSTORAGEPROC, glNamedBufferStorage)                                                   \
     X(PFNGLNAMEDBUFFERSUBDATAPROC, glNamedBufferSubData)                                                   \
-    X(PFNGLGETNAMEDBUFFERSUBDATAPROC, glGetNamedBufferSubData)                                             \
     X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                                                             \
     X(PFNGLCREATEFRAMEBUFFERSPROC, glCreateFramebuffers)                                                   \
     X(PFNGLNAMEDFRAMEBUFFERTEXTUREPROC, glNamedFramebufferTexture)                                         \
@@ -155,6 +154,7 @@ struct Object {
     uint32_t resource = 0;   // views: the resource
     uint32_t level = 0;      // views: the level
     std::vector<uint8_t> mapped;
+    std::vector<uint8_t> shadow;  // buffers: their contents, as only this device writes them
     MapType map_type = kMapRead;
     uint32_t map_subresource = 0;
     // State objects keep their description and are applied when set.
@@ -466,6 +466,8 @@ Status GlDevice::CreateBuffer(const BufferDesc& desc, const SubresourceData* ini
     o.desc.misc_flags = desc.misc_flags;
     api_.glCreateBuffers(1, &o.name);
     api_.glNamedBufferStorage(o.name, desc.byte_width, initial ? initial->data : nullptr, GL_DYNAMIC_STORAGE_BIT);
+    o.shadow.assign(desc.byte_width, 0);
+    if (initial && initial->data) std::memcpy(o.shadow.data(), initial->data, desc.byte_width);
     std::lock_guard<std::mutex> hold(lock_);
     *out = static_cast<Resource>(Insert(std::move(o)));
     return Status::kOk;
@@ -648,8 +650,9 @@ Status GlContext::Map(Resource resource, uint32_t subresource, MapType type, uin
     // mapping does not touch.
     const bool reads = type != kMapWriteDiscard;
     if (o->kind == Kind::kBuffer) {
-        o->mapped.assign(o->desc.width, 0);
-        if (reads) api.glGetNamedBufferSubData(o->name, 0, o->desc.width, o->mapped.data());
+        // Only this device writes buffers, so their copy is exact: no read-back.
+        if (reads) o->mapped = o->shadow;
+        else o->mapped.assign(o->desc.width, 0);
         mapped->row_pitch = mapped->depth_pitch = o->desc.width;
     } else {
         GlFormat gl;
@@ -684,7 +687,14 @@ void GlContext::Unmap(Resource resource, uint32_t subresource) {
         bytes.swap(o->mapped);
         if (o->map_type == kMapRead) return;
         if (o->kind == Kind::kBuffer) {
-            device_->Api().glNamedBufferSubData(o->name, 0, GLsizeiptr(bytes.size()), bytes.data());
+            // Only the bytes that changed go up: a ring mapped for one small
+            // copy sends that copy, not the whole ring.
+            const auto [first, unused] = std::mismatch(bytes.begin(), bytes.end(), o->shadow.begin());
+            if (first == bytes.end()) return;
+            const auto last = std::mismatch(bytes.rbegin(), bytes.rend(), o->shadow.rbegin()).first.base();
+            const size_t at = size_t(first - bytes.begin());
+            device_->Api().glNamedBufferSubData(o->name, GLintptr(at), GLsizeiptr(last - first), &bytes[at]);
+            o->shadow.swap(bytes);
             return;
         }
         pitch = FormatRowPitch(o->desc.format, LevelSize(o->desc.width, subresource));
@@ -702,7 +712,9 @@ void GlContext::UpdateSubresource(Resource resource, uint32_t subresource, const
     if (o->kind == Kind::kBuffer) {
         const uint32_t left = box ? box->left : 0;
         const uint32_t right = box ? std::min(box->right, o->desc.width) : o->desc.width;
-        if (right > left) api.glNamedBufferSubData(o->name, left, right - left, data);
+        if (right <= left) return;
+        api.glNamedBufferSubData(o->name, left, right - left, data);
+        std::memcpy(o->shadow.data() + left, data, right - left);
         return;
     }
     GlFormat gl;

@@ -1,0 +1,153 @@
+// The executor over the OpenGL device: a recorded list reaches real pixels.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "kzlibrary/graphics/kzbuiltineffect.h"
+#include "kzlibrary/graphics/kzdevicestate.h"
+#include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
+#include "kzlibrary/graphics/kzdisplaylistexec.h"
+#include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "kzlibrary/graphics/kztexture.h"
+#include "platform/gl/plat_gl.h"
+#include "platform/rhi/plat_rhi.h"
+
+namespace rhi = plat::rhi;
+
+namespace {
+
+// A vertex of the coloured-textured declaration.
+struct PrimitiveVertex {
+    float x, y, z;
+    uint8_t colour[4];
+    float u, v;
+};
+static_assert(sizeof(PrimitiveVertex) == 24);
+
+using Rgba = std::array<uint8_t, 4>;
+
+class ExecutorOnGl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        plat::gl::Outcome outcome;
+        context_ = plat::gl::Context::CreateHeadless(plat::gl::ContextRequest{}, &outcome);
+        ASSERT_TRUE(context_) << outcome.message;
+        ASSERT_TRUE(context_->MakeCurrent().ok());
+        ASSERT_EQ(rhi::CreateDevice(rhi::Backend::kOpenGL, rhi::DeviceOptions{}, &device_), rhi::Status::kOk);
+        KZGraphics_SetDevice(device_.get());
+        // The engine's link, except that the module's shared constant buffers
+        // (made once per process, possibly by another test with stand-ins)
+        // are neither noted nor bound: the draws here read none of them.
+        link_ = KZDisplayList_EngineTextureLink;
+        link_.note_use = nullptr;
+        link_.constant_buffer = [](KZTEXTURE*, const void*, int32_t, uint32_t* byte_size, int* upload) -> void* {
+            *byte_size = 0;
+            *upload = 0;
+            return nullptr;
+        };
+        KZDisplayList_SetTextureLink(&link_);
+        KZDeviceState_Clear();
+        KZDisplayList_GetExecState()->stored_pass_mask = 0xFFFFFFFFu;
+    }
+    void TearDown() override {
+        KZDisplayList_SetTextureLink(nullptr);
+        KZGraphics_SetDevice(nullptr);
+        device_.reset();
+        if (context_) context_->ReleaseCurrent();
+    }
+
+    // The test thread holds the GL context, so it plays the render thread:
+    // it takes the submitted list off the queue and executes it.
+    void ExecuteSubmitted(KZDISPLAYLIST* submitted) {
+        KZDISPLAYLIST* list = KZDisplayListPool_TakeNext();
+        ASSERT_EQ(list, submitted);
+        KZEvent_Wait(&list->jobs_done_event, KZ_WAIT_FOREVER);
+        KZDisplayList_ExecuteList(list);
+        list->MarkExecuted();
+        KZDisplayListPool_Release(list);
+    }
+    std::vector<Rgba> ReadPixels(KZTEXTURE* texture) {
+        const auto resource = static_cast<rhi::Resource>(texture->device_object);
+        rhi::Context& context = device_->GetImmediateContext();
+        rhi::MappedSubresource mapped;
+        std::vector<Rgba> pixels(size_t(texture->width) * texture->height);
+        if (context.Map(resource, 0, rhi::kMapRead, 0, &mapped) != rhi::Status::kOk) return {};
+        for (uint32_t y = 0; y < texture->height; ++y)
+            std::memcpy(&pixels[y * texture->width], static_cast<const uint8_t*>(mapped.data) + y * mapped.row_pitch,
+                        texture->width * 4u);
+        context.Unmap(resource, 0);
+        return pixels;
+    }
+
+    std::unique_ptr<plat::gl::Context> context_;
+    std::unique_ptr<rhi::Device> device_;
+    KZDISPLAYLIST_TEXTURE_LINK link_{};
+};
+
+TEST_F(ExecutorOnGl, ClearAndBuiltinPrimitiveEffectDrawReachThePixels) {
+    constexpr uint32_t kSize = 16;
+    KZTEXTURE colour;
+    ASSERT_EQ(KZTexture_Create(&colour, 28, kSize, kSize, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED,
+                               nullptr, 0x5678, 0, __LINE__),
+              1);
+    {
+        kztest::ScopedPool scoped(1, 1, 256 * 1024);
+        KZDISPLAYLIST* list = KZDisplayListPool_Acquire(1, 0.0f);
+        ASSERT_NE(list, nullptr);
+        list->SetSingleTexture(&colour, nullptr, 0, 0, 0);
+        list->ClearColorDepth(1.0f, 0, 0, 0, 0xFF0000FFu, 1);  // red
+        list->AddCall(KZBuiltinEffect_ApplyCall, reinterpret_cast<void*>(uintptr_t{KZBUILTIN_EFFECT_VERTEX_COLOUR}), 0);
+        list->SetMatrices(list->UploadMatrices3x4(nullptr, 1));
+        // The upper-left half of the target in green, clockwise on screen.
+        const PrimitiveVertex triangle[] = {{-1, 1, 0, {0, 255, 0, 255}, 0, 0},
+                                            {1, 1, 0, {0, 255, 0, 255}, 1, 0},
+                                            {-1, -1, 0, {0, 255, 0, 255}, 0, 1}};
+        KZDisplayList_DrawUserPrimitives(list, 4, 3, triangle, sizeof(PrimitiveVertex), 0, 1);
+        KZDisplayListPool_Submit(list, 0);
+        ExecuteSubmitted(list);
+    }
+    ASSERT_NE(colour.device_object, 0u);
+    const std::vector<Rgba> pixels = ReadPixels(&colour);
+    ASSERT_EQ(pixels.size(), size_t(kSize) * kSize);
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    for (uint32_t y = 0; y < kSize; ++y) {
+        for (uint32_t x = 0; x < kSize; ++x) {
+            if (x + y == kSize - 1) continue;  // centres on the diagonal edge
+            ASSERT_EQ(pixels[y * kSize + x], x + y < kSize - 1 ? green : red) << x << "," << y;
+        }
+    }
+    colour.Destroy();
+}
+
+TEST_F(ExecutorOnGl, InlineVerticesAreBoundAtTheirCopyInTheRing) {
+    KZPASS_SLOTS none{};
+    KZDeviceState_SetPass(&none, 0, 0);
+    rhi::Context& context = device_->GetImmediateContext();
+    const uint8_t first[48] = {1}, second[48] = {2};
+    KZDeviceState_SetInlineVertices(context, 0, first, sizeof first, 24);
+    const KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
+    const uint32_t ring = cache->vertex_buffers[0];
+    ASSERT_NE(ring, 0u);
+    EXPECT_EQ(cache->vertex_offsets[0], 0u);
+    // The same source again: nothing new is copied.
+    KZDeviceState_SetInlineVertices(context, 0, first, sizeof first, 24);
+    EXPECT_EQ(cache->vertex_offsets[0], 0u);
+    KZDeviceState_SetInlineVertices(context, 0, second, sizeof second, 24);
+    EXPECT_EQ(cache->vertex_buffers[0], ring);
+    EXPECT_EQ(cache->vertex_offsets[0], 48u);
+    // The first copy is still there after the second (no-overwrite).
+    rhi::MappedSubresource mapped;
+    ASSERT_EQ(context.Map(static_cast<rhi::Resource>(ring), 0, rhi::kMapRead, 0, &mapped), rhi::Status::kOk);
+    EXPECT_EQ(static_cast<const uint8_t*>(mapped.data)[0], 1);
+    EXPECT_EQ(static_cast<const uint8_t*>(mapped.data)[48], 2);
+    context.Unmap(static_cast<rhi::Resource>(ring), 0);
+}
+
+}  // namespace

@@ -245,6 +245,12 @@ uint32_t KZScreen_GetDefaultSize(const KZSCREEN_SETTINGS&, uint32_t* height) {
             }
         }
     }
+    if (!Complete(w, h)) {
+        // No window, adapter or settings to ask (a headless run): the smaller
+        // of the two preferred sizes, so the swap chain is never empty.
+        w = 1280;
+        h = 720;
+    }
     *height = h;
     return w;
 }

@@ -3,10 +3,30 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "common/main/main.h"
+#include "kzlibrary/graphics/kzscreen.h"
 #include "platform/process/plat_process.h"
+
+namespace {
+
+bool HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+// The screen the run asked for; without a choice, a window when there is a
+// display to put it on, else no screen at all.
+void ChooseScreen(MAIN_SCREEN_KIND kind) {
+    if (kind == MAIN_SCREEN_AUTO) kind = HasDisplay() ? MAIN_SCREEN_SDL : MAIN_SCREEN_NULL;
+    KZScreen_SetDeviceKind(kind == MAIN_SCREEN_NULL ? KZSCREEN_DEVICE_NULL : KZSCREEN_DEVICE_OPENGL);
+    KZScreen_SetCreateWindow(kind == MAIN_SCREEN_SDL);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     char error[256];
@@ -24,8 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qbl: cannot enter the game folder \"%s\"\n", root.c_str());
         return 2;
     }
-    if (options->screen == MAIN_SCREEN_SDL || options->screen == MAIN_SCREEN_EGL)
-        std::fprintf(stderr, "qbl: this build has no window screen yet; running without a window\n");
+    ChooseScreen(options->screen);
     Main_InstallQuitSignals();
     Main_Entry();
 }

@@ -9,10 +9,14 @@ CMAKE_GEN = -G Ninja
 bootstrap:
 	sh scripts/bootstrap.sh
 
+# With a display the game opens its window and runs until it is closed; without
+# one it boots headless, turns 600 main-loop passes and exits.
+RUN_ARGS ?= $(if $(DISPLAY)$(WAYLAND_DISPLAY),+user:$(or $(USER),player),+screen:null +user:$(or $(USER),player) +frames:600)
+
 run: bootstrap
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DKZ_TESTS=OFF
-	cmake --build build/release --target qbl -j $(JOBS)
-	./build/release/bin/qbl
+	cmake --build build/release -j $(JOBS)
+	./build/release/bin/qbl $(RUN_ARGS)
 
 test: bootstrap
 	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DKZ_SANITIZE=ON

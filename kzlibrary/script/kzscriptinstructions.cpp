@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 
@@ -530,4 +531,97 @@ bool KZScript_LinkInstructions(KZSCRIPT_CONTAINER* container) {
     }
     container->Linked = all;
     return all;
+}
+
+namespace {
+
+constexpr uint32_t kPushGlobalHash = 0x769D2ED3;
+constexpr uint32_t kPushLocalHash = 0x4E053312;
+constexpr uint32_t kPopLocalHash = 0x9EE82DE8;
+constexpr uint32_t kPushContainerHash = 0x1C2D0E21;
+constexpr uint32_t kPopContainerHash = 0x4195F83D;
+
+// The table an instruction's index operand reaches, or 0 when it reaches
+// none (counts, slots, addresses and the index register are not indices).
+const uint32_t* IndexedTable(const KZSCRIPT_OPCODE& record, const KZSCRIPT_PROGRAM_LIMITS& limits) {
+    const int width = CountWidth(CountCode(record));
+    if (width != 1 && width != 2) return nullptr;
+    switch (record.NameHash) {
+        case kPushGlobalHash: return &limits.GlobalCount;
+        case kPushLocalHash:
+        case kPopLocalHash: return &limits.LocalCount;
+        case kPushContainerHash:
+        case kPopContainerHash: return &limits.ContainerVariableCount;
+        default: return nullptr;
+    }
+}
+
+// Branch records carry their offset first among the operands.
+bool IsBranch(const KZSCRIPT_OPCODE& record) {
+    static constexpr uint32_t kBranchHashes[] = {0x1572C617, 0x71AB9D3F, 0x3D9E70E8, 0x572E501A, 0xDE6AA923,
+                                                 0xB4DA89D1, 0xEC5CCBA1, 0x5350A58B, 0x2452ABCD, 0xCF6D37F4};
+    for (uint32_t hash : kBranchHashes)
+        if (record.NameHash == hash) return true;
+    return false;
+}
+
+struct PROGRAM_WALK {
+    std::vector<bool> starts;             // offsets where an instruction begins
+    std::vector<uint64_t> branch_targets;  // absolute offsets, checked once all starts are known
+    std::vector<uint32_t> branch_sources;
+};
+
+bool CheckInstruction(const KZSCRIPT_CONTAINER* container, const uint8_t* code, uint32_t size, uint32_t at,
+                      const KZSCRIPT_PROGRAM_LIMITS& limits, PROGRAM_WALK* walk, uint32_t* length) {
+    if (code[at] >= 0x80 && at + 1 >= size) return false;  // a two-byte opcode cut by the end
+    int opcode_bytes = 0;
+    const uint32_t opcode = KZScript_DecodeOpcode(code + at, &opcode_bytes);
+    if (opcode >= container->InstructionCount) return false;
+    const KZSCRIPT_OPCODE& record = container->Instructions[opcode];
+    // The operand bytes must be inside the code before the length (which may
+    // read a callee index among them) is taken.
+    if (uint64_t(at) + opcode_bytes + OperandBytes(record) > size) return false;
+    const int instruction = KZScript_InstructionLength(container, code + at);
+    if (uint64_t(at) + instruction > size) return false;
+    const uint8_t* operands = code + at + opcode_bytes;
+    const uint8_t* end = code + at + opcode_bytes + OperandBytes(record);
+    const int branch = IsBranch(record) ? BranchWidth(record) : 0;
+    if (branch) {
+        if (OperandBytes(record) < branch) return false;
+        const int64_t offset = ReadSigned(operands, branch);
+        walk->branch_targets.push_back(uint64_t(int64_t(end - code) + offset));
+        walk->branch_sources.push_back(at);
+        operands += branch;
+    }
+    if (const uint32_t* table = IndexedTable(record, limits)) {
+        const uint64_t index = ReadUnsigned(operands, CountWidth(CountCode(record)));
+        if (index >= *table) return false;
+    }
+    *length = uint32_t(instruction);
+    return true;
+}
+
+}  // namespace
+
+bool KZScript_CheckProgram(const KZSCRIPT_CONTAINER* container, const uint8_t* code, uint32_t size,
+                           const KZSCRIPT_PROGRAM_LIMITS& limits, uint32_t* failed_at) {
+    auto fail = [failed_at](uint32_t at) {
+        if (failed_at) *failed_at = at;
+        return false;
+    };
+    if (!container || !container->Instructions || (!code && size)) return fail(0);
+    PROGRAM_WALK walk;
+    walk.starts.assign(size_t(size) + 1, false);
+    for (uint32_t at = 0; at < size;) {
+        walk.starts[at] = true;
+        uint32_t length = 0;
+        if (!CheckInstruction(container, code, size, at, limits, &walk, &length)) return fail(at);
+        at += length;
+    }
+    walk.starts[size] = true;
+    for (size_t i = 0; i < walk.branch_targets.size(); ++i) {
+        const uint64_t target = walk.branch_targets[i];
+        if (target > size || !walk.starts[size_t(target)]) return fail(walk.branch_sources[i]);
+    }
+    return true;
 }

@@ -85,3 +85,19 @@ int KZScript_InstructionLength(const KZSCRIPT_CONTAINER* container, const uint8_
 // Gives every record without a handler the handler of the catalogue record
 // equal to it; the container is linked when every record found one.
 bool KZScript_LinkInstructions(KZSCRIPT_CONTAINER* container);
+
+// What a program may reach: the sizes of the tables its operands index.
+struct KZSCRIPT_PROGRAM_LIMITS {
+    uint32_t LocalCount;
+    uint32_t GlobalCount;
+    uint32_t ContainerVariableCount;
+};
+
+// Checks a program read from outside before it may run: every opcode names a
+// record of the container, every instruction lies wholly inside the code,
+// local, global and container-variable indices are inside their tables and
+// every branch lands on the start of an instruction of the program (or just
+// past its end). Answers false, with the failing instruction's offset in
+// *failed_at when given, for a program that must be refused.
+bool KZScript_CheckProgram(const KZSCRIPT_CONTAINER* container, const uint8_t* code, uint32_t size,
+                           const KZSCRIPT_PROGRAM_LIMITS& limits, uint32_t* failed_at);

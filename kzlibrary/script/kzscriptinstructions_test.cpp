@@ -248,3 +248,90 @@ TEST(ScriptInstructions, LengthAndLinking) {
     EXPECT_FALSE(KZScript_LinkInstructions(&container));
     EXPECT_FALSE(container.Linked);
 }
+
+namespace {
+
+// A program over the built-in catalogue, written instruction by instruction.
+class ProgramCheck {
+public:
+    ProgramCheck() {
+        records_.assign(KZScript_GetCatalogue(), KZScript_GetCatalogue() + KZSCRIPT_CATALOGUE_SIZE);
+        container_.Instructions = records_.data();
+        container_.InstructionCount = static_cast<uint32_t>(records_.size());
+        container_.Linked = true;
+    }
+    // The first catalogue entry with this name hash, count width and branch.
+    static int Entry(uint32_t hash, int count_bytes, bool branch = false) {
+        for (int i = 0; i < KZSCRIPT_CATALOGUE_SIZE; ++i) {
+            const KZSCRIPT_OPCODE& r = KZScript_GetCatalogue()[i];
+            const int operands = static_cast<int>(r.OperandInfo >> 24);
+            if (r.NameHash == hash && operands == count_bytes + (branch ? 2 : 0)) return i;
+        }
+        return -1;
+    }
+    ProgramCheck& Emit(std::initializer_list<int> bytes) {
+        for (int b : bytes) code_.push_back(static_cast<uint8_t>(b));
+        return *this;
+    }
+    uint32_t Size() const { return static_cast<uint32_t>(code_.size()); }
+    bool Check(uint32_t* failed_at = nullptr, KZSCRIPT_PROGRAM_LIMITS limits = {2, 1, 0}) const {
+        return KZScript_CheckProgram(&container_, code_.data(), Size(), limits, failed_at);
+    }
+    std::vector<uint8_t> code_;
+
+private:
+    std::vector<KZSCRIPT_OPCODE> records_;
+    KZSCRIPT_CONTAINER container_ = {};
+};
+
+const int kPushLocal = ProgramCheck::Entry(0x4E053312, 1);
+const int kPopLocal = ProgramCheck::Entry(0x9EE82DE8, 1);
+const int kPushGlobal = ProgramCheck::Entry(0x769D2ED3, 1);
+const int kJump = ProgramCheck::Entry(0x2452ABCD, 0, true);
+constexpr int kNop = 0;
+
+}  // namespace
+
+TEST(ScriptProgramCheck, AWellFormedProgramPasses) {
+    ASSERT_GE(kPushLocal, 0);
+    ASSERT_GE(kJump, 0);
+    ProgramCheck p;
+    p.Emit({kPushGlobal, 0}).Emit({kPopLocal, 1}).Emit({kPushLocal, 1});
+    // Back to the start: the offset counts from the end of the jump.
+    const int back = -static_cast<int>(p.Size() + 3);
+    p.Emit({kJump, back & 0xFF, (back >> 8) & 0xFF});
+    EXPECT_TRUE(p.Check());
+    EXPECT_TRUE(ProgramCheck().Check()) << "an empty program does nothing";
+}
+
+TEST(ScriptProgramCheck, ProgramsThatWouldReachOutsideAreRefusedAtTheFaultyInstruction) {
+    struct CASE {
+        const char* what;
+        std::vector<int> tail;  // after one Nop
+    };
+    const CASE cases[] = {
+        {"local index at the table size", {kPushLocal, 2}},
+        {"local written past the table", {kPopLocal, 200}},
+        {"global index past the table", {kPushGlobal, 1}},
+        {"opcode past the container", {0x85, 0x7F}},
+        {"two-byte opcode cut by the end", {0x85}},
+        {"operand cut by the end", {kPushLocal}},
+        {"jump into the middle of an instruction", {kJump, 0xFE, 0xFF}},
+        {"jump before the program", {kJump, 0xF0, 0xFF}},
+        {"jump past the end", {kJump, 0x01, 0x00}},
+    };
+    for (const CASE& c : cases) {
+        ProgramCheck p;
+        p.Emit({kNop});
+        for (int b : c.tail) p.code_.push_back(static_cast<uint8_t>(b));
+        uint32_t failed_at = 99;
+        EXPECT_FALSE(p.Check(&failed_at)) << c.what;
+        EXPECT_EQ(failed_at, 1u) << c.what;
+    }
+}
+
+TEST(ScriptProgramCheck, AJumpToTheEndOfTheProgramIsAllowed) {
+    ProgramCheck p;
+    p.Emit({kJump, 0x01, 0x00}).Emit({kNop});
+    EXPECT_TRUE(p.Check());
+}

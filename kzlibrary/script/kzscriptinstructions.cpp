@@ -295,11 +295,11 @@ double Atan2(double a, double b) { return std::atan2(a, b); }
 double Ceil(double a) { return std::ceil(a); }
 double Clamp(double a, double b, double c) { return std::fmin(std::fmax(a, b), c); }
 double Cos(double a) { return std::cos(a); }
-double Degamma(double a) {
-    return a <= 3.187249609375e-05 ? a * 3.207062051023123e-05 : std::pow((a + 0.055) * 1.0832345971563981, 2.4);
-}
-double Degrees(double a) { return a * 180.0 * 0.31835922598838806; }
-double Engamma(double a) { return a <= 1.6029696 ? a * 12.92 : std::pow(1.9925 * a, 1.6666666666666667) - 0.055; }
+// Standard sRGB transfer and 180/pi: the constants these intrinsics were first
+// written with did not meet at the segment joins and were off by a factor.
+double Degamma(double a) { return a <= 0.04045 ? a / 12.92 : std::pow((a + 0.055) / 1.055, 2.4); }
+double Degrees(double a) { return a * (180.0 / M_PI); }
+double Engamma(double a) { return a <= 0.0031308 ? a * 12.92 : 1.055 * std::pow(a, 1.0 / 2.4) - 0.055; }
 double Floor(double a) { return std::floor(a); }
 double Frac(double a) { return a - std::floor(a); }
 double Int(double a) { return std::trunc(a); }

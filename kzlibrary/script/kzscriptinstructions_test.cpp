@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
@@ -334,4 +335,31 @@ TEST(ScriptProgramCheck, AJumpToTheEndOfTheProgramIsAllowed) {
     ProgramCheck p;
     p.Emit({kJump, 0x01, 0x00}).Emit({kNop});
     EXPECT_TRUE(p.Check());
+}
+
+TEST(ScriptInstructions, GammaAndDegreesFollowTheStandardFormulas) {
+    struct CASE {
+        const char* intrinsic;
+        double in, out;
+    };
+    const CASE cases[] = {
+        {"degamma", 0.5, 0.21404114048223255}, {"degamma", 0.04, 0.04 / 12.92},
+        {"engamma", 0.21404114048223255, 0.5}, {"engamma", 0.0031, 0.0031 * 12.92},
+        {"degrees", M_PI, 180.0},               {"degrees", 1.0, 57.29577951308232},
+    };
+    for (const CASE& c : cases) {
+        const int entry = EntryOf(c.intrinsic);
+        ASSERT_GE(entry, 0) << c.intrinsic;
+        Machine m({c.in});
+        m.Run(entry);
+        EXPECT_NEAR(m.Top(), c.out, 1e-12) << c.intrinsic << "(" << c.in << ")";
+    }
+    // The two segments meet: no jump at the joins.
+    for (const char* name : {"degamma", "engamma"}) {
+        const double join = std::string(name) == "degamma" ? 0.04045 : 0.0031308;
+        Machine below({join}), above({std::nextafter(join, 1.0)});
+        below.Run(EntryOf(name));
+        above.Run(EntryOf(name));
+        EXPECT_NEAR(below.Top(), above.Top(), 1e-7) << name;
+    }
 }

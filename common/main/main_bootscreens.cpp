@@ -8,6 +8,7 @@
 
 #include "common/main/loadingthread.h"
 #include "common/main/main_lighting.h"
+#include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
@@ -288,6 +289,9 @@ bool Main_SplashPass(MAIN_SPLASH_RUN* run, double seconds_since_start) {
     if (state.bootScreenState == 6 && state.secondsToLastScreen < 0.0f)
         state.secondsToLastScreen = static_cast<float>(seconds_since_start);
     if (state.stopFlag && state.bootScreenState == 6) return false;
+    // A quit request ends the splash once the global load is over, even when
+    // nobody pressed a button and the boot screens never ran.
+    if (state.stopFlag && KZBoot_GetGlobalModuleData()->quit.load()) return false;
 
     const float step = Screen().frame_step ? Screen().frame_step() : 1.0f / 60.0f;
     if (!state.startFlag && KZUsers_IsUserActive()) state.startFlag = 1;

@@ -8,6 +8,7 @@
 
 #include "common/main/loadingthread.h"
 #include "common/main/main_lighting.h"
+#include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_testing.h"
@@ -322,3 +323,15 @@ TEST_F(Splash, ThreadDrawsUntilStoppedAndReleasesItsTexture) {
 }
 
 }  // namespace
+
+TEST_F(Splash, AQuitWithoutAStartEndsTheSplashOnceTheLoadIsOver) {
+    Main_StartBootScreens(0);
+    KZBOOT_GLOBAL_MODULE_DATA* module_data = KZBoot_GetGlobalModuleData();
+    module_data->quit = 1;
+    EXPECT_TRUE(Main_SplashPass(&run_, 0.0)) << "the global load is still running";
+    Main_GetBootState().stopFlag = 1;
+    EXPECT_FALSE(Main_SplashPass(&run_, 0.0));
+    EXPECT_EQ(Main_GetBootState().startFlag, 0);
+    module_data->quit = 0;
+    Main_GetBootState().stopFlag = 0;
+}

@@ -82,4 +82,18 @@ private:
     std::thread thread_;
 };
 
+// The engine's link, except that the module's shared constant buffers (made
+// once per process, possibly for another device or with stand-ins) are
+// neither noted nor bound: for draws that read none of them.
+inline KZDISPLAYLIST_TEXTURE_LINK LinkWithoutSharedConstants() {
+    KZDISPLAYLIST_TEXTURE_LINK link = KZDisplayList_EngineTextureLink;
+    link.note_use = nullptr;
+    link.constant_buffer = [](KZTEXTURE*, const void*, int32_t, uint32_t* byte_size, int* upload) -> void* {
+        *byte_size = 0;
+        *upload = 0;
+        return nullptr;
+    };
+    return link;
+}
+
 }  // namespace kztest

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
@@ -165,6 +166,28 @@ const char* KZScreen_GetProgramName() {
     return name;
 }
 
+namespace {
+// Written by the main thread before the render thread makes the window; a
+// fixed buffer so a caption handed out stays valid when the title changes.
+std::mutex g_title_lock;
+char g_title[256] = {};
+bool g_has_title = false;
+}  // namespace
+
+void KZScreen_SetWindowTitle(const char* title) {
+    {
+        std::lock_guard<std::mutex> lock(g_title_lock);
+        g_has_title = title != nullptr;
+        std::snprintf(g_title, sizeof g_title, "%s", title ? title : "");
+    }
+    if (g_window) g_window->SetTitle(KZScreen_GetWindowTitle());
+}
+
+const char* KZScreen_GetWindowTitle() {
+    std::lock_guard<std::mutex> lock(g_title_lock);
+    return g_has_title ? g_title : KZScreen_GetProgramName();
+}
+
 void KZScreen_FormatRequirementText(char out[257], const char* message, bool opengl_text) {
     std::snprintf(out, 257, opengl_text ? kOpenGLRequirement : kDirect3DRequirement, message ? message : "");
 }
@@ -210,7 +233,7 @@ void KZScreen_CreateWindow(int32_t width, int32_t height, int32_t x, int32_t y, 
     (void)splash_pixels;
     auto window = std::make_unique<plat::window::Window>();
     plat::window::WindowDesc desc;
-    desc.title = KZScreen_GetProgramName();
+    desc.title = KZScreen_GetWindowTitle();
     desc.centred = x == KZSCREEN_NO_POSITION || y == KZSCREEN_NO_POSITION;
     desc.x = x;
     desc.y = y;

@@ -49,6 +49,12 @@ uint32_t KZScreen_StyleForMode(const KZSCREEN_WINDOW_STATE& state, uint32_t curr
 // "test" when nothing is left.
 void KZScreen_ProgramNameFromCommandLine(const char* command_line, char name[256]);
 const char* KZScreen_GetProgramName();
+// The caption of the window; null (the default) means the program name. Set
+// before the window exists it is used when it is made; later it changes the
+// caption when called on the render thread.
+void KZScreen_SetWindowTitle(const char* title);
+// The caption the window gets: the title set, else the program name.
+const char* KZScreen_GetWindowTitle();
 
 // The requirement text around a failure message, chosen by the renderer
 // settings (OpenGL allowed and Direct3D 11 not used: the OpenGL text), at most

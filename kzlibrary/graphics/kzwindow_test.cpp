@@ -44,6 +44,18 @@ TEST(WindowProgramName, BaseNameOfTheFirstToken) {
     EXPECT_STRNE(KZScreen_GetProgramName(), "");
 }
 
+TEST(WindowTitle, ProgramNameUntilSetAndBackAfterNull) {
+    EXPECT_STREQ(KZScreen_GetWindowTitle(), KZScreen_GetProgramName());
+    KZScreen_SetWindowTitle("Game Title");
+    EXPECT_STREQ(KZScreen_GetWindowTitle(), "Game Title");
+    // A caption longer than the buffer is cut, never written past it.
+    const std::string long_title(400, 't');
+    KZScreen_SetWindowTitle(long_title.c_str());
+    EXPECT_EQ(std::strlen(KZScreen_GetWindowTitle()), 255u);
+    KZScreen_SetWindowTitle(nullptr);
+    EXPECT_STREQ(KZScreen_GetWindowTitle(), KZScreen_GetProgramName());
+}
+
 TEST(WindowRequirementText, ChosenByRendererAndLimited) {
     char text[257];
     KZScreen_FormatRequirementText(text, "RegisterClass() failed", true);

@@ -8,6 +8,7 @@
 
 #include "common/main/main.h"
 #include "kzlibrary/graphics/kzscreen.h"
+#include "kzlibrary/graphics/kzwindow.h"
 #include "platform/process/plat_process.h"
 
 namespace {
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ChooseScreen(options->screen);
+    KZScreen_SetWindowTitle("QBL ZJ15");
     Main_InstallQuitSignals();
     Main_Entry();
 }

@@ -1,15 +1,21 @@
 #!/bin/sh
 # Runs the game binary the way a player or CI does and checks how it ends.
 #   qbl_smoke_test.sh BINARY CASE
-# CASE: headless | second-instance | sigterm | crash
+# CASE: headless | second-instance | sigterm | crash | egl | sdl
+# The sdl case needs xvfb-run and ends with 77 (skipped) without it.
 # Each case gets fresh user folders under $TMPDIR so runs never share a lock.
 set -u
 qbl=$1
 case_name=$2
-home=$(mktemp -d "${TMPDIR:-/tmp}/qbl-smoke.XXXXXX")
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/data" "$home/config" "$home/runtime"
-chmod 700 "$home/runtime"
+if [ "$case_name" = sdl-in-display ]; then
+    # Run again by the sdl case inside its display: its folders are kept.
+    home=$3
+else
+    home=$(mktemp -d "${TMPDIR:-/tmp}/qbl-smoke.XXXXXX")
+    trap 'rm -rf "$home"' EXIT
+    mkdir -p "$home/data" "$home/config" "$home/runtime"
+    chmod 700 "$home/runtime"
+fi
 export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime"
 unset APPDATA
 # The program ends through _exit, which LeakSanitizer does not see.
@@ -61,6 +67,48 @@ sigterm)
     code=$?
     cat "$home/out.txt"
     [ $code -eq 0 ] || fail "exit code $code after SIGTERM"
+    ;;
+egl)
+    # Off-screen OpenGL on the software rasteriser: a failed context is fatal,
+    # so a clean end with frames drawn means they went through GL.
+    export LIBGL_ALWAYS_SOFTWARE=1
+    "$qbl" +screen:egl +user:ci +frames:30 >"$home/out.txt" 2>&1
+    code=$?
+    cat "$home/out.txt"
+    [ $code -eq 0 ] || fail "exit code $code"
+    drawn=$(sed -n 's/.*frames drawn \([0-9]*\).*/\1/p' "$home/out.txt")
+    [ -n "$drawn" ] && [ "$drawn" -ge 1 ] || fail "no frame drawn (\"$drawn\")"
+    ;;
+sdl)
+    command -v xvfb-run >/dev/null 2>&1 || { echo "SKIP: xvfb-run is missing"; exit 77; }
+    export LIBGL_ALWAYS_SOFTWARE=1
+    xvfb-run -a -s "-screen 0 1280x720x24" sh "$0" "$qbl" sdl-in-display "$home"
+    code=$?
+    cat "$home/out.txt" 2>/dev/null
+    [ $code -eq 0 ] || fail "windowed run failed ($code)"
+    ;;
+sdl-in-display)
+    # Inside the virtual display: the window must show up with its caption
+    # and size while the game runs, and the game must end cleanly on SIGTERM.
+    "$qbl" +screen:sdl +user:ci >"$home/out.txt" 2>&1 &
+    pid=$!
+    wait_for "$home/out.txt" '^qbl: running' || { kill -9 $pid; fail "never reached the main loop"; }
+    if command -v xwininfo >/dev/null 2>&1; then
+        i=0
+        until xwininfo -root -tree >"$home/windows.txt" 2>&1 && grep -q '"QBL ZJ15"' "$home/windows.txt"; do
+            i=$((i + 1))
+            [ $i -gt 600 ] && { kill -9 $pid; cat "$home/windows.txt"; fail "no window captioned QBL ZJ15"; }
+            sleep 0.1
+        done
+        grep '"QBL ZJ15"' "$home/windows.txt" | grep -q ' 1280x720+' || { kill -9 $pid; cat "$home/windows.txt"; fail "window not 1280x720"; }
+    else
+        echo "note: xwininfo is missing, the window's caption and size are not checked"
+    fi
+    kill -TERM $pid
+    wait $pid
+    code=$?
+    [ $code -eq 0 ] || fail "exit code $code after SIGTERM"
+    grep -q 'frames drawn [1-9]' "$home/out.txt" || fail "no frame drawn"
     ;;
 crash)
     "$qbl" +screen:null +user:ci +debugcrash:1 >"$home/out.txt" 2>&1

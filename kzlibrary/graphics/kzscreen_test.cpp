@@ -194,6 +194,9 @@ TEST_P(NullScreenTest, PresentUsesThePresentIntervalWithDynamicVerticalSync) {
     ASSERT_EQ(KZScreen_Init(), 1);
     KZScreen_SetPresentInterval(2);
     ClearFrame(kRed);
+    // The frame's done event fires before its present: wait for the present
+    // before changing what it reads.
+    ReadSwapChain();
     KZScreen_GetDisplay()->settings.dynamic_vsync = 0;
     ClearFrame(kRed);
     ReadSwapChain();  // a render-thread round trip: the last present has happened

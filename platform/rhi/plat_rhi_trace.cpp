@@ -437,10 +437,18 @@ std::vector<uint32_t> ViewSubresources(const Object& view, const Object& resourc
 
 void FillSubresource(Object& resource, uint32_t index, const uint8_t* texel, uint32_t bytes) {
     const Subresource& sub = resource.subresources[index];
-    uint32_t elements = sub.row_pitch / bytes;
+    if (bytes == 0 || sub.height == 0 || sub.depth == 0) return;
+    // One row is written texel by texel, every other row is a copy of it: a
+    // clear of a full-screen target stays cheap enough to run every frame.
+    const uint32_t elements = sub.row_pitch / bytes;
+    uint8_t* first_row = ElementAddress(resource, sub, 0, 0, 0);
+    for (uint32_t x = 0; x < elements; ++x) std::memcpy(first_row + size_t(x) * bytes, texel, bytes);
+    const size_t row_bytes = size_t(elements) * bytes;
     for (uint32_t z = 0; z < sub.depth; ++z)
-        for (uint32_t y = 0; y < sub.height; ++y)
-            for (uint32_t x = 0; x < elements; ++x) std::memcpy(ElementAddress(resource, sub, x, y, z), texel, bytes);
+        for (uint32_t y = 0; y < sub.height; ++y) {
+            uint8_t* row = ElementAddress(resource, sub, 0, y, z);
+            if (row != first_row) std::memcpy(row, first_row, row_bytes);
+        }
 }
 
 // ---------------------------------------------------------------- device

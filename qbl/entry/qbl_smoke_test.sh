@@ -23,12 +23,13 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Waits until the file holds the text (at most 60 s).
+# Waits until the file holds the text (at most 240 s: a loaded two-core
+# machine runs the sanitized boot slowly).
 wait_for() {
     i=0
     while ! grep -q "$2" "$1" 2>/dev/null; do
         i=$((i + 1))
-        [ $i -gt 600 ] && return 1
+        [ $i -gt 2400 ] && return 1
         sleep 0.1
     done
 }

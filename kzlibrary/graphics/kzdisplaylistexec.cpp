@@ -1,13 +1,16 @@
 #include "kzlibrary/graphics/kzdisplaylistexec.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
+#include "kzlibrary/graphics/kzbindingrecord.h"
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzdisplaylist_commands.h"
 #include "kzlibrary/graphics/kzdisplaylist_copies.h"
 #include "kzlibrary/graphics/kzformattable.h"
+#include "kzlibrary/graphics/kzstaterecords.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/graphics/kzvertexstream.h"
@@ -190,6 +193,14 @@ void ExecStreamOutTargets(rhi::Context& context, const uint8_t* command) {
     context.SOSetTargets(count, buffers, offsets);
 }
 
+// Each stage of the command's stage mask, lowest first.
+template <class Bind>
+void ForEachStage(const uint8_t* command, Bind bind) {
+    const uint32_t stages = command[4] & 0x3F;
+    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage)
+        if (stages & (1u << stage)) bind(stage);
+}
+
 // The upload happens once: the data pointer is cleared so later passes of a
 // repeat bind the buffer without uploading again.
 void ExecConstantBuffer(uint8_t* command) {
@@ -200,17 +211,79 @@ void ExecConstantBuffer(uint8_t* command) {
         KZDevice_UploadBuffer(buffer, data, size);
         KZDisplayList_PutPointer(command, 16, nullptr);
     }
-    const uint32_t stages = command[4] & 0x3F;
-    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage)
-        if (stages & (1u << stage)) KZDeviceState_SetConstantBuffer(stage, KZDisplayList_CommandArgument(command), buffer);
+    const uint32_t slot = KZDisplayList_CommandArgument(command);
+    ForEachStage(command, [&](uint32_t stage) { KZDeviceState_SetConstantBuffer(stage, slot, buffer); });
 }
 
 void ExecRawUnorderedView(const uint8_t* command) {
-    const uint32_t stages = command[4] & 0x3F;
     const uint32_t view = static_cast<uint32_t>(KZDisplayList_Get<uint64_t>(command, 16));
     const uint32_t count = static_cast<uint32_t>(KZDisplayList_Get<int32_t>(command, 8));
-    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage)
-        if (stages & (1u << stage)) KZDeviceState_SetUnorderedView(stage, KZDisplayList_CommandArgument(command), view, count);
+    const uint32_t slot = KZDisplayList_CommandArgument(command);
+    ForEachStage(command, [&](uint32_t stage) { KZDeviceState_SetUnorderedView(stage, slot, view, count); });
+}
+
+constexpr uint32_t kRecordOffset = 8;
+constexpr uint32_t kTexelDataOffset = 80;
+constexpr uint32_t kShaderWritableBinds = rhi::kBindRenderTarget | rhi::kBindDepthStencil | rhi::kBindUnorderedAccess;
+constexpr uint32_t kKeepCounter = 0xFFFFFFFFu;
+
+// Commands sit at 4-byte boundaries: the record is worked on as a copy and
+// what it cached is written back, so later passes of a repeat reuse it.
+KZBINDING_RECORD ReadRecord(const uint8_t* command) {
+    KZBINDING_RECORD record;
+    std::memcpy(&record, command + kRecordOffset, sizeof record);
+    return record;
+}
+void WriteBackCached(uint8_t* command, const KZBINDING_RECORD& record) {
+    std::memcpy(command + kRecordOffset + offsetof(KZBINDING_RECORD, cached_sampler), &record.cached_sampler,
+                2 * sizeof(uint64_t));
+}
+
+void ExecSampler(uint8_t* command) {
+    KZBINDING_RECORD record = ReadRecord(command);
+    const uint32_t sampler = KZBindingRecord_GetSampler(&record);
+    WriteBackCached(command, record);
+    const uint32_t slot = KZDisplayList_CommandArgument(command);
+    ForEachStage(command, [&](uint32_t stage) { KZDeviceState_SetSampler(stage, slot, sampler); });
+}
+
+// Every level of every slice, packed as the texture's own memory is.
+void UploadTexels(rhi::Context& context, KZTEXTURE* texture, const uint8_t* texels) {
+    if (!texture->device_object) return;
+    const auto resource = static_cast<rhi::Resource>(texture->device_object);
+    const uint32_t mips = std::max<uint32_t>(texture->GetMipCount(), 1);
+    const uint32_t slices = std::max<uint32_t>(texture->array_size, 1);
+    for (uint32_t slice = 0; slice < slices; ++slice)
+        for (uint32_t mip = 0; mip < mips; ++mip)
+            context.UpdateSubresource(resource, slice * mips + mip, nullptr,
+                                      texels + texture->GetSubresourceOffset(slice, mip), texture->GetRowPitch(mip),
+                                      texture->GetSlicePitch(mip));
+}
+
+void ExecTexture(rhi::Context& context, uint8_t* command) {
+    KZBINDING_RECORD record = ReadRecord(command);
+    KZTEXTURE* texture = record.texture;
+    // The view first: making it makes the texture's device object too.
+    const uint32_t view = KZBindingRecord_GetShaderResourceView(&record, texture);
+    WriteBackCached(command, record);
+    const auto* texels = KZDisplayList_GetPointer<const uint8_t>(command, kTexelDataOffset);
+    if (texels && texture) {
+        UploadTexels(context, texture, texels);
+        KZDisplayList_PutPointer(command, kTexelDataOffset, nullptr);
+    }
+    const bool may_alias = texture && (texture->GetBindFlags() & kShaderWritableBinds) != 0;
+    const uint32_t slot = KZDisplayList_CommandArgument(command);
+    ForEachStage(command, [&](uint32_t stage) { KZDeviceState_SetShaderResource(stage, slot, view, may_alias, texture); });
+}
+
+void ExecUnorderedView(const uint8_t* command) {
+    const KZBINDING_RECORD record = ReadRecord(command);
+    rhi::UnorderedAccessViewDesc desc;
+    uint32_t view = 0;
+    if (KZBindingRecord_BuildUnorderedViewDesc(&record, record.texture, &desc))
+        view = KZTexture_GetUnorderedAccessView(record.texture, &desc);
+    const uint32_t slot = KZDisplayList_CommandArgument(command);
+    ForEachStage(command, [&](uint32_t stage) { KZDeviceState_SetUnorderedView(stage, slot, view, kKeepCounter); });
 }
 
 // Draws and dispatches: flush the cache, set the topology, time the call.
@@ -277,6 +350,9 @@ void ExecDeviceCommand(rhi::Context& context, uint8_t* command, uint8_t opcode) 
         break;
     }
     case KZDL_OP_CONSTANT_BUFFER: ExecConstantBuffer(command); break;
+    case KZDL_OP_SAMPLER: ExecSampler(command); break;
+    case KZDL_OP_TEXTURE: ExecTexture(context, command); break;
+    case KZDL_OP_UNORDERED_VIEW: ExecUnorderedView(command); break;
     case KZDL_OP_UNORDERED_VIEW_RAW: ExecRawUnorderedView(command); break;
     case KZDL_OP_COPY_REGION: KZDisplayList_ExecCopyRegion(KZDisplayList_GetPointer<KZCOPY_DESCRIPTOR>(command, 8)); break;
     default:

@@ -9,6 +9,7 @@
 
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist_commands.h"
+#include "kzlibrary/graphics/kzstaterecords.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "platform/rhi/plat_rhi.h"
@@ -333,6 +334,79 @@ TEST_F(ExecutorTest, ResetDeviceForgetsTheCacheAndUnbindsTheDevice)
     EXPECT_EQ(KZDeviceState_Get()->depth_writable, 1u);
     EXPECT_EQ(trace_->CallsNamed("ClearState").size(), 2u);  // reset and end
     EXPECT_EQ(trace_->CallsNamed("SetShaderResources").size(), 12u);
+}
+
+// The Sampler and Texture commands carry a copy of the texture's record.
+void PutRecord(uint8_t* command, const KZTEXTURE& texture, uint8_t stages) {
+    command[4] = stages;
+    KZBINDING_RECORD record = texture.sampler_defaults;
+    record.texture = const_cast<KZTEXTURE*>(&texture);
+    std::memcpy(command + 8, &record, sizeof record);
+}
+
+// Sampler slot 3 of every stage, then pixel slot 5.
+void CopySamplers(void* out) {
+    auto* samplers = static_cast<uint32_t*>(out);
+    const KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
+    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage) samplers[stage] = cache->stages[stage].samplers[3];
+    samplers[KZDEVICESTATE_STAGES] = cache->stages[rhi::kStagePixel].samplers[5];
+}
+
+TEST_F(ExecutorTest, EqualSamplersShareOneStateAndAFullStageMaskReachesEveryStage)
+{
+    KZTEXTURE texture;
+    ASSERT_EQ(CreateTexture(&texture, 28, 4, 4, KZTEXTURE_ROLE_SAMPLED), 1);
+    CommandWriter list;
+    PutRecord(list.Add(KZDL_OP_SAMPLER, KZDL_SIZE_SAMPLER, 3), texture, 0x3F);
+    PutRecord(list.Add(KZDL_OP_SAMPLER, KZDL_SIZE_SAMPLER, 5), texture, 1u << rhi::kStagePixel);
+    // End resets the cache: a Call just before it looks at the cache.
+    uint32_t seen[KZDEVICESTATE_STAGES + 1] = {};
+    list.Call(&CopySamplers, seen);
+    list.Add(KZDL_OP_END, 4);
+    trace_->ClearCalls();
+    KZDisplayList_Execute(list.Start());
+    EXPECT_EQ(trace_->CallsNamed("CreateSamplerState").size(), 1u) << "one description, one state";
+    ASSERT_NE(seen[0], 0u);
+    for (uint32_t stage = 0; stage <= KZDEVICESTATE_STAGES; ++stage) EXPECT_EQ(seen[stage], seen[0]) << stage;
+    EXPECT_NE(KZDisplayList_Get<uint64_t>(list.Command(0), 8 + offsetof(KZBINDING_RECORD, cached_sampler)), 0u)
+        << "the command keeps the state for later passes";
+    texture.Destroy();
+}
+
+struct SeenView {
+    uint32_t view;
+    uint64_t may_alias;
+};
+void CopyPixelView(void* out) {
+    const KZDEVICESTATE_STAGE& pixel = KZDeviceState_Get()->stages[rhi::kStagePixel];
+    *static_cast<SeenView*>(out) = {pixel.shader_resources[2], pixel.may_alias};
+}
+
+TEST_F(ExecutorTest, TextureTexelsUploadInTheFirstRepeatPassOnly)
+{
+    KZTEXTURE texture;
+    ASSERT_EQ(CreateTexture(&texture, 28, 4, 4, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED), 1);
+    uint32_t texels[16];
+    for (uint32_t i = 0; i < 16; ++i) texels[i] = 0x01020300u + i;
+    CommandWriter list;
+    list.Add(KZDL_OP_REPEAT_BEGIN, 4, 2);
+    uint8_t* command = list.Add(KZDL_OP_TEXTURE, KZDL_SIZE_TEXTURE, 2);
+    PutRecord(command, texture, 1u << rhi::kStagePixel);
+    KZDisplayList_PutPointer(command, 80, texels);
+    list.Add(KZDL_OP_REPEAT_END, 4);
+    SeenView seen{};
+    list.Call(&CopyPixelView, &seen);
+    list.Add(KZDL_OP_END, 4);
+    trace_->ClearCalls();
+    KZDisplayList_Execute(list.Start());
+    EXPECT_EQ(trace_->CallsNamed("UpdateSubresource").size(), 1u);
+    EXPECT_EQ(KZDisplayList_GetPointer<const void>(list.Command(1), 80), nullptr);
+    const rhi::MappedSubresource memory = trace_->SubresourceMemory(static_cast<rhi::Resource>(texture.device_object), 0);
+    ASSERT_NE(memory.data, nullptr);
+    EXPECT_EQ(std::memcmp(memory.data, texels, 16), 0) << "the first row arrived";
+    EXPECT_NE(seen.view, 0u);
+    EXPECT_EQ(seen.may_alias, uint64_t{1} << 2) << "a render-target texture may alias an output";
+    texture.Destroy();
 }
 
 }  // namespace

@@ -129,4 +129,32 @@ TEST(BindingRecordView, DescriptionFollowsRecordAndTexture) {
     EXPECT_FALSE(KZBindingRecord_BuildShaderResourceViewDesc(nullptr, nullptr, false, nullptr));
 }
 
+TEST(BindingRecordView, UnorderedDescriptionTakesTheRecordsMipAndSlices) {
+    struct Case {
+        const char* what;
+        uint32_t slices;
+        uint32_t range;
+        rhi::UnorderedAccessViewDesc want;
+    };
+    const Case cases[] = {
+        {"2-D at mip 2", 1, 0, {28, 4, {2, 0, 0}}},
+        {"array from slice 1", 4, 1u << 8, {28, 5, {2, 1, 3}}},
+    };
+    for (const Case& c : cases) {
+        KZTEXTURE texture;
+        ASSERT_EQ(KZTexture_Create(&texture, 28, 8, 8, 1, c.slices, 0, nullptr, 5, KZTEXTURE_ROLE_SAMPLED, nullptr, 1,
+                                   0, __LINE__),
+                  1)
+            << c.what;
+        KZBINDING_RECORD record = Record(kDefaultWord | 2u << 25);
+        record.range = c.range;
+        rhi::UnorderedAccessViewDesc desc;
+        ASSERT_TRUE(KZBindingRecord_BuildUnorderedViewDesc(&record, &texture, &desc)) << c.what;
+        EXPECT_EQ(desc.format, c.want.format) << c.what;
+        EXPECT_EQ(desc.view_dimension, c.want.view_dimension) << c.what;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(desc.args[i], c.want.args[i]) << c.what << " word " << i;
+        texture.Destroy();
+    }
+}
+
 }  // namespace

@@ -409,4 +409,28 @@ TEST_F(ExecutorTest, TextureTexelsUploadInTheFirstRepeatPassOnly)
     texture.Destroy();
 }
 
+void CopyComputeView(void* out) { *static_cast<uint32_t*>(out) = KZDeviceState_Get()->compute_views[1]; }
+
+TEST_F(ExecutorTest, UnorderedViewCommandBindsTheTexturesViewForCompute)
+{
+    KZTEXTURE texture;
+    KZTEXTURE_PARAMETERS parameters;
+    parameters.ask_unordered_access = 1;
+    ASSERT_EQ(KZTexture_Create(&texture, 28, 8, 8, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED,
+                               &parameters, 0x5678, 0, __LINE__),
+              1);
+    CommandWriter list;
+    uint8_t* command = list.Add(KZDL_OP_UNORDERED_VIEW, 80, 1);
+    PutRecord(command, texture, 1u << rhi::kStageCompute);
+    uint32_t seen = 0;
+    list.Call(&CopyComputeView, &seen);
+    list.Add(KZDL_OP_END, 4);
+    trace_->ClearCalls();
+    KZDisplayList_Execute(list.Start());
+    const std::vector<rhi::TraceCall> made = trace_->CallsNamed("CreateUnorderedAccessView");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NE(seen, 0u);
+    texture.Destroy();
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzdisplaylistexec.h"
 #include "kzlibrary/graphics/kzdrawprim.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "platform/rhi/plat_rhi.h"
@@ -126,20 +127,16 @@ bool KZBuiltinEffect_Apply(uint32_t effect)
         objects.failed = !MakeObjects(*device, kEffects[effect], &objects);
     }
     if (objects.failed) return false;
-    rhi::Context& context = device->GetImmediateContext();
-    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage) {
-        const uint32_t shader = stage == rhi::kStageVertex  ? objects.vertex_shader
-                                : stage == rhi::kStagePixel ? objects.pixel_shader
-                                                            : 0;
-        KZDeviceState_SetShader(context, stage, shader);
-    }
-    KZDeviceState_SetInputLayout(context, objects.layout);
-    KZPASS_SLOTS slots{};
-    slots.constant_buffers[rhi::kStageVertex] = kEffects[effect].vertex_constant_slots;
-    slots.samplers[rhi::kStagePixel] = kEffects[effect].pixel_sampler_slots;
-    slots.shader_resources[rhi::kStagePixel] = kEffects[effect].pixel_resource_slots;
-    slots.stages = uint8_t(1u << rhi::kStageVertex | 1u << rhi::kStagePixel);
-    KZDeviceState_SetPass(&slots, 1, 0);
+    KZDISPLAYLIST_PASS pass{};
+    pass.shaders[rhi::kStageVertex] = objects.vertex_shader;
+    pass.shaders[rhi::kStagePixel] = objects.pixel_shader;
+    pass.input_layout = objects.layout;
+    pass.pixel_output_count = 1;
+    pass.slots.constant_buffers[rhi::kStageVertex] = kEffects[effect].vertex_constant_slots;
+    pass.slots.samplers[rhi::kStagePixel] = kEffects[effect].pixel_sampler_slots;
+    pass.slots.shader_resources[rhi::kStagePixel] = kEffects[effect].pixel_resource_slots;
+    pass.slots.stages = uint8_t(1u << rhi::kStageVertex | 1u << rhi::kStagePixel);
+    KZDisplayList_ApplyPass(&pass);
     return true;
 }
 

@@ -354,6 +354,7 @@ void ExecDeviceCommand(rhi::Context& context, uint8_t* command, uint8_t opcode) 
     case KZDL_OP_TEXTURE: ExecTexture(context, command); break;
     case KZDL_OP_UNORDERED_VIEW: ExecUnorderedView(command); break;
     case KZDL_OP_UNORDERED_VIEW_RAW: ExecRawUnorderedView(command); break;
+    case KZDL_OP_EFFECT_PASS: KZDisplayList_ApplyEffectPass(command); break;
     case KZDL_OP_COPY_REGION: KZDisplayList_ExecCopyRegion(KZDisplayList_GetPointer<KZCOPY_DESCRIPTOR>(command, 8)); break;
     default:
         if (opcode >= KZDL_OP_DRAW && opcode < KZDL_OP_COUNT) ExecWork(context, command, opcode);
@@ -518,4 +519,57 @@ void KZDisplayList_ApplyViewport(const int32_t* viewport) {
     std::memcpy(cache->viewport, wanted, sizeof wanted);
     const rhi::Viewport set = {wanted[0], wanted[1], wanted[2], wanted[3], wanted[4], wanted[5]};
     device->GetImmediateContext().RSSetViewports(1, &set);
+}
+
+namespace {
+
+uint32_t RoundUp16(uint32_t size) { return (size + 15u) & ~15u; }
+
+// A dynamic constant buffer for the binding's constants; 0 when refused.
+uint32_t MakeEffectConstantBuffer(rhi::Device& device, uint32_t size) {
+    rhi::BufferDesc desc;
+    desc.byte_width = RoundUp16(size);
+    desc.usage = rhi::kUsageDynamic;
+    desc.bind_flags = rhi::kBindConstantBuffer;
+    desc.cpu_access_flags = rhi::kCpuAccessWrite;
+    rhi::Resource buffer = rhi::Resource::kNull;
+    device.CreateBuffer(desc, nullptr, &buffer);
+    return rhi::HandleValue(buffer);
+}
+
+}  // namespace
+
+void KZDisplayList_ApplyPass(const KZDISPLAYLIST_PASS* pass) {
+    rhi::Device* device = Device();
+    if (!device || !pass) return;
+    rhi::Context& context = device->GetImmediateContext();
+    KZDeviceState_SetPass(&pass->slots, pass->pixel_output_count, pass->pixel_view_mask);
+    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage)
+        KZDeviceState_SetShader(context, stage, pass->shaders[stage]);
+    KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
+    if (cache->compute_view_mask != pass->compute_view_mask) {
+        cache->compute_view_mask = pass->compute_view_mask;
+        cache->flags |= KZDEVICESTATE_COMPUTE_VIEWS_CHANGED;
+    }
+    if (pass->shaders[rhi::kStageVertex]) KZDeviceState_SetInputLayout(context, pass->input_layout);
+}
+
+void KZDisplayList_ApplyEffectPass(const uint8_t* command) {
+    rhi::Device* device = Device();
+    auto* constants = KZDisplayList_GetPointer<KZDISPLAYLIST_EFFECT_CONSTANTS>(command, 8);
+    const auto* pass = KZDisplayList_GetPointer<const KZDISPLAYLIST_PASS>(command, 16);
+    const auto* block = KZDisplayList_GetPointer<const uint8_t>(command, 24);
+    if (!device || !pass) return;
+    if (constants && constants->size && block) {
+        // Only the constants' own bytes are read: the buffer's rounding is padding.
+        const bool made = !constants->device_buffer;
+        if (made) constants->device_buffer = MakeEffectConstantBuffer(*device, constants->size);
+        if (made || KZDisplayList_Get<uint32_t>(command, 40))
+            KZDevice_UploadBuffer(constants->device_buffer, block + constants->offset, constants->size);
+    }
+    KZDisplayList_ApplyPass(pass);
+    const uint32_t buffer = constants ? constants->device_buffer : 0;
+    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage)
+        if (pass->shaders[stage] && (pass->shader_flags[stage] & KZPASS_SHADER_READS_EFFECT_CONSTANTS))
+            KZDeviceState_SetConstantBuffer(stage, KZPASS_EFFECT_CONSTANT_SLOT, buffer);
 }

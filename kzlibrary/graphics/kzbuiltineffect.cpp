@@ -4,6 +4,9 @@
 #include <string>
 
 #include "kzlibrary/graphics/kzdevicestate.h"
+#include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzdisplaylistexec.h"
+#include "kzlibrary/graphics/kzdrawprim.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "platform/rhi/plat_rhi.h"
 
@@ -38,6 +41,15 @@ layout(location = 0) out vec4 target;
 void main() { target = v_colour; }
 )";
 
+constexpr char kTexturedPixelShader[] = R"(//kzglsl pixel
+#version 450
+layout(binding = KZ_TEXTURE(0)) uniform sampler2D source;
+layout(location = 0) in vec4 v_colour;
+layout(location = 1) in vec2 v_uv;
+layout(location = 0) out vec4 target;
+void main() { target = v_colour * texture(source, v_uv); }
+)";
+
 const rhi::InputElementDesc kColouredTexturedElements[] = {
     {"POSITION", 0, 6, 0, 0, 0, 0},   // three floats
     {"COLOR", 0, 28, 0, 12, 0, 0},    // four bytes, red first
@@ -50,10 +62,14 @@ struct EffectSource {
     const rhi::InputElementDesc* elements;
     uint32_t element_count;
     uint16_t vertex_constant_slots;
+    uint16_t pixel_sampler_slots;
+    uint64_t pixel_resource_slots;
 };
 const EffectSource kEffects[KZBUILTIN_EFFECT_COUNT] = {
     {kVertexColourVertexShader, kVertexColourPixelShader, kColouredTexturedElements, 3,
-     uint16_t(1u << KZDEVICESTATE_MATRIX_SLOT)},
+     uint16_t(1u << KZDEVICESTATE_MATRIX_SLOT), 0, 0},
+    {kVertexColourVertexShader, kTexturedPixelShader, kColouredTexturedElements, 3,
+     uint16_t(1u << KZDEVICESTATE_MATRIX_SLOT), 1, 1},
 };
 
 // The device objects of one effect, for the device of one generation.
@@ -111,22 +127,39 @@ bool KZBuiltinEffect_Apply(uint32_t effect)
         objects.failed = !MakeObjects(*device, kEffects[effect], &objects);
     }
     if (objects.failed) return false;
-    rhi::Context& context = device->GetImmediateContext();
-    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage) {
-        const uint32_t shader = stage == rhi::kStageVertex  ? objects.vertex_shader
-                                : stage == rhi::kStagePixel ? objects.pixel_shader
-                                                            : 0;
-        KZDeviceState_SetShader(context, stage, shader);
-    }
-    KZDeviceState_SetInputLayout(context, objects.layout);
-    KZPASS_SLOTS slots{};
-    slots.constant_buffers[rhi::kStageVertex] = kEffects[effect].vertex_constant_slots;
-    slots.stages = uint8_t(1u << rhi::kStageVertex | 1u << rhi::kStagePixel);
-    KZDeviceState_SetPass(&slots, 1, 0);
+    KZDISPLAYLIST_PASS pass{};
+    pass.shaders[rhi::kStageVertex] = objects.vertex_shader;
+    pass.shaders[rhi::kStagePixel] = objects.pixel_shader;
+    pass.input_layout = objects.layout;
+    pass.pixel_output_count = 1;
+    pass.slots.constant_buffers[rhi::kStageVertex] = kEffects[effect].vertex_constant_slots;
+    pass.slots.samplers[rhi::kStagePixel] = kEffects[effect].pixel_sampler_slots;
+    pass.slots.shader_resources[rhi::kStagePixel] = kEffects[effect].pixel_resource_slots;
+    pass.slots.stages = uint8_t(1u << rhi::kStageVertex | 1u << rhi::kStagePixel);
+    KZDisplayList_ApplyPass(&pass);
     return true;
 }
 
 void KZBuiltinEffect_ApplyCall(void* effect)
 {
     KZBuiltinEffect_Apply(uint32_t(reinterpret_cast<uintptr_t>(effect)));
+}
+
+namespace {
+
+int32_t OnePass(void*, KZDISPLAYLIST_COMMON*) { return 1; }
+void ApplyThroughList(void* effect, KZDISPLAYLIST_COMMON* list, int32_t) {
+    if (list) list->AddCall(&KZBuiltinEffect_ApplyCall, effect, 0);
+}
+
+const DRAWPRIM_EFFECT kPrimitiveEffects[KZBUILTIN_EFFECT_COUNT] = {
+    {reinterpret_cast<void*>(uintptr_t{KZBUILTIN_EFFECT_VERTEX_COLOUR}), &OnePass, &ApplyThroughList},
+    {reinterpret_cast<void*>(uintptr_t{KZBUILTIN_EFFECT_TEXTURED}), &OnePass, &ApplyThroughList},
+};
+
+}  // namespace
+
+const DRAWPRIM_EFFECT* KZBuiltinEffect_GetPrimitiveEffect(uint32_t effect)
+{
+    return effect < KZBUILTIN_EFFECT_COUNT ? &kPrimitiveEffects[effect] : nullptr;
 }

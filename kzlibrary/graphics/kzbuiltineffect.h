@@ -1,5 +1,5 @@
 // Built-in effects: the few passes the engine draws with on its own (immediate
-// primitives without a texture), written by hand in GLSL 4.50 for the OpenGL
+// primitives, with or without a texture), written by hand in GLSL 4.50 for the OpenGL
 // device. Every device receives the same code blocks; the recording device
 // keeps them without looking inside. The device objects are made on first use,
 // on the render thread, and kept until the device changes.
@@ -10,6 +10,7 @@
 namespace plat::rhi {
 struct InputElementDesc;
 }
+struct DRAWPRIM_EFFECT;
 
 enum KZBUILTIN_EFFECT : uint32_t
 {
@@ -17,6 +18,9 @@ enum KZBUILTIN_EFFECT : uint32_t
     // "COLOR" four bytes, "TEXCOORD" two floats; stride 24) placed by the 3x4
     // matrix at constant slot 13; each pixel takes the vertex colour.
     KZBUILTIN_EFFECT_VERTEX_COLOUR = 0,
+    // The same vertices; each pixel takes the vertex colour times the texture
+    // at pixel resource slot 0, read through the sampler at pixel slot 0.
+    KZBUILTIN_EFFECT_TEXTURED = 1,
     KZBUILTIN_EFFECT_COUNT
 };
 
@@ -29,3 +33,7 @@ const char* KZBuiltinEffect_GetShaderCode(uint32_t effect, uint32_t stage, uint3
 bool KZBuiltinEffect_Apply(uint32_t effect);
 // The same as the function of a Call command; the argument is the effect number.
 void KZBuiltinEffect_ApplyCall(void* effect);
+
+// The effect as an immediate-primitive effect: one pass, applied by a Call
+// command in the list before the draw; null for an unknown effect.
+const DRAWPRIM_EFFECT* KZBuiltinEffect_GetPrimitiveEffect(uint32_t effect);

@@ -1,13 +1,16 @@
 #include "kzlibrary/graphics/kzdisplaylistexec.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
+#include "kzlibrary/graphics/kzbindingrecord.h"
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzdisplaylist_commands.h"
 #include "kzlibrary/graphics/kzdisplaylist_copies.h"
 #include "kzlibrary/graphics/kzformattable.h"
+#include "kzlibrary/graphics/kzstaterecords.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/graphics/kzvertexstream.h"
@@ -190,6 +193,14 @@ void ExecStreamOutTargets(rhi::Context& context, const uint8_t* command) {
     context.SOSetTargets(count, buffers, offsets);
 }
 
+// Each stage of the command's stage mask, lowest first.
+template <class Bind>
+void ForEachStage(const uint8_t* command, Bind bind) {
+    const uint32_t stages = command[4] & 0x3F;
+    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage)
+        if (stages & (1u << stage)) bind(stage);
+}
+
 // The upload happens once: the data pointer is cleared so later passes of a
 // repeat bind the buffer without uploading again.
 void ExecConstantBuffer(uint8_t* command) {
@@ -200,17 +211,79 @@ void ExecConstantBuffer(uint8_t* command) {
         KZDevice_UploadBuffer(buffer, data, size);
         KZDisplayList_PutPointer(command, 16, nullptr);
     }
-    const uint32_t stages = command[4] & 0x3F;
-    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage)
-        if (stages & (1u << stage)) KZDeviceState_SetConstantBuffer(stage, KZDisplayList_CommandArgument(command), buffer);
+    const uint32_t slot = KZDisplayList_CommandArgument(command);
+    ForEachStage(command, [&](uint32_t stage) { KZDeviceState_SetConstantBuffer(stage, slot, buffer); });
 }
 
 void ExecRawUnorderedView(const uint8_t* command) {
-    const uint32_t stages = command[4] & 0x3F;
     const uint32_t view = static_cast<uint32_t>(KZDisplayList_Get<uint64_t>(command, 16));
     const uint32_t count = static_cast<uint32_t>(KZDisplayList_Get<int32_t>(command, 8));
-    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage)
-        if (stages & (1u << stage)) KZDeviceState_SetUnorderedView(stage, KZDisplayList_CommandArgument(command), view, count);
+    const uint32_t slot = KZDisplayList_CommandArgument(command);
+    ForEachStage(command, [&](uint32_t stage) { KZDeviceState_SetUnorderedView(stage, slot, view, count); });
+}
+
+constexpr uint32_t kRecordOffset = 8;
+constexpr uint32_t kTexelDataOffset = 80;
+constexpr uint32_t kShaderWritableBinds = rhi::kBindRenderTarget | rhi::kBindDepthStencil | rhi::kBindUnorderedAccess;
+constexpr uint32_t kKeepCounter = 0xFFFFFFFFu;
+
+// Commands sit at 4-byte boundaries: the record is worked on as a copy and
+// what it cached is written back, so later passes of a repeat reuse it.
+KZBINDING_RECORD ReadRecord(const uint8_t* command) {
+    KZBINDING_RECORD record;
+    std::memcpy(&record, command + kRecordOffset, sizeof record);
+    return record;
+}
+void WriteBackCached(uint8_t* command, const KZBINDING_RECORD& record) {
+    std::memcpy(command + kRecordOffset + offsetof(KZBINDING_RECORD, cached_sampler), &record.cached_sampler,
+                2 * sizeof(uint64_t));
+}
+
+void ExecSampler(uint8_t* command) {
+    KZBINDING_RECORD record = ReadRecord(command);
+    const uint32_t sampler = KZBindingRecord_GetSampler(&record);
+    WriteBackCached(command, record);
+    const uint32_t slot = KZDisplayList_CommandArgument(command);
+    ForEachStage(command, [&](uint32_t stage) { KZDeviceState_SetSampler(stage, slot, sampler); });
+}
+
+// Every level of every slice, packed as the texture's own memory is.
+void UploadTexels(rhi::Context& context, KZTEXTURE* texture, const uint8_t* texels) {
+    if (!texture->device_object) return;
+    const auto resource = static_cast<rhi::Resource>(texture->device_object);
+    const uint32_t mips = std::max<uint32_t>(texture->GetMipCount(), 1);
+    const uint32_t slices = std::max<uint32_t>(texture->array_size, 1);
+    for (uint32_t slice = 0; slice < slices; ++slice)
+        for (uint32_t mip = 0; mip < mips; ++mip)
+            context.UpdateSubresource(resource, slice * mips + mip, nullptr,
+                                      texels + texture->GetSubresourceOffset(slice, mip), texture->GetRowPitch(mip),
+                                      texture->GetSlicePitch(mip));
+}
+
+void ExecTexture(rhi::Context& context, uint8_t* command) {
+    KZBINDING_RECORD record = ReadRecord(command);
+    KZTEXTURE* texture = record.texture;
+    // The view first: making it makes the texture's device object too.
+    const uint32_t view = KZBindingRecord_GetShaderResourceView(&record, texture);
+    WriteBackCached(command, record);
+    const auto* texels = KZDisplayList_GetPointer<const uint8_t>(command, kTexelDataOffset);
+    if (texels && texture) {
+        UploadTexels(context, texture, texels);
+        KZDisplayList_PutPointer(command, kTexelDataOffset, nullptr);
+    }
+    const bool may_alias = texture && (texture->GetBindFlags() & kShaderWritableBinds) != 0;
+    const uint32_t slot = KZDisplayList_CommandArgument(command);
+    ForEachStage(command, [&](uint32_t stage) { KZDeviceState_SetShaderResource(stage, slot, view, may_alias, texture); });
+}
+
+void ExecUnorderedView(const uint8_t* command) {
+    const KZBINDING_RECORD record = ReadRecord(command);
+    rhi::UnorderedAccessViewDesc desc;
+    uint32_t view = 0;
+    if (KZBindingRecord_BuildUnorderedViewDesc(&record, record.texture, &desc))
+        view = KZTexture_GetUnorderedAccessView(record.texture, &desc);
+    const uint32_t slot = KZDisplayList_CommandArgument(command);
+    ForEachStage(command, [&](uint32_t stage) { KZDeviceState_SetUnorderedView(stage, slot, view, kKeepCounter); });
 }
 
 // Draws and dispatches: flush the cache, set the topology, time the call.
@@ -277,7 +350,11 @@ void ExecDeviceCommand(rhi::Context& context, uint8_t* command, uint8_t opcode) 
         break;
     }
     case KZDL_OP_CONSTANT_BUFFER: ExecConstantBuffer(command); break;
+    case KZDL_OP_SAMPLER: ExecSampler(command); break;
+    case KZDL_OP_TEXTURE: ExecTexture(context, command); break;
+    case KZDL_OP_UNORDERED_VIEW: ExecUnorderedView(command); break;
     case KZDL_OP_UNORDERED_VIEW_RAW: ExecRawUnorderedView(command); break;
+    case KZDL_OP_EFFECT_PASS: KZDisplayList_ApplyEffectPass(command); break;
     case KZDL_OP_COPY_REGION: KZDisplayList_ExecCopyRegion(KZDisplayList_GetPointer<KZCOPY_DESCRIPTOR>(command, 8)); break;
     default:
         if (opcode >= KZDL_OP_DRAW && opcode < KZDL_OP_COUNT) ExecWork(context, command, opcode);
@@ -442,4 +519,57 @@ void KZDisplayList_ApplyViewport(const int32_t* viewport) {
     std::memcpy(cache->viewport, wanted, sizeof wanted);
     const rhi::Viewport set = {wanted[0], wanted[1], wanted[2], wanted[3], wanted[4], wanted[5]};
     device->GetImmediateContext().RSSetViewports(1, &set);
+}
+
+namespace {
+
+uint32_t RoundUp16(uint32_t size) { return (size + 15u) & ~15u; }
+
+// A dynamic constant buffer for the binding's constants; 0 when refused.
+uint32_t MakeEffectConstantBuffer(rhi::Device& device, uint32_t size) {
+    rhi::BufferDesc desc;
+    desc.byte_width = RoundUp16(size);
+    desc.usage = rhi::kUsageDynamic;
+    desc.bind_flags = rhi::kBindConstantBuffer;
+    desc.cpu_access_flags = rhi::kCpuAccessWrite;
+    rhi::Resource buffer = rhi::Resource::kNull;
+    device.CreateBuffer(desc, nullptr, &buffer);
+    return rhi::HandleValue(buffer);
+}
+
+}  // namespace
+
+void KZDisplayList_ApplyPass(const KZDISPLAYLIST_PASS* pass) {
+    rhi::Device* device = Device();
+    if (!device || !pass) return;
+    rhi::Context& context = device->GetImmediateContext();
+    KZDeviceState_SetPass(&pass->slots, pass->pixel_output_count, pass->pixel_view_mask);
+    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage)
+        KZDeviceState_SetShader(context, stage, pass->shaders[stage]);
+    KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
+    if (cache->compute_view_mask != pass->compute_view_mask) {
+        cache->compute_view_mask = pass->compute_view_mask;
+        cache->flags |= KZDEVICESTATE_COMPUTE_VIEWS_CHANGED;
+    }
+    if (pass->shaders[rhi::kStageVertex]) KZDeviceState_SetInputLayout(context, pass->input_layout);
+}
+
+void KZDisplayList_ApplyEffectPass(const uint8_t* command) {
+    rhi::Device* device = Device();
+    auto* constants = KZDisplayList_GetPointer<KZDISPLAYLIST_EFFECT_CONSTANTS>(command, 8);
+    const auto* pass = KZDisplayList_GetPointer<const KZDISPLAYLIST_PASS>(command, 16);
+    const auto* block = KZDisplayList_GetPointer<const uint8_t>(command, 24);
+    if (!device || !pass) return;
+    if (constants && constants->size && block) {
+        // Only the constants' own bytes are read: the buffer's rounding is padding.
+        const bool made = !constants->device_buffer;
+        if (made) constants->device_buffer = MakeEffectConstantBuffer(*device, constants->size);
+        if (made || KZDisplayList_Get<uint32_t>(command, 40))
+            KZDevice_UploadBuffer(constants->device_buffer, block + constants->offset, constants->size);
+    }
+    KZDisplayList_ApplyPass(pass);
+    const uint32_t buffer = constants ? constants->device_buffer : 0;
+    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage)
+        if (pass->shaders[stage] && (pass->shader_flags[stage] & KZPASS_SHADER_READS_EFFECT_CONSTANTS))
+            KZDeviceState_SetConstantBuffer(stage, KZPASS_EFFECT_CONSTANT_SLOT, buffer);
 }

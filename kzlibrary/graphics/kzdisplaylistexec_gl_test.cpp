@@ -150,4 +150,83 @@ TEST_F(ExecutorOnGl, InlineVerticesAreBoundAtTheirCopyInTheRing) {
     context.Unmap(static_cast<rhi::Resource>(ring), 0);
 }
 
+// A 2x2 texture (red, green / blue, white) stretched over a 16x16 target
+// through the built-in textured effect; the texels arrive with the Texture
+// command, not with the texture.
+class TexturedDrawOnGl : public ExecutorOnGl {
+protected:
+    static constexpr uint32_t kSize = 16;
+    static constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+        kWhite{255, 255, 255, 255};
+
+    std::vector<Rgba> DrawStretched(uint32_t filter) {
+        KZTEXTURE source, target;
+        EXPECT_EQ(KZTexture_Create(&source, 28, 2, 2, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED,
+                                   nullptr, 0x1111, 0, __LINE__),
+                  1);
+        EXPECT_EQ(KZTexture_Create(&target, 28, kSize, kSize, 1, 1, 1, nullptr, 5,
+                                   KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED, nullptr, 0x2222, 0, __LINE__),
+                  1);
+        source.SetMinFilter(filter);
+        source.SetMagFilter(filter);
+        source.SetAddressMode(0, 3);
+        source.SetAddressMode(1, 3);
+        const Rgba texels[4] = {kRed, kGreen, kBlue, kWhite};
+        {
+            kztest::ScopedPool scoped(1, 1, 256 * 1024);
+            KZDISPLAYLIST* list = KZDisplayListPool_Acquire(1, 0.0f);
+            EXPECT_NE(list, nullptr);
+            if (list) {
+                constexpr uint32_t kPixel = 1u << rhi::kStagePixel;
+                list->SetSingleTexture(&target, nullptr, 0, 0, 0);
+                list->ClearColorDepth(1.0f, 0, 0, 0, 0xFF000000u, 1);
+                list->BindSampler(&source, 0, kPixel);
+                list->BindTexture(&source, 0, kPixel, texels);
+                list->AddCall(KZBuiltinEffect_ApplyCall, reinterpret_cast<void*>(uintptr_t{KZBUILTIN_EFFECT_TEXTURED}),
+                              0);
+                list->SetMatrices(list->UploadMatrices3x4(nullptr, 1));
+                // One triangle past the target's corners: texture coordinates
+                // 0-1 span exactly the target.
+                const PrimitiveVertex triangle[] = {{-1, 1, 0, {255, 255, 255, 255}, 0, 0},
+                                                    {3, 1, 0, {255, 255, 255, 255}, 2, 0},
+                                                    {-1, -3, 0, {255, 255, 255, 255}, 0, 2}};
+                KZDisplayList_DrawUserPrimitives(list, 4, 3, triangle, sizeof(PrimitiveVertex), 0, 1);
+                KZDisplayListPool_Submit(list, 0);
+                ExecuteSubmitted(list);
+            }
+        }
+        std::vector<Rgba> pixels = ReadPixels(&target);
+        source.Destroy();
+        target.Destroy();
+        return pixels;
+    }
+};
+
+TEST_F(TexturedDrawOnGl, APointSamplerGivesEachQuarterItsTexel) {
+    const std::vector<Rgba> pixels = DrawStretched(1);
+    ASSERT_EQ(pixels.size(), size_t(kSize) * kSize);
+    for (uint32_t y = 0; y < kSize; ++y) {
+        for (uint32_t x = 0; x < kSize; ++x) {
+            const Rgba& want = y < kSize / 2 ? (x < kSize / 2 ? kRed : kGreen) : (x < kSize / 2 ? kBlue : kWhite);
+            ASSERT_EQ(pixels[y * kSize + x], want) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(TexturedDrawOnGl, ALinearSamplerBlendsNeighboursAndClampsAtTheEdges) {
+    const std::vector<Rgba> pixels = DrawStretched(2);
+    ASSERT_EQ(pixels.size(), size_t(kSize) * kSize);
+    // Corners lie within a quarter texel of the border: clamped, pure.
+    EXPECT_EQ(pixels[0], kRed);
+    EXPECT_EQ(pixels[kSize - 1], kGreen);
+    EXPECT_EQ(pixels[(kSize - 1) * kSize], kBlue);
+    EXPECT_EQ(pixels[kSize * kSize - 1], kWhite);
+    // Pixel (7, 0) samples at u = 7.5 / 16: 0.4375 of the way from the red
+    // texel's centre to the green one's.
+    const Rgba mixed = pixels[7];
+    EXPECT_NEAR(mixed[0], 143, 2);
+    EXPECT_NEAR(mixed[1], 112, 2);
+    EXPECT_EQ(mixed[2], 0);
+}
+
 }  // namespace

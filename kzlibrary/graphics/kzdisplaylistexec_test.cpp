@@ -9,6 +9,7 @@
 
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist_commands.h"
+#include "kzlibrary/graphics/kzstaterecords.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "platform/rhi/plat_rhi.h"
@@ -333,6 +334,152 @@ TEST_F(ExecutorTest, ResetDeviceForgetsTheCacheAndUnbindsTheDevice)
     EXPECT_EQ(KZDeviceState_Get()->depth_writable, 1u);
     EXPECT_EQ(trace_->CallsNamed("ClearState").size(), 2u);  // reset and end
     EXPECT_EQ(trace_->CallsNamed("SetShaderResources").size(), 12u);
+}
+
+// The Sampler and Texture commands carry a copy of the texture's record.
+void PutRecord(uint8_t* command, const KZTEXTURE& texture, uint8_t stages) {
+    command[4] = stages;
+    KZBINDING_RECORD record = texture.sampler_defaults;
+    record.texture = const_cast<KZTEXTURE*>(&texture);
+    std::memcpy(command + 8, &record, sizeof record);
+}
+
+// Sampler slot 3 of every stage, then pixel slot 5.
+void CopySamplers(void* out) {
+    auto* samplers = static_cast<uint32_t*>(out);
+    const KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
+    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage) samplers[stage] = cache->stages[stage].samplers[3];
+    samplers[KZDEVICESTATE_STAGES] = cache->stages[rhi::kStagePixel].samplers[5];
+}
+
+TEST_F(ExecutorTest, EqualSamplersShareOneStateAndAFullStageMaskReachesEveryStage)
+{
+    KZTEXTURE texture;
+    ASSERT_EQ(CreateTexture(&texture, 28, 4, 4, KZTEXTURE_ROLE_SAMPLED), 1);
+    CommandWriter list;
+    PutRecord(list.Add(KZDL_OP_SAMPLER, KZDL_SIZE_SAMPLER, 3), texture, 0x3F);
+    PutRecord(list.Add(KZDL_OP_SAMPLER, KZDL_SIZE_SAMPLER, 5), texture, 1u << rhi::kStagePixel);
+    // End resets the cache: a Call just before it looks at the cache.
+    uint32_t seen[KZDEVICESTATE_STAGES + 1] = {};
+    list.Call(&CopySamplers, seen);
+    list.Add(KZDL_OP_END, 4);
+    trace_->ClearCalls();
+    KZDisplayList_Execute(list.Start());
+    EXPECT_EQ(trace_->CallsNamed("CreateSamplerState").size(), 1u) << "one description, one state";
+    ASSERT_NE(seen[0], 0u);
+    for (uint32_t stage = 0; stage <= KZDEVICESTATE_STAGES; ++stage) EXPECT_EQ(seen[stage], seen[0]) << stage;
+    EXPECT_NE(KZDisplayList_Get<uint64_t>(list.Command(0), 8 + offsetof(KZBINDING_RECORD, cached_sampler)), 0u)
+        << "the command keeps the state for later passes";
+    texture.Destroy();
+}
+
+struct SeenView {
+    uint32_t view;
+    uint64_t may_alias;
+};
+void CopyPixelView(void* out) {
+    const KZDEVICESTATE_STAGE& pixel = KZDeviceState_Get()->stages[rhi::kStagePixel];
+    *static_cast<SeenView*>(out) = {pixel.shader_resources[2], pixel.may_alias};
+}
+
+TEST_F(ExecutorTest, TextureTexelsUploadInTheFirstRepeatPassOnly)
+{
+    KZTEXTURE texture;
+    ASSERT_EQ(CreateTexture(&texture, 28, 4, 4, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED), 1);
+    uint32_t texels[16];
+    for (uint32_t i = 0; i < 16; ++i) texels[i] = 0x01020300u + i;
+    CommandWriter list;
+    list.Add(KZDL_OP_REPEAT_BEGIN, 4, 2);
+    uint8_t* command = list.Add(KZDL_OP_TEXTURE, KZDL_SIZE_TEXTURE, 2);
+    PutRecord(command, texture, 1u << rhi::kStagePixel);
+    KZDisplayList_PutPointer(command, 80, texels);
+    list.Add(KZDL_OP_REPEAT_END, 4);
+    SeenView seen{};
+    list.Call(&CopyPixelView, &seen);
+    list.Add(KZDL_OP_END, 4);
+    trace_->ClearCalls();
+    KZDisplayList_Execute(list.Start());
+    EXPECT_EQ(trace_->CallsNamed("UpdateSubresource").size(), 1u);
+    EXPECT_EQ(KZDisplayList_GetPointer<const void>(list.Command(1), 80), nullptr);
+    const rhi::MappedSubresource memory = trace_->SubresourceMemory(static_cast<rhi::Resource>(texture.device_object), 0);
+    ASSERT_NE(memory.data, nullptr);
+    EXPECT_EQ(std::memcmp(memory.data, texels, 16), 0) << "the first row arrived";
+    EXPECT_NE(seen.view, 0u);
+    EXPECT_EQ(seen.may_alias, uint64_t{1} << 2) << "a render-target texture may alias an output";
+    texture.Destroy();
+}
+
+void CopyComputeView(void* out) { *static_cast<uint32_t*>(out) = KZDeviceState_Get()->compute_views[1]; }
+
+TEST_F(ExecutorTest, UnorderedViewCommandBindsTheTexturesViewForCompute)
+{
+    KZTEXTURE texture;
+    KZTEXTURE_PARAMETERS parameters;
+    parameters.ask_unordered_access = 1;
+    ASSERT_EQ(KZTexture_Create(&texture, 28, 8, 8, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED,
+                               &parameters, 0x5678, 0, __LINE__),
+              1);
+    CommandWriter list;
+    uint8_t* command = list.Add(KZDL_OP_UNORDERED_VIEW, 80, 1);
+    PutRecord(command, texture, 1u << rhi::kStageCompute);
+    uint32_t seen = 0;
+    list.Call(&CopyComputeView, &seen);
+    list.Add(KZDL_OP_END, 4);
+    trace_->ClearCalls();
+    KZDisplayList_Execute(list.Start());
+    const std::vector<rhi::TraceCall> made = trace_->CallsNamed("CreateUnorderedAccessView");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_NE(seen, 0u);
+    texture.Destroy();
+}
+
+struct SeenPass {
+    uint32_t vertex_constants, pixel_constants, vertex_shader;
+};
+void CopyPassBindings(void* out) {
+    const KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
+    *static_cast<SeenPass*>(out) = {cache->stages[rhi::kStageVertex].constant_buffers[KZPASS_EFFECT_CONSTANT_SLOT],
+                                    cache->stages[rhi::kStagePixel].constant_buffers[KZPASS_EFFECT_CONSTANT_SLOT],
+                                    cache->stages[rhi::kStageVertex].shader};
+}
+
+TEST_F(ExecutorTest, EffectPassMakesItsConstantsOnceAndUploadsThemWhenAsked)
+{
+    rhi::Shader vertex{}, pixel{};
+    ASSERT_EQ(device_->CreateShader(rhi::kStageVertex, "v", 1, &vertex), rhi::Status::kOk);
+    ASSERT_EQ(device_->CreateShader(rhi::kStagePixel, "p", 1, &pixel), rhi::Status::kOk);
+    KZDISPLAYLIST_PASS pass{};
+    pass.shaders[rhi::kStageVertex] = rhi::HandleValue(vertex);
+    pass.shaders[rhi::kStagePixel] = rhi::HandleValue(pixel);
+    pass.shader_flags[rhi::kStageVertex] = KZPASS_SHADER_READS_EFFECT_CONSTANTS;
+    pass.slots.stages = uint8_t(1u << rhi::kStageVertex | 1u << rhi::kStagePixel);
+    pass.pixel_output_count = 1;
+    float block[12] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6};
+    KZDISPLAYLIST_EFFECT_CONSTANTS constants{0, 24, 16};  // six floats from byte 16
+    CommandWriter list;
+    for (uint32_t upload : {0u, 0u, 1u}) {
+        uint8_t* command = list.Add(KZDL_OP_EFFECT_PASS, KZDL_SIZE_EFFECT_PASS);
+        KZDisplayList_PutPointer(command, 8, &constants);
+        KZDisplayList_PutPointer(command, 16, &pass);
+        KZDisplayList_PutPointer(command, 24, block);
+        KZDisplayList_Put<uint32_t>(command, 40, upload);
+    }
+    SeenPass seen{};
+    list.Call(&CopyPassBindings, &seen);
+    list.Add(KZDL_OP_END, 4);
+    trace_->ClearCalls();
+    KZDisplayList_Execute(list.Start());
+    ASSERT_NE(constants.device_buffer, 0u);
+    EXPECT_EQ(trace_->CallsNamed("CreateBuffer").size(), 1u);
+    EXPECT_EQ(trace_->CallsNamed("Map").size(), 2u) << "made with its constants, then the one asked upload";
+    EXPECT_EQ(trace_->CallsNamed("SetShader").size(), 2u) << "the same shaders again change nothing";
+    EXPECT_EQ(seen.vertex_constants, constants.device_buffer);
+    EXPECT_EQ(seen.pixel_constants, 0u) << "the pixel shader does not read the effect constants";
+    EXPECT_EQ(seen.vertex_shader, rhi::HandleValue(vertex));
+    const rhi::MappedSubresource memory =
+        trace_->SubresourceMemory(static_cast<rhi::Resource>(constants.device_buffer), 0);
+    ASSERT_NE(memory.data, nullptr);
+    EXPECT_EQ(std::memcmp(memory.data, block + 4, 24), 0);
 }
 
 }  // namespace

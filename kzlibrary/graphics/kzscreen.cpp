@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/graphics/kzbuiltineffect.h"
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzdisplaylist_copies.h"
@@ -298,10 +299,12 @@ void DrawScaledCopy(KZDISPLAYLIST* list, KZTEXTURE* source, const KZSCREEN_VIEWP
     list->SetViewport(rectangle);
     source->SetAddressMode(0, 3);
     source->SetAddressMode(1, 3);
+    list->BindSampler(source, 0, 1u << rhi::kStagePixel);
     list->BindTexture(source, 0, 1u << rhi::kStagePixel, nullptr);
     constexpr int32_t kTriangleList = 4;
-    DrawPrim_Draw(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), nullptr, nullptr, triangle, 3, 0, nullptr,
-                  0, 0, 0);
+    DrawPrim_Draw(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(),
+                  KZBuiltinEffect_GetPrimitiveEffect(KZBUILTIN_EFFECT_TEXTURED), nullptr, triangle, 3, 0, nullptr, 0,
+                  0, 0);
     list->SetViewport(nullptr);
 }
 

@@ -232,6 +232,34 @@ TEST_P(NullScreenTest, TheLibraryStartUpStartsTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, NullScreenTest, ::testing::Values(KZSCREEN_DEVICE_NULL));
 
+// What only a device that draws can show: the pixels of the frame.
+class OpenGlScreenTest : public ScreenTest {};
+
+// A 1280x720 game image scaled up into a 1920x1080 buffer by the textured
+// triangle. Edges are filtered against the clamped border, so only the
+// pixel centres well inside are compared.
+TEST_P(OpenGlScreenTest, ASmallerRenderSizeIsScaledToFillTheViewport) {
+    Configure(1920, 1080, 1280, 720, true);
+    ASSERT_EQ(KZScreen_Init(), 1);
+    const KZSCREEN_VIEWPORT viewport = KZScreen_GetDisplay()->viewport;
+    ASSERT_EQ(viewport.width, 1920);
+    ASSERT_EQ(viewport.height, 1080);
+    ASSERT_NE(KZScreen_GetBackBuffer(), KZScreen_GetSwapChainTexture());
+    ClearFrame(kRed);
+    const std::vector<Pixel> pixels = ReadSwapChain();
+    ASSERT_EQ(pixels.size(), size_t(1920) * 1080);
+    for (int32_t y = 4; y < 1080 - 4; y += 5) {
+        for (int32_t x = 4; x < 1920 - 4; x += 7) {
+            const Pixel& p = pixels[size_t(y) * 1920 + x];
+            ASSERT_TRUE(IsRed(p)) << x << "," << y << ": " << int(p.r) << " " << int(p.g) << " " << int(p.b) << " "
+                                  << int(p.a);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, OpenGlScreenTest, ::testing::Values(KZSCREEN_DEVICE_OPENGL),
+                         [](const ::testing::TestParamInfo<int32_t>&) { return std::string("OpenGL"); });
+
 TEST(ScreenDriverErrors, NamesFollowTheTable) {
     EXPECT_STREQ(KZScreen_DriverErrorName(0x887a0005), "DXGI_ERROR_DEVICE_REMOVED");
     EXPECT_STREQ(KZScreen_DriverErrorName(0x887a0024), "DXGI_ERROR_REMOTE_OUTOFMEMORY");

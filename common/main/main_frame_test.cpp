@@ -4,8 +4,10 @@
 
 #include <vector>
 
+#include "common/input/controllermanager.h"
 #include "common/lockstep/lockstep.h"
 #include "common/main/main_boot.h"
+#include "common/presentation/presentation.h"
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/system/kzframepacing.h"
 #include "kzlibrary/thread/kzticks.h"
@@ -83,8 +85,12 @@ protected:
 TEST_F(MainPass, RunsThirtySixStepsInOrderAndTheQuitPassStillReachesTheDraw) {
     StallWithARecentDraw();
     const int64_t drawn = Main_GetDrawnFrameCount();
+    const int64_t presentation_frames = Presentation_GetFrameCounter();
+    const int64_t controller_updates = ControllerManager_GetUpdateCount();
     EXPECT_EQ(Main_UpdateFrame(nullptr), 1);
     ASSERT_EQ(g_steps.size(), 36u);
+    EXPECT_EQ(Presentation_GetFrameCounter(), presentation_frames + 1);
+    EXPECT_EQ(ControllerManager_GetUpdateCount(), controller_updates + 1);
     for (int32_t i = 0; i < 36; ++i) EXPECT_EQ(g_steps[i], i + 1);
 
     g_steps.clear();

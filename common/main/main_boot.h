@@ -24,6 +24,8 @@ struct MAIN_GAME_HOOKS {
     uint64_t (*tune_data_packed_size)();
     // Scales one per-actor value of every actor of the AI world.
     void (*scale_actor_values)(float factor);
+    // The kind of the current game mode (the franchise is 1).
+    int32_t (*game_mode_kind)();
 };
 void Main_SetGameHooks(const MAIN_GAME_HOOKS* hooks);
 const MAIN_GAME_HOOKS* Main_GetGameHooks();

@@ -108,7 +108,10 @@ void StepSignIns(PASS& pass) { Main_UpdateSignIns(pass.stack); }
 void StepProgressMeter(PASS&) { LoadingAnimationManager_UpdateProgressMeter(); }
 void StepOverlayManager(PASS& pass) { OverlayManager_Get()->Update(pass.dt); }
 void StepPresentationCounter(PASS&) { Presentation_UpdateFrameCounter(); }
-void StepDataStoreIdle(PASS&) {}
+void StepDataStoreIdle(PASS& pass) {
+    const MAIN_GAME_HOOKS* hooks = Main_GetGameHooks();
+    GameDataStore_Get()->UpdateIdleTime(pass.dt, hooks->game_mode_kind ? hooks->game_mode_kind() : -1);
+}
 void StepRealTimeTimers(PASS& pass) { KZTimer_UpdateQueue(KZTIMER_QUEUE_REALTIME, pass.dt); }
 void StepFullScreenEffects(PASS&) {}
 void StepScreenTransitions(PASS&) {}

@@ -3,6 +3,11 @@
 #include <cstring>
 
 #include "common/audio/audio.h"
+#include "common/datastore/gamedatastore.h"
+#include "common/director/director.h"
+#include "common/gameloader/loadinganimationmanager.h"
+#include "common/input/controllermanager.h"
+#include "common/kzui/kzangelscriptresourcehandler.h"
 #include "common/kzui/kzscripthost.h"
 #include "common/kzui/kzui.h"
 #include "common/loadsavebug/loadsavebug.h"
@@ -17,6 +22,9 @@
 #include "common/media/kztimer.h"
 #include "common/media/rawdataresourcehandler.h"
 #include "common/menus/menustack.h"
+#include "common/online/online.h"
+#include "common/online/syncservice.h"
+#include "common/presentation/presentation.h"
 #include "common/savesystem/savesystem.h"
 #include "common/settings/settingsref.h"
 #include "common/userdata/userprofile.h"
@@ -94,7 +102,11 @@ void UpdateDisplayFlags() {
 
 // The game language is chosen once: the system language when its pack is
 // present, else "english".
-void StepLanguageAndStore() { Language_SelectFromSystem(); }
+void StepLanguageAndStore() {
+    GameDataStore_Get()->PreInit();
+    GameDataStore_Get()->Init();
+    Language_SelectFromSystem();
+}
 
 void StepBootScreens() { Main_LoadBootScreens(); }
 
@@ -110,7 +122,13 @@ void StepWaitForStart() {
         KZSystem_SleepMicroseconds(kStartFlagPollMicroseconds);
 }
 
-void StepEarlyModules() { UserProfile_InitTable(); }
+void StepEarlyModules() {
+    Director_StartBackgroundTasks();
+    UserProfile_InitTable();
+    Online_RegisterFrameCallback();
+    Online_InitModule();
+    Director_RegisterHandlers();
+}
 
 void StepModuleHandlers() {}
 
@@ -129,7 +147,11 @@ void StepSeedGenerators() {
 
 void StepDisplayEventHandler() { Main_RegisterDisplayEventHandler(); }
 
-void StepAudioAndPresentation() { AUDIO::Init(); }
+void StepAudioAndPresentation() {
+    AUDIO::Init();
+    Director_InitModule();
+    Presentation_InitData();
+}
 
 void StepUserInterface() {
     Main_InitKZUI();
@@ -142,7 +164,10 @@ void StepGlobalPackages() {
 
 void StepBootResources() { Main_RequestBootResources(); }
 
-void StepWaitForPackages() { WaitForLoadingThread(); }
+void StepWaitForPackages() {
+    Director_Start();
+    WaitForLoadingThread();
+}
 
 void StepModulesOnGlobalPackages() {
     LoadSaveBug_InitModule();
@@ -158,6 +183,7 @@ void StepTimerQueues() {
 void StepSaveSystemAndLockstep() {
     SaveSystem_Init();
     Lockstep_InitModule();
+    ControllerManager_ResetRequestBlock();
 }
 
 void StepEventHandlersAndLighting() {
@@ -177,10 +203,17 @@ void StepMainMenuStack() {
 }
 
 void StepManifestDevice() {}
+// Without a ready sync service there is no manifest to keep.
 void StepManifest() {}
 void StepContentDevices() {}
 
-void StepRoster() { WaitForLoadingThread(); }
+// Without a roster file the load fails and the store keeps no roster; the
+// front end then runs without one.
+void StepRoster() {
+    GAMEDATASTORE* store = GameDataStore_Get();
+    store->LoadRoster(MAIN_ROSTER_PACKAGE, true);
+    store->FinalizeRosterLoad();
+}
 
 void StepResetGameMode() {
     if (g_hooks->reset_game_mode) g_hooks->reset_game_mode();
@@ -245,7 +278,10 @@ void Main_RequestBootResources() {
     for (int32_t i = 3; i < MAIN_GLOBAL_PACKAGE_COUNT; ++i) RequestPackage(g_packages[i]);
 }
 
-void Main_RegisterResourceHandlers() { Main_RegisterGlobalLightingHandler(); }
+void Main_RegisterResourceHandlers() {
+    KZAngelScriptResourceHandler_Register();
+    Main_RegisterGlobalLightingHandler();
+}
 
 bool Main_ReadDisplayInfo(int* wide_screen_flag, int32_t* width, int32_t* height) {
     const KZSCREEN_SETTINGS& settings = KZScreen_GetDisplay()->settings;
@@ -380,8 +416,8 @@ void Main_Boot(const char* splash_package) {
     RawData_RegisterHandler();
     {
         MAIN_BOOTHELPER boot(splash_package);
-        // The sync service and the content delivery record answer "not
-        // ready" on this platform: nothing to mount or read.
+        // Nothing to mount on this platform: the service stays "not ready".
+        SyncService_Mount(KZHeap_GetGlobalHeap(), nullptr);
         boot.GlobalLoad();
         state.stopFlag = 1;
         boot.Unload();
@@ -390,4 +426,5 @@ void Main_Boot(const char* splash_package) {
     }
     state.bootScreenState = 0;
     Main_UnloadBootScreens();
+    LoadingAnimationManager_InitModule(1);
 }

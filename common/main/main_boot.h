@@ -24,6 +24,8 @@ struct MAIN_GAME_HOOKS {
     uint64_t (*tune_data_packed_size)();
     // Scales one per-actor value of every actor of the AI world.
     void (*scale_actor_values)(float factor);
+    // The kind of the current game mode (the franchise is 1).
+    int32_t (*game_mode_kind)();
 };
 void Main_SetGameHooks(const MAIN_GAME_HOOKS* hooks);
 const MAIN_GAME_HOOKS* Main_GetGameHooks();
@@ -34,6 +36,8 @@ constexpr uint64_t MAIN_SCRIPT_HEAP_BYTES = 0x2800000;
 constexpr int32_t MAIN_UI_CAPACITY = 131072;
 constexpr int32_t MAIN_GLOBAL_LOAD_STEP_COUNT = 34;
 constexpr string_crc MAIN_BOOTUP_CONTEXT = 0x2d94f3beu;
+// The roster the game data store loads at the end of the global load.
+constexpr const char* MAIN_ROSTER_PACKAGE = "roster.iff";
 constexpr string_crc MAIN_MENU_STACK_NAME = 0x1F1A625Au;  // "Main"
 
 // Called once by KZMain with the splash package's file name.

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/datastore/gamedatastore.h"
+#include "common/director/director.h"
+#include "common/input/controllermanager.h"
+#include "common/kzui/kzangelscriptresourcehandler.h"
 #include "common/kzui/kzscripthost.h"
 #include "common/kzui/kzui.h"
 #include "common/main/main_bootscreens.h"
@@ -14,8 +18,11 @@
 #include "kzlibrary/graphics/kzdisplaysettings.h"
 #include "common/media/kztimer.h"
 #include "common/menus/menustack.h"
+#include "common/online/online.h"
+#include "common/presentation/presentation.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/heap/kzheapinterface.h"
+#include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/scene/kzdisplayevent.h"
 #include "kzlibrary/system/kzframepacing.h"
 
@@ -52,7 +59,7 @@ TEST(MainBoot, TheDisplayRecordFlagsDisplaysWiderThanFourToThreeAsWideScreen) {
 
 // The global load runs once per process: one test walks it and checks what it leaves.
 TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
-    static const MAIN_GAME_HOOKS hooks = {nullptr, nullptr, SortNames, ResetMode, ClearSeeds, SliderBytes, nullptr};
+    static const MAIN_GAME_HOOKS hooks = {nullptr, nullptr, SortNames, ResetMode, ClearSeeds, SliderBytes, nullptr, nullptr};
     // What the init list and the boot's first step do in the program.
     LoadingThread_Get()->Init();
     Display_SetInfoSource(Main_ReadDisplayInfo);
@@ -124,6 +131,18 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
         EXPECT_NE(Main_GetGlobalPackageResult(i), -1) << files[i];  // the completion arrived
         EXPECT_NE(Main_GetGlobalPackageResult(i), 0) << files[i];   // and told the failure
     }
+
+    // The services the load starts: the roster load without a roster file
+    // failed cleanly, the script packages have their handler.
+    EXPECT_TRUE(GameDataStore_Get()->IsInitialized());
+    EXPECT_EQ(GameDataStore_Get()->GetRosterState(), GAMEDATASTORE::ROSTER_NONE);
+    EXPECT_NE(GameDataStore_Get()->GetRosterLoadResult(), 0);
+    EXPECT_FALSE(Roster_IsReady());
+    EXPECT_EQ(ControllerManager_GetRequestBlock()->active, 1);
+    EXPECT_TRUE(Online_IsStarted());
+    EXPECT_TRUE(Director_IsStarted());
+    EXPECT_TRUE(Presentation_IsDataStarted());
+    EXPECT_EQ(KZResource_GetGlobal()->Find(KZANGELSCRIPT_RESOURCE_TYPE), KZAngelScript_GetResourceHandler());
 
     // A display event with a non-zero flag leaves the canvas alone.
     KZDisplayEvent_Send(1);  // a non-zero flag is ignored

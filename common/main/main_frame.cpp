@@ -1,6 +1,10 @@
 #include "common/main/main_frame.h"
 
 #include "common/audio/audio.h"
+#include "common/datastore/gamedatastore.h"
+#include "common/gamedataheap/gamedataheap.h"
+#include "common/gameloader/loadinganimationmanager.h"
+#include "common/input/controllermanager.h"
 #include "common/kzui/kzui.h"
 #include "common/loadsavebug/loadsavebug.h"
 #include "common/lockstep/lockstep.h"
@@ -8,6 +12,9 @@
 #include "common/main/main_boot.h"
 #include "common/media/kztimer.h"
 #include "common/menus/menustack.h"
+#include "common/online/online.h"
+#include "common/overlay/overlaymanager.h"
+#include "common/presentation/presentation.h"
 #include "common/savesystem/savesystem.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzscreenframe.h"
@@ -16,15 +23,10 @@
 #include "kzlibrary/system/kzframepacing.h"
 #include "kzlibrary/system/kzmain_services.h"
 #include "kzlibrary/system/kzrandom.h"
+#include "kzlibrary/text/kzglyphsets.h"
 #include "kzlibrary/thread/kzticks.h"
 
 namespace {
-
-// Reads the controller state of the local ports for the lockstep layer.
-class MAIN_LOCAL_INPUT final : public LOCKSTEP_INPUT_SOURCE {
-    uint32_t ReadPort(int32_t) override { return 0; }
-};
-MAIN_LOCAL_INPUT g_local_input;
 
 MENUKIT_MENU_STACK* g_main_stack = nullptr;
 int32_t g_main_stack_id = -1;
@@ -81,14 +83,18 @@ void StepTelemetry(PASS&) {}
 // notices them on its next update, so no re-enumeration is asked for.
 void StepControllerEnumeration(PASS&) {}
 void StepLockstepInput(PASS& pass) { Main_UpdateLockstepInput(pass.dt); }
-void StepControllerManager(PASS&) {}
-void StepDataHeaps(PASS&) {}
-void StepGlyphSets(PASS&) {}
+void StepControllerManager(PASS& pass) { ControllerManager_Update(pass.stack); }
+void StepDataHeaps(PASS&) {
+    DataHeap_GetGame()->Update();
+    DataHeap_GetLoading()->Update();
+    DataHeap_GetPregameEnvironment()->Update();
+}
+void StepGlyphSets(PASS& pass) { GameText_UpdateGlyphSets(pass.dt); }
 void StepAudioFade(PASS& pass) { Audio_UpdateFade(pass.dt); }
 void StepMoviePause(PASS&) {}
 void StepLoadSaveBug(PASS& pass) { LoadSaveBug_UpdateModule(pass.dt); }
-void StepDataStoreLoader(PASS&) {}
-void StepOnline(PASS&) {}
+void StepDataStoreLoader(PASS&) { GameDataStore_Get()->UpdateLoader(); }
+void StepOnline(PASS& pass) { Online_UpdateModule(pass.stack); }
 void StepMenuPlayerTextures(PASS&) {}
 void StepDeferredReleases(PASS&) { LoadingThread_Get()->Pump(); }
 void StepMenuUpdate(PASS& pass) { Menu_UpdateStack(pass.stack_id, pass.dt); }
@@ -99,17 +105,20 @@ void StepUiPointer(PASS&) {}
 void StepMusicNotices(PASS&) {}
 void StepNewContentOverlay(PASS&) {}
 void StepSignIns(PASS& pass) { Main_UpdateSignIns(pass.stack); }
-void StepProgressMeter(PASS&) {}
-void StepOverlayManager(PASS&) {}
-void StepPresentationCounter(PASS&) {}
-void StepDataStoreIdle(PASS&) {}
+void StepProgressMeter(PASS&) { LoadingAnimationManager_UpdateProgressMeter(); }
+void StepOverlayManager(PASS& pass) { OverlayManager_Get()->Update(pass.dt); }
+void StepPresentationCounter(PASS&) { Presentation_UpdateFrameCounter(); }
+void StepDataStoreIdle(PASS& pass) {
+    const MAIN_GAME_HOOKS* hooks = Main_GetGameHooks();
+    GameDataStore_Get()->UpdateIdleTime(pass.dt, hooks->game_mode_kind ? hooks->game_mode_kind() : -1);
+}
 void StepRealTimeTimers(PASS& pass) { KZTimer_UpdateQueue(KZTIMER_QUEUE_REALTIME, pass.dt); }
 void StepFullScreenEffects(PASS&) {}
 void StepScreenTransitions(PASS&) {}
 void StepAudioLoops(PASS& pass) { Audio_UpdateLoops(pass.dt); }
-void StepLoadingFreeze(PASS&) {}
+void StepLoadingFreeze(PASS&) { LoadingAnimationManager_Freeze(); }
 void StepGameLoader(PASS& pass) { Audio_UpdateMenuTime(pass.dt); }
-void StepStoryRequests(PASS&) {}
+void StepStoryRequests(PASS&) { Presentation_UpdateStoryRequests(); }
 void StepDraw(PASS& pass) { Draw(pass); }
 void StepReturn(PASS&) {}
 
@@ -163,7 +172,7 @@ int32_t Main_NextStallState(int32_t stall, int32_t status) {
 
 void Main_UpdateLockstepInput(float dt) {
     const uint8_t random_byte = static_cast<uint8_t>(KZRandom_Next(KZRandom_GetGlobal()) & 0xFF);
-    Lockstep_BeginFrame(dt, 0, random_byte, &g_local_input);
+    Lockstep_BeginFrame(dt, 0, random_byte, ControllerManager_GetInputSource());
     uint32_t missing = 0;
     int32_t frame_index = 0;
     int32_t status = LOCKSTEP_POLL_WAITING;
@@ -173,9 +182,10 @@ void Main_UpdateLockstepInput(float dt) {
     const int32_t stall = Main_GetFramePacingMode();
     const int32_t next = Main_NextStallState(stall, status);
     if (next != stall) Main_SetFramePacingMode(next);
+    Online_TrackLockstepWait(status);
     LockstepQos_NoteFrame(status != LOCKSTEP_POLL_ON_TIME);
     if (Lockstep_GetMode() > 1) LockstepQos_SetSlotValue(Lockstep_GetLocalSlotValue());
-    Lockstep_EndFrame(dt);
+    Online_HandleDisconnectedSlots(Lockstep_EndFrame(dt));
 }
 
 MAIN_DRAW_DECISION Main_DecideDraw(uint64_t now, uint64_t last_draw, uint64_t ticks_per_second, int32_t stall,

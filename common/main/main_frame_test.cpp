@@ -4,8 +4,11 @@
 
 #include <vector>
 
+#include "common/datastore/gamedatastore.h"
+#include "common/input/controllermanager.h"
 #include "common/lockstep/lockstep.h"
 #include "common/main/main_boot.h"
+#include "common/presentation/presentation.h"
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/system/kzframepacing.h"
 #include "kzlibrary/thread/kzticks.h"
@@ -83,8 +86,12 @@ protected:
 TEST_F(MainPass, RunsThirtySixStepsInOrderAndTheQuitPassStillReachesTheDraw) {
     StallWithARecentDraw();
     const int64_t drawn = Main_GetDrawnFrameCount();
+    const int64_t presentation_frames = Presentation_GetFrameCounter();
+    const int64_t controller_updates = ControllerManager_GetUpdateCount();
     EXPECT_EQ(Main_UpdateFrame(nullptr), 1);
     ASSERT_EQ(g_steps.size(), 36u);
+    EXPECT_EQ(Presentation_GetFrameCounter(), presentation_frames + 1);
+    EXPECT_EQ(ControllerManager_GetUpdateCount(), controller_updates + 1);
     for (int32_t i = 0; i < 36; ++i) EXPECT_EQ(g_steps[i], i + 1);
 
     g_steps.clear();
@@ -96,7 +103,7 @@ TEST_F(MainPass, RunsThirtySixStepsInOrderAndTheQuitPassStillReachesTheDraw) {
 }
 
 TEST_F(MainPass, ASkippedDrawDuringAGameScalesTheActorsOncePerPass) {
-    static const MAIN_GAME_HOOKS hooks = {GameRuns, nullptr, nullptr, nullptr, nullptr, nullptr, RecordScale};
+    static const MAIN_GAME_HOOKS hooks = {GameRuns, nullptr, nullptr, nullptr, nullptr, nullptr, RecordScale, nullptr};
     Main_SetGameHooks(&hooks);
     Main_RequestPresentInterval(0, 2, 0);
     StallWithARecentDraw();
@@ -108,6 +115,23 @@ TEST_F(MainPass, ASkippedDrawDuringAGameScalesTheActorsOncePerPass) {
     StallWithARecentDraw();
     Main_UpdateFrame(nullptr);
     EXPECT_EQ(g_scales.size(), 1u);  // no game: nothing scaled
+}
+
+int32_t FranchiseKind() { return 1; }
+
+TEST_F(MainPass, TheUsersIdleTimeCountsOnlyWhileAFranchiseRuns) {
+    const double idle = GameDataStore_Get()->GetIdleTime();
+    Main_SetLastFrameTick(KZSystem_GetTicks() - KZSystem_GetTicksPerSecond());  // clamped to a fifteenth
+    StallWithARecentDraw();
+    Main_UpdateFrame(nullptr);
+    EXPECT_EQ(GameDataStore_Get()->GetIdleTime(), idle);  // no mode kind: not a franchise
+
+    static const MAIN_GAME_HOOKS hooks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, FranchiseKind};
+    Main_SetGameHooks(&hooks);
+    Main_SetLastFrameTick(KZSystem_GetTicks() - KZSystem_GetTicksPerSecond());
+    StallWithARecentDraw();
+    Main_UpdateFrame(nullptr);
+    EXPECT_NEAR(GameDataStore_Get()->GetIdleTime() - idle, 0.06666667, 1e-6);
 }
 
 TEST_F(MainPass, OfflineLockstepInputKeepsTheStallStateAndLeavesAStallWhenOnTime) {

@@ -17,22 +17,35 @@ bool RawData_Relocate(RAWDATA_RESOURCE* item, const void* begin, const void* end
     return true;
 }
 
+void* ResourceItem_FindData(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package,
+                            KZRESOURCECONTEXT* context) {
+    return context ? ResourceContext_FindByType(record, context, KZRESOURCE_SECTION::DRAM)
+                   : ResourceContext_FindByType(record, package, KZRESOURCE_SECTION::DRAM);
+}
+
+bool ResourceItem_GetSection(const void* item, std::size_t item_bytes, KZSTATICCONTEXT_FILE* package,
+                             KZRESOURCECONTEXT* context, const void** begin, const void** end) {
+    const KZSTATICCONTEXT_FILE* owner = package ? package : (context ? context->package : nullptr);
+    const KZSTATICCONTEXT_SECTION* section = KZStaticContext_FindSectionHolding(owner, item);
+    if (!section) return false;
+    const auto* first = reinterpret_cast<const unsigned char*>(section->memory_block);
+    const unsigned char* last = first + section->size;
+    // The item itself must lie whole inside the block before it is read.
+    if (last - static_cast<const unsigned char*>(item) < static_cast<std::ptrdiff_t>(item_bytes)) return false;
+    *begin = first;
+    *end = last;
+    return true;
+}
+
 int RAWDATA_RESOURCE_HANDLER::Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package,
                                    KZRESOURCECONTEXT* context) {
-    auto* item = static_cast<RAWDATA_RESOURCE*>(
-        context ? ResourceContext_FindByType(record, context, KZRESOURCE_SECTION::DRAM)
-                : ResourceContext_FindByType(record, package, KZRESOURCE_SECTION::DRAM));
+    auto* item = static_cast<RAWDATA_RESOURCE*>(ResourceItem_FindData(record, package, context));
     if (!item) return 0;
     // Set up once: the record keeps its address when asked again.
     if (record->initialised) return 1;
-    const KZSTATICCONTEXT_FILE* owner = package ? package : (context ? context->package : nullptr);
-    const KZSTATICCONTEXT_SECTION* section = KZStaticContext_FindSectionHolding(owner, item);
-    if (!section) return 0;
-    const auto* begin = reinterpret_cast<const unsigned char*>(section->memory_block);
-    const unsigned char* end = begin + section->size;
-    // The item itself must lie whole inside the block before it is read.
-    if (end - reinterpret_cast<const unsigned char*>(item) < static_cast<std::ptrdiff_t>(sizeof(RAWDATA_RESOURCE)))
-        return 0;
+    const void* begin = nullptr;
+    const void* end = nullptr;
+    if (!ResourceItem_GetSection(item, sizeof(RAWDATA_RESOURCE), package, context, &begin, &end)) return 0;
     return RawData_Relocate(item, begin, end) ? 1 : 0;
 }
 

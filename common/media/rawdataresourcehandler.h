@@ -3,6 +3,7 @@
 // arrive this way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kzlibrary/resource/kzresourcehandler.h"
@@ -48,6 +49,15 @@ void RawData_RegisterHandler();
 // [begin, end): false (item unchanged) when the bytes it names would not lie
 // inside that block.
 bool RawData_Relocate(RAWDATA_RESOURCE* item, const void* begin, const void* end);
+
+// Shared by the handlers whose data items link into their own package: the
+// record's data item (section "DRAM"), null when it has none; and the bounds
+// of the package section holding an item of item_bytes, false when no section
+// holds it or the item does not lie whole inside it.
+void* ResourceItem_FindData(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package,
+                            KZRESOURCECONTEXT* context);
+bool ResourceItem_GetSection(const void* item, std::size_t item_bytes, KZSTATICCONTEXT_FILE* package,
+                             KZRESOURCECONTEXT* context, const void** begin, const void** end);
 
 // The bytes of a raw-data resource of the context (a zero name finds the first
 // one): true with the address and size when the resource is set up and holds

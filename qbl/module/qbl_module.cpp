@@ -9,6 +9,8 @@
 namespace {
 bool g_started = false;
 
+int32_t CurrentModeKind() { return static_cast<int32_t>(GameMode_GetKind()); }
+
 // What the boot and the main loop reach in this layer.
 const MAIN_GAME_HOOKS kGameHooks = {
     /*is_game_active=*/nullptr,
@@ -18,6 +20,7 @@ const MAIN_GAME_HOOKS kGameHooks = {
     /*clear_playoff_seeds=*/GameMode_ClearPlayoffSeeds,
     /*tune_data_packed_size=*/nullptr,
     /*scale_actor_values=*/nullptr,
+    /*game_mode_kind=*/CurrentModeKind,
 };
 }  // namespace
 

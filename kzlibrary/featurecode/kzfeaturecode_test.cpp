@@ -194,18 +194,39 @@ TEST(KzFeatureCodes, OverridesApplyElementZeroOfTheSameTypeAndReportUnknownNames
     EXPECT_EQ(output.lines, std::vector<std::string>{"unknown feature code\n"});
 }
 
-// The development device, standing in for "DEBUG:" while a test runs.
+// The development device, standing in for "DEBUG:" while a test runs. A
+// "DEBUG:" device the file module's start-up mounted (when an earlier test ran
+// the process's init list) steps aside meanwhile and comes back afterwards.
 class DEBUG_DEVICE {
 public:
     DEBUG_DEVICE() {
         KZRESULT result;
+        mounted_ = KZFile_Get()->FindDevice(kName);
+        if (mounted_) KZFile_Get()->UnregisterDevice(&result, kName);
         KZFile_Get()->RegisterDevice(&result, &device);
+        EXPECT_EQ(result, KZRESULT_SUCCESS);
     }
     ~DEBUG_DEVICE() {
         KZRESULT result;
-        KZFile_Get()->UnregisterDevice(&result, KZStringCrcConst("DEBUG:"));
+        KZFile_Get()->UnregisterDevice(&result, kName);
+        if (mounted_) KZFile_Get()->RegisterDevice(&result, mounted_);
     }
+    static constexpr string_crc kName = KZStringCrcConst("DEBUG:");
     kzfile_testing::LOGGING_DEVICE device{"DEBUG:"};
+
+private:
+    KZFILEDEVICE* mounted_ = nullptr;
+};
+
+// The registration switch as a test found it: the process's init list (which
+// an earlier test may have run) closes it for good.
+class FEATURECODE_REGISTRATION {
+public:
+    FEATURECODE_REGISTRATION() : was_open_(Codes()->registration_open) { Codes()->registration_open = true; }
+    ~FEATURECODE_REGISTRATION() { Codes()->registration_open = was_open_; }
+
+private:
+    bool was_open_;
 };
 
 TEST(KzFeatureCodes, TheDebugFileIsReadWholeOrNotAtAll) {
@@ -230,6 +251,7 @@ TEST(KzFeatureCodes, TheDebugFileIsReadWholeOrNotAtAll) {
 }
 
 TEST(KzFeatureCodes, ApplyingTheChannelCodesOpensTheFilterAndInitDumpsTheList) {
+    FEATURECODE_REGISTRATION registration;
     CAPTURED_OUTPUT output;
     DEBUG_DEVICE debug;
     debug.device.files["kzfeaturecodes.dbg"] = "KZTEST_COUNT 6";
@@ -253,7 +275,6 @@ TEST(KzFeatureCodes, ApplyingTheChannelCodesOpensTheFilterAndInitDumpsTheList) {
     EXPECT_EQ(Codes()->GetBool(KZStringCrcConst("KZTEST_LATE")), 1);
     Codes()->NotifyAll();
     EXPECT_EQ(late.notified, 0);
-    Codes()->registration_open = true;
 }
 
 TEST(KzFeatureCodes, CachedOverridesTravelInTheWireForm) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
+#include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kzstaterecords.h"
 #include "kzlibrary/graphics/kztexture.h"
@@ -51,14 +53,19 @@ TEST(BindingRecordSampler, FilterFollowsTheWord) {
     }
 }
 
+// An 8 x 8 texture whose own record biases by 0.25 and keeps to levels 1-6.
+bool MakeBiasedTexture(KZTEXTURE* texture) {
+    if (KZTexture_Create(texture, 28, 8, 8, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_SAMPLED, nullptr, 1, 0, __LINE__) != 1)
+        return false;
+    texture->sampler_defaults.lod_bias = 0.25f;
+    texture->sampler_defaults.min_lod = 1.0f;
+    texture->sampler_defaults.max_lod = 6.0f;
+    return true;
+}
+
 TEST(BindingRecordSampler, TextureAddsItsBiasAndNarrowsTheDetailRange) {
     KZTEXTURE texture;
-    ASSERT_EQ(KZTexture_Create(&texture, 28, 8, 8, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_SAMPLED, nullptr, 1, 0,
-                               __LINE__),
-              1);
-    texture.sampler_defaults.lod_bias = 0.25f;
-    texture.sampler_defaults.min_lod = 1.0f;
-    texture.sampler_defaults.max_lod = 6.0f;
+    ASSERT_TRUE(MakeBiasedTexture(&texture));
     KZBINDING_RECORD record = Record(kDefaultWord | 31u << 15);
     record.lod_bias = 0.5f;
     record.min_lod = 0.0f;
@@ -76,6 +83,35 @@ TEST(BindingRecordSampler, TextureAddsItsBiasAndNarrowsTheDetailRange) {
     // The texture's own record does not add its bias twice.
     KZBindingRecord_BuildSamplerDesc(&texture.sampler_defaults, &texture, &desc);
     EXPECT_FLOAT_EQ(desc.mip_lod_bias, 0.25f);
+    texture.Destroy();
+}
+
+// What the recorder copies of a texture into Sampler and Texture commands
+// samples as the texture's own record does: its bias counted once.
+TEST(BindingRecordSampler, CopiesOfATexturesOwnRecordAddItsBiasOnce) {
+    KZTEXTURE texture;
+    ASSERT_TRUE(MakeBiasedTexture(&texture));
+    rhi::SamplerDesc own;
+    KZBindingRecord_BuildSamplerDesc(&texture.sampler_defaults, &texture, &own);
+    ASSERT_FLOAT_EQ(own.mip_lod_bias, 0.25f);
+
+    const KZDISPLAYLIST_TEXTURE_LINK& link = KZDisplayList_EngineTextureLink;
+    alignas(8) uint8_t sampler_command_record[sizeof(KZBINDING_RECORD)] = {};
+    alignas(8) uint8_t texture_command_record[sizeof(KZBINDING_RECORD)] = {};
+    link.sampler_record(&texture, sampler_command_record);
+    int upload = 0;
+    link.texture_record(&texture, nullptr, 0, texture_command_record, &upload);
+    for (const uint8_t* bytes : {sampler_command_record, texture_command_record}) {
+        KZBINDING_RECORD copy;
+        std::memcpy(&copy, bytes, sizeof copy);
+        EXPECT_EQ(copy.texture, &texture);
+        EXPECT_EQ(copy.sampler, texture.sampler_defaults.sampler);
+        rhi::SamplerDesc desc;
+        KZBindingRecord_BuildSamplerDesc(&copy, copy.texture, &desc);
+        EXPECT_FLOAT_EQ(desc.mip_lod_bias, own.mip_lod_bias) << "the texture's bias counted once";
+        EXPECT_FLOAT_EQ(desc.min_lod, own.min_lod);
+        EXPECT_FLOAT_EQ(desc.max_lod, own.max_lod);
+    }
     texture.Destroy();
 }
 

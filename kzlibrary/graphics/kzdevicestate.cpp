@@ -103,6 +103,8 @@ struct SharedBuffers {
     uint32_t vertex_oversized = 0;
     uint32_t index_oversized = 0;
     std::vector<uint32_t> size_classes;  // constant buffers by size / 16
+    uint32_t fan_indices = 0;
+    uint32_t quad_indices = 0;
 };
 SharedBuffers g_shared;
 
@@ -161,7 +163,45 @@ bool WriteRing(rhi::Context& context, uint32_t* ring, uint32_t* position, uint32
     return true;
 }
 
+// An immutable index buffer of 32-bit indices, made once per device.
+template <class Fill>
+uint32_t SharedIndexBuffer(uint32_t SharedBuffers::*member, uint32_t count, Fill fill) {
+    rhi::Device* device = KZGraphics_GetDevice();
+    if (!device) return 0;
+    uint32_t& buffer = Shared().*member;
+    if (buffer) return buffer;
+    std::vector<uint32_t> indices(count);
+    fill(indices.data());
+    rhi::BufferDesc desc;
+    desc.byte_width = count * uint32_t(sizeof(uint32_t));
+    desc.usage = rhi::kUsageImmutable;
+    desc.bind_flags = rhi::kBindIndexBuffer;
+    const rhi::SubresourceData data{indices.data(), 0, 0};
+    rhi::Resource made = rhi::Resource::kNull;
+    if (device->CreateBuffer(desc, &data, &made) == rhi::Status::kOk) buffer = rhi::HandleValue(made);
+    return buffer;
+}
+
 }  // namespace
+
+uint32_t KZDevice_GetFanIndexBuffer() {
+    return SharedIndexBuffer(&SharedBuffers::fan_indices, KZDEVICE_FAN_TRIANGLES * 3, [](uint32_t* out) {
+        for (uint32_t i = 0; i < KZDEVICE_FAN_TRIANGLES; ++i) {
+            *out++ = 0;
+            *out++ = i + 1;
+            *out++ = i + 2;
+        }
+    });
+}
+
+uint32_t KZDevice_GetQuadIndexBuffer() {
+    return SharedIndexBuffer(&SharedBuffers::quad_indices, KZDEVICE_QUADS * 6, [](uint32_t* out) {
+        for (uint32_t q = 0; q < KZDEVICE_QUADS; ++q) {
+            const uint32_t corner = 4 * q;
+            for (uint32_t offset : {0u, 1u, 2u, 0u, 2u, 3u}) *out++ = corner + offset;
+        }
+    });
+}
 
 KZDEVICE_STATE_CACHE* KZDeviceState_Get() { return &g_cache; }
 

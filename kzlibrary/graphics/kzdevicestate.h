@@ -125,6 +125,15 @@ void KZDeviceState_BindMatrixConstants(const void* bytes, uint32_t size);
 // holding the bytes; 0 without a device.
 uint32_t KZDevice_GetConstantBuffer(const void* bytes, uint32_t size);
 
+// The shared index buffers that turn fans and quads into triangle lists:
+// immutable, 32-bit indices, made once per device (0 without one). The fan
+// buffer holds 256 triangles (0, i + 1, i + 2); the quad buffer 2,048 quads
+// (4q, 4q + 1, 4q + 2, 4q, 4q + 2, 4q + 3).
+constexpr uint32_t KZDEVICE_FAN_TRIANGLES = 256;
+constexpr uint32_t KZDEVICE_QUADS = 2048;
+uint32_t KZDevice_GetFanIndexBuffer();
+uint32_t KZDevice_GetQuadIndexBuffer();
+
 // The alpha form of a colour blend factor (factors 0-19; others answer 0).
 uint32_t KZDevice_BlendAlphaEquivalent(uint32_t factor);
 // Writes bytes into a dynamic buffer through a write-discard mapping; nothing

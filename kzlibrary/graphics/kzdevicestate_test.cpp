@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -225,3 +226,49 @@ TEST_F(DeviceStateTest, ShadersAndInputLayoutAreSentOnlyOnChange)
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint32_t> BufferIndices(rhi::Device* device, rhi::TraceDevice* trace, uint32_t buffer, uint32_t bytes) {
+    rhi::TextureDesc desc;
+    if (!device->GetResourceDesc(static_cast<rhi::Resource>(buffer), &desc) || desc.width != bytes) return {};
+    const rhi::MappedSubresource memory = trace->SubresourceMemory(static_cast<rhi::Resource>(buffer), 0);
+    if (!memory.data) return {};
+    std::vector<uint32_t> indices(bytes / 4);
+    std::memcpy(indices.data(), memory.data, bytes);
+    return indices;
+}
+
+}  // namespace
+
+TEST_F(SharedBufferTest, FanAndQuadIndexBuffersHoldTriangleListsAndFollowTheDevice)
+{
+    const uint32_t fan = KZDevice_GetFanIndexBuffer();
+    const uint32_t quad = KZDevice_GetQuadIndexBuffer();
+    ASSERT_NE(fan, 0u);
+    ASSERT_NE(quad, 0u);
+    EXPECT_NE(fan, quad);
+    EXPECT_EQ(KZDevice_GetFanIndexBuffer(), fan) << "made once";
+    EXPECT_EQ(KZDevice_GetQuadIndexBuffer(), quad);
+
+    const std::vector<uint32_t> fan_indices = BufferIndices(device_.get(), trace_, fan, 3072);
+    ASSERT_EQ(fan_indices.size(), 768u);
+    EXPECT_EQ(std::vector<uint32_t>(fan_indices.begin(), fan_indices.begin() + 6), (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(std::vector<uint32_t>(fan_indices.end() - 3, fan_indices.end()), (std::vector<uint32_t>{0, 256, 257}));
+
+    const std::vector<uint32_t> quad_indices = BufferIndices(device_.get(), trace_, quad, 49152);
+    ASSERT_EQ(quad_indices.size(), 12288u);
+    EXPECT_EQ(std::vector<uint32_t>(quad_indices.begin(), quad_indices.begin() + 12),
+              (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+    EXPECT_EQ(std::vector<uint32_t>(quad_indices.end() - 6, quad_indices.end()),
+              (std::vector<uint32_t>{8188, 8189, 8190, 8188, 8190, 8191}));
+
+    // A new device (even at the same address) gets buffers of its own.
+    KZGraphics_SetDevice(device_.get());
+    const size_t made = trace_->CallsNamed("CreateBuffer").size();
+    KZDevice_GetFanIndexBuffer();
+    EXPECT_EQ(trace_->CallsNamed("CreateBuffer").size(), made + 1);
+
+    KZGraphics_SetDevice(nullptr);
+    EXPECT_EQ(KZDevice_GetFanIndexBuffer(), 0u) << "nothing without a device";
+}

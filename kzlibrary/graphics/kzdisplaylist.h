@@ -305,8 +305,10 @@ struct KZDISPLAYLIST_CLEAR_EFFECT {
 void KZDisplayList_SetClearEffect(const KZDISPLAYLIST_CLEAR_EFFECT* effect);
 
 // The shared index buffers of fans (256 triangles, 32-bit indices, 3,072 bytes)
-// and quads (2,048 quads, 49,152 bytes) as device buffers.
-void KZDisplayList_SetSharedIndexBuffers(void* fan_buffer, void* quad_buffer);
+// and quads (2,048 quads, 49,152 bytes): the device buffer handles the
+// IndexBuffer commands of fans and quads carry, installed when a device starts
+// (0: none, and fans and quads are then not drawn).
+void KZDisplayList_SetSharedIndexBuffers(uint32_t fan_buffer, uint32_t quad_buffer);
 
 // Once, when the graphics device starts: the viewport emitter and the two
 // shared constant buffers (23 and 2 elements).

@@ -45,8 +45,8 @@ const KZDISPLAYLIST_TEXTURE_LINK* g_texture_link = &KZDisplayList_EngineTextureL
 const KZDISPLAYLIST_CLEAR_EFFECT* g_clear_effect = nullptr;
 KZDISPLAYLIST_VIEWPORT_EMITTER g_viewport_emitter = KZDisplayList_EmitViewport;
 KZDISPLAYLIST_BACKBUFFER_SOURCE g_backbuffer_source = nullptr;
-void* g_fan_buffer = nullptr;
-void* g_quad_buffer = nullptr;
+uint32_t g_fan_buffer = 0;
+uint32_t g_quad_buffer = 0;
 KZTEXTURE* g_shared_element_buffer = nullptr;
 KZTEXTURE* g_shared_bank_buffer = nullptr;
 bool g_module_started = false;
@@ -153,7 +153,7 @@ void KZDisplayList_SetViewportEmitter(KZDISPLAYLIST_VIEWPORT_EMITTER emitter) {
     g_viewport_emitter = emitter ? emitter : KZDisplayList_EmitViewport;
 }
 void KZDisplayList_SetBackBufferSource(KZDISPLAYLIST_BACKBUFFER_SOURCE source) { g_backbuffer_source = source; }
-void KZDisplayList_SetSharedIndexBuffers(void* fan_buffer, void* quad_buffer) {
+void KZDisplayList_SetSharedIndexBuffers(uint32_t fan_buffer, uint32_t quad_buffer) {
     g_fan_buffer = fan_buffer;
     g_quad_buffer = quad_buffer;
 }
@@ -654,11 +654,15 @@ void WriteVertexData(KZDISPLAYLIST_COMMON* list, uint32_t stride, uint32_t bytes
     KZDisplayList_PutPointer(command, 16, data);
 }
 
-void WriteSharedIndexBuffer(KZDISPLAYLIST_COMMON* list, void* buffer, uint32_t bytes) {
+// The executor binds the command's device buffer handle, as it does for an
+// index buffer of the list's own.
+bool WriteSharedIndexBuffer(KZDISPLAYLIST_COMMON* list, uint32_t buffer, uint32_t bytes) {
+    if (!buffer) return false;
     uint8_t* command = list->WriteCommand(KZDL_OP_INDEX_BUFFER, KZDL_SIZE_INDEX_BUFFER, KZDL_INDEX_FORMAT_32);
-    if (!command) return;
+    if (!command) return false;
     KZDisplayList_Put<uint32_t>(command, 8, bytes);
-    KZDisplayList_PutPointer(command, 24, buffer);
+    KZDisplayList_Put<uint64_t>(command, 24, buffer);
+    return true;
 }
 
 // Clears the bound streams, flushes, and writes the user's vertices (copied to
@@ -702,7 +706,7 @@ void KZDISPLAYLIST_COMMON::DrawUserVertices(int32_t type, uint32_t vertex_count,
                 std::memcpy(copy + stride, vertices + uint64_t{done + 1} * stride, uint64_t{piece + 1} * stride);
                 WriteVertexData(this, stride, (piece + 2) * stride, copy);
             }
-            WriteSharedIndexBuffer(this, g_fan_buffer, kFanBufferBytes);
+            if (!WriteSharedIndexBuffer(this, g_fan_buffer, kFanBufferBytes)) return;
             DrawIndexed(kTopologyTriangleList, piece * 3, 0, 0, instance_count, 0);
             done += piece;
         }
@@ -711,7 +715,7 @@ void KZDISPLAYLIST_COMMON::DrawUserVertices(int32_t type, uint32_t vertex_count,
     if (type == kTypeQuads) {
         // The shared quad buffer holds 2,048 quads; further quads use a base vertex.
         const uint32_t quads = vertex_count / 4;
-        WriteSharedIndexBuffer(this, g_quad_buffer, kQuadBufferBytes);
+        if (!WriteSharedIndexBuffer(this, g_quad_buffer, kQuadBufferBytes)) return;
         for (uint32_t done = 0; done < quads;) {
             const uint32_t piece = std::min(quads - done, kQuadCapacity);
             DrawIndexed(kTopologyTriangleList, piece * 6, 0, static_cast<int32_t>(done * 4), instance_count, 0);

@@ -68,14 +68,15 @@ KZDISPLAYLIST_CLEAR_EFFECT MakeClearEffect() {
     return effect;
 }
 
-int g_fan_buffer, g_quad_buffer;  // their addresses stand for the device buffers
+// Stand-ins for the device buffer handles of the shared index buffers.
+constexpr uint32_t kFanBufferHandle = 0x1F1, kQuadBufferHandle = 0x2F2;
 
 class Recording : public ::testing::Test {
 protected:
     void SetUp() override {
         KZDisplayList_SetTextureLink(&link);
         KZDisplayList_InitModule();  // the first call makes the shared constant buffers
-        KZDisplayList_SetSharedIndexBuffers(&g_fan_buffer, &g_quad_buffer);
+        KZDisplayList_SetSharedIndexBuffers(kFanBufferHandle, kQuadBufferHandle);
         g_clear_log = {};
         list = KZDisplayListPool_Acquire(1, 0.0f);
         ASSERT_NE(list, nullptr);
@@ -84,7 +85,7 @@ protected:
         if (list) KZDisplayListPool_Submit(list, 0);
         KZDisplayList_SetTextureLink(nullptr);
         KZDisplayList_SetClearEffect(nullptr);
-        KZDisplayList_SetSharedIndexBuffers(nullptr, nullptr);
+        KZDisplayList_SetSharedIndexBuffers(0, 0);
     }
     // The commands written since the mark.
     std::vector<RecordedCommand> CommandsSince(const uint8_t* mark) {
@@ -307,11 +308,11 @@ TEST_F(Recording, UserFansAndQuadsBecomeIndexedTriangleLists) {
     struct Case {
         int32_t type;
         uint32_t vertices;
-        const void* buffer;
+        uint64_t buffer;
         uint32_t buffer_bytes;
         uint32_t indices;
     };
-    const Case cases[] = {{6, 3, &g_fan_buffer, 3072, 3}, {19, 7, &g_quad_buffer, 49152, 6}};
+    const Case cases[] = {{6, 3, kFanBufferHandle, 3072, 3}, {19, 7, kQuadBufferHandle, 49152, 6}};
     float vertices[7][4] = {};
     for (const Case& c : cases) {
         DrawOnce();
@@ -326,9 +327,23 @@ TEST_F(Recording, UserFansAndQuadsBecomeIndexedTriangleLists) {
         EXPECT_NE(KZDisplayList_GetPointer<const void>(commands[0].bytes, 16), vertices);  // copied
         EXPECT_EQ(commands[1].argument, KZDL_INDEX_FORMAT_32);
         EXPECT_EQ(KZDisplayList_Get<uint32_t>(commands[1].bytes, 8), c.buffer_bytes);
-        EXPECT_EQ(KZDisplayList_GetPointer<const void>(commands[1].bytes, 24), c.buffer);
+        EXPECT_EQ(KZDisplayList_Get<uint64_t>(commands[1].bytes, 24), c.buffer) << "the device buffer handle";
         EXPECT_EQ(commands[2].argument, 4);
         EXPECT_EQ(KZDisplayList_Get<uint32_t>(commands[2].bytes, 4), c.indices);
+    }
+}
+
+TEST_F(Recording, FansAndQuadsWithoutSharedIndexBuffersAreNotDrawn) {
+    KZDisplayList_SetSharedIndexBuffers(0, 0);
+    float vertices[8][4] = {};
+    DrawOnce();
+    for (int32_t type : {6, 19}) {
+        const uint8_t* mark = list->cursor;
+        KZDisplayList_DrawUserPrimitives(list, type, 8, vertices, 16, 0, 1);
+        for (const RecordedCommand& c : CommandsSince(mark)) {
+            EXPECT_NE(c.opcode, KZDL_OP_INDEX_BUFFER) << type;
+            EXPECT_NE(c.opcode, KZDL_OP_DRAW_INDEXED) << type << ": an indexed draw without indices";
+        }
     }
 }
 

@@ -16,6 +16,10 @@ void* AsPointer(uint64_t handle) { return reinterpret_cast<void*>(static_cast<ui
 void CopyRecord(KZTEXTURE* texture, uint8_t* record) {
     KZBINDING_RECORD copy = texture->sampler_defaults;
     copy.texture = texture;
+    // A sampler made from any record but the texture's own adds the texture's
+    // bias to the record's; in a copy of the texture's own record that bias
+    // is already there and would count twice.
+    copy.lod_bias = 0.0f;
     std::memcpy(record, &copy, sizeof copy);
 }
 

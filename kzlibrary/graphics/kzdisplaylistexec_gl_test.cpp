@@ -13,7 +13,10 @@
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
 #include "kzlibrary/graphics/kzdisplaylistexec.h"
+#include "kzlibrary/graphics/kzdrawprim.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "kzlibrary/graphics/kzscreenbars.h"
+#include "kzlibrary/graphics/kzscreentimingbars.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "platform/gl/plat_gl.h"
 #include "platform/rhi/plat_rhi.h"
@@ -86,44 +89,118 @@ protected:
         return pixels;
     }
 
+    // A 16 x 16 target cleared red, then what draw records with the
+    // vertex-colour effect and identity matrices, executed and read back.
+    template <class Draw>
+    std::vector<Rgba> DrawOverRed(Draw draw) {
+        KZTEXTURE colour;
+        if (KZTexture_Create(&colour, 28, kSize, kSize, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED,
+                             nullptr, 0x5678, 0, __LINE__) != 1)
+            return {};
+        {
+            kztest::ScopedPool scoped(1, 1, 256 * 1024);
+            KZDISPLAYLIST* list = KZDisplayListPool_Acquire(1, 0.0f);
+            if (list) {
+                list->SetSingleTexture(&colour, nullptr, 0, 0, 0);
+                list->ClearColorDepth(1.0f, 0, 0, 0, 0xFF0000FFu, 1);  // red
+                list->AddCall(KZBuiltinEffect_ApplyCall,
+                              reinterpret_cast<void*>(uintptr_t{KZBUILTIN_EFFECT_VERTEX_COLOUR}), 0);
+                list->SetMatrices(list->UploadMatrices3x4(nullptr, 1));
+                draw(list);
+                KZDisplayListPool_Submit(list, 0);
+                ExecuteSubmitted(list);
+            }
+        }
+        std::vector<Rgba> pixels = colour.device_object ? ReadPixels(&colour) : std::vector<Rgba>{};
+        colour.Destroy();
+        return pixels;
+    }
+
+    static constexpr uint32_t kSize = 16;
+    static constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255};
     std::unique_ptr<plat::gl::Context> context_;
     std::unique_ptr<rhi::Device> device_;
     KZDISPLAYLIST_TEXTURE_LINK link_{};
 };
 
 TEST_F(ExecutorOnGl, ClearAndBuiltinPrimitiveEffectDrawReachThePixels) {
-    constexpr uint32_t kSize = 16;
-    KZTEXTURE colour;
-    ASSERT_EQ(KZTexture_Create(&colour, 28, kSize, kSize, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED,
-                               nullptr, 0x5678, 0, __LINE__),
-              1);
-    {
-        kztest::ScopedPool scoped(1, 1, 256 * 1024);
-        KZDISPLAYLIST* list = KZDisplayListPool_Acquire(1, 0.0f);
-        ASSERT_NE(list, nullptr);
-        list->SetSingleTexture(&colour, nullptr, 0, 0, 0);
-        list->ClearColorDepth(1.0f, 0, 0, 0, 0xFF0000FFu, 1);  // red
-        list->AddCall(KZBuiltinEffect_ApplyCall, reinterpret_cast<void*>(uintptr_t{KZBUILTIN_EFFECT_VERTEX_COLOUR}), 0);
-        list->SetMatrices(list->UploadMatrices3x4(nullptr, 1));
-        // The upper-left half of the target in green, clockwise on screen.
-        const PrimitiveVertex triangle[] = {{-1, 1, 0, {0, 255, 0, 255}, 0, 0},
-                                            {1, 1, 0, {0, 255, 0, 255}, 1, 0},
-                                            {-1, -1, 0, {0, 255, 0, 255}, 0, 1}};
+    // The upper-left half of the target in green, clockwise on screen.
+    const PrimitiveVertex triangle[] = {{-1, 1, 0, {0, 255, 0, 255}, 0, 0},
+                                        {1, 1, 0, {0, 255, 0, 255}, 1, 0},
+                                        {-1, -1, 0, {0, 255, 0, 255}, 0, 1}};
+    const std::vector<Rgba> pixels = DrawOverRed([&](KZDISPLAYLIST* list) {
         KZDisplayList_DrawUserPrimitives(list, 4, 3, triangle, sizeof(PrimitiveVertex), 0, 1);
-        KZDisplayListPool_Submit(list, 0);
-        ExecuteSubmitted(list);
-    }
-    ASSERT_NE(colour.device_object, 0u);
-    const std::vector<Rgba> pixels = ReadPixels(&colour);
+    });
     ASSERT_EQ(pixels.size(), size_t(kSize) * kSize);
-    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255};
     for (uint32_t y = 0; y < kSize; ++y) {
         for (uint32_t x = 0; x < kSize; ++x) {
             if (x + y == kSize - 1) continue;  // centres on the diagonal edge
-            ASSERT_EQ(pixels[y * kSize + x], x + y < kSize - 1 ? green : red) << x << "," << y;
+            ASSERT_EQ(pixels[y * kSize + x], x + y < kSize - 1 ? kGreen : kRed) << x << "," << y;
         }
     }
-    colour.Destroy();
+}
+
+TEST_F(ExecutorOnGl, FansAndQuadsDrawTheirTrianglesThroughTheSharedIndexBuffers) {
+    KZDisplayList_SetSharedIndexBuffers(KZDevice_GetFanIndexBuffer(), KZDevice_GetQuadIndexBuffer());
+    auto vertex = [](float x, float y) { return PrimitiveVertex{x, y, 0, {0, 255, 0, 255}, 0, 0}; };
+    // A fan of 5 around the centre: the top, right and bottom wedges; the
+    // left one would need a sixth vertex.
+    const PrimitiveVertex fan[] = {vertex(0, 0), vertex(-1, 1), vertex(1, 1), vertex(1, -1), vertex(-1, -1)};
+    std::vector<Rgba> pixels = DrawOverRed([&](KZDISPLAYLIST* list) {
+        KZDisplayList_DrawUserPrimitives(list, 6, 5, fan, sizeof(PrimitiveVertex), 0, 1);
+    });
+    ASSERT_EQ(pixels.size(), size_t(kSize) * kSize);
+    for (uint32_t y = 0; y < kSize; ++y) {
+        for (uint32_t x = 0; x < kSize; ++x) {
+            if (x == y || x + y == kSize - 1) continue;  // centres on a wedge edge
+            const bool left_wedge = x < y && x + y < kSize - 1;
+            ASSERT_EQ(pixels[y * kSize + x], left_wedge ? kRed : kGreen) << "fan " << x << "," << y;
+        }
+    }
+
+    // Two quads of 4: the upper-left and the lower-right quarter.
+    const PrimitiveVertex quads[] = {vertex(-1, 1), vertex(0, 1), vertex(0, 0), vertex(-1, 0),
+                                     vertex(0, 0),  vertex(1, 0), vertex(1, -1), vertex(0, -1)};
+    pixels = DrawOverRed([&](KZDISPLAYLIST* list) {
+        KZDisplayList_DrawUserPrimitives(list, 19, 8, quads, sizeof(PrimitiveVertex), 0, 1);
+    });
+    ASSERT_EQ(pixels.size(), size_t(kSize) * kSize);
+    for (uint32_t y = 0; y < kSize; ++y) {
+        for (uint32_t x = 0; x < kSize; ++x) {
+            const bool covered = (x < kSize / 2) == (y < kSize / 2);
+            ASSERT_EQ(pixels[y * kSize + x], covered ? kGreen : kRed) << "quads " << x << "," << y;
+        }
+    }
+    KZDisplayList_SetSharedIndexBuffers(0, 0);
+}
+
+TEST_F(ExecutorOnGl, ATimingBarIsDrawnAtItsPixelsInItsColours) {
+    DrawPrim_Init();
+    KZDisplayList_SetSharedIndexBuffers(KZDevice_GetFanIndexBuffer(), KZDevice_GetQuadIndexBuffer());
+    // One tick a millisecond at one pixel a millisecond: a bar of 12 pixels
+    // from x 2, 10 high with its bottom 2 above the target's, green for its
+    // first 6 ticks and blue after.
+    KZTIMINGBAR_GRAPH graph{};
+    graph.enable = 1;
+    graph.x = 2.0f;
+    graph.y = 2.0f;
+    graph.scale = 1.0f;
+    KZTIMINGBAR* bar = KZTimingBars_Add(&graph, "Main", 0xff0000ffu, 1e-3);
+    ASSERT_NE(bar, nullptr);
+    KZTimingBar_AddSegment(bar, 0xff00ff00u, 6);
+    bar->total = 12;
+    const std::vector<Rgba> pixels =
+        DrawOverRed([&](KZDISPLAYLIST*) { KZTimingBars_Draw(graph, float(kSize), float(kSize)); });
+    ASSERT_EQ(pixels.size(), size_t(kSize) * kSize);
+    const Rgba blue{0, 0, 255, 255};
+    for (uint32_t y = 0; y < kSize; ++y) {
+        for (uint32_t x = 0; x < kSize; ++x) {
+            const bool in_row = y >= 4 && y < 14;
+            const Rgba expected = !in_row || x < 2 || x >= 14 ? kRed : x < 8 ? kGreen : blue;
+            ASSERT_EQ(pixels[y * kSize + x], expected) << x << "," << y;
+        }
+    }
+    KZDisplayList_SetSharedIndexBuffers(0, 0);
 }
 
 TEST_F(ExecutorOnGl, InlineVerticesAreBoundAtTheirCopyInTheRing) {

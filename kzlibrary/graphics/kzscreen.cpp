@@ -18,6 +18,7 @@
 #include "kzlibrary/graphics/kzformattable.h"
 #include "kzlibrary/graphics/kzglstartup.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "kzlibrary/graphics/kzscreenbars.h"
 #include "kzlibrary/graphics/kzscreenevents.h"
 #include "kzlibrary/graphics/kzscreenframe.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
@@ -201,9 +202,13 @@ void StartDevice(void*) {
     display->mode_change = 0;
     KZScreen_CreateGpuTimers();
     KZDisplayList_InitModule();
+    // Made here, on the render thread, so that the lists recorded from now on
+    // can name them; a new device makes its own.
+    KZDisplayList_SetSharedIndexBuffers(KZDevice_GetFanIndexBuffer(), KZDevice_GetQuadIndexBuffer());
 }
 
 void StopDevice(void*) {
+    KZDisplayList_SetSharedIndexBuffers(0, 0);
     KZScreen_ReleaseGpuTimers();
     ReleaseTargets();
     if (g_state.opengl) {
@@ -448,6 +453,7 @@ int KZScreen_Init() {
     bars->y = 32.0f;
     bars->scale = 15.0f;
     if (KZScreen_IsTimingBarsCodeOn()) KZScreen_SetTimingBarsOn(true);
+    KZScreen_SetMemoryBarHeaps(KZHeap_GetGlobalHeap(), KZScreen_GetMemoryBars()[1].heap);
     g_state.presents = 0;
     return 1;
 }

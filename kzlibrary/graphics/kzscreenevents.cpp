@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
+
+#include "kzlibrary/graphics/kzscreenbars.h"
+#include "kzlibrary/graphics/kzscreenframe.h"
+#include "kzlibrary/graphics/kztexture.h"
 
 #include "kzlibrary/heap/kzheapinterface.h"
 #include "kzlibrary/text/kztextcache.h"
@@ -123,4 +128,42 @@ uint32_t KZScreen_MemoryBarSegments(KZSCREEN_MEMORY_BAR* bar, const KZSCREEN_BAR
     }
     KZHeapLock_Leave(&walk);
     return used;
+}
+
+void KZScreen_DrawMemoryBarIn(KZSCREEN_MEMORY_BAR* bar, float view_width, float view_height) {
+    if (!bar || !bar->heap) return;
+    const KZSCREEN_BAR_RECT rect = KZScreen_LayoutMemoryBar(*bar, view_width, view_height);
+    // Blocks are placed within the bounds earlier walks found: the first walk
+    // only finds them.
+    const bool placed = bar->low != 0 && bar->low != UINT64_MAX && bar->high > bar->low;
+    std::vector<KZSCREEN_BAR_SEGMENT> segments(256);
+    uint32_t used = KZScreen_MemoryBarSegments(bar, rect, segments.data(), uint32_t(segments.size()));
+    if (used > segments.size()) {
+        // More blocks than room: walk again with room for all (the heap may
+        // have changed meanwhile; what does not fit then is left out).
+        segments.resize(used);
+        used = std::min<uint32_t>(KZScreen_MemoryBarSegments(bar, rect, segments.data(), used), used);
+    }
+    std::vector<KZSCREEN_RECTANGLE> rectangles;
+    rectangles.push_back({std::floor(rect.x), std::floor(rect.y), std::ceil(rect.x + rect.width),
+                          std::ceil(rect.y + rect.height), bar->background_colour});
+    const size_t background = rectangles.size();
+    // Blocks come in address order, so a block that starts where the last
+    // segment ends only lengthens it: a busy heap stays a few quads.
+    for (uint32_t i = 0; placed && i < used; ++i) {
+        const float x0 = segments[i].x0, x1 = segments[i].x1;
+        if (rectangles.size() > background && x0 <= rectangles.back().x1) {
+            rectangles.back().x1 = std::max(rectangles.back().x1, x1);
+            continue;
+        }
+        rectangles.push_back({x0, rect.y, x1, rect.y + rect.height, bar->block_colour});
+    }
+    KZScreen_DrawRectangles(rectangles.data(), uint32_t(rectangles.size()), view_width, view_height, bar->depth);
+}
+
+void KZScreen_DrawMemoryBar(KZSCREEN_MEMORY_BAR* bar) {
+    if (!bar || !bar->enable || !bar->heap) return;
+    const KZTEXTURE* target = KZScreen_GetBackBuffer();
+    if (!target || !target->width || !target->height) return;
+    KZScreen_DrawMemoryBarIn(bar, float(target->width), float(target->height));
 }

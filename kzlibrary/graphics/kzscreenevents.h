@@ -75,3 +75,10 @@ struct KZSCREEN_BAR_SEGMENT {
 // block); answers the number of used blocks found.
 uint32_t KZScreen_MemoryBarSegments(KZSCREEN_MEMORY_BAR* bar, const KZSCREEN_BAR_RECT& rect,
                                     KZSCREEN_BAR_SEGMENT* segments, uint32_t capacity);
+
+// Draws one memory bar over the colour target: nothing when the bar has no
+// heap or is not enabled. Its background first, then one segment per used
+// block (neighbouring blocks that meet on screen drawn as one).
+void KZScreen_DrawMemoryBar(KZSCREEN_MEMORY_BAR* bar);
+// The same in a view of the given size, enabled or not.
+void KZScreen_DrawMemoryBarIn(KZSCREEN_MEMORY_BAR* bar, float view_width, float view_height);

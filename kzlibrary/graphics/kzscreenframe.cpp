@@ -5,6 +5,7 @@
 
 #include "kzlibrary/core/kzdonothing.h"
 #include "kzlibrary/graphics/kzdisplaylistexec.h"
+#include "kzlibrary/graphics/kzscreenbars.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/graphics/kzscreentimingbars.h"
 #include "kzlibrary/heap/kzheap.h"
@@ -239,6 +240,7 @@ void KZScreen_EndFrame(int present) {
     KZSCREEN_FRAME_TICKS* ticks = KZScreen_GetFrameTicks();
     ticks->end_of_frame = KZSystem_GetTicks();
     list->SetSingleTexture(g_screen.colour_target, nullptr, 0, 0, 0);
+    if (list->present) KZScreen_DrawOverlay();
     if (list->present && KZScreen_GetTimingBars()->enable) list->AddCall(&KZScreen_GpuTimerEnd, nullptr, 0);
     if (list->present && g_screen.seams.finish_frame) g_screen.seams.finish_frame(list);
     const int32_t stamp = list->stamp;

@@ -5,7 +5,11 @@
 #include <atomic>
 #include <string>
 
+#include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
+#include "kzlibrary/graphics/kzdrawprim.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
+#include "kzlibrary/graphics/kzscreentimingbars.h"
+#include "kzlibrary/graphics/kztexture.h"
 
 namespace {
 
@@ -149,6 +153,53 @@ TEST(ScreenPresentInterval, KeepsTheIntervalItIsGivenAndNeverANegativeOne) {
     KZScreen_SetPresentInterval(-3);
     EXPECT_EQ(KZScreen_GetPresentInterval(), 0);
     KZScreen_SetPresentInterval(1);
+}
+
+// Quads drawn in the list when it is finished, just before it is submitted.
+std::atomic<int> g_finished_quads{-1};
+void CountFinishedQuads(KZDISPLAYLIST* list) {
+    int quads = 0;
+    for (const kztest::RecordedCommand& c : kztest::ReadCommands(list))
+        if (c.opcode == KZDL_OP_DRAW_INDEXED) quads += int(KZDisplayList_Get<uint32_t>(c.bytes, 4) / 6);
+    g_finished_quads = quads;
+}
+
+TEST_F(ScreenFrames, WithTheTimingBarsOnAPresentedFrameEndsWithThem) {
+    DrawPrim_Init();
+    KZDisplayList_SetSharedIndexBuffers(0x1F1, 0x2F2);
+    KZTEXTURE colour;
+    ASSERT_EQ(KZTexture_Create(&colour, 28, 1280, 720, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED,
+                               nullptr, 1, 0, __LINE__),
+              1);
+    KZScreen_SetTargets(&colour, nullptr);
+    KZSCREEN_SEAMS seams{};
+    seams.execute = CountExecute;
+    seams.present = CountPresent;
+    seams.finish_frame = CountFinishedQuads;
+    KZScreen_SetSeams(&seams);
+    KZScreen_SetSynchronousSubmit(1);
+
+    KZTIMINGBAR_GRAPH* graph = KZScreen_GetTimingBars();
+    const float placed[3] = {graph->x, graph->y, graph->scale};
+    graph->x = 48.0f;  // as the screen's start-up places it
+    graph->y = 32.0f;
+    graph->scale = 15.0f;
+    KZScreen_SetTimingBarsOn(true);
+    ASSERT_EQ(KZScreen_BeginFrame(1, 0, kForever), 1);
+    KZScreen_EndFrame(1);
+    EXPECT_GT(g_finished_quads.load(), 0) << "at least the main thread's bar";
+
+    KZScreen_SetTimingBarsOn(false);
+    ASSERT_EQ(KZScreen_BeginFrame(1, 0, kForever), 1);
+    KZScreen_EndFrame(1);
+    EXPECT_EQ(g_finished_quads.load(), 0);
+
+    graph->x = placed[0];
+    graph->y = placed[1];
+    graph->scale = placed[2];
+    KZScreen_SetTargets(nullptr, nullptr);
+    KZDisplayList_SetSharedIndexBuffers(0, 0);
+    colour.Destroy();
 }
 
 }  // namespace

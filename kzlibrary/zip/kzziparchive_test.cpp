@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -556,9 +557,21 @@ TEST(KZZipArchiveTest, AlreadyCompressedSignatures) {
 
 // --- An independent writer and reader ------------------------------------------------
 
+// The script lives in the source tree: named by the test runner, else found
+// above the test program (a build directory sits inside the tree), so the
+// program also runs on its own, from any directory.
+std::string InteropScript() {
+    constexpr const char* kScript = "/tools/zip_interop.py";
+    if (const char* source = std::getenv("KZ_SOURCE_DIR")) return std::string(source) + kScript;
+    std::error_code error;
+    std::filesystem::path directory = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    for (; !error && directory.has_relative_path(); directory = directory.parent_path())
+        if (std::filesystem::exists(directory.string() + kScript, error)) return directory.string() + kScript;
+    return std::string(".") + kScript;
+}
+
 std::string Interop(const std::string& arguments) {
-    const char* source = std::getenv("KZ_SOURCE_DIR");
-    std::string script = std::string(source ? source : ".") + "/tools/zip_interop.py";
+    const std::string script = InteropScript();
     std::string command = "python3 " + script + " " + arguments;
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");

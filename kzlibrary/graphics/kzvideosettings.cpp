@@ -17,6 +17,7 @@
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/graphics/kzdisplayadapters.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
+#include "kzlibrary/graphics/kzscreentimingbars.h"
 #include "kzlibrary/heap/kzheap.h"
 
 namespace {
@@ -474,7 +475,10 @@ int KZScreen_ReadConfig(KZSCREEN_CONFIG* config) {
     }
     std::string text;
     if (!ReadWholeText(KZScreen_GetConfigFileName(), &text) || text.empty()) return 0;
-    KZScreen_ParseConfig(config, text.c_str(), nullptr);
+    bool timing_bars = false;
+    KZScreen_ParseConfig(config, text.c_str(), &timing_bars);
+    // The key only turns the overlay on: a file without it leaves it as it is.
+    if (timing_bars) KZScreen_SetTimingBarsOn(true);
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/graphics/kzdisplayadapters.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
+#include "kzlibrary/graphics/kzscreentimingbars.h"
 
 namespace {
 
@@ -323,6 +324,20 @@ TEST_F(VideoSettingsFileTest, ReadAppliesTheAdapterDefaultsBeforeTheLines) {
     EXPECT_EQ(c.msaa, 2);
     EXPECT_EQ(c.texture_lod, 2);
     EXPECT_EQ(c.dynamic_environment_map, 0);
+}
+
+TEST_F(VideoSettingsFileTest, ATimingBarsLineTurnsTheOverlayOn) {
+    std::filesystem::create_directories(folder_);
+    KZScreen_SetConfigFile(1, (folder_ / "v.cfg").string().c_str());
+    KZSCREEN_CONFIG c;
+    KZScreen_SetTimingBarsOn(false);
+    std::ofstream(folder_ / "v.cfg", std::ios::binary) << "TIMING_BARS = 0\r\n";
+    ASSERT_EQ(KZScreen_ReadConfig(&c), 1);
+    EXPECT_EQ(KZScreen_GetTimingBars()->enable, 0);
+    std::ofstream(folder_ / "v.cfg", std::ios::binary) << "TIMING_BARS = 1\r\n";
+    ASSERT_EQ(KZScreen_ReadConfig(&c), 1);
+    EXPECT_EQ(KZScreen_GetTimingBars()->enable, 1);
+    KZScreen_SetTimingBarsOn(false);
 }
 
 TEST_F(VideoSettingsFileTest, WriteFailureIsReported) {

@@ -1,11 +1,13 @@
 #include "kzlibrary/graphics/kzscreentimingbars.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/featurecode/kzfeaturecode.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "kzlibrary/jobgraph/kzjobgraph.h"
 #include "kzlibrary/thread/kzticks.h"
 #include "platform/rhi/plat_rhi.h"
 
@@ -22,8 +24,17 @@ struct TimerSet {
     bool Exists() const { return start != rhi::Query::kNull && end != rhi::Query::kNull && disjoint != rhi::Query::kNull; }
 };
 
+// A job-graph worker's counts at the last frame start.
+struct WorkerCounts {
+    const KZJOBGRAPH_THREAD* worker;
+    uint64_t busy;
+    uint64_t total;
+};
+constexpr int kMostTimedWorkers = 32;
+
 struct TimingState {
     KZTIMINGBAR_GRAPH graph{};
+    WorkerCounts workers[kMostTimedWorkers]{};
     KZSCREEN_FRAME_TICKS ticks{};
     TimerSet sets[kTimerSets];
     int ring = 0;
@@ -153,6 +164,8 @@ void KZScreen_UpdateTimingBars(uint64_t frame_start) {
     graph.bar_count = 0;
     if (!graph.enable) {
         t.previous_frame_start = frame_start;
+        // Counts kept from before would make one long frame when the bars return.
+        std::fill(std::begin(g_timing.workers), std::end(g_timing.workers), WorkerCounts{});
         return;
     }
     const uint64_t previous = t.previous_frame_start ? t.previous_frame_start : frame_start;
@@ -176,5 +189,44 @@ void KZScreen_UpdateTimingBars(uint64_t frame_start) {
                                   {0x80000040u, t.draw_calls}, {0x80404040u, t.present}});
         render->total = std::max(double(t.frame_interval), sum);
     }
+    KZScreen_AddThreadTimingBars();
     t.previous_frame_start = frame_start;
+}
+
+namespace {
+
+// Workers write their counts as they go; a frame-old value is good enough.
+uint64_t ReadCount(const uint64_t& count) {
+    return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(count)).load(std::memory_order_relaxed);
+}
+
+void AddWorkerBars(const KZJOBGRAPH* jobs, int* slot) {
+    const double seconds_per_tick = double(KZSystem_GetSecondsPerTick());
+    for (int32_t i = 0; jobs->workers && i < jobs->worker_count && *slot < kMostTimedWorkers; ++i, ++*slot) {
+        const KZJOBGRAPH_THREAD& worker = jobs->workers[i];
+        WorkerCounts& previous = g_timing.workers[*slot];
+        const WorkerCounts now{&worker, ReadCount(worker.busy_ticks), ReadCount(worker.total_ticks)};
+        const bool seen = previous.worker == &worker;
+        const WorkerCounts before = previous;
+        previous = now;
+        if (!seen) continue;
+        const uint64_t total = now.total - before.total;
+        const uint64_t busy = std::min(now.busy - before.busy, total);
+        char name[KZTIMINGBAR_NAME_LENGTH] = {};
+        std::memcpy(name, worker.worker_name, std::min(sizeof worker.worker_name, sizeof name - 1));
+        KZTIMINGBAR* bar = KZTimingBars_Add(&g_timing.graph, name, 0xff004000u, seconds_per_tick);
+        if (!bar) return;
+        KZTimingBar_AddSegment(bar, 0x80404040u, double(total - busy));
+        bar->total = double(total);
+    }
+}
+
+}  // namespace
+
+void KZScreen_AddThreadTimingBars() {
+    int slot = 0;
+    const KZJOBGRAPH* in_use = KZJobGraph_GetGlobal();
+    const KZJOBGRAPH* fallback = KZJobGraph_GetDefault();
+    if (in_use) AddWorkerBars(in_use, &slot);
+    if (fallback && fallback != in_use) AddWorkerBars(fallback, &slot);
 }

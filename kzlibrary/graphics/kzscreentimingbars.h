@@ -71,3 +71,8 @@ float KZScreen_GetGpuFrameSeconds();
 // Rebuilds the bars for the frame that starts at frame_start (nothing but a
 // clear while the overlay is off).
 void KZScreen_UpdateTimingBars(uint64_t frame_start);
+// One bar per job-graph worker (the graph in use, then the default graph when
+// it is another one), named after it, as long as its ticks this frame, with a
+// grey segment for the part it was not busy. A worker first seen this frame
+// only has its counts recorded.
+void KZScreen_AddThreadTimingBars();

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "kzlibrary/jobgraph/kzjobgraph.h"
 #include "platform/rhi/plat_rhi_trace.h"
 
 namespace rhi = plat::rhi;
@@ -77,6 +79,45 @@ TEST_F(TimingBars, OnBuildsMainGpuAndRenderThreadBarsInOrder) {
     }
     EXPECT_EQ(render.total, 75.0) << "the larger of the frame interval and the sum";
     EXPECT_EQ(ticks->previous_frame_start, 2000u);
+}
+
+TEST_F(TimingBars, JobGraphWorkersGetABarFromTheSecondFrameOn) {
+    // Two workers that never run: their counts are set by hand.
+    KZJOBGRAPH jobs;
+    KZJOBGRAPH_THREAD workers[2];
+    std::strcpy(workers[0].worker_name, "Jobs0");
+    std::strcpy(workers[1].worker_name, "Jobs1");
+    jobs.workers = workers;
+    jobs.worker_count = 2;
+    KZJobGraph_SetOverride(&jobs);
+    const KZJOBGRAPH* fallback = KZJobGraph_GetDefault();
+    const int32_t fallback_workers = fallback && fallback != &jobs ? fallback->worker_count : 0;
+    KZScreen_SetTimingBarsOn(true);
+
+    workers[0].busy_ticks = 100;
+    workers[0].total_ticks = 1000;
+    KZScreen_UpdateTimingBars(1000);
+    const KZTIMINGBAR_GRAPH* graph = KZScreen_GetTimingBars();
+    EXPECT_EQ(graph->bar_count, 3) << "the first frame only records the counts";
+
+    workers[0].busy_ticks = 400;
+    workers[0].total_ticks = 2000;
+    workers[1].total_ticks = 50;
+    KZScreen_UpdateTimingBars(2000);
+    ASSERT_EQ(graph->bar_count, 5 + fallback_workers);
+    const KZTIMINGBAR& first = graph->bars[3];
+    EXPECT_EQ(std::u16string(first.name), u"Jobs0");
+    EXPECT_EQ(first.colour, 0xff004000u);
+    EXPECT_EQ(first.total, 1000.0);
+    ASSERT_EQ(first.segment_count, 1);
+    EXPECT_EQ(first.segments[0].colour, 0x80404040u);
+    EXPECT_EQ(first.segments[0].end, 700.0) << "the ticks it was not busy";
+    EXPECT_EQ(std::u16string(graph->bars[4].name), u"Jobs1");
+    EXPECT_EQ(graph->bars[4].total, 50.0);
+
+    KZJobGraph_SetOverride(nullptr);
+    jobs.workers = nullptr;  // not the graph's own: it must not stop them
+    jobs.worker_count = 0;
 }
 
 // Each set is read when the ring comes back to it, eight frames later.

@@ -12,6 +12,7 @@
 #include "kzlibrary/graphics/kzscreenevents.h"
 #include "kzlibrary/graphics/kzscreentimingbars.h"
 #include "kzlibrary/heap/kzgeneralheap.h"
+#include "kzlibrary/thread/kzticks.h"
 
 namespace {
 
@@ -160,6 +161,58 @@ TEST_F(OverlayRecording, TimingBarsAreQuadsOfTheirColoursAtTheirPixels) {
     ExpectQuad(&vertices[0], 48, 678, 198, 688, {0x00, 0x80, 0x00, 0xff});
     ExpectQuad(&vertices[4], 48, 678, 108, 688, {0x00, 0xff, 0x00, 0xff});
     ExpectQuad(&vertices[8], 108, 678, 138, 688, {0x00, 0x00, 0x40, 0x80});
+}
+
+// The render thread's bar from the frame's tick marks, as the frame start
+// builds it, drawn where its milliseconds put it.
+TEST_F(OverlayRecording, TheRenderThreadsTicksBecomeItsSegmentsOnTheThirdRow) {
+    const uint64_t millisecond = KZSystem_GetTicksPerSecond() / 1000;
+    ASSERT_GT(millisecond, 0u);
+    KZSCREEN_FRAME_TICKS* ticks = KZScreen_GetFrameTicks();
+    const KZSCREEN_FRAME_TICKS saved = *ticks;
+    *ticks = {};
+    ticks->execute = 2 * millisecond;
+    ticks->prepare = millisecond;
+    ticks->pump = millisecond;
+    ticks->present = 2 * millisecond;
+    KZTIMINGBAR_GRAPH* graph = KZScreen_GetTimingBars();
+    const KZTIMINGBAR_GRAPH before = *graph;
+    graph->x = 48.0f;
+    graph->y = 32.0f;
+    graph->scale = 15.0f;
+    KZScreen_SetTimingBarsOn(true);
+    KZScreen_UpdateTimingBars(KZSystem_GetTicks());
+    ASSERT_GE(graph->bar_count, 3);
+    KZTIMINGBAR_GRAPH render_only = *graph;
+    render_only.bar_count = 3;
+    render_only.bars[0].segment_count = 0;  // the other rows stay empty
+    render_only.bars[0].total = 0;
+    render_only.bars[1].segment_count = 0;
+    render_only.bars[1].total = 0;
+    KZTimingBars_Draw(render_only, 1280.0f, 720.0f);
+    *graph = before;
+    *ticks = saved;
+
+    const std::vector<Vertex> vertices = RecordedQuads();
+    // The bar over 6 ms, then execute, prepare, pump and present; the draw
+    // calls took no time and make no segment.
+    const struct {
+        float x0, x1;
+        std::array<uint8_t, 4> colour;
+    } expected[] = {{48, 138, {0x00, 0x80, 0x00, 0xff}},
+                    {48, 78, {0x00, 0x00, 0xff, 0xff}},
+                    {78, 93, {0x40, 0x00, 0x00, 0xff}},
+                    {93, 108, {0x40, 0x00, 0x40, 0xff}},
+                    {108, 138, {0x40, 0x40, 0x40, 0x80}}};
+    ASSERT_EQ(vertices.size(), std::size(expected) * 4);
+    for (size_t q = 0; q < std::size(expected); ++q) {
+        const Vertex* quad = &vertices[q * 4];
+        EXPECT_NEAR(quad[0].x, expected[q].x0, 0.01f) << q;
+        EXPECT_NEAR(quad[1].x, expected[q].x1, 0.01f) << q;
+        EXPECT_EQ(quad[0].y, 654.0f) << q;
+        EXPECT_EQ(quad[2].y, 664.0f) << q;
+        EXPECT_EQ(quad[0].colour, expected[q].colour) << q;
+    }
 }
 
 TEST_F(OverlayRecording, AnEmptyGraphDrawsNothing) {

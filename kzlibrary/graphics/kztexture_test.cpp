@@ -576,6 +576,14 @@ TEST_F(TextureWithRenderThreadTest, DestroyWaitsForTheListThatUsedTheTexture)
 
 TEST_F(TextureTest, DefaultTextures)
 {
+    // Start-ups earlier in this process (another test's run of the init list)
+    // made the defaults on a device that is gone: they step down, without a
+    // device, and are started again as many times at the end.
+    KZGraphics_SetDevice(nullptr);
+    int earlier_start_ups = 0;
+    for (; KZTexture_GetDefault2D(); ++earlier_start_ups) KZTexture_ShutdownModule();
+    KZGraphics_SetDevice(device_.get());
+
     KZTexture_InitModule();
     KZTEXTURE* flat = KZTexture_GetDefault2D();
     KZTEXTURE* volume = KZTexture_GetDefault(KZTEXTURE_KIND_3D);
@@ -626,6 +634,8 @@ TEST_F(TextureTest, DefaultTextures)
     EXPECT_EQ(KZTexture_GetDefault2D(), nullptr);
     EXPECT_EQ(KZTexture_GetDefaultsValue(), 0.0f);
     EXPECT_EQ(trace_->LiveObjectCount(), 0u);
+    KZGraphics_SetDevice(nullptr);
+    for (int i = 0; i < earlier_start_ups; ++i) KZTexture_InitModule();
 }
 
 }  // namespace

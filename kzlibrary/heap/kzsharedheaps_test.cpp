@@ -34,11 +34,14 @@ TEST(KzDebugHeap, IsItsOwnNamedHeapGrowingFromTheSystemHeap) {
     EXPECT_NE(heap, KZHeap_GetGlobalHeap());
     EXPECT_EQ(std::u16string(heap->name), u"get_global_debug_heap");
     EXPECT_EQ(KZBoot_FindModuleEntry(KZStringCrcConst("get_global_debug_heap")), heap);
+    // Alone it holds nothing; in a process where earlier tests used it, the
+    // text cache keeps its region for good.
+    const uint64_t held = heap->GetTotalBytesLocked();
     void* block = heap->Allocate(1000, 0, 0, KZ_FILE_HASH, __LINE__);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(KZHeap_FromBlock(block), heap);
     KZHeap_Free(block);
-    EXPECT_EQ(heap->GetTotalBytesLocked(), 0u);  // its grown region went back
+    EXPECT_EQ(heap->GetTotalBytesLocked(), held);  // a region grown for the block went back
 }
 
 TEST(KzRegionAllocator, RefusesWhenFullAndReusesFreedRunsFirstFit) {

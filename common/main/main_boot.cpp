@@ -24,6 +24,7 @@
 #include "common/main/main_frame.h"
 #include "common/main/main_lighting.h"
 #include "common/media/kztimer.h"
+#include "common/media/mediaresourcehandlers.h"
 #include "common/media/rawdataresourcehandler.h"
 #include "common/menus/menustack.h"
 #include "common/online/contentdevice.h"
@@ -150,9 +151,12 @@ void StepEarlyModules() {
     Director_RegisterHandlers();
 }
 
-// Of the module handlers, only the effect tweakables exist on this platform
-// so far; the rest register here as their modules arrive.
-void StepModuleHandlers() { FxTweakables_InitModule(); }
+// Of the module handlers, the string and movie handlers and the effect
+// tweakables exist so far; the rest register here as their modules arrive.
+void StepModuleHandlers() {
+    MediaResourceHandlers_Register();
+    FxTweakables_InitModule();
+}
 
 void StepResourceHandlers() { Main_RegisterResourceHandlers(); }
 

@@ -21,6 +21,7 @@
 #include "common/main/main_lighting.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
 #include "common/media/kztimer.h"
+#include "common/media/mediaresourcehandlers.h"
 #include "common/menus/menustack.h"
 #include "common/online/online.h"
 #include "common/presentation/presentation.h"
@@ -162,6 +163,8 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
     // The glyph tables and the effect tweakables' handler are in place.
     EXPECT_TRUE(GameText_AreGlyphTablesLoaded());
     EXPECT_EQ(KZResource_GetGlobal()->Find(FXTWEAKABLES_TYPE), FxTweakables_GetHandler());
+    EXPECT_EQ(KZResource_GetGlobal()->Find(STRING_RESOURCE_TYPE), StringResource_GetHandler());
+    EXPECT_EQ(KZResource_GetGlobal()->Find(MOVIE_RESOURCE_TYPE), Movie_GetResourceHandler());
     // The screen's critical work runs inside the data store's lock.
     const int32_t depth = GameDataStore_Get()->GetLockDepth();
     KZScreen_EnterCriticalWork();

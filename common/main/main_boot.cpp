@@ -201,6 +201,7 @@ void StepModulesOnGlobalPackages() {
 }
 
 void StepInputAndHeaps() {
+    ControllerManager_RegisterControllerListener();
     PCInputDevices_Init();
     ScreenFade_Create();
 }

@@ -29,6 +29,7 @@
 #include "kzlibrary/effect/fxtweakables.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
+#include "kzlibrary/input/kzcontroller.h"
 #include "kzlibrary/text/kzglyphsets.h"
 #include "kzlibrary/heap/kzheapinterface.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
@@ -176,6 +177,9 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
     EXPECT_EQ(PCInputDevices_Get(0)->repeatDelay, 0.25f);
     EXPECT_EQ(ControllerProfiles_Get()->count, 0);
     EXPECT_NE(ScreenFade_Get(), nullptr);
+    const int32_t heard = ControllerManager_GetPendingControllerEvents();
+    KZController_NotifyListeners(KZCONTROLLER_EVENT_ATTACHED, 0);
+    EXPECT_EQ(ControllerManager_GetPendingControllerEvents(), heard + 1);
     EXPECT_EQ(FrontEnd_GetDeferredReleaseCount(), 0);
     FrontEnd_RunDeferredReleases();
     // No manifest without a sync service; the current device is remembered.

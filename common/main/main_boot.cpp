@@ -203,6 +203,7 @@ void StepModulesOnGlobalPackages() {
 void StepInputAndHeaps() {
     ControllerManager_RegisterControllerListener();
     PCInputDevices_Init();
+    KZUI_SetAllocationHeap(KZHeap_GetGlobalHeap());
     ScreenFade_Create();
 }
 

@@ -31,6 +31,7 @@
 #include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/input/kzcontroller.h"
 #include "kzlibrary/text/kzglyphsets.h"
+#include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/scene/kzdisplayevent.h"
@@ -130,6 +131,7 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
     EXPECT_EQ(ui->heap, Main_GetUIHeap());
     EXPECT_EQ(ui->item_capacity, 131072);
     EXPECT_EQ(ui->value_capacity, 131072);
+    EXPECT_EQ(KZUI_GetAllocationHeap(), KZHeap_GetGlobalHeap());  // passing allocations on the global heap
     EXPECT_EQ(ui->canvas_width, 1280);
     EXPECT_EQ(ui->canvas_height, 720);
 

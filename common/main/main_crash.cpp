@@ -126,7 +126,7 @@ bool WriteReportFile(const char* text, size_t length) {
 // broken: the handler tells the crash on stderr from a stack buffer instead.
 void TellCrash(const plat::CrashContext* context, bool written) {
     char line[MAIN_CRASH_TEXT_SIZE + 160];
-    TEXT out(line, sizeof line - 1);
+    TEXT out(line, sizeof line - 1);  // room kept for the line end
     out.Put("Main_UnhandledExceptionFilter: unhandled exception ");
     out.PutHex(context ? context->code : 0);
     if (context && context->has_registers) {
@@ -144,8 +144,9 @@ void TellCrash(const plat::CrashContext* context, bool written) {
     } else {
         out.Put("; no crash report written");
     }
-    out.Put("\n");
-    WriteAll(STDERR_FILENO, line, out.Length());
+    size_t length = out.Length();
+    line[length++] = '\n';
+    WriteAll(STDERR_FILENO, line, length);
 }
 
 }  // namespace

@@ -30,3 +30,10 @@ int64_t ControllerManager_GetUpdateCount();
 // The lockstep layer's view of the local ports: a port's state word is its
 // held buttons, 0 for a port without a controller.
 LOCKSTEP_INPUT_SOURCE* ControllerManager_GetInputSource();
+
+// The game's listener on the controller layer: an attached or detaching
+// controller marks the assignment to be looked at again on the next update
+// (registered once, by the global load).
+void ControllerManager_RegisterControllerListener();
+// Controller events heard since the last update (the update clears it).
+int32_t ControllerManager_GetPendingControllerEvents();

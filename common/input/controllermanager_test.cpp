@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/lockstep/lockstep.h"
+#include "kzlibrary/input/kzcontroller.h"
 
 namespace {
 
@@ -11,6 +12,18 @@ TEST(ControllerManager, TheRequestBlockIsClearedAndActive) {
     const CONTROLLERMANAGER_REQUEST_BLOCK* block = ControllerManager_GetRequestBlock();
     EXPECT_EQ(block->active, 1);
     for (int32_t user : block->requested_user) EXPECT_EQ(user, 0);
+}
+
+TEST(ControllerManager, ControllerEventsReachTheManagerOnceUntilItsNextUpdate) {
+    ControllerManager_RegisterControllerListener();
+    ControllerManager_RegisterControllerListener();  // once only: no double count
+    ControllerManager_Update(nullptr);
+    EXPECT_EQ(ControllerManager_GetPendingControllerEvents(), 0);
+    KZController_NotifyListeners(KZCONTROLLER_EVENT_ATTACHED, 2);
+    KZController_NotifyListeners(KZCONTROLLER_EVENT_DETACHING, 2);
+    EXPECT_EQ(ControllerManager_GetPendingControllerEvents(), 2);
+    ControllerManager_Update(nullptr);
+    EXPECT_EQ(ControllerManager_GetPendingControllerEvents(), 0);
 }
 
 TEST(ControllerManager, WithoutControllersNoPortIsPresentAndEveryPortReadsNoInput) {

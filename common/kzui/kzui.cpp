@@ -27,6 +27,12 @@ void KZUI_SetCapacities(int32_t items, int32_t values) {
     g_system.value_capacity = values;
 }
 
+void KZUI_SetAllocationHeap(KZHEAPINTERFACE* heap) { g_system.allocation_heap = heap; }
+
+KZHEAPINTERFACE* KZUI_GetAllocationHeap() {
+    return g_system.allocation_heap ? g_system.allocation_heap : g_system.heap;
+}
+
 void KZUI_Update(float ui_time) {
     if (g_system.started) g_system.time = ui_time;
 }

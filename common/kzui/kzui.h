@@ -8,6 +8,8 @@ class KZHEAPINTERFACE;
 
 struct KZUI_SYSTEM {
     KZHEAPINTERFACE* heap = nullptr;
+    // Where the UI's passing allocations go (null: its own heap).
+    KZHEAPINTERFACE* allocation_heap = nullptr;
     int32_t canvas_width = 0;
     int32_t canvas_height = 0;
     int32_t item_capacity = 0;
@@ -24,6 +26,9 @@ void KZUI_ComputeCanvas(bool wide_screen, bool narrow, int32_t* width, int32_t* 
 bool KZUI_Start(KZHEAPINTERFACE* heap, int32_t canvas_width, int32_t canvas_height);
 void KZUI_SetCanvas(int32_t width, int32_t height);
 void KZUI_SetCapacities(int32_t items, int32_t values);
+void KZUI_SetAllocationHeap(KZHEAPINTERFACE* heap);
+// The allocation heap when one was given, else the UI's own heap.
+KZHEAPINTERFACE* KZUI_GetAllocationHeap();
 // Per-frame update with the stack's UI time.
 void KZUI_Update(float ui_time);
 KZUI_SYSTEM* KZUI_GetSystem();

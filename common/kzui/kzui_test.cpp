@@ -37,7 +37,14 @@ TEST(UiSystem, StartNeedsAHeapAndKeepsCanvasAndCapacities) {
     EXPECT_EQ(ui->item_capacity, 131072);
     EXPECT_EQ(ui->value_capacity, 131072);
     EXPECT_FLOAT_EQ(ui->time, 2.5f);
+    // Passing allocations use the UI's own heap until another is given.
+    EXPECT_EQ(KZUI_GetAllocationHeap(), &heap);
+    KZHEAP other;
+    other.ConstructNamed(0, nullptr, 0, u"ui passing");
+    KZUI_SetAllocationHeap(&other);
+    EXPECT_EQ(KZUI_GetAllocationHeap(), &other);
     KZUI_Reset();
+    EXPECT_EQ(KZUI_GetAllocationHeap(), nullptr);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/audio/audio.h"
+#include "common/conversation/screenfade.h"
 #include "common/datastore/gamedatastore.h"
 #include "common/director/director.h"
 #include "common/gameloader/loadinganimationmanager.h"
@@ -13,6 +14,9 @@
 #include "common/loadsavebug/loadsavebug.h"
 #include "common/lockstep/lockstep.h"
 #include "common/frontend/frontend.h"
+#include "common/frontend/frontendstart.h"
+#include "common/frontendscreens/menublur.h"
+#include "common/input/pcinputdevices.h"
 #include "common/main/language.h"
 #include "common/main/loadingthread.h"
 #include "common/main/main.h"
@@ -20,15 +24,21 @@
 #include "common/main/main_frame.h"
 #include "common/main/main_lighting.h"
 #include "common/media/kztimer.h"
+#include "common/media/mediaresourcehandlers.h"
 #include "common/media/rawdataresourcehandler.h"
 #include "common/menus/menustack.h"
+#include "common/online/contentdevice.h"
 #include "common/online/online.h"
 #include "common/online/syncservice.h"
 #include "common/presentation/presentation.h"
 #include "common/savesystem/savesystem.h"
 #include "common/settings/settingsref.h"
 #include "common/userdata/userprofile.h"
+#include "kzlibrary/effect/fxtweakables.h"
+#include "kzlibrary/file/kzfile.h"
+#include "kzlibrary/file/kzfiledevice.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
+#include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/heap/kzgeneralheap.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
@@ -37,7 +47,9 @@
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/system/kzframepacing.h"
+#include "kzlibrary/report/kzreport.h"
 #include "kzlibrary/system/kzrandom.h"
+#include "kzlibrary/text/kzglyphsets.h"
 #include "kzlibrary/thread/kzthread.h"
 #include "kzlibrary/thread/kzticks.h"
 
@@ -56,6 +68,14 @@ KZHEAP g_ui_heap;
 KZHEAP g_spreadsheet_heap;
 KZHEAP g_script_heap;
 KZRANDOM g_game_random[2];
+
+// The manifest the content of the current device follows (none without a
+// ready sync service), with the device's name hash beside it.
+const SYNCSERVICE_MANIFEST* g_manifest = nullptr;
+string_crc g_manifest_device = 0;
+// Joins the boot's manifest thread and answers the device it mounted (null
+// when none); set by Main_Boot while its boot object lives.
+KZFILEDEVICE* (*g_join_manifest_thread)() = nullptr;
 
 struct GLOBAL_PACKAGE {
     const char* file;
@@ -106,6 +126,7 @@ void StepLanguageAndStore() {
     GameDataStore_Get()->PreInit();
     GameDataStore_Get()->Init();
     Language_SelectFromSystem();
+    GameText_InitGlyphTables();
 }
 
 void StepBootScreens() { Main_LoadBootScreens(); }
@@ -130,7 +151,12 @@ void StepEarlyModules() {
     Director_RegisterHandlers();
 }
 
-void StepModuleHandlers() {}
+// Of the module handlers, the string and movie handlers and the effect
+// tweakables exist so far; the rest register here as their modules arrive.
+void StepModuleHandlers() {
+    MediaResourceHandlers_Register();
+    FxTweakables_InitModule();
+}
 
 void StepResourceHandlers() { Main_RegisterResourceHandlers(); }
 
@@ -174,7 +200,12 @@ void StepModulesOnGlobalPackages() {
     Settings_RestoreDefaults();
 }
 
-void StepInputAndHeaps() {}
+void StepInputAndHeaps() {
+    ControllerManager_RegisterControllerListener();
+    PCInputDevices_Init();
+    KZUI_SetAllocationHeap(KZHeap_GetGlobalHeap());
+    ScreenFade_Create();
+}
 
 void StepTimerQueues() {
     for (int32_t queue = 0; queue < KZTIMER_QUEUE_COUNT; ++queue) KZTimer_ResetQueue(queue);
@@ -193,7 +224,10 @@ void StepEventHandlersAndLighting() {
 
 void StepBindProfiles() { UserProfile_BindDefaults(); }
 
-void StepFrontEndStart() {}
+void StepFrontEndStart() {
+    ControllerProfiles_Clear();
+    FrontEnd_Start();
+}
 
 void StepMainMenuStack() {
     int32_t id = -1;
@@ -202,10 +236,21 @@ void StepMainMenuStack() {
     Main_SetMainMenuStack(stack, id);
 }
 
-void StepManifestDevice() {}
-// Without a ready sync service there is no manifest to keep.
-void StepManifest() {}
-void StepContentDevices() {}
+void StepManifestDevice() {
+    if (g_join_manifest_thread) Main_AdoptManifestDevice(g_join_manifest_thread());
+}
+
+// Without a ready sync service and content device there is no manifest to keep.
+void StepManifest() {
+    KZFILEDEVICE* device = KZFile_Get()->GetCurrentDevice();
+    g_manifest_device = device ? device->GetNameHash() : 0;
+    g_manifest = SyncService_IsReady() && ContentDevice_IsReady() ? SyncService_GetManifest(g_manifest_device) : nullptr;
+}
+
+void StepContentDevices() {
+    ContentDevice_Mount();
+    KZReport_InterceptAsserts();
+}
 
 // Without a roster file the load fails and the store keeps no roster; the
 // front end then runs without one.
@@ -240,7 +285,7 @@ void StepRefreshReference() {
     if (SettingsReference_Exists()) SettingsReference_Refresh();
 }
 
-void StepResetBlur() {}
+void StepResetBlur() { MenuBlur_Reset(); }
 
 using STEP = void (*)();
 constexpr STEP kGlobalLoadSteps[MAIN_GLOBAL_LOAD_STEP_COUNT] = {
@@ -281,7 +326,20 @@ void Main_RequestBootResources() {
 void Main_RegisterResourceHandlers() {
     KZAngelScriptResourceHandler_Register();
     Main_RegisterGlobalLightingHandler();
+    // A mode change must not overlap the data store's own critical work.
+    KZScreen_SetCriticalSectionCallbacks(GameDataStore_EnterLock, GameDataStore_LeaveLock);
 }
+
+bool Main_AdoptManifestDevice(KZFILEDEVICE* device) {
+    if (!device) return false;
+    KZFILE* files = KZFile_Get();
+    KZRESULT result = KZRESULT_SUCCESS;
+    if (*files->RegisterDevice(&result, device) != KZRESULT_SUCCESS) return false;
+    return *files->SelectDevice(&result, device->GetNameHash()) == KZRESULT_SUCCESS;
+}
+
+const SYNCSERVICE_MANIFEST* Main_GetManifest() { return g_manifest; }
+string_crc Main_GetManifestDeviceNameHash() { return g_manifest_device; }
 
 bool Main_ReadDisplayInfo(int* wide_screen_flag, int32_t* width, int32_t* height) {
     const KZSCREEN_SETTINGS& settings = KZScreen_GetDisplay()->settings;
@@ -394,7 +452,24 @@ class MAIN_BOOTHELPER final : public KZSTATICCONTEXT {
         nfs_thread.Close();
     }
 
-    void GlobalLoad() { Main_GlobalLoad(); }
+    void GlobalLoad() {
+        g_self = this;
+        g_join_manifest_thread = [] { return g_self->JoinManifestThread(); };
+        Main_GlobalLoad();
+        g_join_manifest_thread = nullptr;
+        g_self = nullptr;
+    }
+
+    // Once: the global load joins it to take its device, the boot's end
+    // joins whatever is left.
+    KZFILEDEVICE* JoinManifestThread() {
+        if (!manifest_joined) nfs_thread.Join(nullptr);
+        manifest_joined = true;
+        return static_cast<KZFILEDEVICE*>(manifest_device);
+    }
+
+    static inline MAIN_BOOTHELPER* g_self = nullptr;
+    bool manifest_joined = false;
 
     RENDER_THREAD render_thread;
     KZNFS_THREAD nfs_thread;
@@ -422,7 +497,7 @@ void Main_Boot(const char* splash_package) {
         state.stopFlag = 1;
         boot.Unload();
         boot.render_thread.Join(nullptr);
-        boot.nfs_thread.Join(nullptr);
+        boot.JoinManifestThread();
     }
     state.bootScreenState = 0;
     Main_UnloadBootScreens();

@@ -7,7 +7,9 @@
 
 #include "kzlibrary/core/kztypes.h"
 
+class KZFILEDEVICE;
 class KZHEAPINTERFACE;
+struct SYNCSERVICE_MANIFEST;
 class KZSTATICCONTEXT;
 struct KZRANDOM;
 
@@ -48,6 +50,15 @@ void Main_RequestBootResources();
 void Main_RegisterResourceHandlers();
 void Main_InitKZUI();
 void Main_InitAngelScript();
+
+// Registers the manifest device the boot's manifest thread mounted with the
+// file system and makes it the current device; false without one or when
+// the file system refuses it.
+bool Main_AdoptManifestDevice(KZFILEDEVICE* device);
+// The sync service's manifest for the current device (null when none), and
+// that device's name hash, as the global load found them.
+const SYNCSERVICE_MANIFEST* Main_GetManifest();
+string_crc Main_GetManifestDeviceNameHash();
 
 // Links MAIN_DISPLAYEVENTHANDLER into the display-event list: after a display
 // change it recomputes the display flags and rebuilds the default 2-D view.

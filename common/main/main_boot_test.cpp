@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "common/conversation/screenfade.h"
 #include "common/datastore/gamedatastore.h"
+#include "common/frontend/frontendstart.h"
+#include "common/frontendscreens/menublur.h"
+#include "common/input/pcinputdevices.h"
 #include "common/director/director.h"
 #include "common/input/controllermanager.h"
 #include "common/kzui/kzangelscriptresourcehandler.h"
@@ -17,10 +21,17 @@
 #include "common/main/main_lighting.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
 #include "common/media/kztimer.h"
+#include "common/media/mediaresourcehandlers.h"
 #include "common/menus/menustack.h"
 #include "common/online/online.h"
 #include "common/presentation/presentation.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/effect/fxtweakables.h"
+#include "kzlibrary/file/kzfile_testing.h"
+#include "kzlibrary/graphics/kzscreenhooks.h"
+#include "kzlibrary/input/kzcontroller.h"
+#include "kzlibrary/text/kzglyphsets.h"
+#include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/scene/kzdisplayevent.h"
@@ -33,6 +44,7 @@ void SortNames() { g_hook_calls.push_back("sort@" + std::to_string(g_load_steps.
 void ResetMode() { g_hook_calls.push_back("reset@" + std::to_string(g_load_steps.back())); }
 void ClearSeeds() { g_hook_calls.push_back("seeds@" + std::to_string(g_load_steps.back())); }
 uint64_t SliderBytes() { return 100; }
+void NeverReleased(void*) { ADD_FAILURE() << "a release left from before the start ran"; }
 }  // namespace
 
 TEST(MainBoot, TheDisplayRecordFlagsDisplaysWiderThanFourToThreeAsWideScreen) {
@@ -68,6 +80,12 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
     Main_GetBootState().startFlag = 1;
     Main_SetGlobalLoadObserver([](int32_t step) { g_load_steps.push_back(step); });
     Main_RequestPresentInterval(3, 4, 1);  // left over from before: the load resets it
+    // More leftovers the load must clear: a blur, a queued release, a profile, a stuck device.
+    *MenuBlur_Get() = {0.75f, 1.0f, 4.0f, 1};
+    int queued = 0;
+    FrontEnd_DeferRelease(NeverReleased, &queued);
+    ControllerProfiles_Get()->count = 3;
+    PCInputDevices_Get(0)->buttons = 0x10;
     Main_GlobalLoad();
     Main_SetGlobalLoadObserver(nullptr);
     Main_SetGameHooks(nullptr);
@@ -113,6 +131,7 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
     EXPECT_EQ(ui->heap, Main_GetUIHeap());
     EXPECT_EQ(ui->item_capacity, 131072);
     EXPECT_EQ(ui->value_capacity, 131072);
+    EXPECT_EQ(KZUI_GetAllocationHeap(), KZHeap_GetGlobalHeap());  // passing allocations on the global heap
     EXPECT_EQ(ui->canvas_width, 1280);
     EXPECT_EQ(ui->canvas_height, 720);
 
@@ -144,6 +163,35 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
     EXPECT_TRUE(Presentation_IsDataStarted());
     EXPECT_EQ(KZResource_GetGlobal()->Find(KZANGELSCRIPT_RESOURCE_TYPE), KZAngelScript_GetResourceHandler());
 
+    // The glyph tables and the effect tweakables' handler are in place.
+    EXPECT_TRUE(GameText_AreGlyphTablesLoaded());
+    EXPECT_EQ(KZResource_GetGlobal()->Find(FXTWEAKABLES_TYPE), FxTweakables_GetHandler());
+    EXPECT_EQ(KZResource_GetGlobal()->Find(STRING_RESOURCE_TYPE), StringResource_GetHandler());
+    EXPECT_EQ(KZResource_GetGlobal()->Find(MOVIE_RESOURCE_TYPE), Movie_GetResourceHandler());
+    // The screen's critical work runs inside the data store's lock.
+    const int32_t depth = GameDataStore_Get()->GetLockDepth();
+    KZScreen_EnterCriticalWork();
+    EXPECT_EQ(GameDataStore_Get()->GetLockDepth(), depth + 1);
+    KZScreen_LeaveCriticalWork();
+    EXPECT_EQ(GameDataStore_Get()->GetLockDepth(), depth);
+    // Input devices started, the fade record exists, the front end started empty.
+    EXPECT_EQ(PCInputDevices_Get(0)->buttons, 0u);
+    EXPECT_EQ(PCInputDevices_Get(0)->repeatDelay, 0.25f);
+    EXPECT_EQ(ControllerProfiles_Get()->count, 0);
+    EXPECT_NE(ScreenFade_Get(), nullptr);
+    const int32_t heard = ControllerManager_GetPendingControllerEvents();
+    KZController_NotifyListeners(KZCONTROLLER_EVENT_ATTACHED, 0);
+    EXPECT_EQ(ControllerManager_GetPendingControllerEvents(), heard + 1);
+    EXPECT_EQ(FrontEnd_GetDeferredReleaseCount(), 0);
+    FrontEnd_RunDeferredReleases();
+    // No manifest without a sync service; the current device is remembered.
+    EXPECT_EQ(Main_GetManifest(), nullptr);
+    KZFILEDEVICE* current = KZFile_Get()->GetCurrentDevice();
+    EXPECT_EQ(Main_GetManifestDeviceNameHash(), current ? current->GetNameHash() : 0u);
+    // The blur was reset last.
+    EXPECT_EQ(MenuBlur_Get()->level, 0.0f);
+    EXPECT_EQ(MenuBlur_Get()->drawnThisFrame, 0);
+
     // A display event with a non-zero flag leaves the canvas alone.
     KZDisplayEvent_Send(1);  // a non-zero flag is ignored
     EXPECT_EQ(KZUI_GetSystem()->canvas_width, 1280);
@@ -155,4 +203,20 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
 
     // The GUI handler is the front end's; other tests register it themselves.
     KZDisplayEvent_Unregister(Main_GetGUIEventHandler());
+}
+
+TEST(MainBoot, AMountedManifestDeviceBecomesTheCurrentDevice) {
+    KZFILE* files = KZFile_Get();
+    KZFILEDEVICE* previous = files->GetCurrentDevice();
+    EXPECT_FALSE(Main_AdoptManifestDevice(nullptr));
+    EXPECT_EQ(files->GetCurrentDevice(), previous);
+
+    kzfile_testing::LOGGING_DEVICE device("MANIFEST:");
+    ASSERT_TRUE(Main_AdoptManifestDevice(&device));
+    EXPECT_TRUE(files->IsDeviceRegistered(KZStringCrcConst("MANIFEST:")));
+    EXPECT_EQ(files->GetCurrentDevice(), &device);
+
+    KZRESULT result;
+    files->UnregisterDevice(&result, KZStringCrcConst("MANIFEST:"));
+    files->current_device = previous;
 }

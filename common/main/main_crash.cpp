@@ -16,6 +16,7 @@
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/report/kzreport.h"
 #include "platform/process/plat_crash.h"
+#include "platform/process/plat_process.h"
 
 const char MAIN_CRASH_REPORT_PATH[] = "%APPDATA%/Velmora/QBL ZJ15/CrashReport.txt";
 
@@ -23,8 +24,6 @@ namespace {
 
 constexpr uint64_t kProductId = 0x0000000051424C15ull;
 constexpr double kReportFlushSeconds = 7.0;
-constexpr int kLineWithRegisters = 558;
-constexpr int kLineWithCodeOnly = 560;
 
 std::atomic<int> g_CrashGuard{0};
 
@@ -58,6 +57,17 @@ private:
 constexpr const char* kRegisterNames[plat::CRASH_REGISTER_COUNT] = {
     "rax", "rcx", "rdx", "rbx", "rsp", "rbp", "rsi", "rdi", "r8", "r9", "r10", "r11", "r12", "r13", "r14", "r15"};
 
+// What the filter needs, made ready outside the signal handler: the
+// expanded report path (empty when it was refused) and a copy of the module
+// table, so that the handler neither expands, locks nor allocates.
+struct CRASH_PREPARED {
+    char path[MAIN_CRASH_TEXT_SIZE];
+    KZREPORT_MODULE modules[KZREPORT_MAX_MODULES];
+    int32_t module_count;
+    bool modules_taken;
+};
+CRASH_PREPARED g_Prepared;
+
 void WriteAll(int fd, const char* data, size_t length) {
     while (length > 0) {
         ssize_t written = write(fd, data, length);
@@ -68,32 +78,75 @@ void WriteAll(int fd, const char* data, size_t length) {
     }
 }
 
-void WriteReportFile(const char* text, size_t length) {
-    char path[MAIN_CRASH_TEXT_SIZE];
-    std::snprintf(path, sizeof path, "%s", MAIN_CRASH_REPORT_PATH);
-    KZBoot_ExpandEnvironmentVariables(path, sizeof path, '%', '%');
-    Main_CreateDirectoryPath(path, false);
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return;  // a file that cannot be opened is skipped
-    WriteAll(fd, text, length);
-    close(fd);
+void WriteText(int fd, const char* text) { WriteAll(fd, text, strlen(text)); }
+
+void TakeModuleTable() {
+    uint64_t frames[1];
+    int32_t count = 0;
+    // A first capture builds the engine's module table and loads the unwinder.
+    KZReport_CaptureCallStack(frames, &count, 1, 0, 0);
+    int32_t module_count = 0;
+    const KZREPORT_MODULE* modules = KZReport_GetModuleTable(&module_count);
+    if (!modules) return;
+    std::memcpy(g_Prepared.modules, modules, sizeof(KZREPORT_MODULE) * static_cast<size_t>(module_count));
+    g_Prepared.module_count = module_count;
+    g_Prepared.modules_taken = true;
 }
 
-void ReportToFacility(const plat::CrashContext* context) {
-    uint32_t code = context ? context->code : 0;
-    bool registers = context && context->has_registers;
-    KZREPORT_VALUE entries[8];
-    int count = 0;
-    entries[count++] = {&code, KZReport_WriteU32};
-    if (registers)
-        for (int i = plat::CRASH_RAX; i <= plat::CRASH_RSI; ++i) entries[count++] = {&context->registers[i], KZReport_WriteU64};
-    KZREPORT_VALUES values;
-    values.count = count;
-    values.entries = entries;
-    KZRESULT answer = KZReport_Assert(0, 0, KZREPORT_WORD_INTERCEPTED_ASSERT, KZREPORT_WORD_INTERCEPTED_ASSERT,
-                                      KZREPORT_WORD_SEVERE, nullptr, u"Unhandled exception", u"Main_UnhandledExceptionFilter",
-                                      u"common/code/main", registers ? kLineWithRegisters : kLineWithCodeOnly, &values);
-    (void)answer;  // no debugger to break into from a crashed process
+uint64_t ModuleRelative(uint64_t address) {
+    for (int32_t m = 0; m < g_Prepared.module_count; ++m) {
+        const KZREPORT_MODULE& module = g_Prepared.modules[m];
+        if (address < module.base || address - module.base >= module.size) continue;
+        uint64_t offset = address - module.base;
+        return module.main ? offset : (static_cast<uint64_t>(m) << 32) | (offset & 0xFFFFFFFFu);
+    }
+    return address;
+}
+
+// Safe inside a signal handler once the module table was taken.
+int CaptureFrames(uint64_t* frames, int maximum) {
+    if (maximum > MAIN_CRASH_MAX_FRAMES) maximum = MAIN_CRASH_MAX_FRAMES;
+    uintptr_t addresses[MAIN_CRASH_MAX_FRAMES];
+    int count = plat::CaptureReturnAddresses(addresses, maximum, 0);
+    for (int i = 0; i < count; ++i) frames[i] = ModuleRelative(addresses[i]);
+    return count;
+}
+
+bool WriteReportFile(const char* text, size_t length) {
+    if (g_Prepared.path[0] == 0) return false;  // refused when it was prepared
+    Main_CreateDirectoryPath(g_Prepared.path, false);
+    int fd = open(g_Prepared.path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;  // a file that cannot be opened is skipped
+    WriteAll(fd, text, length);
+    close(fd);
+    return true;
+}
+
+// The report facility formats and queues on the heap, which a crash may have
+// broken: the handler tells the crash on stderr from a stack buffer instead.
+void TellCrash(const plat::CrashContext* context, bool written) {
+    char line[MAIN_CRASH_TEXT_SIZE + 160];
+    TEXT out(line, sizeof line - 1);  // room kept for the line end
+    out.Put("Main_UnhandledExceptionFilter: unhandled exception ");
+    out.PutHex(context ? context->code : 0);
+    if (context && context->has_registers) {
+        for (int i = plat::CRASH_RAX; i <= plat::CRASH_RSI; ++i) {
+            out.Put(i == plat::CRASH_RAX ? " (" : ",");
+            out.Put(kRegisterNames[i]);
+            out.Put("=");
+            out.PutHex(context->registers[i]);
+        }
+        out.Put(")");
+    }
+    if (written) {
+        out.Put("; crash report written to ");
+        out.Put(g_Prepared.path);
+    } else {
+        out.Put("; no crash report written");
+    }
+    size_t length = out.Length();
+    line[length++] = '\n';
+    WriteAll(STDERR_FILENO, line, length);
 }
 
 }  // namespace
@@ -157,21 +210,30 @@ size_t Main_FormatCrashReport(char* text, size_t size, const plat::CrashContext*
 }
 
 int Main_CaptureCrashBacktrace(uint64_t* frames, int maximum) {
-    if (maximum > MAIN_CRASH_MAX_FRAMES) maximum = MAIN_CRASH_MAX_FRAMES;
-    int32_t count = 0;
-    if (KZReport_CaptureCallStack(frames, &count, maximum, 0, 0) != KZRESULT_SUCCESS) return 0;
-    int32_t module_count = 0;
-    const KZREPORT_MODULE* modules = KZReport_GetModuleTable(&module_count);
-    for (int32_t f = 0; f < count; ++f) {
-        for (int32_t m = 0; m < module_count; ++m) {
-            if (frames[f] < modules[m].base || frames[f] - modules[m].base >= modules[m].size) continue;
-            uint64_t offset = frames[f] - modules[m].base;
-            frames[f] = modules[m].main ? offset : (static_cast<uint64_t>(m) << 32) | (offset & 0xFFFFFFFFu);
-            break;
-        }
-    }
-    return count;
+    if (!g_Prepared.modules_taken) TakeModuleTable();
+    return CaptureFrames(frames, maximum);
 }
+
+bool Main_PrepareCrashReportPath(const char* pattern) {
+    char path[MAIN_CRASH_TEXT_SIZE];
+    g_Prepared.path[0] = 0;
+    size_t length = pattern ? strnlen(pattern, sizeof path) : sizeof path;
+    bool whole = length < sizeof path;
+    if (whole) {
+        std::memcpy(path, pattern, length + 1);
+        whole = KZBoot_ExpandEnvironmentVariables(path, sizeof path, '%', '%') && strlen(path) + 1 < sizeof path;
+    }
+    // A cut path could name another file, or a folder the report has no business creating.
+    if (!whole) {
+        WriteText(STDERR_FILENO, "Main: the crash report path is longer than 1023 characters once expanded; "
+                                 "crash reports will not be written\n");
+        return false;
+    }
+    std::memcpy(g_Prepared.path, path, strlen(path) + 1);
+    return true;
+}
+
+const char* Main_GetCrashReportPath() { return g_Prepared.path[0] ? g_Prepared.path : nullptr; }
 
 bool Main_CreateDirectoryPath(const char* path, bool whole) {
     char prefix[MAIN_CRASH_TEXT_SIZE];
@@ -188,28 +250,26 @@ bool Main_CreateDirectoryPath(const char* path, bool whole) {
 }
 
 bool Main_InstallCrashFilter() {
-    // One capture now builds the module table and loads the unwinder, so the
-    // filter does neither inside a signal handler.
-    uint64_t frames[MAIN_CRASH_MAX_FRAMES];
-    Main_CaptureCrashBacktrace(frames, MAIN_CRASH_MAX_FRAMES);
+    // Everything the filter would otherwise build inside a signal handler.
+    TakeModuleTable();
+    Main_PrepareCrashReportPath(MAIN_CRASH_REPORT_PATH);
     return plat::InstallCrashHandler(OnCrash);
 }
 
 void Main_UnhandledExceptionFilter(const plat::CrashContext* context) {
+    // Runs inside a signal handler: stack buffers and system calls only.
     int expected = 0;
     if (g_CrashGuard.compare_exchange_strong(expected, 1)) {
         uint64_t frames[MAIN_CRASH_MAX_FRAMES];
-        int count = Main_CaptureCrashBacktrace(frames, MAIN_CRASH_MAX_FRAMES);
+        int count = CaptureFrames(frames, MAIN_CRASH_MAX_FRAMES);
+        bool written = false;
         if (count > 0) {
             char text[MAIN_CRASH_TEXT_SIZE];
             size_t length = Main_FormatCrashReport(text, sizeof text, context, frames, count,
                                                    /*store_platform_available=*/false, kProductId);
-            WriteReportFile(text, length);
+            written = WriteReportFile(text, length);
         }
-        std::fflush(nullptr);
-        ReportToFacility(context);
-        Main_FlushPendingReports();
-        std::fflush(nullptr);
+        TellCrash(context, written);
         g_CrashGuard.store(0);
     }
     EndWithSignal(context ? context->signal : SIGABRT);

@@ -1,7 +1,9 @@
 // The disorderly way out: a fatal signal writes the crash report file (build
-// tag, registers, a module-relative back-trace), tells the report facility,
-// waits briefly for pending reports and ends the process by the signal's
-// default action, so the crash never reads as success.
+// tag, registers, a module-relative back-trace), tells the crash on stderr
+// and ends the process by the signal's default action, so the crash never
+// reads as success. The filter runs inside a signal handler: everything it
+// needs (report path, module table, unwinder) is made ready when it is
+// installed, and it uses only stack buffers and system calls.
 #pragma once
 
 #include <cstddef>
@@ -36,8 +38,15 @@ int Main_CaptureCrashBacktrace(uint64_t* frames, int maximum);
 // the result of the last creation (true when it exists afterwards).
 bool Main_CreateDirectoryPath(const char* path, bool whole);
 
-// Installs the filter for fatal signals (and prepares what it needs, so the
-// filter itself neither loads nor allocates what it can avoid).
+// Expands the report path pattern into the path the filter writes to. A path
+// that does not fit 1,023 characters once expanded is refused (false, with a
+// message on stderr): no report is then written rather than one at a cut path.
+bool Main_PrepareCrashReportPath(const char* pattern);
+// The prepared report path; null when none was prepared or it was refused.
+const char* Main_GetCrashReportPath();
+
+// Installs the filter for fatal signals after preparing the report path and
+// the module table.
 bool Main_InstallCrashFilter();
 // Seals the report batch and pumps it until nothing is pending or 7 s passed.
 void Main_FlushPendingReports();

@@ -4,17 +4,21 @@
 #include "kzlibrary/resource/kzresourcecontext_bytype.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 
-bool RawData_Relocate(RAWDATA_RESOURCE* item, const void* begin, const void* end) {
-    if (!item) return false;
-    if (item->data == 0) return true;
+bool ResourceItem_RelocateLink(uint64_t* link, uint64_t bytes, const void* begin, const void* end) {
+    if (!link) return false;
+    if (*link == 0) return true;
     const uint64_t low = reinterpret_cast<uint64_t>(begin);
     const uint64_t high = reinterpret_cast<uint64_t>(end);
     // Unsigned arithmetic wraps exactly as the stored two's-complement offset
     // means; the range test below rejects every wrapped result.
-    const uint64_t target = reinterpret_cast<uint64_t>(&item->data) + item->data - 1;
-    if (target < low || target > high || item->size > high - target) return false;
-    item->data = target;
+    const uint64_t target = reinterpret_cast<uint64_t>(link) + *link - 1;
+    if (target < low || target > high || bytes > high - target) return false;
+    *link = target;
     return true;
+}
+
+bool RawData_Relocate(RAWDATA_RESOURCE* item, const void* begin, const void* end) {
+    return item && ResourceItem_RelocateLink(&item->data, item->size, begin, end);
 }
 
 void* ResourceItem_FindData(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package,

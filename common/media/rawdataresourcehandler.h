@@ -21,15 +21,13 @@ static_assert(sizeof(RAWDATA_RESOURCE) == 16);
 
 constexpr string_crc RAWDATA_RESOURCE_TYPE = 0xB2B7D680u;  // "RDAT"
 
-class RAWDATA_RESOURCE_HANDLER : public KZRESOURCEHANDLER {
-    KZ_CLASS("RAWDATA_RESOURCE_HANDLER", KZRESOURCEHANDLER)
+// What the media handlers share: never set up on a worker, set up the same
+// with or without a context, nothing to undo.
+class MEDIA_RESOURCE_HANDLER : public KZRESOURCEHANDLER {
+    KZ_CLASS("MEDIA_RESOURCE_HANDLER", KZRESOURCEHANDLER)
 
-    RAWDATA_RESOURCE_HANDLER() : KZRESOURCEHANDLER(RAWDATA_RESOURCE_TYPE) {}
-
+    explicit MEDIA_RESOURCE_HANDLER(string_crc type) : KZRESOURCEHANDLER(type) {}
     int IsWorkerSafe(string_crc) override { return 0; }
-    // Turns the stored link into an address; 0 without a data item, or when
-    // the bytes it names would not lie inside the package's sections.
-    int Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package, KZRESOURCECONTEXT* context) override;
     int InitInContext(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package, KZRESOURCECONTEXT* context,
                       int, int) override {
         return Init(record, package, context);
@@ -38,6 +36,15 @@ class RAWDATA_RESOURCE_HANDLER : public KZRESOURCEHANDLER {
         return Deinit(record, package, nullptr);
     }
     int Deinit(KZSTATICCONTEXT_RESOURCE*, KZSTATICCONTEXT_FILE*, KZRESOURCECONTEXT*) override { return 1; }
+};
+
+class RAWDATA_RESOURCE_HANDLER final : public MEDIA_RESOURCE_HANDLER {
+    KZ_CLASS("RAWDATA_RESOURCE_HANDLER", MEDIA_RESOURCE_HANDLER)
+
+    RAWDATA_RESOURCE_HANDLER() : MEDIA_RESOURCE_HANDLER(RAWDATA_RESOURCE_TYPE) {}
+    // Turns the stored link into an address; 0 without a data item, or when
+    // the bytes it names would not lie inside the package's sections.
+    int Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package, KZRESOURCECONTEXT* context) override;
 };
 
 // The process's handler (not linked anywhere until someone links it).
@@ -49,6 +56,11 @@ void RawData_RegisterHandler();
 // [begin, end): false (item unchanged) when the bytes it names would not lie
 // inside that block.
 bool RawData_Relocate(RAWDATA_RESOURCE* item, const void* begin, const void* end);
+
+// Turns a self-relative link (plus one; 0 none) into the address of the
+// `bytes` it names; false (link unchanged) when they would not lie inside the
+// block [begin, end).
+bool ResourceItem_RelocateLink(uint64_t* link, uint64_t bytes, const void* begin, const void* end);
 
 // Shared by the handlers whose data items link into their own package: the
 // record's data item (section "DRAM"), null when it has none; and the bounds

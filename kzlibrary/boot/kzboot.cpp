@@ -91,17 +91,18 @@ bool LookUpVariable(const std::string& name, std::string* value) {
 
 }  // namespace
 
-void KZBoot_ExpandEnvironmentVariables(char* text, size_t size, char open, char close) {
-    if (!text || size == 0) return;
+bool KZBoot_ExpandEnvironmentVariables(char* text, size_t size, char open, char close) {
+    if (!text || size == 0) return false;
     size_t length = strnlen(text, size - 1);
     text[length] = 0;
     size_t search = 0;
+    bool whole = true;
     while (search < length) {
         char* first = static_cast<char*>(std::memchr(text + search, open, length - search));
-        if (!first) return;
+        if (!first) return whole;
         size_t start = static_cast<size_t>(first - text);
         char* last = start + 1 < length ? static_cast<char*>(std::memchr(text + start + 1, close, length - start - 1)) : nullptr;
-        if (!last) return;
+        if (!last) return whole;
         size_t end = static_cast<size_t>(last - text);  // the close marker
         size_t name_begin = start + 1, name_end = end;
         while (name_begin < name_end && IsTrimmed(text[name_begin])) ++name_begin;
@@ -119,9 +120,11 @@ void KZBoot_ExpandEnvironmentVariables(char* text, size_t size, char open, char 
         std::string spliced = value + tail;
         size_t room = size - 1 - start;
         size_t copied = std::min(spliced.size(), room);
+        if (copied < spliced.size()) whole = false;
         std::memcpy(text + start, spliced.data(), copied);
         length = start + copied;
         text[length] = 0;
         search = start + std::min(value.size(), room);
     }
+    return whole;
 }

@@ -54,4 +54,6 @@ void* KZBoot_FindModuleEntry(string_crc key);
 // variable NAME, in place and cut at the buffer's end. A missing variable
 // leaves its reference as written; an empty one removes it. APPDATA and TEMP
 // answer from the user's configuration and temporary folders when unset.
-void KZBoot_ExpandEnvironmentVariables(char* text, size_t size, char open, char close);
+// Returns false when the result was cut (or there is no buffer), so a caller
+// that must not use a shortened path can refuse it.
+bool KZBoot_ExpandEnvironmentVariables(char* text, size_t size, char open, char close);

@@ -83,6 +83,14 @@ TEST(BootExpandEnvironment, ReplacesKnownReferencesAndKeepsTheRest) {
 TEST(BootExpandEnvironment, CutsAtTheBufferAndFallsBackForAppData) {
     setenv("KZL", "0123456789", 1);
     EXPECT_EQ(Expand("ab%KZL%cd", 10), "ab0123456");  // the value and the tail are cut at the end
+    // The answer tells a cut from a whole expansion: exactly full is still whole.
+    char cut[10] = "ab%KZL%cd";
+    EXPECT_FALSE(KZBoot_ExpandEnvironmentVariables(cut, sizeof cut, '%', '%'));
+    char full[13] = "ab%KZL%";
+    EXPECT_TRUE(KZBoot_ExpandEnvironmentVariables(full, sizeof full, '%', '%'));
+    EXPECT_STREQ(full, "ab0123456789");
+    char plain[8] = "no refs";
+    EXPECT_TRUE(KZBoot_ExpandEnvironmentVariables(plain, sizeof plain, '%', '%'));
     std::string saved;
     bool had = plat::GetEnvironmentVariable("APPDATA", &saved);
     unsetenv("APPDATA");

@@ -1,5 +1,7 @@
 #include "kzlibrary/graphics/kzdisplaysettings.h"
 
+#include "kzlibrary/graphics/kzscreenhooks.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -7,6 +9,7 @@
 #include <cstring>
 
 #include "kzlibrary/graphics/kzdisplayadapters.h"
+#include "kzlibrary/graphics/kzscreenhooks.h"
 #include "platform/rhi/plat_rhi.h"
 
 namespace {
@@ -284,6 +287,7 @@ int KZScreen_ApplySettings(const KZSCREEN_SETTINGS* requested) {
     s.adapter = d.settings.adapter;
     s.texture_detail = d.settings.texture_detail;
     if (KZScreen_SettingsEqual(s, d.settings)) return 1;
+    KZScreen_EnterCriticalWork();
     d.settings = s;
     if (g_hooks.wait_idle) g_hooks.wait_idle(g_hooks.context);
     if (g_hooks.run_on_render_thread) {
@@ -292,6 +296,7 @@ int KZScreen_ApplySettings(const KZSCREEN_SETTINGS* requested) {
         RunResetOnRenderThread(&d);
     }
     if (g_hooks.mode_changed) g_hooks.mode_changed(g_hooks.context);
+    KZScreen_LeaveCriticalWork();
     return 1;
 }
 

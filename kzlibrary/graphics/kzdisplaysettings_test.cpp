@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kzlibrary/graphics/kzdisplayadapters.h"
+#include "kzlibrary/graphics/kzscreenhooks.h"
 #include "platform/rhi/plat_rhi.h"
 
 namespace {
@@ -201,6 +202,9 @@ struct HookLog {
     int resets = 0;
     int changed = 0;
     int render_thread_calls = 0;
+    int critical_depth = 0;
+    int critical_entries = 0;
+    int critical_depth_at_reset = -1;
 };
 
 KZSCREEN_MODE_CHANGE_HOOKS LoggingHooks(HookLog* log) {
@@ -212,6 +216,7 @@ KZSCREEN_MODE_CHANGE_HOOKS LoggingHooks(HookLog* log) {
     };
     hooks.reset_swap_chain = [](KZSCREEN_DISPLAY* display, void* c) {
         EXPECT_EQ(display->mode_change, 1) << "the window must not repaint during the change";
+        static_cast<HookLog*>(c)->critical_depth_at_reset = static_cast<HookLog*>(c)->critical_depth;
         ++static_cast<HookLog*>(c)->resets;
     };
     hooks.mode_changed = [](void* c) { ++static_cast<HookLog*>(c)->changed; };
@@ -318,3 +323,32 @@ TEST_F(DisplaySettingsTest, ResizeToClientRendersAtTheClientSize) {
 }
 
 }  // namespace
+
+namespace {
+HookLog* g_critical_log = nullptr;
+}  // namespace
+
+TEST_F(DisplaySettingsTest, AModeChangeRunsInsideTheGamesCriticalSection) {
+    KZSCREEN_DISPLAY* d = KZScreen_GetDisplay();
+    d->startup_count = 1;
+    d->settings = Sized(1280, 720, 1280, 720);
+    HookLog log;
+    g_critical_log = &log;
+    KZSCREEN_MODE_CHANGE_HOOKS hooks = LoggingHooks(&log);
+    KZScreen_SetModeChangeHooks(&hooks);
+    KZScreen_SetCriticalSectionCallbacks([] { ++g_critical_log->critical_depth, ++g_critical_log->critical_entries; },
+                                         [] { --g_critical_log->critical_depth; });
+    KZSCREEN_SETTINGS s = Sized(1920, 1080, 1920, 1080);
+    ASSERT_EQ(KZScreen_ApplySettings(&s), 1);
+    EXPECT_EQ(log.resets, 1);
+    EXPECT_EQ(log.critical_entries, 1);
+    EXPECT_EQ(log.critical_depth_at_reset, 1) << "the reset runs inside the game's lock";
+    EXPECT_EQ(log.critical_depth, 0);
+    // Equal settings change nothing and take no lock.
+    ASSERT_EQ(KZScreen_ApplySettings(&s), 1);
+    EXPECT_EQ(log.critical_entries, 1);
+    KZScreen_SetCriticalSectionCallbacks(nullptr, nullptr);
+    KZScreen_EnterCriticalWork();  // no callbacks: nothing to call
+    KZScreen_LeaveCriticalWork();
+    g_critical_log = nullptr;
+}

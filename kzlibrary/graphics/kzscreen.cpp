@@ -357,9 +357,11 @@ void FollowClientSize() {
     const uint32_t width = client & 0xFFFF, height = client >> 16;
     const KZSCREEN_SETTINGS& s = KZScreen_GetDisplay()->settings;
     if (!width || !height || (width == s.width && height == s.height)) return;
+    KZScreen_EnterCriticalWork();
     KZScreen_WaitRenderThreadIdle();
     RunOnRenderThreadAndWait(&ResizeToClientOnRenderThread, reinterpret_cast<void*>(uintptr_t(client)));
     KZScreen_RunModeChangeCallbacks();
+    KZScreen_LeaveCriticalWork();
 }
 
 KZTEXTURE* SceneBackBuffer() { return KZScreen_GetBackBuffer(); }

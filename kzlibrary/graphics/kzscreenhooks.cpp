@@ -84,3 +84,21 @@ int KZScreen_AddModeChangeCallback(KZSCREEN_HOOK function, int at_end) {
 void KZScreen_RunFrameCallbacks() { KZScreen_RunHooks(&g_frame_hooks); }
 void KZScreen_RunSecondaryFrameCallbacks() { KZScreen_RunHooks(&g_secondary_frame_hooks); }
 void KZScreen_RunModeChangeCallbacks() { KZScreen_RunHooks(&g_mode_change_hooks); }
+
+namespace {
+std::atomic<KZSCREEN_HOOK> g_enter_critical{nullptr};
+std::atomic<KZSCREEN_HOOK> g_leave_critical{nullptr};
+}  // namespace
+
+void KZScreen_SetCriticalSectionCallbacks(KZSCREEN_HOOK enter, KZSCREEN_HOOK leave) {
+    g_enter_critical.store(enter);
+    g_leave_critical.store(leave);
+}
+
+void KZScreen_EnterCriticalWork() {
+    if (KZSCREEN_HOOK enter = g_enter_critical.load()) enter();
+}
+
+void KZScreen_LeaveCriticalWork() {
+    if (KZSCREEN_HOOK leave = g_leave_critical.load()) leave();
+}

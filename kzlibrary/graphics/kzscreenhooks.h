@@ -44,3 +44,11 @@ int KZScreen_AddModeChangeCallback(KZSCREEN_HOOK function, int at_end);
 void KZScreen_RunFrameCallbacks();
 void KZScreen_RunSecondaryFrameCallbacks();
 void KZScreen_RunModeChangeCallbacks();
+
+// The game's lock around the screen's critical work (a mode change resets
+// the device and the swap chain): the game enters it so that its own
+// critical work, such as writing its data store, never overlaps a reset.
+// Either may be null (no lock); the screen calls them in balanced pairs.
+void KZScreen_SetCriticalSectionCallbacks(KZSCREEN_HOOK enter, KZSCREEN_HOOK leave);
+void KZScreen_EnterCriticalWork();
+void KZScreen_LeaveCriticalWork();

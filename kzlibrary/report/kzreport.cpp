@@ -338,15 +338,19 @@ void KZReport_InitModule() {
     if (KZReport_GetServiceLink() == nullptr) KZReport_SetServiceLink(KZReport_GetDefaultServiceLink());
 }
 
+bool KZReport_InterceptAsserts() {
+    if (KZReport_GetSettings()->intercept_asserts == 0) return false;
+    KZAssert_LightHook = KZReport_InterceptedAssert;
+    return true;
+}
+
 namespace {
 // Installs the reporter as the light assertion hook when asked to.
 class KZREPORT_ASSERT_HANDLER_INIT_FUNCTION : public KZLIBRARY::INIT_FUNCTION {
     KZ_CLASS("KZREPORT_ASSERT_HANDLER_INIT_FUNCTION", KZLIBRARY::INIT_FUNCTION)
     // After the feature codes' own start-up (priority -2) has applied the overrides.
     KZREPORT_ASSERT_HANDLER_INIT_FUNCTION() { KZLibrary_RegisterInitFunction(KZLibrary_GetRecord(), this, -3); }
-    void Init() override {
-        if (KZReport_GetSettings()->intercept_asserts != 0) KZAssert_LightHook = KZReport_InterceptedAssert;
-    }
+    void Init() override { KZReport_InterceptAsserts(); }
 };
 KZREPORT_ASSERT_HANDLER_INIT_FUNCTION g_assert_handler_init;
 }  // namespace

@@ -160,6 +160,10 @@ KZRESULT KZReport_AskInteractive(string_crc channel, string_crc subchannel, stri
                                  KZREPORT_VALUES* values);
 int32_t KZReport_InterceptedAssert(const kzwchar* message, const kzwchar* function, const kzwchar* file,
                                    int32_t line);
+// Makes KZReport_InterceptedAssert the light assertion hook when the settings
+// ask for interception; answers whether it did. Run at start-up and again
+// once the game's devices are up.
+bool KZReport_InterceptAsserts();
 
 void KZReport_SealBatch();
 int32_t KZReport_HasPendingBatch(int32_t include_retrying);

@@ -866,6 +866,14 @@ TEST(ReportAssertHook, StartUpInstallsTheReporterOnlyWhenAssertsAreIntercepted) 
     KZReport_GetSettings()->intercept_asserts = 1;
     init->Init();
     EXPECT_EQ(KZReport_InterceptedAssert, KZAssert_LightHook);
+    // The same installation on demand answers whether it installed.
+    KZAssert_LightHook = KZAssert_DefaultLightHook;
+    EXPECT_TRUE(KZReport_InterceptAsserts());
+    EXPECT_EQ(KZReport_InterceptedAssert, KZAssert_LightHook);
+    KZAssert_LightHook = KZAssert_DefaultLightHook;
+    KZReport_GetSettings()->intercept_asserts = 0;
+    EXPECT_FALSE(KZReport_InterceptAsserts());
+    EXPECT_EQ(KZAssert_DefaultLightHook, KZAssert_LightHook);
     KZAssert_LightHook = saved_hook;
     *KZReport_GetSettings() = saved;
 }

@@ -16,5 +16,15 @@ void GameText_UpdateGlyphSets(float dt);
 // The class the glyph sets were last mapped for, and how often they were.
 int32_t GameText_GetGlyphClass();
 int32_t GameText_GetGlyphRemapCount();
-// Forgets the mapping (tests and shut-down).
+// Forgets the mapping and the loaded tables (tests, shut-down, and the
+// loaders that replace the packages holding the tables).
 void GameText_ResetGlyphSets();
+
+// Once (nothing while loaded): starts on the keyboard-and-mouse family and
+// marks the glyph tables loaded, so texts can name glyphs from the first
+// frame on. Answers whether this call loaded them.
+bool GameText_InitGlyphTables();
+bool GameText_AreGlyphTablesLoaded();
+// The controller family whose pictures the role glyphs show.
+int32_t GameText_GetGlyphFamily();
+constexpr int32_t GAMETEXT_FAMILY_KEYBOARD = 3;

@@ -38,4 +38,17 @@ TEST(GlyphSets, WithoutASourceTheClassStaysNone) {
     EXPECT_EQ(GameText_GetGlyphRemapCount(), 0);
 }
 
+TEST(GlyphSets, TheTablesLoadOnceOnTheKeyboardFamilyUntilReset) {
+    GameText_ResetGlyphSets();
+    EXPECT_FALSE(GameText_AreGlyphTablesLoaded());
+    EXPECT_TRUE(GameText_InitGlyphTables());
+    EXPECT_TRUE(GameText_AreGlyphTablesLoaded());
+    EXPECT_EQ(GameText_GetGlyphFamily(), GAMETEXT_FAMILY_KEYBOARD);
+    EXPECT_FALSE(GameText_InitGlyphTables());  // loaded: nothing to do
+    GameText_ResetGlyphSets();
+    EXPECT_FALSE(GameText_AreGlyphTablesLoaded());
+    EXPECT_TRUE(GameText_InitGlyphTables());  // a replaced package loads them again
+    GameText_ResetGlyphSets();
+}
+
 }  // namespace

@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <climits>
-#include <vector>
 
 namespace plat {
+
+namespace {
+constexpr int kMaxCapturedFrames = 256;
+}  // namespace
 
 std::string ExecutablePath() {
     char path[PATH_MAX];
@@ -59,13 +62,16 @@ bool EnumerateLoadedModules(ModuleVisitor visitor, void* context) {
 
 int CaptureReturnAddresses(uintptr_t* addresses, int max, int skip) {
     if (addresses == nullptr || max <= 0 || skip < 0) return 0;
+    // A fixed buffer on the stack: the crash filter captures from a signal
+    // handler, where the heap may be the thing that broke.
+    void* frames[kMaxCapturedFrames];
     // One more for this function's own frame.
-    std::vector<void*> frames(static_cast<size_t>(max + skip + 1));
-    int captured = backtrace(frames.data(), static_cast<int>(frames.size()));
+    long wanted = static_cast<long>(max) + skip + 1;
+    int captured = backtrace(frames, wanted < kMaxCapturedFrames ? static_cast<int>(wanted) : kMaxCapturedFrames);
     int count = 0;
     for (int i = skip + 1; i < captured && count < max; ++i) {
-        if (frames[static_cast<size_t>(i)] == nullptr) break;
-        addresses[count++] = reinterpret_cast<uintptr_t>(frames[static_cast<size_t>(i)]);
+        if (frames[i] == nullptr) break;
+        addresses[count++] = reinterpret_cast<uintptr_t>(frames[i]);
     }
     return count;
 }

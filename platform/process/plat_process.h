@@ -26,7 +26,9 @@ using ModuleVisitor = bool (*)(const LoadedModule& module, void* context);
 bool EnumerateLoadedModules(ModuleVisitor visitor, void* context);
 
 // Writes up to max return addresses of the calling thread's stack, innermost
-// first, after skipping `skip` frames above the caller; returns how many.
+// first, after skipping `skip` frames above the caller; returns how many
+// (at most 256 frames deep). Allocates nothing once a first capture has
+// loaded the unwinder, so a crash handler may call it.
 int CaptureReturnAddresses(uintptr_t* addresses, int max, int skip);
 
 }  // namespace plat

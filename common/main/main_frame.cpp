@@ -2,6 +2,7 @@
 
 #include "common/audio/audio.h"
 #include "common/datastore/gamedatastore.h"
+#include "common/frontend/frontendstart.h"
 #include "common/gamedataheap/gamedataheap.h"
 #include "common/gameloader/loadinganimationmanager.h"
 #include "common/input/controllermanager.h"
@@ -96,7 +97,10 @@ void StepLoadSaveBug(PASS& pass) { LoadSaveBug_UpdateModule(pass.dt); }
 void StepDataStoreLoader(PASS&) { GameDataStore_Get()->UpdateLoader(); }
 void StepOnline(PASS& pass) { Online_UpdateModule(pass.stack); }
 void StepMenuPlayerTextures(PASS&) {}
-void StepDeferredReleases(PASS&) { LoadingThread_Get()->Pump(); }
+void StepDeferredReleases(PASS&) {
+    LoadingThread_Get()->Pump();
+    FrontEnd_RunDeferredReleases();
+}
 void StepMenuUpdate(PASS& pass) { Menu_UpdateStack(pass.stack_id, pass.dt); }
 void StepMenuBlur(PASS&) {}
 void StepUserInterface(PASS& pass) { KZUI_Update(KZUI_GetSystem()->time + pass.dt); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/datastore/gamedatastore.h"
+#include "common/frontend/frontendstart.h"
 #include "common/input/controllermanager.h"
 #include "common/lockstep/lockstep.h"
 #include "common/main/main_boot.h"
@@ -156,4 +157,14 @@ TEST_F(MainPass, FrameTimeFromTicksIsClampedToAFifteenthAndFollowsAFixedStep) {
     Main_RequestPresentInterval(0, 5, 1);
     EXPECT_EQ(Main_GetFrameTime(), 0.06666667f);
     Main_EndFixedStep();
+}
+
+TEST_F(MainPass, QueuedFrontEndReleasesRunInTheNextPass) {
+    static int released = 0;
+    released = 0;
+    ASSERT_TRUE(FrontEnd_DeferRelease([](void*) { ++released; }, &released));
+    StallWithARecentDraw();
+    Main_UpdateFrame(nullptr);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(FrontEnd_GetDeferredReleaseCount(), 0);
 }

@@ -223,24 +223,14 @@ void MakeSplashTexture(void* argument) {
                                  KZFileHash(__FILE__), __LINE__);
 }
 
-void ReleaseSplashTexture(void* argument) { static_cast<SPLASH_TEXTURE_JOB*>(argument)->texture->Destroy(); }
-
-// An OpenGL device takes creations only on the thread whose context is
-// current, the render thread's: the work goes there when one runs, and the
-// splash thread waits for it (the job lives on its stack until then).
-void OnRenderThread(void (*work)(void*), SPLASH_TEXTURE_JOB* job) {
-    if (!KZDisplayListPool_GetActive()) {
-        work(job);
-        return;
-    }
-    KZDisplayListPool_WaitForFence(KZDisplayListPool_RunOnRenderThread(work, job), 3.4028235e38f);
-}
+void ReleaseSplashTexture(void* texture) { static_cast<KZTEXTURE*>(texture)->Destroy(); }
 
 KZTEXTURE* DefaultCreateTexture(const uint8_t* rgba, uint32_t width, uint32_t height) {
     auto* texture = new (std::nothrow) KZTEXTURE;
     if (!texture) return nullptr;
     SPLASH_TEXTURE_JOB job{texture, rgba, width, height, 0};
-    OnRenderThread(MakeSplashTexture, &job);
+    // An OpenGL device creates only where its context is current.
+    KZDisplayListPool_RunOnRenderThreadAndWait(MakeSplashTexture, &job);
     if (!job.made) {
         delete texture;
         return nullptr;
@@ -249,8 +239,7 @@ KZTEXTURE* DefaultCreateTexture(const uint8_t* rgba, uint32_t width, uint32_t he
 }
 
 void DefaultDestroyTexture(KZTEXTURE* texture) {
-    SPLASH_TEXTURE_JOB job{texture, nullptr, 0, 0, 0};
-    OnRenderThread(ReleaseSplashTexture, &job);
+    KZDisplayListPool_RunOnRenderThreadAndWait(ReleaseSplashTexture, texture);
     delete texture;
 }
 

@@ -6,6 +6,7 @@
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/graphics/kzdisplaylistpool.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
@@ -42,6 +43,29 @@ bool DecodeImage(KZSCENE_RESOURCE* binary, void** dds, uint64_t* dds_size) {
     return false;
 }
 
+struct CREATION {
+    KZTEXTURE* texture;
+    uint32_t format, width, height, depth, faces, mips;
+    const void* data;
+    string_crc file_hash;
+    int32_t line;
+    int made;
+};
+
+void CreateOnDevice(void* argument) {
+    auto* c = static_cast<CREATION*>(argument);
+    c->made = KZTexture_Create(c->texture, c->format, c->width, c->height, c->depth, c->faces, c->mips, c->data, 0,
+                               KZTEXTURE_ROLE_SAMPLED, nullptr, 0, c->file_hash, c->line);
+}
+
+void ReleaseOnDevice(void* texture) { static_cast<KZTEXTURE*>(texture)->Destroy(); }
+
+void DestroyTexture(KZTEXTURE* texture) {
+    KZDisplayListPool_RunOnRenderThreadAndWait(ReleaseOnDevice, texture);
+    texture->~KZTEXTURE();
+    KZHeap_Free(texture);
+}
+
 // A sampled texture of the levels, its record from the heap (the global heap
 // without one); null when it cannot be made.
 KZTEXTURE* CreateTexture(uint32_t format, uint32_t width, uint32_t height, uint32_t depth, uint32_t faces,
@@ -49,13 +73,12 @@ KZTEXTURE* CreateTexture(uint32_t format, uint32_t width, uint32_t height, uint3
     void* block = KZHeap_AllocateFrom(sizeof(KZTEXTURE), dram ? dram : KZHeap_GetGlobalHeap(), 0, file_hash, line,
                                       alignof(KZTEXTURE), 0);
     if (!block) return nullptr;
-    auto* texture = new (block) KZTEXTURE();
-    if (KZTexture_Create(texture, format, width, height, depth, faces, mips, data, 0, KZTEXTURE_ROLE_SAMPLED, nullptr,
-                         0, file_hash, line) == 1)
-        return texture;
-    texture->Destroy();
-    texture->~KZTEXTURE();
-    KZHeap_Free(block);
+    CREATION creation{new (block) KZTEXTURE(), format, width, height, depth, faces, mips, data, file_hash, line, 0};
+    // Loads run on worker threads; an OpenGL device creates only where its
+    // context is current.
+    KZDisplayListPool_RunOnRenderThreadAndWait(CreateOnDevice, &creation);
+    if (creation.made == 1) return creation.texture;
+    DestroyTexture(creation.texture);
     return nullptr;
 }
 
@@ -123,11 +146,7 @@ void* Create(KZSCENE_RESOURCE* binary, KZHEAPINTERFACE* dram, KZHEAPINTERFACE*, 
 }
 
 void Destroy(void* object) {
-    auto* texture = static_cast<KZTEXTURE*>(object);
-    if (!texture) return;
-    texture->Destroy();
-    texture->~KZTEXTURE();
-    KZHeap_Free(texture);
+    if (object) DestroyTexture(static_cast<KZTEXTURE*>(object));
 }
 
 bool IsInUse(void* object) { return object && KZTexture_IsInUse(static_cast<const KZTEXTURE*>(object)); }

@@ -127,6 +127,19 @@ sdl-in-display)
     # while the game runs, and the game must end cleanly on SIGTERM.
     "$qbl" +screen:sdl +user:ci >"$home/out.txt" 2>&1 &
     pid=$!
+    if [ -n "${splash:-}" ]; then
+        # The boot screens run before the main loop: the first one shows the
+        # first logo for 5 s of frames.
+        logo="$here/../../data/boot/logo1.txt"
+        until xwd -root -silent >"$home/boot.xwd" 2>/dev/null &&
+            python3 "$here/qbl_screenshot_check.py" "$home/boot.xwd" "$logo" "$left" "$top" "$width" "$height" \
+                >"$home/boot-check.txt" 2>&1; do
+            grep -q '^qbl: running' "$home/out.txt" && { kill -9 $pid; cat "$home/boot-check.txt"; fail "the first boot screen never showed"; }
+            kill -0 $pid 2>/dev/null || { cat "$home/out.txt"; fail "the game ended during the boot screens"; }
+            sleep 0.2
+        done
+        echo "the first boot screen showed"
+    fi
     wait_for "$home/out.txt" '^qbl: running' || { kill -9 $pid; fail "never reached the main loop"; }
     if command -v xwininfo >/dev/null 2>&1; then
         i=0

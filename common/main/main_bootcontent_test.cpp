@@ -10,13 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "common/main/loadingthread.h"
 #include "common/main/main_bootscreens.h"
 #include "common/media/rawdataresourcehandler.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffect_testing.h"
 #include "kzlibrary/file/kzfile_testing.h"
+#include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/kzonline/kzjson.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
+#include "kzlibrary/resource/kzresourcepackage.h"
+#include "kzlibrary/resource/kzsceneresourcehandler.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
 #include "kzlibrary/text/kzlocalize.h"
 
@@ -82,6 +86,41 @@ TEST_F(BootContent, LanguagePackageHoldsTheBootTexts) {
     for (uint32_t id : {MAIN_PROMPT_TEXT_ID, 0xaf0f1817u, 0x03112b68u, 0x9a9324ccu})
         EXPECT_NE(KZLocalize_Get()->FindText(id), nullptr) << std::hex << id;
     context.Unload();
+    KZLocalize_GetResourceHandler()->Unlink();
+}
+
+TEST_F(BootContent, BootScreensPackageHoldsItsPicturesAndTexts) {
+    std::ifstream in(ProgramFolder() + "/bootup.iff", std::ios::binary);
+    if (!in) GTEST_SKIP() << "bootup.iff was not built";
+    current_.device.files["bootup.iff"] =
+        std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    KZTexture_InitModule();  // packaged textures load once the module runs
+    KZResource_GetGlobal()->RegisterHandler(KZTextureResourceHandler_Get());
+
+    // The first screen's logo is there, so the sequence starts with it.
+    Main_LoadBootScreens();
+    EXPECT_EQ(Main_GetBootState().bootScreenState, 1);
+    EXPECT_TRUE(LoadingThread_Get()->IsIdle());
+    for (uint32_t name : {MAIN_BOOTSCREEN_FIRST_LOGO, MAIN_BOOTSCREEN_BACKGROUND, MAIN_BOOTSCREEN_SECOND_LOGO}) {
+        auto* texture = static_cast<KZTEXTURE*>(KZResource_GetGlobal()->FindResource(
+            KZRESOURCE_SECTION::DRAM, MAIN_BOOTSCREENS_CONTEXT, name, KZRESOURCE_TYPE_TEXTURE, nullptr, nullptr));
+        ASSERT_NE(texture, nullptr) << std::hex << name;
+        EXPECT_EQ(texture->format, 28);
+        EXPECT_EQ(texture->width, 640);
+        EXPECT_EQ(texture->height, 360);
+    }
+    Main_UnloadBootScreens();
+    Main_GetBootState().bootScreenState = 0;
+    KZTextureResourceHandler_Get()->Unlink();
+    KZTexture_ShutdownModule();
+
+    // The middle screen's title and body are in the language package.
+    KZResource_GetGlobal()->RegisterHandler(KZLocalize_GetResourceHandler());
+    KZSTATICCONTEXT english;
+    Load("english.iff", &english);
+    for (uint32_t id : {MAIN_BOOTSCREEN_TITLE_TEXT, MAIN_BOOTSCREEN_BODY_TEXT})
+        EXPECT_NE(KZLocalize_Get()->FindText(id), nullptr) << std::hex << id;
+    english.Unload();
     KZLocalize_GetResourceHandler()->Unlink();
 }
 

@@ -12,6 +12,7 @@
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzdisplaylistpool.h"
 #include "kzlibrary/graphics/kzscreenframe.h"
 #include "kzlibrary/graphics/kzscreenqueries.h"
 #include "kzlibrary/graphics/kztexture.h"
@@ -208,11 +209,29 @@ bool DefaultBeginFrame() {
 
 void DefaultEndFrame() { KZScreen_EndFrame(1); }
 
+// The splash's texture, made and let go where the device's context lives.
+struct SPLASH_TEXTURE_JOB {
+    KZTEXTURE* texture;
+    const uint8_t* rgba;
+    uint32_t width, height;
+    int made;
+};
+
+void MakeSplashTexture(void* argument) {
+    auto* job = static_cast<SPLASH_TEXTURE_JOB*>(argument);
+    job->made = KZTexture_Create(job->texture, 28, job->width, job->height, 1, 1, 1, job->rgba, 0, 0, nullptr, 0,
+                                 KZFileHash(__FILE__), __LINE__);
+}
+
+void ReleaseSplashTexture(void* texture) { static_cast<KZTEXTURE*>(texture)->Destroy(); }
+
 KZTEXTURE* DefaultCreateTexture(const uint8_t* rgba, uint32_t width, uint32_t height) {
     auto* texture = new (std::nothrow) KZTEXTURE;
     if (!texture) return nullptr;
-    if (!KZTexture_Create(texture, 28, width, height, 1, 1, 1, rgba, 0, 0, nullptr, 0, KZFileHash(__FILE__),
-                          __LINE__)) {
+    SPLASH_TEXTURE_JOB job{texture, rgba, width, height, 0};
+    // An OpenGL device creates only where its context is current.
+    KZDisplayListPool_RunOnRenderThreadAndWait(MakeSplashTexture, &job);
+    if (!job.made) {
         delete texture;
         return nullptr;
     }
@@ -220,7 +239,7 @@ KZTEXTURE* DefaultCreateTexture(const uint8_t* rgba, uint32_t width, uint32_t he
 }
 
 void DefaultDestroyTexture(KZTEXTURE* texture) {
-    texture->Destroy();
+    KZDisplayListPool_RunOnRenderThreadAndWait(ReleaseSplashTexture, texture);
     delete texture;
 }
 
@@ -313,6 +332,9 @@ int Main_RunSplashThread(const void* image, std::size_t size) {
     // user, so a button press on any of them starts the game.
     const char* login = std::getenv("USER");
     KZUsers_OfferLocalIdentity(login && *login ? login : "player");
+    // On the screen itself the quads go into its frames (a test's recording
+    // screen keeps its own).
+    if (g_screen == &kDefaultScreen) Draw_UseScreenQuads();
     const auto started = std::chrono::steady_clock::now();
     auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count(); };
     std::vector<uint8_t> rgba;

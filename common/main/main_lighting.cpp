@@ -6,13 +6,20 @@
 #include <cmath>
 #include <new>
 
+#include "kzlibrary/graphics/kzbuiltineffect.h"
+#include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzdrawprim.h"
+#include "kzlibrary/graphics/kzdisplaylist_copies.h"
 #include "kzlibrary/graphics/kzscreenframe.h"
+#include "kzlibrary/graphics/kzscreenhooks.h"
+#include "kzlibrary/graphics/kzscreenqueries.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzsceneresourcehandler.h"
 #include "kzlibrary/scene/kzsceneview.h"
+#include "platform/rhi/plat_rhi.h"
 
 GLOBALLIGHTING_HANDLER* Main_GetGlobalLightingHandler() {
     static GLOBALLIGHTING_HANDLER handler;
@@ -265,6 +272,59 @@ DRAW_QUAD_RENDERER Draw_SetQuadRenderer(DRAW_QUAD_RENDERER renderer, void* user_
     return previous;
 }
 
+namespace {
+
+// The vertex layout of the coloured-textured declaration.
+struct SCREEN_VERTEX {
+    float x, y, z;
+    uint8_t rgba[4];
+    float u, v;
+};
+static_assert(sizeof(SCREEN_VERTEX) == 24);
+
+SCREEN_VERTEX ToScreen(const DRAW_VERTEX& corner, const float diffuse[4], float width, float height) {
+    SCREEN_VERTEX vertex{};
+    // Display pixels (origin top left, y down) to clip space (y up).
+    vertex.x = 2.0f * corner.x / width - 1.0f;
+    vertex.y = 1.0f - 2.0f * corner.y / height;
+    vertex.z = 0.5f;
+    const float channels[4] = {static_cast<float>((corner.colour >> 16) & 0xFF) / 255.0f,
+                               static_cast<float>((corner.colour >> 8) & 0xFF) / 255.0f,
+                               static_cast<float>(corner.colour & 0xFF) / 255.0f,
+                               static_cast<float>(corner.colour >> 24) / 255.0f};
+    for (int i = 0; i < 4; ++i) vertex.rgba[i] = ToByte(channels[i] * diffuse[i]);
+    vertex.u = corner.u;
+    vertex.v = corner.v;
+    return vertex;
+}
+
+}  // namespace
+
+void Draw_ScreenQuad(const DRAW_QUAD& quad, void*) {
+    KZDISPLAYLIST* list = KZScreen_GetDisplayList();
+    if (!list) return;
+    int32_t width = 0, height = 0;
+    Display_GetSize(&width, &height);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    SCREEN_VERTEX corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = ToScreen(quad.corners[i], quad.diffuse, w, h);
+    // Corners run (left, top), (right, top), (left, bottom), (right, bottom).
+    const SCREEN_VERTEX triangles[6] = {corners[0], corners[1], corners[2], corners[2], corners[1], corners[3]};
+    uint32_t effect = KZBUILTIN_EFFECT_VERTEX_COLOUR;
+    if (quad.texture) {
+        list->BindSampler(quad.texture, 0, 1u << plat::rhi::kStagePixel);
+        list->BindTexture(quad.texture, 0, 1u << plat::rhi::kStagePixel, nullptr);
+        effect = KZBUILTIN_EFFECT_TEXTURED;
+    }
+    constexpr int32_t TriangleList = 4;
+    DrawPrim_Draw(TriangleList, DrawPrim_GetColouredTexturedDeclaration(), KZBuiltinEffect_GetPrimitiveEffect(effect),
+                  nullptr, triangles, 6, 0, nullptr, 0, 0, 0);
+}
+
+void Draw_UseScreenQuads() {
+    if (!g_renderer.renderer) Draw_SetQuadRenderer(Draw_ScreenQuad, nullptr);
+}
+
 void TextureCell_ResolveWith(TEXTURE_CELL* cell, KZTEXTURE* texture, uint32_t width, uint32_t height) {
     if (!cell) return;
     cell->texture = texture;
@@ -339,4 +399,216 @@ void Draw_ProgressBar(float x, float y, float z, float width, float height, floa
     Draw_ColoredQuad(x, y + 4.0f, z, width, height - 8.0f, highlighted ? 0xFF2AFC54u : 0xFF02A235u);
     Draw_ColoredQuad(x, y + 6.0f, z - 0.1f, width, height - 12.0f, highlighted ? 0xFF484848u : 0xFF2B2B2Bu);
     Draw_ColoredQuad(x, y + 6.0f, z - 0.2f, width * fraction, height - 12.0f, highlighted ? 0xFF00BD0Eu : 0xFF006D0Bu);
+}
+
+// ---------------------------------------------------------------------------
+// Transitions
+
+namespace {
+
+KZTEXTURE* DefaultCreateCapture(uint32_t format, uint32_t width, uint32_t height) {
+    auto* texture = new (std::nothrow) KZTEXTURE;
+    if (texture && KZTexture_Create(texture, format, width, height, 1, 1, 1, nullptr, 0,
+                                    KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED, nullptr, 0, KZFileHash(__FILE__), __LINE__))
+        return texture;
+    delete texture;
+    return nullptr;
+}
+
+void DefaultDestroyCapture(KZTEXTURE* texture) {
+    texture->Destroy();
+    delete texture;
+}
+
+void DefaultCopyFrame(KZTEXTURE* back_buffer, KZTEXTURE* capture) {
+    KZDISPLAYLIST* list = KZScreen_GetDisplayList();
+    if (!list) return;
+    KZCOPY_DESCRIPTOR copy{};
+    copy.source = back_buffer;
+    copy.destination = capture;
+    list->CopyRegion(&copy);
+}
+
+const TRANSITION_SCREEN kDefaultTransitionScreen = {KZScreen_GetBackBuffer, DefaultCreateCapture,
+                                                    DefaultDestroyCapture, DefaultCopyFrame};
+
+struct TRANSITION_STATE {
+    const TRANSITION_SCREEN* screen = &kDefaultTransitionScreen;
+    bool registered = false;
+    int32_t kind = 0;
+    // Set by the game's thread, served by whichever thread begins the frame.
+    std::atomic<bool> capture_requested{false};
+    float elapsed = 0.0f;
+    float duration = 0.0f;
+    KZTEXTURE* capture = nullptr;
+};
+TRANSITION_STATE g_transition;
+
+void ClearTimings() {
+    g_transition.capture_requested = false;
+    g_transition.elapsed = 0.0f;
+    g_transition.duration = 0.0f;
+}
+
+void DestroyCapture() {
+    if (g_transition.capture && g_transition.screen->destroy_capture)
+        g_transition.screen->destroy_capture(g_transition.capture);
+    g_transition.capture = nullptr;
+}
+
+bool MatchesBackBuffer(const KZTEXTURE* capture, const KZTEXTURE* back_buffer) {
+    return capture->format == back_buffer->format && capture->width == back_buffer->width &&
+           capture->height == back_buffer->height;
+}
+
+}  // namespace
+
+void Transition_SetScreen(const TRANSITION_SCREEN* screen) {
+    g_transition.screen = screen ? screen : &kDefaultTransitionScreen;
+}
+
+int Transition_CreateCaptureTexture() {
+    DestroyCapture();
+    KZTEXTURE* back_buffer = g_transition.screen->back_buffer ? g_transition.screen->back_buffer() : nullptr;
+    // Without a back buffer there is nothing a capture could be shaped like;
+    // the next frame's check makes one once there is.
+    if (!back_buffer || !g_transition.screen->create_capture) return 0;
+    g_transition.capture = g_transition.screen->create_capture(static_cast<uint32_t>(back_buffer->format),
+                                                              back_buffer->width, back_buffer->height);
+    return g_transition.capture ? 1 : 0;
+}
+
+void Transition_Init() {
+    if (g_transition.registered) return;
+    ClearTimings();
+    Transition_CreateCaptureTexture();
+    KZScreen_AddFrameCallback(Transition_OnFrame, 1);
+    g_transition.registered = true;
+    g_transition.kind = 1;
+}
+
+void Transition_OnFrame() {
+    KZTEXTURE* back_buffer = g_transition.screen->back_buffer ? g_transition.screen->back_buffer() : nullptr;
+    if (!back_buffer) return;
+    if (!g_transition.capture || !MatchesBackBuffer(g_transition.capture, back_buffer))
+        Transition_CreateCaptureTexture();
+    if (!g_transition.capture_requested || !g_transition.capture) return;
+    if (g_transition.screen->copy_frame) g_transition.screen->copy_frame(back_buffer, g_transition.capture);
+    g_transition.capture_requested = false;
+}
+
+void Transition_DrawCapture() {
+    if (!g_transition.kind || !g_transition.capture || !Transition_IsRunning()) return;
+    // Opaque until the capture is served and the time starts, then clear by
+    // the end of the duration.
+    const float remaining =
+        g_transition.duration > 0.0f ? 1.0f - g_transition.elapsed / g_transition.duration : 1.0f;
+    const float diffuse[4] = {1.0f, 1.0f, 1.0f, std::fmin(std::fmax(remaining, 0.0f), 1.0f)};
+    Draw_FullScreenTexture(g_transition.capture, diffuse);
+}
+
+void Transition_Shutdown() {
+    if (!g_transition.registered) return;
+    g_transition.registered = false;
+    g_transition.kind = 0;
+    KZScreen_RemoveFrameCallback(Transition_OnFrame);
+    DestroyCapture();
+    ClearTimings();
+}
+
+void Transition_Reset() { ClearTimings(); }
+
+bool Transition_IsRunning() { return g_transition.capture_requested || g_transition.elapsed < g_transition.duration; }
+
+void Transition_Begin(int32_t kind) {
+    if (!g_transition.registered) return;
+    g_transition.kind = kind;
+    ClearTimings();
+}
+
+int32_t Transition_GetKind() { return g_transition.kind; }
+
+void Transition_Start(float duration) {
+    if (!g_transition.kind || Transition_IsRunning() || !(duration > 0.0f)) return;
+    g_transition.elapsed = 0.0f;
+    g_transition.duration = duration;
+    g_transition.capture_requested = true;
+}
+
+void Transition_AddTime(float seconds) {
+    if (!g_transition.kind) return;
+    g_transition.elapsed += seconds;
+    if (!g_transition.capture_requested && g_transition.duration > 0.0f &&
+        g_transition.elapsed >= g_transition.duration) {
+        g_transition.elapsed = 0.0f;
+        g_transition.duration = 0.0f;
+    }
+}
+
+float Transition_GetElapsed() { return g_transition.elapsed; }
+float Transition_GetDuration() { return g_transition.duration; }
+KZTEXTURE* Transition_GetCaptureTexture() { return g_transition.capture; }
+
+// ---------------------------------------------------------------------------
+// Colour lookups
+
+namespace {
+
+struct COLORLOOKUP_PAIR {
+    KZTEXTURE* textures[2] = {};
+    int32_t references = 0;
+};
+COLORLOOKUP_PAIR g_lookup;
+
+KZTEXTURE* FindTexture(string_crc name) {
+    return static_cast<KZTEXTURE*>(KZResource_GetGlobal()->FindResource(KZRESOURCE_SECTION::DRAM, 0, name,
+                                                                        KZRESOURCE_TYPE_TEXTURE, nullptr, nullptr));
+}
+
+uint32_t LookUp(KZTEXTURE* texture, uint32_t key) {
+    const int32_t width = ColorLookup_GetIndexWidth(texture);
+    const uint32_t index = key & ((1u << width) - 1u);
+    // A texture without texels reads as opaque black, as every unknown texel does.
+    uint32_t colour = 0xFF000000u;
+    texture->ReadColors(0, 0, index, 0, 0, 1, 1, 1, &colour, sizeof colour, sizeof colour);
+    return colour;
+}
+
+}  // namespace
+
+int32_t ColorLookup_GetIndexWidth(const KZTEXTURE* texture) {
+    if (!texture || texture->width == 0) return 0;
+    int32_t width = 0;
+    while (width < 16 && (2u << width) <= texture->width) ++width;
+    return width;
+}
+
+int ColorLookup_Acquire(string_crc name_a, string_crc name_b) {
+    if (g_lookup.references == 0) {
+        KZTEXTURE* a = name_a ? FindTexture(name_a) : nullptr;
+        KZTEXTURE* b = name_b ? FindTexture(name_b) : nullptr;
+        if (!a || !b) return 0;
+        g_lookup.textures[0] = a;
+        g_lookup.textures[1] = b;
+    }
+    ++g_lookup.references;
+    return 1;
+}
+
+void ColorLookup_Release() {
+    if (g_lookup.references <= 0) return;
+    if (--g_lookup.references == 0) g_lookup.textures[0] = g_lookup.textures[1] = nullptr;
+}
+
+int32_t ColorLookup_GetReferenceCount() { return g_lookup.references; }
+
+int32_t ColorLookup_GetIndexBits() {
+    return g_lookup.references ? ColorLookup_GetIndexWidth(g_lookup.textures[0]) - 1 : 0;
+}
+
+bool ColorLookup_Sample(uint32_t key_a, uint32_t key_b, uint32_t* out_a, uint32_t* out_b) {
+    if (!g_lookup.references) return false;
+    if (out_a) *out_a = LookUp(g_lookup.textures[0], key_a);
+    if (out_b) *out_b = LookUp(g_lookup.textures[1], key_b);
+    return true;
 }

@@ -154,6 +154,12 @@ struct DRAW_QUAD {
 using DRAW_QUAD_RENDERER = void (*)(const DRAW_QUAD& quad, void* user_data);
 // Installs the renderer (null: quads are dropped); returns the previous one.
 DRAW_QUAD_RENDERER Draw_SetQuadRenderer(DRAW_QUAD_RENDERER renderer, void* user_data);
+// The screen's renderer: each quad becomes two triangles of the frame's
+// display list in the display's pixel space, the corner colours times the
+// material colour, sampling the texture when there is one.
+void Draw_ScreenQuad(const DRAW_QUAD& quad, void* user_data);
+// Installs the screen's renderer unless another one is installed.
+void Draw_UseScreenQuads();
 
 // A texture cell: a texel rectangle of a texture found by name hash.
 struct TEXTURE_CELL {
@@ -185,3 +191,74 @@ void Draw_FullScreenTexture(KZTEXTURE* texture, const float diffuse[4]);
 void Draw_Rect(float left, float bottom, float right, float top, float z);
 // Frame, track and fill; the fraction is clamped to 0..1, not-a-number counts as 0.
 void Draw_ProgressBar(float x, float y, float z, float width, float height, float fraction, int highlighted);
+
+// ---------------------------------------------------------------------------
+// Transitions: a cross-fade from a captured image of the screen. A capture
+// request is served at the start of the next presented frame; the capture is
+// then drawn over the new screen while the fade's time runs.
+
+// What a transition works with. The screen's own are installed when nothing
+// else is; tests install recording ones.
+struct TRANSITION_SCREEN {
+    KZTEXTURE* (*back_buffer)();
+    // A texture of the format and size, one level, that can be drawn into; or null.
+    KZTEXTURE* (*create_capture)(uint32_t format, uint32_t width, uint32_t height);
+    void (*destroy_capture)(KZTEXTURE* capture);
+    // Copies the current frame's image into the capture.
+    void (*copy_frame)(KZTEXTURE* back_buffer, KZTEXTURE* capture);
+};
+void Transition_SetScreen(const TRANSITION_SCREEN* screen);  // null: the screen's own
+
+// Once: clears the timings and the request, creates the capture texture,
+// hangs Transition_OnFrame on the start of every presented frame and marks
+// the transition registered, of kind 1. Nothing when already registered.
+void Transition_Init();
+// The capture texture with the back buffer's format and size; 1 when made,
+// 0 when there is no back buffer or no texture could be made.
+int Transition_CreateCaptureTexture();
+// Start-of-frame hook: follows a changed back buffer (format, width or
+// height) with a new capture texture, and serves a pending capture request.
+void Transition_OnFrame();
+// Draws the capture over the whole screen while the transition runs, fading
+// from opaque to clear as its time passes.
+void Transition_DrawCapture();
+void Transition_Shutdown();
+// Clears the request, the elapsed time and the duration (camera cuts).
+void Transition_Reset();
+// True while a capture is requested or the elapsed time is below the duration.
+bool Transition_IsRunning();
+// When registered: sets the kind and clears request, elapsed time and duration.
+void Transition_Begin(int32_t kind);
+int32_t Transition_GetKind();
+// With a kind set: starts a fade of `duration` seconds (requesting a
+// capture) once the previous one has ended; a duration of 0 or less, or a
+// fade still running, is ignored.
+void Transition_Start(float duration);
+// With a kind set: adds to the elapsed time; a fade whose capture was served
+// and whose time is up returns to rest (elapsed and duration 0).
+void Transition_AddTime(float seconds);
+float Transition_GetElapsed();
+float Transition_GetDuration();
+KZTEXTURE* Transition_GetCaptureTexture();
+
+// ---------------------------------------------------------------------------
+// Colour lookups: a pair of lookup textures shared by the screens that tint
+// with them. Each is a row of colours indexed by a key; its index width is
+// the number of key bits its row covers (a row of 2^n texels: n bits).
+
+// When no one holds the pair: looks both textures up by name (both names
+// non-zero and both found, else nothing is taken and 0 is answered); then
+// counts one more holder. 1 when the pair is held afterwards.
+int ColorLookup_Acquire(string_crc name_a, string_crc name_b);
+// One holder fewer; the last one lets the textures go.
+void ColorLookup_Release();
+int32_t ColorLookup_GetReferenceCount();
+// 0 when no one holds the pair; else the first texture's index width minus 1.
+int32_t ColorLookup_GetIndexBits();
+// When held: the colours under key A in texture A and key B in texture B, each
+// key masked to its texture's index width, as the texture code reads a texel
+// into a 32-bit colour (a texture without texels in memory reads opaque
+// black); false when not held.
+bool ColorLookup_Sample(uint32_t key_a, uint32_t key_b, uint32_t* out_a, uint32_t* out_b);
+// The index width of a lookup texture (0 without a texture).
+int32_t ColorLookup_GetIndexWidth(const KZTEXTURE* texture);

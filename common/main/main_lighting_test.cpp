@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 #include <limits>
 #include <vector>
 
 #include "kzlibrary/core/kzbaseclass.h"
+#include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/resource/kzresource_testing.h"
+#include "kzlibrary/resource/kzresourcecontext.h"
+#include "kzlibrary/resource/kzsceneresourcehandler.h"
 #include "kzlibrary/scene/kzdisplayevent.h"
 
 namespace {
@@ -302,6 +308,304 @@ TEST(LightingTextures, FourDefaultTexturesOfTheirShapes) {
     EXPECT_EQ(Main_GetLightingTexture(4), nullptr);
     Main_DestroyLightingTextures();
     EXPECT_EQ(Main_GetLightingTexture(0), nullptr);
+}
+
+// --- Transitions -------------------------------------------------------------
+
+// A screen whose back buffer the test shapes and whose captures and copies
+// are counted.
+struct TRANSITION_LOG {
+    KZTEXTURE back_buffer;
+    bool has_back_buffer = true;
+    std::vector<KZTEXTURE*> created;
+    std::vector<KZTEXTURE*> destroyed;
+    std::vector<std::pair<KZTEXTURE*, KZTEXTURE*>> copies;
+};
+TRANSITION_LOG* g_transition_log = nullptr;
+
+const TRANSITION_SCREEN kRecordingTransitionScreen = {
+    [] { return g_transition_log->has_back_buffer ? &g_transition_log->back_buffer : nullptr; },
+    [](uint32_t format, uint32_t width, uint32_t height) {
+        auto* capture = new KZTEXTURE;
+        capture->format = static_cast<int32_t>(format);
+        capture->width = static_cast<uint16_t>(width);
+        capture->height = static_cast<uint16_t>(height);
+        g_transition_log->created.push_back(capture);
+        return capture;
+    },
+    [](KZTEXTURE* capture) {
+        g_transition_log->destroyed.push_back(capture);
+        delete capture;
+    },
+    [](KZTEXTURE* back_buffer, KZTEXTURE* capture) { g_transition_log->copies.emplace_back(back_buffer, capture); },
+};
+
+bool HasFrameHook(KZSCREEN_HOOK hook) {
+    KZSCREEN_HOOK_LIST* list = KZScreen_GetFrameHooks();
+    for (uint32_t i = 0; i < list->count; ++i)
+        if (list->entries[i].function == hook) return true;
+    return false;
+}
+
+class Transition : public ::testing::Test {
+protected:
+    Transition() {
+        g_transition_log = &log_;
+        Shape(28, 1280, 720);
+        Transition_SetScreen(&kRecordingTransitionScreen);
+    }
+    ~Transition() override {
+        Transition_Shutdown();
+        Transition_SetScreen(nullptr);
+        g_transition_log = nullptr;
+    }
+    void Shape(int32_t format, uint16_t width, uint16_t height) {
+        log_.back_buffer.format = format;
+        log_.back_buffer.width = width;
+        log_.back_buffer.height = height;
+    }
+    TRANSITION_LOG log_;
+};
+
+TEST_F(Transition, InitMakesACaptureLikeTheBackBufferAndHooksTheFrameOnce) {
+    EXPECT_FALSE(HasFrameHook(Transition_OnFrame));
+    Transition_Init();
+    ASSERT_EQ(log_.created.size(), 1u);
+    KZTEXTURE* capture = Transition_GetCaptureTexture();
+    ASSERT_EQ(capture, log_.created[0]);
+    EXPECT_EQ(capture->format, 28);
+    EXPECT_EQ(capture->width, 1280);
+    EXPECT_EQ(capture->height, 720);
+    EXPECT_TRUE(HasFrameHook(Transition_OnFrame));
+    EXPECT_EQ(Transition_GetKind(), 1);
+    Transition_Init();  // already registered: nothing new
+    EXPECT_EQ(log_.created.size(), 1u);
+
+    Transition_Shutdown();
+    EXPECT_FALSE(HasFrameHook(Transition_OnFrame));
+    EXPECT_EQ(log_.destroyed, std::vector<KZTEXTURE*>{capture});
+    EXPECT_EQ(Transition_GetCaptureTexture(), nullptr);
+    EXPECT_EQ(Transition_GetKind(), 0);
+    Transition_Shutdown();  // not registered: nothing
+    EXPECT_EQ(log_.destroyed.size(), 1u);
+}
+
+TEST_F(Transition, TheCaptureFollowsTheBackBuffersFormatAndSize) {
+    Transition_Init();
+    struct CASE {
+        int32_t format;
+        uint16_t width, height;
+        bool remade;
+    } cases[] = {{28, 1280, 720, false}, {28, 1920, 720, true}, {28, 1920, 1080, true},
+                 {87, 1920, 1080, true},  {87, 1920, 1080, false}};
+    for (const CASE& c : cases) {
+        const size_t before = log_.created.size();
+        Shape(c.format, c.width, c.height);
+        Transition_OnFrame();
+        EXPECT_EQ(log_.created.size(), before + (c.remade ? 1 : 0)) << c.format << " " << c.width << "x" << c.height;
+        KZTEXTURE* capture = Transition_GetCaptureTexture();
+        ASSERT_NE(capture, nullptr);
+        EXPECT_EQ(capture->format, c.format);
+        EXPECT_EQ(capture->width, c.width);
+        EXPECT_EQ(capture->height, c.height);
+    }
+    // Every capture but the current one was let go.
+    EXPECT_EQ(log_.destroyed.size(), log_.created.size() - 1);
+    // Without a back buffer the frame leaves the capture as it is.
+    log_.has_back_buffer = false;
+    Transition_OnFrame();
+    EXPECT_NE(Transition_GetCaptureTexture(), nullptr);
+    EXPECT_EQ(Transition_CreateCaptureTexture(), 0);
+    EXPECT_EQ(Transition_GetCaptureTexture(), nullptr);
+}
+
+TEST_F(Transition, AStartRequestsOneCaptureAndRunsForItsDuration) {
+    Transition_Start(0.5f);  // before the transition exists: nothing
+    EXPECT_FALSE(Transition_IsRunning());
+    Transition_Init();
+    Transition_Start(0.0f);
+    Transition_Start(-1.0f);
+    EXPECT_FALSE(Transition_IsRunning());
+
+    Transition_Start(0.5f);
+    EXPECT_TRUE(Transition_IsRunning());
+    EXPECT_EQ(Transition_GetDuration(), 0.5f);
+    // The capture is taken at the start of the next frame, once.
+    Transition_OnFrame();
+    ASSERT_EQ(log_.copies.size(), 1u);
+    EXPECT_EQ(log_.copies[0].first, &log_.back_buffer);
+    EXPECT_EQ(log_.copies[0].second, Transition_GetCaptureTexture());
+    Transition_OnFrame();
+    EXPECT_EQ(log_.copies.size(), 1u);
+
+    Transition_Start(2.0f);  // a fade still running is not restarted
+    EXPECT_EQ(Transition_GetDuration(), 0.5f);
+    Transition_AddTime(0.25f);
+    EXPECT_TRUE(Transition_IsRunning());
+    Transition_AddTime(0.25f);  // time is up: back to rest
+    EXPECT_FALSE(Transition_IsRunning());
+    EXPECT_EQ(Transition_GetElapsed(), 0.0f);
+    EXPECT_EQ(Transition_GetDuration(), 0.0f);
+}
+
+TEST_F(Transition, APendingCaptureKeepsTheTransitionRunningPastItsTime) {
+    Transition_Init();
+    Transition_Start(0.25f);
+    Transition_AddTime(1.0f);  // no frame began yet: the capture is still owed
+    EXPECT_TRUE(Transition_IsRunning());
+    EXPECT_EQ(Transition_GetDuration(), 0.25f);
+    Transition_OnFrame();
+    EXPECT_FALSE(Transition_IsRunning());  // served, and its time is over
+    Transition_AddTime(0.0f);
+    EXPECT_EQ(Transition_GetDuration(), 0.0f);
+}
+
+TEST_F(Transition, BeginAndResetClearTheTimingsAndBeginSetsTheKind) {
+    Transition_Begin(3);  // before the transition exists: nothing
+    EXPECT_EQ(Transition_GetKind(), 0);
+    Transition_Init();
+    Transition_Start(1.0f);
+    Transition_Reset();
+    EXPECT_FALSE(Transition_IsRunning());
+    Transition_OnFrame();
+    EXPECT_TRUE(log_.copies.empty());  // the request went with the reset
+
+    Transition_Start(1.0f);
+    Transition_AddTime(0.5f);
+    Transition_Begin(3);
+    EXPECT_EQ(Transition_GetKind(), 3);
+    EXPECT_FALSE(Transition_IsRunning());
+    EXPECT_EQ(Transition_GetElapsed(), 0.0f);
+    // Kind 0 is no transition: starts and time are ignored.
+    Transition_Begin(0);
+    Transition_Start(1.0f);
+    EXPECT_FALSE(Transition_IsRunning());
+}
+
+TEST_F(Transition, TheCaptureIsDrawnOverTheScreenFadingWithTheTime) {
+    Transition_Init();
+    QuadRecorder recorder;
+    Transition_DrawCapture();  // at rest: nothing
+    EXPECT_TRUE(recorder.quads.empty());
+    Transition_Start(2.0f);
+    Transition_OnFrame();
+    for (float step : {0.0f, 0.5f, 1.0f}) {
+        Transition_AddTime(step);
+        Transition_DrawCapture();
+    }
+    ASSERT_EQ(recorder.quads.size(), 3u);
+    const float alphas[3] = {1.0f, 0.75f, 0.25f};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(recorder.quads[i].texture, Transition_GetCaptureTexture());
+        EXPECT_FLOAT_EQ(recorder.quads[i].diffuse[3], alphas[i]);
+        EXPECT_EQ(recorder.quads[i].corners[0].x, 0.0f);
+        EXPECT_EQ(recorder.quads[i].corners[3].x, 1280.0f);
+    }
+}
+
+// --- Colour lookups ------------------------------------------------------------
+
+constexpr string_crc kLookupA = 0x1000;
+constexpr string_crc kLookupB = 0x2000;
+
+// Two lookup rows in the global directory: A of 256 texels, B of 16.
+class ColorLookup : public ::testing::Test {
+protected:
+    ColorLookup() {
+        for (uint32_t i = 0; i < 256; ++i) row_a_[i] = Texel(uint8_t(i), 0x10, 0x20, 0xFF);
+        for (uint32_t i = 0; i < 16; ++i) row_b_[i] = Texel(0x30, uint8_t(i * 16), 0x40, 0x80);
+        // Software textures keep their texels where the lookup reads them.
+        KZTexture_Create(&texture_a_, 28, 256, 1, 1, 1, 1, row_a_, 0, KZTEXTURE_ROLE_SOFTWARE, nullptr, 0, 0, 0);
+        KZTexture_Create(&texture_b_, 28, 16, 1, 1, 1, 1, row_b_, 0, KZTEXTURE_ROLE_SOFTWARE, nullptr, 0, 0, 0);
+        context_.Load(0xC0107, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr);
+        KZResource_LinkContextFront(&KZResource_GetGlobal()->contexts, &context_);
+    }
+    ~ColorLookup() override {
+        while (ColorLookup_GetReferenceCount() > 0) ColorLookup_Release();
+        texture_a_.Destroy();
+        texture_b_.Destroy();
+    }
+    // Red first in memory, as format 28 keeps it and its colour reads it.
+    static uint32_t Texel(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
+        return uint32_t{r} | uint32_t{g} << 8 | uint32_t{b} << 16 | uint32_t{a} << 24;
+    }
+    static std::string Cell(KZTEXTURE* texture) {
+        std::string cell(sizeof texture, '\0');
+        std::memcpy(cell.data(), &texture, sizeof texture);
+        return cell;
+    }
+
+    uint32_t row_a_[256];
+    uint32_t row_b_[16];
+    KZTEXTURE texture_a_;
+    KZTEXTURE texture_b_;
+    kzresource_testing::PACKAGE package_{{{KZRESOURCE_SECTION::DRAM, KZRESOURCE_SECTION::PTR}},
+                                         {{kLookupA, KZRESOURCE_TYPE_TEXTURE, {Cell(&texture_a_)}},
+                                          {kLookupB, KZRESOURCE_TYPE_TEXTURE, {Cell(&texture_b_)}}}};
+    kzresource_testing::TEST_CONTEXT context_{&package_};
+};
+
+TEST_F(ColorLookup, AMissingOrZeroNameTakesNothing) {
+    struct CASE {
+        string_crc a, b;
+    } cases[] = {{0, kLookupB}, {kLookupA, 0}, {kLookupA, 0x3000}, {0x3000, kLookupB}, {0, 0}};
+    for (const CASE& c : cases) {
+        EXPECT_EQ(ColorLookup_Acquire(c.a, c.b), 0) << std::hex << c.a << " " << c.b;
+        EXPECT_EQ(ColorLookup_GetReferenceCount(), 0);
+        EXPECT_EQ(ColorLookup_GetIndexBits(), 0);
+        uint32_t out = 7;
+        EXPECT_FALSE(ColorLookup_Sample(1, 1, &out, &out));
+        EXPECT_EQ(out, 7u);
+    }
+}
+
+TEST_F(ColorLookup, HoldersShareThePairUntilTheLastLetsGo) {
+    ASSERT_EQ(ColorLookup_Acquire(kLookupA, kLookupB), 1);
+    EXPECT_EQ(ColorLookup_GetReferenceCount(), 1);
+    // A second holder shares the pair already taken, whatever it names.
+    EXPECT_EQ(ColorLookup_Acquire(0, 0), 1);
+    EXPECT_EQ(ColorLookup_GetReferenceCount(), 2);
+    EXPECT_EQ(ColorLookup_GetIndexBits(), 7);  // 256 texels: 8 bits, less one
+    ColorLookup_Release();
+    EXPECT_EQ(ColorLookup_GetReferenceCount(), 1);
+    EXPECT_EQ(ColorLookup_GetIndexBits(), 7);
+    ColorLookup_Release();
+    EXPECT_EQ(ColorLookup_GetReferenceCount(), 0);
+    EXPECT_EQ(ColorLookup_GetIndexBits(), 0);
+    ColorLookup_Release();  // no holder left: stays at 0
+    EXPECT_EQ(ColorLookup_GetReferenceCount(), 0);
+    // Taken again the other way round: the first texture decides the width.
+    ASSERT_EQ(ColorLookup_Acquire(kLookupB, kLookupA), 1);
+    EXPECT_EQ(ColorLookup_GetIndexBits(), 3);
+}
+
+TEST_F(ColorLookup, KeysAreMaskedToEachTexturesIndexWidth) {
+    ASSERT_EQ(ColorLookup_Acquire(kLookupA, kLookupB), 1);
+    struct CASE {
+        uint32_t key_a, key_b;
+        uint32_t a, b;
+    } cases[] = {{0, 0, Texel(0, 0x10, 0x20, 0xFF), Texel(0x30, 0, 0x40, 0x80)},
+                 {200, 5, Texel(200, 0x10, 0x20, 0xFF), Texel(0x30, 80, 0x40, 0x80)},
+                 {0x1FF, 0x13, Texel(0xFF, 0x10, 0x20, 0xFF), Texel(0x30, 48, 0x40, 0x80)}};
+    for (const CASE& c : cases) {
+        uint32_t a = 0, b = 0;
+        ASSERT_TRUE(ColorLookup_Sample(c.key_a, c.key_b, &a, &b));
+        EXPECT_EQ(a, c.a) << c.key_a;
+        EXPECT_EQ(b, c.b) << c.key_b;
+    }
+}
+
+TEST(ColorLookupWidth, TheRowsTexelCountGivesTheKeyBits) {
+    EXPECT_EQ(ColorLookup_GetIndexWidth(nullptr), 0);
+    struct CASE {
+        uint16_t width;
+        int32_t bits;
+    } cases[] = {{1, 0}, {2, 1}, {16, 4}, {17, 4}, {256, 8}, {1024, 10}};
+    for (const CASE& c : cases) {
+        KZTEXTURE texture;
+        texture.width = c.width;
+        EXPECT_EQ(ColorLookup_GetIndexWidth(&texture), c.bits) << c.width;
+    }
 }
 
 }  // namespace

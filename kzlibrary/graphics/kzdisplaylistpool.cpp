@@ -224,6 +224,24 @@ int32_t KZDisplayListPool_RunOnRenderThread(KZRENDERTHREAD_FUNCTION function, vo
     return stamp;
 }
 
+void KZDisplayListPool_RunOnRenderThreadAndWait(KZRENDERTHREAD_FUNCTION function, void* argument) {
+    KZDISPLAYLIST_POOL* pool = Pool();
+    const uint32_t self = KZThread_GetCurrentId();
+    const uint32_t render_thread = pool ? pool->render_thread.load() : 0;
+    // A call in the list this thread is recording would run only after the
+    // wait: the thread would wait on itself.
+    const bool recording = pool && pool->current_list.load() && pool->recording_thread.load() == self;
+    const int32_t stamp = render_thread && render_thread != self && !recording
+                              ? KZDisplayListPool_RunOnRenderThread(function, argument)
+                              : 0;
+    // Not queued (no render thread, this is it, or no list to carry the call).
+    if (!stamp) {
+        function(argument);
+        return;
+    }
+    KZDisplayListPool_WaitForFence(stamp, 3.4028235e38f);
+}
+
 bool KZDisplayListPool_IsFencePending(int32_t stamp) {
     KZDISPLAYLIST_POOL* pool = Pool();
     return pool && IsPending(pool, stamp);

@@ -79,6 +79,10 @@ KZDISPLAYLIST* KZDisplayListPool_TakeNext();
 void KZDisplayListPool_Release(KZDISPLAYLIST* list);
 void KZDisplayListPool_PostRenderThreadCall(KZRENDERTHREAD_FUNCTION function, void* argument);
 int32_t KZDisplayListPool_RunOnRenderThread(KZRENDERTHREAD_FUNCTION function, void* argument);
+// Runs the function on the render thread and waits until it has run; runs it
+// here when no render thread has taken a list yet or this is the render
+// thread. For device work that only the render thread's context can do.
+void KZDisplayListPool_RunOnRenderThreadAndWait(KZRENDERTHREAD_FUNCTION function, void* argument);
 bool KZDisplayListPool_IsFencePending(int32_t stamp);
 bool KZDisplayListPool_WaitForFence(int32_t stamp, float timeout_seconds);
 bool KZDisplayListPool_WaitUntilReusable(KZDISPLAYLIST* list, float timeout_seconds);

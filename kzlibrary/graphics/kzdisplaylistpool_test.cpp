@@ -220,6 +220,30 @@ TEST_F(Pool, RunOnRenderThreadWhileRecordingJoinsTheCurrentList) {
     EXPECT_EQ(calls, 1);
 }
 
+void NoteThread(void* seen) { *static_cast<uint32_t*>(seen) = KZThread_GetCurrentId(); }
+
+TEST_F(Pool, RunAndWaitRunsOnTheRenderThreadUnlessThatWouldWaitForever) {
+    uint32_t seen = 0;
+    // No render thread has taken a list yet: the call runs here.
+    KZDisplayListPool_RunOnRenderThreadAndWait(NoteThread, &seen);
+    EXPECT_EQ(seen, KZThread_GetCurrentId());
+
+    FakeRenderThread render;
+    int calls = 0;
+    ASSERT_TRUE(KZDisplayListPool_WaitForFence(KZDisplayListPool_RunOnRenderThread(Count, &calls), kForever));
+    ASSERT_NE(pool.render_thread.load(), 0u);
+    KZDisplayListPool_RunOnRenderThreadAndWait(NoteThread, &seen);
+    EXPECT_EQ(seen, pool.render_thread.load());
+    EXPECT_NE(seen, KZThread_GetCurrentId());
+
+    // A call in the list this thread records would run only after the wait.
+    KZDISPLAYLIST* list = KZDisplayListPool_Acquire(0, 0.0f);
+    ASSERT_NE(list, nullptr);
+    KZDisplayListPool_RunOnRenderThreadAndWait(NoteThread, &seen);
+    EXPECT_EQ(seen, KZThread_GetCurrentId());
+    KZDisplayListPool_Submit(list, 0);
+}
+
 struct OrderLog {
     std::vector<int> entries;
 };

@@ -1,10 +1,12 @@
 #include "kzlibrary/graphics/kztextureresource.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/graphics/kzdisplaylistpool.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
@@ -16,12 +18,18 @@
 
 namespace {
 
+// The archive's image file, or null.
+const void* FindImage(KZSCENE_RESOURCE* binary, uint64_t* size) {
+    const void* file = binary->GetFile(KZStringCrcConst("texture.dds"), size);
+    if (!file || !*size) file = binary->GetFile(KZStringCrcConst("texture.png"), size);
+    return file && *size ? file : nullptr;
+}
+
 // The image of the archive as a DDS in a global-heap block (owned), or false.
 bool DecodeImage(KZSCENE_RESOURCE* binary, void** dds, uint64_t* dds_size) {
     uint64_t size = 0;
-    const void* file = binary->GetFile(KZStringCrcConst("texture.dds"), &size);
-    if (!file || !size) file = binary->GetFile(KZStringCrcConst("texture.png"), &size);
-    if (!file || !size) return false;
+    const void* file = FindImage(binary, &size);
+    if (!file) return false;
     void* copy = KZHeap_Allocate(size, KZ_FILE_HASH, __LINE__, 16, 0);
     if (!copy) return false;
     std::memcpy(copy, file, size);
@@ -35,6 +43,45 @@ bool DecodeImage(KZSCENE_RESOURCE* binary, void** dds, uint64_t* dds_size) {
     return false;
 }
 
+struct CREATION {
+    KZTEXTURE* texture;
+    uint32_t format, width, height, depth, faces, mips;
+    const void* data;
+    string_crc file_hash;
+    int32_t line;
+    int made;
+};
+
+void CreateOnDevice(void* argument) {
+    auto* c = static_cast<CREATION*>(argument);
+    c->made = KZTexture_Create(c->texture, c->format, c->width, c->height, c->depth, c->faces, c->mips, c->data, 0,
+                               KZTEXTURE_ROLE_SAMPLED, nullptr, 0, c->file_hash, c->line);
+}
+
+void ReleaseOnDevice(void* texture) { static_cast<KZTEXTURE*>(texture)->Destroy(); }
+
+void DestroyTexture(KZTEXTURE* texture) {
+    KZDisplayListPool_RunOnRenderThreadAndWait(ReleaseOnDevice, texture);
+    texture->~KZTEXTURE();
+    KZHeap_Free(texture);
+}
+
+// A sampled texture of the levels, its record from the heap (the global heap
+// without one); null when it cannot be made.
+KZTEXTURE* CreateTexture(uint32_t format, uint32_t width, uint32_t height, uint32_t depth, uint32_t faces,
+                         uint32_t mips, const void* data, KZHEAPINTERFACE* dram, string_crc file_hash, int32_t line) {
+    void* block = KZHeap_AllocateFrom(sizeof(KZTEXTURE), dram ? dram : KZHeap_GetGlobalHeap(), 0, file_hash, line,
+                                      alignof(KZTEXTURE), 0);
+    if (!block) return nullptr;
+    CREATION creation{new (block) KZTEXTURE(), format, width, height, depth, faces, mips, data, file_hash, line, 0};
+    // Loads run on worker threads; an OpenGL device creates only where its
+    // context is current.
+    KZDisplayListPool_RunOnRenderThreadAndWait(CreateOnDevice, &creation);
+    if (creation.made == 1) return creation.texture;
+    DestroyTexture(creation.texture);
+    return nullptr;
+}
+
 // Creates the texture from a DDS file in memory.
 KZTEXTURE* CreateFromDds(const void* dds, uint64_t dds_size, KZHEAPINTERFACE* dram, string_crc file_hash,
                          int32_t line) {
@@ -42,23 +89,54 @@ KZTEXTURE* CreateFromDds(const void* dds, uint64_t dds_size, KZHEAPINTERFACE* dr
     stream.Attach(const_cast<void*>(dds), dds_size, 0, false, true, 1, false);
     KZDDS_IMAGE image;
     if (!image.ReadHeader(&stream) || image.GetHeaderSize() + image.GetDataSize() > dds_size) return nullptr;
-    void* block = KZHeap_AllocateFrom(sizeof(KZTEXTURE), dram ? dram : KZHeap_GetGlobalHeap(), 0, file_hash, line,
-                                      alignof(KZTEXTURE), 0);
-    if (!block) return nullptr;
-    auto* texture = new (block) KZTEXTURE();
     const auto* data = static_cast<const uint8_t*>(dds) + image.GetHeaderSize();
-    if (KZTexture_Create(texture, image.GetFormat(), image.GetWidth(), image.GetHeight(), image.GetDepth(),
-                         image.GetFaceCount(), image.GetMipCount(), data, 0, KZTEXTURE_ROLE_SAMPLED, nullptr, 0,
-                         file_hash, line) == 1)
-        return texture;
-    texture->Destroy();
-    texture->~KZTEXTURE();
-    KZHeap_Free(block);
-    return nullptr;
+    return CreateTexture(image.GetFormat(), image.GetWidth(), image.GetHeight(), image.GetDepth(),
+                         image.GetFaceCount(), image.GetMipCount(), data, dram, file_hash, line);
+}
+
+uint32_t Shifted(uint32_t extent, uint32_t level) { return std::max(extent >> level, 1u); }
+
+// The bytes a native binary's levels take: face by face, level 0 first.
+uint64_t NativeLevelBytes(const KZTEXTURE_BINARY& header) {
+    uint64_t face = 0;
+    for (uint32_t level = 0; level < header.mip_count; ++level)
+        face += KZDds_GetLevelSize(header.format, Shifted(header.width, level), Shifted(header.height, level),
+                                   Shifted(header.depth, level));
+    return face * header.faces;
+}
+
+bool IsNative(const void* file, uint64_t size) {
+    uint32_t magic = 0;
+    if (size <= sizeof(KZTEXTURE_BINARY)) return false;
+    std::memcpy(&magic, file, sizeof magic);
+    return magic == KZTEXTURE_BINARY_MAGIC;
+}
+
+// A package's load has already turned the archive's image into the native
+// binary (levels in the linear layout, planes joined); the texture takes
+// those levels as they are.
+KZTEXTURE* CreateFromNative(const void* file, uint64_t size, KZHEAPINTERFACE* dram, string_crc file_hash,
+                            int32_t line) {
+    KZTEXTURE_BINARY header;
+    if (size <= sizeof header) return nullptr;
+    std::memcpy(&header, file, sizeof header);
+    if (header.magic != KZTEXTURE_BINARY_MAGIC || header.layout_code != KZTEXTURE_BINARY_LAYOUT_LINEAR ||
+        (header.flags & KZTEXTURE_BINARY_PLANAR) || !header.width || !header.height || !header.depth ||
+        !header.faces || !header.mip_count)
+        return nullptr;
+    // Levels the header promises but the file lacks are never read.
+    const uint64_t needed = NativeLevelBytes(header);
+    if (needed == 0 || header.data_size < needed || header.data_size > size - sizeof header) return nullptr;
+    return CreateTexture(header.format, header.width, header.height, header.depth, header.faces, header.mip_count,
+                         static_cast<const uint8_t*>(file) + sizeof header, dram, file_hash, line);
 }
 
 void* Create(KZSCENE_RESOURCE* binary, KZHEAPINTERFACE* dram, KZHEAPINTERFACE*, string_crc file_hash, int32_t line) {
     if (!binary) return nullptr;
+    uint64_t size = 0;
+    const void* file = FindImage(binary, &size);
+    if (!file) return nullptr;
+    if (IsNative(file, size)) return CreateFromNative(file, size, dram, file_hash, line);
     void* dds = nullptr;
     uint64_t dds_size = 0;
     if (!DecodeImage(binary, &dds, &dds_size)) return nullptr;
@@ -68,11 +146,7 @@ void* Create(KZSCENE_RESOURCE* binary, KZHEAPINTERFACE* dram, KZHEAPINTERFACE*, 
 }
 
 void Destroy(void* object) {
-    auto* texture = static_cast<KZTEXTURE*>(object);
-    if (!texture) return;
-    texture->Destroy();
-    texture->~KZTEXTURE();
-    KZHeap_Free(texture);
+    if (object) DestroyTexture(static_cast<KZTEXTURE*>(object));
 }
 
 bool IsInUse(void* object) { return object && KZTexture_IsInUse(static_cast<const KZTEXTURE*>(object)); }

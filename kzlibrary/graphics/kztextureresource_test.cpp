@@ -12,7 +12,9 @@
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/jpeg2000/kzjpeg2000_testing.h"
+#include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/png/kzpng.h"
+#include "kzlibrary/resource/kzresourcedata.h"
 #include "kzlibrary/resource/kzscenebinary.h"
 #include "kzlibrary/resource/kzsceneresourcehandler.h"
 #include "kzlibrary/text/kzstringbuffer.h"
@@ -84,6 +86,28 @@ protected:
     }
     const KZRESOURCE_OBJECT_FACTORY* Factory() const { return KZTextureResourceHandler_Get()->factory; }
 
+    // The archive's image becomes a one-level 4x2 texture of the sample texels.
+    void ExpectTheSampleImage(KZSCENE_RESOURCE* archive) {
+        auto* texture = static_cast<KZTEXTURE*>(Factory()->create(archive, nullptr, nullptr, 0, __LINE__));
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->format, 28);
+        EXPECT_EQ(texture->width, 4);
+        EXPECT_EQ(texture->height, 2);
+        EXPECT_EQ(texture->GetMipCount(), 1u);
+        ASSERT_NE(texture->device_object, 0u);
+        const rhi::MappedSubresource memory =
+            trace_->SubresourceMemory(static_cast<rhi::Resource>(texture->device_object), 0);
+        ASSERT_NE(memory.data, nullptr);
+        const auto* texels = static_cast<const uint8_t*>(memory.data);
+        for (uint32_t y = 0; y < 2; ++y)
+            for (uint32_t x = 0; x < 4; ++x)
+                for (uint32_t channel = 0; channel < 4; ++channel)
+                    EXPECT_EQ(texels[y * memory.row_pitch + x * 4 + channel], Sample(x, y, channel))
+                        << x << "," << y << " channel " << channel;
+        EXPECT_FALSE(Factory()->is_in_use(texture));
+        Factory()->destroy(texture);
+    }
+
     std::unique_ptr<rhi::Device> device_;
     rhi::TraceDevice* trace_ = nullptr;
 };
@@ -106,25 +130,44 @@ TEST_F(TextureResourceTest, PngAndJpeg2000ImagesBecomeDeviceTextures) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.bytes.empty());
         ONE_FILE archive(c.name, c.bytes);
-        auto* texture = static_cast<KZTEXTURE*>(Factory()->create(&archive, nullptr, nullptr, 0, __LINE__));
-        ASSERT_NE(texture, nullptr);
-        EXPECT_EQ(texture->format, 28);
-        EXPECT_EQ(texture->width, 4);
-        EXPECT_EQ(texture->height, 2);
-        EXPECT_EQ(texture->GetMipCount(), 1u);
-        ASSERT_NE(texture->device_object, 0u);
-        const rhi::MappedSubresource memory =
-            trace_->SubresourceMemory(static_cast<rhi::Resource>(texture->device_object), 0);
-        ASSERT_NE(memory.data, nullptr);
-        const auto* texels = static_cast<const uint8_t*>(memory.data);
-        for (uint32_t y = 0; y < 2; ++y)
-            for (uint32_t x = 0; x < 4; ++x)
-                for (uint32_t channel = 0; channel < 4; ++channel)
-                    EXPECT_EQ(texels[y * memory.row_pitch + x * 4 + channel], Sample(x, y, channel))
-                        << x << "," << y << " channel " << channel;
-        EXPECT_FALSE(Factory()->is_in_use(texture));
-        Factory()->destroy(texture);
+        ExpectTheSampleImage(&archive);
     }
+}
+
+TEST_F(TextureResourceTest, ImagesAPackageLoadMadeNativeBecomeTextures) {
+    // A package's load decodes the archive's image into the native binary
+    // before the handler sees it.
+    const Bytes png = MakePng();
+    void* bytes = KZHeap_Allocate(png.size(), 0, __LINE__, 16, 0);
+    ASSERT_NE(bytes, nullptr);
+    std::memcpy(bytes, png.data(), png.size());
+    uint64_t size = png.size();
+    uint8_t owned = 1;
+    ASSERT_EQ(KZResourceData_Decode(&bytes, &size, nullptr, &owned, -1, 1), 1);
+    const Bytes native(static_cast<uint8_t*>(bytes), static_cast<uint8_t*>(bytes) + size);
+    if (owned) KZHeap_Free(bytes);
+    KZTEXTURE_BINARY header;
+    ASSERT_GT(native.size(), sizeof header);
+    std::memcpy(&header, native.data(), sizeof header);
+    ASSERT_EQ(header.magic, KZTEXTURE_BINARY_MAGIC);
+    ONE_FILE archive("texture.png", native);
+    ExpectTheSampleImage(&archive);
+
+    // A binary that promises more than it holds, or keeps its planes apart,
+    // makes no texture.
+    ONE_FILE cut("texture.png", Bytes(native.begin(), native.end() - 4));
+    EXPECT_EQ(Factory()->create(&cut, nullptr, nullptr, 0, 0), nullptr);
+    Bytes planar = native;
+    header.flags |= KZTEXTURE_BINARY_PLANAR;
+    std::memcpy(planar.data(), &header, sizeof header);
+    ONE_FILE apart("texture.png", planar);
+    EXPECT_EQ(Factory()->create(&apart, nullptr, nullptr, 0, 0), nullptr);
+    Bytes short_data = native;
+    header.flags = 0;
+    header.data_size -= 4;
+    std::memcpy(short_data.data(), &header, sizeof header);
+    ONE_FILE short_levels("texture.png", short_data);
+    EXPECT_EQ(Factory()->create(&short_levels, nullptr, nullptr, 0, 0), nullptr);
 }
 
 TEST_F(TextureResourceTest, DescribeAppendsTheTextureDumpLine) {

@@ -89,10 +89,57 @@ sdl)
     [ $code -eq 0 ] || fail "windowed run failed ($code)"
     ;;
 sdl-in-display)
-    # Inside the virtual display: the window must show up with its caption
-    # and size while the game runs, and the game must end cleanly on SIGTERM.
+    # Inside the virtual display. First the splash: nobody presses a button,
+    # so it stays up; a grab of the display must show the painted splash.
+    if command -v xwd >/dev/null 2>&1 && command -v xwininfo >/dev/null 2>&1 && command -v python3 >/dev/null 2>&1; then
+        here=$(cd "$(dirname "$0")" && pwd)
+        splash="$here/../../data/boot/splash.txt"
+        "$qbl" +screen:sdl >"$home/splash-out.txt" 2>&1 &
+        pid=$!
+        i=0
+        until xwininfo -name "QBL ZJ15" >"$home/splash-window.txt" 2>/dev/null; do
+            i=$((i + 1))
+            [ $i -gt 2400 ] && { kill -9 $pid; cat "$home/splash-out.txt"; fail "no splash window"; }
+            sleep 0.1
+        done
+        left=$(sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p' "$home/splash-window.txt")
+        top=$(sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p' "$home/splash-window.txt")
+        width=$(sed -n 's/.*Width: *\([0-9]*\).*/\1/p' "$home/splash-window.txt")
+        height=$(sed -n 's/.*Height: *\([0-9]*\).*/\1/p' "$home/splash-window.txt")
+        # The first frames may still be black: grab until the splash shows.
+        i=0
+        until xwd -root -silent >"$home/splash.xwd" 2>/dev/null &&
+            python3 "$here/qbl_screenshot_check.py" "$home/splash.xwd" "$splash" "$left" "$top" "$width" "$height" \
+                >"$home/splash-check.txt" 2>&1; do
+            i=$((i + 1))
+            [ $i -gt 240 ] && { kill -9 $pid; cat "$home/splash-check.txt" "$home/splash-out.txt"; fail "the splash's pixels never showed"; }
+            sleep 0.5
+        done
+        cat "$home/splash-check.txt"
+        kill -TERM $pid
+        wait $pid
+        code=$?
+        [ $code -eq 0 ] || { cat "$home/splash-out.txt"; fail "exit code $code after SIGTERM on the splash"; }
+    else
+        echo "note: xwd, xwininfo or python3 is missing, the splash's pixels are not checked"
+    fi
+    # Then a started game: the window must show up with its caption and size
+    # while the game runs, and the game must end cleanly on SIGTERM.
     "$qbl" +screen:sdl +user:ci >"$home/out.txt" 2>&1 &
     pid=$!
+    if [ -n "${splash:-}" ]; then
+        # The boot screens run before the main loop: the first one shows the
+        # first logo for 5 s of frames.
+        logo="$here/../../data/boot/logo1.txt"
+        until xwd -root -silent >"$home/boot.xwd" 2>/dev/null &&
+            python3 "$here/qbl_screenshot_check.py" "$home/boot.xwd" "$logo" "$left" "$top" "$width" "$height" \
+                >"$home/boot-check.txt" 2>&1; do
+            grep -q '^qbl: running' "$home/out.txt" && { kill -9 $pid; cat "$home/boot-check.txt"; fail "the first boot screen never showed"; }
+            kill -0 $pid 2>/dev/null || { cat "$home/out.txt"; fail "the game ended during the boot screens"; }
+            sleep 0.2
+        done
+        echo "the first boot screen showed"
+    fi
     wait_for "$home/out.txt" '^qbl: running' || { kill -9 $pid; fail "never reached the main loop"; }
     if command -v xwininfo >/dev/null 2>&1; then
         i=0

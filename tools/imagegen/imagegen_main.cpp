@@ -1,5 +1,8 @@
 // kz_imagegen PICTURE.txt OUTPUT.png: paints a picture described as text and
 // writes it as an 8-bit RGBA PNG through the engine's own PNG writer.
+// kz_imagegen PICTURE.txt OUTPUT.texture: the same picture as a texture
+// resource's archive ("metadata.json" and "texture.png"), the data a package's
+// texture record holds.
 //
 // The text: '#' starts a comment line; "scale N" repeats each cell N times
 // across and down (1 to 64); "colour C RRGGBBAA" gives the cell character C
@@ -7,6 +10,7 @@
 // longest are padded with the colour of ' ' (transparent black unless given).
 // Exit status 0 when the picture was written.
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -17,6 +21,8 @@
 
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/png/kzpng.h"
+#include "kzlibrary/resource/kztextureexport.h"
+#include "kzlibrary/zip/kzziparchive.h"
 
 namespace {
 
@@ -55,7 +61,12 @@ bool Parse(const std::string& text, PICTURE* picture, std::string* error) {
     return true;
 }
 
-bool Paint(const PICTURE& picture, std::string* png) {
+struct PIXELS {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+PIXELS Rasterise(const PICTURE& picture) {
     size_t columns = 0;
     for (const std::string& row : picture.rows) columns = std::max(columns, row.size());
     const uint32_t width = static_cast<uint32_t>(columns) * picture.scale;
@@ -73,21 +84,84 @@ bool Paint(const PICTURE& picture, std::string* png) {
             pixel[3] = uint8_t(colour);
         }
     }
-    const KZPNG_HEADER header = KZPng_MakeHeader(width, height, 8, 6);
+    return PIXELS{width, height, std::move(rgba)};
+}
+
+bool EncodePng(const PIXELS& pixels, std::string* png) {
+    const KZPNG_HEADER header = KZPng_MakeHeader(pixels.width, pixels.height, 8, 6);
     KZPNG_IMAGE image;
     KZMEMORYSTREAM stream;
-    if (!image.SetHeader(header) || !image.EncodeRgba8(rgba.data(), uint64_t{width} * 4) ||
+    if (!image.SetHeader(header) || !image.EncodeRgba8(pixels.rgba.data(), uint64_t{pixels.width} * 4) ||
         !stream.AttachNew(nullptr, 0) || !image.Write(&stream, 9, 0x40000000))
         return false;
     png->assign(reinterpret_cast<const char*>(stream.buffer), stream.size);
     return true;
 }
 
+// The picture as the texture export describes a one-level RGBA texture.
+class PICTURE_TEXTURE : public KZTEXTUREEXPORT_SOURCE {
+public:
+    explicit PICTURE_TEXTURE(const PIXELS& pixels) : pixels_(pixels) {}
+    uint32_t GetFormat() const override { return 28; }  // R8G8B8A8_UNORM
+    uint32_t GetWidth() const override { return pixels_.width; }
+    uint32_t GetHeight() const override { return pixels_.height; }
+    uint32_t GetDepth() const override { return 1; }
+    uint32_t GetArraySize() const override { return 1; }
+    uint32_t GetMipCount() const override { return 1; }
+    bool IsCubeKind() const override { return false; }
+    uint32_t GetUsage() const override { return 0; }
+    uint32_t GetAccess() const override { return 0; }
+    bool ReadLevel(uint32_t face, uint32_t level, uint32_t slice, void* out, uint64_t size) const override {
+        if (face || level || slice || size != pixels_.rgba.size()) return false;
+        std::copy(pixels_.rgba.begin(), pixels_.rgba.end(), static_cast<uint8_t*>(out));
+        return true;
+    }
+    bool ReadLevelRgba8(uint32_t face, uint32_t level, uint32_t slice, void* out) const override {
+        return ReadLevel(face, level, slice, out, pixels_.rgba.size());
+    }
+
+private:
+    const PIXELS& pixels_;
+};
+
+// The archive a texture record holds: the export's description and the PNG.
+bool EncodeTextureArchive(const PIXELS& pixels, const std::string& name, std::string* archive_bytes) {
+    std::string png;
+    char metadata[1024];
+    const PICTURE_TEXTURE texture(pixels);
+    if (!EncodePng(pixels, &png) ||
+        !KZTextureExport_BuildMetadata(name.c_str(), &texture, 0, 0, 0, 0, KZTEXTUREEXPORT_KIND_PNG, 28, metadata,
+                                       sizeof metadata))
+        return false;
+    KZZIPARCHIVE archive;
+    archive.AddEntry("metadata.json", false)->SetUncompressedData(metadata, std::strlen(metadata), false);
+    archive.AddEntry("texture.png", false)->SetUncompressedData(png.data(), png.size(), false);
+    KZMEMORYSTREAM stream;
+    if (!stream.AttachNew(nullptr, 0)) return false;
+    KZRESULT result = KZRESULT_SUCCESS;
+    // The PNG is packed already: stored entries cost nothing to open.
+    archive.Write(&result, &stream, KZZIP_METHOD_STORED);
+    if (result != KZRESULT_SUCCESS) return false;
+    archive_bytes->assign(reinterpret_cast<const char*>(stream.buffer), stream.size);
+    return true;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The texture's name: the output's file name without folder and extension.
+std::string TextureName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return name.substr(0, name.find_last_of('.'));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: kz_imagegen PICTURE.txt OUTPUT.png\n");
+        std::fprintf(stderr, "usage: kz_imagegen PICTURE.txt OUTPUT.png|OUTPUT.texture\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -102,7 +176,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kz_imagegen: %s: %s\n", argv[1], error.c_str());
         return 1;
     }
-    if (!Paint(picture, &png)) {
+    const PIXELS pixels = Rasterise(picture);
+    const std::string output = argv[2];
+    const bool encoded = EndsWith(output, ".texture") ? EncodeTextureArchive(pixels, TextureName(output), &png)
+                                                      : EncodePng(pixels, &png);
+    if (!encoded) {
         std::fprintf(stderr, "kz_imagegen: %s: the picture cannot be encoded\n", argv[1]);
         return 1;
     }

@@ -352,6 +352,19 @@ TEST_F(EffectBinding, SelectingTheOnlyEnabledTechniqueAgainDoesNotRebuild) {
     EXPECT_EQ(binding->active_passes->next, nullptr);
 }
 
+TEST_F(EffectBinding, SelectingTechniqueZeroWhenNoneIsEnabledRebuilds) {
+    KZEFFECT_BINDING* binding = Bind();
+    KZEffectBinding_SelectTechnique(binding, H("Nothing"));
+    ASSERT_EQ(binding->active_passes->technique_enable, 0);
+    KZEffectBinding_SelectTechnique(binding, H("Main"));
+    EXPECT_EQ(binding->active_passes->technique_enable, -1);
+    KZDISPLAYLIST list;
+    EXPECT_EQ(KZEffectBinding_SelectPass(binding, &list), &effect_.techniques[0].passes[0]);
+    KZEffectBinding_SelectTechnique(binding, H("Nothing"));
+    KZEffectBinding_SelectTechniqueByIndex(binding, 0);
+    EXPECT_EQ(binding->active_passes->technique_enable, -1);
+}
+
 TEST_F(EffectBinding, PassSelectionAndDisplayListMasks) {
     KZEFFECT_BINDING* binding = Bind();
     KZEFFECT_HANDLE main;
@@ -580,6 +593,8 @@ TEST(EffectBindingPackage, ABindingMadeBeforeTheDeviceGetsItsEffectWhenItStarts)
     KZEffectBinding_Init(&first, package.data(), uint32_t(package.size()), 0, 0);
     KZEffectBinding_Init(&second, package.data(), uint32_t(package.size()), 0, 0);
     EXPECT_EQ(first.effect, nullptr);
+    const float early[4] = {1, 1, 1, 1};
+    EXPECT_EQ(KZEffectBinding_SetParameterByName(&first, H("Tint"), 0, 1, early, 4), 0);
     KZEffect_CreateDeviceObjects();
     ASSERT_NE(first.effect, nullptr);
     ASSERT_NE(second.effect, nullptr);

@@ -125,6 +125,8 @@ KZTEXTURE::~KZTEXTURE()
 // texture that is gone.
 void KZTEXTURE::DropEffectSlots()
 {
+    // Slots are bound and unbound on the game thread, which also ends textures.
+    if (!effect_slots) return;
     KZSCOPEDLOCK lock(&TextureLocks().bindings);
     while (effect_slots) KZEffectBindingNode_DropTexture(effect_slots, this);
 }

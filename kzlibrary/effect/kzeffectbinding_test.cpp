@@ -6,6 +6,7 @@
 #include "kzlibrary/effect/kzeffectbinding_testing.h"
 #include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzrenderstate.h"
 #include "kzlibrary/graphics/kztexture.h"
 
 namespace {
@@ -235,6 +236,38 @@ TEST_F(EffectBinding, BindingATextureReachesEverySamplerOfTheSameTextureOnce) {
     // Binding a destroyed texture is binding none.
     EXPECT_EQ(KZEffect_SetSamplerTexture(diffuse.Sampler(), binding->data, &texture), 0);
     EXPECT_EQ(KZEffect_SetSamplerTexture(nullptr, binding->data, &texture), 0);
+}
+
+TEST_F(EffectBinding, SlotsTakeTheTexturesDefaultsForUndeclaredStates) {
+    KZEFFECT_BINDING* binding = Bind();
+    KZTEXTURE texture;
+    texture.SetMinFilter(1);
+    texture.SetMagFilter(1);
+    KZEffectBinding_SetTextureByName(binding, H("Diffuse"), &texture);
+    KZEFFECT_SAMPLER_SLOT* slot = KZEffectBinding_GetSamplerBlock(binding, 0);
+    KZEFFECT_HANDLE diffuse = KZEffectBinding_GetSamplerHandle(binding, H("Diffuse"));
+    KZEffectSamplerHandle_SetMagFilter(&diffuse, 2);  // declared: the sampler's own
+    const uint32_t min_filter = slot->states[5];
+    EXPECT_EQ(min_filter, KZBindingRecord_GetProperty(&texture.sampler_defaults, 5));
+    // A change of the texture's defaults reaches the undeclared states only.
+    ClearChanges(binding);
+    texture.SetMinFilter(2);
+    texture.SetMagFilter(2);
+    EXPECT_EQ(slot->states[5], KZBindingRecord_GetProperty(&texture.sampler_defaults, 5));
+    EXPECT_NE(slot->states[5], min_filter);
+    EXPECT_EQ(slot->states[4], 2u);
+    EXPECT_EQ(binding->samplers_changed, 1);
+}
+
+TEST_F(EffectBinding, ASlotNeverInitialisedIsMadeWithItsRingOnFirstBinding) {
+    KZEFFECT_BINDING* binding = Bind();
+    std::memset(KZEffectBinding_GetSamplerBlock(binding, 0), 0, sizeof(KZEFFECT_SAMPLER_SLOT));
+    std::memset(KZEffectBinding_GetSamplerBlock(binding, 1), 0, sizeof(KZEFFECT_SAMPLER_SLOT));
+    KZTEXTURE texture;
+    EXPECT_EQ(KZEffect_SetSamplerTexture(&effect_.slots[1], binding->data, &texture), 1);
+    EXPECT_EQ(KZEffectBinding_GetSamplerBlock(binding, 0)->sampler, &effect_.slots[0]);
+    EXPECT_EQ(KZEffectBinding_GetSamplerBlock(binding, 0)->texture, &texture);
+    EXPECT_EQ(KZEffectBinding_GetSamplerBlock(binding, 1)->texture, &texture);
 }
 
 TEST_F(EffectBinding, UnbindingAdvancesTheTexturesLastUseToTheBindingsFrame) {

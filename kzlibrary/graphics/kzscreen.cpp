@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzbuiltineffect.h"
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
@@ -205,6 +206,9 @@ void StartDevice(void*) {
     // Made here, on the render thread, so that the lists recorded from now on
     // can name them; a new device makes its own.
     KZDisplayList_SetSharedIndexBuffers(KZDevice_GetFanIndexBuffer(), KZDevice_GetQuadIndexBuffer());
+    // Effects of bindings made before the device existed (the game thread
+    // waits for this start, so the registry is not touched meanwhile).
+    KZEffect_CreateDeviceObjects();
 }
 
 void StopDevice(void*) {
@@ -444,6 +448,7 @@ int KZScreen_Init() {
     KZScreen_StartRenderThread();
     g_state.opengl = !UsesNullDevice();
     InstallSeams();
+    KZEffect_InitModule();
     RunOnRenderThreadAndWait(&StartDevice, nullptr);
     KZSCREEN_SETTINGS& s = display->settings;
     if (!(s.refresh_rate > 0.0f)) s.refresh_rate = kDefaultRefresh;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kzlibrary/boot/kzboot.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdisplaylistpool.h"
 #include "kzlibrary/graphics/kzformattable.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
@@ -115,7 +116,25 @@ KZTEXTURE::KZTEXTURE()
     Reset();
 }
 
-KZTEXTURE::~KZTEXTURE() = default;
+KZTEXTURE::~KZTEXTURE()
+{
+    DropEffectSlots();
+}
+
+// Effect slots still naming the texture lose it: they never point at a
+// texture that is gone.
+void KZTEXTURE::DropEffectSlots()
+{
+    // Slots are bound and unbound on the game thread, which also ends textures.
+    if (!effect_slots) return;
+    KZSCOPEDLOCK lock(&TextureLocks().bindings);
+    while (effect_slots) KZEffectBindingNode_DropTexture(effect_slots, this);
+}
+
+KZCRITICALSECTION* KZTexture_GetBindingLock()
+{
+    return &TextureLocks().bindings;
+}
 
 string_crc* KZTEXTURE::GetNameHash(string_crc* out) const
 {
@@ -716,6 +735,13 @@ void KZTEXTURE::SetSamplerSetting(uint32_t setting, uint32_t value, bool notify)
     KZSCOPEDLOCK lock(&TextureLocks().bindings);
     KZBINDING_RECORD* defaults = &sampler_defaults;
     if (!KZBindingRecord_SetProperty(defaults, setting, value) || !notify) return;
+    if (KZEFFECT_SAMPLER_SLOT* first = effect_slots) {
+        KZEFFECT_SAMPLER_SLOT* slot = first;
+        do {
+            KZEffectBindingNode_MarkChanged(slot);
+            slot = KZEffectBindingNode_Next(slot);
+        } while (slot != first);
+    }
     KZTEXTURE_BINDING* sentinel = bindings[0];
     if (!sentinel) return;
     for (KZTEXTURE_BINDING* binding = sentinel->next; binding != sentinel; binding = binding->next)
@@ -883,9 +909,10 @@ void KZTEXTURE::Destroy()
         }
         bindings[0] = bindings[1] = nullptr;
     }
+    DropEffectSlots();
     ReleaseDeviceObjects();
     Reset();
-    flags = KZTEXTURE_FLAG_INVALID;
+    flags = KZTEXTURE_FLAG_INVALID | KZTEXTURE_FLAG_DESTROYED;
 }
 
 // ---------------------------------------------------------------- creation

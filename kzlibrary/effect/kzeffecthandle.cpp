@@ -18,7 +18,7 @@ void WriteRaw(const KZEFFECT_PARAMETER* parameter, unsigned char* at, float valu
 
 void SetValues(const KZEFFECT_HANDLE* handle, uint32_t first_element, uint32_t count, const float* values,
                uint32_t components, ELEMENT_WRITER write) {
-    if (!handle || !handle->parameter || !handle->binding || !handle->binding->block || !values) return;
+    if (!handle || !handle->parameter || !handle->binding || !handle->binding->data || !values) return;
     const KZEFFECT_PARAMETER* parameter = handle->parameter;
     const uint32_t columns = parameter->columns ? parameter->columns : 1;
     const uint32_t held = static_cast<uint32_t>(parameter->rows) * columns;
@@ -26,10 +26,10 @@ void SetValues(const KZEFFECT_HANDLE* handle, uint32_t first_element, uint32_t c
         for (uint32_t i = 0; i < components && i < held; ++i) {
             uint32_t offset = 0;
             if (!KZEffect_GetElementOffset(parameter, i / columns, i % columns, first_element + k, &offset)) return;
-            write(parameter, handle->binding->block + parameter->offset + offset, values[k * components + i]);
+            write(parameter, handle->binding->data + parameter->offset + offset, values[k * components + i]);
         }
     }
-    handle->binding->flags |= KZEFFECT_BINDING_VALUES_CHANGED;
+    handle->binding->values_changed = 1;
 }
 
 }  // namespace
@@ -42,11 +42,11 @@ bool KZEffectBinding_FindParameter(KZEFFECT_BINDING* binding, string_crc name_ha
 }
 
 bool KZEffectHandle_IsShared(const KZEFFECT_HANDLE* handle) {
-    if (!handle || !handle->parameter || !handle->binding || !handle->binding->block) return false;
+    if (!handle || !handle->parameter || !handle->binding || !handle->binding->data) return false;
     if (!handle->parameter->binding_offset) return false;
-    KZEFFECT_PARAMETER_BINDING record;
-    std::memcpy(&record, handle->binding->block + handle->parameter->binding_offset, sizeof record);
-    return record.object_binding != 0;
+    KZEFFECT_PARAMETER_LINK link;
+    std::memcpy(&link, handle->binding->data + handle->parameter->binding_offset, sizeof link);
+    return link.references[0] != 0 || link.next != nullptr;
 }
 
 void KZEffectHandle_SetValues(const KZEFFECT_HANDLE* handle, uint32_t first_element, uint32_t count,

@@ -12,9 +12,6 @@ struct KZEFFECT_HANDLE {
     KZEFFECT_BINDING* binding;
 };
 
-// Set in KZEFFECT_BINDING::flags when values were written since the last commit.
-constexpr uint32_t KZEFFECT_BINDING_VALUES_CHANGED = 0x100;
-
 // False (and an empty handle) when the binding's effect has no such parameter.
 bool KZEffectBinding_FindParameter(KZEFFECT_BINDING* binding, string_crc name_hash, KZEFFECT_HANDLE* out);
 // True when the parameter takes its value from a shared list (its binding

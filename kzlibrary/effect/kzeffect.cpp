@@ -635,6 +635,9 @@ const KZEFFECT_DEFAULT_STATES& KZEffect_GetDefaultStates() {
             states.render[32 + k] = states.render[40 + k] = 1;  // ZERO
             states.render[56 + k] = states.render[64 + k] = 2;  // ONE
         }
+        // The mask every target's own mask is combined with: without all
+        // channels here nothing an effect draws would reach its targets.
+        states.render[79] = 15;
         states.render[80] = 3;   // solid
         states.render[81] = 3;   // back faces culled
         states.render[86] = 1;   // clipping

@@ -200,27 +200,41 @@ void BindParameters(const KZEFFECT_PASS* pass, const unsigned char* block, KZPAS
 
 // ------------------------------------------------------------ render state
 
+namespace {
+
+// The blend factor: the four floats when any was set, else the packed colour.
+void SetBlendFactor(const uint32_t* states, KZSTATE_RECORDS* records)
+{
+    if (states[73] || states[74] || states[75] || states[76]) {
+        for (uint32_t number = 73; number <= 76; ++number) KZRenderState_Set(records, number, states[number]);
+    } else {
+        KZRenderState_Set(records, 72, states[72]);
+    }
+}
+
+void MakeStateObjects(const uint32_t* states, uint32_t* objects)
+{
+    KZSTATE_RECORDS records{};
+    for (uint32_t number = 0; number < KZRENDERSTATE_COUNT; ++number)
+        if (number < 72 || number > 76) KZRenderState_Set(&records, number, states[number]);
+    SetBlendFactor(states, &records);
+    KZRENDERSTATE_OBJECTS made;
+    KZStateRecords_MakeObjects(&records, &made);
+    objects[0] = made.blend;
+    objects[1] = made.depth_stencil;
+    objects[2] = made.rasterizer[0];
+    objects[3] = made.rasterizer[1];
+}
+
+}  // namespace
+
 void KZDisplayList_ApplyPassRenderState(const uint32_t* states, uint32_t* objects)
 {
     rhi::Device* device = KZGraphics_GetDevice();
     if (!device || !states || !objects) return;
-    if (!objects[0] && !objects[1] && !objects[2] && !objects[3]) {
-        KZSTATE_RECORDS records{};
-        for (uint32_t number = 0; number < KZRENDERSTATE_COUNT; ++number)
-            if (number != 72) KZRenderState_Set(&records, number, states[number]);
-        // The packed colour gives the factor unless the four floats were set.
-        if (!states[73] && !states[74] && !states[75] && !states[76]) KZRenderState_Set(&records, 72, states[72]);
-        KZRENDERSTATE_OBJECTS made;
-        KZStateRecords_MakeObjects(&records, &made);
-        objects[0] = made.blend;
-        objects[1] = made.depth_stencil;
-        objects[2] = made.rasterizer[0];
-        objects[3] = made.rasterizer[1];
-    }
+    if (!objects[0] && !objects[1] && !objects[2] && !objects[3]) MakeStateObjects(states, objects);
     KZSTATE_RECORDS factor{};
-    KZRenderState_Set(&factor, 72, states[72]);
-    for (uint32_t number = 73; number <= 76; ++number)
-        if (states[number]) KZRenderState_Set(&factor, number, states[number]);
+    SetBlendFactor(states, &factor);
     rhi::Context& context = device->GetImmediateContext();
     KZDeviceState_SetBlendState(context, objects[0], factor.blend.factor, 0xFFFFFFFFu);
     KZDeviceState_SetDepthStencilState(context, objects[1], states[97] & 0xFF);

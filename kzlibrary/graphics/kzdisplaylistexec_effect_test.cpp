@@ -294,4 +294,101 @@ TEST_F(EffectPassTest, CommandsWithoutBindingOrPassDoNothing) {
     EXPECT_EQ(Calls("SetShader").size(), 0u);
 }
 
+TEST_F(EffectPassTest, AnEmptySlotSamplesTheDefaultTextureOfItsKind) {
+    KZTexture_InitModule();
+    KZTEXTURE* fallback = KZTexture_GetDefault2D();
+    ASSERT_NE(fallback, nullptr);
+    Commands commands;
+    commands.EffectPass(&first_, Pass(), 0);
+    commands.Add(KZDL_OP_DRAW, KZDL_SIZE_DRAW)[3] = 4;
+    Execute(commands);
+    const std::vector<rhi::TraceCall> views = Calls("SetShaderResources");
+    ASSERT_EQ(views.size(), 1u);
+    ASSERT_GE(views[0].args.size(), 4u);
+    EXPECT_EQ(trace_->ViewResource(uint32_t(views[0].args[3])), static_cast<rhi::Resource>(fallback->device_object));
+    KZTexture_ShutdownModule();
+}
+
+TEST_F(EffectPassTest, MultisampledTargetsTakeTheMultisampledRasterizerState) {
+    KZTEXTURE_PARAMETERS parameters;
+    parameters.sample_count = 4;
+    KZTEXTURE multisampled, single;
+    ASSERT_EQ(KZTexture_Create(&multisampled, 28, 8, 8, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN, &parameters,
+                               0x5678, 0, __LINE__),
+              1);
+    ASSERT_EQ(KZTexture_Create(&single, 28, 8, 8, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN, nullptr, 0x5678,
+                               0, __LINE__),
+              1);
+    ASSERT_EQ(multisampled.GetKind(), KZTEXTURE_KIND_2D_MS);
+    const KZEFFECT_PASS_DATA* data = KZEffectBinding_GetPassStates(&first_, Pass());
+    for (KZTEXTURE* target : {&multisampled, &single}) {
+        uint8_t block[184] = {};
+        KZDisplayList_Put<uint16_t>(block, 2, 1u << 1);
+        KZDisplayList_Put<uint16_t>(block, 6, 8);
+        KZDisplayList_Put<uint16_t>(block, 8, 8);
+        KZDisplayList_PutPointer(block, 40 + 8, target);
+        KZDisplayList_ApplyTargets(block, 0, 1, 1);
+        Commands commands;
+        commands.EffectPass(&first_, Pass(), 0);
+        Execute(commands);
+        const std::vector<rhi::TraceCall> set = Calls("RSSetState");
+        ASSERT_EQ(set.size(), 1u);
+        const uint32_t expected = data->device_states[target == &single ? KZEFFECT_DEVICE_STATE_RASTERIZER
+                                                                        : KZEFFECT_DEVICE_STATE_SPARE];
+        EXPECT_NE(expected, 0u);
+        EXPECT_EQ(set[0].args[0], int64_t{expected});
+    }
+    multisampled.Destroy();
+    single.Destroy();
+}
+
+void CopyFlags(void* out) {
+    const KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
+    auto* flags = static_cast<uint8_t*>(out);
+    flags[0] = cache->depth_writable;
+    flags[1] = cache->stencil_writable;
+    flags[2] = cache->srgb;
+}
+
+TEST_F(EffectPassTest, PassStatesGiveTheTargetFlagsAndTheBlendFactor) {
+    struct Case {
+        uint32_t depth_test, depth_write, stencil, stencil_write_mask, srgb;
+        uint8_t depth_writable, stencil_writable;
+    };
+    const Case cases[] = {
+        {1, 1, 0, 0xFF, 0, 1, 0},  // depth written only with its test on
+        {0, 1, 0, 0xFF, 1, 0, 0},
+        {1, 0, 1, 0xFF, 0, 0, 1},  // stencil written when on with a mask
+        {1, 0, 1, 0x00, 1, 0, 0},
+    };
+    KZEFFECT_PASS_DATA* data = KZEffectBinding_GetPassStates(&first_, Pass());
+    data->states[72] = 0x80FF0000u;
+    for (const Case& c : cases) {
+        data->states[90] = c.depth_test;
+        data->states[91] = c.depth_write;
+        data->states[93] = c.stencil;
+        data->states[96] = c.stencil_write_mask;
+        data->states[89] = c.srgb;
+        std::memset(data->device_states, 0, sizeof data->device_states);
+        Commands commands;
+        commands.EffectPass(&first_, Pass(), 0);
+        uint8_t flags[3] = {};
+        commands.Call(&CopyFlags, flags);
+        Execute(commands);
+        EXPECT_EQ(flags[0], c.depth_writable) << c.depth_test << c.depth_write;
+        EXPECT_EQ(flags[1], c.stencil_writable) << c.stencil << c.stencil_write_mask;
+        EXPECT_EQ(flags[2], c.srgb);
+    }
+    const std::vector<rhi::TraceCall> blend = Calls("OMSetBlendState");
+    ASSERT_EQ(blend.size(), 1u);
+    ASSERT_GE(blend[0].args.size(), 5u);
+    const float expected[4] = {0.0f, 0.0f, 1.0f, 128.0f / 255.0f};
+    for (int i = 0; i < 4; ++i) {
+        float factor;
+        const uint32_t bits = uint32_t(blend[0].args[1 + i]);
+        std::memcpy(&factor, &bits, sizeof factor);
+        EXPECT_EQ(factor, expected[i]) << i;
+    }
+}
+
 }  // namespace

@@ -132,6 +132,19 @@ protected:
         auto* test = static_cast<EffectPassTest*>(self);
         test->calls_ = test->trace_->Calls();
     }
+    // One pass of the first binding and a draw.
+    void DrawFirst() {
+        Commands commands;
+        commands.EffectPass(&first_, Pass(), 0);
+        commands.Add(KZDL_OP_DRAW, KZDL_SIZE_DRAW)[3] = 4;
+        Execute(commands);
+    }
+    // The resource of the one view set at the pass's texture register.
+    rhi::Resource BoundViewResource() const {
+        const std::vector<rhi::TraceCall> views = Calls("SetShaderResources");
+        if (views.size() != 1 || views[0].args.size() < 4 || views[0].args[1] != 1) return rhi::Resource::kNull;
+        return trace_->ViewResource(uint32_t(views[0].args[3]));
+    }
     std::vector<rhi::TraceCall> Calls(const char* name) const {
         std::vector<rhi::TraceCall> named;
         for (const rhi::TraceCall& call : calls_)
@@ -250,10 +263,7 @@ TEST_F(EffectPassTest, SlotTextureAndEffectSamplerStatesAreBoundAtTheParameterRe
     KZEFFECT_SAMPLER_SLOT* slot = KZEffectBinding_GetSamplerBlock(&first_, 0);
     ASSERT_NE(slot, nullptr);
     slot->texture = &texture;
-    Commands commands;
-    commands.EffectPass(&first_, Pass(), 0);
-    commands.Add(KZDL_OP_DRAW, KZDL_SIZE_DRAW)[3] = 4;
-    Execute(commands);
+    DrawFirst();
     const std::vector<rhi::TraceCall> samplers = Calls("CreateSamplerState");
     ASSERT_EQ(samplers.size(), 1u);
     EXPECT_EQ(samplers[0].args[0], 0x10) << "linear minification from the texture, point magnification from the effect";
@@ -261,11 +271,7 @@ TEST_F(EffectPassTest, SlotTextureAndEffectSamplerStatesAreBoundAtTheParameterRe
     ASSERT_EQ(set_samplers.size(), 1u);
     EXPECT_EQ(set_samplers[0].args[0], rhi::kStagePixel);
     EXPECT_EQ(set_samplers[0].args[1], 1) << "the parameter's register";
-    const std::vector<rhi::TraceCall> views = Calls("SetShaderResources");
-    ASSERT_EQ(views.size(), 1u);
-    EXPECT_EQ(views[0].args[1], 1);
-    ASSERT_GE(views[0].args.size(), 4u);
-    EXPECT_EQ(trace_->ViewResource(uint32_t(views[0].args[3])), static_cast<rhi::Resource>(texture.device_object));
+    EXPECT_EQ(BoundViewResource(), static_cast<rhi::Resource>(texture.device_object)) << "at the register";
     slot->texture = nullptr;
     texture.Destroy();
 }
@@ -298,14 +304,8 @@ TEST_F(EffectPassTest, AnEmptySlotSamplesTheDefaultTextureOfItsKind) {
     KZTexture_InitModule();
     KZTEXTURE* fallback = KZTexture_GetDefault2D();
     ASSERT_NE(fallback, nullptr);
-    Commands commands;
-    commands.EffectPass(&first_, Pass(), 0);
-    commands.Add(KZDL_OP_DRAW, KZDL_SIZE_DRAW)[3] = 4;
-    Execute(commands);
-    const std::vector<rhi::TraceCall> views = Calls("SetShaderResources");
-    ASSERT_EQ(views.size(), 1u);
-    ASSERT_GE(views[0].args.size(), 4u);
-    EXPECT_EQ(trace_->ViewResource(uint32_t(views[0].args[3])), static_cast<rhi::Resource>(fallback->device_object));
+    DrawFirst();
+    EXPECT_EQ(BoundViewResource(), static_cast<rhi::Resource>(fallback->device_object));
     KZTexture_ShutdownModule();
 }
 

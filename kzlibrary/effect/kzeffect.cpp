@@ -387,6 +387,10 @@ bool KZEffect_WriteElement(const KZEFFECT_PARAMETER* parameter, unsigned char* a
     return WriteElement(parameter, at, value);
 }
 
+double KZEffect_ReadElement(const KZEFFECT_PARAMETER* parameter, const unsigned char* at) {
+    return ReadElement(parameter, at);
+}
+
 KZEFFECT_PARAMETER* KZEFFECT::FindParameter(string_crc parameter_hash) const {
     return KZEffect_FindParameter(parameter_hash, parameter_count, parameters);
 }
@@ -813,12 +817,6 @@ int KZEffectBinding_InitFromDescription(KZEFFECT_BINDING* binding, const JSON_VA
     ApplySettings(binding, effects->nodes ? effects->nodes[index] : nullptr);
     if (!effects->nodes || effects->nodes[index] != material) ApplySettings(binding, material);
     return 1;
-}
-
-void KZEffectBinding_Release(KZEFFECT_BINDING* binding) {
-    if (!binding) return;
-    if (binding->data) HeapOf(binding->heap)->FreeBlock(binding->data, KZ_FILE_HASH, __LINE__);
-    std::memset(binding, 0, sizeof *binding);
 }
 
 bool KZEffectBinding_EvaluateExpressions(KZEFFECT_BINDING* binding) {

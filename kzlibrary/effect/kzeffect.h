@@ -258,6 +258,8 @@ bool KZEffect_GetElementOffset(const KZEFFECT_PARAMETER* parameter, uint32_t row
 // Writes one element at its place in a block as the parameter's element type
 // (floats as single precision, integers rounded); true when the bytes changed.
 bool KZEffect_WriteElement(const KZEFFECT_PARAMETER* parameter, unsigned char* at, double value);
+// Reads one element stored as the parameter's element type.
+double KZEffect_ReadElement(const KZEFFECT_PARAMETER* parameter, const unsigned char* at);
 
 // Binding flags.
 enum : uint8_t {
@@ -328,7 +330,6 @@ struct KZEFFECT_LIST {
 // cannot be allocated.
 int KZEffectBinding_InitFromDescription(KZEFFECT_BINDING* binding, const JSON_VALUE_NODE* material,
                                         KZHEAPINTERFACE* heap, const KZEFFECT_LIST* effects);
-void KZEffectBinding_Release(KZEFFECT_BINDING* binding);
 void KZEffectBinding_ApplyParameterValues(KZEFFECT_BINDING* binding, const JSON_VALUE_NODE* node);
 void KZEffectBinding_ApplySamplerStates(KZEFFECT_BINDING* binding, const JSON_VALUE_NODE* node);
 void KZEffectBinding_ApplyTechniqueStates(KZEFFECT_BINDING* binding, const JSON_VALUE_NODE* node);

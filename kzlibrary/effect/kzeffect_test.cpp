@@ -1,5 +1,6 @@
 #include "kzlibrary/effect/kzeffect.h"
 #include "kzlibrary/effect/kzeffect_testing.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/effect/kzeffectshader.h"
 #include "kzlibrary/graphics/kzbindingrecord.h"
 #include "kzlibrary/graphics/kzdevicestate.h"
@@ -30,6 +31,11 @@ uint32_t RoundUp16(uint32_t size) { return (size + 15u) & ~15u; }
 uint32_t DeviceObject(const KZEFFECT_BINDING* binding)
 {
     return uint32_t(reinterpret_cast<uintptr_t>(binding->device_object));
+}
+
+void ReleaseConstantBuffer(void* device_object)
+{
+    if (rhi::Device* device = KZGraphics_GetDevice()) device->Release(uint32_t(reinterpret_cast<uintptr_t>(device_object)));
 }
 
 // A dynamic constant buffer holding the constants (zero padded to 16 bytes).
@@ -57,6 +63,9 @@ uint32_t PrepareConstants(rhi::Device& device, KZEFFECT_BINDING* binding, const 
     uint32_t buffer = DeviceObject(binding);
     if (!size || !block) return buffer;
     if (!buffer) {
+        // Bindings hand their buffer back through the effect system when released.
+        static const bool registered = (KZEffect_SetDeviceObjectRelease(&ReleaseConstantBuffer), true);
+        (void)registered;
         buffer = MakeConstantBuffer(device, block + offset, size);
         binding->device_object = reinterpret_cast<void*>(uintptr_t{buffer});
     } else if (upload) {

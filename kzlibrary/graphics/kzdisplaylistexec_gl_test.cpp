@@ -10,6 +10,7 @@
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/effect/kzeffect_testing.h"
 #include "kzlibrary/graphics/kzbuiltineffect.h"
 #include "kzlibrary/graphics/kzdevicestate.h"
@@ -323,8 +324,6 @@ TEST_F(ExecutorOnGl, EffectFromItsDescriptionBlendsItsColourOverTheClear) {
         }
     }
     target.Destroy();
-    if (binding.device_object) device_->Release(uint32_t(reinterpret_cast<uintptr_t>(binding.device_object)));
-    binding.device_object = nullptr;
     KZEffectBinding_Release(&binding);
     effect.Destroy();
     node.Release(0);

@@ -414,11 +414,7 @@ TEST_F(EffectPassTest, AComputePassBindsItsUnorderedViewParameterAndNoRenderStat
     Load(kComputeEffect, &node, &effect);
     Bind(&effect, &node, &binding);
     KZTEXTURE texture;
-    KZTEXTURE_PARAMETERS parameters;
-    parameters.ask_unordered_access = 1;
-    ASSERT_EQ(KZTexture_Create(&texture, 28, 8, 8, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED,
-                               &parameters, 0x5678, 0, __LINE__),
-              1);
+    ASSERT_EQ(kztest::CreateWritableTexture(&texture), 1);
     KZEffectBinding_GetSamplerBlock(&binding, 0)->texture = &texture;
     Commands commands;
     commands.EffectPass(&binding, &effect.passes[0], 0);

@@ -17,14 +17,6 @@ constexpr uint32_t kAlphaBlendEnable = 0, kBlendOp = 8, kColorWriteEnable = 24, 
 
 bool HasPass(const KZEFFECT_BINDING* binding) { return binding && binding->effect && binding->effect->pass_count > 0; }
 
-// The pass entry whose area lies at the area's position.
-const KZEFFECT_PASS* PassOfArea(const KZEFFECT_BINDING* binding, const KZEFFECT_PASS_DATA* area) {
-    const KZEFFECT* effect = binding->effect;
-    const auto offset = reinterpret_cast<const unsigned char*>(area) - binding->data;
-    const auto index = (offset - static_cast<ptrdiff_t>(effect->pass_data_offset)) /
-                       static_cast<ptrdiff_t>(sizeof(KZEFFECT_PASS_DATA));
-    return index >= 0 && index < effect->pass_count ? &effect->passes[index] : nullptr;
-}
 
 template <typename VISIT>
 void ForEachPass(KZEFFECT_BINDING* binding, VISIT visit) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzdisplaylist_commands.h"
+#include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
+#include "kzlibrary/graphics/kzdisplaylistpool.h"
 #include "kzlibrary/graphics/kzdisplaylistexec.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kztexture.h"
@@ -440,6 +443,30 @@ TEST_F(EffectPassTest, AComputePassBindsItsUnorderedViewParameterAndNoRenderStat
     KZEffectBinding_Release(&binding);
     effect.Destroy();
     node.Release(0);
+}
+
+TEST_F(EffectPassTest, ACommitMakesChangedStatesObjectsAndTheRenderThreadUsesThem) {
+    kztest::ScopedPool scoped(1, 1, 64 * 1024);
+    KZDISPLAYLIST* list = KZDisplayListPool_Acquire(1, 0.0f);
+    ASSERT_NE(list, nullptr);
+    first_.states_changed = 1;
+    list->SetEffectBinding(&first_, Pass());
+    const uint32_t blend = KZEffectBinding_GetPassStates(&first_, Pass())->device_states[KZEFFECT_DEVICE_STATE_BLEND];
+    EXPECT_NE(blend, 0u) << "made while recording";
+    EXPECT_EQ(trace_->CallsNamed("CreateBlendState").size(), 1u);
+    KZDisplayListPool_Submit(list, 0);
+    KZDISPLAYLIST* taken = KZDisplayListPool_TakeNext();
+    ASSERT_EQ(taken, list);
+    KZEvent_Wait(&taken->jobs_done_event, KZ_WAIT_FOREVER);
+    trace_->ClearCalls();
+    KZDisplayList_ExecuteList(taken);
+    taken->MarkExecuted();
+    KZDisplayListPool_Release(taken);
+    EXPECT_TRUE(trace_->CallsNamed("CreateBlendState").empty()) << "the snapshot carries the objects";
+    const std::vector<rhi::TraceCall> set = trace_->CallsNamed("OMSetBlendState");
+    EXPECT_EQ(std::count_if(set.begin(), set.end(), [&](const rhi::TraceCall& call) { return call.args[0] == blend; }),
+              1)
+        << "between the resets at the list's start and end";
 }
 
 }  // namespace

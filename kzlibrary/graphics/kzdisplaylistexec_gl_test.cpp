@@ -294,13 +294,8 @@ TEST_F(ExecutorOnGl, EffectFromItsDescriptionBlendsItsColourOverTheClear) {
     KZTEXTURE target;
     MakeTarget(&target, kSize);
     DrawOverRed(&target, [&](KZDISPLAYLIST* list) {
-        uint8_t* command = list->WriteCommand(KZDL_OP_EFFECT_PASS, KZDL_SIZE_EFFECT_PASS, 0);
-        ASSERT_NE(command, nullptr);
-        KZDisplayList_PutPointer(command, 8, &binding);
-        KZDisplayList_PutPointer(command, 16, &effect.passes[0]);
-        KZDisplayList_PutPointer(command, 24, binding.data);
-        KZDisplayList_PutPointer(command, 32, &declaration);
-        KZDisplayList_Put<uint32_t>(command, 40, 1);
+        list->SetDeclaration(&declaration);
+        list->SetEffectBinding(&binding, &effect.passes[0]);
         // The upper-left half of the target.
         const float triangle[3][3] = {{-1, 1, 0}, {1, 1, 0}, {-1, -1, 0}};
         KZDisplayList_DrawUserPrimitives(list, 4, 3, triangle, sizeof triangle[0], 0, 1);

@@ -18,6 +18,15 @@ constexpr uint32_t kAlphaBlendEnable = 0, kBlendOp = 8, kColorWriteEnable = 24, 
 bool HasPass(const KZEFFECT_BINDING* binding) { return binding && binding->effect && binding->effect->pass_count > 0; }
 
 
+// Low equal to high also holds when no technique is enabled; only a technique
+// that really is the one enabled may skip the rebuild, or the pass areas would
+// keep the old enable words.
+bool IsOnlyEnabled(const KZEFFECT_BINDING* binding, int32_t index) {
+    const KZEFFECT* effect = binding->effect;
+    return binding->low_technique == binding->high_technique && binding->low_technique == index &&
+           index < effect->technique_count && ReadWord(binding->data, effect->techniques[index].enable_offset) != 0;
+}
+
 template <typename VISIT>
 void ForEachPass(KZEFFECT_BINDING* binding, VISIT visit) {
     for (int32_t t = 0; t < binding->effect->technique_count; ++t) {
@@ -66,8 +75,7 @@ void KZEffectBinding_SelectTechnique(KZEFFECT_BINDING* binding, string_crc id_ha
     if (!binding || !binding->effect || !binding->data) return;
     const KZEFFECT* effect = binding->effect;
     const int32_t only = binding->low_technique;
-    if (binding->low_technique == binding->high_technique && only < effect->technique_count &&
-        effect->techniques[only].name_hash == id_hash) {
+    if (IsOnlyEnabled(binding, only) && effect->techniques[only].name_hash == id_hash) {
         WriteWord(binding->data, effect->techniques[only].enable_offset, -1);
         return;
     }
@@ -79,7 +87,7 @@ void KZEffectBinding_SelectTechnique(KZEFFECT_BINDING* binding, string_crc id_ha
 void KZEffectBinding_SelectTechniqueByIndex(KZEFFECT_BINDING* binding, int32_t index) {
     if (!binding || !binding->effect || !binding->data) return;
     const KZEFFECT* effect = binding->effect;
-    if (binding->low_technique == binding->high_technique && binding->low_technique == index) {
+    if (IsOnlyEnabled(binding, index)) {
         WriteWord(binding->data, effect->techniques[index].enable_offset, -1);
         return;
     }

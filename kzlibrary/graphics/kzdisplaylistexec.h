@@ -7,6 +7,7 @@
 #include "kzlibrary/graphics/kzdevicestate.h"
 
 class KZDISPLAYLIST;
+struct KZEFFECT_PASS;
 namespace plat::rhi {
 class Context;
 }
@@ -60,6 +61,11 @@ void KZDisplayList_ApplyPass(const KZDISPLAYLIST_PASS* pass);
 // use, uploaded when the flag is set) at constant slot 12 of the stages that
 // read them.
 void KZDisplayList_ApplyEffectPass(const uint8_t* command);
+// The current pass's parameters from the data block: the textures and
+// sampler states of its sampler slots at their registers (a slot without a
+// texture gives the default texture of its kind); every other slot the pass
+// uses, except the effect constants, takes its list binding again.
+void KZDeviceState_BindParameters(const unsigned char* block, const KZEFFECT_PASS* pass);
 // A pass's render state from its numbered values (render states 0-105):
 // blend, depth-stencil and rasterizer objects (single- and multisampled) are
 // made on first use and kept in objects[4]; the target flags follow from the

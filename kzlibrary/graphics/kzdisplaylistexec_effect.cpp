@@ -198,15 +198,22 @@ void BindParameter(const KZEFFECT_BINDING_ENTRY& entry, const unsigned char* blo
     }
 }
 
-// supplied: the slots already given (the effect constants).
-void BindParameters(const KZEFFECT_PASS* pass, const unsigned char* block, KZPASS_SLOTS supplied)
+
+}  // namespace
+
+void KZDeviceState_BindParameters(const unsigned char* block, const KZEFFECT_PASS* pass)
 {
+    if (!pass) return;
+    // The effect constants at their slot come with the pass, never from the list.
+    const KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
+    KZPASS_SLOTS supplied{};
+    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage)
+        supplied.constant_buffers[stage] =
+            uint16_t(cache->pass.constant_buffers[stage] & (1u << KZEFFECTSHADER_CONSTANT_SLOT));
     if (block)
         for (uint16_t i = 0; i < pass->binding_count; ++i) BindParameter(pass->bindings[i], block, &supplied);
     KZDeviceState_RestoreListBindings(&supplied);
 }
-
-}  // namespace
 
 // ------------------------------------------------------------ render state
 
@@ -284,13 +291,10 @@ void KZDisplayList_ApplyEffectPass(const uint8_t* command)
     const uint32_t constants = PrepareConstants(*device, binding, block, KZDisplayList_Get<uint32_t>(command, 40) != 0);
     const KZDISPLAYLIST_PASS record = MakePass(pass, declaration);
     KZDisplayList_ApplyPass(&record);
-    KZPASS_SLOTS supplied{};
-    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage) {
-        if (!record.shaders[stage] || !(record.shader_flags[stage] & KZEFFECTSHADER_READS_EFFECT_CONSTANTS)) continue;
-        KZDeviceState_WantConstantBuffer(stage, KZEFFECTSHADER_CONSTANT_SLOT, constants);
-        supplied.constant_buffers[stage] = uint16_t(1u << KZEFFECTSHADER_CONSTANT_SLOT);
-    }
-    BindParameters(pass, block, supplied);
+    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage)
+        if (record.shaders[stage] && (record.shader_flags[stage] & KZEFFECTSHADER_READS_EFFECT_CONSTANTS))
+            KZDeviceState_WantConstantBuffer(stage, KZEFFECTSHADER_CONSTANT_SLOT, constants);
+    KZDeviceState_BindParameters(block, pass);
     KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
     cache->render_state = nullptr;
     if (!record.shaders[rhi::kStageVertex] || !block) return;

@@ -246,6 +246,33 @@ TEST_F(TexturedDrawOnGl, ALinearSamplerBlendsNeighboursAndClampsAtTheEdges) {
     EXPECT_EQ(mixed[2], 0);
 }
 
+// An effect built from its description with GLSL stages, and one binding.
+struct DescribedEffect {
+    DescribedEffect(const char* json, const char* vertex_code, const char* pixel_code) {
+        files.files["vs"] = vertex_code;
+        files.files["ps"] = pixel_code;
+        JsonNode_Init(&node);
+        KZEFFECT* effects[1] = {&effect};
+        const JSON_VALUE_NODE* nodes[1] = {&node};
+        const KZEFFECT_LIST list{effects, 1, nodes};
+        ready = JSON_VALUE_NODE::Parse(&node, json, nullptr, 1) && effect.Create(&node, &files, nullptr, nullptr) == 1 &&
+                KZEffectBinding_InitFromDescription(&binding, &node, nullptr, &list) == 1;
+    }
+    ~DescribedEffect() {
+        KZEffectBinding_Release(&binding);
+        effect.Destroy();
+        node.Release(0);
+    }
+    DescribedEffect(const DescribedEffect&) = delete;
+    DescribedEffect& operator=(const DescribedEffect&) = delete;
+
+    kzeffect_testing::FILES files;
+    JSON_VALUE_NODE node;
+    KZEFFECT effect;
+    KZEFFECT_BINDING binding{};
+    bool ready = false;
+};
+
 // An effect built from its description, with GLSL stages: its constants
 // colour the triangle and its pass states blend it over the clear.
 constexpr char kBlendEffect[] = R"("fx": {
@@ -270,19 +297,10 @@ void main() { target = colour; }
 )";
 
 TEST_F(ExecutorOnGl, EffectFromItsDescriptionBlendsItsColourOverTheClear) {
-    kzeffect_testing::FILES files;
-    files.files["vs"] = kBlendVertexCode;
-    files.files["ps"] = kBlendPixelCode;
-    JSON_VALUE_NODE node;
-    JsonNode_Init(&node);
-    ASSERT_NE(JSON_VALUE_NODE::Parse(&node, kBlendEffect, nullptr, 1), nullptr);
-    KZEFFECT effect;
-    ASSERT_EQ(effect.Create(&node, &files, nullptr, nullptr), 1);
-    KZEFFECT_BINDING binding{};
-    KZEFFECT* effects[1] = {&effect};
-    const JSON_VALUE_NODE* nodes[1] = {&node};
-    const KZEFFECT_LIST effect_list{effects, 1, nodes};
-    ASSERT_EQ(KZEffectBinding_InitFromDescription(&binding, &node, nullptr, &effect_list), 1);
+    DescribedEffect described(kBlendEffect, kBlendVertexCode, kBlendPixelCode);
+    ASSERT_TRUE(described.ready);
+    KZEFFECT& effect = described.effect;
+    KZEFFECT_BINDING& binding = described.binding;
     const float colour[4] = {0, 0, 1, 0.5f};
     std::memcpy(binding.data + effect.FindParameter(KZStringCrcConst("Colour"))->offset, colour, sizeof colour);
     uint8_t elements[1][KZVERTEXELEMENT_SIZE];
@@ -319,9 +337,68 @@ TEST_F(ExecutorOnGl, EffectFromItsDescriptionBlendsItsColourOverTheClear) {
         }
     }
     target.Destroy();
-    KZEffectBinding_Release(&binding);
-    effect.Destroy();
-    node.Release(0);
+}
+
+// The effect samples its sampler slot's texture through the parameter's
+// register; the slot's own states (point filtering) win over the texture's.
+constexpr char kSampleEffect[] = R"("fx": {
+    "Sampler": {"Source": {"MAGFILTER": "POINT", "MINFILTER": "POINT", "MIPFILTER": "POINT",
+                           "ADDRESSU": "CLAMP", "ADDRESSV": "CLAMP"}},
+    "Technique": {"Main": {"Pass": {"P0": {
+        "VS": {"Binary": "vs", "Profile": "vs_5_0"},
+        "PS": {"Binary": "ps", "Profile": "ps_5_0", "Output": {"SV_Target0": {}},
+               "Texture": [[0, 3]], "Sampler": [[0, 3]]},
+        "ZENABLE": false, "CULLMODE": "NONE"
+    }}}}})";
+constexpr char kSampleVertexCode[] = R"(//kzglsl vertex
+#version 450
+layout(location = 0) out vec2 uv;
+out gl_PerVertex { vec4 gl_Position; };
+void main() {
+    // One triangle past the corners: texture coordinates 0-1 span the target.
+    vec2 corner = vec2(float((gl_VertexID & 1) * 2), float((gl_VertexID >> 1) * 2));
+    uv = corner;
+    gl_Position = vec4(corner.x * 2.0 - 1.0, 1.0 - corner.y * 2.0, 0.0, 1.0);
+}
+)";
+constexpr char kSamplePixelCode[] = R"(//kzglsl pixel
+#version 450
+layout(binding = KZ_TEXTURE(3)) uniform sampler2D source;
+layout(location = 0) in vec2 uv;
+layout(location = 0) out vec4 target;
+void main() { target = texture(source, uv); }
+)";
+
+TEST_F(ExecutorOnGl, EffectSamplesItsSlotsTextureAtTheParametersRegister) {
+    DescribedEffect described(kSampleEffect, kSampleVertexCode, kSamplePixelCode);
+    ASSERT_TRUE(described.ready);
+    KZEFFECT& effect = described.effect;
+    KZEFFECT_BINDING& binding = described.binding;
+    // Red, green / blue, white; the texture itself asks for linear filtering.
+    const Rgba texels[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    KZTEXTURE source;
+    ASSERT_EQ(KZTexture_Create(&source, 28, 2, 2, 1, 1, 1, texels, 5, KZTEXTURE_ROLE_SAMPLED, nullptr, 0x1111, 0,
+                               __LINE__),
+              1);
+    source.SetMinFilter(2);
+    source.SetMagFilter(2);
+    ASSERT_NE(KZEffectBinding_SetTextureByName(&binding, KZStringCrcConst("Source"), &source), 0);
+
+    constexpr uint32_t kSize = 16;
+    KZTEXTURE target;
+    MakeTarget(&target, kSize);
+    DrawOverRed(&target, [&](KZDISPLAYLIST* list) {
+        list->SetEffectBinding(&binding, &effect.passes[0]);
+        list->Draw(4, 3, 0, 1, 0);
+    });
+    const std::vector<Rgba> pixels = ReadPixels(&target);
+    ASSERT_EQ(pixels.size(), size_t(kSize) * kSize);
+    for (uint32_t y = 0; y < kSize; ++y)
+        for (uint32_t x = 0; x < kSize; ++x)
+            ASSERT_EQ(pixels[y * kSize + x], texels[(y >= kSize / 2) * 2 + (x >= kSize / 2)]) << x << "," << y;
+    KZEffectBinding_SetTextureByName(&binding, KZStringCrcConst("Source"), nullptr);
+    source.Destroy();
+    target.Destroy();
 }
 
 }  // namespace

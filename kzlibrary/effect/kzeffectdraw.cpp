@@ -130,8 +130,11 @@ int32_t KZEffectBinding_DrawIntoTexture(KZEFFECT_BINDING* binding, KZTEXTURE* te
                                         uint32_t width, uint32_t height, uint32_t x, uint32_t y) {
     KZDISPLAYLIST_COMMON* list = CurrentList();
     if (!list || !texture) return 0;
+    // The targets are changed in the current block itself (the list's own or
+    // a caller's): its contents are kept to be put back.
+    uint8_t* const block = list->target_block;
     alignas(8) uint8_t saved[KZDISPLAYLIST_TARGET_BLOCK_SIZE];
-    std::memcpy(saved, list->target_block, sizeof saved);
+    std::memcpy(saved, block, sizeof saved);
     list->SetSingleTexture(texture, nullptr, 0, static_cast<uint8_t>(slice), static_cast<uint8_t>(mip));
     const uint32_t shift = std::min<uint32_t>(mip, 31);
     uint32_t units_wide = std::max<uint32_t>(texture->width >> shift, 1);
@@ -154,6 +157,9 @@ int32_t KZEffectBinding_DrawIntoTexture(KZEFFECT_BINDING* binding, KZTEXTURE* te
     std::memcpy(&viewport[4], depth_range, sizeof depth_range);
     list->SetViewport(viewport);
     const int32_t recorded = KZEffectBinding_DrawFullScreen(binding);
-    if (KZDISPLAYLIST_COMMON* after = CurrentList()) after->SetStateBlock(saved, 0);
+    if (KZDISPLAYLIST_COMMON* after = CurrentList(); after == list) {
+        std::memcpy(block, saved, sizeof saved);
+        list->SetStateBlock(block, block != list->own_target_block);
+    }
     return recorded;
 }

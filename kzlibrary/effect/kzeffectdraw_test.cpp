@@ -261,6 +261,21 @@ TEST_F(EffectDraw, FullScreenIsOneTriangleOverTheTargets) {
     }
 }
 
+TEST_F(EffectDraw, DrawingIntoATextureRestoresACallersOwnTargetBlock) {
+    KZEFFECT_BINDING* binding = SnapshotBinding();
+    alignas(8) uint8_t callers[KZDISPLAYLIST_TARGET_BLOCK_SIZE];
+    std::memcpy(callers, list->target_block, sizeof callers);
+    list->SetStateBlock(callers, 1);
+    KZTEXTURE texture;
+    texture.width = 64;
+    texture.height = 64;
+    texture.format = 28;
+    KZEffectBinding_DrawIntoTexture(binding, &texture, 0, 0, 0x7fffffff, 0x7fffffff, 0, 0);
+    EXPECT_EQ(list->target_block, callers);
+    EXPECT_NE(list->GetTexture(0, nullptr, nullptr, nullptr), &texture);
+    list->SetStateBlock(list->own_target_block, 0);
+}
+
 TEST_F(EffectDraw, DrawingIntoACompressedLevelCountsBlocksAndRestoresTheTargets) {
     KZEFFECT_BINDING* binding = SnapshotBinding();
     const KZEFFECT_HANDLE draw_technique{&effect_.techniques[0], binding};

@@ -9,6 +9,7 @@
 #include "kzlibrary/core/kzstring.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffect_tables.h"
+#include "kzlibrary/effect/kzeffectshader.h"
 #include "kzlibrary/expression/kzexpression.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
@@ -566,8 +567,10 @@ void KZEFFECT::ResolvePassOffsets() {
 
 void KZEFFECT::Destroy() {
     KZHEAPINTERFACE* from = HeapOf(heap);
-    for (int32_t p = 0; p < pass_count && passes; ++p)
+    for (int32_t p = 0; p < pass_count && passes; ++p) {
+        for (KZEFFECT_SHADER& stage : passes[p].stages) KZEffectShader_Release(&stage);
         if (passes[p].bindings) from->FreeBlock(passes[p].bindings, KZ_FILE_HASH, __LINE__);
+    }
     for (void* block : {static_cast<void*>(slots), static_cast<void*>(parameters), static_cast<void*>(techniques),
                         static_cast<void*>(passes), script, static_cast<void*>(vertex_elements)})
         if (block) from->FreeBlock(block, KZ_FILE_HASH, __LINE__);
@@ -636,6 +639,9 @@ const KZEFFECT_DEFAULT_STATES& KZEffect_GetDefaultStates() {
             states.render[32 + k] = states.render[40 + k] = 1;  // ZERO
             states.render[56 + k] = states.render[64 + k] = 2;  // ONE
         }
+        // The mask every target's own mask is combined with: without all
+        // channels here nothing an effect draws would reach its targets.
+        states.render[79] = 15;
         states.render[80] = 3;   // solid
         states.render[81] = 3;   // back faces culled
         states.render[86] = 1;   // clipping

@@ -13,6 +13,7 @@
 
 class KZHEAPINTERFACE;
 struct JSON_VALUE_NODE;
+struct KZEFFECT_SHADER_DEVICE;
 
 constexpr int KZEFFECT_STAGE_COUNT = 6;           // VS, HS, DS, GS, PS, CS
 constexpr int KZEFFECT_SAMPLER_STATE_COUNT = 16;
@@ -88,6 +89,9 @@ struct KZEFFECT_SHADER {
     int32_t output_count;
     int32_t skinning_weight_count;
     uint32_t render_target_mask;
+    // The device shader and input layouts, made on the render thread on first
+    // use (kzeffectshader.h); null until then.
+    KZEFFECT_SHADER_DEVICE* device;
 };
 
 struct KZEFFECT_PASS {

@@ -8,9 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
+#include "kzlibrary/effect/kzeffect_testing.h"
 #include "kzlibrary/graphics/kzbuiltineffect.h"
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzdisplaylist_commands.h"
 #include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
 #include "kzlibrary/graphics/kzdisplaylistexec.h"
 #include "kzlibrary/graphics/kzdrawprim.h"
@@ -18,6 +23,8 @@
 #include "kzlibrary/graphics/kzscreenbars.h"
 #include "kzlibrary/graphics/kzscreentimingbars.h"
 #include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/graphics/kzvertexstream.h"
+#include "kzlibrary/kzonline/kzjson.h"
 #include "platform/gl/plat_gl.h"
 #include "platform/rhi/plat_rhi.h"
 
@@ -118,6 +125,26 @@ protected:
 
     static constexpr uint32_t kSize = 16;
     static constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255};
+
+    // A square colour target; its list records a red clear, then what
+    // record writes, and runs here.
+    static void MakeTarget(KZTEXTURE* target, uint32_t size) {
+        ASSERT_EQ(KZTexture_Create(target, 28, size, size, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED,
+                                   nullptr, 0x5678, 0, __LINE__),
+                  1);
+    }
+    template <class Record>
+    void DrawOverRed(KZTEXTURE* target, Record record) {
+        kztest::ScopedPool scoped(1, 1, 256 * 1024);
+        KZDISPLAYLIST* list = KZDisplayListPool_Acquire(1, 0.0f);
+        ASSERT_NE(list, nullptr);
+        list->SetSingleTexture(target, nullptr, 0, 0, 0);
+        list->ClearColorDepth(1.0f, 0, 0, 0, 0xFF0000FFu, 1);  // red
+        record(list);
+        KZDisplayListPool_Submit(list, 0);
+        ExecuteSubmitted(list);
+    }
+
     std::unique_ptr<plat::gl::Context> context_;
     std::unique_ptr<rhi::Device> device_;
     KZDISPLAYLIST_TEXTURE_LINK link_{};
@@ -131,6 +158,21 @@ TEST_F(ExecutorOnGl, ClearAndBuiltinPrimitiveEffectDrawReachThePixels) {
     const std::vector<Rgba> pixels = DrawOverRed([&](KZDISPLAYLIST* list) {
         KZDisplayList_DrawUserPrimitives(list, 4, 3, triangle, sizeof(PrimitiveVertex), 0, 1);
     });
+
+    constexpr uint32_t kSize = 16;
+    KZTEXTURE colour;
+    MakeTarget(&colour, kSize);
+    DrawOverRed(&colour, [](KZDISPLAYLIST* list) {
+        list->AddCall(KZBuiltinEffect_ApplyCall, reinterpret_cast<void*>(uintptr_t{KZBUILTIN_EFFECT_VERTEX_COLOUR}), 0);
+        list->SetMatrices(list->UploadMatrices3x4(nullptr, 1));
+        // The upper-left half of the target in green, clockwise on screen.
+        const PrimitiveVertex triangle[] = {{-1, 1, 0, {0, 255, 0, 255}, 0, 0},
+                                            {1, 1, 0, {0, 255, 0, 255}, 1, 0},
+                                            {-1, -1, 0, {0, 255, 0, 255}, 0, 1}};
+        KZDisplayList_DrawUserPrimitives(list, 4, 3, triangle, sizeof(PrimitiveVertex), 0, 1);
+    });
+    ASSERT_NE(colour.device_object, 0u);
+    const std::vector<Rgba> pixels = ReadPixels(&colour);
     ASSERT_EQ(pixels.size(), size_t(kSize) * kSize);
     for (uint32_t y = 0; y < kSize; ++y) {
         for (uint32_t x = 0; x < kSize; ++x) {
@@ -304,6 +346,161 @@ TEST_F(TexturedDrawOnGl, ALinearSamplerBlendsNeighboursAndClampsAtTheEdges) {
     EXPECT_NEAR(mixed[0], 143, 2);
     EXPECT_NEAR(mixed[1], 112, 2);
     EXPECT_EQ(mixed[2], 0);
+}
+
+// An effect built from its description with GLSL stages, and one binding.
+struct DescribedEffect {
+    DescribedEffect(const char* json, const char* vertex_code, const char* pixel_code) {
+        files.files["vs"] = vertex_code;
+        files.files["ps"] = pixel_code;
+        JsonNode_Init(&node);
+        KZEFFECT* effects[1] = {&effect};
+        const JSON_VALUE_NODE* nodes[1] = {&node};
+        const KZEFFECT_LIST list{effects, 1, nodes};
+        ready = JSON_VALUE_NODE::Parse(&node, json, nullptr, 1) && effect.Create(&node, &files, nullptr, nullptr) == 1 &&
+                KZEffectBinding_InitFromDescription(&binding, &node, nullptr, &list) == 1;
+    }
+    ~DescribedEffect() {
+        KZEffectBinding_Release(&binding);
+        effect.Destroy();
+        node.Release(0);
+    }
+    DescribedEffect(const DescribedEffect&) = delete;
+    DescribedEffect& operator=(const DescribedEffect&) = delete;
+
+    kzeffect_testing::FILES files;
+    JSON_VALUE_NODE node;
+    KZEFFECT effect;
+    KZEFFECT_BINDING binding{};
+    bool ready = false;
+};
+
+// An effect built from its description, with GLSL stages: its constants
+// colour the triangle and its pass states blend it over the clear.
+constexpr char kBlendEffect[] = R"("fx": {
+    "Parameter": {"Colour": {"Type": "float4"}},
+    "Technique": {"Main": {"Pass": {"P0": {
+        "VS": {"Binary": "vs", "Profile": "vs_5_0", "Input": {"POSITION": {"Type": "float3"}}},
+        "PS": {"Binary": "ps", "Profile": "ps_5_0", "Output": {"SV_Target0": {}}},
+        "ALPHABLENDENABLE": true, "SRCBLEND": "SRCALPHA", "DESTBLEND": "INVSRCALPHA",
+        "ZENABLE": false, "CULLMODE": "NONE"
+    }}}}})";
+constexpr char kBlendVertexCode[] = R"(//kzglsl vertex POSITION0
+#version 450
+layout(location = 0) in vec3 position;
+out gl_PerVertex { vec4 gl_Position; };
+void main() { gl_Position = vec4(position, 1.0); }
+)";
+constexpr char kBlendPixelCode[] = R"(//kzglsl pixel
+#version 450
+layout(std140, binding = KZ_CBUFFER(12)) uniform Effect { vec4 colour; };
+layout(location = 0) out vec4 target;
+void main() { target = colour; }
+)";
+
+TEST_F(ExecutorOnGl, EffectFromItsDescriptionBlendsItsColourOverTheClear) {
+    DescribedEffect described(kBlendEffect, kBlendVertexCode, kBlendPixelCode);
+    ASSERT_TRUE(described.ready);
+    KZEFFECT& effect = described.effect;
+    KZEFFECT_BINDING& binding = described.binding;
+    const float colour[4] = {0, 0, 1, 0.5f};
+    std::memcpy(binding.data + effect.FindParameter(KZStringCrcConst("Colour"))->offset, colour, sizeof colour);
+    uint8_t elements[1][KZVERTEXELEMENT_SIZE];
+    KZVertexElement_Init(elements[0], KZStringCrcConst("POSITION"), 1, 0, 3, 32);
+    KZVERTEXDECLARATION declaration;
+    KZVertexDeclaration_Init(&declaration, elements[0], 1, 1);
+
+    constexpr uint32_t kSize = 16;
+    KZTEXTURE target;
+    MakeTarget(&target, kSize);
+    DrawOverRed(&target, [&](KZDISPLAYLIST* list) {
+        list->SetDeclaration(&declaration);
+        list->SetEffectBinding(&binding, &effect.passes[0]);
+        // The upper-left half of the target.
+        const float triangle[3][3] = {{-1, 1, 0}, {1, 1, 0}, {-1, -1, 0}};
+        KZDisplayList_DrawUserPrimitives(list, 4, 3, triangle, sizeof triangle[0], 0, 1);
+    });
+    const std::vector<Rgba> pixels = ReadPixels(&target);
+    ASSERT_EQ(pixels.size(), size_t(kSize) * kSize);
+    const Rgba red{255, 0, 0, 255};
+    for (uint32_t y = 0; y < kSize; ++y) {
+        for (uint32_t x = 0; x < kSize; ++x) {
+            if (x + y == kSize - 1) continue;  // centres on the diagonal edge
+            const Rgba pixel = pixels[y * kSize + x];
+            if (x + y > kSize - 1) {
+                ASSERT_EQ(pixel, red) << x << "," << y;
+                continue;
+            }
+            // Half the blue over half the red; the alpha adds up to one.
+            EXPECT_NEAR(pixel[0], 128, 1) << x << "," << y;
+            EXPECT_EQ(pixel[1], 0) << x << "," << y;
+            EXPECT_NEAR(pixel[2], 128, 1) << x << "," << y;
+            ASSERT_EQ(pixel[3], 255) << x << "," << y;
+        }
+    }
+    target.Destroy();
+}
+
+// The effect samples its sampler slot's texture through the parameter's
+// register; the slot's own states (point filtering) win over the texture's.
+constexpr char kSampleEffect[] = R"("fx": {
+    "Sampler": {"Source": {"MAGFILTER": "POINT", "MINFILTER": "POINT", "MIPFILTER": "POINT",
+                           "ADDRESSU": "CLAMP", "ADDRESSV": "CLAMP"}},
+    "Technique": {"Main": {"Pass": {"P0": {
+        "VS": {"Binary": "vs", "Profile": "vs_5_0"},
+        "PS": {"Binary": "ps", "Profile": "ps_5_0", "Output": {"SV_Target0": {}},
+               "Texture": [[0, 3]], "Sampler": [[0, 3]]},
+        "ZENABLE": false, "CULLMODE": "NONE"
+    }}}}})";
+constexpr char kSampleVertexCode[] = R"(//kzglsl vertex
+#version 450
+layout(location = 0) out vec2 uv;
+out gl_PerVertex { vec4 gl_Position; };
+void main() {
+    // One triangle past the corners: texture coordinates 0-1 span the target.
+    vec2 corner = vec2(float((gl_VertexID & 1) * 2), float((gl_VertexID >> 1) * 2));
+    uv = corner;
+    gl_Position = vec4(corner.x * 2.0 - 1.0, 1.0 - corner.y * 2.0, 0.0, 1.0);
+}
+)";
+constexpr char kSamplePixelCode[] = R"(//kzglsl pixel
+#version 450
+layout(binding = KZ_TEXTURE(3)) uniform sampler2D source;
+layout(location = 0) in vec2 uv;
+layout(location = 0) out vec4 target;
+void main() { target = texture(source, uv); }
+)";
+
+TEST_F(ExecutorOnGl, EffectSamplesItsSlotsTextureAtTheParametersRegister) {
+    DescribedEffect described(kSampleEffect, kSampleVertexCode, kSamplePixelCode);
+    ASSERT_TRUE(described.ready);
+    KZEFFECT& effect = described.effect;
+    KZEFFECT_BINDING& binding = described.binding;
+    // Red, green / blue, white; the texture itself asks for linear filtering.
+    const Rgba texels[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    KZTEXTURE source;
+    ASSERT_EQ(KZTexture_Create(&source, 28, 2, 2, 1, 1, 1, texels, 5, KZTEXTURE_ROLE_SAMPLED, nullptr, 0x1111, 0,
+                               __LINE__),
+              1);
+    source.SetMinFilter(2);
+    source.SetMagFilter(2);
+    ASSERT_NE(KZEffectBinding_SetTextureByName(&binding, KZStringCrcConst("Source"), &source), 0);
+
+    constexpr uint32_t kSize = 16;
+    KZTEXTURE target;
+    MakeTarget(&target, kSize);
+    DrawOverRed(&target, [&](KZDISPLAYLIST* list) {
+        list->SetEffectBinding(&binding, &effect.passes[0]);
+        list->Draw(4, 3, 0, 1, 0);
+    });
+    const std::vector<Rgba> pixels = ReadPixels(&target);
+    ASSERT_EQ(pixels.size(), size_t(kSize) * kSize);
+    for (uint32_t y = 0; y < kSize; ++y)
+        for (uint32_t x = 0; x < kSize; ++x)
+            ASSERT_EQ(pixels[y * kSize + x], texels[(y >= kSize / 2) * 2 + (x >= kSize / 2)]) << x << "," << y;
+    KZEffectBinding_SetTextureByName(&binding, KZStringCrcConst("Source"), nullptr);
+    source.Destroy();
+    target.Destroy();
 }
 
 }  // namespace

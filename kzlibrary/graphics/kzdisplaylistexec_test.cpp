@@ -12,6 +12,7 @@
 #include "kzlibrary/graphics/kzstaterecords.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/graphics/kztracedevice_testing.h"
 #include "platform/rhi/plat_rhi.h"
 #include "platform/rhi/plat_rhi_trace.h"
 
@@ -414,11 +415,7 @@ void CopyComputeView(void* out) { *static_cast<uint32_t*>(out) = KZDeviceState_G
 TEST_F(ExecutorTest, UnorderedViewCommandBindsTheTexturesViewForCompute)
 {
     KZTEXTURE texture;
-    KZTEXTURE_PARAMETERS parameters;
-    parameters.ask_unordered_access = 1;
-    ASSERT_EQ(KZTexture_Create(&texture, 28, 8, 8, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED,
-                               &parameters, 0x5678, 0, __LINE__),
-              1);
+    ASSERT_EQ(kztest::CreateWritableTexture(&texture), 1);
     CommandWriter list;
     uint8_t* command = list.Add(KZDL_OP_UNORDERED_VIEW, 80, 1);
     PutRecord(command, texture, 1u << rhi::kStageCompute);
@@ -431,55 +428,6 @@ TEST_F(ExecutorTest, UnorderedViewCommandBindsTheTexturesViewForCompute)
     ASSERT_EQ(made.size(), 1u);
     EXPECT_NE(seen, 0u);
     texture.Destroy();
-}
-
-struct SeenPass {
-    uint32_t vertex_constants, pixel_constants, vertex_shader;
-};
-void CopyPassBindings(void* out) {
-    const KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
-    *static_cast<SeenPass*>(out) = {cache->stages[rhi::kStageVertex].constant_buffers[KZPASS_EFFECT_CONSTANT_SLOT],
-                                    cache->stages[rhi::kStagePixel].constant_buffers[KZPASS_EFFECT_CONSTANT_SLOT],
-                                    cache->stages[rhi::kStageVertex].shader};
-}
-
-TEST_F(ExecutorTest, EffectPassMakesItsConstantsOnceAndUploadsThemWhenAsked)
-{
-    rhi::Shader vertex{}, pixel{};
-    ASSERT_EQ(device_->CreateShader(rhi::kStageVertex, "v", 1, &vertex), rhi::Status::kOk);
-    ASSERT_EQ(device_->CreateShader(rhi::kStagePixel, "p", 1, &pixel), rhi::Status::kOk);
-    KZDISPLAYLIST_PASS pass{};
-    pass.shaders[rhi::kStageVertex] = rhi::HandleValue(vertex);
-    pass.shaders[rhi::kStagePixel] = rhi::HandleValue(pixel);
-    pass.shader_flags[rhi::kStageVertex] = KZPASS_SHADER_READS_EFFECT_CONSTANTS;
-    pass.slots.stages = uint8_t(1u << rhi::kStageVertex | 1u << rhi::kStagePixel);
-    pass.pixel_output_count = 1;
-    float block[12] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6};
-    KZDISPLAYLIST_EFFECT_CONSTANTS constants{0, 24, 16};  // six floats from byte 16
-    CommandWriter list;
-    for (uint32_t upload : {0u, 0u, 1u}) {
-        uint8_t* command = list.Add(KZDL_OP_EFFECT_PASS, KZDL_SIZE_EFFECT_PASS);
-        KZDisplayList_PutPointer(command, 8, &constants);
-        KZDisplayList_PutPointer(command, 16, &pass);
-        KZDisplayList_PutPointer(command, 24, block);
-        KZDisplayList_Put<uint32_t>(command, 40, upload);
-    }
-    SeenPass seen{};
-    list.Call(&CopyPassBindings, &seen);
-    list.Add(KZDL_OP_END, 4);
-    trace_->ClearCalls();
-    KZDisplayList_Execute(list.Start());
-    ASSERT_NE(constants.device_buffer, 0u);
-    EXPECT_EQ(trace_->CallsNamed("CreateBuffer").size(), 1u);
-    EXPECT_EQ(trace_->CallsNamed("Map").size(), 2u) << "made with its constants, then the one asked upload";
-    EXPECT_EQ(trace_->CallsNamed("SetShader").size(), 2u) << "the same shaders again change nothing";
-    EXPECT_EQ(seen.vertex_constants, constants.device_buffer);
-    EXPECT_EQ(seen.pixel_constants, 0u) << "the pixel shader does not read the effect constants";
-    EXPECT_EQ(seen.vertex_shader, rhi::HandleValue(vertex));
-    const rhi::MappedSubresource memory =
-        trace_->SubresourceMemory(static_cast<rhi::Resource>(constants.device_buffer), 0);
-    ASSERT_NE(memory.data, nullptr);
-    EXPECT_EQ(std::memcmp(memory.data, block + 4, 24), 0);
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// The built-in effects' shaders on the OpenGL device (headless, software).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffectpackage.h"
+#include "kzlibrary/graphics/kzbuiltineffects.h"
+#include "platform/rhi/plat_rhi.h"
+#include "platform/rhi/plat_rhi_gl.h"
+#include "platform/rhi/plat_rhi_gl_testing.h"
+
+namespace rhi = plat::rhi;
+
+namespace {
+
+class BuiltinEffectsOnGl : public rhi::HeadlessGlDeviceTest {
+protected:
+    // Compiles every stage of every pass; the failures, one line each.
+    std::string CompileAll(const char* name) {
+        std::string failures;
+        KZEFFECTPACKAGE* package = KZBuiltinEffects_GetPackage(name);
+        if (!package) return std::string(name) + ": no package\n";
+        for (int32_t p = 0; p < package->effect.pass_count; ++p) {
+            const KZEFFECT_PASS& pass = package->effect.passes[p];
+            for (uint32_t stage = 0; stage < KZEFFECT_STAGE_COUNT; ++stage) {
+                if (!(pass.stage_mask & (1u << stage))) continue;
+                const KZEFFECT_SHADER& shader = pass.stages[stage];
+                rhi::Shader made = rhi::Shader::kNull;
+                if (device_->CreateShader(static_cast<rhi::Stage>(stage), shader.code, shader.code_size, &made) !=
+                    rhi::Status::kOk) {
+                    failures += std::string(name) + " pass " + std::to_string(p) + " stage " + std::to_string(stage) +
+                                ": " + rhi::GlShaderLog(device_.get()) + "\n";
+                    continue;
+                }
+                device_->Release(made);
+            }
+        }
+        return failures;
+    }
+};
+
+TEST_F(BuiltinEffectsOnGl, EveryStageOfEveryEffectCompiles) {
+    for (int32_t i = 0; i < KZBUILTIN_DISPLAYLIST_EFFECT_COUNT; ++i)
+        EXPECT_EQ(CompileAll(KZBuiltinEffects_GetDisplayListName(i)), "");
+    for (int32_t i = 0; i < KZBUILTIN_PRIM_EFFECT_COUNT; ++i)
+        EXPECT_EQ(CompileAll(KZBuiltinEffects_GetPrimName(i)), "");
+}
+
+}  // namespace

@@ -7,6 +7,12 @@
 #include "kzlibrary/core/kzresult.h"
 #include "kzlibrary/effect/kzeffect.h"
 #include "kzlibrary/effect/kzeffectpackage.h"
+#include "kzlibrary/graphics/kzdisplaylist_copies.h"
+#include "kzlibrary/graphics/kzformattable.h"
+#include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/core/kzcrc.h"
+#include "kzlibrary/core/kzstring.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/thread/kzcriticalsection.h"
 #include "kzlibrary/zip/kzembeddedpackage.h"
 
@@ -134,6 +140,43 @@ KZEFFECTPACKAGE* KZBuiltinEffects_GetPackage(const char* name) {
             return built ? &built->package : nullptr;
         }
     return nullptr;
+}
+
+bool KZBuiltinEffects_SelectTechnique(KZEFFECT_BINDING* binding, string_crc technique) {
+    const KZEFFECT* effect = binding && binding->block ? binding->effect : nullptr;
+    int32_t chosen = -1;
+    for (int32_t t = 0; effect && t < effect->technique_count; ++t)
+        if (effect->techniques[t].name_hash == technique) chosen = t;
+    if (chosen < 0) return false;
+    for (int32_t t = 0; t < effect->technique_count; ++t) {
+        const int32_t word = t == chosen ? -1 : 0;
+        std::memcpy(binding->block + effect->technique_words_offset + 4 * t, &word, 4);
+    }
+    return true;
+}
+
+KZEFFECT_BINDING* KZTexture_GetResolveEffect(const KZTEXTURE* texture) {
+    if (!texture) return nullptr;
+    const uint32_t samples = texture->GetSampleCount();
+    const int32_t effect = samples == 2 ? KZBUILTIN_RESOLVE_2 : samples == 4 ? KZBUILTIN_RESOLVE_4
+                         : samples == 8 ? KZBUILTIN_RESOLVE_8 : -1;
+    KZEFFECT_BINDING* binding = KZBuiltinEffects_GetDisplayListBinding(effect);
+    const uint32_t format = static_cast<uint32_t>(texture->format);
+    const bool srgb = KZFormat_GetSrgb(format) == format && KZFormat_GetLinear(format) != format;
+    if (binding) KZBuiltinEffects_SelectTechnique(binding, KZStringCrcConst(srgb ? "Srgb" : "Linear"));
+    return binding;
+}
+
+KZEFFECT_BINDING* KZBuiltinEffects_GetCompressEffect(uint32_t destination_format, bool high_quality) {
+    const char* technique = KZTexture_GetCompressionTechnique(destination_format, high_quality);
+    KZEFFECT_BINDING* binding = technique ? KZBuiltinEffects_GetDisplayListBinding(KZBUILTIN_COMPRESS) : nullptr;
+    if (!binding || !KZBuiltinEffects_SelectTechnique(binding, KZString_CrcNarrow(technique, KZSTRING_WHOLE_TEXT)))
+        return nullptr;
+    return binding;
+}
+
+KZEFFECT_BINDING* KZBuiltinEffects_BuildEmbedded(const char* package_name) {
+    return package_name ? BindingOf(Build(package_name)) : nullptr;
 }
 
 int32_t KZBuiltinEffects_BuildAll() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "kzlibrary/effect/kzeffect.h"
@@ -17,6 +18,12 @@ namespace {
 
 class BuiltinEffectsOnGl : public rhi::HeadlessGlDeviceTest {
 protected:
+    void SetUp() override {
+        // Compiling needs no driver threads; none are left for the leak
+        // checker to stop when the process ends.
+        setenv("LP_NUM_THREADS", "0", 0);
+        HeadlessGlDeviceTest::SetUp();
+    }
     // Compiles every stage of every pass; the failures, one line each.
     std::string CompileAll(const char* name) {
         std::string failures;

@@ -9,6 +9,8 @@
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffect.h"
 #include "kzlibrary/effect/kzeffectpackage.h"
+#include "kzlibrary/graphics/kzdrawprim.h"
+#include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/zip/kzembeddedpackage.h"
 
 namespace {
@@ -38,7 +40,8 @@ TEST(BuiltinEffects, EveryPackageIsCarriedAndBuildsWithCodeForEveryStage) {
             // Either a draw (vertex and pixel stages) or a dispatch.
             EXPECT_TRUE(pass.stage_mask == 0x11 || pass.stage_mask == 0x20) << name << " " << int(pass.stage_mask);
             for (int stage = 0; stage < KZEFFECT_STAGE_COUNT; ++stage) {
-                if (pass.stage_mask & (1u << stage)) EXPECT_GT(pass.stages[stage].code_size, 0u) << name;
+                if (!(pass.stage_mask & (1u << stage))) continue;
+                EXPECT_GT(pass.stages[stage].code_size, 0u) << name;
             }
         }
     }
@@ -118,6 +121,157 @@ TEST(EmbeddedPackage, FindsByNameAndKeepsTheFirstOfTwoNames) {
     EXPECT_EQ(KZEmbeddedPackage_Find("EmbeddedPackageTestNever"), nullptr);
     EXPECT_EQ(KZEmbeddedPackage_Find(nullptr), nullptr);
     EXPECT_FALSE(KZEmbeddedPackage_Register(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+float FloatOf(const KZEFFECT_BINDING* binding, const char* name, uint32_t element = 0) {
+    const KZEFFECT_PARAMETER* parameter = binding->effect->FindParameter(H(name));
+    float value = 0;
+    std::memcpy(&value, binding->block + parameter->offset + 4 * element, 4);
+    return value;
+}
+
+int32_t TechniqueWord(const KZEFFECT_BINDING* binding, const char* name) {
+    for (int32_t t = 0; t < binding->effect->technique_count; ++t)
+        if (binding->effect->techniques[t].name_hash == H(name)) {
+            int32_t word;
+            std::memcpy(&word, binding->block + binding->effect->technique_words_offset + 4 * t, 4);
+            return word;
+        }
+    return 1;
+}
+
+// A texture record shaped by hand: only the fields the choices read.
+void Shape(KZTEXTURE* texture, int32_t format, uint32_t kind, uint32_t samples, uint8_t array_size = 1) {
+    texture->format = format;
+    texture->state = (kind << KZTEXTURE_STATE_KIND_SHIFT) | ((samples - 1) << KZTEXTURE_STATE_SAMPLES_SHIFT);
+    texture->array_size = array_size;
+    texture->sample_quality = 0;
+}
+
+// The effect a material chooses reads its texture as the texture is shaped.
+TEST(PrimMaterialEffect, TheChosenEffectSamplesTheTextureItsShapeNeeds) {
+    struct Case {
+        uint32_t kind, samples;
+        uint8_t array_size;
+        uint32_t flags;
+        uint32_t slot_dimension;
+    } cases[] = {
+        {KZTEXTURE_KIND_2D, 1, 1, 0, 4},
+        {KZTEXTURE_KIND_2D_MS, 2, 1, 0, 6},
+        {KZTEXTURE_KIND_2D_MS, 4, 1, 0, 6},
+        {KZTEXTURE_KIND_2D_MS, 8, 1, 0, 6},
+        {KZTEXTURE_KIND_2D_ARRAY, 1, 4, 0, 5},
+        {KZTEXTURE_KIND_2D, 1, 2, 0, 5},
+        {KZTEXTURE_KIND_CUBE, 1, 1, 0, 9},
+        {KZTEXTURE_KIND_CUBE, 1, 1, PRIM_MATERIAL_PREFER_PLAIN, 5},
+    };
+    for (const Case& c : cases) {
+        KZTEXTURE texture;
+        Shape(&texture, 28, c.kind, c.samples, c.array_size);
+        PRIM_MATERIAL material{};
+        material.texture = &texture;
+        material.flags = c.flags;
+        const KZEFFECT_BINDING* binding = material.GetEffect(0);
+        ASSERT_NE(binding, nullptr);
+        ASSERT_EQ(binding->effect->slot_count, 1);
+        EXPECT_EQ((binding->effect->slots[0].packed >> 1) & 0x1F, c.slot_dimension)
+            << c.kind << " " << c.samples << " " << int(c.array_size) << " " << c.flags;
+    }
+    PRIM_MATERIAL untextured{};
+    EXPECT_EQ(untextured.GetEffect(1), KZBuiltinEffects_GetPrimBinding(8));
+}
+
+TEST(PrimMaterialEffect, ApplyGivesTheMaterialsColoursBlendingAndPasses) {
+    KZTEXTURE texture;
+        Shape(&texture, 28, KZTEXTURE_KIND_2D, 1);
+    PRIM_MATERIAL material{};
+    material.texture = &texture;
+    material.flags = PRIM_MATERIAL_ALL_PASSES;
+    const float diffuse[4] = {0.5f, 0.25f, 1.0f, 0.75f};
+    const float offset[4] = {0.1f, 0.2f, 0.3f, 0.0f};
+    std::memcpy(material.diffuse, diffuse, sizeof diffuse);
+    std::memcpy(material.color_offset, offset, sizeof offset);
+    material.source_blend = 1;  // the blend-free triple
+    material.destination_blend = 2;
+    material.blend_operation = 1;
+    material.sampler_values[0] = 3;  // address U clamp
+    KZEFFECT_BINDING* binding = material.GetEffect(1);
+    ASSERT_EQ(binding, KZBuiltinEffects_GetPrimBinding(5));
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(FloatOf(binding, "Diffuse", i), diffuse[i]);
+        EXPECT_EQ(FloatOf(binding, "ColorOffset", i), offset[i]);
+    }
+    EXPECT_EQ(binding->enable_mask, -1);
+    const KZEFFECT_PASS_STATE_BLOCK* states = KZEffectBinding_GetPassStates(binding, &binding->effect->passes[0]);
+    EXPECT_EQ(states->states[0], 0u) << "one, zero, add draws without blending";
+    EXPECT_EQ(KZEffectBinding_GetSamplerBlock(binding, 0)->states[0], 3u);
+
+    material.flags = 0;
+    material.source_blend = 5;
+    material.GetEffect(1);
+    EXPECT_EQ(binding->enable_mask, 0) << "a material without its pass flag draws in no pass";
+    EXPECT_EQ(states->states[0], 1u);
+    EXPECT_EQ(states->states[56], 5u);
+}
+
+TEST(PrimMaterialEffect, ColourMatrixRowsMultiplierAndOffsetAreSet) {
+    KZTEXTURE texture;
+        Shape(&texture, 28, KZTEXTURE_KIND_2D, 1);
+    PRIM_MATERIAL material{};
+    material.texture = &texture;
+    float rows[16];
+    for (int i = 0; i < 16; ++i) rows[i] = float(i);
+    const float offset[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    KZEFFECT_BINDING* binding = material.GetEffectWithColorMatrix(rows, offset);
+    ASSERT_EQ(binding, KZBuiltinEffects_GetPrimBinding(0));
+    // Row r is the r-th four floats, as the shader reads it.
+    for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(FloatOf(binding, "ColorMatrix", i), float(i)) << i;
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(FloatOf(binding, "ColorMultiplier", i), 1.0f);
+        EXPECT_EQ(FloatOf(binding, "ColorOffset", i), 0.5f);
+    }
+    material.GetEffectWithColorMatrix(nullptr, nullptr);
+    for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(FloatOf(binding, "ColorMatrix", i), i % 5 == 0 ? 1.0f : 0.0f) << i;
+}
+
+TEST(ResolveEffect, SampleCountChoosesTheEffectAndTheFormatItsTechnique) {
+    struct Case {
+        int32_t format;
+        uint32_t samples;
+        int32_t effect;  // -1: none
+        const char* technique;
+    } cases[] = {
+        {28, 2, KZBUILTIN_RESOLVE_2, "Linear"}, {29, 4, KZBUILTIN_RESOLVE_4, "Srgb"},
+        {29, 8, KZBUILTIN_RESOLVE_8, "Srgb"},   {28, 8, KZBUILTIN_RESOLVE_8, "Linear"},
+        {28, 1, -1, nullptr},                   {28, 16, -1, nullptr},
+    };
+    for (const Case& c : cases) {
+        KZTEXTURE texture;
+        Shape(&texture, c.format, KZTEXTURE_KIND_2D_MS, c.samples);
+        const KZEFFECT_BINDING* binding = KZTexture_GetResolveEffect(&texture);
+        if (c.effect < 0) {
+            EXPECT_EQ(binding, nullptr) << c.samples;
+            continue;
+        }
+        ASSERT_EQ(binding, KZBuiltinEffects_GetDisplayListBinding(c.effect));
+        EXPECT_EQ(TechniqueWord(binding, c.technique), -1) << c.format << " " << c.samples;
+        EXPECT_EQ(TechniqueWord(binding, std::strcmp(c.technique, "Srgb") ? "Srgb" : "Linear"), 0);
+    }
+    EXPECT_EQ(KZTexture_GetResolveEffect(nullptr), nullptr);
+}
+
+TEST(CompressEffect, TheDestinationFormatSelectsTheTechnique) {
+    const KZEFFECT_BINDING* bc1 = KZBuiltinEffects_GetCompressEffect(71, true);
+    ASSERT_NE(bc1, nullptr);
+    EXPECT_EQ(TechniqueWord(bc1, "BC1_HQ"), -1);
+    EXPECT_EQ(TechniqueWord(bc1, "BC1"), 0);
+    EXPECT_EQ(TechniqueWord(KZBuiltinEffects_GetCompressEffect(83, false), "BC5"), -1);
+    EXPECT_EQ(TechniqueWord(bc1, "BC1_HQ"), 0);
+    EXPECT_EQ(KZBuiltinEffects_GetCompressEffect(2, false), nullptr);
 }
 
 }  // namespace

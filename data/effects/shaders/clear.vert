@@ -2,7 +2,7 @@
 #version 450
 // The clear triangle lies at the requested depth, so the depth test (always
 // passing) writes that depth over the viewport.
-layout(std140, binding = KZ_CBUFFER(0)) uniform Parameters { vec4 Depth; };
+layout(std140, binding = KZ_CBUFFER(12)) uniform Parameters { vec4 Depth; };
 out gl_PerVertex { vec4 gl_Position; };
 void main() {
     vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);

@@ -4,7 +4,7 @@
 #define KZ_IMAGE(slot) (slot)
 #endif
 layout(local_size_x = 8, local_size_y = 8, local_size_z = 1) in;
-layout(std140, binding = KZ_CBUFFER(0)) uniform Parameters {
+layout(std140, binding = KZ_CBUFFER(12)) uniform Parameters {
     int IsSrgb;
     ivec4 SourceOffset;
     ivec4 DestOffset;

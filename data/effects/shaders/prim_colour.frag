@@ -1,6 +1,6 @@
 //kzglsl pixel
 #version 450
-layout(std140, binding = KZ_CBUFFER(0)) uniform Material {
+layout(std140, binding = KZ_CBUFFER(12)) uniform Material {
     vec4 Diffuse;
     vec4 ColorOffset;
     mat4 ColorMatrix;      // four rows

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/kzonline/kzjson.h"
 
 namespace {

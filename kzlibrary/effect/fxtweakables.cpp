@@ -190,14 +190,14 @@ void ApplyRecord(KZEFFECT_BINDING* binding, const uint8_t* record) {
     switch (RecordKind(record)) {
     case kKindFloat0:
     case kKindFloat1:
-        KZEffectHandle_SetValues(&handle, 0, 1, values, n);
+        KZEffectHandle_SetComponents(&handle, 0, 1, values, n);
         break;
     case kKindColour0:
     case kKindColour1: {
         float colour[4] = {0, 0, 0, 0};
         for (uint32_t i = 0; i < n && i < 3; ++i) colour[i] = FxTweakables_SrgbToLinear(values[i]);
         if (n >= 4) colour[3] = values[3];
-        KZEffectHandle_SetValues(&handle, 0, 1, colour, 4);
+        KZEffectHandle_SetComponents(&handle, 0, 1, colour, 4);
         break;
     }
     case kKindAlternate:

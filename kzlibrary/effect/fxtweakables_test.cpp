@@ -72,11 +72,11 @@ protected:
         AddParameter(H("Mode"), "int", 1, 64);
         parameters[2].binding_offset = 80;
         const uint32_t object = H("Player");
-        std::memcpy(block + 80, &object, 4);
+        std::memcpy(block + 80 + offsetof(KZEFFECT_PARAMETER_LINK, references), &object, 4);
         effect.parameters = parameters;
         effect.parameter_count = 4;
         binding.effect = &effect;
-        binding.block = block;
+        binding.data = block;
     }
     ~Tweakables() override {
         effect.parameters = nullptr;  // not the effect's own memory
@@ -116,7 +116,7 @@ protected:
     KZEFFECT effect;
     KZEFFECT_PARAMETER parameters[4] = {};
     int count = 0;
-    alignas(16) unsigned char block[96] = {};
+    alignas(16) unsigned char block[128] = {};
     KZEFFECT_BINDING binding = {};
 };
 
@@ -145,7 +145,7 @@ TEST_F(Tweakables, TheEarliestLoadedSetWins) {
     EXPECT_EQ(FxTweakables_GetSetCount(), 2);
     EXPECT_EQ(FxTweakables_Apply(&binding, K1, K0, K2), 1);
     EXPECT_EQ(FloatAt(32), 0.25f);
-    EXPECT_NE(binding.flags & KZEFFECT_BINDING_VALUES_CHANGED, 0u);
+    EXPECT_NE(binding.values_changed, 0u);
     // The keys are matched exactly and in their own places.
     EXPECT_TRUE(FxTweakables_Exists(K1, K0, K2));
     EXPECT_FALSE(FxTweakables_Exists(K0, K1, K2));

@@ -9,6 +9,7 @@
 #include "kzlibrary/core/kzstring.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffect_tables.h"
+#include "kzlibrary/effect/kzeffectshader.h"
 #include "kzlibrary/expression/kzexpression.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
@@ -386,6 +387,10 @@ bool KZEffect_WriteElement(const KZEFFECT_PARAMETER* parameter, unsigned char* a
     return WriteElement(parameter, at, value);
 }
 
+double KZEffect_ReadElement(const KZEFFECT_PARAMETER* parameter, const unsigned char* at) {
+    return ReadElement(parameter, at);
+}
+
 KZEFFECT_PARAMETER* KZEFFECT::FindParameter(string_crc parameter_hash) const {
     return KZEffect_FindParameter(parameter_hash, parameter_count, parameters);
 }
@@ -433,6 +438,7 @@ int KZEFFECT::Create(const JSON_VALUE_NODE* node, KZEFFECT_FILES* files, KZHEAPI
     }
     bool ok = true;
     for (int32_t s = 0; s < slot_count; ++s) ReadSlot(sampler_list->GetChild(s), &slots[s]);
+    LinkTextureRings();
     std::vector<std::string> usages(parameter_count);
     for (int32_t p = 0; p < parameter_count; ++p)
         ok &= ReadParameter(parameter_list->GetChild(p), H("Usage"), nullptr, &parameters[p], &usages[p]);
@@ -486,18 +492,21 @@ bool KZEFFECT::LoadExpressions(const JSON_VALUE_NODE* node, KZEFFECT_FILES* file
 }
 
 void KZEFFECT::LayOutBlock() {
-    uint64_t offset = 8;
-    technique_words_offset = 8;
+    // The first word holds the owning binding.
+    uint64_t offset = sizeof(void*);
+    technique_words_offset = static_cast<uint32_t>(offset);
+    for (int32_t t = 0; t < technique_count; ++t) techniques[t].enable_offset = technique_words_offset + 4 * t;
     offset += 4ull * technique_count;
+    offset = AlignUp(offset, alignof(KZEFFECT_PASS_DATA));
+    pass_data_offset = static_cast<uint32_t>(offset);
     for (int32_t p = 0; p < pass_count; ++p) {
-        offset = AlignUp(offset, 8);
         passes[p].state_offset = static_cast<uint32_t>(offset);
-        offset += sizeof(KZEFFECT_PASS_STATE_BLOCK);
+        offset += sizeof(KZEFFECT_PASS_DATA);
     }
     for (int32_t s = 0; s < slot_count; ++s) {
-        offset = AlignUp(offset, 8);
+        offset = AlignUp(offset, alignof(KZEFFECT_SAMPLER_SLOT));
         slots[s].block_offset = static_cast<uint32_t>(offset);
-        offset += sizeof(KZEFFECT_SAMPLER_BLOCK);
+        offset += sizeof(KZEFFECT_SAMPLER_SLOT);
     }
     parameter_area_offset = AlignUp(offset, 16);
     uint64_t area_end = parameter_area_offset;
@@ -509,13 +518,28 @@ void KZEFFECT::LayOutBlock() {
     }
     offset = area_end;
     for (int32_t p = 0; p < GetOrdinaryParameterCount(); ++p) {
-        offset = AlignUp(offset, 8);
+        offset = AlignUp(offset, alignof(KZEFFECT_PARAMETER_LINK));
         parameters[p].binding_offset = static_cast<uint32_t>(offset);
-        offset += sizeof(KZEFFECT_PARAMETER_BINDING);
+        offset += sizeof(KZEFFECT_PARAMETER_LINK);
     }
     // Offsets and counts come from files: a block beyond any real effect's is
     // refused (size 0), so no binding allocates it.
-    block_size = offset > kMaximumBlockSize ? 0 : static_cast<uint32_t>(offset);
+    block_size = offset > kMaximumBlockSize ? 0 : AlignUp(offset, 16);
+}
+
+// Samplers naming the same texture form a ring in table order, so binding a
+// texture to one reaches them all.
+void KZEFFECT::LinkTextureRings() {
+    for (int32_t s = 0; s < slot_count; ++s) {
+        slots[s].ring_next = &slots[s];
+        for (int32_t k = 1; k < slot_count; ++k) {
+            KZEFFECT_TEXTURE_SLOT& other = slots[(s + k) % slot_count];
+            if (other.texture_hash == slots[s].texture_hash) {
+                slots[s].ring_next = &other;
+                break;
+            }
+        }
+    }
 }
 
 void KZEFFECT::ResolvePassOffsets() {
@@ -543,8 +567,10 @@ void KZEFFECT::ResolvePassOffsets() {
 
 void KZEFFECT::Destroy() {
     KZHEAPINTERFACE* from = HeapOf(heap);
-    for (int32_t p = 0; p < pass_count && passes; ++p)
+    for (int32_t p = 0; p < pass_count && passes; ++p) {
+        for (KZEFFECT_SHADER& stage : passes[p].stages) KZEffectShader_Release(&stage);
         if (passes[p].bindings) from->FreeBlock(passes[p].bindings, KZ_FILE_HASH, __LINE__);
+    }
     for (void* block : {static_cast<void*>(slots), static_cast<void*>(parameters), static_cast<void*>(techniques),
                         static_cast<void*>(passes), script, static_cast<void*>(vertex_elements)})
         if (block) from->FreeBlock(block, KZ_FILE_HASH, __LINE__);
@@ -557,7 +583,8 @@ void KZEFFECT::Destroy() {
     vertex_element_count = 0;
     name_hash = 0;
     slot_count = parameter_count = technique_count = pass_count = expression_count = 0;
-    block_size = technique_words_offset = parameter_area_offset = 0;
+    block_size = technique_words_offset = pass_data_offset = parameter_area_offset = 0;
+    last_frame_stamp = 0;
 }
 
 int KZEffect_BuildVertexInput(KZEFFECT* effect, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
@@ -612,6 +639,9 @@ const KZEFFECT_DEFAULT_STATES& KZEffect_GetDefaultStates() {
             states.render[32 + k] = states.render[40 + k] = 1;  // ZERO
             states.render[56 + k] = states.render[64 + k] = 2;  // ONE
         }
+        // The mask every target's own mask is combined with: without all
+        // channels here nothing an effect draws would reach its targets.
+        states.render[79] = 15;
         states.render[80] = 3;   // solid
         states.render[81] = 3;   // back faces culled
         states.render[86] = 1;   // clipping
@@ -626,16 +656,15 @@ const KZEFFECT_DEFAULT_STATES& KZEffect_GetDefaultStates() {
     return defaults;
 }
 
-KZEFFECT_PASS_STATE_BLOCK* KZEffectBinding_GetPassStates(KZEFFECT_BINDING* binding, const KZEFFECT_PASS* pass) {
-    return binding && binding->block && pass
-               ? reinterpret_cast<KZEFFECT_PASS_STATE_BLOCK*>(binding->block + pass->state_offset)
-               : nullptr;
+KZEFFECT_PASS_DATA* KZEffectBinding_GetPassStates(KZEFFECT_BINDING* binding, const KZEFFECT_PASS* pass) {
+    return binding && binding->data && pass ? reinterpret_cast<KZEFFECT_PASS_DATA*>(binding->data + pass->state_offset)
+                                            : nullptr;
 }
 
-KZEFFECT_SAMPLER_BLOCK* KZEffectBinding_GetSamplerBlock(KZEFFECT_BINDING* binding, int32_t slot) {
-    if (!binding || !binding->block || !binding->effect || slot < 0 || slot >= binding->effect->slot_count)
+KZEFFECT_SAMPLER_SLOT* KZEffectBinding_GetSamplerBlock(KZEFFECT_BINDING* binding, int32_t slot) {
+    if (!binding || !binding->data || !binding->effect || slot < 0 || slot >= binding->effect->slot_count)
         return nullptr;
-    return reinterpret_cast<KZEFFECT_SAMPLER_BLOCK*>(binding->block + binding->effect->slots[slot].block_offset);
+    return reinterpret_cast<KZEFFECT_SAMPLER_SLOT*>(binding->data + binding->effect->slots[slot].block_offset);
 }
 
 namespace {
@@ -653,9 +682,9 @@ void ApplyParameter(KZEFFECT_BINDING* binding, KZEFFECT_PARAMETER* parameter, co
     const JSON_VALUE_NODE* value = member;
     if (member->GetType() == JSON_VALUE_NODE::OBJECT) {
         if (parameter->binding_offset) {
-            auto* record = reinterpret_cast<KZEFFECT_PARAMETER_BINDING*>(binding->block + parameter->binding_offset);
-            member->GetHashByKey(&record->object_binding, H("ObjectBinding"), record->object_binding);
-            member->GetHashByKey(&record->member_binding, H("MemberBinding"), record->member_binding);
+            auto* link = reinterpret_cast<KZEFFECT_PARAMETER_LINK*>(binding->data + parameter->binding_offset);
+            member->GetHashByKey(&link->references[0], H("ObjectBinding"), link->references[0]);
+            member->GetHashByKey(&link->references[1], H("MemberBinding"), link->references[1]);
         }
         value = member->FindChild(H("Value"));
         if (!value) return;
@@ -670,7 +699,7 @@ void ApplyParameter(KZEFFECT_BINDING* binding, KZEFFECT_PARAMETER* parameter, co
                 if (!KZEffect_GetElementOffset(parameter, row, column, static_cast<uint32_t>(k), &offset)) return;
                 const double number = next < values.size() ? values[next] : 0.0;
                 ++next;
-                WriteElement(parameter, binding->block + parameter->offset + offset, number);
+                WriteElement(parameter, binding->data + parameter->offset + offset, number);
             }
 }
 
@@ -683,11 +712,13 @@ void ApplyStates(const JSON_VALUE_NODE* node, const KZEFFECT_STATE_KEY* keys, in
 
 void ApplySettings(KZEFFECT_BINDING* binding, const JSON_VALUE_NODE* node) {
     if (!node) return;
-    if (node->FindChild(H("EnableMask"))) binding->enable_mask = node->GetIntByKey(H("EnableMask"), -1);
-    if (node->FindChild(0x5390AB8Bu))
-        binding->flags = (binding->flags & ~1u) | (node->GetBoolByKey(0x5390AB8Bu, true) ? 1u : 0u);
-    if (node->FindChild(0xD41F794Eu))
-        binding->flags = (binding->flags & ~0x40u) | (node->GetBoolByKey(0xD41F794Eu, false) ? 0x40u : 0u);
+    if (node->FindChild(H("EnableMask"))) binding->technique_mask = node->GetIntByKey(H("EnableMask"), -1);
+    auto set_flag = [&](string_crc key, uint8_t flag, bool fallback) {
+        if (!node->FindChild(key)) return;
+        binding->flags = static_cast<uint8_t>((binding->flags & ~flag) | (node->GetBoolByKey(key, fallback) ? flag : 0));
+    };
+    set_flag(0x5390AB8Bu, KZEFFECT_BINDING_IN_PLACE, true);
+    set_flag(0xD41F794Eu, KZEFFECT_BINDING_CREATION_FLAG, false);
     KZEffectBinding_ApplyParameterValues(binding, node->FindChild(H("Parameter")));
     KZEffectBinding_ApplySamplerStates(binding, node->FindChild(H("Sampler")));
     KZEffectBinding_ApplyTechniqueStates(binding, node->FindChild(H("Technique")));
@@ -696,7 +727,7 @@ void ApplySettings(KZEFFECT_BINDING* binding, const JSON_VALUE_NODE* node) {
 }  // namespace
 
 void KZEffectBinding_ApplyParameterValues(KZEFFECT_BINDING* binding, const JSON_VALUE_NODE* node) {
-    if (!binding || !binding->block || !binding->effect) return;
+    if (!binding || !binding->data || !binding->effect) return;
     for (int32_t i = 0; i < Members(node); ++i) {
         const JSON_VALUE_NODE* member = node->GetChild(i);
         if (KZEFFECT_PARAMETER* parameter = binding->effect->FindParameter(member->key_hash))
@@ -705,20 +736,20 @@ void KZEffectBinding_ApplyParameterValues(KZEFFECT_BINDING* binding, const JSON_
 }
 
 void KZEffectBinding_ApplySamplerStates(KZEFFECT_BINDING* binding, const JSON_VALUE_NODE* node) {
-    if (!binding || !binding->block || !binding->effect) return;
+    if (!binding || !binding->data || !binding->effect) return;
     for (int32_t i = 0; i < Members(node); ++i) {
         const JSON_VALUE_NODE* member = node->GetChild(i);
         for (int32_t s = 0; s < binding->effect->slot_count; ++s) {
             if (binding->effect->slots[s].name_hash != member->key_hash) continue;
-            KZEFFECT_SAMPLER_BLOCK* block = KZEffectBinding_GetSamplerBlock(binding, s);
-            member->GetHashByKey(&block->texture_hash, 0x8595691Au, block->texture_hash);
-            ApplyStates(member, KZEffect_GetSamplerStateKeys(), KZEFFECT_SAMPLER_STATE_COUNT, block->states);
+            KZEFFECT_SAMPLER_SLOT* slot = KZEffectBinding_GetSamplerBlock(binding, s);
+            member->GetHashByKey(&slot->texture_hash, 0x8595691Au, slot->texture_hash);
+            ApplyStates(member, KZEffect_GetSamplerStateKeys(), KZEFFECT_SAMPLER_STATE_COUNT, slot->states);
         }
     }
 }
 
 void KZEffectBinding_ApplyTechniqueStates(KZEFFECT_BINDING* binding, const JSON_VALUE_NODE* node) {
-    if (!binding || !binding->block || !binding->effect) return;
+    if (!binding || !binding->data || !binding->effect) return;
     const KZEFFECT* effect = binding->effect;
     for (int32_t i = 0; i < Members(node); ++i) {
         const JSON_VALUE_NODE* technique_node = node->GetChild(i);
@@ -730,9 +761,9 @@ void KZEffectBinding_ApplyTechniqueStates(KZEFFECT_BINDING* binding, const JSON_
                 const JSON_VALUE_NODE* pass_node = pass_list->GetChild(j);
                 for (int32_t p = 0; p < technique.pass_count; ++p) {
                     if (technique.passes[p].name_hash != pass_node->key_hash) continue;
-                    KZEFFECT_PASS_STATE_BLOCK* states = KZEffectBinding_GetPassStates(binding, &technique.passes[p]);
+                    KZEFFECT_PASS_DATA* states = KZEffectBinding_GetPassStates(binding, &technique.passes[p]);
                     if (pass_node->FindChild(H("EnableMask")))
-                        states->enable_mask = pass_node->GetIntByKey(H("EnableMask"), -1);
+                        states->pass_mask = pass_node->GetIntByKey(H("EnableMask"), -1);
                     ApplyStates(pass_node, KZEffect_GetRenderStateKeys(), KZEFFECT_RENDER_STATE_COUNT, states->states);
                 }
             }
@@ -758,23 +789,29 @@ int KZEffectBinding_InitFromDescription(KZEFFECT_BINDING* binding, const JSON_VA
     if (!effect->block_size) return 0;
     auto* block = static_cast<unsigned char*>(AllocateZeroed(heap, effect->block_size, 16));
     if (!block) return 0;
-    binding->name_hash = material->key_hash;
-    binding->effect_hash = effect_hash;
+    binding->id = material->key_hash;
+    binding->effect_name = effect_hash;
     binding->effect = effect;
-    binding->block = block;
+    binding->data = block;
     binding->heap = HeapOf(heap);
-    binding->enable_mask = -1;
-    binding->flags = 1;
+    binding->technique_mask = -1;
+    binding->flags = KZEFFECT_BINDING_IN_PLACE;
+    if (effect->technique_count && effect->techniques[0].enable_offset) std::memcpy(block, &binding, sizeof binding);
     const KZEFFECT_DEFAULT_STATES& defaults = KZEffect_GetDefaultStates();
-    for (int32_t s = 0; s < effect->slot_count; ++s)
-        std::memcpy(KZEffectBinding_GetSamplerBlock(binding, s)->states, defaults.sampler, sizeof defaults.sampler);
+    for (int32_t s = 0; s < effect->slot_count; ++s) {
+        KZEFFECT_SAMPLER_SLOT* slot = KZEffectBinding_GetSamplerBlock(binding, s);
+        slot->next = slot->previous = slot;
+        slot->sampler = &effect->slots[s];
+        slot->texture_hash = effect->slots[s].texture_hash;
+        std::memcpy(slot->states, defaults.sampler, sizeof defaults.sampler);
+    }
     for (int32_t t = 0; t < effect->technique_count; ++t) {
         const int32_t word = t == 0 ? -1 : 0;
         std::memcpy(block + effect->technique_words_offset + 4 * t, &word, 4);
     }
     for (int32_t p = 0; p < effect->pass_count; ++p) {
-        KZEFFECT_PASS_STATE_BLOCK* states = KZEffectBinding_GetPassStates(binding, &effect->passes[p]);
-        states->enable_mask = -1;
+        KZEFFECT_PASS_DATA* states = KZEffectBinding_GetPassStates(binding, &effect->passes[p]);
+        states->pass_mask = -1;
         std::memcpy(states->states, defaults.render, sizeof defaults.render);
     }
     ApplySettings(binding, effects->nodes ? effects->nodes[index] : nullptr);
@@ -782,16 +819,10 @@ int KZEffectBinding_InitFromDescription(KZEFFECT_BINDING* binding, const JSON_VA
     return 1;
 }
 
-void KZEffectBinding_Release(KZEFFECT_BINDING* binding) {
-    if (!binding) return;
-    if (binding->block) HeapOf(binding->heap)->FreeBlock(binding->block, KZ_FILE_HASH, __LINE__);
-    std::memset(binding, 0, sizeof *binding);
-}
-
 bool KZEffectBinding_EvaluateExpressions(KZEFFECT_BINDING* binding) {
-    if (!binding || !binding->block || !binding->effect) return false;
+    if (!binding || !binding->data || !binding->effect) return false;
     const KZEFFECT* effect = binding->effect;
-    t_block = binding->block;
+    t_block = binding->data;
     t_changed = false;
     for (int32_t p = effect->parameter_count - effect->expression_count; p < effect->parameter_count; ++p)
         if (effect->parameters[p].program)

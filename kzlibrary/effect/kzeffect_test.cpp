@@ -1,5 +1,6 @@
 #include "kzlibrary/effect/kzeffect.h"
 #include "kzlibrary/effect/kzeffect_testing.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ protected:
     const KZEFFECT_PARAMETER& Parameter(const char* name) { return *effect_.FindParameter(H(name)); }
     float FloatAt(uint32_t offset) {
         float value;
-        std::memcpy(&value, binding_.block + offset, 4);
+        std::memcpy(&value, binding_.data + offset, 4);
         return value;
     }
 
@@ -208,23 +209,27 @@ TEST_F(Effect, BlockLayout) {
         "Parameter": {"a": {"Offset": 0}, "b": {"Type": "float", "Offset": 64, "ArrayCount": 3}},
         "Technique": {"T0": {"Pass": {"P": {}}}, "T1": {"Pass": {"P": {}, "Q": {}}}}})"), 1);
     EXPECT_EQ(effect_.technique_words_offset, 8u);
-    uint32_t offset = 8 + 2 * 4;
+    EXPECT_EQ(effect_.techniques[0].enable_offset, 8u);
+    EXPECT_EQ(effect_.techniques[1].enable_offset, 12u);
+    // Pass areas lie one after another from a 16-byte boundary, so an area's
+    // position names its pass.
+    uint32_t offset = 16;
+    EXPECT_EQ(effect_.pass_data_offset, offset);
     for (int p = 0; p < 3; ++p) {
-        offset = (offset + 7) / 8 * 8;
         EXPECT_EQ(effect_.passes[p].state_offset, offset);
-        offset += sizeof(KZEFFECT_PASS_STATE_BLOCK);
+        offset += sizeof(KZEFFECT_PASS_DATA);
     }
     offset = (offset + 7) / 8 * 8;
     EXPECT_EQ(effect_.slots[0].block_offset, offset);
-    offset += sizeof(KZEFFECT_SAMPLER_BLOCK);
+    offset += sizeof(KZEFFECT_SAMPLER_SLOT);
     const uint32_t area = (offset + 15) / 16 * 16;
     EXPECT_EQ(effect_.parameter_area_offset, area);
     EXPECT_EQ(Parameter("a").offset, area);
     EXPECT_EQ(Parameter("b").offset, area + 64);
     // The area ends at b: 64 + 3 * 16.
     EXPECT_EQ(Parameter("a").binding_offset, area + 112);
-    EXPECT_EQ(Parameter("b").binding_offset, area + 120);
-    EXPECT_EQ(effect_.block_size, area + 128);
+    EXPECT_EQ(Parameter("b").binding_offset, area + 112 + sizeof(KZEFFECT_PARAMETER_LINK));
+    EXPECT_EQ(effect_.block_size, (area + 112 + 2 * sizeof(KZEFFECT_PARAMETER_LINK) + 15) / 16 * 16);
 }
 
 const char* kFiveParameters = R"("fx": {"Expressions": %d, "Script": "fx.expr", "Parameter": {
@@ -300,10 +305,10 @@ TEST_F(Effect, MaterialDefaultsAndValues) {
                                 "COMPAREFUNC": "LEQUAL", "MIPMAPLODBIAS": -1.5, "ADDRESSV": "SIDEWAYS"}},
         "Technique": {"T1": {"Pass": {"P0": {"CULLMODE": "CW", "ZFUNC": "greaterequal", "SRCBLEND3": "SRCALPHA",
                                              "BLENDFACTOR": [0, 0, 0, 1], "EnableMask": 3}}}}})"), 1);
-    EXPECT_EQ(binding_.name_hash, H("mat"));
+    EXPECT_EQ(binding_.id, H("mat"));
     EXPECT_EQ(binding_.effect, &effect_);
-    EXPECT_EQ(binding_.enable_mask, 5);  // from the effect node
-    EXPECT_EQ(binding_.flags, 1u);
+    EXPECT_EQ(binding_.technique_mask, 5);  // from the effect node
+    EXPECT_EQ(binding_.flags, KZEFFECT_BINDING_IN_PLACE);
     const uint32_t color = Parameter("Color").offset;
     EXPECT_EQ(FloatAt(color), 1.0f);
     EXPECT_EQ(FloatAt(color + 4), 0.5f);
@@ -315,19 +320,20 @@ TEST_F(Effect, MaterialDefaultsAndValues) {
     EXPECT_EQ(FloatAt(world + 4), 2.0f);
     EXPECT_EQ(FloatAt(world + 16), 3.0f);
     EXPECT_EQ(FloatAt(world + 20), 4.0f);
-    auto* record = reinterpret_cast<KZEFFECT_PARAMETER_BINDING*>(binding_.block + Parameter("World").binding_offset);
-    EXPECT_EQ(record->object_binding, H("Obj"));
+    auto* link = reinterpret_cast<KZEFFECT_PARAMETER_LINK*>(binding_.data + Parameter("World").binding_offset);
+    EXPECT_EQ(link->references[0], H("Obj"));
     int32_t count;
-    std::memcpy(&count, binding_.block + Parameter("Count").offset, 4);
+    std::memcpy(&count, binding_.data + Parameter("Count").offset, 4);
     EXPECT_EQ(count, 3);
 
     int32_t words[2];
-    std::memcpy(words, binding_.block + effect_.technique_words_offset, 8);
+    std::memcpy(words, binding_.data + effect_.technique_words_offset, 8);
     EXPECT_EQ(words[0], -1);
     EXPECT_EQ(words[1], 0);
 
     const KZEFFECT_DEFAULT_STATES& defaults = KZEffect_GetDefaultStates();
-    KZEFFECT_SAMPLER_BLOCK* sampler = KZEffectBinding_GetSamplerBlock(&binding_, 0);
+    KZEFFECT_SAMPLER_SLOT* sampler = KZEffectBinding_GetSamplerBlock(&binding_, 0);
+    EXPECT_EQ(sampler->sampler, &effect_.slots[0]);
     EXPECT_EQ(sampler->states[0], 2u);
     EXPECT_EQ(sampler->states[1], defaults.sampler[1]);  // unknown name: left alone
     EXPECT_EQ(sampler->states[3], 0xFF8000FFu);  // 0.5 * 255 + 0.5 rounds to 128
@@ -337,11 +343,11 @@ TEST_F(Effect, MaterialDefaultsAndValues) {
     std::memcpy(&bias, &sampler->states[7], 4);
     EXPECT_EQ(bias, -1.5f);
 
-    KZEFFECT_PASS_STATE_BLOCK* untouched = KZEffectBinding_GetPassStates(&binding_, &effect_.passes[0]);
-    EXPECT_EQ(untouched->enable_mask, -1);
+    KZEFFECT_PASS_DATA* untouched = KZEffectBinding_GetPassStates(&binding_, &effect_.passes[0]);
+    EXPECT_EQ(untouched->pass_mask, -1);
     EXPECT_EQ(std::memcmp(untouched->states, defaults.render, sizeof defaults.render), 0);
-    KZEFFECT_PASS_STATE_BLOCK* pass = KZEffectBinding_GetPassStates(&binding_, &effect_.passes[1]);
-    EXPECT_EQ(pass->enable_mask, 3);
+    KZEFFECT_PASS_DATA* pass = KZEffectBinding_GetPassStates(&binding_, &effect_.passes[1]);
+    EXPECT_EQ(pass->pass_mask, 3);
     EXPECT_EQ(pass->states[81], 2u);
     EXPECT_EQ(pass->states[92], 7u);
     EXPECT_EQ(pass->states[59], 5u);
@@ -351,7 +357,7 @@ TEST_F(Effect, MaterialDefaultsAndValues) {
 TEST_F(Effect, MaterialNamingNoKnownEffectFails) {
     ASSERT_EQ(Create(R"("fx": {"Parameter": {"p": {}}})"), 1);
     EXPECT_EQ(Bind(R"("mat": {"Effect": "other"})"), 0);
-    EXPECT_EQ(binding_.block, nullptr);
+    EXPECT_EQ(binding_.data, nullptr);
     EXPECT_EQ(Bind(R"("mat": {})"), 0);
 }
 
@@ -359,7 +365,7 @@ TEST_F(Effect, MaterialSettingsWinOverTheEffectsAndFlags) {
     ASSERT_EQ(Create(R"("fx": {"Parameter": {"p": {"Type": "float"}},
                                "Parameter2": 0, "EnableMask": 5})"), 1);
     ASSERT_EQ(Bind(R"("mat": {"Effect": "fx", "EnableMask": 9, "Parameter": {"p": 4}})"), 1);
-    EXPECT_EQ(binding_.enable_mask, 9);
+    EXPECT_EQ(binding_.technique_mask, 9);
     EXPECT_EQ(FloatAt(Parameter("p").offset), 4.0f);
 }
 

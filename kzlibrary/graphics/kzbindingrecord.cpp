@@ -26,19 +26,6 @@ constexpr uint32_t kAllRemainingMips = 0xFFFFFFFFu;
 
 uint32_t Field(uint32_t word, uint32_t shift, uint32_t bits) { return (word >> shift) & ((1u << bits) - 1); }
 
-KZCRITICALSECTION* SamplerLock()
-{
-    static KZCRITICALSECTION* lock = [] {
-        static KZCRITICALSECTION section;
-        KZCriticalSection_Init(&section);
-        return &section;
-    }();
-    return lock;
-}
-
-KZSTATECACHE g_samplers{nullptr};
-unsigned g_sampler_generation = ~0u;
-
 // The device's own limit from the display settings (1-16; unset means no limit).
 uint32_t AnisotropyLimit()
 {
@@ -78,34 +65,6 @@ bool IsBufferKind(uint32_t kind)
 }
 
 }  // namespace
-
-uint32_t KZDevice_GetSamplerState(const rhi::SamplerDesc* description)
-{
-    rhi::Device* device = KZGraphics_GetDevice();
-    if (!device || !description) return 0;
-    KZSCOPEDLOCK lock(SamplerLock());
-    const unsigned generation = KZGraphics_GetDeviceGeneration();
-    if (generation != g_sampler_generation) {
-        // The states of an older device went with it: forget, never release.
-        KZStateCache_Free(&g_samplers, nullptr, nullptr);
-        g_sampler_generation = generation;
-    }
-    KZSTATECACHE_NODE* node = KZStateCache_Find(&g_samplers, description, sizeof *description, true);
-    if (!node) return 0;
-    if (!node->device_object) {
-        rhi::SamplerState state = rhi::SamplerState::kNull;
-        device->CreateSamplerState(*description, &state);
-        node->device_object = rhi::HandleValue(state);
-    }
-    return uint32_t(node->device_object);
-}
-
-void KZDevice_ForgetSamplerStates()
-{
-    KZSCOPEDLOCK lock(SamplerLock());
-    KZStateCache_Free(&g_samplers, nullptr, nullptr);
-    g_sampler_generation = ~0u;
-}
 
 void KZBindingRecord_BuildSamplerDesc(const KZBINDING_RECORD* record, const KZTEXTURE* texture,
                                       rhi::SamplerDesc* out)

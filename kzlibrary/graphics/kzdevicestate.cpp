@@ -36,6 +36,11 @@ void SendRuns(uint64_t mask, Send send) {
     }
 }
 
+template <class Visit>
+void ForEachBit(uint64_t mask, Visit visit) {
+    for (; mask; mask &= mask - 1) visit(static_cast<uint32_t>(std::countr_zero(mask)));
+}
+
 void FlushTargets(rhi::Context& context) {
     const uint32_t colour_count = ((g_cache.target_block[2] | g_cache.target_block[3] << 8) >> 1) & 0xFF;
     const uint32_t count = std::min<uint32_t>({g_cache.pixel_output_count, colour_count, 8});
@@ -239,7 +244,7 @@ void KZDeviceState_Clear() {
     g_cache.stencil_writable = 1;
 }
 
-void KZDeviceState_SetConstantBuffer(uint32_t stage, uint32_t slot, uint32_t buffer) {
+void KZDeviceState_WantConstantBuffer(uint32_t stage, uint32_t slot, uint32_t buffer) {
     if (slot >= 14) return;
     ForStages(stage, [&](KZDEVICESTATE_STAGE& s, uint32_t number) {
         if (s.constant_buffers[slot] == buffer) return;
@@ -249,7 +254,7 @@ void KZDeviceState_SetConstantBuffer(uint32_t stage, uint32_t slot, uint32_t buf
     });
 }
 
-void KZDeviceState_SetSampler(uint32_t stage, uint32_t slot, uint32_t sampler) {
+void KZDeviceState_WantSampler(uint32_t stage, uint32_t slot, uint32_t sampler) {
     if (slot >= 16) return;
     ForStages(stage, [&](KZDEVICESTATE_STAGE& s, uint32_t number) {
         if (s.samplers[slot] == sampler) return;
@@ -259,8 +264,8 @@ void KZDeviceState_SetSampler(uint32_t stage, uint32_t slot, uint32_t sampler) {
     });
 }
 
-void KZDeviceState_SetShaderResource(uint32_t stage, uint32_t slot, uint32_t view, bool may_alias_output,
-                                     const void* source) {
+void KZDeviceState_WantShaderResource(uint32_t stage, uint32_t slot, uint32_t view, bool may_alias_output,
+                                      const void* source) {
     if (slot >= KZDEVICESTATE_TRACKED_VIEWS) return;
     const uint64_t bit = uint64_t{1} << slot;
     ForStages(stage, [&](KZDEVICESTATE_STAGE& s, uint32_t number) {
@@ -271,6 +276,48 @@ void KZDeviceState_SetShaderResource(uint32_t stage, uint32_t slot, uint32_t vie
         s.dirty_shader_resources |= bit;
         g_cache.flags = static_cast<uint16_t>(g_cache.flags | 1u << number);
     });
+}
+
+void KZDeviceState_SetConstantBuffer(uint32_t stage, uint32_t slot, uint32_t buffer) {
+    if (slot >= 14) return;
+    ForStages(stage, [&](KZDEVICESTATE_STAGE& s, uint32_t) { s.list_constant_buffers[slot] = buffer; });
+    KZDeviceState_WantConstantBuffer(stage, slot, buffer);
+}
+
+void KZDeviceState_SetSampler(uint32_t stage, uint32_t slot, uint32_t sampler) {
+    if (slot >= 16) return;
+    ForStages(stage, [&](KZDEVICESTATE_STAGE& s, uint32_t) { s.list_samplers[slot] = sampler; });
+    KZDeviceState_WantSampler(stage, slot, sampler);
+}
+
+void KZDeviceState_SetShaderResource(uint32_t stage, uint32_t slot, uint32_t view, bool may_alias_output,
+                                     const void* source) {
+    if (slot >= KZDEVICESTATE_TRACKED_VIEWS) return;
+    const uint64_t bit = uint64_t{1} << slot;
+    ForStages(stage, [&](KZDEVICESTATE_STAGE& s, uint32_t) {
+        s.list_resources[slot] = view;
+        s.list_sources[slot] = source;
+        s.list_may_alias = may_alias_output ? s.list_may_alias | bit : s.list_may_alias & ~bit;
+    });
+    KZDeviceState_WantShaderResource(stage, slot, view, may_alias_output, source);
+}
+
+void KZDeviceState_RestoreListBindings(const KZPASS_SLOTS* supplied) {
+    const KZPASS_SLOTS none{};
+    if (!supplied) supplied = &none;
+    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage) {
+        if (!(g_cache.pass.stages & (1u << stage))) continue;
+        const KZDEVICESTATE_STAGE& s = g_cache.stages[stage];
+        ForEachBit(g_cache.pass.constant_buffers[stage] & ~supplied->constant_buffers[stage], [&](uint32_t slot) {
+            KZDeviceState_WantConstantBuffer(stage, slot, s.list_constant_buffers[slot]);
+        });
+        ForEachBit(g_cache.pass.samplers[stage] & ~supplied->samplers[stage],
+                   [&](uint32_t slot) { KZDeviceState_WantSampler(stage, slot, s.list_samplers[slot]); });
+        ForEachBit(g_cache.pass.shader_resources[stage] & ~supplied->shader_resources[stage], [&](uint32_t slot) {
+            KZDeviceState_WantShaderResource(stage, slot, s.list_resources[slot], (s.list_may_alias >> slot) & 1,
+                                             s.list_sources[slot]);
+        });
+    }
 }
 
 void KZDeviceState_SetUnorderedView(uint32_t stage, uint32_t slot, uint32_t view, uint32_t initial_count) {
@@ -333,6 +380,19 @@ void KZDeviceState_SetBlendState(rhi::Context& context, uint32_t state, const fl
     std::memcpy(g_cache.blend_factor, factor, sizeof g_cache.blend_factor);
     g_cache.sample_mask = sample_mask;
     context.OMSetBlendState(static_cast<rhi::BlendState>(state), factor, sample_mask);
+}
+
+void KZDeviceState_SetDepthStencilState(rhi::Context& context, uint32_t state, uint32_t stencil_ref) {
+    if (g_cache.depth_stencil_state == state && g_cache.stencil_ref == stencil_ref) return;
+    g_cache.depth_stencil_state = state;
+    g_cache.stencil_ref = stencil_ref;
+    context.OMSetDepthStencilState(static_cast<rhi::DepthStencilState>(state), stencil_ref);
+}
+
+void KZDeviceState_SetRasterizerState(rhi::Context& context, uint32_t state) {
+    if (g_cache.rasterizer_state == state) return;
+    g_cache.rasterizer_state = state;
+    context.RSSetState(static_cast<rhi::RasterizerState>(state));
 }
 
 uint32_t KZDevice_BlendAlphaEquivalent(uint32_t factor) { return factor < 20 ? kAlphaEquivalent[factor] : 0; }

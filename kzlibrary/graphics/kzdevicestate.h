@@ -43,6 +43,14 @@ struct KZDEVICESTATE_STAGE
     uint16_t dirty_samplers;
     uint64_t dirty_shader_resources;
     uint64_t may_alias;  // slots whose texture can also be written as a target
+    // The values display-list commands set last; a pass's parameters replace
+    // the wanted values only, so slots a later pass takes from the list get
+    // these back.
+    uint32_t list_constant_buffers[14];
+    uint32_t list_samplers[16];
+    uint32_t list_resources[KZDEVICESTATE_TRACKED_VIEWS];
+    const void* list_sources[KZDEVICESTATE_TRACKED_VIEWS];
+    uint64_t list_may_alias;
 };
 
 struct KZDEVICE_STATE_CACHE
@@ -81,6 +89,9 @@ struct KZDEVICE_STATE_CACHE
     uint32_t stencil_ref;
     uint32_t rasterizer_state;
     float viewport[6];
+    // The render state of the current effect pass (its numbered values), or
+    // null when the pass has no vertex shader.
+    const uint32_t* render_state;
 };
 
 // The one cache of the render thread.
@@ -92,6 +103,14 @@ void KZDeviceState_SetConstantBuffer(uint32_t stage, uint32_t slot, uint32_t buf
 void KZDeviceState_SetSampler(uint32_t stage, uint32_t slot, uint32_t sampler);
 void KZDeviceState_SetShaderResource(uint32_t stage, uint32_t slot, uint32_t view, bool may_alias_output,
                                      const void* source);
+// The same as wanted values only, for values a pass's parameters supply.
+void KZDeviceState_WantConstantBuffer(uint32_t stage, uint32_t slot, uint32_t buffer);
+void KZDeviceState_WantSampler(uint32_t stage, uint32_t slot, uint32_t sampler);
+void KZDeviceState_WantShaderResource(uint32_t stage, uint32_t slot, uint32_t view, bool may_alias_output,
+                                      const void* source);
+// Every slot the current pass uses that its parameters did not supply takes
+// the list binding again (marked dirty only where that differs).
+void KZDeviceState_RestoreListBindings(const KZPASS_SLOTS* supplied);
 // Pixel (stage 4) or compute (stage 5) unordered views; other stages have none.
 void KZDeviceState_SetUnorderedView(uint32_t stage, uint32_t slot, uint32_t view, uint32_t initial_count);
 // The slots and output counts of the pass that draws next.
@@ -103,6 +122,8 @@ void KZDeviceState_SetVertexBuffer(plat::rhi::Context& context, uint32_t slot, u
                                    uint32_t offset);
 void KZDeviceState_SetBlendState(plat::rhi::Context& context, uint32_t state, const float* factor,
                                  uint32_t sample_mask);
+void KZDeviceState_SetDepthStencilState(plat::rhi::Context& context, uint32_t state, uint32_t stencil_ref);
+void KZDeviceState_SetRasterizerState(plat::rhi::Context& context, uint32_t state);
 
 // Shaders and the input layout go to the device as soon as they differ from
 // the cached ones; a new shader marks its stage dirty.

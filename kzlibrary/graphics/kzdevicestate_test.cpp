@@ -60,6 +60,57 @@ TEST_F(DeviceStateTest, DirtySlotsOutsideThePassStayDirty)
     EXPECT_TRUE(cache->flags & (1u << rhi::kStageCompute));
 }
 
+TEST_F(DeviceStateTest, SlotsNoParameterSuppliesTakeTheListBindingsBack)
+{
+    KZPASS_SLOTS pass{};
+    pass.shader_resources[rhi::kStagePixel] = 0b11;
+    pass.samplers[rhi::kStagePixel] = 0b1;
+    pass.constant_buffers[rhi::kStageVertex] = 0b1;
+    pass.stages = 1u << rhi::kStagePixel | 1u << rhi::kStageVertex;
+    KZDeviceState_SetPass(&pass, 1, 0);
+    KZDeviceState_SetShaderResource(rhi::kStagePixel, 0, 10, true, nullptr);
+    KZDeviceState_SetShaderResource(rhi::kStagePixel, 1, 11, false, nullptr);
+    KZDeviceState_SetSampler(rhi::kStagePixel, 0, 20);
+    KZDeviceState_SetConstantBuffer(rhi::kStageVertex, 0, 30);
+    // A pass's parameters take slot 0 of each kind; the list keeps its values.
+    KZDeviceState_WantShaderResource(rhi::kStagePixel, 0, 40, false, nullptr);
+    KZDeviceState_WantShaderResource(rhi::kStagePixel, 1, 41, false, nullptr);
+    KZDeviceState_WantSampler(rhi::kStagePixel, 0, 50);
+    KZDeviceState_WantConstantBuffer(rhi::kStageVertex, 0, 60);
+    const KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
+    EXPECT_EQ(cache->stages[rhi::kStagePixel].list_resources[0], 10u);
+    KZDeviceState_Flush(Context());
+    // The next pass's parameters supply only resource slot 1.
+    KZPASS_SLOTS supplied{};
+    supplied.shader_resources[rhi::kStagePixel] = 0b10;
+    trace_->ClearCalls();
+    KZDeviceState_RestoreListBindings(&supplied);
+    EXPECT_EQ(cache->stages[rhi::kStagePixel].shader_resources[0], 10u);
+    EXPECT_EQ(cache->stages[rhi::kStagePixel].may_alias, 0b1u) << "the list binding's alias mark comes back too";
+    EXPECT_EQ(cache->stages[rhi::kStagePixel].shader_resources[1], 41u) << "supplied by a parameter: kept";
+    EXPECT_EQ(cache->stages[rhi::kStagePixel].samplers[0], 20u);
+    EXPECT_EQ(cache->stages[rhi::kStageVertex].constant_buffers[0], 30u);
+    KZDeviceState_Flush(Context());
+    EXPECT_EQ(trace_->CallsNamed("SetShaderResources").size(), 1u);
+    EXPECT_EQ(trace_->CallsNamed("SetSamplers").size(), 1u);
+    EXPECT_EQ(trace_->CallsNamed("SetConstantBuffers").size(), 1u);
+    trace_->ClearCalls();
+    KZDeviceState_RestoreListBindings(&supplied);
+    KZDeviceState_Flush(Context());
+    EXPECT_TRUE(trace_->Calls().empty()) << "restoring what is already wanted marks nothing";
+}
+
+TEST_F(DeviceStateTest, DepthStencilAndRasterizerStatesAreSentOnlyOnChange)
+{
+    KZDeviceState_SetDepthStencilState(Context(), 5, 0);
+    KZDeviceState_SetDepthStencilState(Context(), 5, 0);
+    KZDeviceState_SetDepthStencilState(Context(), 5, 7);
+    KZDeviceState_SetRasterizerState(Context(), 9);
+    KZDeviceState_SetRasterizerState(Context(), 9);
+    EXPECT_EQ(trace_->CallsNamed("OMSetDepthStencilState").size(), 2u);
+    EXPECT_EQ(trace_->CallsNamed("RSSetState").size(), 1u);
+}
+
 TEST_F(DeviceStateTest, SameBindingTwiceMarksNothingAndAllStagesMarksSix)
 {
     KZDeviceState_SetSampler(rhi::kStagePixel, 2, 9);

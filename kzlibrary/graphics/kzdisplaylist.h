@@ -12,6 +12,8 @@
 
 class KZTEXTURE;
 class KZSCENEVIEW;
+struct KZEFFECT_BINDING;
+struct KZEFFECT_PASS;
 struct KZVERTEXDECLARATION;
 struct KZVERTEXSTREAMSET;
 struct KZINDEXBUFFER;
@@ -225,6 +227,16 @@ class KZDISPLAYLIST_COMMON : public KZSEMAPHOREQUEUE_ENTRY {
     int32_t predraw_count;
     KZDISPLAYLIST_PREDRAW predraw[KZDISPLAYLIST_PREDRAW_CAPACITY];
     KZDISPLAYLIST_IMMEDIATE immediate;
+    // Which effect bindings and passes draw into the list: a binding draws
+    // when its technique mask shares a bit with technique_mask, a pass when
+    // its mask shares a bit with pass_bits and its technique's enable word
+    // one with technique_bits. Callers save, set and restore them.
+    int32_t technique_mask = -1;
+    int32_t technique_bits = -1;
+    int32_t pass_bits = -1;
+    // The effect binding and pass last committed to the list.
+    KZEFFECT_BINDING* current_effect_binding = nullptr;
+    const KZEFFECT_PASS* current_effect_pass = nullptr;
     uint8_t view_adjustment;
     int32_t view_adjustment_slot;
     uint8_t constant_bank_dirty;

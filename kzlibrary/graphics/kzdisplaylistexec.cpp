@@ -521,24 +521,6 @@ void KZDisplayList_ApplyViewport(const int32_t* viewport) {
     device->GetImmediateContext().RSSetViewports(1, &set);
 }
 
-namespace {
-
-uint32_t RoundUp16(uint32_t size) { return (size + 15u) & ~15u; }
-
-// A dynamic constant buffer for the binding's constants; 0 when refused.
-uint32_t MakeEffectConstantBuffer(rhi::Device& device, uint32_t size) {
-    rhi::BufferDesc desc;
-    desc.byte_width = RoundUp16(size);
-    desc.usage = rhi::kUsageDynamic;
-    desc.bind_flags = rhi::kBindConstantBuffer;
-    desc.cpu_access_flags = rhi::kCpuAccessWrite;
-    rhi::Resource buffer = rhi::Resource::kNull;
-    device.CreateBuffer(desc, nullptr, &buffer);
-    return rhi::HandleValue(buffer);
-}
-
-}  // namespace
-
 void KZDisplayList_ApplyPass(const KZDISPLAYLIST_PASS* pass) {
     rhi::Device* device = Device();
     if (!device || !pass) return;
@@ -554,22 +536,11 @@ void KZDisplayList_ApplyPass(const KZDISPLAYLIST_PASS* pass) {
     if (pass->shaders[rhi::kStageVertex]) KZDeviceState_SetInputLayout(context, pass->input_layout);
 }
 
-void KZDisplayList_ApplyEffectPass(const uint8_t* command) {
-    rhi::Device* device = Device();
-    auto* constants = KZDisplayList_GetPointer<KZDISPLAYLIST_EFFECT_CONSTANTS>(command, 8);
-    const auto* pass = KZDisplayList_GetPointer<const KZDISPLAYLIST_PASS>(command, 16);
-    const auto* block = KZDisplayList_GetPointer<const uint8_t>(command, 24);
-    if (!device || !pass) return;
-    if (constants && constants->size && block) {
-        // Only the constants' own bytes are read: the buffer's rounding is padding.
-        const bool made = !constants->device_buffer;
-        if (made) constants->device_buffer = MakeEffectConstantBuffer(*device, constants->size);
-        if (made || KZDisplayList_Get<uint32_t>(command, 40))
-            KZDevice_UploadBuffer(constants->device_buffer, block + constants->offset, constants->size);
-    }
-    KZDisplayList_ApplyPass(pass);
-    const uint32_t buffer = constants ? constants->device_buffer : 0;
-    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage)
-        if (pass->shaders[stage] && (pass->shader_flags[stage] & KZPASS_SHADER_READS_EFFECT_CONSTANTS))
-            KZDeviceState_SetConstantBuffer(stage, KZPASS_EFFECT_CONSTANT_SLOT, buffer);
+bool KZDisplayList_TargetsAreMultisampled() {
+    const uint8_t* block = KZDeviceState_Get()->target_block;
+    const KZTEXTURE* texture = ColourCount(block) ? SlotTexture(block, 0) : nullptr;
+    if (!texture) texture = SlotTexture(block, kDepthSlot);
+    if (!texture) return false;
+    const uint32_t kind = texture->GetKind();
+    return kind == KZTEXTURE_KIND_2D_MS || kind == KZTEXTURE_KIND_2D_MS_ARRAY;
 }

@@ -37,9 +37,10 @@ void KZDisplayList_ApplyTargets(const uint8_t* block, uint32_t srgb, uint32_t de
 void KZDisplayList_ExecClear(const uint8_t* descriptor);
 void KZDisplayList_ApplyViewport(const int32_t* viewport);
 
-// What the executor needs of an effect pass; the effect system fills it in.
+// A pass as the executor applies it: its device shaders, the slots they
+// use, its outputs and input layout. Effect passes are turned into one; the
+// hand-made built-in effects fill one in themselves.
 constexpr uint16_t KZPASS_SHADER_READS_EFFECT_CONSTANTS = 0x1000;
-constexpr uint32_t KZPASS_EFFECT_CONSTANT_SLOT = 12;
 struct KZDISPLAYLIST_PASS
 {
     KZPASS_SLOTS slots;
@@ -50,19 +51,23 @@ struct KZDISPLAYLIST_PASS
     uint8_t compute_view_mask;
     uint32_t input_layout;                         // for the pass's vertex declaration
 };
-// What the executor needs of an effect binding: the device constant buffer it
-// makes on first use, and where the constants lie in the parameter block.
-struct KZDISPLAYLIST_EFFECT_CONSTANTS
-{
-    uint32_t device_buffer;
-    uint32_t size;
-    uint32_t offset;
-};
-// Opcode 25: +8 effect constants, +16 pass, +24 parameter block, +32 vertex
-// declaration, +40 upload flag.
-void KZDisplayList_ApplyEffectPass(const uint8_t* command);
 // The pass's slots, shaders, output counts and input layout into the cache.
 void KZDisplayList_ApplyPass(const KZDISPLAYLIST_PASS* pass);
+
+// Opcode 25: +8 effect binding, +16 effect pass, +24 the binding's data block
+// for this draw, +32 vertex declaration, +40 upload flag. The binding's
+// constants live in a device constant buffer (made from the block on first
+// use, uploaded when the flag is set) at constant slot 12 of the stages that
+// read them.
+void KZDisplayList_ApplyEffectPass(const uint8_t* command);
+// A pass's render state from its numbered values (render states 0-105):
+// blend, depth-stencil and rasterizer objects (single- and multisampled) are
+// made on first use and kept in objects[4]; the target flags follow from the
+// depth, stencil and sRGB states.
+void KZDisplayList_ApplyPassRenderState(const uint32_t* states, uint32_t* objects);
+// Whether the applied targets are multisampled (colour slot 0, or the depth
+// target when slot 0 is empty).
+bool KZDisplayList_TargetsAreMultisampled();
 
 // The three render-thread globals opcode 26 writes.
 void* KZDisplayList_GetRenderThreadGlobal(uint32_t index);

@@ -8,13 +8,19 @@
 #include <memory>
 #include <vector>
 
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffect_testing.h"
 #include "kzlibrary/graphics/kzbuiltineffect.h"
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzdisplaylist_commands.h"
 #include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
 #include "kzlibrary/graphics/kzdisplaylistexec.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/graphics/kzvertexstream.h"
+#include "kzlibrary/kzonline/kzjson.h"
 #include "platform/gl/plat_gl.h"
 #include "platform/rhi/plat_rhi.h"
 
@@ -86,6 +92,25 @@ protected:
         return pixels;
     }
 
+    // A square colour target; its list records a red clear, then what
+    // record writes, and runs here.
+    static void MakeTarget(KZTEXTURE* target, uint32_t size) {
+        ASSERT_EQ(KZTexture_Create(target, 28, size, size, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED,
+                                   nullptr, 0x5678, 0, __LINE__),
+                  1);
+    }
+    template <class Record>
+    void DrawOverRed(KZTEXTURE* target, Record record) {
+        kztest::ScopedPool scoped(1, 1, 256 * 1024);
+        KZDISPLAYLIST* list = KZDisplayListPool_Acquire(1, 0.0f);
+        ASSERT_NE(list, nullptr);
+        list->SetSingleTexture(target, nullptr, 0, 0, 0);
+        list->ClearColorDepth(1.0f, 0, 0, 0, 0xFF0000FFu, 1);  // red
+        record(list);
+        KZDisplayListPool_Submit(list, 0);
+        ExecuteSubmitted(list);
+    }
+
     std::unique_ptr<plat::gl::Context> context_;
     std::unique_ptr<rhi::Device> device_;
     KZDISPLAYLIST_TEXTURE_LINK link_{};
@@ -94,15 +119,8 @@ protected:
 TEST_F(ExecutorOnGl, ClearAndBuiltinPrimitiveEffectDrawReachThePixels) {
     constexpr uint32_t kSize = 16;
     KZTEXTURE colour;
-    ASSERT_EQ(KZTexture_Create(&colour, 28, kSize, kSize, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED,
-                               nullptr, 0x5678, 0, __LINE__),
-              1);
-    {
-        kztest::ScopedPool scoped(1, 1, 256 * 1024);
-        KZDISPLAYLIST* list = KZDisplayListPool_Acquire(1, 0.0f);
-        ASSERT_NE(list, nullptr);
-        list->SetSingleTexture(&colour, nullptr, 0, 0, 0);
-        list->ClearColorDepth(1.0f, 0, 0, 0, 0xFF0000FFu, 1);  // red
+    MakeTarget(&colour, kSize);
+    DrawOverRed(&colour, [](KZDISPLAYLIST* list) {
         list->AddCall(KZBuiltinEffect_ApplyCall, reinterpret_cast<void*>(uintptr_t{KZBUILTIN_EFFECT_VERTEX_COLOUR}), 0);
         list->SetMatrices(list->UploadMatrices3x4(nullptr, 1));
         // The upper-left half of the target in green, clockwise on screen.
@@ -110,9 +128,7 @@ TEST_F(ExecutorOnGl, ClearAndBuiltinPrimitiveEffectDrawReachThePixels) {
                                             {1, 1, 0, {0, 255, 0, 255}, 1, 0},
                                             {-1, -1, 0, {0, 255, 0, 255}, 0, 1}};
         KZDisplayList_DrawUserPrimitives(list, 4, 3, triangle, sizeof(PrimitiveVertex), 0, 1);
-        KZDisplayListPool_Submit(list, 0);
-        ExecuteSubmitted(list);
-    }
+    });
     ASSERT_NE(colour.device_object, 0u);
     const std::vector<Rgba> pixels = ReadPixels(&colour);
     ASSERT_EQ(pixels.size(), size_t(kSize) * kSize);
@@ -227,6 +243,91 @@ TEST_F(TexturedDrawOnGl, ALinearSamplerBlendsNeighboursAndClampsAtTheEdges) {
     EXPECT_NEAR(mixed[0], 143, 2);
     EXPECT_NEAR(mixed[1], 112, 2);
     EXPECT_EQ(mixed[2], 0);
+}
+
+// An effect built from its description, with GLSL stages: its constants
+// colour the triangle and its pass states blend it over the clear.
+constexpr char kBlendEffect[] = R"("fx": {
+    "Parameter": {"Colour": {"Type": "float4"}},
+    "Technique": {"Main": {"Pass": {"P0": {
+        "VS": {"Binary": "vs", "Profile": "vs_5_0", "Input": {"POSITION": {"Type": "float3"}}},
+        "PS": {"Binary": "ps", "Profile": "ps_5_0", "Output": {"SV_Target0": {}}},
+        "ALPHABLENDENABLE": true, "SRCBLEND": "SRCALPHA", "DESTBLEND": "INVSRCALPHA",
+        "ZENABLE": false, "CULLMODE": "NONE"
+    }}}}})";
+constexpr char kBlendVertexCode[] = R"(//kzglsl vertex POSITION0
+#version 450
+layout(location = 0) in vec3 position;
+out gl_PerVertex { vec4 gl_Position; };
+void main() { gl_Position = vec4(position, 1.0); }
+)";
+constexpr char kBlendPixelCode[] = R"(//kzglsl pixel
+#version 450
+layout(std140, binding = KZ_CBUFFER(12)) uniform Effect { vec4 colour; };
+layout(location = 0) out vec4 target;
+void main() { target = colour; }
+)";
+
+TEST_F(ExecutorOnGl, EffectFromItsDescriptionBlendsItsColourOverTheClear) {
+    kzeffect_testing::FILES files;
+    files.files["vs"] = kBlendVertexCode;
+    files.files["ps"] = kBlendPixelCode;
+    JSON_VALUE_NODE node;
+    JsonNode_Init(&node);
+    ASSERT_NE(JSON_VALUE_NODE::Parse(&node, kBlendEffect, nullptr, 1), nullptr);
+    KZEFFECT effect;
+    ASSERT_EQ(effect.Create(&node, &files, nullptr, nullptr), 1);
+    KZEFFECT_BINDING binding{};
+    KZEFFECT* effects[1] = {&effect};
+    const JSON_VALUE_NODE* nodes[1] = {&node};
+    const KZEFFECT_LIST effect_list{effects, 1, nodes};
+    ASSERT_EQ(KZEffectBinding_InitFromDescription(&binding, &node, nullptr, &effect_list), 1);
+    const float colour[4] = {0, 0, 1, 0.5f};
+    std::memcpy(binding.data + effect.FindParameter(KZStringCrcConst("Colour"))->offset, colour, sizeof colour);
+    uint8_t elements[1][KZVERTEXELEMENT_SIZE];
+    KZVertexElement_Init(elements[0], KZStringCrcConst("POSITION"), 1, 0, 3, 32);
+    KZVERTEXDECLARATION declaration;
+    KZVertexDeclaration_Init(&declaration, elements[0], 1, 1);
+
+    constexpr uint32_t kSize = 16;
+    KZTEXTURE target;
+    MakeTarget(&target, kSize);
+    DrawOverRed(&target, [&](KZDISPLAYLIST* list) {
+        uint8_t* command = list->WriteCommand(KZDL_OP_EFFECT_PASS, KZDL_SIZE_EFFECT_PASS, 0);
+        ASSERT_NE(command, nullptr);
+        KZDisplayList_PutPointer(command, 8, &binding);
+        KZDisplayList_PutPointer(command, 16, &effect.passes[0]);
+        KZDisplayList_PutPointer(command, 24, binding.data);
+        KZDisplayList_PutPointer(command, 32, &declaration);
+        KZDisplayList_Put<uint32_t>(command, 40, 1);
+        // The upper-left half of the target.
+        const float triangle[3][3] = {{-1, 1, 0}, {1, 1, 0}, {-1, -1, 0}};
+        KZDisplayList_DrawUserPrimitives(list, 4, 3, triangle, sizeof triangle[0], 0, 1);
+    });
+    const std::vector<Rgba> pixels = ReadPixels(&target);
+    ASSERT_EQ(pixels.size(), size_t(kSize) * kSize);
+    const Rgba red{255, 0, 0, 255};
+    for (uint32_t y = 0; y < kSize; ++y) {
+        for (uint32_t x = 0; x < kSize; ++x) {
+            if (x + y == kSize - 1) continue;  // centres on the diagonal edge
+            const Rgba pixel = pixels[y * kSize + x];
+            if (x + y > kSize - 1) {
+                ASSERT_EQ(pixel, red) << x << "," << y;
+                continue;
+            }
+            // Half the blue over half the red; the alpha adds up to one.
+            EXPECT_NEAR(pixel[0], 128, 1) << x << "," << y;
+            EXPECT_EQ(pixel[1], 0) << x << "," << y;
+            EXPECT_NEAR(pixel[2], 128, 1) << x << "," << y;
+            ASSERT_EQ(pixel[3], 255) << x << "," << y;
+        }
+    }
+    target.Destroy();
+    if (binding.device_object) device_->Release(uint32_t(reinterpret_cast<uintptr_t>(binding.device_object)));
+    binding.device_object = nullptr;
+    KZEffectBinding_Release(&binding);
+    effect.Destroy();
+    node.Release(0);
 }
 
 }  // namespace

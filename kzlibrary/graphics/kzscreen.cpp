@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzbuiltineffect.h"
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
@@ -201,6 +202,9 @@ void StartDevice(void*) {
     display->mode_change = 0;
     KZScreen_CreateGpuTimers();
     KZDisplayList_InitModule();
+    // Effects of bindings made before the device existed (the game thread
+    // waits for this start, so the registry is not touched meanwhile).
+    KZEffect_CreateDeviceObjects();
 }
 
 void StopDevice(void*) {
@@ -437,6 +441,7 @@ int KZScreen_Init() {
     KZScreen_StartRenderThread();
     g_state.opengl = !UsesNullDevice();
     InstallSeams();
+    KZEffect_InitModule();
     RunOnRenderThreadAndWait(&StartDevice, nullptr);
     KZSCREEN_SETTINGS& s = display->settings;
     if (!(s.refresh_rate > 0.0f)) s.refresh_rate = kDefaultRefresh;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kzlibrary/boot/kzboot.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdisplaylistpool.h"
 #include "kzlibrary/graphics/kzformattable.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
@@ -115,7 +116,23 @@ KZTEXTURE::KZTEXTURE()
     Reset();
 }
 
-KZTEXTURE::~KZTEXTURE() = default;
+KZTEXTURE::~KZTEXTURE()
+{
+    DropEffectSlots();
+}
+
+// Effect slots still naming the texture lose it: they never point at a
+// texture that is gone.
+void KZTEXTURE::DropEffectSlots()
+{
+    KZSCOPEDLOCK lock(&TextureLocks().bindings);
+    while (effect_slots) KZEffectBindingNode_DropTexture(effect_slots, this);
+}
+
+KZCRITICALSECTION* KZTexture_GetBindingLock()
+{
+    return &TextureLocks().bindings;
+}
 
 string_crc* KZTEXTURE::GetNameHash(string_crc* out) const
 {
@@ -883,9 +900,10 @@ void KZTEXTURE::Destroy()
         }
         bindings[0] = bindings[1] = nullptr;
     }
+    DropEffectSlots();
     ReleaseDeviceObjects();
     Reset();
-    flags = KZTEXTURE_FLAG_INVALID;
+    flags = KZTEXTURE_FLAG_INVALID | KZTEXTURE_FLAG_DESTROYED;
 }
 
 // ---------------------------------------------------------------- creation

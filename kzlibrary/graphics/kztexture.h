@@ -17,6 +17,8 @@
 
 class KZHEAPINTERFACE;
 struct KZSTATECACHE;
+struct KZCRITICALSECTION;
+struct KZEFFECT_SAMPLER_SLOT;
 
 namespace plat::rhi {
 struct ShaderResourceViewDesc;
@@ -54,6 +56,8 @@ enum : uint32_t
     // The device refused the object: it is not asked again until the texture
     // is re-created or its memory changes.
     KZTEXTURE_FLAG_DEVICE_FAILED = 0x400000,
+    // Set by Destroy: the texture counts as none wherever it is still named.
+    KZTEXTURE_FLAG_DESTROYED = 0x800000,
 };
 
 // Roles.
@@ -296,6 +300,9 @@ class KZTEXTURE : public KZBASECLASS {
     uint32_t flags;
     void* memory;
     KZSTATECACHE* view_caches[4];          // shader-resource, render-target, unordered-access, depth-stencil
+    // Effect sampler slots bound to the texture (a ring; null when none),
+    // guarded by the texture-binding lock.
+    KZEFFECT_SAMPLER_SLOT* effect_slots = nullptr;
 
 private:
     void Reset();
@@ -305,6 +312,7 @@ private:
     uint64_t SourceOffset(uint32_t slice, uint32_t mip, bool source_holds_one_level) const;
     void QueueRenderThreadWork(void (*work)(void*));
     void FreeViewCaches();
+    void DropEffectSlots();
 };
 
 // Fills a description and initialises the texture; 1 or 0.
@@ -342,6 +350,14 @@ uint32_t KZTexture_GetShaderResourceView(KZTEXTURE* texture, const plat::rhi::Sh
 uint32_t KZTexture_GetRenderTargetView(KZTEXTURE* texture, const plat::rhi::RenderTargetViewDesc* description);
 uint32_t KZTexture_GetUnorderedAccessView(KZTEXTURE* texture, const plat::rhi::UnorderedAccessViewDesc* description);
 uint32_t KZTexture_GetDepthStencilView(KZTEXTURE* texture, const plat::rhi::DepthStencilViewDesc* description);
+
+// The one lock guarding the lists of a texture's users (binding records and
+// effect sampler slots) and its last-use fence; made on first use.
+KZCRITICALSECTION* KZTexture_GetBindingLock();
+// Whether the texture was destroyed.
+inline bool KZTexture_IsDestroyed(const KZTEXTURE* texture) {
+    return texture && (texture->flags & KZTEXTURE_FLAG_DESTROYED) != 0;
+}
 
 // Whether the render thread has not yet passed the texture's last-use fence.
 bool KZTexture_IsInUse(const KZTEXTURE* texture);

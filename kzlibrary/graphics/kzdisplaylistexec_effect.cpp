@@ -1,0 +1,272 @@
+// The effect-pass command on the render thread: the binding's constants, the
+// pass's shaders, slots and input layout, its parameters (textures and
+// sampler states of its sampler slots) and its render state.
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffectshader.h"
+#include "kzlibrary/graphics/kzbindingrecord.h"
+#include "kzlibrary/graphics/kzdevicestate.h"
+#include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzdisplaylistexec.h"
+#include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "kzlibrary/graphics/kzrenderstate.h"
+#include "kzlibrary/graphics/kzstateobjects.h"
+#include "kzlibrary/graphics/kztexture.h"
+#include "platform/rhi/plat_rhi.h"
+
+namespace rhi = plat::rhi;
+
+namespace {
+
+uint32_t RoundUp16(uint32_t size) { return (size + 15u) & ~15u; }
+
+// ------------------------------------------------------------ constants
+
+uint32_t DeviceObject(const KZEFFECT_BINDING* binding)
+{
+    return uint32_t(reinterpret_cast<uintptr_t>(binding->device_object));
+}
+
+// A dynamic constant buffer holding the constants (zero padded to 16 bytes).
+uint32_t MakeConstantBuffer(rhi::Device& device, const unsigned char* constants, uint32_t size)
+{
+    rhi::BufferDesc desc;
+    desc.byte_width = RoundUp16(size);
+    desc.usage = rhi::kUsageDynamic;
+    desc.bind_flags = rhi::kBindConstantBuffer;
+    desc.cpu_access_flags = rhi::kCpuAccessWrite;
+    std::vector<unsigned char> initial(desc.byte_width, 0);
+    std::memcpy(initial.data(), constants, size);
+    const rhi::SubresourceData data{initial.data(), 0, 0};
+    rhi::Resource buffer = rhi::Resource::kNull;
+    device.CreateBuffer(desc, &data, &buffer);
+    return rhi::HandleValue(buffer);
+}
+
+// The binding's constant buffer: made from the block on first use, then
+// uploaded only when the command says the block is new.
+uint32_t PrepareConstants(rhi::Device& device, KZEFFECT_BINDING* binding, const unsigned char* block, bool upload)
+{
+    uint32_t offset = 0, size = 0;
+    KZEffect_GetConstantLayout(binding->effect, &offset, &size);
+    uint32_t buffer = DeviceObject(binding);
+    if (!size || !block) return buffer;
+    if (!buffer) {
+        buffer = MakeConstantBuffer(device, block + offset, size);
+        binding->device_object = reinterpret_cast<void*>(uintptr_t{buffer});
+    } else if (upload) {
+        KZDevice_UploadBuffer(buffer, block + offset, size);
+    }
+    return buffer;
+}
+
+// ------------------------------------------------------------ pass record
+
+// Parameter kinds: the stage and what is bound (sampler, view, constant
+// buffer, unordered view).
+enum BindingType { kSampler, kView, kConstants, kUnordered };
+struct KindEntry {
+    uint8_t stage;
+    uint8_t type;
+};
+constexpr KindEntry kKinds[20] = {
+    {0, kSampler}, {0, kView}, {0, kConstants}, {2, kSampler}, {2, kView}, {2, kConstants},
+    {1, kSampler}, {1, kView}, {1, kConstants}, {3, kSampler}, {3, kView}, {3, kConstants},
+    {4, kSampler}, {4, kView}, {4, kConstants}, {4, kUnordered}, {5, kSampler}, {5, kView},
+    {5, kConstants}, {5, kUnordered},
+};
+
+void AddSlot(KZPASS_SLOTS* slots, uint8_t* pixel_views, uint8_t* compute_views, const KindEntry& kind,
+             uint32_t slot)
+{
+    switch (kind.type) {
+        case kSampler:
+            if (slot < rhi::kSamplerSlots) slots->samplers[kind.stage] |= uint16_t(1u << slot);
+            break;
+        case kView:
+            if (slot < KZDEVICESTATE_TRACKED_VIEWS) slots->shader_resources[kind.stage] |= uint64_t{1} << slot;
+            break;
+        case kConstants:
+            if (slot < rhi::kConstantBufferSlots) slots->constant_buffers[kind.stage] |= uint16_t(1u << slot);
+            break;
+        default:
+            if (slot < rhi::kUnorderedAccessSlots) *(kind.stage == 4 ? pixel_views : compute_views) |= uint8_t(1u << slot);
+            break;
+    }
+}
+
+// The executor's pass record of an effect pass: its device shaders (made on
+// first use), the slots their code and the pass's parameters use, its
+// outputs and the input layout for the declaration.
+KZDISPLAYLIST_PASS MakePass(KZEFFECT_PASS* pass, const KZVERTEXDECLARATION* declaration)
+{
+    KZDISPLAYLIST_PASS out{};
+    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage) {
+        if (!(pass->stage_mask & (1u << stage))) continue;
+        KZEFFECT_SHADER& shader = pass->stages[stage];
+        out.shaders[stage] = KZEffectShader_Create(&shader, stage);
+        const KZEFFECT_SHADER_DEVICE* side = KZEffectShader_GetDevice(&shader);
+        if (!out.shaders[stage] || !side) continue;
+        out.slots.stages |= uint8_t(1u << stage);
+        out.shader_flags[stage] = side->flags;
+        out.slots.constant_buffers[stage] = side->constant_slots;
+        out.slots.samplers[stage] = side->sampler_slots;
+        out.slots.shader_resources[stage] = side->resource_slots;
+    }
+    for (uint16_t i = 0; i < pass->binding_count; ++i) {
+        const KZEFFECT_BINDING_ENTRY& entry = pass->bindings[i];
+        if (entry.kind < std::size(kKinds) && (out.slots.stages & (1u << kKinds[entry.kind].stage)))
+            AddSlot(&out.slots, &out.pixel_view_mask, &out.compute_view_mask, kKinds[entry.kind],
+                    entry.shader_register);
+    }
+    const uint32_t targets = pass->stages[rhi::kStagePixel].render_target_mask & 0xFF;
+    out.pixel_output_count = out.shaders[rhi::kStagePixel] ? uint32_t(32 - std::countl_zero(targets)) : 0;
+    if (out.shaders[rhi::kStageVertex])
+        out.input_layout = KZEffectShader_GetInputLayout(&pass->stages[rhi::kStageVertex], declaration);
+    return out;
+}
+
+// ------------------------------------------------------------ parameters
+
+constexpr uint32_t kShaderWritableBinds = rhi::kBindRenderTarget | rhi::kBindDepthStencil | rhi::kBindUnorderedAccess;
+constexpr uint32_t kKeepCounter = 0xFFFFFFFFu;
+
+// The binding record of a sampler slot: the settings the effect declares come
+// from the slot's states, every other one from the texture (a slot without a
+// texture samples the default texture of its declared kind).
+bool SlotRecord(const KZEFFECT_SAMPLER_SLOT* slot, KZBINDING_RECORD* record)
+{
+    const KZEFFECT_TEXTURE_SLOT* sampler = slot->sampler;
+    KZTEXTURE* texture = slot->texture;
+    if (!texture && sampler) texture = KZTexture_GetDefault((sampler->packed >> 1) & 0x1F);
+    if (!texture) return false;
+    *record = texture->sampler_defaults;
+    record->lod_bias = 0.0f;  // the texture's own bias is added when the sampler is made
+    record->cached_sampler = 0;
+    record->cached_view = 0;
+    record->view_override = nullptr;
+    record->texture = texture;
+    const uint16_t declared = sampler ? sampler->state_mask : 0;
+    for (uint32_t number = 0; number < KZSAMPLERPROPERTY_COUNT; ++number)
+        if (declared & (1u << number)) KZBindingRecord_SetProperty(record, number, slot->states[number]);
+    return true;
+}
+
+void BindParameter(const KZEFFECT_BINDING_ENTRY& entry, const unsigned char* block, KZPASS_SLOTS* supplied)
+{
+    if (entry.kind >= std::size(kKinds)) return;
+    const KindEntry kind = kKinds[entry.kind];
+    const auto* slot = reinterpret_cast<const KZEFFECT_SAMPLER_SLOT*>(block + entry.slot);
+    KZBINDING_RECORD record;
+    const bool bound = SlotRecord(slot, &record);
+    KZTEXTURE* texture = bound ? record.texture : nullptr;
+    const uint32_t stage = kind.stage, reg = entry.shader_register;
+    uint8_t ignored = 0;
+    AddSlot(supplied, &ignored, &ignored, kind, reg);
+    switch (kind.type) {
+        case kSampler: KZDeviceState_WantSampler(stage, reg, bound ? KZBindingRecord_GetSampler(&record) : 0); break;
+        case kView:
+            KZDeviceState_WantShaderResource(stage, reg, bound ? KZBindingRecord_GetShaderResourceView(&record, texture) : 0,
+                                             texture && (texture->GetBindFlags() & kShaderWritableBinds), texture);
+            break;
+        case kConstants:
+            KZDeviceState_WantConstantBuffer(stage, reg, texture ? uint32_t(texture->device_object) : 0);
+            break;
+        default: {
+            rhi::UnorderedAccessViewDesc desc;
+            uint32_t view = 0;
+            if (texture && KZBindingRecord_BuildUnorderedViewDesc(&record, texture, &desc))
+                view = KZTexture_GetUnorderedAccessView(texture, &desc);
+            KZDeviceState_SetUnorderedView(stage, reg, view, kKeepCounter);
+            break;
+        }
+    }
+}
+
+// supplied: the slots already given (the effect constants).
+void BindParameters(const KZEFFECT_PASS* pass, const unsigned char* block, KZPASS_SLOTS supplied)
+{
+    if (block)
+        for (uint16_t i = 0; i < pass->binding_count; ++i) BindParameter(pass->bindings[i], block, &supplied);
+    KZDeviceState_RestoreListBindings(&supplied);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ render state
+
+namespace {
+
+// The blend factor: the four floats when any was set, else the packed colour.
+void SetBlendFactor(const uint32_t* states, KZSTATE_RECORDS* records)
+{
+    if (states[73] || states[74] || states[75] || states[76]) {
+        for (uint32_t number = 73; number <= 76; ++number) KZRenderState_Set(records, number, states[number]);
+    } else {
+        KZRenderState_Set(records, 72, states[72]);
+    }
+}
+
+void MakeStateObjects(const uint32_t* states, uint32_t* objects)
+{
+    KZSTATE_RECORDS records{};
+    for (uint32_t number = 0; number < KZRENDERSTATE_COUNT; ++number)
+        if (number < 72 || number > 76) KZRenderState_Set(&records, number, states[number]);
+    SetBlendFactor(states, &records);
+    KZRENDERSTATE_OBJECTS made;
+    KZStateRecords_MakeObjects(&records, &made);
+    objects[0] = made.blend;
+    objects[1] = made.depth_stencil;
+    objects[2] = made.rasterizer[0];
+    objects[3] = made.rasterizer[1];
+}
+
+}  // namespace
+
+void KZDisplayList_ApplyPassRenderState(const uint32_t* states, uint32_t* objects)
+{
+    rhi::Device* device = KZGraphics_GetDevice();
+    if (!device || !states || !objects) return;
+    if (!objects[0] && !objects[1] && !objects[2] && !objects[3]) MakeStateObjects(states, objects);
+    KZSTATE_RECORDS factor{};
+    SetBlendFactor(states, &factor);
+    rhi::Context& context = device->GetImmediateContext();
+    KZDeviceState_SetBlendState(context, objects[0], factor.blend.factor, 0xFFFFFFFFu);
+    KZDeviceState_SetDepthStencilState(context, objects[1], states[97] & 0xFF);
+    KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
+    KZDisplayList_ApplyTargets(cache->target_block, states[89] != 0, states[90] && states[91],
+                               states[93] && (states[96] & 0xFF));
+    KZDeviceState_SetRasterizerState(context, objects[KZDisplayList_TargetsAreMultisampled() ? 3 : 2]);
+}
+
+void KZDisplayList_ApplyEffectPass(const uint8_t* command)
+{
+    rhi::Device* device = KZGraphics_GetDevice();
+    auto* binding = KZDisplayList_GetPointer<KZEFFECT_BINDING>(command, 8);
+    auto* pass = const_cast<KZEFFECT_PASS*>(KZDisplayList_GetPointer<const KZEFFECT_PASS>(command, 16));
+    // The render thread owns the block now: it keeps the pass's state objects in it.
+    auto* block = KZDisplayList_GetPointer<unsigned char>(command, 24);
+    const auto* declaration = KZDisplayList_GetPointer<const KZVERTEXDECLARATION>(command, 32);
+    if (!device || !binding || !pass || !binding->effect) return;
+    const uint32_t constants = PrepareConstants(*device, binding, block, KZDisplayList_Get<uint32_t>(command, 40) != 0);
+    const KZDISPLAYLIST_PASS record = MakePass(pass, declaration);
+    KZDisplayList_ApplyPass(&record);
+    KZPASS_SLOTS supplied{};
+    for (uint32_t stage = 0; stage < KZDEVICESTATE_STAGES; ++stage) {
+        if (!record.shaders[stage] || !(record.shader_flags[stage] & KZEFFECTSHADER_READS_EFFECT_CONSTANTS)) continue;
+        KZDeviceState_WantConstantBuffer(stage, KZEFFECTSHADER_CONSTANT_SLOT, constants);
+        supplied.constant_buffers[stage] = uint16_t(1u << KZEFFECTSHADER_CONSTANT_SLOT);
+    }
+    BindParameters(pass, block, supplied);
+    KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
+    cache->render_state = nullptr;
+    if (!record.shaders[rhi::kStageVertex] || !block) return;
+    auto* data = reinterpret_cast<KZEFFECT_PASS_DATA*>(block + pass->state_offset);
+    KZDisplayList_ApplyPassRenderState(data->states, data->device_states);
+    cache->render_state = data->states;
+}

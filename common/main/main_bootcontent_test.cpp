@@ -14,6 +14,7 @@
 
 #include "common/main/main_bootscreens.h"
 #include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/png/kzpng.h"
 #include "common/media/rawdataresourcehandler.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
@@ -90,8 +91,10 @@ TEST_F(BootContent, LanguagePackageHoldsTheBootTexts) {
 TEST(BootMaterial, SplashMaterialIsCarriedWithItsTextureAndColour) {
     const KZEFFECT_BINDING* material = Main_GetPrimMaterial();
     ASSERT_NE(material, nullptr);
-    EXPECT_EQ(Main_GetPrimMaterial(), material);  // built once
+    EXPECT_EQ(Main_GetPrimMaterial(), material);  // made once
+    KZEffect_CreateDeviceObjects();               // the device's start builds it
     const KZEFFECT* effect = material->effect;
+    ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->name_hash, KZStringCrcConst("Main_PrimMaterial"));
     ASSERT_EQ(effect->slot_count, 1);
     EXPECT_EQ(effect->slots[0].texture_hash, KZStringCrcConst("AlbedoTexture"));
@@ -100,7 +103,7 @@ TEST(BootMaterial, SplashMaterialIsCarriedWithItsTextureAndColour) {
     EXPECT_EQ(diffuse->rows * diffuse->columns, 4);
     // Opaque white until the splash fades it.
     float rgba[4];
-    std::memcpy(rgba, material->block + diffuse->offset, sizeof rgba);
+    std::memcpy(rgba, material->data + diffuse->offset, sizeof rgba);
     EXPECT_EQ(rgba[0] + rgba[1] + rgba[2] + rgba[3], 4.0f);
     ASSERT_EQ(effect->pass_count, 1);
     // The device's shader form: GLSL 4.50 behind the stage header.

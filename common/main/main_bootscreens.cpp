@@ -211,7 +211,7 @@ KZPNG_IMAGE* Main_GetStartupImage() {
 }
 
 KZEFFECT_BINDING* Main_GetPrimMaterial() {
-    static KZEFFECT_BINDING* const material = KZBuiltinEffects_BuildEmbedded(MAIN_PRIM_MATERIAL_PACKAGE);
+    static KZEFFECT_BINDING* const material = KZBuiltinEffects_InitEmbedded(MAIN_PRIM_MATERIAL_PACKAGE);
     return material;
 }
 

@@ -106,7 +106,7 @@ constexpr char MAIN_PRIM_MATERIAL_PACKAGE[] = "Main_PrimMaterial";
 // decoder kept; null when the picture cannot be read.
 KZPNG_IMAGE* Main_GetStartupImage();
 // The splash's material (effect "Main_PrimMaterial": "Diffuse" and the
-// "AlbedoTexture" sampler), built once from the package the program carries;
-// null when that package does not build.
+// "AlbedoTexture" sampler), a binding over the package the program carries,
+// made on the first call; its effect is built when the device starts.
 struct KZEFFECT_BINDING;
 KZEFFECT_BINDING* Main_GetPrimMaterial();

@@ -1,18 +1,16 @@
 #include "kzlibrary/graphics/kzbuiltineffects.h"
 
 #include <cstdio>
-#include <cstring>
 #include <new>
 
-#include "kzlibrary/core/kzresult.h"
-#include "kzlibrary/effect/kzeffect.h"
-#include "kzlibrary/effect/kzeffectpackage.h"
-#include "kzlibrary/graphics/kzdisplaylist_copies.h"
-#include "kzlibrary/graphics/kzformattable.h"
-#include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/core/kzstring.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
+#include "kzlibrary/graphics/kzdisplaylist_copies.h"
+#include "kzlibrary/graphics/kzformattable.h"
+#include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/thread/kzcriticalsection.h"
 #include "kzlibrary/zip/kzembeddedpackage.h"
 
@@ -52,23 +50,16 @@ constexpr const char* kPrimNames[KZBUILTIN_PRIM_EFFECT_COUNT] = {
 
 constexpr int32_t kEffectCount = KZBUILTIN_DISPLAYLIST_EFFECT_COUNT + KZBUILTIN_PRIM_EFFECT_COUNT;
 
-struct BUILT_EFFECT {
-    KZEFFECTPACKAGE package;
-    KZEFFECT_BINDING binding{};
-};
+// Constant-initialised: usable from any static initialiser. The bindings
+// live until the process ends, as draws recorded on any thread point at them.
+KZEFFECT_BINDING g_bindings[kEffectCount];
+bool g_queued[kEffectCount];
 
-// Built effects live until the process ends: draws recorded on any thread
-// may still point at them.
-struct BUILTIN_STATE {
-    BUILT_EFFECT* built[kEffectCount] = {};
-    bool failed[kEffectCount] = {};
-    KZCRITICALSECTION lock;
-    BUILTIN_STATE() { KZCriticalSection_Init(&lock); }
-};
-
-BUILTIN_STATE& State() {
-    static BUILTIN_STATE* state = new BUILTIN_STATE;
-    return *state;
+KZCRITICALSECTION* Lock() {
+    static KZCRITICALSECTION lock;
+    static const int ready = KZCriticalSection_Init(&lock);
+    (void)ready;
+    return &lock;
 }
 
 const char* NameOf(int32_t index) {
@@ -77,41 +68,29 @@ const char* NameOf(int32_t index) {
                                                       : kPrimNames[index - KZBUILTIN_DISPLAYLIST_EFFECT_COUNT];
 }
 
-BUILT_EFFECT* Build(const char* name) {
-    const KZEMBEDDED_PACKAGE* embedded = KZEmbeddedPackage_Find(name);
-    if (!embedded) {
+// False (reported) when the program does not carry the package.
+bool InitFromPackage(KZEFFECT_BINDING* binding, const char* name) {
+    const KZEMBEDDED_PACKAGE* package = KZEmbeddedPackage_Find(name);
+    if (!package) {
         std::fprintf(stderr, "built-in effect %s: not carried by this program\n", name);
-        return nullptr;
+        return false;
     }
-    auto* built = new (std::nothrow) BUILT_EFFECT;
-    if (!built) return nullptr;
-    const KZRESULT loaded = built->package.Load(embedded->data, embedded->size);
-    const JSON_VALUE_NODE* description = built->package.GetDescription();
-    KZEFFECT* effects[1] = {&built->package.effect};
-    const KZEFFECT_LIST list{effects, 1, &description};
-    if (loaded != KZRESULT_SUCCESS ||
-        !KZEffectBinding_InitFromDescription(&built->binding, description, nullptr, &list)) {
-        std::fprintf(stderr, "built-in effect %s: its package does not build (0x%08x)\n", name, loaded);
-        delete built;
-        return nullptr;
-    }
-    return built;
+    KZEffectBinding_Init(binding, package->data, package->size, package->source_hash, package->line);
+    return true;
 }
 
-BUILT_EFFECT* Get(int32_t index) {
-    const char* name = NameOf(index);
-    if (!name) return nullptr;
-    BUILTIN_STATE& state = State();
-    KZSCOPEDLOCK hold(&state.lock);
-    if (!state.built[index] && !state.failed[index]) {
-        state.built[index] = Build(name);
-        // A broken package is not tried (and reported) again.
-        state.failed[index] = state.built[index] == nullptr;
-    }
-    return state.built[index];
+void Queue(int32_t index) {
+    if (g_queued[index]) return;
+    g_queued[index] = true;
+    InitFromPackage(&g_bindings[index], NameOf(index));
 }
 
-KZEFFECT_BINDING* BindingOf(BUILT_EFFECT* built) { return built ? &built->binding : nullptr; }
+KZEFFECT_BINDING* Get(int32_t index) {
+    if (!NameOf(index)) return nullptr;
+    KZSCOPEDLOCK hold(Lock());
+    Queue(index);
+    return g_bindings[index].effect ? &g_bindings[index] : nullptr;
+}
 
 }  // namespace
 
@@ -123,36 +102,26 @@ const char* KZBuiltinEffects_GetPrimName(int32_t binding) {
     return binding >= 0 && binding < KZBUILTIN_PRIM_EFFECT_COUNT ? kPrimNames[binding] : nullptr;
 }
 
+void KZBuiltinEffects_InitAll() {
+    KZSCOPEDLOCK hold(Lock());
+    for (int32_t i = 0; i < kEffectCount; ++i) Queue(i);
+}
+
 KZEFFECT_BINDING* KZBuiltinEffects_GetDisplayListBinding(int32_t effect) {
     if (effect < 0 || effect >= KZBUILTIN_DISPLAYLIST_EFFECT_COUNT) return nullptr;
-    return BindingOf(Get(effect));
+    return Get(effect);
 }
 
 KZEFFECT_BINDING* KZBuiltinEffects_GetPrimBinding(int32_t binding) {
     if (binding < 0 || binding >= KZBUILTIN_PRIM_EFFECT_COUNT) return nullptr;
-    return BindingOf(Get(KZBUILTIN_DISPLAYLIST_EFFECT_COUNT + binding));
+    return Get(KZBUILTIN_DISPLAYLIST_EFFECT_COUNT + binding);
 }
 
-KZEFFECTPACKAGE* KZBuiltinEffects_GetPackage(const char* name) {
-    for (int32_t i = 0; name && i < kEffectCount; ++i)
-        if (std::strcmp(NameOf(i), name) == 0) {
-            BUILT_EFFECT* built = Get(i);
-            return built ? &built->package : nullptr;
-        }
-    return nullptr;
-}
-
-bool KZBuiltinEffects_SelectTechnique(KZEFFECT_BINDING* binding, string_crc technique) {
-    const KZEFFECT* effect = binding && binding->block ? binding->effect : nullptr;
-    int32_t chosen = -1;
-    for (int32_t t = 0; effect && t < effect->technique_count; ++t)
-        if (effect->techniques[t].name_hash == technique) chosen = t;
-    if (chosen < 0) return false;
-    for (int32_t t = 0; t < effect->technique_count; ++t) {
-        const int32_t word = t == chosen ? -1 : 0;
-        std::memcpy(binding->block + effect->technique_words_offset + 4 * t, &word, 4);
-    }
-    return true;
+KZEFFECT_BINDING* KZBuiltinEffects_InitEmbedded(const char* package_name) {
+    if (!package_name || !KZEmbeddedPackage_Find(package_name)) return nullptr;
+    auto* binding = new (std::nothrow) KZEFFECT_BINDING{};
+    if (binding) InitFromPackage(binding, package_name);
+    return binding;
 }
 
 KZEFFECT_BINDING* KZTexture_GetResolveEffect(const KZTEXTURE* texture) {
@@ -163,24 +132,13 @@ KZEFFECT_BINDING* KZTexture_GetResolveEffect(const KZTEXTURE* texture) {
     KZEFFECT_BINDING* binding = KZBuiltinEffects_GetDisplayListBinding(effect);
     const uint32_t format = static_cast<uint32_t>(texture->format);
     const bool srgb = KZFormat_GetSrgb(format) == format && KZFormat_GetLinear(format) != format;
-    if (binding) KZBuiltinEffects_SelectTechnique(binding, KZStringCrcConst(srgb ? "Srgb" : "Linear"));
+    if (binding) KZEffectBinding_SelectTechnique(binding, KZStringCrcConst(srgb ? "Srgb" : "Linear"));
     return binding;
 }
 
 KZEFFECT_BINDING* KZBuiltinEffects_GetCompressEffect(uint32_t destination_format, bool high_quality) {
     const char* technique = KZTexture_GetCompressionTechnique(destination_format, high_quality);
     KZEFFECT_BINDING* binding = technique ? KZBuiltinEffects_GetDisplayListBinding(KZBUILTIN_COMPRESS) : nullptr;
-    if (!binding || !KZBuiltinEffects_SelectTechnique(binding, KZString_CrcNarrow(technique, KZSTRING_WHOLE_TEXT)))
-        return nullptr;
+    if (binding) KZEffectBinding_SelectTechnique(binding, KZString_CrcNarrow(technique, KZSTRING_WHOLE_TEXT));
     return binding;
-}
-
-KZEFFECT_BINDING* KZBuiltinEffects_BuildEmbedded(const char* package_name) {
-    return package_name ? BindingOf(Build(package_name)) : nullptr;
-}
-
-int32_t KZBuiltinEffects_BuildAll() {
-    int32_t failed = 0;
-    for (int32_t i = 0; i < kEffectCount; ++i) failed += Get(i) == nullptr;
-    return failed;
 }

@@ -10,7 +10,6 @@
 #include "kzlibrary/core/kztypes.h"
 
 struct KZEFFECT_BINDING;
-class KZEFFECTPACKAGE;
 class KZTEXTURE;
 
 enum KZBUILTIN_DISPLAYLIST_EFFECT : int32_t
@@ -46,23 +45,19 @@ constexpr int32_t KZBUILTIN_PRIM_EFFECT_COUNT = 16;
 const char* KZBuiltinEffects_GetDisplayListName(int32_t effect);
 const char* KZBuiltinEffects_GetPrimName(int32_t binding);
 
-// The binding of an effect, built on first use; null when the package is
-// missing or does not build (reported once) or the number is out of range.
+// Queues every built-in binding with its package (KZEffectBinding_Init); the
+// effects are built when the device starts. Once per process; the screen
+// calls it before it starts the device, when every package has registered.
+void KZBuiltinEffects_InitAll();
+// The binding of an effect (queued on first use when InitAll has not run);
+// null while its effect is not built (before the device started, or when the
+// package is missing or broken) or for a number out of range.
 KZEFFECT_BINDING* KZBuiltinEffects_GetDisplayListBinding(int32_t effect);
 KZEFFECT_BINDING* KZBuiltinEffects_GetPrimBinding(int32_t binding);
-// The package behind a built binding (its effect and shader files), or null.
-KZEFFECTPACKAGE* KZBuiltinEffects_GetPackage(const char* name);
-
-// Builds the binding of any embedded effect package (kept until the process
-// ends); null, reported, when the package is missing or does not build.
-KZEFFECT_BINDING* KZBuiltinEffects_BuildEmbedded(const char* package_name);
-
-// Writes float elements of a parameter of the binding's block in row order;
-// false when the effect has no such parameter (nothing written).
-bool KZBuiltinEffects_SetFloats(KZEFFECT_BINDING* binding, string_crc name, const float* values, uint32_t count);
-// Makes the technique the one that draws (the others draw nothing); false,
-// changing nothing, when the effect has no such technique.
-bool KZBuiltinEffects_SelectTechnique(KZEFFECT_BINDING* binding, string_crc technique);
+// A binding of its own over any embedded effect package, kept until the
+// process ends (built when the device starts); null when the program does
+// not carry the package.
+KZEFFECT_BINDING* KZBuiltinEffects_InitEmbedded(const char* package_name);
 
 // The shared resolve effect for a texture of 2, 4 or 8 samples, set to its
 // technique "Srgb" for an sRGB format and "Linear" otherwise; null for other
@@ -71,7 +66,3 @@ KZEFFECT_BINDING* KZTexture_GetResolveEffect(const KZTEXTURE* texture);
 // The compression effect set to the technique of a destination format (see
 // KZTexture_GetCompressionTechnique); null for formats that are not compressed.
 KZEFFECT_BINDING* KZBuiltinEffects_GetCompressEffect(uint32_t destination_format, bool high_quality);
-
-// Builds every built-in effect now (when the device is ready, so the first
-// frame does not pay for it); the number that failed.
-int32_t KZBuiltinEffects_BuildAll();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kzlibrary/effect/kzeffect.h"
-#include "kzlibrary/effect/kzeffectpackage.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzbuiltineffects.h"
 #include "platform/rhi/plat_rhi.h"
 #include "platform/rhi/plat_rhi_gl.h"
@@ -23,14 +23,15 @@ protected:
         // checker to stop when the process ends.
         setenv("LP_NUM_THREADS", "0", 0);
         HeadlessGlDeviceTest::SetUp();
+        KZBuiltinEffects_InitAll();
+        KZEffect_CreateDeviceObjects();
     }
     // Compiles every stage of every pass; the failures, one line each.
-    std::string CompileAll(const char* name) {
+    std::string CompileAll(const char* name, const KZEFFECT_BINDING* binding) {
         std::string failures;
-        KZEFFECTPACKAGE* package = KZBuiltinEffects_GetPackage(name);
-        if (!package) return std::string(name) + ": no package\n";
-        for (int32_t p = 0; p < package->effect.pass_count; ++p) {
-            const KZEFFECT_PASS& pass = package->effect.passes[p];
+        if (!binding) return std::string(name) + ": not built\n";
+        for (int32_t p = 0; p < binding->effect->pass_count; ++p) {
+            const KZEFFECT_PASS& pass = binding->effect->passes[p];
             for (uint32_t stage = 0; stage < KZEFFECT_STAGE_COUNT; ++stage) {
                 if (!(pass.stage_mask & (1u << stage))) continue;
                 const KZEFFECT_SHADER& shader = pass.stages[stage];
@@ -50,9 +51,9 @@ protected:
 
 TEST_F(BuiltinEffectsOnGl, EveryStageOfEveryEffectCompiles) {
     for (int32_t i = 0; i < KZBUILTIN_DISPLAYLIST_EFFECT_COUNT; ++i)
-        EXPECT_EQ(CompileAll(KZBuiltinEffects_GetDisplayListName(i)), "");
+        EXPECT_EQ(CompileAll(KZBuiltinEffects_GetDisplayListName(i), KZBuiltinEffects_GetDisplayListBinding(i)), "");
     for (int32_t i = 0; i < KZBUILTIN_PRIM_EFFECT_COUNT; ++i)
-        EXPECT_EQ(CompileAll(KZBuiltinEffects_GetPrimName(i)), "");
+        EXPECT_EQ(CompileAll(KZBuiltinEffects_GetPrimName(i), KZBuiltinEffects_GetPrimBinding(i)), "");
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kzlibrary/effect/kzeffect.h"
-#include "kzlibrary/effect/kzeffectpackage.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzbuiltineffects.h"
 #include "platform/rhi/plat_rhi_gl_test_fixture.h"
 
@@ -30,6 +30,8 @@ protected:
         setenv("LP_NUM_THREADS", "0", 0);
         GlDeviceTest::SetUp();
         if (HasFatalFailure()) return;
+        KZBuiltinEffects_InitAll();
+        KZEffect_CreateDeviceObjects();
         target_ = Texture(kSize, kSize, rhi::kRgba8, rhi::kBindRenderTarget | rhi::kBindShaderResource);
         ASSERT_EQ(device_->CreateRenderTargetView(target_, nullptr, &target_view_), rhi::Status::kOk);
         const float black[4] = {0, 0, 0, 1};
@@ -61,18 +63,18 @@ protected:
         Ctx().RSSetViewports(1, &viewport);
     }
     // The stage's shader of an effect's first pass (of the technique).
-    rhi::Shader StageOf(const char* effect, uint32_t stage, int32_t technique = 0) {
-        KZEFFECTPACKAGE* package = KZBuiltinEffects_GetPackage(effect);
-        EXPECT_NE(package, nullptr) << effect;
-        if (!package) return rhi::Shader::kNull;
-        const KZEFFECT_SHADER& code = package->effect.techniques[technique].passes[0].stages[stage];
+    rhi::Shader StageOf(int32_t effect, uint32_t stage, int32_t technique = 0) {
+        const KZEFFECT_BINDING* binding = KZBuiltinEffects_GetDisplayListBinding(effect);
+        EXPECT_NE(binding, nullptr) << effect;
+        if (!binding) return rhi::Shader::kNull;
+        const KZEFFECT_SHADER& code = binding->effect->techniques[technique].passes[0].stages[stage];
         rhi::Shader shader = rhi::Shader::kNull;
         EXPECT_EQ(device_->CreateShader(static_cast<rhi::Stage>(stage), code.code, code.code_size, &shader),
                   rhi::Status::kOk)
             << effect << rhi::GlShaderLog(device_.get());
         return Keep(shader);
     }
-    void UseEffect(const char* vertex_effect, const char* pixel_effect) {
+    void UseEffect(int32_t vertex_effect, int32_t pixel_effect) {
         Ctx().SetShader(rhi::kStageVertex, StageOf(vertex_effect, rhi::kStageVertex));
         Ctx().SetShader(rhi::kStagePixel, StageOf(pixel_effect, rhi::kStagePixel));
     }
@@ -131,7 +133,7 @@ TEST_F(BuiltinEffectPixels, DepthClearWritesItsDepthInsideTheViewportOnly) {
     Ctx().ClearDepthStencilView(depth_view, rhi::kClearDepth, 1.0f, 0);
 
     Bind(target_view_, depth_view, {0, 0, kSize / 2.0f, float(kSize), 0, 1});
-    UseEffect("KZDisplayList_Clear", "KZDisplayList_Clear");
+    UseEffect(KZBUILTIN_CLEAR, KZBUILTIN_CLEAR);
     SetDepthState(kAlways, 1);
     SetColourWrites(0);  // the pass writes no colour
     const float clear_depth[4] = {0.25f, 0, 0, 0};
@@ -141,7 +143,7 @@ TEST_F(BuiltinEffectPixels, DepthClearWritesItsDepthInsideTheViewportOnly) {
     // The clear's vertices at depth 0.5 with the colour pixel shader: the
     // colour is the same constant, (0.5, 0, 0, 1).
     Bind(target_view_, depth_view, {0, 0, float(kSize), float(kSize), 0, 1});
-    UseEffect("KZDisplayList_Clear", "KZDisplayList_ClearColor");
+    UseEffect(KZBUILTIN_CLEAR, KZBUILTIN_CLEAR_COLOR);
     SetDepthState(kLess, 0);
     SetColourWrites(0x0F);
     const float probe[4] = {0.5f, 0, 0, 1};
@@ -169,7 +171,7 @@ TEST_F(BuiltinEffectPixels, CopyReadsFromTheSourceOffsetIntoTheDestinationBox) {
     const rhi::SubresourceData initial{source.data(), kSize * 4, 0};
     SetSource(Keep(Texture(kSize, kSize, rhi::kRgba8, rhi::kBindShaderResource, &initial)));
     Bind(target_view_, rhi::DepthStencilView::kNull, {2, 2, 4, 4, 0, 1});
-    UseEffect("KZDisplayList_Copy", "KZDisplayList_Copy");
+    UseEffect(KZBUILTIN_COPY, KZBUILTIN_COPY);
     const float offset[8] = {1, 3, 2, 2, 0, 0, 0, 0};
     SetParameters(offset, sizeof offset);
     Ctx().Draw(3, 0);
@@ -203,8 +205,8 @@ TEST_F(BuiltinEffectPixels, ResolveAveragesTheSamplesOfEveryPixel) {
     for (int32_t technique : {0, 1}) {
         Bind(target_view_, rhi::DepthStencilView::kNull, {0, 0, float(kSize), float(kSize), 0, 1});
         SetSource(multisampled);
-        Ctx().SetShader(rhi::kStageVertex, StageOf("KZDisplayList_Resolve4", rhi::kStageVertex, technique));
-        Ctx().SetShader(rhi::kStagePixel, StageOf("KZDisplayList_Resolve4", rhi::kStagePixel, technique));
+        Ctx().SetShader(rhi::kStageVertex, StageOf(KZBUILTIN_RESOLVE_4, rhi::kStageVertex, technique));
+        Ctx().SetShader(rhi::kStagePixel, StageOf(KZBUILTIN_RESOLVE_4, rhi::kStagePixel, technique));
         const float offset[8] = {};
         SetParameters(offset, sizeof offset);
         Ctx().Draw(3, 0);
@@ -230,7 +232,7 @@ TEST_F(BuiltinEffectPixels, MipLevelIsTheMeanOfEachTwoByTwoBlock) {
     const rhi::SubresourceData initial{level.data(), 4 * 4, 0};
     SetSource(Keep(Texture(4, 4, rhi::kRgba8, rhi::kBindShaderResource, &initial)));
     Bind(target_view_, rhi::DepthStencilView::kNull, {0, 0, 2, 2, 0, 1});
-    UseEffect("KZDisplayList_MipChainDraw", "KZDisplayList_MipChainDraw");
+    UseEffect(KZBUILTIN_MIP_CHAIN_DRAW, KZBUILTIN_MIP_CHAIN_DRAW);
     Ctx().Draw(3, 0);
     const std::vector<uint8_t> pixels = ReadBack(target_);
     for (uint32_t y = 0; y < 2; ++y)

@@ -8,7 +8,7 @@
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffect.h"
-#include "kzlibrary/effect/kzeffectpackage.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdrawprim.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/zip/kzembeddedpackage.h"
@@ -24,19 +24,36 @@ std::vector<const char*> AllNames() {
     return names;
 }
 
-TEST(BuiltinEffects, EveryPackageIsCarriedAndBuildsWithCodeForEveryStage) {
-    EXPECT_EQ(KZBuiltinEffects_BuildAll(), 0);
+// The bindings are queued before the device starts and built when it does.
+class BuiltinEffects : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        KZBuiltinEffects_InitAll();
+        KZEffect_CreateDeviceObjects();
+    }
+};
+
+KZEFFECT_BINDING* BindingNamed(const char* name) {
+    for (int32_t i = 0; i < KZBUILTIN_DISPLAYLIST_EFFECT_COUNT; ++i)
+        if (std::strcmp(KZBuiltinEffects_GetDisplayListName(i), name) == 0) return KZBuiltinEffects_GetDisplayListBinding(i);
+    for (int32_t i = 0; i < KZBUILTIN_PRIM_EFFECT_COUNT; ++i)
+        if (std::strcmp(KZBuiltinEffects_GetPrimName(i), name) == 0) return KZBuiltinEffects_GetPrimBinding(i);
+    return nullptr;
+}
+
+TEST_F(BuiltinEffects, EveryPackageIsCarriedAndBuildsWithCodeForEveryStage) {
     for (const char* name : AllNames()) {
         ASSERT_NE(name, nullptr);
         const KZEMBEDDED_PACKAGE* embedded = KZEmbeddedPackage_Find(name);
         ASSERT_NE(embedded, nullptr) << name;
         EXPECT_GT(embedded->size, 22u) << name;
-        KZEFFECTPACKAGE* package = KZBuiltinEffects_GetPackage(name);
-        ASSERT_NE(package, nullptr) << name;
-        EXPECT_EQ(package->effect.name_hash, H(name));
-        ASSERT_GT(package->effect.pass_count, 0) << name;
-        for (int32_t p = 0; p < package->effect.pass_count; ++p) {
-            const KZEFFECT_PASS& pass = package->effect.passes[p];
+        const KZEFFECT_BINDING* binding = BindingNamed(name);
+        ASSERT_NE(binding, nullptr) << name;
+        const KZEFFECT* effect = binding->effect;
+        EXPECT_EQ(effect->name_hash, H(name));
+        ASSERT_GT(effect->pass_count, 0) << name;
+        for (int32_t p = 0; p < effect->pass_count; ++p) {
+            const KZEFFECT_PASS& pass = effect->passes[p];
             // Either a draw (vertex and pixel stages) or a dispatch.
             EXPECT_TRUE(pass.stage_mask == 0x11 || pass.stage_mask == 0x20) << name << " " << int(pass.stage_mask);
             for (int stage = 0; stage < KZEFFECT_STAGE_COUNT; ++stage) {
@@ -47,14 +64,14 @@ TEST(BuiltinEffects, EveryPackageIsCarriedAndBuildsWithCodeForEveryStage) {
     }
 }
 
-TEST(BuiltinEffects, OutOfRangeNumbersHaveNoEffect) {
+TEST_F(BuiltinEffects, OutOfRangeNumbersHaveNoEffect) {
     EXPECT_EQ(KZBuiltinEffects_GetDisplayListName(-1), nullptr);
     EXPECT_EQ(KZBuiltinEffects_GetDisplayListName(KZBUILTIN_DISPLAYLIST_EFFECT_COUNT), nullptr);
     EXPECT_EQ(KZBuiltinEffects_GetPrimName(KZBUILTIN_PRIM_EFFECT_COUNT), nullptr);
     EXPECT_EQ(KZBuiltinEffects_GetDisplayListBinding(KZBUILTIN_DISPLAYLIST_EFFECT_COUNT), nullptr);
     EXPECT_EQ(KZBuiltinEffects_GetPrimBinding(-1), nullptr);
-    EXPECT_EQ(KZBuiltinEffects_GetPackage("KZPrim_NoSuchEffect"), nullptr);
-    EXPECT_EQ(KZBuiltinEffects_GetPackage(nullptr), nullptr);
+    EXPECT_EQ(KZBuiltinEffects_InitEmbedded("KZPrim_NoSuchEffect"), nullptr);
+    EXPECT_EQ(KZBuiltinEffects_InitEmbedded(nullptr), nullptr);
 }
 
 bool HasParameter(const KZEFFECT* effect, const char* name) { return effect->FindParameter(H(name)) != nullptr; }
@@ -70,7 +87,7 @@ bool HasSlot(const KZEFFECT* effect, const char* name) {
 }
 
 // The names the display-list code sets on these effects.
-TEST(BuiltinEffects, DisplayListEffectsOfferTheirParametersAndTechniques) {
+TEST_F(BuiltinEffects, DisplayListEffectsOfferTheirParametersAndTechniques) {
     const KZEFFECT* clear = KZBuiltinEffects_GetDisplayListBinding(KZBUILTIN_CLEAR)->effect;
     EXPECT_TRUE(HasParameter(clear, "Depth"));
     for (int32_t resolve : {KZBUILTIN_RESOLVE_2, KZBUILTIN_RESOLVE_4, KZBUILTIN_RESOLVE_8}) {
@@ -93,7 +110,7 @@ TEST(BuiltinEffects, DisplayListEffectsOfferTheirParametersAndTechniques) {
         EXPECT_TRUE(HasTechnique(compress, technique)) << technique;
 }
 
-TEST(BuiltinEffects, PrimitiveEffectsTakeTheMaterialParameters) {
+TEST_F(BuiltinEffects, PrimitiveEffectsTakeTheMaterialParameters) {
     for (int32_t i = 0; i < KZBUILTIN_PRIM_EFFECT_COUNT; ++i) {
         const KZEFFECT_BINDING* binding = KZBuiltinEffects_GetPrimBinding(i);
         ASSERT_NE(binding, nullptr) << i;
@@ -102,7 +119,7 @@ TEST(BuiltinEffects, PrimitiveEffectsTakeTheMaterialParameters) {
         // Diffuse starts white, so an untouched material leaves colours alone.
         const KZEFFECT_PARAMETER* diffuse = binding->effect->FindParameter(H("Diffuse"));
         float rgba[4];
-        std::memcpy(rgba, binding->block + diffuse->offset, sizeof rgba);
+        std::memcpy(rgba, binding->data + diffuse->offset, sizeof rgba);
         EXPECT_EQ(rgba[0] + rgba[1] + rgba[2] + rgba[3], 4.0f) << i;
     }
     for (int32_t matrix : {0, 15})
@@ -130,7 +147,7 @@ namespace {
 float FloatOf(const KZEFFECT_BINDING* binding, const char* name, uint32_t element = 0) {
     const KZEFFECT_PARAMETER* parameter = binding->effect->FindParameter(H(name));
     float value = 0;
-    std::memcpy(&value, binding->block + parameter->offset + 4 * element, 4);
+    std::memcpy(&value, binding->data + parameter->offset + 4 * element, 4);
     return value;
 }
 
@@ -138,7 +155,7 @@ int32_t TechniqueWord(const KZEFFECT_BINDING* binding, const char* name) {
     for (int32_t t = 0; t < binding->effect->technique_count; ++t)
         if (binding->effect->techniques[t].name_hash == H(name)) {
             int32_t word;
-            std::memcpy(&word, binding->block + binding->effect->technique_words_offset + 4 * t, 4);
+            std::memcpy(&word, binding->data + binding->effect->techniques[t].enable_offset, 4);
             return word;
         }
     return 1;
@@ -153,7 +170,7 @@ void Shape(KZTEXTURE* texture, int32_t format, uint32_t kind, uint32_t samples, 
 }
 
 // The effect a material chooses reads its texture as the texture is shaped.
-TEST(PrimMaterialEffect, TheChosenEffectSamplesTheTextureItsShapeNeeds) {
+TEST_F(BuiltinEffects, PrimMaterialTheChosenEffectSamplesTheTextureItsShapeNeeds) {
     struct Case {
         uint32_t kind, samples;
         uint8_t array_size;
@@ -185,7 +202,7 @@ TEST(PrimMaterialEffect, TheChosenEffectSamplesTheTextureItsShapeNeeds) {
     EXPECT_EQ(untextured.GetEffect(1), KZBuiltinEffects_GetPrimBinding(8));
 }
 
-TEST(PrimMaterialEffect, ApplyGivesTheMaterialsColoursBlendingAndPasses) {
+TEST_F(BuiltinEffects, PrimMaterialApplyGivesTheMaterialsColoursBlendingAndPasses) {
     KZTEXTURE texture;
         Shape(&texture, 28, KZTEXTURE_KIND_2D, 1);
     PRIM_MATERIAL material{};
@@ -205,20 +222,21 @@ TEST(PrimMaterialEffect, ApplyGivesTheMaterialsColoursBlendingAndPasses) {
         EXPECT_EQ(FloatOf(binding, "Diffuse", i), diffuse[i]);
         EXPECT_EQ(FloatOf(binding, "ColorOffset", i), offset[i]);
     }
-    EXPECT_EQ(binding->enable_mask, -1);
-    const KZEFFECT_PASS_STATE_BLOCK* states = KZEffectBinding_GetPassStates(binding, &binding->effect->passes[0]);
+    EXPECT_EQ(binding->technique_mask, -1);
+    EXPECT_EQ(KZEffectBinding_GetSamplerBlock(binding, 0)->texture, &texture);
+    const KZEFFECT_PASS_DATA* states = KZEffectBinding_GetPassStates(binding, &binding->effect->passes[0]);
     EXPECT_EQ(states->states[0], 0u) << "one, zero, add draws without blending";
     EXPECT_EQ(KZEffectBinding_GetSamplerBlock(binding, 0)->states[0], 3u);
 
     material.flags = 0;
     material.source_blend = 5;
     material.GetEffect(1);
-    EXPECT_EQ(binding->enable_mask, 0) << "a material without its pass flag draws in no pass";
+    EXPECT_EQ(binding->technique_mask, 0) << "a material without its pass flag draws in no pass";
     EXPECT_EQ(states->states[0], 1u);
     EXPECT_EQ(states->states[56], 5u);
 }
 
-TEST(PrimMaterialEffect, ColourMatrixRowsMultiplierAndOffsetAreSet) {
+TEST_F(BuiltinEffects, PrimMaterialColourMatrixRowsMultiplierAndOffsetAreSet) {
     KZTEXTURE texture;
         Shape(&texture, 28, KZTEXTURE_KIND_2D, 1);
     PRIM_MATERIAL material{};
@@ -238,7 +256,7 @@ TEST(PrimMaterialEffect, ColourMatrixRowsMultiplierAndOffsetAreSet) {
     for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(FloatOf(binding, "ColorMatrix", i), i % 5 == 0 ? 1.0f : 0.0f) << i;
 }
 
-TEST(ResolveEffect, SampleCountChoosesTheEffectAndTheFormatItsTechnique) {
+TEST_F(BuiltinEffects, ResolveSampleCountChoosesTheEffectAndTheFormatItsTechnique) {
     struct Case {
         int32_t format;
         uint32_t samples;
@@ -264,7 +282,7 @@ TEST(ResolveEffect, SampleCountChoosesTheEffectAndTheFormatItsTechnique) {
     EXPECT_EQ(KZTexture_GetResolveEffect(nullptr), nullptr);
 }
 
-TEST(CompressEffect, TheDestinationFormatSelectsTheTechnique) {
+TEST_F(BuiltinEffects, CompressTheDestinationFormatSelectsTheTechnique) {
     const KZEFFECT_BINDING* bc1 = KZBuiltinEffects_GetCompressEffect(71, true);
     ASSERT_NE(bc1, nullptr);
     EXPECT_EQ(TechniqueWord(bc1, "BC1_HQ"), -1);

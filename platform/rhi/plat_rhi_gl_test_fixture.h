@@ -33,9 +33,18 @@ protected:
         ASSERT_EQ(CreateDevice(Backend::kOpenGL, DeviceOptions{}, &device_), Status::kOk);
     }
     void TearDown() override {
+        for (uint32_t object : kept_) device_->Release(object);
         device_.reset();
         if (context_) context_->ReleaseCurrent();
     }
+
+    // Objects released when the test ends.
+    template <class Handle>
+    Handle Keep(Handle handle) {
+        kept_.push_back(HandleValue(handle));
+        return handle;
+    }
+    Context& Ctx() { return device_->GetImmediateContext(); }
 
     Resource Texture(uint32_t width, uint32_t height, uint32_t format, uint32_t bind,
                      const SubresourceData* initial = nullptr, uint32_t mips = 1) {
@@ -81,6 +90,7 @@ protected:
 
     std::unique_ptr<gl::Context> context_;
     std::unique_ptr<Device> device_;
+    std::vector<uint32_t> kept_;
 };
 
 }  // namespace plat::rhi

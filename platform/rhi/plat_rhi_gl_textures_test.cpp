@@ -44,16 +44,6 @@ uint32_t Slices(const TextureDesc& desc) { return desc.dimension == kDimensionTe
 
 class GlTextureKindsTest : public GlDeviceTest {
 protected:
-    void TearDown() override {
-        for (uint32_t object : objects_) device_->Release(object);
-        GlDeviceTest::TearDown();
-    }
-    template <class Handle>
-    Handle Keep(Handle handle) {
-        objects_.push_back(HandleValue(handle));
-        return handle;
-    }
-    Context& Ctx() { return device_->GetImmediateContext(); }
 
     Resource Make(const TextureDesc& desc, const SubresourceData* initial = nullptr) {
         Resource texture = Resource::kNull;
@@ -111,8 +101,6 @@ protected:
         DrawFullScreen(Keep(target_view), pixel_shader);
         return FirstTexel(target, 0);
     }
-
-    std::vector<uint32_t> objects_;
 };
 
 // Every sub-resource of every kind goes up and comes back unchanged, each with

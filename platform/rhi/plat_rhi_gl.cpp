@@ -273,7 +273,8 @@ bool ValidShape(const TextureDesc& d, GLenum target) {
         if (d.dimension != kDimensionTexture2D || d.array_size % 6 != 0 || d.width != d.height || d.sample_count > 1)
             return false;
     }
-    return d.sample_count >= 1;
+    // One quality level per supported count, as the device reports them.
+    return d.sample_count >= 1 && d.sample_quality == 0;
 }
 
 uint32_t FullChain(const TextureDesc& d) {
@@ -560,6 +561,10 @@ public:
     void RSSetViewports(uint32_t count, const Viewport* viewports) override;
     void RSSetScissorRects(uint32_t count, const Rect* rects) override;
     void OMSetRenderTargets(uint32_t count, const RenderTargetView* views, DepthStencilView depth) override;
+    void OMSetRenderTargetsAndUnorderedAccessViews(uint32_t count, const RenderTargetView* views,
+                                                   DepthStencilView depth, uint32_t first_view, uint32_t view_count,
+                                                   const UnorderedAccessView* unordered,
+                                                   const uint32_t* initial_counts) override;
     void OMSetBlendState(BlendState state, const float* blend_factor, uint32_t sample_mask) override;
     void OMSetDepthStencilState(DepthStencilState state, uint32_t stencil_ref) override;
     void Draw(uint32_t vertex_count, uint32_t start_vertex) override {
@@ -617,6 +622,9 @@ private:
     // (no context, or a topology GL does not have).
     bool PrepareDraw(GLenum* mode);
     bool IndexType(GLenum* type, uint32_t* bytes) const;
+    // Writes of the draw stages through unordered views are seen by what
+    // follows, as compute's are.
+    void AfterDraw();
     void BindUnorderedViews(uint32_t base, uint32_t start_slot, uint32_t count, const UnorderedAccessView* views,
                             const uint32_t* initial_counts);
     void ClearUnorderedView(UnorderedAccessView view, const void* values, bool floats);
@@ -645,6 +653,7 @@ private:
     uint32_t colour_count_ = 0;
     uint32_t depth_view_ = 0;
     bool warned_stream_output_ = false;
+    bool draws_write_views_ = false;  // the draw stages have unordered views bound
 };
 
 class GlDevice final : public Device {
@@ -1720,7 +1729,25 @@ void GlContext::RSSetScissorRects(uint32_t count, const Rect* rects) {
     }
 }
 
+// Targets and unordered views share the output slots: setting targets alone
+// leaves no unordered view to the draw stages.
+void GlContext::OMSetRenderTargetsAndUnorderedAccessViews(uint32_t count, const RenderTargetView* views,
+                                                          DepthStencilView depth, uint32_t first_view,
+                                                          uint32_t view_count, const UnorderedAccessView* unordered,
+                                                          const uint32_t* initial_counts) {
+    OMSetRenderTargets(count, views, depth);
+    if (first_view >= kUnorderedAccessSlots || !unordered) return;
+    view_count = std::min(view_count, kUnorderedAccessSlots - first_view);
+    BindUnorderedViews(0, first_view, view_count, unordered, initial_counts);
+    draws_write_views_ = view_count > 0;
+}
+
 void GlContext::OMSetRenderTargets(uint32_t count, const RenderTargetView* views, DepthStencilView depth) {
+    if (draws_write_views_) {
+        const UnorderedAccessView none[kUnorderedAccessSlots] = {};
+        BindUnorderedViews(0, 0, kUnorderedAccessSlots, none, nullptr);
+        draws_write_views_ = false;
+    }
     colour_count_ = std::min(count, kRenderTargetSlots);
     for (uint32_t i = 0; i < kRenderTargetSlots; ++i) {
         colour_views_[i] = views && i < colour_count_ ? HandleValue(views[i]) : 0;
@@ -1911,12 +1938,17 @@ bool GlContext::IndexType(GLenum* type, uint32_t* bytes) const {
     return false;
 }
 
+void GlContext::AfterDraw() {
+    if (draws_write_views_) device_->Api().glMemoryBarrier(GL_ALL_BARRIER_BITS);
+}
+
 void GlContext::DrawInstanced(uint32_t vertex_count, uint32_t instance_count, uint32_t start_vertex,
                               uint32_t start_instance) {
     GLenum mode = 0;
     if (!vertex_count || !instance_count || !PrepareDraw(&mode)) return;
     device_->Api().glDrawArraysInstancedBaseInstance(mode, GLint(start_vertex), GLsizei(vertex_count),
                                                      GLsizei(instance_count), start_instance);
+    AfterDraw();
 }
 
 void GlContext::DrawIndexedInstanced(uint32_t index_count, uint32_t instance_count, uint32_t start_index,
@@ -1928,6 +1960,7 @@ void GlContext::DrawIndexedInstanced(uint32_t index_count, uint32_t instance_cou
     device_->Api().glDrawElementsInstancedBaseVertexBaseInstance(
         mode, GLsizei(index_count), type, reinterpret_cast<const void*>(offset), GLsizei(instance_count), base_vertex,
         start_instance);
+    AfterDraw();
 }
 
 // The argument records of indirect draws have the same words in GL.
@@ -1938,6 +1971,7 @@ void GlContext::DrawInstancedIndirect(Resource args, uint32_t offset) {
     device_->Api().glBindBuffer(GL_DRAW_INDIRECT_BUFFER, buffer);
     device_->Api().glDrawArraysIndirect(mode, reinterpret_cast<const void*>(uintptr_t(offset)));
     device_->Api().glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
+    AfterDraw();
 }
 
 void GlContext::DrawIndexedInstancedIndirect(Resource args, uint32_t offset) {
@@ -1948,6 +1982,7 @@ void GlContext::DrawIndexedInstancedIndirect(Resource args, uint32_t offset) {
     device_->Api().glBindBuffer(GL_DRAW_INDIRECT_BUFFER, buffer);
     device_->Api().glDrawElementsIndirect(mode, type, reinterpret_cast<const void*>(uintptr_t(offset)));
     device_->Api().glBindBuffer(GL_DRAW_INDIRECT_BUFFER, 0);
+    AfterDraw();
 }
 
 // What compute writes through unordered views is seen by every later use, as

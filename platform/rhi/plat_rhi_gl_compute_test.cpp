@@ -167,6 +167,48 @@ void main() { words[gl_GlobalInvocationID.x] = 40u + gl_GlobalInvocationID.x; }
     EXPECT_EQ(Words(staging, 4), (std::vector<uint32_t>{40, 41, 42, 43}));
 }
 
+// The draw stages write unordered views bound after the targets; setting
+// targets alone takes them away again.
+TEST_F(GlComputeTest, PixelShadersWriteViewsBoundWithTheTargets) {
+    const Resource colour = Keep(Texture(2, 2, kRgba8, kBindRenderTarget));
+    RenderTargetView target;
+    ASSERT_EQ(device_->CreateRenderTargetView(colour, nullptr, &target), Status::kOk);
+    Keep(target);
+    const Resource counts = Keep(Texture(2, 2, kR32Uint, kBindUnorderedAccess));
+    const UnorderedAccessView view = View(counts, nullptr);
+    const uint32_t zero[4] = {};
+    Ctx().ClearUnorderedAccessViewUint(view, zero);
+    Ctx().OMSetRenderTargetsAndUnorderedAccessViews(1, &target, DepthStencilView::kNull, 1, 1, &view, nullptr);
+    const Viewport viewport{0, 0, 2, 2, 0, 1};
+    Ctx().RSSetViewports(1, &viewport);
+    RasterizerDesc both_faces;
+    both_faces.cull_mode = 1;
+    RasterizerState rasterizer;
+    ASSERT_EQ(device_->CreateRasterizerState(both_faces, &rasterizer), Status::kOk);
+    Ctx().RSSetState(Keep(rasterizer));
+    Ctx().SetShader(kStageVertex, Keep(MakeShader(kStageVertex, kFullScreenVertexShader)));
+    Ctx().SetShader(kStagePixel, Keep(MakeShader(kStagePixel, R"(#version 450
+layout(binding = KZ_IMAGE(1), r32ui) uniform uimage2D counts;
+layout(location = 0) out vec4 colour;
+void main() {
+    imageAtomicAdd(counts, ivec2(gl_FragCoord.xy), 1u + uint(gl_FragCoord.x));
+    colour = vec4(1.0);
+}
+)")));
+    Ctx().IASetPrimitiveTopology(4);
+    Ctx().Draw(3, 0);
+    Ctx().Draw(3, 0);
+    const std::vector<uint8_t> bytes = ReadBack(counts);
+    std::vector<uint32_t> words(4);
+    std::memcpy(words.data(), bytes.data(), 16);
+    EXPECT_EQ(words, (std::vector<uint32_t>{2, 4, 2, 4}));
+    Ctx().OMSetRenderTargets(1, &target, DepthStencilView::kNull);
+    Ctx().Draw(3, 0);
+    const std::vector<uint8_t> after = ReadBack(counts);
+    EXPECT_EQ(std::vector<uint8_t>(after.begin(), after.begin() + 4), (std::vector<uint8_t>{2, 0, 0, 0}))
+        << "the view went with the targets";
+}
+
 TEST_F(GlComputeTest, ViewsNeedTheUnorderedBind) {
     BufferDesc desc;
     desc.byte_width = 64;

@@ -66,10 +66,7 @@ TEST_F(GlQueriesTest, OcclusionCountsSamplesAndEventsSignal) {
     ASSERT_EQ(device_->CreateRasterizerState(both_faces, &rasterizer), Status::kOk);
     Keep(rasterizer);
     Ctx().RSSetState(rasterizer);
-    const Shader vertex = MakeShader(kStageVertex, R"(#version 450
-out gl_PerVertex { vec4 gl_Position; };
-void main() { gl_Position = vec4(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1), 0.0, 1.0); }
-)");
+    const Shader vertex = MakeShader(kStageVertex, kFullScreenVertexShader);
     const Shader pixel = MakeShader(kStagePixel, R"(#version 450
 layout(location = 0) out vec4 colour;
 void main() { colour = vec4(1.0); }

@@ -18,6 +18,13 @@
 namespace plat::rhi {
 
 constexpr uint32_t kRgba8 = 28;
+
+// One triangle over the whole viewport without vertex input (draw 3 vertices
+// as a triangle list, both faces: its winding is counter-clockwise on screen).
+constexpr const char* kFullScreenVertexShader = R"(#version 450
+out gl_PerVertex { vec4 gl_Position; };
+void main() { gl_Position = vec4(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1), 0.0, 1.0); }
+)";
 constexpr uint32_t kDepth32FStencil8 = 20;
 
 // A headless GL 4.5 context on Mesa's software rasteriser, current for the

@@ -18,12 +18,6 @@ using Rgba = std::array<uint8_t, 4>;
 constexpr uint32_t kBindViews = kBindShaderResource | kBindRenderTarget;
 constexpr uint32_t kAll = 0xFFFFFFFFu;
 
-// One triangle over the whole target, no vertex input.
-constexpr const char* kFullScreenVertexShader = R"(#version 450
-out gl_PerVertex { vec4 gl_Position; };
-void main() { gl_Position = vec4(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1), 0.0, 1.0); }
-)";
-
 TextureDesc Desc(uint32_t dimension, uint32_t width, uint32_t height, uint32_t depth, uint32_t slices, uint32_t mips,
                  uint32_t misc = 0, uint32_t format = kRgba8, uint32_t samples = 1) {
     TextureDesc desc;

@@ -396,6 +396,19 @@ void ReadRegion(const GlApi& api, const Object& t, const Region& r, std::vector<
                              bytes->data());
 }
 
+bool IntegerInternalFormat(GLenum format) {
+    return (format >= GL_RGBA32UI && format <= GL_RGB8I) || (format >= GL_R8I && format <= GL_RG32UI) ||
+           format == GL_RGB10_A2UI;
+}
+
+// Integer texels and stencil are read only unfiltered: with GL's default
+// filters such a texture is incomplete and reads as zero when no sampler
+// says otherwise, where the usual device reads it (loads take no sampler).
+void ReadUnfiltered(const GlApi& api, GLuint texture) {
+    api.glTextureParameteri(texture, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    api.glTextureParameteri(texture, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
 // Errors left by earlier calls, so the next check sees only its own.
 void ForgetErrors(const GlApi& api) {
     for (int i = 0; i < 16 && api.glGetError() != GL_NO_ERROR; ++i) {
@@ -476,7 +489,10 @@ bool ResolveRange(uint32_t first, uint32_t* count, uint32_t total) {
     return *count >= 1 && *count <= total - first;
 }
 
-// The internal format a view in the given format needs (0 = the texture's own).
+// The internal format a view in the given format needs (0 = the texture's
+// own). Depth storage read in a colour format of its size (R32_FLOAT of a
+// 32-bit depth, R16_UNORM of a 16-bit one) stays depth: GL samples depth
+// textures into their first channel, as those reads expect.
 bool ViewInternalFormat(const Object& t, uint32_t format, GLenum* out) {
     GLFormat gl;
     if (!format || format == t.desc.format) {
@@ -484,7 +500,10 @@ bool ViewInternalFormat(const Object& t, uint32_t format, GLenum* out) {
         return true;
     }
     if (!GLFormatFor(format, &gl)) return false;
-    *out = gl.internal_format;
+    const bool colour_read_of_depth = t.gl.depth && gl.pixel_format != GL_DEPTH_COMPONENT &&
+                                      gl.pixel_format != GL_DEPTH_STENCIL &&
+                                      FormatRowPitch(format, 1) == FormatRowPitch(t.desc.format, 1);
+    *out = colour_read_of_depth ? t.gl.internal_format : gl.internal_format;
     return true;
 }
 
@@ -868,6 +887,7 @@ Status GlDevice::CreateTexture(const TextureDesc& desc, const SubresourceData* i
             break;
         default: api_.glTextureStorage3D(o.name, levels, format, w, h, GLsizei(o.layers)); break;
     }
+    if (IntegerInternalFormat(format) && desc.sample_count <= 1) ReadUnfiltered(api_, o.name);
     const uint32_t subresources = o.desc.mip_levels * o.layers;
     {
         std::lock_guard<std::mutex> hold(lock_);
@@ -904,6 +924,7 @@ Status GlDevice::AttachTexture(const Object& t, const ViewRequest& request, bool
         return Status::kInvalidArgument;
     }
     if (request.stencil) api_.glTextureParameteri(name, GL_DEPTH_STENCIL_TEXTURE_MODE, GL_STENCIL_INDEX);
+    if (request.stencil || IntegerInternalFormat(request.internal_format)) ReadUnfiltered(api_, name);
     view->view_name = name;
     view->view_target = request.target;
     view->owns_view = true;

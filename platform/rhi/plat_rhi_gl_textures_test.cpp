@@ -272,6 +272,54 @@ void main() { colour = texelFetch(image, ivec2(0), 0); }
     EXPECT_EQ(device_->CreateShaderResourceView(texture, &other_size, &view), Status::kInvalidArgument);
 }
 
+// Depth storage read through its readable formats: depth in the first
+// channel, stencil as an unsigned integer.
+TEST_F(GlTextureKindsTest, DepthTexturesAreReadThroughTheirReadableFormats) {
+    constexpr uint32_t kDepth32 = 40, kR32Float = 41, kDepth24Stencil8 = 45, kStencilRead = 47;
+    TextureDesc desc = Desc(kDimensionTexture2D, 1, 1, 1, 1, 1, 0, kDepth32);
+    desc.bind_flags = kBindDepthStencil | kBindShaderResource;
+    const Resource depth = Make(desc);
+    DepthStencilView target;
+    ASSERT_EQ(device_->CreateDepthStencilView(depth, nullptr, &target), Status::kOk);
+    Ctx().ClearDepthStencilView(Keep(target), kClearDepth, 0.25f, 0);
+    const ShaderResourceViewDesc as_float{kR32Float, 4, {0, 1, 0, 0}};
+    ShaderResourceView view;
+    ASSERT_EQ(device_->CreateShaderResourceView(depth, &as_float, &view), Status::kOk);
+    EXPECT_EQ(Sample(Keep(view), R"(#version 450
+layout(binding = KZ_TEXTURE(0)) uniform sampler2D depth;
+layout(location = 0) out vec4 colour;
+void main() { colour = vec4(texelFetch(depth, ivec2(0), 0).r, 0.0, 0.0, 1.0); }
+)"),
+              (Rgba{64, 0, 0, 255}));
+    desc.format = kDepth24Stencil8;
+    const Resource depth_stencil = Make(desc);
+    ASSERT_EQ(device_->CreateDepthStencilView(depth_stencil, nullptr, &target), Status::kOk);
+    Ctx().ClearDepthStencilView(Keep(target), kClearDepth | kClearStencil, 1.0f, 200);
+    const ShaderResourceViewDesc stencil{kStencilRead, 4, {0, 1, 0, 0}};
+    ASSERT_EQ(device_->CreateShaderResourceView(depth_stencil, &stencil, &view), Status::kOk);
+    EXPECT_EQ(Sample(Keep(view), R"(#version 450
+layout(binding = KZ_TEXTURE(0)) uniform usampler2D stencil;
+layout(location = 0) out vec4 colour;
+void main() { colour = vec4(float(texelFetch(stencil, ivec2(0), 0).r) / 255.0, 0.0, 0.0, 1.0); }
+)"),
+              (Rgba{200, 0, 0, 255}));
+}
+
+TEST_F(GlTextureKindsTest, IntegerTexturesAreLoadedWithoutASampler) {
+    const uint32_t value = 77;
+    const SubresourceData initial{&value, 4, 4};
+    TextureDesc desc = Desc(kDimensionTexture2D, 1, 1, 1, 1, 1, 0, 42);  // R32_UINT
+    desc.bind_flags = kBindShaderResource;
+    ShaderResourceView view;
+    ASSERT_EQ(device_->CreateShaderResourceView(Make(desc, &initial), nullptr, &view), Status::kOk);
+    EXPECT_EQ(Sample(Keep(view), R"(#version 450
+layout(binding = KZ_TEXTURE(0)) uniform usampler2D words;
+layout(location = 0) out vec4 colour;
+void main() { colour = vec4(float(texelFetch(words, ivec2(0), 0).r) / 255.0, 0.0, 0.0, 1.0); }
+)"),
+              (Rgba{77, 0, 0, 255}));
+}
+
 // Multisampled textures and arrays of them: drawn into per slice, read
 // sample by sample, resolved.
 TEST_F(GlTextureKindsTest, MultisampledTexturesAreDrawnIntoAndReadPerSample) {

@@ -1337,12 +1337,25 @@ void GlContext::CopySubresourceRegion(Resource dest, uint32_t dest_subresource, 
     Object* s = device_->FindKind(HandleValue(source), Kind::kTexture);
     Region from, to;
     if (!d || !s || !SubresourceRegion(*s, source_subresource, box, &from)) return;
+    // Between block-compressed and plain texels of the block's size, one
+    // texel of the plain side is one block of the other: extents scale by
+    // the block (texels across and down of the destination per source texel).
+    const FormatLayout source_layout = GetFormatLayout(s->desc.format), dest_layout = GetFormatLayout(d->desc.format);
+    const auto to_dest = [&](GLsizei extent, uint32_t dest_block, uint32_t source_block) {
+        return uint32_t(extent) * dest_block / source_block;
+    };
+    const auto to_source = [&](GLsizei extent, uint32_t dest_block, uint32_t source_block) {
+        return GLsizei(uint64_t(extent) * source_block / dest_block);
+    };
+    const uint32_t bw = dest_layout.block_width, bh = dest_layout.block_height;
+    const uint32_t sw = source_layout.block_width, sh = source_layout.block_height;
     // The region's extents are the box's own: slices are one deep (or high) either way.
-    const Box at{x, y, z, x + uint32_t(from.width), y + uint32_t(from.height), z + uint32_t(from.depth)};
+    const Box at{x, y, z, x + to_dest(from.width, bw, sw), y + to_dest(from.height, bh, sh), z + uint32_t(from.depth)};
     if (!SubresourceRegion(*d, dest_subresource, &at, &to)) return;
     device_->Api().glCopyImageSubData(s->name, s->target, from.level, from.x, from.y, from.z, d->name, d->target,
-                                      to.level, to.x, to.y, to.z, std::min(from.width, to.width),
-                                      std::min(from.height, to.height), std::min(from.depth, to.depth));
+                                      to.level, to.x, to.y, to.z, std::min(from.width, to_source(to.width, bw, sw)),
+                                      std::min(from.height, to_source(to.height, bh, sh)),
+                                      std::min(from.depth, to.depth));
 }
 
 void GlContext::ResolveSubresource(Resource dest, uint32_t dest_subresource, Resource source,

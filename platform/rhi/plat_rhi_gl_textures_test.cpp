@@ -373,6 +373,29 @@ TEST_F(GlTextureKindsTest, CopiesMoveSubresourcesBetweenKinds) {
     EXPECT_EQ(Read(to, 1), small);
 }
 
+// Plain 16-byte texels copied into a block-compressed texture become its
+// blocks (and back): one texel per block.
+TEST_F(GlTextureKindsTest, RawBlocksCopyBetweenPlainAndCompressedTexels) {
+    constexpr uint32_t kRgba32Uint = 3, kBc3 = 77;
+    std::vector<uint8_t> blocks(2 * 2 * 16);
+    for (size_t i = 0; i < blocks.size(); ++i) blocks[i] = uint8_t(i * 5 + 1);
+    const SubresourceData initial{blocks.data(), 32, 64};
+    TextureDesc plain = Desc(kDimensionTexture2D, 2, 2, 1, 1, 1, 0, kRgba32Uint);
+    plain.bind_flags = kBindShaderResource;
+    const Resource source = Make(plain, &initial);
+    TextureDesc compressed = Desc(kDimensionTexture2D, 8, 8, 1, 1, 1, 0, kBc3);
+    compressed.bind_flags = kBindShaderResource;
+    const Resource destination = Make(compressed);
+    Ctx().CopySubresourceRegion(destination, 0, 0, 0, 0, source, 0, nullptr);
+    EXPECT_EQ(Read(destination, 0), blocks);
+    const Resource back = Make(plain);
+    const Box second_row{0, 4, 0, 8, 8, 1};  // texels of the compressed side
+    Ctx().CopySubresourceRegion(back, 0, 0, 0, 0, destination, 0, &second_row);
+    const std::vector<uint8_t> round_trip = Read(back, 0);
+    EXPECT_EQ(std::vector<uint8_t>(round_trip.begin(), round_trip.begin() + 32),
+              std::vector<uint8_t>(blocks.begin() + 32, blocks.end()));
+}
+
 TEST_F(GlTextureKindsTest, ShapesAndViewsOutsideTheTextureAreRefused) {
     const TextureDesc bad_shapes[] = {
         Desc(kDimensionTexture2D, 4, 4, 1, 5, 1, kMiscTextureCube),  // not whole cubes

@@ -1139,6 +1139,7 @@ Status GlDevice::BufferView(Resource resource, Kind kind, uint32_t format, uint3
         api_.glTextureBufferRange(view.view_name, gl.internal_format, buffer->name, GLintptr(offset), GLsizeiptr(size));
         view.owns_view = true;
         view.image_format = gl.internal_format;
+        view.view_format = format;
     } else if (kind == Kind::kShaderResource) {
         return Status::kUnsupported;  // structured reads go through unordered views here
     }
@@ -2122,9 +2123,12 @@ void GlContext::ClearUnorderedView(UnorderedAccessView handle, const void* value
     GlFormat gl;
     GLenum format = 0, type = 0;
     std::vector<uint8_t> texel;
-    if (view.target == GL_TEXTURE_BUFFER || !GlFormatOf(view.format, &gl) ||
-        !ClearTexel(gl, values, floats, &format, &type, &texel))
+    if (!GlFormatOf(view.format, &gl) || !ClearTexel(gl, values, floats, &format, &type, &texel)) return;
+    if (view.target == GL_TEXTURE_BUFFER) {  // typed buffer views: their elements
+        api.glClearNamedBufferSubData(view.buffer, view.image_format, GLintptr(view.offset), GLsizeiptr(view.size),
+                                      format, type, texel.data());
         return;
+    }
     const Region& r = view.region;
     api.glClearTexSubImage(view.name, r.level, r.x, r.y, r.z, r.width, r.height, r.depth, format, type, texel.data());
 }

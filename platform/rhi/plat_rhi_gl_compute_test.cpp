@@ -127,6 +127,9 @@ void main() { imageStore(words, int(gl_GlobalInvocationID.x), uvec4(gl_GlobalInv
 )",
         1);
     EXPECT_EQ(Words(typed_buffer, 8), (std::vector<uint32_t>{0, 3, 6, 9, 12, 15, 18, 21}));
+    const UnorderedAccessViewDesc last_four{kR32Uint, 1, {4, 4, 0}};
+    Ctx().ClearUnorderedAccessViewUint(View(typed_buffer, &last_four), sevens);
+    EXPECT_EQ(Words(typed_buffer, 8), (std::vector<uint32_t>{0, 3, 6, 9, 7, 7, 7, 7})) << "only the view's elements";
 
     TextureDesc desc;
     desc.width = desc.height = 2;

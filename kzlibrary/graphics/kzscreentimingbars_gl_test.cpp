@@ -4,10 +4,8 @@
 #include <GL/glcorearb.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <memory>
 
-#include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "kzlibrary/graphics/kzgraphics_gl_test_fixture.h"
 #include "kzlibrary/graphics/kzscreentimingbars.h"
 #include "platform/gl/plat_gl.h"
 #include "platform/rhi/plat_rhi.h"
@@ -16,24 +14,16 @@ namespace rhi = plat::rhi;
 
 namespace {
 
-class GpuTimersOnGl : public ::testing::Test {
+class GpuTimersOnGl : public KZGraphicsOnGlTest {
 protected:
     void SetUp() override {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        plat::gl::Outcome outcome;
-        context_ = plat::gl::Context::CreateHeadless(plat::gl::ContextRequest{}, &outcome);
-        ASSERT_TRUE(context_) << outcome.message;
-        ASSERT_TRUE(context_->MakeCurrent().ok());
-        ASSERT_EQ(rhi::CreateDevice(rhi::Backend::kOpenGL, rhi::DeviceOptions{}, &device_), rhi::Status::kOk);
-        KZGraphics_SetDevice(device_.get());
+        KZGraphicsOnGlTest::SetUp();
         *KZScreen_GetFrameTicks() = {};
     }
     void TearDown() override {
         KZScreen_ReleaseGpuTimers();
-        KZGraphics_SetDevice(nullptr);
         *KZScreen_GetFrameTicks() = {};
-        device_.reset();
-        if (context_) context_->ReleaseCurrent();
+        KZGraphicsOnGlTest::TearDown();
     }
     // One frame as the render thread runs it: the timer callbacks around
     // some GPU work, then the GPU finishes (a present would flush it).
@@ -44,9 +34,6 @@ protected:
         KZScreen_GpuTimerEnd(nullptr);
         reinterpret_cast<PFNGLFINISHPROC>(plat::gl::CurrentLoader()("glFinish"))();
     }
-
-    std::unique_ptr<plat::gl::Context> context_;
-    std::unique_ptr<rhi::Device> device_;
 };
 
 TEST_F(GpuTimersOnGl, GpuTicksArriveEightFramesLater) {

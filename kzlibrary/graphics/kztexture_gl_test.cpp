@@ -3,36 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "kzlibrary/graphics/kzgraphics_gl_test_fixture.h"
 #include "kzlibrary/graphics/kztexture.h"
-#include "platform/gl/plat_gl.h"
 #include "platform/rhi/plat_rhi.h"
 
 namespace rhi = plat::rhi;
 
 namespace {
 
-class TexturesOnGl : public ::testing::Test {
+class TexturesOnGl : public KZGraphicsOnGlTest {
 protected:
-    void SetUp() override {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        plat::gl::Outcome outcome;
-        context_ = plat::gl::Context::CreateHeadless(plat::gl::ContextRequest{}, &outcome);
-        ASSERT_TRUE(context_) << outcome.message;
-        ASSERT_TRUE(context_->MakeCurrent().ok());
-        ASSERT_EQ(rhi::CreateDevice(rhi::Backend::kOpenGL, rhi::DeviceOptions{}, &device_), rhi::Status::kOk);
-        KZGraphics_SetDevice(device_.get());
-    }
-    void TearDown() override {
-        KZGraphics_SetDevice(nullptr);
-        device_.reset();
-        if (context_) context_->ReleaseCurrent();
-    }
     // Every texel of a sub-resource as 32-bit words.
     std::vector<uint32_t> Texels(const KZTEXTURE* texture, uint32_t subresource) {
         rhi::Context& context = device_->GetImmediateContext();
@@ -45,9 +29,6 @@ protected:
         context.Unmap(resource, subresource);
         return words;
     }
-
-    std::unique_ptr<plat::gl::Context> context_;
-    std::unique_ptr<rhi::Device> device_;
 };
 
 TEST_F(TexturesOnGl, DefaultVolumeAndCubeAreWhiteThroughout) {

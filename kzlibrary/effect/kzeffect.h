@@ -174,7 +174,9 @@ struct KZEFFECT_PARAMETER_LINK {
     void* source;
 };
 
-// The effect-pass display-list command (opcode 25, 48 bytes).
+// The effect-pass display-list command (opcode 25, 48 bytes). Commands lie
+// on 4-byte boundaries only: read and write the fields at these offsets with
+// the display list's byte accessors, never through a pointer to the struct.
 struct KZEFFECT_PASS_COMMAND {
     uint16_t size;
     uint8_t opcode;

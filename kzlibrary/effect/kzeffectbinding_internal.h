@@ -35,6 +35,14 @@ inline KZEFFECT_PARAMETER_LINK* LinkOf(unsigned char* data, const KZEFFECT_PARAM
 inline KZEFFECT_PASS_DATA* AreaOf(unsigned char* data, const KZEFFECT_PASS* pass) {
     return reinterpret_cast<KZEFFECT_PASS_DATA*>(data + pass->state_offset);
 }
+// The pass entry whose area lies at the area's position (areas lie in pass order).
+inline const KZEFFECT_PASS* PassOfArea(const KZEFFECT_BINDING* binding, const KZEFFECT_PASS_DATA* area) {
+    const KZEFFECT* effect = binding->effect;
+    const auto offset = reinterpret_cast<const unsigned char*>(area) - binding->data;
+    const auto index = (offset - static_cast<ptrdiff_t>(effect->pass_data_offset)) /
+                       static_cast<ptrdiff_t>(sizeof(KZEFFECT_PASS_DATA));
+    return index >= 0 && index < effect->pass_count ? &effect->passes[index] : nullptr;
+}
 // The shared-list node of a link (its first member).
 inline KZEFFECT_PARAMETER_LIST* NodeOf(KZEFFECT_PARAMETER_LINK* link) {
     return reinterpret_cast<KZEFFECT_PARAMETER_LIST*>(link);

@@ -6,6 +6,7 @@
 #include "kzlibrary/effect/kzeffectbinding_testing.h"
 #include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzrenderstate.h"
 #include "kzlibrary/graphics/kztexture.h"
 
 namespace {
@@ -237,6 +238,38 @@ TEST_F(EffectBinding, BindingATextureReachesEverySamplerOfTheSameTextureOnce) {
     EXPECT_EQ(KZEffect_SetSamplerTexture(nullptr, binding->data, &texture), 0);
 }
 
+TEST_F(EffectBinding, SlotsTakeTheTexturesDefaultsForUndeclaredStates) {
+    KZEFFECT_BINDING* binding = Bind();
+    KZTEXTURE texture;
+    texture.SetMinFilter(1);
+    texture.SetMagFilter(1);
+    KZEffectBinding_SetTextureByName(binding, H("Diffuse"), &texture);
+    KZEFFECT_SAMPLER_SLOT* slot = KZEffectBinding_GetSamplerBlock(binding, 0);
+    KZEFFECT_HANDLE diffuse = KZEffectBinding_GetSamplerHandle(binding, H("Diffuse"));
+    KZEffectSamplerHandle_SetMagFilter(&diffuse, 2);  // declared: the sampler's own
+    const uint32_t min_filter = slot->states[5];
+    EXPECT_EQ(min_filter, KZBindingRecord_GetProperty(&texture.sampler_defaults, 5));
+    // A change of the texture's defaults reaches the undeclared states only.
+    ClearChanges(binding);
+    texture.SetMinFilter(2);
+    texture.SetMagFilter(2);
+    EXPECT_EQ(slot->states[5], KZBindingRecord_GetProperty(&texture.sampler_defaults, 5));
+    EXPECT_NE(slot->states[5], min_filter);
+    EXPECT_EQ(slot->states[4], 2u);
+    EXPECT_EQ(binding->samplers_changed, 1);
+}
+
+TEST_F(EffectBinding, ASlotNeverInitialisedIsMadeWithItsRingOnFirstBinding) {
+    KZEFFECT_BINDING* binding = Bind();
+    std::memset(KZEffectBinding_GetSamplerBlock(binding, 0), 0, sizeof(KZEFFECT_SAMPLER_SLOT));
+    std::memset(KZEffectBinding_GetSamplerBlock(binding, 1), 0, sizeof(KZEFFECT_SAMPLER_SLOT));
+    KZTEXTURE texture;
+    EXPECT_EQ(KZEffect_SetSamplerTexture(&effect_.slots[1], binding->data, &texture), 1);
+    EXPECT_EQ(KZEffectBinding_GetSamplerBlock(binding, 0)->sampler, &effect_.slots[0]);
+    EXPECT_EQ(KZEffectBinding_GetSamplerBlock(binding, 0)->texture, &texture);
+    EXPECT_EQ(KZEffectBinding_GetSamplerBlock(binding, 1)->texture, &texture);
+}
+
 TEST_F(EffectBinding, UnbindingAdvancesTheTexturesLastUseToTheBindingsFrame) {
     KZEFFECT_BINDING* binding = Bind();
     KZTEXTURE texture;
@@ -350,6 +383,19 @@ TEST_F(EffectBinding, SelectingTheOnlyEnabledTechniqueAgainDoesNotRebuild) {
     EXPECT_NE(binding->active_passes->next, nullptr);
     KZEffectBinding_RebuildActivePasses(binding);
     EXPECT_EQ(binding->active_passes->next, nullptr);
+}
+
+TEST_F(EffectBinding, SelectingTechniqueZeroWhenNoneIsEnabledRebuilds) {
+    KZEFFECT_BINDING* binding = Bind();
+    KZEffectBinding_SelectTechnique(binding, H("Nothing"));
+    ASSERT_EQ(binding->active_passes->technique_enable, 0);
+    KZEffectBinding_SelectTechnique(binding, H("Main"));
+    EXPECT_EQ(binding->active_passes->technique_enable, -1);
+    KZDISPLAYLIST list;
+    EXPECT_EQ(KZEffectBinding_SelectPass(binding, &list), &effect_.techniques[0].passes[0]);
+    KZEffectBinding_SelectTechnique(binding, H("Nothing"));
+    KZEffectBinding_SelectTechniqueByIndex(binding, 0);
+    EXPECT_EQ(binding->active_passes->technique_enable, -1);
 }
 
 TEST_F(EffectBinding, PassSelectionAndDisplayListMasks) {
@@ -580,6 +626,8 @@ TEST(EffectBindingPackage, ABindingMadeBeforeTheDeviceGetsItsEffectWhenItStarts)
     KZEffectBinding_Init(&first, package.data(), uint32_t(package.size()), 0, 0);
     KZEffectBinding_Init(&second, package.data(), uint32_t(package.size()), 0, 0);
     EXPECT_EQ(first.effect, nullptr);
+    const float early[4] = {1, 1, 1, 1};
+    EXPECT_EQ(KZEffectBinding_SetParameterByName(&first, H("Tint"), 0, 1, early, 4), 0);
     KZEffect_CreateDeviceObjects();
     ASSERT_NE(first.effect, nullptr);
     ASSERT_NE(second.effect, nullptr);

@@ -168,6 +168,8 @@ void KZEffectSamplerHandle_CopyFrom(const KZEFFECT_HANDLE* target, const KZEFFEC
 // the slot loses its texture, or its owner learns the texture's defaults changed.
 void KZEffectBindingNode_DropTexture(KZEFFECT_SAMPLER_SLOT* slot, KZTEXTURE* texture);
 void KZEffectBindingNode_MarkChanged(KZEFFECT_SAMPLER_SLOT* slot);
+// The next slot in the texture's ring of user slots.
+KZEFFECT_SAMPLER_SLOT* KZEffectBindingNode_Next(const KZEFFECT_SAMPLER_SLOT* slot);
 
 // ---- techniques, passes and render states
 void KZEffectBinding_SelectTechnique(KZEFFECT_BINDING* binding, string_crc id_hash);

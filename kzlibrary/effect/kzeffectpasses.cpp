@@ -17,13 +17,14 @@ constexpr uint32_t kAlphaBlendEnable = 0, kBlendOp = 8, kColorWriteEnable = 24, 
 
 bool HasPass(const KZEFFECT_BINDING* binding) { return binding && binding->effect && binding->effect->pass_count > 0; }
 
-// The pass entry whose area lies at the area's position.
-const KZEFFECT_PASS* PassOfArea(const KZEFFECT_BINDING* binding, const KZEFFECT_PASS_DATA* area) {
+
+// Low equal to high also holds when no technique is enabled; only a technique
+// that really is the one enabled may skip the rebuild, or the pass areas would
+// keep the old enable words.
+bool IsOnlyEnabled(const KZEFFECT_BINDING* binding, int32_t index) {
     const KZEFFECT* effect = binding->effect;
-    const auto offset = reinterpret_cast<const unsigned char*>(area) - binding->data;
-    const auto index = (offset - static_cast<ptrdiff_t>(effect->pass_data_offset)) /
-                       static_cast<ptrdiff_t>(sizeof(KZEFFECT_PASS_DATA));
-    return index >= 0 && index < effect->pass_count ? &effect->passes[index] : nullptr;
+    return binding->low_technique == binding->high_technique && binding->low_technique == index &&
+           index < effect->technique_count && ReadWord(binding->data, effect->techniques[index].enable_offset) != 0;
 }
 
 template <typename VISIT>
@@ -74,8 +75,7 @@ void KZEffectBinding_SelectTechnique(KZEFFECT_BINDING* binding, string_crc id_ha
     if (!binding || !binding->effect || !binding->data) return;
     const KZEFFECT* effect = binding->effect;
     const int32_t only = binding->low_technique;
-    if (binding->low_technique == binding->high_technique && only < effect->technique_count &&
-        effect->techniques[only].name_hash == id_hash) {
+    if (IsOnlyEnabled(binding, only) && effect->techniques[only].name_hash == id_hash) {
         WriteWord(binding->data, effect->techniques[only].enable_offset, -1);
         return;
     }
@@ -87,7 +87,7 @@ void KZEffectBinding_SelectTechnique(KZEFFECT_BINDING* binding, string_crc id_ha
 void KZEffectBinding_SelectTechniqueByIndex(KZEFFECT_BINDING* binding, int32_t index) {
     if (!binding || !binding->effect || !binding->data) return;
     const KZEFFECT* effect = binding->effect;
-    if (binding->low_technique == binding->high_technique && binding->low_technique == index) {
+    if (IsOnlyEnabled(binding, index)) {
         WriteWord(binding->data, effect->techniques[index].enable_offset, -1);
         return;
     }

@@ -170,6 +170,8 @@ void KZEffectBindingNode_DropTexture(KZEFFECT_SAMPLER_SLOT* slot, KZTEXTURE*) {
         if (KZEFFECT_BINDING* owner = OwnerOfSlot(slot)) owner->samplers_changed = 1;
 }
 
+KZEFFECT_SAMPLER_SLOT* KZEffectBindingNode_Next(const KZEFFECT_SAMPLER_SLOT* slot) { return slot->next; }
+
 void KZEffectBindingNode_MarkChanged(KZEFFECT_SAMPLER_SLOT* slot) {
     if (!slot || !slot->sampler) return;
     TakeTextureSettings(slot);

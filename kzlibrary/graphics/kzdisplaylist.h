@@ -14,6 +14,7 @@ class KZTEXTURE;
 class KZSCENEVIEW;
 struct KZEFFECT_BINDING;
 struct KZEFFECT_PASS;
+struct KZEFFECT_PASS_DATA;
 struct KZVERTEXDECLARATION;
 struct KZVERTEXSTREAMSET;
 struct KZINDEXBUFFER;
@@ -200,6 +201,14 @@ class KZDISPLAYLIST_COMMON : public KZSEMAPHOREQUEUE_ENTRY {
                      uint32_t instance_count, uint32_t first_instance);
     void Dispatch(uint32_t x, uint32_t y, uint32_t z);
 
+    // Hands an effect binding's changed data to the list: the data block the
+    // draw reads (a snapshot in the list's memory, or the binding's own block
+    // for a binding read in place); *uploaded is 1 when the data are new.
+    const unsigned char* CommitEffectBinding(KZEFFECT_BINDING* binding, const KZEFFECT_PASS* pass,
+                                             uint8_t* uploaded);
+    // Commits and records the effect-pass command of the pass.
+    void SetEffectBinding(KZEFFECT_BINDING* binding, const KZEFFECT_PASS* pass);
+
     uint8_t* BeginPrimitive(int32_t type, uint32_t stride);
     void EndPrimitive(uint32_t vertex_count);
     uint8_t* ReserveInline(uint32_t alignment);
@@ -274,6 +283,13 @@ void KZDisplayList_DrawUserIndexed32(KZDISPLAYLIST_COMMON* list, uint8_t topolog
                                      const void* vertices, uint32_t stride, int vertices_persistent,
                                      const uint32_t* indices, uint32_t index_count, int indices_persistent,
                                      uint32_t instance_count);
+
+// The effect-pass command (opcode 25) for a binding's pass; see
+// KZDISPLAYLIST_COMMON::SetEffectBinding.
+void KZDisplayList_WriteEffectPass(KZDISPLAYLIST_COMMON* list, KZEFFECT_BINDING* binding, const KZEFFECT_PASS* pass);
+// Makes the device state objects a pass area is missing (set by the module
+// that owns the device state objects; null: none are made at commit).
+void KZDisplayList_SetEffectStateMaker(void (*make)(KZEFFECT_PASS_DATA* area));
 
 // The pre-draw callback that writes the target block and its viewport.
 void KZDisplayList_EmitTargets(KZDISPLAYLIST_COMMON* list, void* block);

@@ -87,12 +87,7 @@ protected:
         KZDisplayList_SetSharedIndexBuffers(nullptr, nullptr);
     }
     // The commands written since the mark.
-    std::vector<RecordedCommand> CommandsSince(const uint8_t* mark) {
-        std::vector<RecordedCommand> after;
-        for (const RecordedCommand& c : ReadCommands(list))
-            if (c.bytes >= mark) after.push_back(c);
-        return after;
-    }
+    std::vector<RecordedCommand> CommandsSince(const uint8_t* mark) { return kztest::CommandsSince(list, mark); }
     static std::vector<uint8_t> Opcodes(const std::vector<RecordedCommand>& commands) {
         std::vector<uint8_t> ops;
         for (const RecordedCommand& c : commands) ops.push_back(c.opcode);

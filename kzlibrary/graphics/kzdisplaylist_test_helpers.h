@@ -34,6 +34,14 @@ inline std::vector<RecordedCommand> ReadCommands(const KZDISPLAYLIST_COMMON* lis
     return commands;
 }
 
+// The commands written at or after the mark.
+inline std::vector<RecordedCommand> CommandsSince(const KZDISPLAYLIST_COMMON* list, const uint8_t* mark) {
+    std::vector<RecordedCommand> after;
+    for (const RecordedCommand& c : ReadCommands(list))
+        if (c.bytes >= mark) after.push_back(c);
+    return after;
+}
+
 // Runs the Call commands of a list, as the executor does for them.
 inline void RunCalls(const KZDISPLAYLIST_COMMON* list) {
     for (const RecordedCommand& command : ReadCommands(list)) {

@@ -3,11 +3,13 @@
 // sampler states of its sampler slots) and its render state.
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <vector>
 
 #include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/effect/kzeffectshader.h"
 #include "kzlibrary/graphics/kzbindingrecord.h"
 #include "kzlibrary/graphics/kzdevicestate.h"
@@ -30,6 +32,11 @@ uint32_t RoundUp16(uint32_t size) { return (size + 15u) & ~15u; }
 uint32_t DeviceObject(const KZEFFECT_BINDING* binding)
 {
     return uint32_t(reinterpret_cast<uintptr_t>(binding->device_object));
+}
+
+void ReleaseConstantBuffer(void* device_object)
+{
+    if (rhi::Device* device = KZGraphics_GetDevice()) device->Release(uint32_t(reinterpret_cast<uintptr_t>(device_object)));
 }
 
 // A dynamic constant buffer holding the constants (zero padded to 16 bytes).
@@ -57,6 +64,9 @@ uint32_t PrepareConstants(rhi::Device& device, KZEFFECT_BINDING* binding, const 
     uint32_t buffer = DeviceObject(binding);
     if (!size || !block) return buffer;
     if (!buffer) {
+        // Bindings hand their buffer back through the effect system when released.
+        static const bool registered = (KZEffect_SetDeviceObjectRelease(&ReleaseConstantBuffer), true);
+        (void)registered;
         buffer = MakeConstantBuffer(device, block + offset, size);
         binding->device_object = reinterpret_cast<void*>(uintptr_t{buffer});
     } else if (upload) {
@@ -212,6 +222,16 @@ void SetBlendFactor(const uint32_t* states, KZSTATE_RECORDS* records)
     }
 }
 
+// Pass areas are also read by the render thread while a commit fills in
+// their objects: slots are filled once, from empty, and equal states give
+// equal objects, so racing makers store the same handles.
+void StoreIfEmpty(uint32_t* slot, uint32_t object)
+{
+    uint32_t empty = 0;
+    std::atomic_ref<uint32_t>(*slot).compare_exchange_strong(empty, object);
+}
+uint32_t Load(uint32_t* slot) { return std::atomic_ref<uint32_t>(*slot).load(std::memory_order_relaxed); }
+
 void MakeStateObjects(const uint32_t* states, uint32_t* objects)
 {
     KZSTATE_RECORDS records{};
@@ -220,11 +240,16 @@ void MakeStateObjects(const uint32_t* states, uint32_t* objects)
     SetBlendFactor(states, &records);
     KZRENDERSTATE_OBJECTS made;
     KZStateRecords_MakeObjects(&records, &made);
-    objects[0] = made.blend;
-    objects[1] = made.depth_stencil;
-    objects[2] = made.rasterizer[0];
-    objects[3] = made.rasterizer[1];
+    StoreIfEmpty(&objects[KZEFFECT_DEVICE_STATE_BLEND], made.blend);
+    StoreIfEmpty(&objects[KZEFFECT_DEVICE_STATE_DEPTH_STENCIL], made.depth_stencil);
+    StoreIfEmpty(&objects[KZEFFECT_DEVICE_STATE_RASTERIZER], made.rasterizer[0]);
+    StoreIfEmpty(&objects[KZEFFECT_DEVICE_STATE_SPARE], made.rasterizer[1]);
 }
+
+// At commit, on the recording thread: the render thread then finds the
+// objects in the data it reads.
+void MakeAreaStateObjects(KZEFFECT_PASS_DATA* area) { MakeStateObjects(area->states, area->device_states); }
+const bool kStateMakerSet = (KZDisplayList_SetEffectStateMaker(&MakeAreaStateObjects), true);
 
 }  // namespace
 
@@ -232,16 +257,19 @@ void KZDisplayList_ApplyPassRenderState(const uint32_t* states, uint32_t* object
 {
     rhi::Device* device = KZGraphics_GetDevice();
     if (!device || !states || !objects) return;
-    if (!objects[0] && !objects[1] && !objects[2] && !objects[3]) MakeStateObjects(states, objects);
+    if (!Load(&objects[0]) || !Load(&objects[1]) || !Load(&objects[2]) || !Load(&objects[3]))
+        MakeStateObjects(states, objects);
     KZSTATE_RECORDS factor{};
     SetBlendFactor(states, &factor);
     rhi::Context& context = device->GetImmediateContext();
-    KZDeviceState_SetBlendState(context, objects[0], factor.blend.factor, 0xFFFFFFFFu);
-    KZDeviceState_SetDepthStencilState(context, objects[1], states[97] & 0xFF);
+    KZDeviceState_SetBlendState(context, Load(&objects[KZEFFECT_DEVICE_STATE_BLEND]), factor.blend.factor, 0xFFFFFFFFu);
+    KZDeviceState_SetDepthStencilState(context, Load(&objects[KZEFFECT_DEVICE_STATE_DEPTH_STENCIL]), states[97] & 0xFF);
     KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
     KZDisplayList_ApplyTargets(cache->target_block, states[89] != 0, states[90] && states[91],
                                states[93] && (states[96] & 0xFF));
-    KZDeviceState_SetRasterizerState(context, objects[KZDisplayList_TargetsAreMultisampled() ? 3 : 2]);
+    const bool multisampled = KZDisplayList_TargetsAreMultisampled();
+    KZDeviceState_SetRasterizerState(
+        context, Load(&objects[multisampled ? KZEFFECT_DEVICE_STATE_SPARE : KZEFFECT_DEVICE_STATE_RASTERIZER]));
 }
 
 void KZDisplayList_ApplyEffectPass(const uint8_t* command)

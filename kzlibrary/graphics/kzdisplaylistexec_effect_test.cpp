@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -9,12 +10,15 @@
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/effect/kzeffect_testing.h"
 #include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/effect/kzeffectshader.h"
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzdisplaylist_commands.h"
+#include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
+#include "kzlibrary/graphics/kzdisplaylistpool.h"
 #include "kzlibrary/graphics/kzdisplaylistexec.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kztexture.h"
@@ -49,6 +53,18 @@ constexpr char kPixelCode[] = R"(//kzglsl pixel
 layout(binding = KZ_TEXTURE(1)) uniform sampler2D source;
 layout(location = 0) out vec4 target;
 void main() { target = texture(source, vec2(0.5)); }
+)";
+
+constexpr char kComputeEffect[] = R"("cs": {
+    "Sampler": {"Output": {}},
+    "Technique": {"Main": {"Pass": {"P0": {
+        "CS": {"Binary": "cs", "Profile": "cs_5_0", "Uav": [[0, 2]]}
+    }}}}})";
+constexpr char kComputeCode[] = R"(//kzglsl compute
+#version 450
+layout(local_size_x = 1) in;
+layout(binding = 2, rgba8) uniform writeonly image2D target;
+void main() { imageStore(target, ivec2(gl_GlobalInvocationID.xy), vec4(1.0)); }
 )";
 
 // Commands laid out as the recorder lays them out, one after the other.
@@ -93,27 +109,27 @@ protected:
         KZDisplayList_GetExecState()->stored_pass_mask = 0xFFFFFFFFu;
         files_.files["vs"] = kVertexCode;
         files_.files["ps"] = kPixelCode;
-        JsonNode_Init(&node_);
-        ASSERT_NE(JSON_VALUE_NODE::Parse(&node_, kEffect, nullptr, 1), nullptr);
-        ASSERT_EQ(effect_.Create(&node_, &files_, nullptr, nullptr), 1);
-        Bind(&first_);
-        Bind(&second_);
+        files_.files["cs"] = kComputeCode;
+        Load(kEffect, &node_, &effect_);
+        Bind(&effect_, &node_, &first_);
+        Bind(&effect_, &node_, &second_);
     }
     void TearDown() override {
-        for (KZEFFECT_BINDING* binding : {&first_, &second_}) {
-            if (binding->device_object) device_->Release(uint32_t(reinterpret_cast<uintptr_t>(binding->device_object)));
-            binding->device_object = nullptr;
-            KZEffectBinding_Release(binding);
-        }
+        for (KZEFFECT_BINDING* binding : {&first_, &second_}) KZEffectBinding_Release(binding);
         effect_.Destroy();
         node_.Release(0);
         kztest::TraceDeviceTest::TearDown();
     }
-    void Bind(KZEFFECT_BINDING* binding) {
-        KZEFFECT* effects[1] = {&effect_};
-        const JSON_VALUE_NODE* nodes[1] = {&node_};
+    void Load(const char* json, JSON_VALUE_NODE* node, KZEFFECT* effect) {
+        JsonNode_Init(node);
+        ASSERT_NE(JSON_VALUE_NODE::Parse(node, json, nullptr, 1), nullptr);
+        ASSERT_EQ(effect->Create(node, &files_, nullptr, nullptr), 1);
+    }
+    static void Bind(KZEFFECT* effect, const JSON_VALUE_NODE* node, KZEFFECT_BINDING* binding) {
+        KZEFFECT* effects[1] = {effect};
+        const JSON_VALUE_NODE* nodes[1] = {node};
         KZEFFECT_LIST list{effects, 1, nodes};
-        ASSERT_EQ(KZEffectBinding_InitFromDescription(binding, &node_, nullptr, &list), 1);
+        ASSERT_EQ(KZEffectBinding_InitFromDescription(binding, node, nullptr, &list), 1);
     }
     KZEFFECT_PASS* Pass() { return &effect_.passes[0]; }
     float* Tint(KZEFFECT_BINDING* binding) {
@@ -200,6 +216,9 @@ TEST_F(EffectPassTest, ConstantsAreMadeOnceAndUploadedOnlyWhenTheBlockIsNew) {
         trace_->SubresourceMemory(static_cast<rhi::Resource>(ConstantBuffer(first_)), 0);
     ASSERT_NE(memory.data, nullptr);
     EXPECT_EQ(std::memcmp(memory.data, tint, sizeof tint), 0);
+    const uint32_t buffer = ConstantBuffer(first_);
+    KZEffectBinding_Release(&first_);
+    EXPECT_EQ(trace_->ReferenceCount(buffer), 0u) << "the binding hands its buffer back";
 }
 
 TEST_F(EffectPassTest, PassSlotsComeFromTheCodeAndTheParameterRegisters) {
@@ -390,6 +409,65 @@ TEST_F(EffectPassTest, PassStatesGiveTheTargetFlagsAndTheBlendFactor) {
         std::memcpy(&factor, &bits, sizeof factor);
         EXPECT_EQ(factor, expected[i]) << i;
     }
+}
+
+TEST_F(EffectPassTest, AComputePassBindsItsUnorderedViewParameterAndNoRenderState) {
+    JSON_VALUE_NODE node;
+    KZEFFECT effect;
+    KZEFFECT_BINDING binding{};
+    Load(kComputeEffect, &node, &effect);
+    Bind(&effect, &node, &binding);
+    KZTEXTURE texture;
+    ASSERT_EQ(kztest::CreateWritableTexture(&texture), 1);
+    KZEffectBinding_GetSamplerBlock(&binding, 0)->texture = &texture;
+    Commands commands;
+    commands.EffectPass(&binding, &effect.passes[0], 0);
+    uint8_t* dispatch = commands.Add(KZDL_OP_DISPATCH, KZDL_SIZE_DISPATCH);
+    for (uint32_t offset : {4u, 8u, 12u}) KZDisplayList_Put<uint32_t>(dispatch, offset, 1);
+    Seen seen{};
+    commands.Call(&CopyState, &seen);
+    Execute(commands);
+    EXPECT_EQ(seen.render_state, nullptr);
+    EXPECT_EQ(seen.pass.stages, 1u << rhi::kStageCompute);
+    EXPECT_TRUE(Calls("OMSetBlendState").empty());
+    const std::vector<rhi::TraceCall> views = Calls("CSSetUnorderedAccessViews");
+    ASSERT_EQ(views.size(), 1u);
+    // Start slot, count, then the views: nulls below the parameter's register.
+    ASSERT_GE(views[0].args.size(), 5u);
+    EXPECT_EQ(views[0].args[1], 3);
+    EXPECT_EQ(views[0].args[2], 0);
+    EXPECT_EQ(views[0].args[3], 0);
+    EXPECT_EQ(trace_->ViewResource(uint32_t(views[0].args[4])), static_cast<rhi::Resource>(texture.device_object));
+    EXPECT_EQ(Calls("Dispatch").size(), 1u);
+    KZEffectBinding_GetSamplerBlock(&binding, 0)->texture = nullptr;
+    texture.Destroy();
+    KZEffectBinding_Release(&binding);
+    effect.Destroy();
+    node.Release(0);
+}
+
+TEST_F(EffectPassTest, ACommitMakesChangedStatesObjectsAndTheRenderThreadUsesThem) {
+    kztest::ScopedPool scoped(1, 1, 64 * 1024);
+    KZDISPLAYLIST* list = KZDisplayListPool_Acquire(1, 0.0f);
+    ASSERT_NE(list, nullptr);
+    first_.states_changed = 1;
+    list->SetEffectBinding(&first_, Pass());
+    const uint32_t blend = KZEffectBinding_GetPassStates(&first_, Pass())->device_states[KZEFFECT_DEVICE_STATE_BLEND];
+    EXPECT_NE(blend, 0u) << "made while recording";
+    EXPECT_EQ(trace_->CallsNamed("CreateBlendState").size(), 1u);
+    KZDisplayListPool_Submit(list, 0);
+    KZDISPLAYLIST* taken = KZDisplayListPool_TakeNext();
+    ASSERT_EQ(taken, list);
+    KZEvent_Wait(&taken->jobs_done_event, KZ_WAIT_FOREVER);
+    trace_->ClearCalls();
+    KZDisplayList_ExecuteList(taken);
+    taken->MarkExecuted();
+    KZDisplayListPool_Release(taken);
+    EXPECT_TRUE(trace_->CallsNamed("CreateBlendState").empty()) << "the snapshot carries the objects";
+    const std::vector<rhi::TraceCall> set = trace_->CallsNamed("OMSetBlendState");
+    EXPECT_EQ(std::count_if(set.begin(), set.end(), [&](const rhi::TraceCall& call) { return call.args[0] == blend; }),
+              1)
+        << "between the resets at the list's start and end";
 }
 
 }  // namespace

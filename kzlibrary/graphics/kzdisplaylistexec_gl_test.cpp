@@ -10,6 +10,7 @@
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/effect/kzeffect_testing.h"
 #include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzbuiltineffect.h"
@@ -294,13 +295,8 @@ TEST_F(ExecutorOnGl, EffectFromItsDescriptionBlendsItsColourOverTheClear) {
     KZTEXTURE target;
     MakeTarget(&target, kSize);
     DrawOverRed(&target, [&](KZDISPLAYLIST* list) {
-        uint8_t* command = list->WriteCommand(KZDL_OP_EFFECT_PASS, KZDL_SIZE_EFFECT_PASS, 0);
-        ASSERT_NE(command, nullptr);
-        KZDisplayList_PutPointer(command, 8, &binding);
-        KZDisplayList_PutPointer(command, 16, &effect.passes[0]);
-        KZDisplayList_PutPointer(command, 24, binding.data);
-        KZDisplayList_PutPointer(command, 32, &declaration);
-        KZDisplayList_Put<uint32_t>(command, 40, 1);
+        list->SetDeclaration(&declaration);
+        list->SetEffectBinding(&binding, &effect.passes[0]);
         // The upper-left half of the target.
         const float triangle[3][3] = {{-1, 1, 0}, {1, 1, 0}, {-1, -1, 0}};
         KZDisplayList_DrawUserPrimitives(list, 4, 3, triangle, sizeof triangle[0], 0, 1);
@@ -324,8 +320,6 @@ TEST_F(ExecutorOnGl, EffectFromItsDescriptionBlendsItsColourOverTheClear) {
         }
     }
     target.Destroy();
-    if (binding.device_object) device_->Release(uint32_t(reinterpret_cast<uintptr_t>(binding.device_object)));
-    binding.device_object = nullptr;
     KZEffectBinding_Release(&binding);
     effect.Destroy();
     node.Release(0);

@@ -12,6 +12,7 @@
 #include "kzlibrary/graphics/kzstaterecords.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/graphics/kztracedevice_testing.h"
 #include "platform/rhi/plat_rhi.h"
 #include "platform/rhi/plat_rhi_trace.h"
 
@@ -414,11 +415,7 @@ void CopyComputeView(void* out) { *static_cast<uint32_t*>(out) = KZDeviceState_G
 TEST_F(ExecutorTest, UnorderedViewCommandBindsTheTexturesViewForCompute)
 {
     KZTEXTURE texture;
-    KZTEXTURE_PARAMETERS parameters;
-    parameters.ask_unordered_access = 1;
-    ASSERT_EQ(KZTexture_Create(&texture, 28, 8, 8, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED,
-                               &parameters, 0x5678, 0, __LINE__),
-              1);
+    ASSERT_EQ(kztest::CreateWritableTexture(&texture), 1);
     CommandWriter list;
     uint8_t* command = list.Add(KZDL_OP_UNORDERED_VIEW, 80, 1);
     PutRecord(command, texture, 1u << rhi::kStageCompute);

@@ -125,6 +125,8 @@ KZTEXTURE::~KZTEXTURE()
 // texture that is gone.
 void KZTEXTURE::DropEffectSlots()
 {
+    // Slots are bound and unbound on the game thread, which also ends textures.
+    if (!effect_slots) return;
     KZSCOPEDLOCK lock(&TextureLocks().bindings);
     while (effect_slots) KZEffectBindingNode_DropTexture(effect_slots, this);
 }
@@ -733,6 +735,13 @@ void KZTEXTURE::SetSamplerSetting(uint32_t setting, uint32_t value, bool notify)
     KZSCOPEDLOCK lock(&TextureLocks().bindings);
     KZBINDING_RECORD* defaults = &sampler_defaults;
     if (!KZBindingRecord_SetProperty(defaults, setting, value) || !notify) return;
+    if (KZEFFECT_SAMPLER_SLOT* first = effect_slots) {
+        KZEFFECT_SAMPLER_SLOT* slot = first;
+        do {
+            KZEffectBindingNode_MarkChanged(slot);
+            slot = KZEffectBindingNode_Next(slot);
+        } while (slot != first);
+    }
     KZTEXTURE_BINDING* sentinel = bindings[0];
     if (!sentinel) return;
     for (KZTEXTURE_BINDING* binding = sentinel->next; binding != sentinel; binding = binding->next)

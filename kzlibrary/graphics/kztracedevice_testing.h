@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "kzlibrary/graphics/kztexture.h"
 #include "platform/rhi/plat_rhi.h"
 #include "platform/rhi/plat_rhi_trace.h"
 
@@ -25,5 +26,13 @@ protected:
     std::unique_ptr<plat::rhi::Device> device_;
     plat::rhi::TraceDevice* trace_ = nullptr;
 };
+
+// An 8x8 colour texture shaders can sample and write (unordered access).
+inline int CreateWritableTexture(KZTEXTURE* texture) {
+    KZTEXTURE_PARAMETERS parameters;
+    parameters.ask_unordered_access = 1;
+    return KZTexture_Create(texture, 28, 8, 8, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED, &parameters,
+                            0x5678, 0, __LINE__);
+}
 
 }  // namespace kztest

@@ -7,7 +7,9 @@
 #include "kzlibrary/core/kzstring.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffectdraw.h"
 #include "kzlibrary/effect/kzeffecthandle.h"
+#include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzdisplaylist_copies.h"
 #include "kzlibrary/graphics/kzformattable.h"
 #include "kzlibrary/graphics/kztexture.h"
@@ -92,7 +94,24 @@ KZEFFECT_BINDING* Get(int32_t index) {
     return g_bindings[index].effect ? &g_bindings[index] : nullptr;
 }
 
+// The depth and stencil clear through the shared clear effect.
+KZEFFECT_BINDING* ClearBinding(void* effect) { return static_cast<KZEFFECT_BINDING*>(effect); }
+void ClearSetParameter(void* effect, string_crc name, float value) {
+    const float values[4] = {value, value, value, value};
+    KZEffectBinding_SetParameterByName(ClearBinding(effect), name, 0, 1, values, 4);
+}
+void ClearSetRenderState(void* effect, uint32_t state, uint32_t value) {
+    KZEffectBinding_SetStateAll(ClearBinding(effect), state, value);
+}
+// The clear is recorded into the frame's current list, which is the list
+// that asks.
+void ClearDraw(void* effect, KZDISPLAYLIST_COMMON*) { KZEffectBinding_DrawFullScreen(ClearBinding(effect)); }
+const KZDISPLAYLIST_CLEAR_EFFECT kClearEffect = {&g_bindings[KZBUILTIN_CLEAR], ClearSetParameter, ClearSetRenderState,
+                                                 ClearDraw};
+
 }  // namespace
+
+const KZDISPLAYLIST_CLEAR_EFFECT* KZBuiltinEffects_GetClearEffect() { return &kClearEffect; }
 
 const char* KZBuiltinEffects_GetDisplayListName(int32_t effect) {
     return effect >= 0 && effect < KZBUILTIN_DISPLAYLIST_EFFECT_COUNT ? kDisplayListNames[effect] : nullptr;
@@ -105,6 +124,7 @@ const char* KZBuiltinEffects_GetPrimName(int32_t binding) {
 void KZBuiltinEffects_InitAll() {
     KZSCOPEDLOCK hold(Lock());
     for (int32_t i = 0; i < kEffectCount; ++i) Queue(i);
+    KZDisplayList_SetClearEffect(&kClearEffect);
 }
 
 KZEFFECT_BINDING* KZBuiltinEffects_GetDisplayListBinding(int32_t effect) {

@@ -11,6 +11,7 @@
 
 struct KZEFFECT_BINDING;
 class KZTEXTURE;
+struct KZDISPLAYLIST_CLEAR_EFFECT;
 
 enum KZBUILTIN_DISPLAYLIST_EFFECT : int32_t
 {
@@ -46,9 +47,12 @@ const char* KZBuiltinEffects_GetDisplayListName(int32_t effect);
 const char* KZBuiltinEffects_GetPrimName(int32_t binding);
 
 // Queues every built-in binding with its package (KZEffectBinding_Init); the
-// effects are built when the device starts. Once per process; the screen
-// calls it before it starts the device, when every package has registered.
+// effects are built when the device starts; depth and stencil clears draw
+// through the clear effect from then on. The screen calls it before it starts
+// the device, when every package has registered.
 void KZBuiltinEffects_InitAll();
+// The display lists' depth and stencil clear over the clear effect.
+const KZDISPLAYLIST_CLEAR_EFFECT* KZBuiltinEffects_GetClearEffect();
 // The binding of an effect (queued on first use when InitAll has not run);
 // null while its effect is not built (before the device started, or when the
 // package is missing or broken) or for a number out of range.

@@ -122,6 +122,20 @@ protected:
 
 constexpr uint32_t kAlways = 8, kLess = 2;
 
+// A 4x4 RGBA level whose 2x2 blocks mean (100, 50, 40 or 240, 255).
+std::vector<uint8_t> LevelOfFourColourBlocks() {
+    std::vector<uint8_t> level(4 * 4 * 4);
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x) {
+            uint8_t* p = &level[(y * 4 + x) * 4];
+            p[0] = uint8_t((x & 1) ? 200 : 0);
+            p[1] = uint8_t((y & 1) ? 100 : 0);
+            p[2] = uint8_t(x < 2 ? 40 : 240);
+            p[3] = 255;
+        }
+    return level;
+}
+
 // The depth-only clear: the effect writes its "Depth" inside the viewport
 // only; a later draw at depth 0.5 passes the depth test only where the clear
 // left 1.0.
@@ -219,16 +233,7 @@ TEST_F(BuiltinEffectPixels, ResolveAveragesTheSamplesOfEveryPixel) {
 // The draw path of the mip chain: one bilinear read in the middle of each
 // 2x2 block gives its mean.
 TEST_F(BuiltinEffectPixels, MipLevelIsTheMeanOfEachTwoByTwoBlock) {
-    // A 4x4 level above the 2x2 target: each 2x2 block holds four colours.
-    std::vector<uint8_t> level(4 * 4 * 4);
-    for (uint32_t y = 0; y < 4; ++y)
-        for (uint32_t x = 0; x < 4; ++x) {
-            uint8_t* p = &level[(y * 4 + x) * 4];
-            p[0] = uint8_t((x & 1) ? 200 : 0);
-            p[1] = uint8_t((y & 1) ? 100 : 0);
-            p[2] = uint8_t(x < 2 ? 40 : 240);
-            p[3] = 255;
-        }
+    const std::vector<uint8_t> level = LevelOfFourColourBlocks();
     const rhi::SubresourceData initial{level.data(), 4 * 4, 0};
     SetSource(Keep(Texture(4, 4, rhi::kRgba8, rhi::kBindShaderResource, &initial)));
     Bind(target_view_, rhi::DepthStencilView::kNull, {0, 0, 2, 2, 0, 1});
@@ -243,6 +248,136 @@ TEST_F(BuiltinEffectPixels, MipLevelIsTheMeanOfEachTwoByTwoBlock) {
             EXPECT_EQ(pixel[2], x == 0 ? 40 : 240);
             EXPECT_EQ(pixel[3], 255);
         }
+}
+
+// Compute effects: the source read through a view of one level, the
+// destination written through a writable view of another.
+class BuiltinComputePixels : public BuiltinEffectPixels {
+protected:
+    void UseCompute(int32_t effect, int32_t technique = 0) {
+        Ctx().SetShader(rhi::kStageCompute, StageOf(effect, rhi::kStageCompute, technique));
+    }
+    void ComputeSource(rhi::Resource texture, const rhi::ShaderResourceViewDesc* desc) {
+        rhi::ShaderResourceView view = rhi::ShaderResourceView::kNull;
+        ASSERT_EQ(device_->CreateShaderResourceView(texture, desc, &view), rhi::Status::kOk);
+        Keep(view);
+        Ctx().SetShaderResources(rhi::kStageCompute, 0, 1, &view);
+    }
+    void ComputeDestination(rhi::Resource texture, const rhi::UnorderedAccessViewDesc* desc) {
+        rhi::UnorderedAccessView view = rhi::UnorderedAccessView::kNull;
+        ASSERT_EQ(device_->CreateUnorderedAccessView(texture, desc, &view), rhi::Status::kOk);
+        Keep(view);
+        Ctx().CSSetUnorderedAccessViews(0, 1, &view, nullptr);
+    }
+    void ComputeParameters(const void* data, uint32_t bytes) {
+        const rhi::Resource buffer = Keep(Buffer(rhi::kBindConstantBuffer, data, bytes));
+        Ctx().SetConstantBuffers(rhi::kStageCompute, 12, 1, &buffer);
+    }
+};
+
+// The compute path of the mip chain: level 1 of a 4x4 texture from level 0.
+TEST_F(BuiltinComputePixels, MipChainLevelIsTheMeanOfEachBlockOfTheLevelAbove) {
+    const std::vector<uint8_t> level = LevelOfFourColourBlocks();
+    const std::vector<uint8_t> next(2 * 2 * 4, 0);
+    const rhi::SubresourceData initial[2] = {{level.data(), 16, 0}, {next.data(), 8, 0}};
+    const rhi::Resource texture =
+        Keep(Texture(4, 4, rhi::kRgba8, rhi::kBindShaderResource | rhi::kBindUnorderedAccess, initial, 2));
+    rhi::ShaderResourceViewDesc source;
+    source.format = rhi::kRgba8;
+    source.view_dimension = 5;  // 2-D array: level 0, one level, slice 0, one slice
+    source.args[0] = 0;
+    source.args[1] = 1;
+    source.args[2] = 0;
+    source.args[3] = 1;
+    ComputeSource(texture, &source);
+    rhi::UnorderedAccessViewDesc destination;
+    destination.format = rhi::kRgba8;
+    destination.view_dimension = 5;  // 2-D array: level 1, slice 0, one slice
+    destination.args[0] = 1;
+    destination.args[1] = 0;
+    destination.args[2] = 1;
+    ComputeDestination(texture, &destination);
+    UseCompute(KZBUILTIN_MIP_CHAIN_2D);
+    const int32_t parameters[16] = {};  // IsSrgb 0, offsets 0
+    ComputeParameters(parameters, sizeof parameters);
+    Ctx().Dispatch(1, 1, 1);
+    const std::vector<uint8_t> pixels = ReadBack(texture, 1);
+    for (uint32_t y = 0; y < 2; ++y)
+        for (uint32_t x = 0; x < 2; ++x) {
+            const uint8_t* p = &pixels[y * (pixels.size() / 2) + x * 4];
+            EXPECT_EQ(p[0], 100) << x << "," << y;
+            EXPECT_EQ(p[1], 50) << x << "," << y;
+            EXPECT_EQ(p[2], x == 0 ? 40 : 240) << x << "," << y;
+            EXPECT_EQ(p[3], 255);
+        }
+}
+
+// A converting copy: the destination at (1, 2) takes the source from (2, 0)
+// on; the rest of the destination stays as it was.
+TEST_F(BuiltinComputePixels, ConvertingCopyMovesTheBoxBetweenItsOffsets) {
+    std::vector<uint8_t> source(4 * 4 * 4), zeros(4 * 4 * 4, 0);
+    for (uint32_t i = 0; i < 16; ++i) {
+        source[i * 4] = uint8_t(i * 10);
+        source[i * 4 + 1] = 1;
+        source[i * 4 + 2] = 2;
+        source[i * 4 + 3] = 255;
+    }
+    const rhi::SubresourceData source_data{source.data(), 16, 0}, zero_data{zeros.data(), 16, 0};
+    ComputeSource(Keep(Texture(4, 4, rhi::kRgba8, rhi::kBindShaderResource, &source_data)), nullptr);
+    const rhi::Resource destination =
+        Keep(Texture(4, 4, rhi::kRgba8, rhi::kBindShaderResource | rhi::kBindUnorderedAccess, &zero_data));
+    ComputeDestination(destination, nullptr);
+    UseCompute(KZBUILTIN_COMPUTE_COPY_2D);
+    const int32_t parameters[16] = {0, 0, 0, 0, 2, 0, 0, 0, 1, 2, 0, 0};  // IsSrgb, SourceOffset, DestOffset
+    ComputeParameters(parameters, sizeof parameters);
+    Ctx().Dispatch(1, 1, 1);  // an 8x8 group: threads past the source stop
+    const std::vector<uint8_t> pixels = ReadBack(destination);
+    const uint32_t pitch = uint32_t(pixels.size() / 4);
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x) {
+            const uint8_t* p = &pixels[y * pitch + x * 4];
+            // Destination (x, y) comes from source (x - 1 + 2, y - 2).
+            const bool written = x >= 1 && y >= 2 && x - 1 + 2 < 4;
+            const uint8_t expected = written ? uint8_t(((y - 2) * 4 + (x + 1)) * 10) : 0;
+            EXPECT_EQ(p[0], expected) << x << "," << y;
+            EXPECT_EQ(p[3], written ? 255 : 0) << x << "," << y;
+        }
+}
+
+// One 4x4 block of a single colour: both end points are that colour in 5:6:5
+// and every index is 0.
+TEST_F(BuiltinComputePixels, BlockOfOneColourCompressesToEqualEndPoints) {
+    std::vector<uint8_t> red(4 * 4 * 4);
+    for (uint32_t i = 0; i < 16; ++i) {
+        red[i * 4] = 255;
+        red[i * 4 + 3] = 255;
+    }
+    const rhi::SubresourceData red_data{red.data(), 16, 0};
+    rhi::ShaderResourceViewDesc source;
+    source.format = rhi::kRgba8;
+    source.view_dimension = 5;
+    source.args[1] = 1;
+    source.args[3] = 1;
+    ComputeSource(Keep(Texture(4, 4, rhi::kRgba8, rhi::kBindShaderResource, &red_data)), &source);
+    constexpr uint32_t kRg32Uint = 17;
+    const uint32_t zeros[2] = {};
+    const rhi::SubresourceData zero_data{zeros, 8, 0};
+    const rhi::Resource blocks =
+        Keep(Texture(1, 1, kRg32Uint, rhi::kBindShaderResource | rhi::kBindUnorderedAccess, &zero_data));
+    rhi::UnorderedAccessViewDesc destination;
+    destination.format = kRg32Uint;
+    destination.view_dimension = 5;
+    destination.args[2] = 1;
+    ComputeDestination(blocks, &destination);
+    const KZEFFECT_BINDING* compress = KZBuiltinEffects_GetDisplayListBinding(KZBUILTIN_COMPRESS);
+    ASSERT_NE(compress, nullptr);
+    UseCompute(KZBUILTIN_COMPRESS, 0);  // "BC1", the first technique
+    Ctx().Dispatch(1, 1, 1);
+    const std::vector<uint8_t> pixels = ReadBack(blocks);
+    uint32_t words[2];
+    std::memcpy(words, pixels.data(), sizeof words);
+    EXPECT_EQ(words[0], 0xF800F800u);
+    EXPECT_EQ(words[1], 0u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffect.h"
 #include "kzlibrary/effect/kzeffecthandle.h"
+#include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzdrawprim.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/zip/kzembeddedpackage.h"
@@ -110,6 +111,29 @@ TEST_F(BuiltinEffects, DisplayListEffectsOfferTheirParametersAndTechniques) {
         EXPECT_TRUE(HasTechnique(compress, technique)) << technique;
 }
 
+float FloatOf(const KZEFFECT_BINDING* binding, const char* name, uint32_t element = 0) {
+    const KZEFFECT_PARAMETER* parameter = binding->effect->FindParameter(H(name));
+    float value = 0;
+    std::memcpy(&value, binding->data + parameter->offset + 4 * element, 4);
+    return value;
+}
+
+// What a depth-only clear asks of the clear effect reaches its binding.
+TEST_F(BuiltinEffects, ClearEffectTakesTheDepthAndTheClearStates) {
+    const KZDISPLAYLIST_CLEAR_EFFECT* clear = KZBuiltinEffects_GetClearEffect();
+    KZEFFECT_BINDING* binding = KZBuiltinEffects_GetDisplayListBinding(KZBUILTIN_CLEAR);
+    ASSERT_EQ(clear->effect, binding);
+    clear->set_parameter(clear->effect, H("Depth"), 0.25f);
+    EXPECT_EQ(FloatOf(binding, "Depth"), 0.25f);
+    const KZEFFECT_PASS_DATA* states = KZEffectBinding_GetPassStates(binding, &binding->effect->passes[0]);
+    for (uint32_t state : {91u, 93u, 97u}) {
+        clear->set_render_state(clear->effect, state, 7);
+        EXPECT_EQ(states->states[state], 7u) << state;
+        clear->set_render_state(clear->effect, state, 0);
+        EXPECT_EQ(states->states[state], 0u) << state;
+    }
+}
+
 TEST_F(BuiltinEffects, PrimitiveEffectsTakeTheMaterialParameters) {
     for (int32_t i = 0; i < KZBUILTIN_PRIM_EFFECT_COUNT; ++i) {
         const KZEFFECT_BINDING* binding = KZBuiltinEffects_GetPrimBinding(i);
@@ -144,12 +168,6 @@ TEST(EmbeddedPackage, FindsByNameAndKeepsTheFirstOfTwoNames) {
 
 namespace {
 
-float FloatOf(const KZEFFECT_BINDING* binding, const char* name, uint32_t element = 0) {
-    const KZEFFECT_PARAMETER* parameter = binding->effect->FindParameter(H(name));
-    float value = 0;
-    std::memcpy(&value, binding->data + parameter->offset + 4 * element, 4);
-    return value;
-}
 
 int32_t TechniqueWord(const KZEFFECT_BINDING* binding, const char* name) {
     for (int32_t t = 0; t < binding->effect->technique_count; ++t)

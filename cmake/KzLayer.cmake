@@ -6,6 +6,8 @@
 
 set(KZ_LAYERS "" CACHE INTERNAL "layers in order of dependence")
 
+include(${CMAKE_CURRENT_LIST_DIR}/KzEmbed.cmake)
+
 # kz_layer(NAME [LIBS lib...] [SOURCES extra...])
 # Depends on every layer declared before it.
 function(kz_layer NAME)
@@ -21,6 +23,7 @@ function(kz_layer NAME)
     file(CREATE_LINK ${dir} ${inc}/${NAME} SYMBOLIC)
 
     add_library(kz_${NAME} OBJECT ${sources} ${L_SOURCES})
+    kz_embedded_library(${NAME})
     target_include_directories(kz_${NAME} PUBLIC ${inc})
     foreach(lower IN LISTS KZ_LAYERS)
         target_link_libraries(kz_${NAME} PUBLIC kz_${lower})
@@ -46,12 +49,17 @@ function(kz_layer NAME)
     endif()
 endfunction()
 
-# kz_link_layers(TARGET TOP): links TARGET with the objects of every layer up to
-# and including TOP. Object files of object libraries are linked only through a
-# direct link, so every layer is named.
+# kz_link_layers(TARGET TOP [NO_EMBEDDED]): links TARGET with the objects of
+# every layer up to and including TOP, and with their embedded packages unless
+# NO_EMBEDDED (the tool that makes those packages). Object files of object
+# libraries are linked only through a direct link, so every layer is named.
 function(kz_link_layers TARGET TOP)
+    cmake_parse_arguments(K "NO_EMBEDDED" "" "" ${ARGN})
     foreach(layer IN LISTS KZ_LAYERS)
         target_link_libraries(${TARGET} PRIVATE kz_${layer})
+        if(NOT K_NO_EMBEDDED)
+            target_link_libraries(${TARGET} PRIVATE kz_${layer}_embedded)
+        endif()
         if(layer STREQUAL TOP)
             break()
         endif()

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,9 +14,11 @@
 
 #include "common/main/loadingthread.h"
 #include "common/main/main_bootscreens.h"
+#include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
+#include "kzlibrary/png/kzpng.h"
 #include "common/media/rawdataresourcehandler.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
-#include "kzlibrary/effect/kzeffect_testing.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/kzonline/kzjson.h"
@@ -124,35 +128,43 @@ TEST_F(BootContent, BootScreensPackageHoldsItsPicturesAndTexts) {
     KZLocalize_GetResourceHandler()->Unlink();
 }
 
-std::string ReadBuilt(const std::string& relative) {
-    std::ifstream in(ProgramFolder() + "/" + relative, std::ios::binary);
-    return in ? std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()} : std::string();
-}
-
-TEST(BootMaterial, SplashMaterialHasItsTextureAndColour) {
-    const std::string folder = "effects/Main_PrimMaterial/";
-    const std::string description = ReadBuilt(folder + "metadata.json");
-    if (description.empty()) GTEST_SKIP() << "the splash material was not built";
-    kzeffect_testing::FILES files;
-    for (const char* shader : {"prim.vert", "prim.frag"}) {
-        files.files[shader] = ReadBuilt(folder + shader);
-        EXPECT_EQ(files.files[shader].rfind("#version 330 core", 0), 0u) << shader;
-    }
-    JSON_VALUE_NODE root;
-    JsonNode_Init(&root);
-    ASSERT_NE(JSON_VALUE_NODE::Parse(&root, description.c_str(), nullptr, 1), nullptr);
-    const JSON_VALUE_NODE* node = root.FindChild(KZStringCrcConst("Main_PrimMaterial"));
-    ASSERT_NE(node, nullptr);
-    KZEFFECT effect;
-    EXPECT_EQ(effect.Create(node, &files, nullptr, nullptr), 1);
-    ASSERT_EQ(effect.slot_count, 1);
-    EXPECT_EQ(effect.slots[0].texture_hash, KZStringCrcConst("AlbedoTexture"));
-    const KZEFFECT_PARAMETER* diffuse = effect.FindParameter(KZStringCrcConst("Diffuse"));
+TEST(BootMaterial, SplashMaterialIsCarriedWithItsTextureAndColour) {
+    const KZEFFECT_BINDING* material = Main_GetPrimMaterial();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(Main_GetPrimMaterial(), material);  // made once
+    KZEffect_CreateDeviceObjects();               // the device's start builds it
+    const KZEFFECT* effect = material->effect;
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->name_hash, KZStringCrcConst("Main_PrimMaterial"));
+    ASSERT_EQ(effect->slot_count, 1);
+    EXPECT_EQ(effect->slots[0].texture_hash, KZStringCrcConst("AlbedoTexture"));
+    const KZEFFECT_PARAMETER* diffuse = effect->FindParameter(KZStringCrcConst("Diffuse"));
     ASSERT_NE(diffuse, nullptr);
     EXPECT_EQ(diffuse->rows * diffuse->columns, 4);
-    EXPECT_EQ(effect.pass_count, 1);
-    effect.Destroy();
-    root.Release(0);
+    // Opaque white until the splash fades it.
+    float rgba[4];
+    std::memcpy(rgba, material->data + diffuse->offset, sizeof rgba);
+    EXPECT_EQ(rgba[0] + rgba[1] + rgba[2] + rgba[3], 4.0f);
+    ASSERT_EQ(effect->pass_count, 1);
+    // The device's shader form: GLSL 4.50 behind the stage header.
+    for (int stage : {0, 4}) {
+        const KZEFFECT_SHADER& shader = effect->passes[0].stages[stage];
+        const std::string code(static_cast<const char*>(shader.code), shader.code_size);
+        EXPECT_EQ(code.rfind(stage == 0 ? "//kzglsl vertex POSITION0 COLOR0 TEXCOORD0\n#version 450\n"
+                                        : "//kzglsl pixel\n#version 450\n", 0), 0u) << code;
+    }
+}
+
+TEST(StartupImage, TheCarriedPictureIsReadOnceAndDecodes) {
+    KZPNG_IMAGE* image = Main_GetStartupImage();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(Main_GetStartupImage(), image);
+    ASSERT_GT(image->GetWidth(), 0u);
+    ASSERT_GT(image->GetHeight(), 0u);
+    std::vector<uint8_t> rgba(size_t{image->GetWidth()} * image->GetHeight() * 4);
+    EXPECT_TRUE(image->DecodeRgba8(rgba.data(), uint64_t{image->GetWidth()} * 4));
+    // The picture is not blank.
+    EXPECT_NE(std::count(rgba.begin(), rgba.end(), uint8_t{0}), static_cast<std::ptrdiff_t>(rgba.size()));
 }
 
 }  // namespace

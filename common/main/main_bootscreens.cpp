@@ -11,6 +11,7 @@
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/graphics/kzbuiltineffects.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzdisplaylistpool.h"
 #include "kzlibrary/graphics/kzscreenframe.h"
@@ -24,6 +25,7 @@
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzsceneresourcehandler.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
+#include "kzlibrary/zip/kzembeddedpackage.h"
 
 MAIN_BOOTSTATE& Main_GetBootState() {
     static MAIN_BOOTSTATE state;
@@ -184,10 +186,34 @@ void Main_DecodeSplashImage(const void* png, std::size_t size, std::vector<uint8
         std::fill(rgba->begin(), rgba->end(), uint8_t{0});
 }
 
+namespace {
+
+// The program's start-up picture, read (and checked) once; the decoder is
+// kept so the pixels can be decoded when they are wanted.
+KZPNG_IMAGE* ReadStartupImage() {
+    const KZEMBEDDED_PACKAGE* embedded = KZEmbeddedPackage_Find(MAIN_STARTUP_IMAGE_PACKAGE);
+    if (!embedded) return nullptr;
+    auto* image = new (std::nothrow) KZPNG_IMAGE;
+    if (!image) return nullptr;
+    KZMEMORYSTREAM stream;
+    stream.Attach(const_cast<unsigned char*>(embedded->data), embedded->size, 0, false, true, 1, false);
+    if (!image->Read(&stream, false) || !image->GetHeader() || image->GetWidth() == 0 || image->GetHeight() == 0) {
+        delete image;
+        return nullptr;
+    }
+    return image;
+}
+
+}  // namespace
+
 KZPNG_IMAGE* Main_GetStartupImage() {
-    // The program carries no start-up picture of its own: the splash package
-    // stands in before the device draws, so there is nothing to decode.
-    return nullptr;
+    static KZPNG_IMAGE* const image = ReadStartupImage();
+    return image;
+}
+
+KZEFFECT_BINDING* Main_GetPrimMaterial() {
+    static KZEFFECT_BINDING* const material = KZBuiltinEffects_InitEmbedded(MAIN_PRIM_MATERIAL_PACKAGE);
+    return material;
 }
 
 // ---------------------------------------------------------------------------

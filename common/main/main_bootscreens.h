@@ -98,5 +98,15 @@ bool Main_SplashPass(MAIN_SPLASH_RUN* run, double seconds_since_start);
 // sequence has reached its last state.
 int Main_RunSplashThread(const void* image, std::size_t size);
 
-// The decoded start-up image (decoded once; null when it cannot be read).
+// The packages the program carries for its start.
+constexpr char MAIN_STARTUP_IMAGE_PACKAGE[] = "Main_StartupImage";
+constexpr char MAIN_PRIM_MATERIAL_PACKAGE[] = "Main_PrimMaterial";
+
+// The start-up image the program carries, its header read once and its
+// decoder kept; null when the picture cannot be read.
 KZPNG_IMAGE* Main_GetStartupImage();
+// The splash's material (effect "Main_PrimMaterial": "Diffuse" and the
+// "AlbedoTexture" sampler), a binding over the package the program carries,
+// made on the first call; its effect is built when the device starts.
+struct KZEFFECT_BINDING;
+KZEFFECT_BINDING* Main_GetPrimMaterial();

@@ -46,7 +46,20 @@ void FlushTargets(rhi::Context& context) {
     const uint32_t count = std::min<uint32_t>({g_cache.pixel_output_count, colour_count, 8});
     rhi::RenderTargetView views[8];
     for (uint32_t i = 0; i < count; ++i) views[i] = static_cast<rhi::RenderTargetView>(g_cache.render_targets[i]);
-    context.OMSetRenderTargets(count, views, static_cast<rhi::DepthStencilView>(g_cache.depth_view));
+    const auto depth = static_cast<rhi::DepthStencilView>(g_cache.depth_view);
+    // Pixel unordered views take the output slots after the targets, up to
+    // the highest one wanted.
+    uint32_t end = 0;
+    for (uint32_t i = 0; i < 8; ++i)
+        if (g_cache.pixel_views[i]) end = i + 1;
+    if (end <= count) {
+        context.OMSetRenderTargets(count, views, depth);
+        return;
+    }
+    rhi::UnorderedAccessView unordered[8];
+    for (uint32_t i = count; i < end; ++i) unordered[i - count] = static_cast<rhi::UnorderedAccessView>(g_cache.pixel_views[i]);
+    context.OMSetRenderTargetsAndUnorderedAccessViews(count, views, depth, count, end - count, unordered,
+                                                      g_cache.pixel_view_counts + count);
 }
 
 uint32_t SlotCount(uint32_t mask) { return mask ? 32u - static_cast<uint32_t>(std::countl_zero(mask)) : 0u; }

@@ -12,6 +12,7 @@
 #include "kzlibrary/effect/kzeffect.h"
 #include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/effect/kzeffect_testing.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/effect/kzeffectshader.h"
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"

@@ -7,6 +7,7 @@
 
 class KZTEXTURE;
 class KZDISPLAYLIST_COMMON;
+struct KZEFFECT_BINDING;
 struct KZVERTEXDECLARATION;
 struct KZDISPLAYLIST_MATRIXBLOCK;
 
@@ -33,6 +34,18 @@ struct PRIM_MATERIAL {
     uint32_t ChooseEffectWithColorMatrix(const float* matrix_rows, const float* color_offset) const;
     // Blending is off only for one, zero, add.
     bool Blends() const { return !(source_blend == 1 && destination_blend == 2 && blend_operation == 1); }
+
+    // The built-in primitive effect ChooseEffect names, with the material
+    // applied (and an identity colour matrix when the effect has one); null
+    // when the program carries no such effect.
+    KZEFFECT_BINDING* GetEffect(int use_vertex_colours) const;
+    // The same for ChooseEffectWithColorMatrix: the rows (identity when
+    // null), a multiplier of (1, 1, 1, 1) and the offset when given.
+    KZEFFECT_BINDING* GetEffectWithColorMatrix(const float* matrix_rows, const float* color_offset) const;
+    // Pass mask (all or none by the flag), "Diffuse", "ColorOffset", blending
+    // and the "Texture" sampler's address and filter values (0 keeps the
+    // effect's own). The texture itself is bound by the binding's owner.
+    void Apply(KZEFFECT_BINDING* binding) const;
 };
 
 // Once: builds the two declarations and hangs the counter reset on the frame start.

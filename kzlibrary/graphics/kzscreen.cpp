@@ -8,6 +8,7 @@
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzbuiltineffect.h"
+#include "kzlibrary/graphics/kzbuiltineffects.h"
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzdisplaylist_copies.h"
@@ -449,6 +450,8 @@ int KZScreen_Init() {
     g_state.opengl = !UsesNullDevice();
     InstallSeams();
     KZEffect_InitModule();
+    // Queued now, so the device's start builds them with the other effects.
+    KZBuiltinEffects_InitAll();
     RunOnRenderThreadAndWait(&StartDevice, nullptr);
     KZSCREEN_SETTINGS& s = display->settings;
     if (!(s.refresh_rate > 0.0f)) s.refresh_rate = kDefaultRefresh;

@@ -347,6 +347,13 @@ public:
 
     // Output merger. blend_factor may be null (all ones).
     virtual void OMSetRenderTargets(uint32_t count, const RenderTargetView* views, DepthStencilView depth) = 0;
+    // Targets and the unordered views the draw stages write, in the output
+    // slots after the targets (first_view >= count); initial_counts as for
+    // compute. Output slots outside the range hold no unordered view after it.
+    virtual void OMSetRenderTargetsAndUnorderedAccessViews(uint32_t count, const RenderTargetView* views,
+                                                           DepthStencilView depth, uint32_t first_view,
+                                                           uint32_t view_count, const UnorderedAccessView* unordered,
+                                                           const uint32_t* initial_counts) = 0;
     virtual void OMSetBlendState(BlendState state, const float* blend_factor, uint32_t sample_mask) = 0;
     virtual void OMSetDepthStencilState(DepthStencilState state, uint32_t stencil_ref) = 0;
 

@@ -5,19 +5,28 @@
 // with kUnsupported, creations included, until creations from other threads are
 // deferred to the render thread.
 //
-// What it covers: 2-D textures (levels, render and depth targets, staging
-// copies), buffers, render-target, depth-stencil and shader-resource views,
-// clears, copies, uploads and read-backs through Map, an off-screen swap
-// chain whose buffer 0 is a texture (Present shows it in the window of the
-// current context, flipped, since the device keeps rows top-down as the
-// engine writes them), shaders of GLSL text (plat_rhi_glsl.h) bound per stage
-// through one program pipeline, input layouts as vertex arrays, constant
-// buffers as uniform blocks, sampler, blend, depth-stencil and rasterizer
-// states, viewports, scissors, draws (direct, instanced, indirect) and
-// dispatches. Rendering uses the upper-left clip origin with depth 0 to 1, so
-// row 0 of a target is its top row as on the usual desktop device.
-// Not offered: unordered-access views, stream output, queries, resolves, mip
-// generation, views in another format (sRGB views of linear storage).
+// What it covers: textures of every kind (1-D, 2-D, 3-D, arrays, cubes and
+// cube arrays, multisampled 2-D and arrays of them; levels, uploads and
+// read-backs of any sub-resource, copies between sub-resources), buffers,
+// views of a part of a texture (levels, slices, a cube face) and in another
+// format of the same storage (sRGB views of linear texels, depth and stencil
+// reads of depth storage) through GL texture views, render-target and depth
+// views of one slice or all of them, unordered views (images for textures and
+// typed buffers, storage blocks for raw and structured buffers, atomic
+// counters for append and counter buffers, with initial counts), clears,
+// queries (timestamps in nanoseconds, disjoint intervals that never are,
+// occlusion counts, events), an off-screen swap chain whose buffer 0 is a
+// texture (Present shows it in the window of the current context, flipped,
+// since the device keeps rows top-down as the engine writes them), shaders of
+// GLSL text (plat_rhi_glsl.h) bound per stage through one program pipeline,
+// input layouts as vertex arrays, constant buffers as uniform blocks, sampler
+// states (anisotropy capped by the driver's), blend, depth-stencil and
+// rasterizer states, viewports, scissors, draws (direct, instanced, indirect)
+// and dispatches. Rendering uses the upper-left clip origin with depth 0 to 1,
+// so row 0 of a target is its top row as on the usual desktop device.
+// Not offered: stream output (a warning once, then ignored), read-only depth
+// views (they write as others), structured buffers read through
+// shader-resource views (bind them as unordered views).
 #pragma once
 
 #include <memory>
@@ -35,6 +44,10 @@ Status CreateGlDevice(const DeviceOptions& options, std::unique_ptr<Device>* out
 // compile (empty for other devices).
 std::string GlShaderLog(Device* device);
 
+// The GL object behind a handle (a view's own texture for views); 0 for
+// unknown handles. For tests and tools that look at GL state.
+uint32_t GlObjectName(Device& device, uint32_t handle);
+
 // The GL internal format, pixel format and type a texel format is stored and
 // read with; false for formats this backend does not offer.
 struct GlFormat {
@@ -42,6 +55,7 @@ struct GlFormat {
     uint32_t format;
     uint32_t type;
     bool depth;
+    bool compressed;  // uploaded and read back as whole blocks
 };
 bool GlFormatOf(uint32_t format, GlFormat* gl);
 

@@ -17,8 +17,9 @@ struct GlTextureInfo {
 // False for handles the GL device does not know. The device must be the GL backend's.
 bool GlTextureOf(Device& device, uint32_t handle, GlTextureInfo* out);
 
-// Resolves a multisampled level into a single-sampled one of the same size
-// (sRGB formats convert as the blit does); nothing for other pairs.
+// Resolves a multisampled texture's slice (its sub-resource) into a
+// single-sampled level and slice of the same size (sRGB formats convert as
+// the blit does); nothing for other pairs.
 void GlResolveSubresource(Device& device, Resource dest, uint32_t dest_subresource, Resource source,
                           uint32_t source_subresource);
 // Fills every level below the view's texture's level 0 from level 0.

@@ -56,6 +56,35 @@ TEST_F(GlCopiesTest, AMultisampledTargetResolvesIntoASingleSampledOne) {
     device_->Release(destination);
 }
 
+TEST_F(GlCopiesTest, ASliceOfAMultisampledArrayResolvesIntoASliceOfAnArray) {
+    uint32_t levels = 0;
+    ASSERT_EQ(device_->CheckMultisampleQualityLevels(kRgba8, 4, &levels), Status::kOk);
+    if (levels == 0) GTEST_SKIP() << "no 4-sample targets here";
+    TextureDesc desc;
+    desc.width = desc.height = 4;
+    desc.array_size = 2;
+    desc.format = kRgba8;
+    desc.sample_count = 4;
+    desc.bind_flags = kBindRenderTarget | kBindShaderResource;
+    Resource source, destination;
+    ASSERT_EQ(device_->CreateTexture(desc, nullptr, &source), Status::kOk);
+    desc.sample_count = 1;
+    desc.mip_levels = 2;
+    ASSERT_EQ(device_->CreateTexture(desc, nullptr, &destination), Status::kOk);
+    const RenderTargetViewDesc slice_1{kRgba8, 7, {1, 1, 0}};
+    RenderTargetView view;
+    ASSERT_EQ(device_->CreateRenderTargetView(source, &slice_1, &view), Status::kOk);
+    const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+    device_->GetImmediateContext().ClearRenderTargetView(view, red);
+    const uint32_t level_0_slice_1 = 0 + 1 * 2;
+    device_->GetImmediateContext().ResolveSubresource(destination, level_0_slice_1, source, 1, kRgba8);
+    EXPECT_EQ(Texel(destination, level_0_slice_1), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(Texel(destination, 0), (std::vector<uint8_t>{0, 0, 0, 0}));
+    device_->Release(view);
+    device_->Release(source);
+    device_->Release(destination);
+}
+
 TEST_F(GlCopiesTest, GeneratedMipsFollowLevelZero) {
     const Resource texture = Texture(8, 4, 1);
     const float blue[4] = {0.0f, 0.0f, 1.0f, 1.0f};

@@ -18,6 +18,13 @@
 namespace plat::rhi {
 
 constexpr uint32_t kRgba8 = 28;
+
+// One triangle over the whole viewport without vertex input (draw 3 vertices
+// as a triangle list, both faces: its winding is counter-clockwise on screen).
+constexpr const char* kFullScreenVertexShader = R"(#version 450
+out gl_PerVertex { vec4 gl_Position; };
+void main() { gl_Position = vec4(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1), 0.0, 1.0); }
+)";
 constexpr uint32_t kDepth32FStencil8 = 20;
 
 // A headless GL 4.5 context on Mesa's software rasteriser, current for the
@@ -33,9 +40,18 @@ protected:
         ASSERT_EQ(CreateDevice(Backend::kOpenGL, DeviceOptions{}, &device_), Status::kOk);
     }
     void TearDown() override {
+        for (uint32_t object : kept_) device_->Release(object);
         device_.reset();
         if (context_) context_->ReleaseCurrent();
     }
+
+    // Objects released when the test ends.
+    template <class Handle>
+    Handle Keep(Handle handle) {
+        kept_.push_back(HandleValue(handle));
+        return handle;
+    }
+    Context& Ctx() { return device_->GetImmediateContext(); }
 
     Resource Texture(uint32_t width, uint32_t height, uint32_t format, uint32_t bind,
                      const SubresourceData* initial = nullptr, uint32_t mips = 1) {
@@ -81,6 +97,7 @@ protected:
 
     std::unique_ptr<gl::Context> context_;
     std::unique_ptr<Device> device_;
+    std::vector<uint32_t> kept_;
 };
 
 }  // namespace plat::rhi

@@ -69,6 +69,9 @@ std::string GlslSourceWithBindings(const GlslShader& shader) {
     if (after == text.size() && (out.empty() || out.back() != '\n')) out += '\n';
     out += "#define KZ_CBUFFER(slot) (" + std::to_string(stage * kGlslConstantSlotsPerStage) + " + (slot))\n";
     out += "#define KZ_TEXTURE(slot) (" + std::to_string(stage * kGlslTextureSlotsPerStage) + " + (slot))\n";
+    const std::string unordered = std::to_string(stage == kStageCompute ? kGlslComputeUnorderedBase : 0);
+    for (const char* name : {"KZ_IMAGE", "KZ_STORAGE", "KZ_COUNTER"})
+        out += std::string("#define ") + name + "(slot) (" + unordered + " + (slot))\n";
     out += "#line " + std::to_string(line) + "\n";
     out += text.substr(after);
     return out;

@@ -15,9 +15,18 @@
 //     KZ_CBUFFER(slot)  the uniform-block binding of the stage's constant slot
 //     KZ_TEXTURE(slot)  the texture unit of the stage's shader-resource slot
 //                       (and of the sampler slot with the same number)
+//     KZ_IMAGE(slot)    the image unit of the stage's unordered slot (texture
+//                       and typed-buffer views)
+//     KZ_STORAGE(slot)  the storage-block binding of the unordered slot (raw
+//                       and structured buffer views)
+//     KZ_COUNTER(slot)  the atomic-counter binding of the unordered slot's
+//                       counter (append and counter views), at offset 0
 // so shaders write layout(std140, binding = KZ_CBUFFER(0)) uniform ... and
 // layout(binding = KZ_TEXTURE(0)) uniform sampler2D ...; each stage gets its
-// own range, as each stage has its own slots on the device.
+// own range of constant and texture bindings, as each stage has its own slots
+// on the device. Unordered slots are the compute stage's own or the ones the
+// draw stages share (set with the render targets), so compute takes one range
+// and every other stage the other.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +42,7 @@ namespace plat::rhi {
 // Binding ranges per stage.
 constexpr uint32_t kGlslConstantSlotsPerStage = kConstantBufferSlots;
 constexpr uint32_t kGlslTextureSlotsPerStage = 16;
+constexpr uint32_t kGlslComputeUnorderedBase = kUnorderedAccessSlots;  // draw stages from 0
 
 struct GlslShader {
     Stage stage = kStageVertex;

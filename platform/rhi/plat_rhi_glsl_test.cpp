@@ -47,7 +47,14 @@ TEST(GlslShaderCode, BindingMacrosFollowTheVersionLineAndKeepLineNumbers) {
               "//kzglsl pixel\n#version 450\n"
               "#define KZ_CBUFFER(slot) (56 + (slot))\n"
               "#define KZ_TEXTURE(slot) (64 + (slot))\n"
+              "#define KZ_IMAGE(slot) (0 + (slot))\n"
+              "#define KZ_STORAGE(slot) (0 + (slot))\n"
+              "#define KZ_COUNTER(slot) (0 + (slot))\n"
               "#line 3\nvoid main() {}\n");
+    // Compute has its own unordered slots; the draw stages share theirs.
+    const std::string compute = MakeGlslShaderCode(kStageCompute, "#version 450\n");
+    ASSERT_TRUE(ParseGlslShaderCode(compute.data(), compute.size(), &shader));
+    EXPECT_NE(GlslSourceWithBindings(shader).find("#define KZ_IMAGE(slot) (8 + (slot))\n"), std::string::npos);
     const std::string no_version = MakeGlslShaderCode(kStagePixel, "void main() {} // #version 450\n");
     ASSERT_TRUE(ParseGlslShaderCode(no_version.data(), no_version.size(), &shader));
     EXPECT_EQ(GlslSourceWithBindings(shader), "");

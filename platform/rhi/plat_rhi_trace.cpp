@@ -140,6 +140,10 @@ public:
     void RSSetViewports(uint32_t count, const Viewport* viewports) override;
     void RSSetScissorRects(uint32_t count, const Rect* rects) override;
     void OMSetRenderTargets(uint32_t count, const RenderTargetView* views, DepthStencilView depth) override;
+    void OMSetRenderTargetsAndUnorderedAccessViews(uint32_t count, const RenderTargetView* views,
+                                                   DepthStencilView depth, uint32_t first_view, uint32_t view_count,
+                                                   const UnorderedAccessView* unordered,
+                                                   const uint32_t* initial_counts) override;
     void OMSetBlendState(BlendState state, const float* blend_factor, uint32_t sample_mask) override;
     void OMSetDepthStencilState(DepthStencilState state, uint32_t stencil_ref) override;
     void Draw(uint32_t vertex_count, uint32_t start_vertex) override;
@@ -895,6 +899,20 @@ void TraceContext::RSSetScissorRects(uint32_t count, const Rect* rects) {
 
 void TraceContext::OMSetRenderTargets(uint32_t count, const RenderTargetView* views, DepthStencilView depth) {
     device_->Record("OMSetRenderTargets", std::move(ArgList{count}.Array(count, views).Array(1, &depth)));
+}
+
+void TraceContext::OMSetRenderTargetsAndUnorderedAccessViews(uint32_t count, const RenderTargetView* views,
+                                                             DepthStencilView depth, uint32_t first_view,
+                                                             uint32_t view_count, const UnorderedAccessView* unordered,
+                                                             const uint32_t* initial_counts) {
+    device_->Record("OMSetRenderTargetsAndUnorderedAccessViews",
+                    std::move(ArgList{count}
+                                  .Array(count, views)
+                                  .Array(1, &depth)
+                                  .Array(1, &first_view)
+                                  .Array(1, &view_count)
+                                  .Array(view_count, unordered)
+                                  .Array(view_count, initial_counts)));
 }
 
 void TraceContext::OMSetBlendState(BlendState state, const float* blend_factor, uint32_t sample_mask) {

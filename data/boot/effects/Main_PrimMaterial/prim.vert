@@ -1,15 +1,17 @@
-#version 330 core
+//kzglsl vertex POSITION0 COLOR0 TEXCOORD0
+#version 450
 // The splash and the boot screens: screen-space quads with a vertex colour
 // and one texture.
-layout(std140) uniform Constants {
+layout(std140, binding = KZ_CBUFFER(12)) uniform Constants {
     mat4 WorldViewProjection;
     vec4 Diffuse;
 };
 layout(location = 0) in vec3 POSITION;
 layout(location = 1) in vec4 COLOR;
 layout(location = 2) in vec2 TEXCOORD;
-out vec4 vColour;
-out vec2 vTexcoord;
+layout(location = 0) out vec4 vColour;
+layout(location = 1) out vec2 vTexcoord;
+out gl_PerVertex { vec4 gl_Position; };
 void main() {
     gl_Position = WorldViewProjection * vec4(POSITION, 1.0);
     vColour = COLOR;

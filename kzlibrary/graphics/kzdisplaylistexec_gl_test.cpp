@@ -152,15 +152,6 @@ protected:
 };
 
 TEST_F(ExecutorOnGl, ClearAndBuiltinPrimitiveEffectDrawReachThePixels) {
-    // The upper-left half of the target in green, clockwise on screen.
-    const PrimitiveVertex triangle[] = {{-1, 1, 0, {0, 255, 0, 255}, 0, 0},
-                                        {1, 1, 0, {0, 255, 0, 255}, 1, 0},
-                                        {-1, -1, 0, {0, 255, 0, 255}, 0, 1}};
-    const std::vector<Rgba> pixels = DrawOverRed([&](KZDISPLAYLIST* list) {
-        KZDisplayList_DrawUserPrimitives(list, 4, 3, triangle, sizeof(PrimitiveVertex), 0, 1);
-    });
-
-    constexpr uint32_t kSize = 16;
     KZTEXTURE colour;
     MakeTarget(&colour, kSize);
     DrawOverRed(&colour, [](KZDISPLAYLIST* list) {

@@ -182,23 +182,14 @@ TEST_F(GlComputeTest, PixelShadersWriteViewsBoundWithTheTargets) {
     const uint32_t zero[4] = {};
     Ctx().ClearUnorderedAccessViewUint(view, zero);
     Ctx().OMSetRenderTargetsAndUnorderedAccessViews(1, &target, DepthStencilView::kNull, 1, 1, &view, nullptr);
-    const Viewport viewport{0, 0, 2, 2, 0, 1};
-    Ctx().RSSetViewports(1, &viewport);
-    RasterizerDesc both_faces;
-    both_faces.cull_mode = 1;
-    RasterizerState rasterizer;
-    ASSERT_EQ(device_->CreateRasterizerState(both_faces, &rasterizer), Status::kOk);
-    Ctx().RSSetState(Keep(rasterizer));
-    Ctx().SetShader(kStageVertex, Keep(MakeShader(kStageVertex, kFullScreenVertexShader)));
-    Ctx().SetShader(kStagePixel, Keep(MakeShader(kStagePixel, R"(#version 450
+    PrepareFullScreen(2, R"(#version 450
 layout(binding = KZ_IMAGE(1), r32ui) uniform uimage2D counts;
 layout(location = 0) out vec4 colour;
 void main() {
     imageAtomicAdd(counts, ivec2(gl_FragCoord.xy), 1u + uint(gl_FragCoord.x));
     colour = vec4(1.0);
 }
-)")));
-    Ctx().IASetPrimitiveTopology(4);
+)");
     Ctx().Draw(3, 0);
     Ctx().Draw(3, 0);
     const std::vector<uint8_t> bytes = ReadBack(counts);

@@ -53,6 +53,21 @@ protected:
     }
     Context& Ctx() { return device_->GetImmediateContext(); }
 
+    // Readies one triangle over a size x size viewport drawn with the pixel
+    // shader, both faces, no vertex input: Draw(3, 0) draws it.
+    void PrepareFullScreen(uint32_t size, const char* pixel_shader) {
+        RasterizerDesc both_faces;
+        both_faces.cull_mode = 1;
+        RasterizerState rasterizer = RasterizerState::kNull;
+        EXPECT_EQ(device_->CreateRasterizerState(both_faces, &rasterizer), Status::kOk);
+        Ctx().RSSetState(Keep(rasterizer));
+        const Viewport viewport{0, 0, float(size), float(size), 0, 1};
+        Ctx().RSSetViewports(1, &viewport);
+        Ctx().SetShader(kStageVertex, Keep(MakeShader(kStageVertex, kFullScreenVertexShader)));
+        Ctx().SetShader(kStagePixel, Keep(MakeShader(kStagePixel, pixel_shader)));
+        Ctx().IASetPrimitiveTopology(4);
+    }
+
     Resource Texture(uint32_t width, uint32_t height, uint32_t format, uint32_t bind,
                      const SubresourceData* initial = nullptr, uint32_t mips = 1) {
         TextureDesc desc;

@@ -15,7 +15,6 @@ constexpr uint32_t kKeep = 0xFFFFFFFFu;
 
 class GlComputeTest : public GlDeviceTest {
 protected:
-
     Resource StorageBuffer(uint32_t words, uint32_t misc, uint32_t stride = 4) {
         BufferDesc desc;
         desc.byte_width = words * 4;
@@ -63,7 +62,10 @@ TEST_F(GlComputeTest, ImagesWriteTheTextureLevelAndSliceOfTheirView) {
     Run(R"(#version 450
 layout(local_size_x = 2, local_size_y = 2) in;
 layout(binding = KZ_IMAGE(3), rgba8) uniform writeonly image2D target;
-void main() { imageStore(target, ivec2(gl_GlobalInvocationID.xy), vec4(vec2(gl_GlobalInvocationID.xy) / 255.0, 1.0, 1.0)); }
+void main() {
+    const ivec2 at = ivec2(gl_GlobalInvocationID.xy);
+    imageStore(target, at, vec4(vec2(at) / 255.0, 1.0, 1.0));
+}
 )",
         1);
     MappedSubresource mapped;

@@ -38,7 +38,6 @@ uint32_t Slices(const TextureDesc& desc) { return desc.dimension == kDimensionTe
 
 class GlTextureKindsTest : public GlDeviceTest {
 protected:
-
     Resource Make(const TextureDesc& desc, const SubresourceData* initial = nullptr) {
         Resource texture = Resource::kNull;
         EXPECT_EQ(device_->CreateTexture(desc, initial, &texture), Status::kOk);
@@ -147,8 +146,10 @@ TEST_F(GlTextureKindsTest, TargetViewsOfOneSliceWriteThatSliceOnly) {
     const Case cases[] = {
         {"2-D array slice 1", Desc(kDimensionTexture2D, 2, 2, 1, 3, 1), {kRgba8, 5, {0, 1, 1}}, 1},
         {"cube face 4", Desc(kDimensionTexture2D, 2, 2, 1, 6, 1, kMiscTextureCube), {kRgba8, 5, {0, 4, 1}}, 4},
-        {"cube array, second cube face 0", Desc(kDimensionTexture2D, 2, 2, 1, 12, 1, kMiscTextureCube),
-         {kRgba8, 5, {0, 6, 1}}, 6},
+        {"cube array, second cube face 0",
+         Desc(kDimensionTexture2D, 2, 2, 1, 12, 1, kMiscTextureCube),
+         {kRgba8, 5, {0, 6, 1}},
+         6},
         {"1-D array slice 2", Desc(kDimensionTexture1D, 4, 1, 1, 3, 1), {kRgba8, 3, {0, 2, 1}}, 2},
         {"level 1 of 2-D array slice 2", Desc(kDimensionTexture2D, 4, 4, 1, 3, 2), {kRgba8, 5, {1, 2, 1}}, 5},
     };
@@ -217,15 +218,12 @@ TEST_F(GlTextureKindsTest, ShaderResourceViewsShowTheirLevelsAndSlices) {
     ASSERT_EQ(device_->CreateSamplerState(point, &sampler), Status::kOk);
     Ctx().SetSamplers(kStagePixel, 0, 1, &sampler);
     Keep(sampler);
-    EXPECT_EQ(Sample(view, Reading("samplerCube", "textureLod(image, vec3(0.0, 0.0, -1.0), 0.0)")),
-              colour_of(10));
-    EXPECT_EQ(Sample(view, Reading("samplerCube", "textureLod(image, vec3(1.0, 0.0, 0.0), 1.0)")),
-              colour_of(1));
+    EXPECT_EQ(Sample(view, Reading("samplerCube", "textureLod(image, vec3(0.0, 0.0, -1.0), 0.0)")), colour_of(10));
+    EXPECT_EQ(Sample(view, Reading("samplerCube", "textureLod(image, vec3(1.0, 0.0, 0.0), 1.0)")), colour_of(1));
     // One face as a plain 2-D texture of its second level.
     const ShaderResourceViewDesc face_level{kRgba8, 5, {1, 1, 4, 1}};
     ASSERT_EQ(device_->CreateShaderResourceView(cube, &face_level, &view), Status::kOk);
-    EXPECT_EQ(Sample(Keep(view), Reading("sampler2DArray", "texelFetch(image, ivec3(0), 0)")),
-              colour_of(9));
+    EXPECT_EQ(Sample(Keep(view), Reading("sampler2DArray", "texelFetch(image, ivec3(0), 0)")), colour_of(9));
 }
 
 // Linear storage read and written through sRGB views: reads decode, writes
@@ -238,8 +236,7 @@ TEST_F(GlTextureKindsTest, SrgbViewsOfLinearStorageDecodeAndEncode) {
     const ShaderResourceViewDesc srgb_read{kSrgb, 4, {0, 1, 0, 0}};
     ShaderResourceView view;
     ASSERT_EQ(device_->CreateShaderResourceView(texture, &srgb_read, &view), Status::kOk);
-    EXPECT_EQ(Sample(Keep(view), Reading("sampler2D", "texelFetch(image, ivec2(0), 0)")),
-              (Rgba{55, 55, 55, 255}))
+    EXPECT_EQ(Sample(Keep(view), Reading("sampler2D", "texelFetch(image, ivec2(0), 0)")), (Rgba{55, 55, 55, 255}))
         << "sRGB 128 is linear 0.2159";
     const RenderTargetViewDesc srgb_write{kSrgb, 4, {0, 0, 0}};
     RenderTargetView target;
@@ -274,8 +271,7 @@ TEST_F(GlTextureKindsTest, DepthTexturesAreReadThroughTheirReadableFormats) {
     Ctx().ClearDepthStencilView(Keep(target), kClearDepth | kClearStencil, 1.0f, 200);
     const ShaderResourceViewDesc stencil{kStencilRead, 4, {0, 1, 0, 0}};
     ASSERT_EQ(device_->CreateShaderResourceView(depth_stencil, &stencil, &view), Status::kOk);
-    EXPECT_EQ(Sample(Keep(view), Reading("usampler2D", kFirstWordAsRed)),
-              (Rgba{200, 0, 0, 255}));
+    EXPECT_EQ(Sample(Keep(view), Reading("usampler2D", kFirstWordAsRed)), (Rgba{200, 0, 0, 255}));
 }
 
 TEST_F(GlTextureKindsTest, IntegerTexturesAreLoadedWithoutASampler) {
@@ -285,8 +281,7 @@ TEST_F(GlTextureKindsTest, IntegerTexturesAreLoadedWithoutASampler) {
     desc.bind_flags = kBindShaderResource;
     ShaderResourceView view;
     ASSERT_EQ(device_->CreateShaderResourceView(Make(desc, &initial), nullptr, &view), Status::kOk);
-    EXPECT_EQ(Sample(Keep(view), Reading("usampler2D", kFirstWordAsRed)),
-              (Rgba{77, 0, 0, 255}));
+    EXPECT_EQ(Sample(Keep(view), Reading("usampler2D", kFirstWordAsRed)), (Rgba{77, 0, 0, 255}));
 }
 
 // Multisampled textures and arrays of them: drawn into per slice, read

@@ -652,6 +652,7 @@ private:
                             const uint32_t* initial_counts);
     void ClearUnorderedView(UnorderedAccessView view, const void* values, bool floats);
     void WarnStreamOutput();
+    void BindReadBlock(Stage stage, uint32_t slot, const ViewBinding& view);
     bool CopyBufferRegion(uint32_t dest, uint32_t x, uint32_t source, const Box* box);
     void ApplyBlend();
     void ApplyDepthStencil();
@@ -784,6 +785,7 @@ public:
     // Binding points the GL context offers.
     GLint uniform_bindings = 0;
     GLint texture_units = 0;
+    GLint storage_bindings = 0;
     // The largest anisotropy the driver filters with (1 without anisotropic filtering).
     uint32_t max_anisotropy = 1;
     std::string shader_log;
@@ -1167,8 +1169,6 @@ Status GlDevice::BufferView(Resource resource, Kind kind, uint32_t format, uint3
         view.owns_view = true;
         view.image_format = gl.internal_format;
         view.view_format = format;
-    } else if (kind == Kind::kShaderResource) {
-        return Status::kUnsupported;  // structured reads go through unordered views here
     }
     view.view_target = GL_TEXTURE_BUFFER;
     if (kind == Kind::kUnorderedAccess) buffer->device_written = true;
@@ -1705,6 +1705,7 @@ void GlContext::Start() {
     api.glCreateFramebuffers(1, &target_framebuffer_);
     api.glGetIntegerv(GL_MAX_UNIFORM_BUFFER_BINDINGS, &device_->uniform_bindings);
     api.glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &device_->texture_units);
+    api.glGetIntegerv(GL_MAX_SHADER_STORAGE_BUFFER_BINDINGS, &device_->storage_bindings);
     // Anisotropic filtering is core from GL 4.6 and an extension before; a
     // driver without it refuses the query and filters with 1.
     ForgetErrors(api);
@@ -1766,6 +1767,7 @@ void GlContext::SetShaderResources(Stage stage, uint32_t start_slot, uint32_t co
         ViewBinding view;
         device_->FindView(HandleValue(views[i]), Kind::kShaderResource, &view);
         device_->Api().glBindTextureUnit(unit, view.name);
+        BindReadBlock(stage, start_slot + i, view);
     }
 }
 
@@ -1952,6 +1954,9 @@ void GlContext::ClearState() {
         api.glBindTextureUnit(GLuint(unit), 0);
         api.glBindSampler(GLuint(unit), 0);
     }
+    for (uint32_t stage = 0; stage < kStageCount; ++stage)
+        for (uint32_t slot = 0; slot < kGlslReadBlockSlotsPerStage; ++slot)
+            BindReadBlock(static_cast<Stage>(stage), slot, ViewBinding{});
     const UnorderedAccessView none[kUnorderedAccessSlots] = {};
     BindUnorderedViews(0, 0, kUnorderedAccessSlots, none, nullptr);
     BindUnorderedViews(kGlslComputeUnorderedBase, 0, kUnorderedAccessSlots, none, nullptr);
@@ -2187,6 +2192,20 @@ void GlContext::ClearUnorderedView(UnorderedAccessView handle, const void* value
     }
     const Region& r = view.region;
     api.glClearTexSubImage(view.name, r.level, r.x, r.y, r.z, r.width, r.height, r.depth, format, type, texel.data());
+}
+
+// Raw and structured buffers are read as storage blocks: the stage's first
+// slots have a block binding each, after the unordered ones.
+void GlContext::BindReadBlock(Stage stage, uint32_t slot, const ViewBinding& view) {
+    if (slot >= kGlslReadBlockSlotsPerStage) return;
+    const GLuint binding = kGlslReadBlockBase + stage * kGlslReadBlockSlotsPerStage + slot;
+    if (GLint(binding) >= device_->storage_bindings) return;
+    if (view.buffer && !view.name) {
+        device_->Api().glBindBufferRange(GL_SHADER_STORAGE_BUFFER, binding, view.buffer, GLintptr(view.offset),
+                                         GLsizeiptr(view.size));
+    } else {
+        device_->Api().glBindBufferBase(GL_SHADER_STORAGE_BUFFER, binding, 0);
+    }
 }
 
 void GlContext::WarnStreamOutput() {

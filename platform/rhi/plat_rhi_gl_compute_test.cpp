@@ -205,6 +205,39 @@ void main() {
         << "the view went with the targets";
 }
 
+// Structured buffers are read through shader-resource views as storage
+// blocks, from the view's first element.
+TEST_F(GlComputeTest, StructuredBuffersAreReadThroughShaderResourceViews) {
+    const uint32_t pairs[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};  // six {a, b} of 8 bytes
+    BufferDesc desc;
+    desc.byte_width = sizeof pairs;
+    desc.bind_flags = kBindShaderResource;
+    desc.misc_flags = kMiscBufferStructured;
+    desc.structure_byte_stride = 8;
+    const SubresourceData initial{pairs, 0, 0};
+    Resource structured;
+    ASSERT_EQ(device_->CreateBuffer(desc, &initial, &structured), Status::kOk);
+    Keep(structured);
+    const ShaderResourceViewDesc from_third{0, 1, {2, 4, 0, 0}};  // elements 2-5: 16 bytes in
+    ShaderResourceView input;
+    ASSERT_EQ(device_->CreateShaderResourceView(structured, &from_third, &input), Status::kOk);
+    Keep(input);
+    Ctx().SetShaderResources(kStageCompute, 2, 1, &input);
+    const Resource sums = StorageBuffer(4, kMiscBufferAllowRawViews);
+    const UnorderedAccessViewDesc raw{39, 1, {0, 4, 1}};
+    const UnorderedAccessView output = View(sums, &raw);
+    Ctx().CSSetUnorderedAccessViews(0, 1, &output, nullptr);
+    Run(R"(#version 450
+layout(local_size_x = 4) in;
+struct Pair { uint a; uint b; };
+layout(std430, binding = KZ_BUFFER(2)) readonly buffer Pairs { Pair pairs[]; };
+layout(std430, binding = KZ_STORAGE(0)) buffer Sums { uint sums[]; };
+void main() { uint i = gl_GlobalInvocationID.x; sums[i] = pairs[i].a + pairs[i].b; }
+)",
+        1);
+    EXPECT_EQ(Words(sums, 4), (std::vector<uint32_t>{5 + 6, 7 + 8, 9 + 10, 11 + 12}));
+}
+
 TEST_F(GlComputeTest, ViewsNeedTheUnorderedBind) {
     BufferDesc desc;
     desc.byte_width = 64;

@@ -137,7 +137,8 @@ struct GlApi {
     X(PFNGLCLEARTEXSUBIMAGEPROC, glClearTexSubImage)                                                       \
     X(PFNGLCLEARNAMEDBUFFERSUBDATAPROC, glClearNamedBufferSubData)                                         \
     X(PFNGLGETNAMEDBUFFERSUBDATAPROC, glGetNamedBufferSubData)                                             \
-    X(PFNGLCOPYNAMEDBUFFERSUBDATAPROC, glCopyNamedBufferSubData)
+    X(PFNGLCOPYNAMEDBUFFERSUBDATAPROC, glCopyNamedBufferSubData)                                           \
+    X(PFNGLBINDBUFFERSBASEPROC, glBindBuffersBase)
 #define KZ_GL_MEMBER(TYPE, NAME) TYPE NAME = nullptr;
     KZ_GL_FUNCTIONS(KZ_GL_MEMBER)
 #undef KZ_GL_MEMBER
@@ -1954,9 +1955,9 @@ void GlContext::ClearState() {
         api.glBindTextureUnit(GLuint(unit), 0);
         api.glBindSampler(GLuint(unit), 0);
     }
-    for (uint32_t stage = 0; stage < kStageCount; ++stage)
-        for (uint32_t slot = 0; slot < kGlslReadBlockSlotsPerStage; ++slot)
-            BindReadBlock(static_cast<Stage>(stage), slot, ViewBinding{});
+    const GLsizei read_blocks = std::max(
+        0, std::min(device_->storage_bindings - GLint(kGlslReadBlockBase), GLint(kStageCount * kGlslReadBlockSlotsPerStage)));
+    if (read_blocks) api.glBindBuffersBase(GL_SHADER_STORAGE_BUFFER, kGlslReadBlockBase, read_blocks, nullptr);
     const UnorderedAccessView none[kUnorderedAccessSlots] = {};
     BindUnorderedViews(0, 0, kUnorderedAccessSlots, none, nullptr);
     BindUnorderedViews(kGlslComputeUnorderedBase, 0, kUnorderedAccessSlots, none, nullptr);

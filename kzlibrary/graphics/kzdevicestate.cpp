@@ -57,7 +57,8 @@ void FlushTargets(rhi::Context& context) {
         return;
     }
     rhi::UnorderedAccessView unordered[8];
-    for (uint32_t i = count; i < end; ++i) unordered[i - count] = static_cast<rhi::UnorderedAccessView>(g_cache.pixel_views[i]);
+    for (uint32_t i = count; i < end; ++i)
+        unordered[i - count] = static_cast<rhi::UnorderedAccessView>(g_cache.pixel_views[i]);
     context.OMSetRenderTargetsAndUnorderedAccessViews(count, views, depth, count, end - count, unordered,
                                                       g_cache.pixel_view_counts + count);
 }

@@ -16,6 +16,9 @@ class KZGraphicsOnGlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        // Shaders compile anew in every test; the disk cache's writer thread,
+        // still busy at exit, trips the leak checker's thread stop.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         plat::gl::Outcome outcome;
         context_ = plat::gl::Context::CreateHeadless(plat::gl::ContextRequest{}, &outcome);
         ASSERT_TRUE(context_) << outcome.message;

@@ -4,7 +4,6 @@
 #include <GL/glcorearb.h>
 #include <gtest/gtest.h>
 
-
 #include "kzlibrary/graphics/kzgraphics_gl_test_fixture.h"
 #include "kzlibrary/graphics/kzscreentimingbars.h"
 #include "platform/gl/plat_gl.h"

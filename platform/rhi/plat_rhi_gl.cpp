@@ -23,7 +23,7 @@ namespace {
 
 // The entry points this backend uses, found through the current context.
 struct GlApi {
-#define KZ_GL_FUNCTIONS(X)                                                                                   \
+#define KZ_GL_FUNCTIONS(X)                                                                                 \
     X(PFNGLCREATETEXTURESPROC, glCreateTextures)                                                           \
     X(PFNGLTEXTURESTORAGE2DPROC, glTextureStorage2D)                                                       \
     X(PFNGLTEXTURESTORAGE2DMULTISAMPLEPROC, glTextureStorage2DMultisample)                                 \
@@ -137,7 +137,8 @@ struct GlApi {
     X(PFNGLCLEARTEXSUBIMAGEPROC, glClearTexSubImage)                                                       \
     X(PFNGLCLEARNAMEDBUFFERSUBDATAPROC, glClearNamedBufferSubData)                                         \
     X(PFNGLGETNAMEDBUFFERSUBDATAPROC, glGetNamedBufferSubData)                                             \
-    X(PFNGLCOPYNAMEDBUFFERSUBDATAPROC, glCopyNamedBufferSubData)
+    X(PFNGLCOPYNAMEDBUFFERSUBDATAPROC, glCopyNamedBufferSubData)                                           \
+    X(PFNGLBINDBUFFERSBASEPROC, glBindBuffersBase)
 #define KZ_GL_MEMBER(TYPE, NAME) TYPE NAME = nullptr;
     KZ_GL_FUNCTIONS(KZ_GL_MEMBER)
 #undef KZ_GL_MEMBER
@@ -241,13 +242,17 @@ constexpr uint32_t kEverything = 0xFFFFFFFFu;  // a view count meaning "all from
 GLenum TextureTarget(const TextureDesc& d) {
     const bool array = d.array_size > 1;
     switch (d.dimension) {
-        case kDimensionTexture1D: return array ? GL_TEXTURE_1D_ARRAY : GL_TEXTURE_1D;
-        case kDimensionTexture3D: return GL_TEXTURE_3D;
+        case kDimensionTexture1D:
+            return array ? GL_TEXTURE_1D_ARRAY : GL_TEXTURE_1D;
+        case kDimensionTexture3D:
+            return GL_TEXTURE_3D;
         case kDimensionTexture2D:
             if (d.sample_count > 1) return array ? GL_TEXTURE_2D_MULTISAMPLE_ARRAY : GL_TEXTURE_2D_MULTISAMPLE;
-            if (d.misc_flags & kMiscTextureCube) return d.array_size > 6 ? GL_TEXTURE_CUBE_MAP_ARRAY : GL_TEXTURE_CUBE_MAP;
+            if (d.misc_flags & kMiscTextureCube)
+                return d.array_size > 6 ? GL_TEXTURE_CUBE_MAP_ARRAY : GL_TEXTURE_CUBE_MAP;
             return array ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -648,6 +653,7 @@ private:
                             const uint32_t* initial_counts);
     void ClearUnorderedView(UnorderedAccessView view, const void* values, bool floats);
     void WarnStreamOutput();
+    void BindReadBlock(Stage stage, uint32_t slot, const ViewBinding& view);
     bool CopyBufferRegion(uint32_t dest, uint32_t x, uint32_t source, const Box* box);
     void ApplyBlend();
     void ApplyDepthStencil();
@@ -762,15 +768,25 @@ public:
         const Object* v = FindKind(view, kind);
         const Object* resource = v ? Find(v->resource) : nullptr;
         if (!resource) return false;
-        *out = {v->view_name, v->view_target, v->view_level, v->layer, v->image_format,
-                resource->kind == Kind::kBuffer ? resource->name : 0u, v->offset, v->size, v->counter,
-                resource->gl.internal_format == GL_DEPTH24_STENCIL8 || resource->gl.internal_format == GL_DEPTH32F_STENCIL8,
-                v->view_format, ViewRegion(*v, *resource)};
+        *out = {
+            v->view_name,
+            v->view_target,
+            v->view_level,
+            v->layer,
+            v->image_format,
+            resource->kind == Kind::kBuffer ? resource->name : 0u,
+            v->offset,
+            v->size,
+            v->counter,
+            resource->gl.internal_format == GL_DEPTH24_STENCIL8 || resource->gl.internal_format == GL_DEPTH32F_STENCIL8,
+            v->view_format,
+            ViewRegion(*v, *resource)};
         return true;
     }
     // Binding points the GL context offers.
     GLint uniform_bindings = 0;
     GLint texture_units = 0;
+    GLint storage_bindings = 0;
     // The largest anisotropy the driver filters with (1 without anisotropic filtering).
     uint32_t max_anisotropy = 1;
     std::string shader_log;
@@ -867,17 +883,27 @@ Status GlDevice::CreateTexture(const TextureDesc& desc, const SubresourceData* i
         if (!levels || desc.mip_levels > 1) return Status::kInvalidArgument;
     }
     const uint32_t chain = FullChain(desc);
-    o.desc.mip_levels = desc.sample_count > 1 ? 1 : desc.mip_levels == 0 || desc.mip_levels > chain ? chain : desc.mip_levels;
+    o.desc.mip_levels = desc.sample_count > 1                             ? 1
+                        : desc.mip_levels == 0 || desc.mip_levels > chain ? chain
+                                                                          : desc.mip_levels;
     o.layers = desc.dimension == kDimensionTexture3D ? 1 : desc.array_size;
     const GLsizei levels = GLsizei(o.desc.mip_levels), w = GLsizei(desc.width), h = GLsizei(desc.height);
     const GLenum format = o.gl.internal_format;
     api_.glCreateTextures(o.target, 1, &o.name);
     switch (o.target) {
-        case GL_TEXTURE_1D: api_.glTextureStorage1D(o.name, levels, format, w); break;
-        case GL_TEXTURE_1D_ARRAY: api_.glTextureStorage2D(o.name, levels, format, w, GLsizei(o.layers)); break;
+        case GL_TEXTURE_1D:
+            api_.glTextureStorage1D(o.name, levels, format, w);
+            break;
+        case GL_TEXTURE_1D_ARRAY:
+            api_.glTextureStorage2D(o.name, levels, format, w, GLsizei(o.layers));
+            break;
         case GL_TEXTURE_2D:
-        case GL_TEXTURE_CUBE_MAP: api_.glTextureStorage2D(o.name, levels, format, w, h); break;
-        case GL_TEXTURE_3D: api_.glTextureStorage3D(o.name, levels, format, w, h, GLsizei(desc.depth)); break;
+        case GL_TEXTURE_CUBE_MAP:
+            api_.glTextureStorage2D(o.name, levels, format, w, h);
+            break;
+        case GL_TEXTURE_3D:
+            api_.glTextureStorage3D(o.name, levels, format, w, h, GLsizei(desc.depth));
+            break;
         case GL_TEXTURE_2D_MULTISAMPLE:
             api_.glTextureStorage2DMultisample(o.name, GLsizei(desc.sample_count), format, w, h, GL_TRUE);
             break;
@@ -885,7 +911,9 @@ Status GlDevice::CreateTexture(const TextureDesc& desc, const SubresourceData* i
             api_.glTextureStorage3DMultisample(o.name, GLsizei(desc.sample_count), format, w, h, GLsizei(o.layers),
                                                GL_TRUE);
             break;
-        default: api_.glTextureStorage3D(o.name, levels, format, w, h, GLsizei(o.layers)); break;
+        default:
+            api_.glTextureStorage3D(o.name, levels, format, w, h, GLsizei(o.layers));
+            break;
     }
     if (IntegerInternalFormat(format) && desc.sample_count <= 1) ReadUnfiltered(api_, o.name);
     const uint32_t subresources = o.desc.mip_levels * o.layers;
@@ -1024,7 +1052,8 @@ Status GlDevice::CreateDepthStencilView(Resource resource, const DepthStencilVie
     if (!desc) return TargetView(resource, Kind::kDepthStencil, 0, 0, nullptr, reinterpret_cast<uint32_t*>(out));
     // Depth dimensions count from 1 where the others count from 2 (no buffers).
     static const uint32_t kAsRenderTarget[] = {0, 2, 3, 4, 5, 6, 7};
-    if (desc->view_dimension == 0 || desc->view_dimension >= std::size(kAsRenderTarget)) return Status::kInvalidArgument;
+    if (desc->view_dimension == 0 || desc->view_dimension >= std::size(kAsRenderTarget))
+        return Status::kInvalidArgument;
     return TargetView(resource, Kind::kDepthStencil, desc->format, kAsRenderTarget[desc->view_dimension], desc->args,
                       reinterpret_cast<uint32_t*>(out));
 }
@@ -1076,9 +1105,8 @@ Status GlDevice::TargetView(Resource resource, Kind kind, uint32_t format, uint3
         first = args[0];
         count = args[1];
     }
-    const uint32_t layers = t->target == GL_TEXTURE_3D && level < t->desc.mip_levels
-                                ? LevelSize(t->desc.depth, level)
-                                : t->layers;
+    const uint32_t layers =
+        t->target == GL_TEXTURE_3D && level < t->desc.mip_levels ? LevelSize(t->desc.depth, level) : t->layers;
     if (level >= t->desc.mip_levels || !ResolveRange(first, &count, layers)) return Status::kInvalidArgument;
     // Volumes can be drawn into one depth layer or all of them.
     if (t->target == GL_TEXTURE_3D && count > 1 && count != layers) return Status::kUnsupported;
@@ -1087,7 +1115,8 @@ Status GlDevice::TargetView(Resource resource, Kind kind, uint32_t format, uint3
     request.first_layer = t->target == GL_TEXTURE_3D ? 0 : first;
     request.layers = t->target == GL_TEXTURE_3D ? 1 : count;
     // Cube faces are drawn into as the slices of an array.
-    if (t->target == GL_TEXTURE_CUBE_MAP || t->target == GL_TEXTURE_CUBE_MAP_ARRAY) request.target = GL_TEXTURE_2D_ARRAY;
+    if (t->target == GL_TEXTURE_CUBE_MAP || t->target == GL_TEXTURE_CUBE_MAP_ARRAY)
+        request.target = GL_TEXTURE_2D_ARRAY;
     // Image units convert between formats of one size themselves: unordered
     // views keep the texture's storage and carry their format apart.
     GLenum image_format = request.internal_format;
@@ -1101,7 +1130,8 @@ Status GlDevice::TargetView(Resource resource, Kind kind, uint32_t format, uint3
     if (Status status = AttachTexture(*t, request, false, &view); status != Status::kOk) return status;
     if (t->target == GL_TEXTURE_3D) view.layer = whole ? -1 : int32_t(first);
     if (kind != Kind::kUnorderedAccess) {
-        const bool stencil = t->gl.internal_format == GL_DEPTH24_STENCIL8 || t->gl.internal_format == GL_DEPTH32F_STENCIL8;
+        const bool stencil =
+            t->gl.internal_format == GL_DEPTH24_STENCIL8 || t->gl.internal_format == GL_DEPTH32F_STENCIL8;
         const GLenum attachment = kind == Kind::kRenderTarget ? GL_COLOR_ATTACHMENT0
                                   : stencil                   ? GL_DEPTH_STENCIL_ATTACHMENT
                                                               : GL_DEPTH_ATTACHMENT;
@@ -1140,8 +1170,6 @@ Status GlDevice::BufferView(Resource resource, Kind kind, uint32_t format, uint3
         view.owns_view = true;
         view.image_format = gl.internal_format;
         view.view_format = format;
-    } else if (kind == Kind::kShaderResource) {
-        return Status::kUnsupported;  // structured reads go through unordered views here
     }
     view.view_target = GL_TEXTURE_BUFFER;
     if (kind == Kind::kUnorderedAccess) buffer->device_written = true;
@@ -1274,8 +1302,10 @@ Status GlContext::Map(Resource resource, uint32_t subresource, MapType type, uin
         Region whole;
         if (o->desc.sample_count > 1 || !SubresourceRegion(*o, subresource, nullptr, &whole))
             return Status::kInvalidArgument;
-        if (reads) ReadRegion(api, *o, whole, &o->mapped);
-        else o->mapped.assign(RegionBytes(*o, whole), 0);
+        if (reads)
+            ReadRegion(api, *o, whole, &o->mapped);
+        else
+            o->mapped.assign(RegionBytes(*o, whole), 0);
         mapped->row_pitch = RegionRowPitch(*o, whole);
         mapped->depth_pitch = mapped->row_pitch * FormatRowCount(o->desc.format, uint32_t(whole.height));
     }
@@ -1305,7 +1335,8 @@ void GlContext::Unmap(Resource resource, uint32_t subresource) {
         return;
     }
     Region whole;
-    if (SubresourceRegion(*o, subresource, nullptr, &whole)) UploadRegion(device_->Api(), *o, whole, bytes.data(), 0, 0);
+    if (SubresourceRegion(*o, subresource, nullptr, &whole))
+        UploadRegion(device_->Api(), *o, whole, bytes.data(), 0, 0);
 }
 
 void GlContext::UpdateSubresource(Resource resource, uint32_t subresource, const Box* box, const void* data,
@@ -1675,6 +1706,7 @@ void GlContext::Start() {
     api.glCreateFramebuffers(1, &target_framebuffer_);
     api.glGetIntegerv(GL_MAX_UNIFORM_BUFFER_BINDINGS, &device_->uniform_bindings);
     api.glGetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &device_->texture_units);
+    api.glGetIntegerv(GL_MAX_SHADER_STORAGE_BUFFER_BINDINGS, &device_->storage_bindings);
     // Anisotropic filtering is core from GL 4.6 and an extension before; a
     // driver without it refuses the query and filters with 1.
     ForgetErrors(api);
@@ -1736,6 +1768,7 @@ void GlContext::SetShaderResources(Stage stage, uint32_t start_slot, uint32_t co
         ViewBinding view;
         device_->FindView(HandleValue(views[i]), Kind::kShaderResource, &view);
         device_->Api().glBindTextureUnit(unit, view.name);
+        BindReadBlock(stage, start_slot + i, view);
     }
 }
 
@@ -1808,8 +1841,8 @@ void GlContext::BindTargets() {
     const bool depth = device_->FindView(depth_view_, Kind::kDepthStencil, &view);
     api.glNamedFramebufferTexture(target_framebuffer_, GL_DEPTH_STENCIL_ATTACHMENT, 0, 0);
     if (depth) {
-        AttachView(api, target_framebuffer_, view.stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT, view.name,
-                   view.level, view.layer);
+        AttachView(api, target_framebuffer_, view.stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                   view.name, view.level, view.layer);
     }
     api.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, any || depth ? target_framebuffer_ : 0);
 }
@@ -1922,6 +1955,9 @@ void GlContext::ClearState() {
         api.glBindTextureUnit(GLuint(unit), 0);
         api.glBindSampler(GLuint(unit), 0);
     }
+    const GLsizei read_blocks = std::max(
+        0, std::min(device_->storage_bindings - GLint(kGlslReadBlockBase), GLint(kStageCount * kGlslReadBlockSlotsPerStage)));
+    if (read_blocks) api.glBindBuffersBase(GL_SHADER_STORAGE_BUFFER, kGlslReadBlockBase, read_blocks, nullptr);
     const UnorderedAccessView none[kUnorderedAccessSlots] = {};
     BindUnorderedViews(0, 0, kUnorderedAccessSlots, none, nullptr);
     BindUnorderedViews(kGlslComputeUnorderedBase, 0, kUnorderedAccessSlots, none, nullptr);
@@ -2042,8 +2078,8 @@ void GlContext::DispatchIndirect(Resource args, uint32_t offset) {
 // Each slot is an image unit, a storage block and a counter binding of one
 // number; a view takes the ones its kind uses and the others are emptied, so
 // nothing of an earlier view stays bound.
-void GlContext::BindUnorderedViews(uint32_t base, uint32_t start_slot, uint32_t count,
-                                   const UnorderedAccessView* views, const uint32_t* initial_counts) {
+void GlContext::BindUnorderedViews(uint32_t base, uint32_t start_slot, uint32_t count, const UnorderedAccessView* views,
+                                   const uint32_t* initial_counts) {
     if (!device_->Current()) return;
     const GlApi& api = device_->Api();
     for (uint32_t i = 0; i < count && start_slot + i < kUnorderedAccessSlots; ++i) {
@@ -2086,18 +2122,44 @@ bool ClearTexel(const GlFormat& gl, const void* values, bool floats, GLenum* for
     }
     uint32_t channels = 0;
     switch (gl.format) {
-        case GL_RED: case GL_RED_INTEGER: channels = 1; break;
-        case GL_RG: case GL_RG_INTEGER: channels = 2; break;
-        case GL_RGB: case GL_RGB_INTEGER: channels = 3; break;
-        case GL_RGBA: case GL_RGBA_INTEGER: case GL_BGRA: channels = 4; break;
-        default: return false;
+        case GL_RED:
+        case GL_RED_INTEGER:
+            channels = 1;
+            break;
+        case GL_RG:
+        case GL_RG_INTEGER:
+            channels = 2;
+            break;
+        case GL_RGB:
+        case GL_RGB_INTEGER:
+            channels = 3;
+            break;
+        case GL_RGBA:
+        case GL_RGBA_INTEGER:
+        case GL_BGRA:
+            channels = 4;
+            break;
+        default:
+            return false;
     }
     uint32_t bytes = 0;
     switch (gl.type) {
-        case GL_UNSIGNED_BYTE: case GL_BYTE: bytes = 1; break;
-        case GL_UNSIGNED_SHORT: case GL_SHORT: case GL_HALF_FLOAT: bytes = 2; break;
-        case GL_UNSIGNED_INT: case GL_INT: case GL_FLOAT: bytes = 4; break;
-        default: return false;  // packed channels
+        case GL_UNSIGNED_BYTE:
+        case GL_BYTE:
+            bytes = 1;
+            break;
+        case GL_UNSIGNED_SHORT:
+        case GL_SHORT:
+        case GL_HALF_FLOAT:
+            bytes = 2;
+            break;
+        case GL_UNSIGNED_INT:
+        case GL_INT:
+        case GL_FLOAT:
+            bytes = 4;
+            break;
+        default:
+            return false;  // packed channels
     }
     texel->assign(size_t(channels) * bytes, 0);
     for (uint32_t c = 0; c < channels; ++c) std::memcpy(&(*texel)[c * bytes], &words[c], bytes);  // little end first
@@ -2131,6 +2193,20 @@ void GlContext::ClearUnorderedView(UnorderedAccessView handle, const void* value
     }
     const Region& r = view.region;
     api.glClearTexSubImage(view.name, r.level, r.x, r.y, r.z, r.width, r.height, r.depth, format, type, texel.data());
+}
+
+// Raw and structured buffers are read as storage blocks: the stage's first
+// slots have a block binding each, after the unordered ones.
+void GlContext::BindReadBlock(Stage stage, uint32_t slot, const ViewBinding& view) {
+    if (slot >= kGlslReadBlockSlotsPerStage) return;
+    const GLuint binding = kGlslReadBlockBase + stage * kGlslReadBlockSlotsPerStage + slot;
+    if (GLint(binding) >= device_->storage_bindings) return;
+    if (view.buffer && !view.name) {
+        device_->Api().glBindBufferRange(GL_SHADER_STORAGE_BUFFER, binding, view.buffer, GLintptr(view.offset),
+                                         GLsizeiptr(view.size));
+    } else {
+        device_->Api().glBindBufferBase(GL_SHADER_STORAGE_BUFFER, binding, 0);
+    }
 }
 
 void GlContext::WarnStreamOutput() {

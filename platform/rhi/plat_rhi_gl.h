@@ -24,9 +24,10 @@
 // rasterizer states, viewports, scissors, draws (direct, instanced, indirect)
 // and dispatches. Rendering uses the upper-left clip origin with depth 0 to 1,
 // so row 0 of a target is its top row as on the usual desktop device.
+// Raw and structured buffers are read through shader-resource views as
+// storage blocks (slots 0-7 of each stage), typed ones as buffer textures.
 // Not offered: stream output (a warning once, then ignored), read-only depth
-// views (they write as others), structured buffers read through
-// shader-resource views (bind them as unordered views).
+// views (they write as others).
 #pragma once
 
 #include <memory>

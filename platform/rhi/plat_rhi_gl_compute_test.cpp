@@ -15,7 +15,6 @@ constexpr uint32_t kKeep = 0xFFFFFFFFu;
 
 class GlComputeTest : public GlDeviceTest {
 protected:
-
     Resource StorageBuffer(uint32_t words, uint32_t misc, uint32_t stride = 4) {
         BufferDesc desc;
         desc.byte_width = words * 4;
@@ -63,7 +62,10 @@ TEST_F(GlComputeTest, ImagesWriteTheTextureLevelAndSliceOfTheirView) {
     Run(R"(#version 450
 layout(local_size_x = 2, local_size_y = 2) in;
 layout(binding = KZ_IMAGE(3), rgba8) uniform writeonly image2D target;
-void main() { imageStore(target, ivec2(gl_GlobalInvocationID.xy), vec4(vec2(gl_GlobalInvocationID.xy) / 255.0, 1.0, 1.0)); }
+void main() {
+    const ivec2 at = ivec2(gl_GlobalInvocationID.xy);
+    imageStore(target, at, vec4(vec2(at) / 255.0, 1.0, 1.0));
+}
 )",
         1);
     MappedSubresource mapped;
@@ -182,23 +184,14 @@ TEST_F(GlComputeTest, PixelShadersWriteViewsBoundWithTheTargets) {
     const uint32_t zero[4] = {};
     Ctx().ClearUnorderedAccessViewUint(view, zero);
     Ctx().OMSetRenderTargetsAndUnorderedAccessViews(1, &target, DepthStencilView::kNull, 1, 1, &view, nullptr);
-    const Viewport viewport{0, 0, 2, 2, 0, 1};
-    Ctx().RSSetViewports(1, &viewport);
-    RasterizerDesc both_faces;
-    both_faces.cull_mode = 1;
-    RasterizerState rasterizer;
-    ASSERT_EQ(device_->CreateRasterizerState(both_faces, &rasterizer), Status::kOk);
-    Ctx().RSSetState(Keep(rasterizer));
-    Ctx().SetShader(kStageVertex, Keep(MakeShader(kStageVertex, kFullScreenVertexShader)));
-    Ctx().SetShader(kStagePixel, Keep(MakeShader(kStagePixel, R"(#version 450
+    PrepareFullScreen(2, R"(#version 450
 layout(binding = KZ_IMAGE(1), r32ui) uniform uimage2D counts;
 layout(location = 0) out vec4 colour;
 void main() {
     imageAtomicAdd(counts, ivec2(gl_FragCoord.xy), 1u + uint(gl_FragCoord.x));
     colour = vec4(1.0);
 }
-)")));
-    Ctx().IASetPrimitiveTopology(4);
+)");
     Ctx().Draw(3, 0);
     Ctx().Draw(3, 0);
     const std::vector<uint8_t> bytes = ReadBack(counts);
@@ -210,6 +203,39 @@ void main() {
     const std::vector<uint8_t> after = ReadBack(counts);
     EXPECT_EQ(std::vector<uint8_t>(after.begin(), after.begin() + 4), (std::vector<uint8_t>{2, 0, 0, 0}))
         << "the view went with the targets";
+}
+
+// Structured buffers are read through shader-resource views as storage
+// blocks, from the view's first element.
+TEST_F(GlComputeTest, StructuredBuffersAreReadThroughShaderResourceViews) {
+    const uint32_t pairs[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};  // six {a, b} of 8 bytes
+    BufferDesc desc;
+    desc.byte_width = sizeof pairs;
+    desc.bind_flags = kBindShaderResource;
+    desc.misc_flags = kMiscBufferStructured;
+    desc.structure_byte_stride = 8;
+    const SubresourceData initial{pairs, 0, 0};
+    Resource structured;
+    ASSERT_EQ(device_->CreateBuffer(desc, &initial, &structured), Status::kOk);
+    Keep(structured);
+    const ShaderResourceViewDesc from_third{0, 1, {2, 4, 0, 0}};  // elements 2-5: 16 bytes in
+    ShaderResourceView input;
+    ASSERT_EQ(device_->CreateShaderResourceView(structured, &from_third, &input), Status::kOk);
+    Keep(input);
+    Ctx().SetShaderResources(kStageCompute, 2, 1, &input);
+    const Resource sums = StorageBuffer(4, kMiscBufferAllowRawViews);
+    const UnorderedAccessViewDesc raw{39, 1, {0, 4, 1}};
+    const UnorderedAccessView output = View(sums, &raw);
+    Ctx().CSSetUnorderedAccessViews(0, 1, &output, nullptr);
+    Run(R"(#version 450
+layout(local_size_x = 4) in;
+struct Pair { uint a; uint b; };
+layout(std430, binding = KZ_BUFFER(2)) readonly buffer Pairs { Pair pairs[]; };
+layout(std430, binding = KZ_STORAGE(0)) buffer Sums { uint sums[]; };
+void main() { uint i = gl_GlobalInvocationID.x; sums[i] = pairs[i].a + pairs[i].b; }
+)",
+        1);
+    EXPECT_EQ(Words(sums, 4), (std::vector<uint32_t>{5 + 6, 7 + 8, 9 + 10, 11 + 12}));
 }
 
 TEST_F(GlComputeTest, ViewsNeedTheUnorderedBind) {

@@ -26,8 +26,7 @@ struct CopyApi {
         glDeleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(loader("glDeleteFramebuffers"));
         glGenerateTextureMipmap = reinterpret_cast<PFNGLGENERATETEXTUREMIPMAPPROC>(loader("glGenerateTextureMipmap"));
         return glCreateFramebuffers && glNamedFramebufferTexture && glNamedFramebufferTextureLayer &&
-               glBlitNamedFramebuffer && glDeleteFramebuffers &&
-               glGenerateTextureMipmap;
+               glBlitNamedFramebuffer && glDeleteFramebuffers && glGenerateTextureMipmap;
     }
 };
 

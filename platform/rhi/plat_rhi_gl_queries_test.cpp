@@ -58,26 +58,12 @@ TEST_F(GlQueriesTest, OcclusionCountsSamplesAndEventsSignal) {
     RenderTargetView view;
     ASSERT_EQ(device_->CreateRenderTargetView(target, nullptr, &view), Status::kOk);
     Ctx().OMSetRenderTargets(1, &view, DepthStencilView::kNull);
-    const Viewport viewport{0, 0, 4, 4, 0, 1};
-    Ctx().RSSetViewports(1, &viewport);
-    RasterizerDesc both_faces;
-    both_faces.cull_mode = 1;
-    RasterizerState rasterizer;
-    ASSERT_EQ(device_->CreateRasterizerState(both_faces, &rasterizer), Status::kOk);
-    Keep(rasterizer);
-    Ctx().RSSetState(rasterizer);
-    const Shader vertex = MakeShader(kStageVertex, kFullScreenVertexShader);
-    const Shader pixel = MakeShader(kStagePixel, R"(#version 450
+    Keep(view);
+    Keep(target);
+    PrepareFullScreen(4, R"(#version 450
 layout(location = 0) out vec4 colour;
 void main() { colour = vec4(1.0); }
 )");
-    Keep(vertex);
-    Keep(pixel);
-    Keep(view);
-    Keep(target);
-    Ctx().SetShader(kStageVertex, vertex);
-    Ctx().SetShader(kStagePixel, pixel);
-    Ctx().IASetPrimitiveTopology(4);
     const Query occlusion = Make(kQueryOcclusion), event = Make(kQueryEvent);
     Ctx().Begin(occlusion);
     Ctx().Draw(3, 0);

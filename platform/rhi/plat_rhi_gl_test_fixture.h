@@ -33,6 +33,9 @@ class GlDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        // Shaders compile anew in every test; the disk cache's writer thread,
+        // still busy at exit, trips the leak checker's thread stop.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         gl::Outcome outcome;
         context_ = gl::Context::CreateHeadless(gl::ContextRequest{}, &outcome);
         ASSERT_TRUE(context_) << outcome.message;
@@ -52,6 +55,21 @@ protected:
         return handle;
     }
     Context& Ctx() { return device_->GetImmediateContext(); }
+
+    // Readies one triangle over a size x size viewport drawn with the pixel
+    // shader, both faces, no vertex input: Draw(3, 0) draws it.
+    void PrepareFullScreen(uint32_t size, const char* pixel_shader) {
+        RasterizerDesc both_faces;
+        both_faces.cull_mode = 1;
+        RasterizerState rasterizer = RasterizerState::kNull;
+        EXPECT_EQ(device_->CreateRasterizerState(both_faces, &rasterizer), Status::kOk);
+        Ctx().RSSetState(Keep(rasterizer));
+        const Viewport viewport{0, 0, float(size), float(size), 0, 1};
+        Ctx().RSSetViewports(1, &viewport);
+        Ctx().SetShader(kStageVertex, Keep(MakeShader(kStageVertex, kFullScreenVertexShader)));
+        Ctx().SetShader(kStagePixel, Keep(MakeShader(kStagePixel, pixel_shader)));
+        Ctx().IASetPrimitiveTopology(4);
+    }
 
     Resource Texture(uint32_t width, uint32_t height, uint32_t format, uint32_t bind,
                      const SubresourceData* initial = nullptr, uint32_t mips = 1) {

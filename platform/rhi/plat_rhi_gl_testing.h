@@ -17,6 +17,9 @@ class HeadlessGlDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        // Shaders compile anew in every test; the disk cache's writer thread,
+        // still busy at exit, trips the leak checker's thread stop.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
         gl::Outcome outcome;
         context_ = gl::Context::CreateHeadless(gl::ContextRequest{}, &outcome);
         ASSERT_TRUE(context_) << outcome.message;

@@ -38,7 +38,6 @@ uint32_t Slices(const TextureDesc& desc) { return desc.dimension == kDimensionTe
 
 class GlTextureKindsTest : public GlDeviceTest {
 protected:
-
     Resource Make(const TextureDesc& desc, const SubresourceData* initial = nullptr) {
         Resource texture = Resource::kNull;
         EXPECT_EQ(device_->CreateTexture(desc, initial, &texture), Status::kOk);
@@ -72,19 +71,17 @@ protected:
     }
     // Draws the pixel shader over the 1x1 target view, both faces, no vertex input.
     void DrawFullScreen(RenderTargetView target, const char* pixel_shader) {
-        RasterizerDesc both_faces;
-        both_faces.cull_mode = 1;
-        RasterizerState rasterizer;
-        EXPECT_EQ(device_->CreateRasterizerState(both_faces, &rasterizer), Status::kOk);
-        Ctx().RSSetState(Keep(rasterizer));
         Ctx().OMSetRenderTargets(1, &target, DepthStencilView::kNull);
-        const Viewport viewport{0, 0, 1, 1, 0, 1};
-        Ctx().RSSetViewports(1, &viewport);
-        Ctx().SetShader(kStageVertex, Keep(MakeShader(kStageVertex, kFullScreenVertexShader)));
-        Ctx().SetShader(kStagePixel, Keep(MakeShader(kStagePixel, pixel_shader)));
-        Ctx().IASetPrimitiveTopology(4);
+        PrepareFullScreen(1, pixel_shader);
         Ctx().Draw(3, 0);
     }
+    // A pixel shader writing the expression, with the view at pixel
+    // resource slot 0 as "image" of the sampler type.
+    static std::string Reading(const char* sampler_type, const char* expression) {
+        return std::string("#version 450\nlayout(binding = KZ_TEXTURE(0)) uniform ") + sampler_type +
+               " image;\nlayout(location = 0) out vec4 colour;\nvoid main() { colour = " + expression + "; }\n";
+    }
+    Rgba Sample(ShaderResourceView view, const std::string& pixel_shader) { return Sample(view, pixel_shader.c_str()); }
     // Draws the pixel shader with the view at pixel resource slot 0 and
     // answers the pixel.
     Rgba Sample(ShaderResourceView view, const char* pixel_shader) {
@@ -149,8 +146,10 @@ TEST_F(GlTextureKindsTest, TargetViewsOfOneSliceWriteThatSliceOnly) {
     const Case cases[] = {
         {"2-D array slice 1", Desc(kDimensionTexture2D, 2, 2, 1, 3, 1), {kRgba8, 5, {0, 1, 1}}, 1},
         {"cube face 4", Desc(kDimensionTexture2D, 2, 2, 1, 6, 1, kMiscTextureCube), {kRgba8, 5, {0, 4, 1}}, 4},
-        {"cube array, second cube face 0", Desc(kDimensionTexture2D, 2, 2, 1, 12, 1, kMiscTextureCube),
-         {kRgba8, 5, {0, 6, 1}}, 6},
+        {"cube array, second cube face 0",
+         Desc(kDimensionTexture2D, 2, 2, 1, 12, 1, kMiscTextureCube),
+         {kRgba8, 5, {0, 6, 1}},
+         6},
         {"1-D array slice 2", Desc(kDimensionTexture1D, 4, 1, 1, 3, 1), {kRgba8, 3, {0, 2, 1}}, 2},
         {"level 1 of 2-D array slice 2", Desc(kDimensionTexture2D, 4, 4, 1, 3, 2), {kRgba8, 5, {1, 2, 1}}, 5},
     };
@@ -208,11 +207,7 @@ TEST_F(GlTextureKindsTest, ShaderResourceViewsShowTheirLevelsAndSlices) {
     const ShaderResourceViewDesc array_part{kRgba8, 5, {1, 1, 3, 2}};
     ShaderResourceView view;
     ASSERT_EQ(device_->CreateShaderResourceView(cube, &array_part, &view), Status::kOk);
-    EXPECT_EQ(Sample(Keep(view), R"(#version 450
-layout(binding = KZ_TEXTURE(0)) uniform sampler2DArray image;
-layout(location = 0) out vec4 colour;
-void main() { colour = texelFetch(image, ivec3(0, 0, 1), 0); }
-)"),
+    EXPECT_EQ(Sample(Keep(view), Reading("sampler2DArray", "texelFetch(image, ivec3(0, 0, 1), 0)")),
               colour_of(1 + 4 * 2));
     // The whole cube: +x is face 0, -z face 5.
     ASSERT_EQ(device_->CreateShaderResourceView(cube, nullptr, &view), Status::kOk);
@@ -223,27 +218,12 @@ void main() { colour = texelFetch(image, ivec3(0, 0, 1), 0); }
     ASSERT_EQ(device_->CreateSamplerState(point, &sampler), Status::kOk);
     Ctx().SetSamplers(kStagePixel, 0, 1, &sampler);
     Keep(sampler);
-    EXPECT_EQ(Sample(view, R"(#version 450
-layout(binding = KZ_TEXTURE(0)) uniform samplerCube image;
-layout(location = 0) out vec4 colour;
-void main() { colour = textureLod(image, vec3(0.0, 0.0, -1.0), 0.0); }
-)"),
-              colour_of(10));
-    EXPECT_EQ(Sample(view, R"(#version 450
-layout(binding = KZ_TEXTURE(0)) uniform samplerCube image;
-layout(location = 0) out vec4 colour;
-void main() { colour = textureLod(image, vec3(1.0, 0.0, 0.0), 1.0); }
-)"),
-              colour_of(1));
+    EXPECT_EQ(Sample(view, Reading("samplerCube", "textureLod(image, vec3(0.0, 0.0, -1.0), 0.0)")), colour_of(10));
+    EXPECT_EQ(Sample(view, Reading("samplerCube", "textureLod(image, vec3(1.0, 0.0, 0.0), 1.0)")), colour_of(1));
     // One face as a plain 2-D texture of its second level.
     const ShaderResourceViewDesc face_level{kRgba8, 5, {1, 1, 4, 1}};
     ASSERT_EQ(device_->CreateShaderResourceView(cube, &face_level, &view), Status::kOk);
-    EXPECT_EQ(Sample(Keep(view), R"(#version 450
-layout(binding = KZ_TEXTURE(0)) uniform sampler2DArray image;
-layout(location = 0) out vec4 colour;
-void main() { colour = texelFetch(image, ivec3(0), 0); }
-)"),
-              colour_of(9));
+    EXPECT_EQ(Sample(Keep(view), Reading("sampler2DArray", "texelFetch(image, ivec3(0), 0)")), colour_of(9));
 }
 
 // Linear storage read and written through sRGB views: reads decode, writes
@@ -256,12 +236,7 @@ TEST_F(GlTextureKindsTest, SrgbViewsOfLinearStorageDecodeAndEncode) {
     const ShaderResourceViewDesc srgb_read{kSrgb, 4, {0, 1, 0, 0}};
     ShaderResourceView view;
     ASSERT_EQ(device_->CreateShaderResourceView(texture, &srgb_read, &view), Status::kOk);
-    EXPECT_EQ(Sample(Keep(view), R"(#version 450
-layout(binding = KZ_TEXTURE(0)) uniform sampler2D image;
-layout(location = 0) out vec4 colour;
-void main() { colour = texelFetch(image, ivec2(0), 0); }
-)"),
-              (Rgba{55, 55, 55, 255}))
+    EXPECT_EQ(Sample(Keep(view), Reading("sampler2D", "texelFetch(image, ivec2(0), 0)")), (Rgba{55, 55, 55, 255}))
         << "sRGB 128 is linear 0.2159";
     const RenderTargetViewDesc srgb_write{kSrgb, 4, {0, 0, 0}};
     RenderTargetView target;
@@ -271,6 +246,9 @@ void main() { colour = texelFetch(image, ivec2(0), 0); }
     const ShaderResourceViewDesc other_size{2, 4, {0, 1, 0, 0}};  // 16-byte texels
     EXPECT_EQ(device_->CreateShaderResourceView(texture, &other_size, &view), Status::kInvalidArgument);
 }
+
+// The first texel's first channel of an unsigned integer texture, as red.
+constexpr const char* kFirstWordAsRed = "vec4(float(texelFetch(image, ivec2(0), 0).r) / 255.0, 0.0, 0.0, 1.0)";
 
 // Depth storage read through its readable formats: depth in the first
 // channel, stencil as an unsigned integer.
@@ -285,11 +263,7 @@ TEST_F(GlTextureKindsTest, DepthTexturesAreReadThroughTheirReadableFormats) {
     const ShaderResourceViewDesc as_float{kR32Float, 4, {0, 1, 0, 0}};
     ShaderResourceView view;
     ASSERT_EQ(device_->CreateShaderResourceView(depth, &as_float, &view), Status::kOk);
-    EXPECT_EQ(Sample(Keep(view), R"(#version 450
-layout(binding = KZ_TEXTURE(0)) uniform sampler2D depth;
-layout(location = 0) out vec4 colour;
-void main() { colour = vec4(texelFetch(depth, ivec2(0), 0).r, 0.0, 0.0, 1.0); }
-)"),
+    EXPECT_EQ(Sample(Keep(view), Reading("sampler2D", "vec4(texelFetch(image, ivec2(0), 0).r, 0.0, 0.0, 1.0)")),
               (Rgba{64, 0, 0, 255}));
     desc.format = kDepth24Stencil8;
     const Resource depth_stencil = Make(desc);
@@ -297,12 +271,7 @@ void main() { colour = vec4(texelFetch(depth, ivec2(0), 0).r, 0.0, 0.0, 1.0); }
     Ctx().ClearDepthStencilView(Keep(target), kClearDepth | kClearStencil, 1.0f, 200);
     const ShaderResourceViewDesc stencil{kStencilRead, 4, {0, 1, 0, 0}};
     ASSERT_EQ(device_->CreateShaderResourceView(depth_stencil, &stencil, &view), Status::kOk);
-    EXPECT_EQ(Sample(Keep(view), R"(#version 450
-layout(binding = KZ_TEXTURE(0)) uniform usampler2D stencil;
-layout(location = 0) out vec4 colour;
-void main() { colour = vec4(float(texelFetch(stencil, ivec2(0), 0).r) / 255.0, 0.0, 0.0, 1.0); }
-)"),
-              (Rgba{200, 0, 0, 255}));
+    EXPECT_EQ(Sample(Keep(view), Reading("usampler2D", kFirstWordAsRed)), (Rgba{200, 0, 0, 255}));
 }
 
 TEST_F(GlTextureKindsTest, IntegerTexturesAreLoadedWithoutASampler) {
@@ -312,12 +281,7 @@ TEST_F(GlTextureKindsTest, IntegerTexturesAreLoadedWithoutASampler) {
     desc.bind_flags = kBindShaderResource;
     ShaderResourceView view;
     ASSERT_EQ(device_->CreateShaderResourceView(Make(desc, &initial), nullptr, &view), Status::kOk);
-    EXPECT_EQ(Sample(Keep(view), R"(#version 450
-layout(binding = KZ_TEXTURE(0)) uniform usampler2D words;
-layout(location = 0) out vec4 colour;
-void main() { colour = vec4(float(texelFetch(words, ivec2(0), 0).r) / 255.0, 0.0, 0.0, 1.0); }
-)"),
-              (Rgba{77, 0, 0, 255}));
+    EXPECT_EQ(Sample(Keep(view), Reading("usampler2D", kFirstWordAsRed)), (Rgba{77, 0, 0, 255}));
 }
 
 // Multisampled textures and arrays of them: drawn into per slice, read
@@ -333,16 +297,9 @@ TEST_F(GlTextureKindsTest, MultisampledTexturesAreDrawnIntoAndReadPerSample) {
     Clear(Keep(target), 0, 1, 0, 1);
     ShaderResourceView view;
     ASSERT_EQ(device_->CreateShaderResourceView(array, nullptr, &view), Status::kOk);
-    const char* fetch = R"(#version 450
-layout(binding = KZ_TEXTURE(0)) uniform sampler2DMSArray image;
-layout(location = 0) out vec4 colour;
-void main() { colour = texelFetch(image, ivec3(1, 1, SLICE), 3); }
-)";
-    std::string slice_0 = fetch, slice_1_text = fetch;
-    slice_0.replace(slice_0.find("SLICE"), 5, "0");
-    slice_1_text.replace(slice_1_text.find("SLICE"), 5, "1");
-    EXPECT_EQ(Sample(Keep(view), slice_1_text.c_str()), (Rgba{0, 255, 0, 255}));
-    EXPECT_EQ(Sample(view, slice_0.c_str()), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(Sample(Keep(view), Reading("sampler2DMSArray", "texelFetch(image, ivec3(1, 1, 1), 3)")),
+              (Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(Sample(view, Reading("sampler2DMSArray", "texelFetch(image, ivec3(1, 1, 0), 3)")), (Rgba{0, 0, 0, 0}));
     MappedSubresource mapped;
     EXPECT_EQ(Ctx().Map(array, 0, kMapRead, 0, &mapped), Status::kInvalidArgument) << "samples cannot be mapped";
     Resource three_samples = Resource::kNull;

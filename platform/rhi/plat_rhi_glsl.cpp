@@ -72,6 +72,8 @@ std::string GlslSourceWithBindings(const GlslShader& shader) {
     const std::string unordered = std::to_string(stage == kStageCompute ? kGlslComputeUnorderedBase : 0);
     for (const char* name : {"KZ_IMAGE", "KZ_STORAGE", "KZ_COUNTER"})
         out += std::string("#define ") + name + "(slot) (" + unordered + " + (slot))\n";
+    out += "#define KZ_BUFFER(slot) (" + std::to_string(kGlslReadBlockBase + stage * kGlslReadBlockSlotsPerStage) +
+           " + (slot))\n";
     out += "#line " + std::to_string(line) + "\n";
     out += text.substr(after);
     return out;

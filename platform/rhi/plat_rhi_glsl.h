@@ -21,6 +21,9 @@
 //                       and structured buffer views)
 //     KZ_COUNTER(slot)  the atomic-counter binding of the unordered slot's
 //                       counter (append and counter views), at offset 0
+//     KZ_BUFFER(slot)   the storage-block binding of the stage's
+//                       shader-resource slot for raw and structured buffers
+//                       (slots 0-7 only: storage bindings are few)
 // so shaders write layout(std140, binding = KZ_CBUFFER(0)) uniform ... and
 // layout(binding = KZ_TEXTURE(0)) uniform sampler2D ...; each stage gets its
 // own range of constant and texture bindings, as each stage has its own slots
@@ -43,6 +46,8 @@ namespace plat::rhi {
 constexpr uint32_t kGlslConstantSlotsPerStage = kConstantBufferSlots;
 constexpr uint32_t kGlslTextureSlotsPerStage = 16;
 constexpr uint32_t kGlslComputeUnorderedBase = kUnorderedAccessSlots;  // draw stages from 0
+constexpr uint32_t kGlslReadBlockBase = 2 * kUnorderedAccessSlots;     // after both unordered ranges
+constexpr uint32_t kGlslReadBlockSlotsPerStage = 8;
 
 struct GlslShader {
     Stage stage = kStageVertex;

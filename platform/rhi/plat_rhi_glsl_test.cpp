@@ -50,6 +50,7 @@ TEST(GlslShaderCode, BindingMacrosFollowTheVersionLineAndKeepLineNumbers) {
               "#define KZ_IMAGE(slot) (0 + (slot))\n"
               "#define KZ_STORAGE(slot) (0 + (slot))\n"
               "#define KZ_COUNTER(slot) (0 + (slot))\n"
+              "#define KZ_BUFFER(slot) (48 + (slot))\n"
               "#line 3\nvoid main() {}\n");
     // Compute has its own unordered slots; the draw stages share theirs.
     const std::string compute = MakeGlslShaderCode(kStageCompute, "#version 450\n");

@@ -1,0 +1,154 @@
+// Copies that go through the built-in effects, recorded into a display list,
+// executed on the OpenGL device (headless, software) and read back.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
+#include "kzlibrary/graphics/kzbuiltineffects.h"
+#include "kzlibrary/graphics/kzdevicestate.h"
+#include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzdisplaylist_copies.h"
+#include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
+#include "kzlibrary/graphics/kzdisplaylistexec.h"
+#include "kzlibrary/graphics/kzdrawprim.h"
+#include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "kzlibrary/graphics/kztexture.h"
+#include "platform/rhi/plat_rhi_gl_test_fixture.h"
+
+namespace rhi = plat::rhi;
+
+namespace {
+
+using Rgba = std::array<uint8_t, 4>;
+constexpr Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+constexpr uint32_t kRedWord = 0xFF0000FFu, kGreenWord = 0xFF00FF00u;  // as the clear takes them
+
+class CopiesOnGl : public rhi::GlDeviceTest {
+protected:
+    void SetUp() override {
+        // Rasterising on the test's own thread: the process ends with no
+        // driver threads for the leak checker to stop.
+        setenv("LP_NUM_THREADS", "0", 0);
+        GlDeviceTest::SetUp();
+        if (HasFatalFailure()) return;
+        KZGraphics_SetDevice(device_.get());
+        // The engine's link without the module's shared constant buffers:
+        // the effects here read none of them.
+        link_ = KZDisplayList_EngineTextureLink;
+        link_.note_use = nullptr;
+        link_.constant_buffer = [](KZTEXTURE*, const void*, int32_t, uint32_t* byte_size, int* upload) -> void* {
+            *byte_size = 0;
+            *upload = 0;
+            return nullptr;
+        };
+        KZDisplayList_SetTextureLink(&link_);
+        KZDeviceState_Clear();
+        KZDisplayList_GetExecState()->stored_pass_mask = 0xFFFFFFFFu;
+        DrawPrim_Init();
+        KZBuiltinEffects_InitAll();
+        KZEffect_CreateDeviceObjects();
+    }
+    void TearDown() override {
+        for (KZTEXTURE* texture : made_) texture->Destroy();
+        KZDisplayList_SetTextureLink(nullptr);
+        KZGraphics_SetDevice(nullptr);
+        GlDeviceTest::TearDown();
+    }
+
+    KZTEXTURE* Make(uint32_t format, uint32_t size, uint32_t mips, int32_t samples = 1, const void* data = nullptr) {
+        KZTEXTURE* texture = &textures_[made_.size()];
+        KZTEXTURE_PARAMETERS parameters;
+        parameters.sample_count = samples;
+        EXPECT_EQ(KZTexture_Create(texture, format, size, size, 1, 1, mips, data, 5,
+                                   KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED, &parameters, 0x4321, 0, __LINE__),
+                  1);
+        made_.push_back(texture);
+        return texture;
+    }
+    // Records with the test thread as the render thread, then runs the list here.
+    template <class Record>
+    void Run(Record record) {
+        kztest::ScopedPool scoped(1, 1, 512 * 1024);
+        KZDISPLAYLIST* list = KZDisplayListPool_Acquire(1, 0.0f);
+        ASSERT_NE(list, nullptr);
+        record(list);
+        KZDisplayListPool_Submit(list, 0);
+        KZDISPLAYLIST* taken = KZDisplayListPool_TakeNext();
+        ASSERT_EQ(taken, list);
+        KZEvent_Wait(&taken->jobs_done_event, KZ_WAIT_FOREVER);
+        KZDisplayList_ExecuteList(taken);
+        taken->MarkExecuted();
+        KZDisplayListPool_Release(taken);
+    }
+    static void Clear(KZDISPLAYLIST* list, KZTEXTURE* target, uint32_t colour) {
+        list->SetSingleTexture(target, nullptr, 0, 0, 0);
+        list->ClearColorDepth(1.0f, 0, 0, 0, colour, 1);
+    }
+    // The texels of one level of a 4-byte format, row by row.
+    std::vector<Rgba> Level(KZTEXTURE* texture, uint32_t mip) {
+        const std::vector<uint8_t> bytes = ReadBack(static_cast<rhi::Resource>(texture->device_object), mip);
+        const uint32_t size = std::max(1u, uint32_t(texture->width) >> mip);
+        if (bytes.size() < size_t(size) * size * 4) return {};
+        const size_t pitch = bytes.size() / size;
+        std::vector<Rgba> texels(size_t(size) * size);
+        for (uint32_t y = 0; y < size; ++y) std::memcpy(&texels[y * size], &bytes[y * pitch], size * 4u);
+        return texels;
+    }
+
+    KZDISPLAYLIST_TEXTURE_LINK link_{};
+    KZTEXTURE textures_[4];
+    std::vector<KZTEXTURE*> made_;
+};
+
+TEST_F(CopiesOnGl, APartialResolveLandsAtTheDestinationBoxOnly) {
+    constexpr uint32_t kSize = 16;
+    KZTEXTURE* source = Make(28, kSize, 1, 4);
+    KZTEXTURE* destination = Make(28, kSize, 1);
+    Run([&](KZDISPLAYLIST* list) {
+        Clear(list, destination, kRedWord);
+        Clear(list, source, kGreenWord);
+        KZCOPY_DESCRIPTOR copy{};
+        copy.source = source;
+        copy.source_box = {2, 2, 0, 8, 8, 1};
+        copy.source_box_given = 1;
+        copy.destination = destination;
+        copy.destination_box = {4, 6, 0, 8, 8, 1};
+        copy.destination_box_given = 1;
+        list->CopyRegion(&copy);
+    });
+    const std::vector<Rgba> texels = Level(destination, 0);
+    ASSERT_EQ(texels.size(), size_t(kSize) * kSize);
+    for (uint32_t y = 0; y < kSize; ++y)
+        for (uint32_t x = 0; x < kSize; ++x) {
+            const bool inside = x >= 4 && x < 12 && y >= 6 && y < 14;
+            ASSERT_EQ(texels[y * kSize + x], inside ? kGreen : kRed) << x << "," << y;
+        }
+}
+
+TEST_F(CopiesOnGl, AMipChainDrawnLevelByLevelAveragesEachBlock) {
+    // Level 0: four 4x4 quarters of one colour each, so every mean is exact.
+    constexpr uint32_t kSize = 8;
+    std::vector<Rgba> chain(kSize * kSize + 16 + 4 + 1);
+    for (uint32_t y = 0; y < kSize; ++y)
+        for (uint32_t x = 0; x < kSize; ++x)
+            chain[y * kSize + x] = y < 4 ? (x < 4 ? kRed : kGreen) : (x < 4 ? kBlue : kWhite);
+    KZTEXTURE* texture = Make(28, kSize, 4, 1, chain.data());
+    Run([&](KZDISPLAYLIST* list) {
+        KZDisplayList_BuildMipChain(list, texture, KZBuiltinEffects_GetDisplayListBinding(KZBUILTIN_MIP_CHAIN_DRAW),
+                                    0, -1, 0, -1);
+    });
+    const std::vector<Rgba> level1 = Level(texture, 1);
+    ASSERT_EQ(level1.size(), 16u);
+    for (uint32_t y = 0; y < 4; ++y)
+        for (uint32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(level1[y * 4 + x], y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kBlue : kWhite)) << x << "," << y;
+    EXPECT_EQ(Level(texture, 2), (std::vector<Rgba>{kRed, kGreen, kBlue, kWhite}));
+}
+
+}  // namespace

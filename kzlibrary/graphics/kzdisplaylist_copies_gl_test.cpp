@@ -18,7 +18,9 @@
 #include "kzlibrary/graphics/kzdisplaylistexec.h"
 #include "kzlibrary/graphics/kzdrawprim.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "kzlibrary/graphics/kzdisplaysettings.h"
 #include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/texture/kzblockcompress.h"
 #include "platform/rhi/plat_rhi_gl_test_fixture.h"
 
 namespace rhi = plat::rhi;
@@ -53,19 +55,25 @@ protected:
         DrawPrim_Init();
         KZBuiltinEffects_InitAll();
         KZEffect_CreateDeviceObjects();
+        display_ = KZScreen_GetDisplay();
+        saved_level_ = display_->feature_level;
+        display_->feature_level = 0xb000;  // the compute effects' passes need 11.0
     }
     void TearDown() override {
+        if (display_) display_->feature_level = saved_level_;
         for (KZTEXTURE* texture : made_) texture->Destroy();
         KZDisplayList_SetTextureLink(nullptr);
         KZGraphics_SetDevice(nullptr);
         GlDeviceTest::TearDown();
     }
 
-    KZTEXTURE* Make(uint32_t format, uint32_t size, uint32_t mips, int32_t samples = 1, const void* data = nullptr) {
+    KZTEXTURE* Make(uint32_t format, uint32_t size, uint32_t mips, int32_t samples = 1, const void* data = nullptr,
+                    bool writable = false, uint32_t slices = 1) {
         KZTEXTURE* texture = &textures_[made_.size()];
         KZTEXTURE_PARAMETERS parameters;
         parameters.sample_count = samples;
-        EXPECT_EQ(KZTexture_Create(texture, format, size, size, 1, 1, mips, data, 5,
+        parameters.ask_unordered_access = writable ? 1 : 0;
+        EXPECT_EQ(KZTexture_Create(texture, format, size, size, 1, slices, mips, data, 5,
                                    KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED, &parameters, 0x4321, 0, __LINE__),
                   1);
         made_.push_back(texture);
@@ -101,6 +109,19 @@ protected:
         return texels;
     }
 
+    // The raw bytes of rows of a level (a block-compressed level has a row per block row).
+    std::vector<uint8_t> Rows(KZTEXTURE* texture, uint32_t mip, uint32_t rows) {
+        rhi::MappedSubresource mapped;
+        const auto resource = static_cast<rhi::Resource>(texture->device_object);
+        if (Ctx().Map(resource, mip, rhi::kMapRead, 0, &mapped) != rhi::Status::kOk) return {};
+        const auto* data = static_cast<const uint8_t*>(mapped.data);
+        std::vector<uint8_t> bytes(data, data + size_t(mapped.row_pitch) * rows);
+        Ctx().Unmap(resource, mip);
+        return bytes;
+    }
+
+    KZSCREEN_DISPLAY* display_ = nullptr;
+    uint32_t saved_level_ = 0;
     KZDISPLAYLIST_TEXTURE_LINK link_{};
     KZTEXTURE textures_[4];
     std::vector<KZTEXTURE*> made_;
@@ -149,6 +170,69 @@ TEST_F(CopiesOnGl, AMipChainDrawnLevelByLevelAveragesEachBlock) {
         for (uint32_t x = 0; x < 4; ++x)
             EXPECT_EQ(level1[y * 4 + x], y < 2 ? (x < 2 ? kRed : kGreen) : (x < 2 ? kBlue : kWhite)) << x << "," << y;
     EXPECT_EQ(Level(texture, 2), (std::vector<Rgba>{kRed, kGreen, kBlue, kWhite}));
+}
+
+// Level 0 of an 8x8 texture in four 4x4 quarters of one colour each.
+std::vector<Rgba> Quarters(uint32_t extra_texels) {
+    std::vector<Rgba> texels(64 + extra_texels);
+    for (uint32_t y = 0; y < 8; ++y)
+        for (uint32_t x = 0; x < 8; ++x) texels[y * 8 + x] = y < 4 ? (x < 4 ? kRed : kGreen) : (x < 4 ? kBlue : kWhite);
+    return texels;
+}
+
+TEST_F(CopiesOnGl, AConvertingCopyWritesTheOtherFamilysLayout) {
+    const std::vector<Rgba> texels = Quarters(0);
+    KZTEXTURE* source = Make(28, 8, 1, 1, texels.data());
+    KZTEXTURE* destination = Make(87, 8, 1, 1, nullptr, true);  // blue, green, red, alpha
+    Run([&](KZDISPLAYLIST* list) {
+        KZCOPY_DESCRIPTOR copy{};
+        copy.source = source;
+        copy.destination = destination;
+        list->CopyRegion(&copy);
+    });
+    const std::vector<Rgba> written = Level(destination, 0);
+    ASSERT_EQ(written.size(), 64u);
+    for (uint32_t i = 0; i < 64; ++i)
+        ASSERT_EQ(written[i], (Rgba{texels[i][2], texels[i][1], texels[i][0], texels[i][3]})) << i;
+}
+
+// The compute mip and compression effects read and write texture arrays: the
+// textures here have two slices, so that their views are arrays too.
+TEST_F(CopiesOnGl, AMipChainByComputeAveragesEachBlock) {
+    std::vector<Rgba> chain = Quarters(16 + 4 + 1);
+    chain.insert(chain.end(), chain.begin(), chain.end());
+    KZTEXTURE* texture = Make(28, 8, 4, 1, chain.data(), true, 2);
+    Run([&](KZDISPLAYLIST* list) { KZDisplayList_BuildMipChain(list, texture, nullptr, 0, -1, 0, -1); });
+    EXPECT_EQ(Level(texture, 2), (std::vector<Rgba>{kRed, kGreen, kBlue, kWhite}));
+    const std::vector<Rgba> level1 = Level(texture, 1);
+    ASSERT_EQ(level1.size(), 16u);
+    EXPECT_EQ(level1[0], kRed);
+    EXPECT_EQ(level1[15], kWhite);
+}
+
+TEST_F(CopiesOnGl, ABc1CompressionDecodesToTheSourceColours) {
+    std::vector<Rgba> texels = Quarters(0);
+    texels.insert(texels.end(), texels.begin(), texels.end());
+    KZTEXTURE* source = Make(28, 8, 1, 1, texels.data(), false, 2);
+    KZTEXTURE* destination = Make(71, 8, 1, 1, nullptr, false, 2);
+    KZTEXTURE* intermediate = Make(17, 2, 1, 1, nullptr, true, 2);
+    bool compressed = false;
+    Run([&](KZDISPLAYLIST* list) {
+        compressed = KZDisplayList_CompressTexture(list, destination, source, intermediate, false, 0, -1, 0, -1);
+    });
+    EXPECT_TRUE(compressed);
+    const std::vector<uint8_t> blocks = Rows(destination, 0, 2);
+    ASSERT_EQ(blocks.size() % 2, 0u);
+    const size_t pitch = blocks.size() / 2;
+    ASSERT_GE(pitch, 16u);
+    KZBC_SELECTION bc1;
+    ASSERT_EQ(KZBlockCompress_Select(71, 0, &bc1), 1);
+    const uint32_t expected[4] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu};  // red, green, blue, white
+    for (uint32_t block = 0; block < 4; ++block) {
+        uint32_t colours[16];
+        KZBlockCompress_DecodeColors(bc1.kind, &blocks[(block / 2) * pitch + (block % 2) * 8], colours);
+        for (uint32_t colour : colours) EXPECT_EQ(colour, expected[block]) << block;
+    }
 }
 
 }  // namespace

@@ -444,13 +444,23 @@ const char* KZTexture_GetCompressionTechnique(uint32_t format, bool high_quality
     }
 }
 
+namespace {
+
+uint32_t BlockCount(uint32_t size, uint32_t mip) { return std::max(1u, ((size >> std::min(mip, 31u)) + 3) / 4); }
+
+}  // namespace
+
 bool KZDisplayList_CompressTexture(KZDISPLAYLIST_COMMON* list, KZTEXTURE* destination, KZTEXTURE* source,
                                    KZTEXTURE* intermediate, bool high_quality, int32_t first_mip, int32_t last_mip,
                                    int32_t first_slice, int32_t last_slice) {
     if (!list || !destination || !source) return false;
-    if (last_mip < 0) last_mip = int32_t(std::min(MipCount(destination), MipCount(source))) - 1;
-    if (last_slice < 0) last_slice = std::min<int32_t>(std::max<int32_t>(1, source->array_size),
-                                                       std::max<int32_t>(1, destination->array_size)) - 1;
+    // Levels and slices both textures have; past them there is nothing to
+    // read or write.
+    const int32_t mips = int32_t(std::min(MipCount(destination), MipCount(source)));
+    const int32_t slices =
+        std::min<int32_t>(std::max<int32_t>(1, source->array_size), std::max<int32_t>(1, destination->array_size));
+    if (last_mip < 0 || last_mip >= mips) last_mip = mips - 1;
+    if (last_slice < 0 || last_slice >= slices) last_slice = slices - 1;
     first_mip = std::max(first_mip, 0);
     first_slice = std::max(first_slice, 0);
     if (first_mip > last_mip || first_slice > last_slice) return false;
@@ -473,6 +483,13 @@ bool KZDisplayList_CompressTexture(KZDISPLAYLIST_COMMON* list, KZTEXTURE* destin
     }
     const bool eight_byte_blocks = destination->format == 71 || destination->format == 80;
     if (intermediate && intermediate->format != (eight_byte_blocks ? 17 : 3)) return false;
+    // Each mip's blocks go through the intermediate's slices before they are
+    // copied out: one too small would have them copied from outside it.
+    if (intermediate && intermediate != destination &&
+        (std::max<int32_t>(1, intermediate->array_size) <= last_slice ||
+         intermediate->width < BlockCount(source->width, uint32_t(first_mip)) ||
+         intermediate->height < BlockCount(source->height, uint32_t(first_mip))))
+        return false;
     KZEFFECT_BINDING* binding = KZBuiltinEffects_GetCompressEffect(uint32_t(destination->format), high_quality);
     // Without the effect nothing is compressed, and the answer says so.
     if (!binding || !KZEffectBinding_GetPass(binding, list)) return false;
@@ -481,16 +498,16 @@ bool KZDisplayList_CompressTexture(KZDISPLAYLIST_COMMON* list, KZTEXTURE* destin
     MarkUsed(list, intermediate);
     KZTEXTURE* target = intermediate ? intermediate : destination;
     const uint32_t target_last_mip = MipCount(target) - 1;
-    const uint32_t slices = uint32_t(last_slice - first_slice + 1);
+    const uint32_t slice_count = uint32_t(last_slice - first_slice + 1);
     const bool through_view = WritesThroughView(binding);
     for (uint32_t mip = uint32_t(first_mip); mip <= uint32_t(last_mip); ++mip) {
-        const uint32_t blocks_x = std::max(1u, ((uint32_t(source->width) >> mip) + 3) / 4);
-        const uint32_t blocks_y = std::max(1u, ((uint32_t(source->height) >> mip) + 3) / 4);
+        const uint32_t blocks_x = BlockCount(source->width, mip);
+        const uint32_t blocks_y = BlockCount(source->height, mip);
         const uint32_t target_mip = std::min(mip, target_last_mip);
         if (through_view) {
             BindSampler(binding, kSourceTexture, source, uint32_t(first_slice), mip);
             BindSampler(binding, kDestTexture, target, uint32_t(first_slice), target_mip);
-            KZEffectBinding_Dispatch(binding, Groups(blocks_x), Groups(blocks_y), slices);
+            KZEffectBinding_Dispatch(binding, Groups(blocks_x), Groups(blocks_y), slice_count);
         } else {
             for (uint32_t slice = uint32_t(first_slice); slice <= uint32_t(last_slice); ++slice) {
                 BindSampler(binding, kSourceTexture, source, slice, mip);

@@ -482,4 +482,20 @@ TEST_F(EffectCopyTest, CompressionWithoutAnIntermediateWritesTheDestination) {
     EXPECT_TRUE(Commands(KZDL_OP_COPY_REGION).empty());
 }
 
+TEST_F(EffectCopyTest, CompressionKeepsToLevelsSlicesAndBlocksThatExist) {
+    KZTEXTURE* source = Make(28, 32, 32, 2, 1, 1, 2);
+    KZTEXTURE* destination = Make(71, 32, 32, 2, 1, 1, 2);
+    KZTEXTURE* one_slice = Make(17, 8, 8, 1);
+    EXPECT_FALSE(KZDisplayList_CompressTexture(list_, destination, source, one_slice, false, 0, -1, 0, -1))
+        << "slice 1 would be copied from a slice the intermediate lacks";
+    KZTEXTURE* too_small = Make(17, 4, 8, 1, 1, 1, 2);
+    EXPECT_FALSE(KZDisplayList_CompressTexture(list_, destination, source, too_small, false, 0, -1, 0, -1))
+        << "8 blocks across do not fit 4 texels";
+    EXPECT_TRUE(Dispatches().empty());
+    EXPECT_TRUE(Commands(KZDL_OP_COPY_REGION).empty());
+    // Levels and slices past both textures' are left out, not bound.
+    EXPECT_TRUE(KZDisplayList_CompressTexture(list_, destination, source, nullptr, false, 0, 40, 0, 9));
+    EXPECT_EQ(Dispatches(), (std::vector<Groups>{{1, 1, 2}, {1, 1, 2}}));
+}
+
 }  // namespace

@@ -235,4 +235,12 @@ TEST_F(CopiesOnGl, ABc1CompressionDecodesToTheSourceColours) {
     }
 }
 
+TEST_F(CopiesOnGl, APlain2DTextureGetsItsMipsFromTheArrayEffect) {
+    const std::vector<Rgba> chain = Quarters(16 + 4 + 1);
+    KZTEXTURE* texture = Make(28, 8, 4, 1, chain.data(), true);
+    ASSERT_EQ(texture->GetKind(), KZTEXTURE_KIND_2D);
+    Run([&](KZDISPLAYLIST* list) { KZDisplayList_BuildMipChain(list, texture, nullptr, 0, -1, 0, -1); });
+    EXPECT_EQ(Level(texture, 2), (std::vector<Rgba>{kRed, kGreen, kBlue, kWhite}));
+}
+
 }  // namespace

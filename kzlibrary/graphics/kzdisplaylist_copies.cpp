@@ -1,13 +1,18 @@
-// Copies between textures. The shaders of the drawn and dispatched copies
-// (partial resolves, converting copies, mip and block-compression effects)
-// are not part of this library yet; until they are, whole-level resolves go
-// through the device's resolve, mip chains through the device's mip
-// generation, and copies that need a shader copy nothing.
+// Copies between textures. Plain copies and whole-level resolves are
+// CopyRegion commands the render thread runs with the device's own calls;
+// partial and converting resolves, copies between format families, mip
+// chains and block compression are draws and dispatches of the built-in
+// effects, recorded into the frame's current display list.
 #include "kzlibrary/graphics/kzdisplaylist_copies.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffectdraw.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
+#include "kzlibrary/graphics/kzbuiltineffects.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzdisplaylist_commands.h"
 #include "kzlibrary/graphics/kzformattable.h"
@@ -64,17 +69,24 @@ KZCOPY_BOX WholeLevel(const KZTEXTURE* texture, uint32_t mip) {
 
 bool SameBox(const KZCOPY_BOX& a, const KZCOPY_BOX& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// A resolve the device does on its own: whole levels of equal size.
-bool WholeLevelResolve(const KZCOPY_DESCRIPTOR& d) {
-    const KZCOPY_BOX source = WholeLevel(d.source, d.source_mip);
-    const KZCOPY_BOX destination = WholeLevel(d.destination, d.destination_mip);
-    if (d.source_box_given && !SameBox(d.source_box, source)) return false;
-    if (d.destination_box_given && (d.destination_box.x || d.destination_box.y)) return false;
-    return source.width == destination.width && source.height == destination.height;
-}
-
 bool SameFamily(const KZTEXTURE* a, const KZTEXTURE* b) {
     return KZFormat_GetTypeless(uint32_t(a->format)) == KZFormat_GetTypeless(uint32_t(b->format));
+}
+
+bool IsVolume(const KZTEXTURE* texture) { return texture->GetKind() == KZTEXTURE_KIND_3D; }
+
+bool IsSrgbFormat(uint32_t format) {
+    return KZFormat_GetSrgb(format) == format && KZFormat_GetLinear(format) != format;
+}
+
+// Gamma-encoded colour classes: the texture's samplers decode them.
+bool HoldsGammaColour(const KZTEXTURE* texture) { return texture->GetColorClass() <= 1; }
+
+bool HasIntegerChannels(uint32_t format) {
+    const KZTEXEL_DXGI_PROPERTIES* info = KZFormat_GetInfo(format);
+    if (!info) return false;
+    auto integer = [](uint8_t type) { return type == KZTEXEL_TYPE_UINT || type == KZTEXEL_TYPE_SINT; };
+    return integer(info->type) || std::any_of(std::begin(info->channel_types), std::end(info->channel_types), integer);
 }
 
 void MarkUsed(KZDISPLAYLIST_COMMON* list, KZTEXTURE* texture) {
@@ -95,19 +107,136 @@ void WriteCopyCommand(KZDISPLAYLIST_COMMON* list, const KZCOPY_DESCRIPTOR* descr
     }
 }
 
+// ---- the effects' inputs
+
+constexpr uint32_t kSamplerFirstMip = 8;
+constexpr uint32_t kSamplerFirstSlice = 15;
+constexpr uint32_t kRenderStateSrgbWrite = 89;
+constexpr uint32_t kWholeLevel = 0x7fffffff;
+constexpr uint32_t kGroupSide = 8;
+
+constexpr string_crc kSourceTexture = KZStringCrcConst("SourceTexture");
+constexpr string_crc kDestTexture = KZStringCrcConst("DestTexture");
+
+uint32_t Groups(uint32_t extent) { return (extent + kGroupSide - 1) / kGroupSide; }
+
+// A sampler (or the writable view behind it) over one slice and level.
+void BindSampler(KZEFFECT_BINDING* binding, string_crc name, KZTEXTURE* texture, uint32_t slice, uint32_t mip) {
+    KZEFFECT_HANDLE sampler;
+    if (!KZEffectBinding_FindSampler(binding, name, &sampler)) {
+        // An effect of the caller's may call its only input otherwise.
+        if (name != kSourceTexture) return;
+        sampler = KZEffectBinding_GetSamplerHandleByIndex(binding, 0);
+        if (!sampler.entry) return;
+    }
+    KZEffect_SetSamplerTexture(sampler.Sampler(), binding->data, texture);
+    KZEffectSamplerHandle_SetState(&sampler, kSamplerFirstMip, mip);
+    KZEffectSamplerHandle_SetState(&sampler, kSamplerFirstSlice, slice);
+}
+
+bool WritesThroughView(KZEFFECT_BINDING* binding) {
+    KZEFFECT_HANDLE sampler;
+    return KZEffectBinding_FindSampler(binding, kDestTexture, &sampler) != 0;
+}
+
+void SetInt(KZEFFECT_BINDING* binding, string_crc name, int32_t value) {
+    KZEffectBinding_SetParameterInt(binding, name, 0, 1, &value, 1);
+}
+
+void SetOffset(KZEFFECT_BINDING* binding, string_crc name, const KZCOPY_BOX& box) {
+    const int32_t values[4] = {int32_t(box.x), int32_t(box.y), int32_t(box.z), 0};
+    KZEffectBinding_SetParameterInt(binding, name, 0, 1, values, 4);
+}
+
+// ---- CopyRegion's effect paths
+
+KZCOPY_BOX CommonArea(const KZCOPY_DESCRIPTOR& d) {
+    const KZCOPY_BOX source = WholeLevel(d.source, d.source_mip);
+    const KZCOPY_BOX destination = WholeLevel(d.destination, d.destination_mip);
+    return {0, 0, 0, std::min(source.width, destination.width), std::min(source.height, destination.height),
+            std::min(source.depth, destination.depth)};
+}
+
+// A box that is not the whole level, or levels of different size.
+bool IsPartial(const KZCOPY_DESCRIPTOR& d) {
+    const KZCOPY_BOX source = WholeLevel(d.source, d.source_mip);
+    const KZCOPY_BOX destination = WholeLevel(d.destination, d.destination_mip);
+    if (d.source_box_given && !SameBox(d.source_box, source)) return true;
+    if (d.destination_box_given && !SameBox(d.destination_box, destination)) return true;
+    return source.width != destination.width || source.height != destination.height;
+}
+
+// The device's resolve takes whole levels and cannot decode gamma nor
+// convert within a family: those resolves are drawn.
+bool NeedsEffectResolve(const KZCOPY_DESCRIPTOR& d) {
+    const uint32_t format = uint32_t(d.source->format);
+    const bool gamma = HoldsGammaColour(d.source) && KZFormat_GetSrgb(format) != format;
+    return IsPartial(d) || gamma || SameFamily(d.source, d.destination);
+}
+
+void ResolveWithEffect(const KZCOPY_DESCRIPTOR& d) {
+    KZEFFECT_BINDING* binding = KZTexture_GetResolveEffect(d.source);
+    if (!binding) return;
+    const KZCOPY_BOX source = d.source_box_given ? d.source_box : WholeLevel(d.source, d.source_mip);
+    const KZCOPY_BOX destination =
+        d.destination_box_given ? d.destination_box : WholeLevel(d.destination, d.destination_mip);
+    const bool encode = IsSrgbFormat(uint32_t(d.destination->format)) && !IsSrgbFormat(uint32_t(d.source->format));
+    KZEffectBinding_SetStateAll(binding, kRenderStateSrgbWrite, encode ? 1u : 0u);
+    // The shader walks back from its fragment to the source through both corners.
+    const float offset[4] = {float(source.x), float(source.y), float(destination.x), float(destination.y)};
+    KZEffectBinding_SetParameterByName(binding, KZStringCrcConst("Offset"), 0, 1, offset, 4);
+    BindSampler(binding, kSourceTexture, d.source, d.source_slice, d.source_mip);
+    KZEffectBinding_DrawIntoTexture(binding, d.destination, d.destination_slice, d.destination_mip,
+                                    std::min(source.width, destination.width),
+                                    std::min(source.height, destination.height), destination.x, destination.y);
+}
+
+int32_t ComputeCopyEffect(const KZCOPY_DESCRIPTOR& d) {
+    const uint32_t source = uint32_t(d.source->format);
+    const uint32_t destination = uint32_t(d.destination->format);
+    const bool volume = IsVolume(d.source) || IsVolume(d.destination);
+    if (KZFormat_IsBlockCompressed(destination) || HasIntegerChannels(source) || HasIntegerChannels(destination))
+        return volume ? KZBUILTIN_COMPUTE_COPY_INTEGER_VOLUME : KZBUILTIN_COMPUTE_COPY_INTEGER_2D;
+    if (volume) return KZBUILTIN_COMPUTE_COPY_VOLUME;
+    return IsMultisampled(d.source) ? KZBUILTIN_COMPUTE_COPY_MULTISAMPLED : KZBUILTIN_COMPUTE_COPY_2D;
+}
+
+void CopyWithCompute(const KZCOPY_DESCRIPTOR& d) {
+    const int32_t effect = ComputeCopyEffect(d);
+    KZEFFECT_BINDING* binding = KZBuiltinEffects_GetDisplayListBinding(effect);
+    if (!binding) return;
+    const KZCOPY_BOX common = CommonArea(d);
+    const KZCOPY_BOX source = d.source_box_given ? d.source_box : common;
+    const KZCOPY_BOX destination = d.destination_box_given ? d.destination_box : common;
+    BindSampler(binding, kSourceTexture, d.source, d.source_slice, d.source_mip);
+    BindSampler(binding, kDestTexture, d.destination, d.destination_slice, d.destination_mip);
+    const bool integer =
+        effect == KZBUILTIN_COMPUTE_COPY_INTEGER_2D || effect == KZBUILTIN_COMPUTE_COPY_INTEGER_VOLUME;
+    // Writable views store raw values: the shader encodes for an sRGB destination.
+    if (!integer) SetInt(binding, KZStringCrcConst("IsSrgb"), IsSrgbFormat(uint32_t(d.destination->format)));
+    SetOffset(binding, KZStringCrcConst("SourceOffset"), source);
+    SetOffset(binding, KZStringCrcConst("DestOffset"), destination);
+    if (effect == KZBUILTIN_COMPUTE_COPY_MULTISAMPLED)
+        SetInt(binding, KZStringCrcConst("NumSamples"), int32_t(d.source->GetSampleCount()));
+    KZEffectBinding_Dispatch(binding, Groups(std::min(source.width, destination.width)),
+                             Groups(std::min(source.height, destination.height)),
+                             std::max(1u, std::min(source.depth, destination.depth)));
+}
+
 }  // namespace
 
 void KZDISPLAYLIST_COMMON::CopyRegion(const KZCOPY_DESCRIPTOR* descriptor) {
     if (!descriptor || !descriptor->source || !descriptor->destination) return;
     MarkUsed(this, descriptor->source);
     MarkUsed(this, descriptor->destination);
-    const bool resolve = IsMultisampled(descriptor->source) && !IsMultisampled(descriptor->destination);
-    if (resolve) {
-        // A partial resolve needs the resolve effect: nothing to copy with.
-        if (!WholeLevelResolve(*descriptor)) return;
-    } else if (!KZFormat_IsBlockCompressed(uint32_t(descriptor->destination->format)) &&
-               !SameFamily(descriptor->source, descriptor->destination) && !IsMultisampled(descriptor->destination)) {
-        // A converting copy needs the compute copy effect.
+    const KZCOPY_DESCRIPTOR& d = *descriptor;
+    if (IsMultisampled(d.source) && !IsMultisampled(d.destination) && NeedsEffectResolve(d)) {
+        ResolveWithEffect(d);
+        return;
+    }
+    if (!KZFormat_IsBlockCompressed(uint32_t(d.destination->format)) && !SameFamily(d.source, d.destination) &&
+        !IsMultisampled(d.destination)) {
+        CopyWithCompute(d);
         return;
     }
     WriteCopyCommand(this, descriptor);
@@ -240,21 +369,40 @@ void KZDisplayList_ExecCopyRegion(const KZCOPY_DESCRIPTOR* d) {
 
 namespace {
 
-void GenerateMipsOnRenderThread(void* argument) {
-    auto* texture = static_cast<KZTEXTURE*>(argument);
-    rhi::Device* device = KZGraphics_GetDevice();
-    if (!device || !EnsureDeviceObject(texture)) return;
-    // A view of every level of every slice in the texture's own format.
-    rhi::ShaderResourceViewDesc description;
-    description.format = uint32_t(texture->format);
-    const uint32_t slices = std::max<uint32_t>(1, texture->array_size);
-    description.view_dimension = slices > 1 ? 5u : 4u;  // 2-D array or 2-D
-    description.args[0] = 0;
-    description.args[1] = MipCount(texture);
-    description.args[2] = 0;
-    description.args[3] = slices > 1 ? slices : 0;
-    const uint32_t view = KZTexture_GetShaderResourceView(texture, &description);
-    if (view) device->GetImmediateContext().GenerateMips(static_cast<rhi::ShaderResourceView>(view));
+struct MIP_RANGE {
+    uint32_t first_slice, last_slice, first_level, last_level;
+};
+
+// Gamma-encoded colour read through a decoding view comes out linear; the
+// writable view stores raw values, so the shader encodes again.
+bool MipsNeedEncoding(const KZTEXTURE* texture) {
+    const uint32_t format = uint32_t(texture->format);
+    const KZTEXEL_DXGI_PROPERTIES* info = KZFormat_GetInfo(format);
+    const bool srgb_behaviour = (info && info->type == KZTEXEL_TYPE_UNORM_SRGB) || KZFormat_GetSrgb(format) != format;
+    return HoldsGammaColour(texture) && srgb_behaviour;
+}
+
+void BuildMipsByCompute(KZEFFECT_BINDING* binding, KZTEXTURE* texture, const MIP_RANGE& range) {
+    SetInt(binding, KZStringCrcConst("IsSrgb"), MipsNeedEncoding(texture) ? 1 : 0);
+    const bool volume = IsVolume(texture);
+    for (uint32_t level = range.first_level; level <= range.last_level; ++level) {
+        BindSampler(binding, kSourceTexture, texture, range.first_slice, level - 1);
+        BindSampler(binding, kDestTexture, texture, range.first_slice, level);
+        const uint32_t layers = volume ? std::max(1u, uint32_t(texture->depth) >> level)
+                                       : range.last_slice - range.first_slice + 1;
+        KZEffectBinding_Dispatch(binding, Groups(std::max(1u, uint32_t(texture->width) >> level)),
+                                 Groups(std::max(1u, uint32_t(texture->height) >> level)), layers);
+    }
+}
+
+void BuildMipsByDrawing(KZEFFECT_BINDING* binding, KZTEXTURE* texture, const MIP_RANGE& range) {
+    KZEffectBinding_SetStateAll(binding, kRenderStateSrgbWrite, IsSrgbFormat(uint32_t(texture->format)) ? 1u : 0u);
+    for (uint32_t level = range.first_level; level <= range.last_level; ++level) {
+        for (uint32_t slice = range.first_slice; slice <= range.last_slice; ++slice) {
+            BindSampler(binding, kSourceTexture, texture, slice, level - 1);
+            KZEffectBinding_DrawIntoTexture(binding, texture, slice, level, kWholeLevel, kWholeLevel, 0, 0);
+        }
+    }
 }
 
 }  // namespace
@@ -270,10 +418,17 @@ void KZDisplayList_BuildMipChain(KZDISPLAYLIST_COMMON* list, KZTEXTURE* texture,
     first_level = std::max(first_level, 1);
     if (last_level < 0 || last_level >= mips) last_level = mips - 1;
     if (first_slice > last_slice || first_level > last_level) return;
-    (void)effect;  // no mip effect is built yet: the device makes the whole chain
+    const bool volume = IsVolume(texture);
+    auto* binding = effect ? static_cast<KZEFFECT_BINDING*>(effect)
+                           : KZBuiltinEffects_GetDisplayListBinding(volume ? KZBUILTIN_MIP_CHAIN_VOLUME
+                                                                           : KZBUILTIN_MIP_CHAIN_2D);
+    if (!binding || !KZEffectBinding_GetPass(binding, list)) return;
     MarkUsed(list, texture);
-    if (list->flush_needed) list->FlushState();
-    list->AddCall(&GenerateMipsOnRenderThread, texture, 0);
+    const MIP_RANGE range{uint32_t(first_slice), uint32_t(last_slice), uint32_t(first_level), uint32_t(last_level)};
+    if (volume || WritesThroughView(binding))
+        BuildMipsByCompute(binding, texture, range);
+    else
+        BuildMipsByDrawing(binding, texture, range);
 }
 
 // ---------------------------------------------------------------- compression
@@ -289,13 +444,23 @@ const char* KZTexture_GetCompressionTechnique(uint32_t format, bool high_quality
     }
 }
 
+namespace {
+
+uint32_t BlockCount(uint32_t size, uint32_t mip) { return std::max(1u, ((size >> std::min(mip, 31u)) + 3) / 4); }
+
+}  // namespace
+
 bool KZDisplayList_CompressTexture(KZDISPLAYLIST_COMMON* list, KZTEXTURE* destination, KZTEXTURE* source,
                                    KZTEXTURE* intermediate, bool high_quality, int32_t first_mip, int32_t last_mip,
                                    int32_t first_slice, int32_t last_slice) {
     if (!list || !destination || !source) return false;
-    if (last_mip < 0) last_mip = int32_t(std::min(MipCount(destination), MipCount(source))) - 1;
-    if (last_slice < 0) last_slice = std::min<int32_t>(std::max<int32_t>(1, source->array_size),
-                                                       std::max<int32_t>(1, destination->array_size)) - 1;
+    // Levels and slices both textures have; past them there is nothing to
+    // read or write.
+    const int32_t mips = int32_t(std::min(MipCount(destination), MipCount(source)));
+    const int32_t slices =
+        std::min<int32_t>(std::max<int32_t>(1, source->array_size), std::max<int32_t>(1, destination->array_size));
+    if (last_mip < 0 || last_mip >= mips) last_mip = mips - 1;
+    if (last_slice < 0 || last_slice >= slices) last_slice = slices - 1;
     first_mip = std::max(first_mip, 0);
     first_slice = std::max(first_slice, 0);
     if (first_mip > last_mip || first_slice > last_slice) return false;
@@ -318,6 +483,53 @@ bool KZDisplayList_CompressTexture(KZDISPLAYLIST_COMMON* list, KZTEXTURE* destin
     }
     const bool eight_byte_blocks = destination->format == 71 || destination->format == 80;
     if (intermediate && intermediate->format != (eight_byte_blocks ? 17 : 3)) return false;
-    // The block-compression shaders are not built yet: nothing is compressed.
-    return false;
+    // Each mip's blocks go through the intermediate's slices before they are
+    // copied out: one too small would have them copied from outside it.
+    if (intermediate && intermediate != destination &&
+        (std::max<int32_t>(1, intermediate->array_size) <= last_slice ||
+         intermediate->width < BlockCount(source->width, uint32_t(first_mip)) ||
+         intermediate->height < BlockCount(source->height, uint32_t(first_mip))))
+        return false;
+    KZEFFECT_BINDING* binding = KZBuiltinEffects_GetCompressEffect(uint32_t(destination->format), high_quality);
+    // Without the effect nothing is compressed, and the answer says so.
+    if (!binding || !KZEffectBinding_GetPass(binding, list)) return false;
+    MarkUsed(list, source);
+    MarkUsed(list, destination);
+    MarkUsed(list, intermediate);
+    KZTEXTURE* target = intermediate ? intermediate : destination;
+    const uint32_t target_last_mip = MipCount(target) - 1;
+    const uint32_t slice_count = uint32_t(last_slice - first_slice + 1);
+    const bool through_view = WritesThroughView(binding);
+    for (uint32_t mip = uint32_t(first_mip); mip <= uint32_t(last_mip); ++mip) {
+        const uint32_t blocks_x = BlockCount(source->width, mip);
+        const uint32_t blocks_y = BlockCount(source->height, mip);
+        const uint32_t target_mip = std::min(mip, target_last_mip);
+        if (through_view) {
+            BindSampler(binding, kSourceTexture, source, uint32_t(first_slice), mip);
+            BindSampler(binding, kDestTexture, target, uint32_t(first_slice), target_mip);
+            KZEffectBinding_Dispatch(binding, Groups(blocks_x), Groups(blocks_y), slice_count);
+        } else {
+            for (uint32_t slice = uint32_t(first_slice); slice <= uint32_t(last_slice); ++slice) {
+                BindSampler(binding, kSourceTexture, source, slice, mip);
+                KZEffectBinding_DrawIntoTexture(binding, target, slice, target_mip, blocks_x, blocks_y, 0, 0);
+            }
+        }
+        if (target == destination) continue;
+        // Each texel of the intermediate holds one block of the destination.
+        for (uint32_t slice = uint32_t(first_slice); slice <= uint32_t(last_slice); ++slice) {
+            KZCOPY_DESCRIPTOR copy{};
+            copy.source = intermediate;
+            copy.source_slice = slice;
+            copy.source_mip = uint8_t(target_mip);
+            copy.source_box = {0, 0, 0, blocks_x, blocks_y, 1};
+            copy.source_box_given = 1;
+            copy.destination = destination;
+            copy.destination_slice = slice;
+            copy.destination_mip = uint8_t(mip);
+            copy.destination_box = {0, 0, 0, blocks_x, blocks_y, 1};
+            copy.destination_box_given = 1;
+            list->CopyRegion(&copy);
+        }
+    }
+    return true;
 }

@@ -52,16 +52,20 @@ void KZMemory_Copy2D(void* destination, uint32_t destination_row_bytes, uint32_t
 void KZDisplayList_ExecCopyRegion(const KZCOPY_DESCRIPTOR* descriptor);
 
 // Builds levels first..last of slices first..last of the texture from their
-// predecessors (nothing for a one-level texture). Without a mip effect the
-// device generates the chain.
+// predecessors (nothing for a one-level texture), through the effect given or
+// the shared mip effect; recorded into the frame's current display list,
+// which is the list given. Nothing when the effect has no pass in the list.
 void KZDisplayList_BuildMipChain(KZDISPLAYLIST_COMMON* list, KZTEXTURE* texture, void* effect, int32_t first_slice,
                                  int32_t last_slice, int32_t first_level, int32_t last_level);
 
 // The compression technique for a destination format ("BC1".."BC5", "_HQ"
 // in high quality for BC1-BC3), or null for formats that are not compressed.
 const char* KZTexture_GetCompressionTechnique(uint32_t format, bool high_quality);
-// Compresses source into destination on the GPU; false when nothing was
-// compressed (another destination format is copied level by level instead).
+// Compresses source into destination on the GPU, through the intermediate
+// (format 17 for 8-byte blocks, 3 for 16-byte blocks) when one is given;
+// false when nothing was compressed: another destination format is copied
+// level by level instead, and a volume source, an empty range, a wrong
+// intermediate or a missing effect compress nothing.
 bool KZDisplayList_CompressTexture(KZDISPLAYLIST_COMMON* list, KZTEXTURE* destination, KZTEXTURE* source,
                                    KZTEXTURE* intermediate, bool high_quality, int32_t first_mip, int32_t last_mip,
                                    int32_t first_slice, int32_t last_slice);

@@ -167,6 +167,39 @@ bool SlotRecord(const KZEFFECT_SAMPLER_SLOT* slot, KZBINDING_RECORD* record)
     return true;
 }
 
+constexpr uint32_t kDimension2D = 4, kDimension2DArray = 5;
+
+// A slot declared as an array takes a plain 2-D texture as an array of one
+// slice: the shader's declaration and the view must agree.
+bool ReadsAsArray(const KZEFFECT_SAMPLER_SLOT* slot, const KZTEXTURE* texture)
+{
+    return slot->sampler && ((slot->sampler->packed >> 1) & 0x1F) == kDimension2DArray && texture &&
+           texture->GetKind() == KZTEXTURE_KIND_2D;
+}
+
+uint32_t ShaderResourceView(const KZEFFECT_SAMPLER_SLOT* slot, KZBINDING_RECORD* record, KZTEXTURE* texture)
+{
+    if (!ReadsAsArray(slot, texture)) return KZBindingRecord_GetShaderResourceView(record, texture);
+    rhi::ShaderResourceViewDesc desc;
+    if (!KZBindingRecord_BuildShaderResourceViewDesc(record, texture, false, &desc)) return 0;
+    desc.view_dimension = kDimension2DArray;
+    desc.args[2] = 0;
+    desc.args[3] = 1;
+    return KZTexture_GetShaderResourceView(texture, &desc);
+}
+
+uint32_t UnorderedView(const KZEFFECT_SAMPLER_SLOT* slot, const KZBINDING_RECORD* record, KZTEXTURE* texture)
+{
+    rhi::UnorderedAccessViewDesc desc;
+    if (!texture || !KZBindingRecord_BuildUnorderedViewDesc(record, texture, &desc)) return 0;
+    if (ReadsAsArray(slot, texture) && desc.view_dimension == kDimension2D) {
+        desc.view_dimension = kDimension2DArray;
+        desc.args[1] = 0;
+        desc.args[2] = 1;
+    }
+    return KZTexture_GetUnorderedAccessView(texture, &desc);
+}
+
 void BindParameter(const KZEFFECT_BINDING_ENTRY& entry, const unsigned char* block, KZPASS_SLOTS* supplied)
 {
     if (entry.kind >= std::size(kKinds)) return;
@@ -181,20 +214,13 @@ void BindParameter(const KZEFFECT_BINDING_ENTRY& entry, const unsigned char* blo
     switch (kind.type) {
         case kSampler: KZDeviceState_WantSampler(stage, reg, bound ? KZBindingRecord_GetSampler(&record) : 0); break;
         case kView:
-            KZDeviceState_WantShaderResource(stage, reg, bound ? KZBindingRecord_GetShaderResourceView(&record, texture) : 0,
+            KZDeviceState_WantShaderResource(stage, reg, bound ? ShaderResourceView(slot, &record, texture) : 0,
                                              texture && (texture->GetBindFlags() & kShaderWritableBinds), texture);
             break;
         case kConstants:
             KZDeviceState_WantConstantBuffer(stage, reg, texture ? uint32_t(texture->device_object) : 0);
             break;
-        default: {
-            rhi::UnorderedAccessViewDesc desc;
-            uint32_t view = 0;
-            if (texture && KZBindingRecord_BuildUnorderedViewDesc(&record, texture, &desc))
-                view = KZTexture_GetUnorderedAccessView(texture, &desc);
-            KZDeviceState_SetUnorderedView(stage, reg, view, kKeepCounter);
-            break;
-        }
+        default: KZDeviceState_SetUnorderedView(stage, reg, UnorderedView(slot, &record, texture), kKeepCounter); break;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/gl/plat_gl.h"
 #include "platform/rhi/plat_rhi_format.h"
 #include "platform/rhi/plat_rhi_gl_copies.h"
+#include "platform/rhi/plat_rhi_gl_threads.h"
 #include "platform/rhi/plat_rhi_glsl.h"
 #include "platform/rhi/plat_rhi_glstate.h"
 
@@ -324,7 +325,8 @@ private:
 
 class GlDevice final : public Device {
 public:
-    GlDevice(const DeviceOptions& options, const GlApi& api) : options_(options), api_(api), context_(this) {}
+    GlDevice(const DeviceOptions& options, const GlApi& api, gl::Context* owner)
+        : options_(options), api_(api), context_(this), threads_(owner) {}
     ~GlDevice() override {
         // Without the context the objects went with it.
         if (!Current()) return;
@@ -332,8 +334,16 @@ public:
         for (auto& [handle, object] : objects_) Destroy(object);
     }
 
-    Status CreateBuffer(const BufferDesc& desc, const SubresourceData* initial, Resource* out) override;
-    Status CreateTexture(const TextureDesc& desc, const SubresourceData* initial, Resource* out) override;
+    // Creations, views of textures and releases work from any thread (see
+    // plat_rhi_gl_threads.h); the immediate context stays on the drawing one.
+    Status CreateBuffer(const BufferDesc& desc, const SubresourceData* initial, Resource* out) override {
+        *out = Resource::kNull;
+        return OnAnyThread([&] { return CreateBufferHere(desc, initial, out); });
+    }
+    Status CreateTexture(const TextureDesc& desc, const SubresourceData* initial, Resource* out) override {
+        *out = Resource::kNull;
+        return OnAnyThread([&] { return CreateTextureHere(desc, initial, out); });
+    }
     Status CreateShaderResourceView(Resource resource, const ShaderResourceViewDesc*,
                                     ShaderResourceView* out) override {
         return MakeView(resource, Kind::kShaderResource, 0, reinterpret_cast<uint32_t*>(out));
@@ -366,7 +376,10 @@ public:
         std::lock_guard<std::mutex> hold(lock_);
         if (Object* o = Find(object)) ++o->references;
     }
-    void Release(uint32_t object) override;
+    void Release(uint32_t object) override {
+        // Without any context the bookkeeping still goes.
+        if (!threads_.Run([&] { ReleaseHere(object); })) ReleaseHere(object);
+    }
     Status CheckMultisampleQualityLevels(uint32_t format, uint32_t sample_count, uint32_t* levels) override;
     uint32_t GetFeatureLevel() const override { return options_.feature_level; }
     Caps GetCaps() const override {
@@ -387,7 +400,14 @@ public:
 
     // For the context and the swap chain.
     const GlApi& Api() const { return api_; }
-    bool Current() const { return gl::CurrentLoader() != nullptr; }
+    // True with a context current; on the drawing thread it first takes in
+    // what other threads made (never call it holding Lock()).
+    bool Current() const {
+        if (!gl::CurrentLoader()) return false;
+        threads_.Drain();
+        return true;
+    }
+    GlThreads& Threads() { return threads_; }
     Object* Find(uint32_t handle) {
         auto it = objects_.find(handle);
         return it == objects_.end() ? nullptr : &it->second;
@@ -426,13 +446,35 @@ private:
         objects_.emplace(handle, std::move(object));
         return handle;
     }
-    Status MakeView(Resource resource, Kind kind, uint32_t level, uint32_t* out);
+    template <class Work>
+    Status OnAnyThread(Work work) {
+        Status status = Status::kUnsupported;
+        threads_.Run([&] { status = work(); });
+        return status;
+    }
+    Status CreateBufferHere(const BufferDesc& desc, const SubresourceData* initial, Resource* out);
+    Status CreateTextureHere(const TextureDesc& desc, const SubresourceData* initial, Resource* out);
+    Status MakeView(Resource resource, Kind kind, uint32_t level, uint32_t* out) {
+        *out = 0;
+        // Framebuffers belong to the one context that made them: target views
+        // are made on the drawing thread's.
+        if (kind == Kind::kShaderResource) return OnAnyThread([&] { return MakeViewHere(resource, kind, level, out); });
+        Status status = Status::kUnsupported;
+        threads_.RunOnOwner([&] { status = MakeViewHere(resource, kind, level, out); });
+        return status;
+    }
+    Status MakeViewHere(Resource resource, Kind kind, uint32_t level, uint32_t* out);
+    void ReleaseHere(uint32_t object);
     void Destroy(Object& object) {
-        if (object.framebuffer) api_.glDeleteFramebuffers(1, &object.framebuffer);
+        if (object.framebuffer && !threads_.OnOwnerThread()) threads_.DeleteFramebufferLater(object.framebuffer);
+        else if (object.framebuffer) api_.glDeleteFramebuffers(1, &object.framebuffer);
         if (object.kind == Kind::kTexture && object.name) api_.glDeleteTextures(1, &object.name);
         if (object.kind == Kind::kBuffer && object.name) api_.glDeleteBuffers(1, &object.name);
         if (object.kind == Kind::kShader && object.name) api_.glDeleteProgram(object.name);
-        if (object.kind == Kind::kInputLayout && object.name) api_.glDeleteVertexArrays(1, &object.name);
+        if (object.kind == Kind::kInputLayout && object.name) {
+            if (threads_.OnOwnerThread()) api_.glDeleteVertexArrays(1, &object.name);
+            else threads_.DeleteVertexArrayLater(object.name);
+        }
         if (object.kind == Kind::kSampler && object.name) api_.glDeleteSamplers(1, &object.name);
     }
     GLuint Compile(Object& shader);
@@ -448,11 +490,12 @@ private:
     mutable std::mutex lock_;
     std::unordered_map<uint32_t, Object> objects_;
     uint32_t next_handle_ = 1;
+    mutable GlThreads threads_;
 };
 
 // ---------------------------------------------------------------------------
 
-Status GlDevice::CreateBuffer(const BufferDesc& desc, const SubresourceData* initial, Resource* out) {
+Status GlDevice::CreateBufferHere(const BufferDesc& desc, const SubresourceData* initial, Resource* out) {
     *out = Resource::kNull;
     if (!Current()) return Status::kUnsupported;
     if (desc.byte_width == 0) return Status::kInvalidArgument;
@@ -473,7 +516,7 @@ Status GlDevice::CreateBuffer(const BufferDesc& desc, const SubresourceData* ini
     return Status::kOk;
 }
 
-Status GlDevice::CreateTexture(const TextureDesc& desc, const SubresourceData* initial, Resource* out) {
+Status GlDevice::CreateTextureHere(const TextureDesc& desc, const SubresourceData* initial, Resource* out) {
     *out = Resource::kNull;
     if (!Current()) return Status::kUnsupported;
     GlFormat gl;
@@ -510,8 +553,7 @@ Status GlDevice::CreateTexture(const TextureDesc& desc, const SubresourceData* i
     return Status::kOk;
 }
 
-Status GlDevice::MakeView(Resource resource, Kind kind, uint32_t level, uint32_t* out) {
-    *out = 0;
+Status GlDevice::MakeViewHere(Resource resource, Kind kind, uint32_t level, uint32_t* out) {
     if (!Current()) return Status::kUnsupported;
     std::lock_guard<std::mutex> hold(lock_);
     Object* target = Find(HandleValue(resource));
@@ -542,7 +584,7 @@ Status GlDevice::MakeView(Resource resource, Kind kind, uint32_t level, uint32_t
     return Status::kOk;
 }
 
-void GlDevice::Release(uint32_t handle) {
+void GlDevice::ReleaseHere(uint32_t handle) {
     uint32_t resource = 0;
     {
         std::lock_guard<std::mutex> hold(lock_);
@@ -915,7 +957,8 @@ Status GlDevice::CreateShader(Stage stage, const void* code, size_t size, Shader
 }
 
 GLuint GlDevice::Compile(Object& shader) {
-    if (shader.name || shader.failed || !Current()) return shader.name;
+    // Called holding Lock(): no taking in of other threads' work here.
+    if (shader.name || shader.failed || !gl::CurrentLoader()) return shader.name;
     const char* text = shader.source.c_str();
     GLuint program = api_.glCreateShaderProgramv(StageShaderType(shader.stage), 1, &text);
     GLint linked = 0;
@@ -1422,6 +1465,20 @@ std::string GlShaderLog(Device* device) {
     return gl->shader_log;
 }
 
+void GlAllowSharedContexts(Device* device, bool allow) {
+    if (auto* gl = dynamic_cast<GlDevice*>(device)) gl->Threads().AllowSharedContexts(allow);
+}
+
+bool GlCreatesOnThisThread(Device* device) {
+    auto* gl = dynamic_cast<GlDevice*>(device);
+    return !gl || gl->Threads().WorksWithoutOwner();
+}
+
+size_t GlSharedContextCount(Device* device) {
+    auto* gl = dynamic_cast<GlDevice*>(device);
+    return gl ? gl->Threads().SharedContextCount() : 0;
+}
+
 bool GlTextureOf(Device& device, uint32_t handle, GlTextureInfo* out) {
     auto& gl = static_cast<GlDevice&>(device);
     std::lock_guard<std::mutex> hold(gl.Lock());
@@ -1450,7 +1507,7 @@ Status CreateGlDevice(const DeviceOptions& options, std::unique_ptr<Device>* out
     }
     GlApi api;
     if (!api.Load(loader)) return Status::kUnsupported;
-    auto device = std::make_unique<GlDevice>(options, api);
+    auto device = std::make_unique<GlDevice>(options, api, gl::CurrentContext());
     device->Immediate().Start();
     *out = std::move(device);
     return Status::kOk;

@@ -1,9 +1,9 @@
 // The OpenGL 4.5 core backend of the graphics device.
 //
-// Every call goes to the GL context current on the calling thread (the render
-// thread holds it while it works); a call without a current context fails
-// with kUnsupported, creations included, until creations from other threads are
-// deferred to the render thread.
+// The immediate context works on the GL context current on the calling
+// thread (the render thread holds it while it works). Creations of buffers,
+// textures and their views, their first upload and releases work from any
+// thread (plat_rhi_gl_threads.h).
 //
 // What it covers: 2-D textures (levels, render and depth targets, staging
 // copies), buffers, render-target, depth-stencil and shader-resource views,

@@ -380,7 +380,12 @@ public:
         // Without any context the bookkeeping still goes.
         if (!threads_.Run([&] { ReleaseHere(object); })) ReleaseHere(object);
     }
-    Status CheckMultisampleQualityLevels(uint32_t format, uint32_t sample_count, uint32_t* levels) override;
+    Status CheckMultisampleQualityLevels(uint32_t format, uint32_t sample_count, uint32_t* levels) override {
+        *levels = 0;
+        // Single samples need no context to answer.
+        if (sample_count <= 1) return SampleLevelsHere(format, sample_count, levels);
+        return OnAnyThread([&] { return SampleLevelsHere(format, sample_count, levels); });
+    }
     uint32_t GetFeatureLevel() const override { return options_.feature_level; }
     Caps GetCaps() const override {
         Caps caps;
@@ -464,6 +469,7 @@ private:
         return status;
     }
     Status MakeViewHere(Resource resource, Kind kind, uint32_t level, uint32_t* out);
+    Status SampleLevelsHere(uint32_t format, uint32_t sample_count, uint32_t* levels);
     void ReleaseHere(uint32_t object);
     void Destroy(Object& object) {
         if (object.framebuffer && !threads_.OnOwnerThread()) threads_.DeleteFramebufferLater(object.framebuffer);
@@ -597,7 +603,7 @@ void GlDevice::ReleaseHere(uint32_t handle) {
     if (resource) Release(resource);
 }
 
-Status GlDevice::CheckMultisampleQualityLevels(uint32_t format, uint32_t sample_count, uint32_t* levels) {
+Status GlDevice::SampleLevelsHere(uint32_t format, uint32_t sample_count, uint32_t* levels) {
     *levels = 0;
     GlFormat gl;
     if (!GlFormatOf(format, &gl)) return Status::kInvalidArgument;

@@ -72,6 +72,15 @@ TEST_F(GlThreadsTest, TextureFilledOnAnotherThreadReadsBackExactlyHere) {
     device_->Release(texture);
 }
 
+TEST_F(GlThreadsTest, SampleCountsAnswerTheSameOnAnotherThread) {
+    uint32_t here = 0, there = 7;
+    ASSERT_EQ(device_->CheckMultisampleQualityLevels(kRgba8, 4, &here), Status::kOk);
+    Status status = Status::kUnsupported;
+    std::thread([&] { status = device_->CheckMultisampleQualityLevels(kRgba8, 4, &there); }).join();
+    EXPECT_EQ(status, Status::kOk);
+    EXPECT_EQ(there, here);
+}
+
 TEST_F(GlThreadsTest, ManyThreadsCreateAndReleaseAtOnce) {
     constexpr int kThreads = 8;
     constexpr int kRounds = 12;

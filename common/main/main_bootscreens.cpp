@@ -235,7 +235,7 @@ bool DefaultBeginFrame() {
 
 void DefaultEndFrame() { KZScreen_EndFrame(1); }
 
-// The splash's texture, made and let go where the device's context lives.
+// The splash's texture, made and let go where the device can.
 struct SPLASH_TEXTURE_JOB {
     KZTEXTURE* texture;
     const uint8_t* rgba;
@@ -255,8 +255,7 @@ KZTEXTURE* DefaultCreateTexture(const uint8_t* rgba, uint32_t width, uint32_t he
     auto* texture = new (std::nothrow) KZTEXTURE;
     if (!texture) return nullptr;
     SPLASH_TEXTURE_JOB job{texture, rgba, width, height, 0};
-    // An OpenGL device creates only where its context is current.
-    KZDisplayListPool_RunOnRenderThreadAndWait(MakeSplashTexture, &job);
+    KZDisplayListPool_RunDeviceWork(MakeSplashTexture, &job);
     if (!job.made) {
         delete texture;
         return nullptr;
@@ -265,7 +264,7 @@ KZTEXTURE* DefaultCreateTexture(const uint8_t* rgba, uint32_t width, uint32_t he
 }
 
 void DefaultDestroyTexture(KZTEXTURE* texture) {
-    KZDisplayListPool_RunOnRenderThreadAndWait(ReleaseSplashTexture, texture);
+    KZDisplayListPool_RunDeviceWork(ReleaseSplashTexture, texture);
     delete texture;
 }
 

@@ -4,9 +4,11 @@
 #include <new>
 
 #include "kzlibrary/core/kzdonothing.h"
+#include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/thread/kzthread.h"
 #include "kzlibrary/thread/kzticks.h"
+#include "platform/rhi/plat_rhi_gl_threads.h"
 
 namespace {
 
@@ -240,6 +242,14 @@ void KZDisplayListPool_RunOnRenderThreadAndWait(KZRENDERTHREAD_FUNCTION function
         return;
     }
     KZDisplayListPool_WaitForFence(stamp, 3.4028235e38f);
+}
+
+void KZDisplayListPool_RunDeviceWork(KZRENDERTHREAD_FUNCTION function, void* argument) {
+    if (plat::rhi::GlCreatesOnThisThread(KZGraphics_GetDevice())) {
+        function(argument);
+        return;
+    }
+    KZDisplayListPool_RunOnRenderThreadAndWait(function, argument);
 }
 
 bool KZDisplayListPool_IsFencePending(int32_t stamp) {

@@ -83,6 +83,10 @@ int32_t KZDisplayListPool_RunOnRenderThread(KZRENDERTHREAD_FUNCTION function, vo
 // here when no render thread has taken a list yet or this is the render
 // thread. For device work that only the render thread's context can do.
 void KZDisplayListPool_RunOnRenderThreadAndWait(KZRENDERTHREAD_FUNCTION function, void* argument);
+// Runs device creation or release work: here when the device does that on
+// any thread (all but an OpenGL device that cannot share its context with this
+// thread), else as KZDisplayListPool_RunOnRenderThreadAndWait.
+void KZDisplayListPool_RunDeviceWork(KZRENDERTHREAD_FUNCTION function, void* argument);
 bool KZDisplayListPool_IsFencePending(int32_t stamp);
 bool KZDisplayListPool_WaitForFence(int32_t stamp, float timeout_seconds);
 bool KZDisplayListPool_WaitUntilReusable(KZDISPLAYLIST* list, float timeout_seconds);

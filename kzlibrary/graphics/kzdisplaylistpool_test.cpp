@@ -244,6 +244,17 @@ TEST_F(Pool, RunAndWaitRunsOnTheRenderThreadUnlessThatWouldWaitForever) {
     KZDisplayListPool_Submit(list, 0);
 }
 
+TEST_F(Pool, DeviceWorkRunsHereWhenTheDeviceCreatesOnAnyThread) {
+    FakeRenderThread render;
+    int calls = 0;
+    ASSERT_TRUE(KZDisplayListPool_WaitForFence(KZDisplayListPool_RunOnRenderThread(Count, &calls), kForever));
+    ASSERT_NE(pool.render_thread.load(), 0u);
+    // No device, or one that is not OpenGL: nothing needs the render thread.
+    uint32_t seen = 0;
+    KZDisplayListPool_RunDeviceWork(NoteThread, &seen);
+    EXPECT_EQ(seen, KZThread_GetCurrentId());
+}
+
 struct OrderLog {
     std::vector<int> entries;
 };

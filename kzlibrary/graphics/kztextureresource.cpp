@@ -61,7 +61,7 @@ void CreateOnDevice(void* argument) {
 void ReleaseOnDevice(void* texture) { static_cast<KZTEXTURE*>(texture)->Destroy(); }
 
 void DestroyTexture(KZTEXTURE* texture) {
-    KZDisplayListPool_RunOnRenderThreadAndWait(ReleaseOnDevice, texture);
+    KZDisplayListPool_RunDeviceWork(ReleaseOnDevice, texture);
     texture->~KZTEXTURE();
     KZHeap_Free(texture);
 }
@@ -74,9 +74,9 @@ KZTEXTURE* CreateTexture(uint32_t format, uint32_t width, uint32_t height, uint3
                                       alignof(KZTEXTURE), 0);
     if (!block) return nullptr;
     CREATION creation{new (block) KZTEXTURE(), format, width, height, depth, faces, mips, data, file_hash, line, 0};
-    // Loads run on worker threads; an OpenGL device creates only where its
-    // context is current.
-    KZDisplayListPool_RunOnRenderThreadAndWait(CreateOnDevice, &creation);
+    // Loads run on worker threads: an OpenGL device that cannot give them a
+    // context of their own creates on the render thread.
+    KZDisplayListPool_RunDeviceWork(CreateOnDevice, &creation);
     if (creation.made == 1) return creation.texture;
     DestroyTexture(creation.texture);
     return nullptr;

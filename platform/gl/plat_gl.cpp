@@ -24,15 +24,53 @@ void Fail(Outcome* outcome, Status status, std::string message, int native_error
 }
 
 thread_local ProcAddressFn t_current_loader = nullptr;
+thread_local Context* t_current_context = nullptr;
+
+void ForgetIfCurrent(const Context* context) {
+    if (t_current_context != context) return;
+    t_current_context = nullptr;
+    t_current_loader = nullptr;
+}
 
 void* SdlLoader(const char* name) { return SDL_GL_GetProcAddress(name); }
 void* EglLoader(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
 
+// Where SDL drives the window through EGL, the EGL objects behind its context,
+// so other threads can get contexts sharing its objects; empty under GLX.
+struct SdlEglShare {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    EGLConfig config = EGL_NO_CONFIG_KHR;
+};
+
+// Read while SDL's new context is current on the calling thread.
+SdlEglShare CurrentEglShare() {
+    SdlEglShare share;
+    share.context = eglGetCurrentContext();
+    share.display = eglGetCurrentDisplay();
+    EGLint id = 0, count = 0;
+    if (share.context == EGL_NO_CONTEXT || share.display == EGL_NO_DISPLAY ||
+        !eglQueryContext(share.display, share.context, EGL_CONFIG_ID, &id)) {
+        return SdlEglShare{};
+    }
+    const EGLint wanted[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    if (!eglChooseConfig(share.display, wanted, &share.config, 1, &count) || count != 1) {
+        share.config = EGL_NO_CONFIG_KHR;
+    }
+    return share;
+}
+
+std::unique_ptr<Context> CreateSharedEgl(EGLDisplay display, EGLContext share, EGLConfig config, int major,
+                                         int minor, Outcome* outcome);
+
 class SdlContext final : public Context {
 public:
-    SdlContext(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) { ReadVersion(); }
+    SdlContext(SDL_Window* window, SDL_GLContext context, SdlEglShare egl)
+        : window_(window), context_(context), egl_(egl) {
+        ReadVersion();
+    }
     ~SdlContext() override {
-        if (IsCurrentOnThisThread()) t_current_loader = nullptr;
+        ForgetIfCurrent(this);
         SDL_GL_MakeCurrent(window_, nullptr);
         SDL_GL_DeleteContext(context_);
     }
@@ -44,6 +82,10 @@ public:
     }
     bool SetSwapInterval(int interval) override { return SDL_GL_SetSwapInterval(interval) == 0; }
     bool IsHeadless() const override { return false; }
+    std::unique_ptr<Context> CreateShared(Outcome* outcome) override {
+        if (egl_.context == EGL_NO_CONTEXT) return Context::CreateShared(outcome);
+        return CreateSharedEgl(egl_.display, egl_.context, egl_.config, Major(), Minor(), outcome);
+    }
 
 protected:
     bool BindToThisThread() override { return SDL_GL_MakeCurrent(window_, context_) == 0; }
@@ -52,15 +94,23 @@ protected:
 private:
     SDL_Window* window_;
     SDL_GLContext context_;
+    SdlEglShare egl_;
 };
 
+// An EGL context; the ones made for other threads may draw into a 1x1
+// pbuffer where the display cannot go without a surface.
 class EglContext final : public Context {
 public:
-    EglContext(EGLDisplay display, EGLContext context) : display_(display), context_(context) { ReadVersion(); }
+    EglContext(EGLDisplay display, EGLContext context, EGLConfig config = EGL_NO_CONFIG_KHR,
+               EGLSurface surface = EGL_NO_SURFACE)
+        : display_(display), context_(context), config_(config), surface_(surface) {
+        ReadVersion();
+    }
     ~EglContext() override {
-        if (IsCurrentOnThisThread()) t_current_loader = nullptr;
-        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        ForgetIfCurrent(this);
+        if (IsCurrentOnThisThread()) eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
+        if (surface_ != EGL_NO_SURFACE) eglDestroySurface(display_, surface_);
         // The display is shared by every headless context of the process and
         // reference-counted by EGL per display; it stays initialised.
     }
@@ -69,10 +119,12 @@ public:
     bool SwapBuffers() override { return true; }
     bool SetSwapInterval(int) override { return true; }
     bool IsHeadless() const override { return true; }
+    std::unique_ptr<Context> CreateShared(Outcome* outcome) override;
 
 protected:
     bool BindToThisThread() override {
-        return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
+        // The client API is per thread and starts as OpenGL ES.
+        return eglBindAPI(EGL_OPENGL_API) && eglMakeCurrent(display_, surface_, surface_, context_) == EGL_TRUE;
     }
     bool UnbindFromThisThread() override {
         return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT) == EGL_TRUE;
@@ -82,22 +134,63 @@ protected:
 private:
     EGLDisplay display_;
     EGLContext context_;
+    EGLConfig config_;
+    EGLSurface surface_;
 };
+
+bool HasExtension(const char* list, const char* name);
+
+EGLContext CreateEglContext(EGLDisplay display, EGLConfig config, EGLContext share, int major, int minor,
+                            bool debug) {
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, major,
+                                 EGL_CONTEXT_MINOR_VERSION, minor,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_CONTEXT_OPENGL_DEBUG, debug ? EGL_TRUE : EGL_FALSE,
+                                 EGL_NONE};
+    return eglCreateContext(display, config, share, attributes);
+}
+
+// A context in the share group of `share`, of the same version, current on
+// no thread.
+std::unique_ptr<Context> CreateSharedEgl(EGLDisplay display, EGLContext share, EGLConfig config, int major,
+                                         int minor, Outcome* outcome) {
+    if (!eglBindAPI(EGL_OPENGL_API)) {
+        Fail(outcome, Status::Unsupported, "EGL cannot make desktop GL contexts", eglGetError());
+        return nullptr;
+    }
+    const bool surfaceless = HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+    if (!surfaceless && config == EGL_NO_CONFIG_KHR) {
+        Fail(outcome, Status::Unsupported, "EGL offers neither surfaceless contexts nor a configuration");
+        return nullptr;
+    }
+    EGLContext context = CreateEglContext(display, config, share, major, minor, false);
+    if (context == EGL_NO_CONTEXT) {
+        Fail(outcome, Status::CreateFailed, "eglCreateContext of a shared context failed", eglGetError());
+        return nullptr;
+    }
+    EGLSurface surface = EGL_NO_SURFACE;
+    if (!surfaceless) {
+        const EGLint size[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        surface = eglCreatePbufferSurface(display, config, size);
+        if (surface == EGL_NO_SURFACE) {
+            Fail(outcome, Status::CreateFailed, "eglCreatePbufferSurface failed", eglGetError());
+            eglDestroyContext(display, context);
+            return nullptr;
+        }
+    }
+    if (outcome) *outcome = Outcome{};
+    return std::unique_ptr<Context>(new EglContext(display, context, config, surface));
+}
+
+std::unique_ptr<Context> EglContext::CreateShared(Outcome* outcome) {
+    return CreateSharedEgl(display_, context_, config_, Major(), Minor(), outcome);
+}
 
 void SetSdlVersion(int major, int minor, bool debug) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, debug ? SDL_GL_CONTEXT_DEBUG_FLAG : 0);
-}
-
-EGLContext CreateEglContext(EGLDisplay display, int major, int minor, bool debug) {
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, major,
-                                 EGL_CONTEXT_MINOR_VERSION, minor,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                 EGL_CONTEXT_OPENGL_DEBUG, debug ? EGL_TRUE : EGL_FALSE,
-                                 EGL_NONE};
-    return eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
 }
 
 bool HasExtension(const char* list, const char* name) {
@@ -140,6 +233,7 @@ Outcome Context::MakeCurrent() {
         return outcome;
     }
     t_current_loader = Loader();
+    t_current_context = this;
     return outcome;
 }
 
@@ -152,6 +246,7 @@ Outcome Context::ReleaseCurrent() {
     bool released = UnbindFromThisThread();
     holder_.store(0);
     t_current_loader = nullptr;
+    t_current_context = nullptr;
     if (!released) Fail(&outcome, Status::MakeCurrentFailed, "the driver refused to release the context", NativeError());
     return outcome;
 }
@@ -165,6 +260,13 @@ void Context::ReadVersion() {
 }
 
 ProcAddressFn CurrentLoader() { return t_current_loader; }
+
+Context* CurrentContext() { return t_current_context; }
+
+std::unique_ptr<Context> Context::CreateShared(Outcome* outcome) {
+    Fail(outcome, Status::Unsupported, "this context cannot share its objects with another thread's");
+    return nullptr;
+}
 
 bool ReadContextVersion(ProcAddressFn loader, int* major, int* minor) {
     *major = 0;
@@ -193,9 +295,10 @@ std::unique_ptr<Context> Context::CreateForWindow(window::Window& window, const 
         return nullptr;
     }
     // SDL leaves a new context current; ownership starts on no thread.
+    const SdlEglShare egl = CurrentEglShare();
     SDL_GL_MakeCurrent(window.Native(), nullptr);
     if (outcome) *outcome = Outcome{};
-    return std::unique_ptr<Context>(new SdlContext(window.Native(), context));
+    return std::unique_ptr<Context>(new SdlContext(window.Native(), context, egl));
 }
 
 std::unique_ptr<Context> Context::CreateHeadless(const ContextRequest& request, Outcome* outcome) {
@@ -217,9 +320,10 @@ std::unique_ptr<Context> Context::CreateHeadless(const ContextRequest& request, 
         Fail(outcome, Status::Unsupported, "EGL cannot make desktop GL contexts without a surface", eglGetError());
         return nullptr;
     }
-    EGLContext context = CreateEglContext(display, request.major, request.minor, request.debug);
+    EGLContext context = CreateEglContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, request.major, request.minor, request.debug);
     if (context == EGL_NO_CONTEXT) {
-        context = CreateEglContext(display, request.fallback_major, request.fallback_minor, request.debug);
+        context = CreateEglContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, request.fallback_major,
+                                   request.fallback_minor, request.debug);
     }
     if (context == EGL_NO_CONTEXT) {
         Fail(outcome, Status::CreateFailed, "eglCreateContext failed", eglGetError());

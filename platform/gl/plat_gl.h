@@ -94,6 +94,13 @@ public:
     virtual bool SetSwapInterval(int interval) = 0;
     virtual bool IsHeadless() const = 0;
 
+    // A context of the same version sharing this one's objects (textures,
+    // buffers, programs, fences), for another thread to create and upload
+    // with while this one draws. It needs no drawable and is left current on
+    // no thread. Null (Unsupported) where the platform cannot make one: then
+    // creations go through the thread holding this context.
+    virtual std::unique_ptr<Context> CreateShared(Outcome* outcome);
+
     // The version the driver made, read once at creation (GL_MAJOR/MINOR_VERSION).
     int Major() const { return major_; }
     int Minor() const { return minor_; }
@@ -110,6 +117,10 @@ private:
     int major_ = 0;
     int minor_ = 0;
 };
+
+// The context made current on the calling thread through Context::MakeCurrent,
+// or null.
+Context* CurrentContext();
 
 // The loader of the context current on the calling thread (made current
 // through Context::MakeCurrent), or null when none is.

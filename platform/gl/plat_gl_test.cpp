@@ -70,6 +70,42 @@ TEST(GlContext, OnlyTheHolderUsesAndReleasesTheContext) {
 
 // Clears an offscreen target through entry points found by name and reads
 // it back: the path the engine's headless pixel tests stand on.
+TEST(GlContext, CurrentContextFollowsMakeAndReleaseOnItsThreadOnly) {
+    auto context = Headless();
+    ASSERT_TRUE(context);
+    EXPECT_EQ(CurrentContext(), nullptr);
+    ASSERT_TRUE(context->MakeCurrent().ok());
+    EXPECT_EQ(CurrentContext(), context.get());
+    Context* seen_elsewhere = context.get();
+    std::thread([&] { seen_elsewhere = CurrentContext(); }).join();
+    EXPECT_EQ(seen_elsewhere, nullptr);
+    ASSERT_TRUE(context->ReleaseCurrent().ok());
+    EXPECT_EQ(CurrentContext(), nullptr);
+    EXPECT_EQ(CurrentLoader(), nullptr);
+}
+
+TEST(GlContext, SharedContextIsOfTheSameVersionAndCurrentOnAnotherThreadAtOnce) {
+    auto context = Headless();
+    ASSERT_TRUE(context);
+    ASSERT_TRUE(context->MakeCurrent().ok());
+    Outcome outcome;
+    std::unique_ptr<Context> shared;
+    bool current = false;
+    std::thread([&] {
+        shared = context->CreateShared(&outcome);
+        if (shared) current = shared->MakeCurrent().ok() && CurrentContext() == shared.get();
+        if (shared) shared->ReleaseCurrent();
+    }).join();
+    ASSERT_TRUE(shared) << outcome.message;
+    EXPECT_TRUE(current);
+    EXPECT_EQ(shared->Major(), context->Major());
+    EXPECT_EQ(shared->Minor(), context->Minor());
+    EXPECT_TRUE(context->IsCurrentOnThisThread());
+    shared.reset();
+    EXPECT_EQ(CurrentContext(), context.get()) << "destroying another context leaves this one";
+    ASSERT_TRUE(context->ReleaseCurrent().ok());
+}
+
 TEST(GlContext, HeadlessClearReadsBackExactly) {
     auto context = Headless();
     ASSERT_TRUE(context);

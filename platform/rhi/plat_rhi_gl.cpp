@@ -14,6 +14,7 @@
 #include "platform/gl/plat_gl.h"
 #include "platform/rhi/plat_rhi_format.h"
 #include "platform/rhi/plat_rhi_gl_copies.h"
+#include "platform/rhi/plat_rhi_gl_threads.h"
 #include "platform/rhi/plat_rhi_glformat.h"
 #include "platform/rhi/plat_rhi_glsl.h"
 #include "platform/rhi/plat_rhi_glstate.h"
@@ -683,7 +684,8 @@ private:
 
 class GlDevice final : public Device {
 public:
-    GlDevice(const DeviceOptions& options, const GlApi& api) : options_(options), api_(api), context_(this) {}
+    GlDevice(const DeviceOptions& options, const GlApi& api, gl::Context* owner)
+        : options_(options), api_(api), context_(this), threads_(owner) {}
     ~GlDevice() override {
         // Without the context the objects went with it.
         if (!Current()) return;
@@ -691,14 +693,36 @@ public:
         for (auto& [handle, object] : objects_) Destroy(object);
     }
 
-    Status CreateBuffer(const BufferDesc& desc, const SubresourceData* initial, Resource* out) override;
-    Status CreateTexture(const TextureDesc& desc, const SubresourceData* initial, Resource* out) override;
+    // Creations, views and releases work from any thread (see
+    // plat_rhi_gl_threads.h); the immediate context stays on the drawing one.
+    Status CreateBuffer(const BufferDesc& desc, const SubresourceData* initial, Resource* out) override {
+        *out = Resource::kNull;
+        return OnAnyThread([&] { return CreateBufferHere(desc, initial, out); });
+    }
+    Status CreateTexture(const TextureDesc& desc, const SubresourceData* initial, Resource* out) override {
+        *out = Resource::kNull;
+        return OnAnyThread([&] { return CreateTextureHere(desc, initial, out); });
+    }
     Status CreateShaderResourceView(Resource resource, const ShaderResourceViewDesc* desc,
-                                    ShaderResourceView* out) override;
-    Status CreateRenderTargetView(Resource resource, const RenderTargetViewDesc* desc, RenderTargetView* out) override;
-    Status CreateDepthStencilView(Resource resource, const DepthStencilViewDesc* desc, DepthStencilView* out) override;
+                                    ShaderResourceView* out) override {
+        *out = ShaderResourceView::kNull;
+        return OnAnyThread([&] { return ShaderResourceViewHere(resource, desc, out); });
+    }
+    // Framebuffers belong to the one context that made them: target views
+    // are made on the drawing thread's.
+    Status CreateRenderTargetView(Resource resource, const RenderTargetViewDesc* desc, RenderTargetView* out) override {
+        *out = RenderTargetView::kNull;
+        return OnOwner([&] { return RenderTargetViewHere(resource, desc, out); });
+    }
+    Status CreateDepthStencilView(Resource resource, const DepthStencilViewDesc* desc, DepthStencilView* out) override {
+        *out = DepthStencilView::kNull;
+        return OnOwner([&] { return DepthStencilViewHere(resource, desc, out); });
+    }
     Status CreateUnorderedAccessView(Resource resource, const UnorderedAccessViewDesc* desc,
-                                     UnorderedAccessView* out) override;
+                                     UnorderedAccessView* out) override {
+        *out = UnorderedAccessView::kNull;
+        return OnAnyThread([&] { return UnorderedAccessViewHere(resource, desc, out); });
+    }
     Status CreateSamplerState(const SamplerDesc& desc, SamplerState* out) override;
     Status CreateBlendState(const BlendDesc& desc, BlendState* out) override;
     Status CreateDepthStencilState(const DepthStencilDesc& desc, DepthStencilState* out) override;
@@ -714,8 +738,16 @@ public:
         std::lock_guard<std::mutex> hold(lock_);
         if (Object* o = Find(object)) ++o->references;
     }
-    void Release(uint32_t object) override;
-    Status CheckMultisampleQualityLevels(uint32_t format, uint32_t sample_count, uint32_t* levels) override;
+    void Release(uint32_t object) override {
+        // Without any context the bookkeeping still goes.
+        if (!threads_.Run([&] { ReleaseHere(object); })) ReleaseHere(object);
+    }
+    Status CheckMultisampleQualityLevels(uint32_t format, uint32_t sample_count, uint32_t* levels) override {
+        *levels = 0;
+        // Single samples need no context to answer.
+        if (sample_count <= 1) return SampleLevelsHere(format, sample_count, levels);
+        return OnAnyThread([&] { return SampleLevelsHere(format, sample_count, levels); });
+    }
     uint32_t GetFeatureLevel() const override { return options_.feature_level; }
     Caps GetCaps() const override {
         Caps caps;
@@ -736,7 +768,14 @@ public:
 
     // For the context and the swap chain.
     const GlApi& Api() const { return api_; }
-    bool Current() const { return gl::CurrentLoader() != nullptr; }
+    // True with a context current; on the drawing thread it first takes in
+    // what other threads made (never call it holding Lock()).
+    bool Current() const {
+        if (!gl::CurrentLoader()) return false;
+        threads_.Drain();
+        return true;
+    }
+    GlThreads& Threads() { return threads_; }
     Object* Find(uint32_t handle) {
         auto it = objects_.find(handle);
         return it == objects_.end() ? nullptr : &it->second;
@@ -797,6 +836,26 @@ private:
         objects_.emplace(handle, std::move(object));
         return handle;
     }
+    template <class Work>
+    Status OnAnyThread(Work work) {
+        Status status = Status::kUnsupported;
+        threads_.Run([&] { status = work(); });
+        return status;
+    }
+    template <class Work>
+    Status OnOwner(Work work) {
+        Status status = Status::kUnsupported;
+        threads_.RunOnOwner([&] { status = work(); });
+        return status;
+    }
+    Status CreateBufferHere(const BufferDesc& desc, const SubresourceData* initial, Resource* out);
+    Status CreateTextureHere(const TextureDesc& desc, const SubresourceData* initial, Resource* out);
+    Status ShaderResourceViewHere(Resource resource, const ShaderResourceViewDesc* desc, ShaderResourceView* out);
+    Status RenderTargetViewHere(Resource resource, const RenderTargetViewDesc* desc, RenderTargetView* out);
+    Status DepthStencilViewHere(Resource resource, const DepthStencilViewDesc* desc, DepthStencilView* out);
+    Status UnorderedAccessViewHere(Resource resource, const UnorderedAccessViewDesc* desc, UnorderedAccessView* out);
+    Status SampleLevelsHere(uint32_t format, uint32_t sample_count, uint32_t* levels);
+    void ReleaseHere(uint32_t object);
     // The texture of a view, checked for the bind flag the view kind needs (caller holds the lock).
     Object* ViewedTexture(Resource resource, uint32_t bind_flag) {
         Object* t = FindKind(HandleValue(resource), Kind::kTexture);
@@ -815,16 +874,27 @@ private:
         ++Find(view.resource)->references;  // a view keeps its resource
         return Insert(std::move(view));
     }
+    // Framebuffers, vertex arrays and queries live in the drawing thread's
+    // context only: elsewhere they are handed back to it. Textures (views
+    // too), buffers and fences are shared and go at once.
     void Destroy(Object& object) {
-        if (object.framebuffer) api_.glDeleteFramebuffers(1, &object.framebuffer);
+        const bool owner = threads_.OnOwnerThread();
+        if (object.framebuffer && owner) api_.glDeleteFramebuffers(1, &object.framebuffer);
+        else if (object.framebuffer) threads_.DeleteFramebufferLater(object.framebuffer);
         if (object.owns_view && object.view_name) api_.glDeleteTextures(1, &object.view_name);
         if (object.counter) api_.glDeleteBuffers(1, &object.counter);
-        if (object.kind == Kind::kQuery && object.name) api_.glDeleteQueries(1, &object.name);
+        if (object.kind == Kind::kQuery && object.name) {
+            if (owner) api_.glDeleteQueries(1, &object.name);
+            else threads_.DeleteQueryLater(object.name);
+        }
         if (object.fence) api_.glDeleteSync(object.fence);
         if (object.kind == Kind::kTexture && object.name) api_.glDeleteTextures(1, &object.name);
         if (object.kind == Kind::kBuffer && object.name) api_.glDeleteBuffers(1, &object.name);
         if (object.kind == Kind::kShader && object.name) api_.glDeleteProgram(object.name);
-        if (object.kind == Kind::kInputLayout && object.name) api_.glDeleteVertexArrays(1, &object.name);
+        if (object.kind == Kind::kInputLayout && object.name) {
+            if (owner) api_.glDeleteVertexArrays(1, &object.name);
+            else threads_.DeleteVertexArrayLater(object.name);
+        }
         if (object.kind == Kind::kSampler && object.name) api_.glDeleteSamplers(1, &object.name);
     }
     GLuint Compile(Object& shader);
@@ -840,11 +910,12 @@ private:
     mutable std::mutex lock_;
     std::unordered_map<uint32_t, Object> objects_;
     uint32_t next_handle_ = 1;
+    mutable GlThreads threads_;
 };
 
 // ---------------------------------------------------------------------------
 
-Status GlDevice::CreateBuffer(const BufferDesc& desc, const SubresourceData* initial, Resource* out) {
+Status GlDevice::CreateBufferHere(const BufferDesc& desc, const SubresourceData* initial, Resource* out) {
     *out = Resource::kNull;
     if (!Current()) return Status::kUnsupported;
     if (desc.byte_width == 0) return Status::kInvalidArgument;
@@ -866,7 +937,7 @@ Status GlDevice::CreateBuffer(const BufferDesc& desc, const SubresourceData* ini
     return Status::kOk;
 }
 
-Status GlDevice::CreateTexture(const TextureDesc& desc, const SubresourceData* initial, Resource* out) {
+Status GlDevice::CreateTextureHere(const TextureDesc& desc, const SubresourceData* initial, Resource* out) {
     *out = Resource::kNull;
     if (!Current()) return Status::kUnsupported;
     Object o;
@@ -879,7 +950,7 @@ Status GlDevice::CreateTexture(const TextureDesc& desc, const SubresourceData* i
             storage.pixel_format == GL_DEPTH_COMPONENT || storage.pixel_format == GL_DEPTH_STENCIL, storage.compressed};
     if (desc.sample_count > 1) {
         uint32_t levels = 0;
-        CheckMultisampleQualityLevels(desc.format, desc.sample_count, &levels);
+        SampleLevelsHere(desc.format, desc.sample_count, &levels);
         if (!levels || desc.mip_levels > 1) return Status::kInvalidArgument;
     }
     const uint32_t chain = FullChain(desc);
@@ -991,9 +1062,7 @@ bool ShaderResourceShapeOf(uint32_t dimension, ShaderResourceShape* out) {
 
 bool StencilViewFormat(uint32_t format) { return format == 22 || format == 47 || format == 120; }
 
-Status GlDevice::CreateShaderResourceView(Resource resource, const ShaderResourceViewDesc* desc,
-                                          ShaderResourceView* out) {
-    *out = ShaderResourceView::kNull;
+Status GlDevice::ShaderResourceViewHere(Resource resource, const ShaderResourceViewDesc* desc, ShaderResourceView* out) {
     if (!Current()) return Status::kUnsupported;
     std::lock_guard<std::mutex> hold(lock_);
     if (Object* buffer = FindKind(HandleValue(resource), Kind::kBuffer)) {
@@ -1040,15 +1109,13 @@ Status GlDevice::CreateShaderResourceView(Resource resource, const ShaderResourc
     return Status::kOk;
 }
 
-Status GlDevice::CreateRenderTargetView(Resource resource, const RenderTargetViewDesc* desc, RenderTargetView* out) {
-    *out = RenderTargetView::kNull;
+Status GlDevice::RenderTargetViewHere(Resource resource, const RenderTargetViewDesc* desc, RenderTargetView* out) {
     return desc ? TargetView(resource, Kind::kRenderTarget, desc->format, desc->view_dimension, desc->args,
                              reinterpret_cast<uint32_t*>(out))
                 : TargetView(resource, Kind::kRenderTarget, 0, 0, nullptr, reinterpret_cast<uint32_t*>(out));
 }
 
-Status GlDevice::CreateDepthStencilView(Resource resource, const DepthStencilViewDesc* desc, DepthStencilView* out) {
-    *out = DepthStencilView::kNull;
+Status GlDevice::DepthStencilViewHere(Resource resource, const DepthStencilViewDesc* desc, DepthStencilView* out) {
     if (!desc) return TargetView(resource, Kind::kDepthStencil, 0, 0, nullptr, reinterpret_cast<uint32_t*>(out));
     // Depth dimensions count from 1 where the others count from 2 (no buffers).
     static const uint32_t kAsRenderTarget[] = {0, 2, 3, 4, 5, 6, 7};
@@ -1058,9 +1125,8 @@ Status GlDevice::CreateDepthStencilView(Resource resource, const DepthStencilVie
                       reinterpret_cast<uint32_t*>(out));
 }
 
-Status GlDevice::CreateUnorderedAccessView(Resource resource, const UnorderedAccessViewDesc* desc,
-                                           UnorderedAccessView* out) {
-    *out = UnorderedAccessView::kNull;
+Status GlDevice::UnorderedAccessViewHere(Resource resource, const UnorderedAccessViewDesc* desc,
+                                         UnorderedAccessView* out) {
     if (!Current()) return Status::kUnsupported;
     if (desc && desc->view_dimension == 1) {
         std::lock_guard<std::mutex> hold(lock_);
@@ -1182,7 +1248,7 @@ Status GlDevice::BufferView(Resource resource, Kind kind, uint32_t format, uint3
     return Status::kOk;
 }
 
-void GlDevice::Release(uint32_t handle) {
+void GlDevice::ReleaseHere(uint32_t handle) {
     uint32_t resource = 0;
     {
         std::lock_guard<std::mutex> hold(lock_);
@@ -1195,7 +1261,7 @@ void GlDevice::Release(uint32_t handle) {
     if (resource) Release(resource);
 }
 
-Status GlDevice::CheckMultisampleQualityLevels(uint32_t format, uint32_t sample_count, uint32_t* levels) {
+Status GlDevice::SampleLevelsHere(uint32_t format, uint32_t sample_count, uint32_t* levels) {
     *levels = 0;
     GlFormat gl;
     if (!GlFormatOf(format, &gl) || gl.compressed) return Status::kInvalidArgument;
@@ -1573,7 +1639,8 @@ Status GlDevice::CreateShader(Stage stage, const void* code, size_t size, Shader
 }
 
 GLuint GlDevice::Compile(Object& shader) {
-    if (shader.name || shader.failed || !Current()) return shader.name;
+    // Called holding Lock(): no taking in of other threads' work here.
+    if (shader.name || shader.failed || !gl::CurrentLoader()) return shader.name;
     const char* text = shader.source.c_str();
     GLuint program = api_.glCreateShaderProgramv(StageShaderType(shader.stage), 1, &text);
     GLint linked = 0;
@@ -2219,17 +2286,23 @@ void GlContext::WarnStreamOutput() {
 
 // Timestamps are GL timer queries in nanoseconds, so the disjoint query
 // reports 1 GHz and never a disjoint interval; it and events complete with a
-// fence placed at their End.
+// fence placed at their End. GL query objects belong to one context, so any
+// thread may create a query and its GL name is made where it is first used:
+// on the drawing thread.
 Status GlDevice::CreateQuery(const QueryDesc& desc, Query* out) {
     *out = Query::kNull;
     if (desc.query > kQueryTimestampDisjoint) return Status::kUnsupported;
-    if (!Current()) return Status::kUnsupported;
     Object o;
     o.kind = Kind::kQuery;
     o.query_type = desc.query;
-    if (desc.query == kQueryTimestamp) api_.glCreateQueries(GL_TIMESTAMP, 1, &o.name);
-    if (desc.query == kQueryOcclusion) api_.glCreateQueries(GL_SAMPLES_PASSED, 1, &o.name);
     return AddState(std::move(o), reinterpret_cast<uint32_t*>(out));
+}
+
+GLuint QueryName(const GlApi& api, Object& query) {
+    if (query.name) return query.name;
+    if (query.query_type == kQueryTimestamp) api.glCreateQueries(GL_TIMESTAMP, 1, &query.name);
+    if (query.query_type == kQueryOcclusion) api.glCreateQueries(GL_SAMPLES_PASSED, 1, &query.name);
+    return query.name;
 }
 
 void GlContext::Begin(Query query) {
@@ -2238,7 +2311,7 @@ void GlContext::Begin(Query query) {
     Object* q = device_->FindKind(HandleValue(query), Kind::kQuery);
     if (!q || q->query_type == kQueryTimestamp || q->query_type == kQueryEvent) return;  // these only end
     q->query_ended = false;
-    if (q->query_type == kQueryOcclusion) device_->Api().glBeginQuery(GL_SAMPLES_PASSED, q->name);
+    if (q->query_type == kQueryOcclusion) device_->Api().glBeginQuery(GL_SAMPLES_PASSED, QueryName(device_->Api(), *q));
 }
 
 void GlContext::End(Query query) {
@@ -2248,8 +2321,9 @@ void GlContext::End(Query query) {
     Object* q = device_->FindKind(HandleValue(query), Kind::kQuery);
     if (!q) return;
     if (q->query_type == kQueryTimestamp) {
-        api.glQueryCounter(q->name, GL_TIMESTAMP);
+        api.glQueryCounter(QueryName(api, *q), GL_TIMESTAMP);
     } else if (q->query_type == kQueryOcclusion) {
+        QueryName(api, *q);  // ended without a begin: still a name to ask
         api.glEndQuery(GL_SAMPLES_PASSED);
     } else {
         if (q->fence) api.glDeleteSync(q->fence);
@@ -2313,6 +2387,20 @@ std::string GlShaderLog(Device* device) {
     return gl->shader_log;
 }
 
+void GlAllowSharedContexts(Device* device, bool allow) {
+    if (auto* gl = dynamic_cast<GlDevice*>(device)) gl->Threads().AllowSharedContexts(allow);
+}
+
+bool GlCreatesOnThisThread(Device* device) {
+    auto* gl = dynamic_cast<GlDevice*>(device);
+    return !gl || gl->Threads().WorksWithoutOwner();
+}
+
+size_t GlSharedContextCount(Device* device) {
+    auto* gl = dynamic_cast<GlDevice*>(device);
+    return gl ? gl->Threads().SharedContextCount() : 0;
+}
+
 bool GlTextureOf(Device& device, uint32_t handle, GlTextureInfo* out) {
     auto& gl = static_cast<GlDevice&>(device);
     std::lock_guard<std::mutex> hold(gl.Lock());
@@ -2352,7 +2440,7 @@ Status CreateGlDevice(const DeviceOptions& options, std::unique_ptr<Device>* out
     }
     GlApi api;
     if (!api.Load(loader)) return Status::kUnsupported;
-    auto device = std::make_unique<GlDevice>(options, api);
+    auto device = std::make_unique<GlDevice>(options, api, gl::CurrentContext());
     device->Immediate().Start();
     *out = std::move(device);
     return Status::kOk;

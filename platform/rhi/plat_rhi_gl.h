@@ -1,9 +1,9 @@
 // The OpenGL 4.5 core backend of the graphics device.
 //
-// Every call goes to the GL context current on the calling thread (the render
-// thread holds it while it works); a call without a current context fails
-// with kUnsupported, creations included, until creations from other threads are
-// deferred to the render thread.
+// The immediate context works on the GL context current on the calling
+// thread (the render thread holds it while it works). Creations of buffers,
+// textures and their views, their first upload and releases work from any
+// thread (plat_rhi_gl_threads.h).
 //
 // What it covers: textures of every kind (1-D, 2-D, 3-D, arrays, cubes and
 // cube arrays, multisampled 2-D and arrays of them; levels, uploads and

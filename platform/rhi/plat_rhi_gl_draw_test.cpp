@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/rhi/plat_rhi_gl.h"
@@ -404,12 +405,24 @@ layout(location = 0) out vec4 target;
 void main() { target = texture(image, v_uv); }
 )";
 
-TEST_F(GlDrawTest, TexturesAreSampledThroughTheirSlotsWithRowZeroAtUvZero) {
+// Drawn with the texture, its view and the vertex buffer made here, or on a
+// loading thread while this one holds the context.
+class GlTexturedDrawTest : public GlDrawTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GlTexturedDrawTest, TexturesAreSampledThroughTheirSlotsWithRowZeroAtUvZero) {
     const uint8_t texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const float quad[] = {-1, 1, 0, 0, 1, 1, 1, 0, -1, -1, 0, 1, 1, -1, 1, 1};
     SubresourceData initial{texels, 8, 0};
-    Resource image = Keep(Texture(2, 2, kRgba8, kBindShaderResource, &initial));
-    ShaderResourceView image_view;
-    ASSERT_EQ(device_->CreateShaderResourceView(image, nullptr, &image_view), Status::kOk);
+    Resource image = Resource::kNull, buffer = Resource::kNull;
+    ShaderResourceView image_view = ShaderResourceView::kNull;
+    auto make = [&] {
+        image = Keep(Texture(2, 2, kRgba8, kBindShaderResource, &initial));
+        EXPECT_EQ(device_->CreateShaderResourceView(image, nullptr, &image_view), Status::kOk);
+        buffer = Keep(Buffer(kBindVertexBuffer, quad, sizeof quad));
+    };
+    if (GetParam()) std::thread(make).join();
+    else make();
+    ASSERT_NE(image_view, ShaderResourceView::kNull);
     SamplerDesc point;
     point.filter = 0;
     point.address_u = point.address_v = 3;
@@ -427,8 +440,6 @@ TEST_F(GlDrawTest, TexturesAreSampledThroughTheirSlotsWithRowZeroAtUvZero) {
     Ctx().SetSamplers(kStagePixel, 2, 1, &sampler);
     Keep(image_view);
     Keep(sampler);
-    const float quad[] = {-1, 1, 0, 0, 1, 1, 1, 0, -1, -1, 0, 1, 1, -1, 1, 1};
-    Resource buffer = Keep(Buffer(kBindVertexBuffer, quad, sizeof quad));
     const uint32_t stride = 16, offset = 0;
     Ctx().IASetVertexBuffers(0, 1, &buffer, &stride, &offset);
     Ctx().IASetPrimitiveTopology(kTriangleStrip);
@@ -439,6 +450,8 @@ TEST_F(GlDrawTest, TexturesAreSampledThroughTheirSlotsWithRowZeroAtUvZero) {
     EXPECT_EQ(At(pixels, 1, 6), (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(At(pixels, 6, 6), (Rgba{255, 255, 255, 255}));
 }
+
+INSTANTIATE_TEST_SUITE_P(MadeHereOrOnAnotherThread, GlTexturedDrawTest, ::testing::Bool());
 
 TEST_F(GlDrawTest, ClearStateUnbindsEverythingAndRestoresDefaults) {
     RasterizerDesc desc;

@@ -146,19 +146,24 @@ TEST_F(GlDeviceTest, MultisampleCountsFollowTheDriver) {
     EXPECT_EQ(device_->CheckMultisampleQualityLevels(999, 4, &levels), Status::kInvalidArgument);
 }
 
-TEST_F(GlDeviceTest, CallsWithoutTheContextAreRefused) {
+// Creations work from any thread; the immediate context only where the
+// device's context is current.
+TEST_F(GlDeviceTest, ImmediateCallsWithoutTheContextAreRefused) {
     TextureDesc desc;
     desc.width = 4;
     desc.height = 4;
     desc.format = kRgba8;
-    Status status = Status::kOk;
-    std::thread([&] {
-        Resource texture;
-        status = device_->CreateTexture(desc, nullptr, &texture);
-    }).join();
-    EXPECT_EQ(status, Status::kUnsupported);
-    desc.format = 999;
+    Status created = Status::kUnsupported, mapped = Status::kOk;
     Resource texture;
+    std::thread([&] {
+        created = device_->CreateTexture(desc, nullptr, &texture);
+        MappedSubresource data;
+        mapped = device_->GetImmediateContext().Map(texture, 0, kMapRead, 0, &data);
+    }).join();
+    EXPECT_EQ(created, Status::kOk);
+    EXPECT_EQ(mapped, Status::kUnsupported);
+    device_->Release(texture);
+    desc.format = 999;
     EXPECT_EQ(device_->CreateTexture(desc, nullptr, &texture), Status::kUnsupported);
     EXPECT_EQ(texture, Resource::kNull);
 }

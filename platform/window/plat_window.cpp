@@ -73,6 +73,10 @@ bool VideoInit(std::string* error) {
     }
     // Game devices are the input layer's: it starts the joystick subsystem, and
     // from then on their arrivals come through this pump too.
+    // Through EGL on X11 too (as on Wayland): the device's loading threads get
+    // contexts sharing the window's, which GLX through SDL cannot give. The
+    // environment may still ask for GLX.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         if (error) *error = SDL_GetError();
         return false;

@@ -10,6 +10,9 @@
 #include "common/main/main_lighting.h"
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/graphics/kzbuiltineffects.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
@@ -307,12 +310,33 @@ void PollForStart(MAIN_SPLASH_RUN* run, float step) {
     }
 }
 
+// The splash material once its effect is built; before that (no device yet)
+// the splash is drawn as any other textured quad.
+KZEFFECT_BINDING* SplashMaterial() {
+    KZEFFECT_BINDING* material = Main_GetPrimMaterial();
+    return material && material->effect && material->data ? material : nullptr;
+}
+
+}  // namespace
+
+// The quad's corners arrive in clip space, so the material places them with
+// an identity "WorldViewProjection".
+void Main_BindSplashTexture(KZTEXTURE* texture) {
+    KZEFFECT_BINDING* material = SplashMaterial();
+    if (!material) return;
+    constexpr float kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    KZEffectBinding_SetParameterMatricesByName(material, KZStringCrcConst("WorldViewProjection"), 0, 1, kIdentity);
+    KZEffectBinding_SetTextureByName(material, KZStringCrcConst("AlbedoTexture"), texture);
+}
+
+namespace {
+
 void DrawSplash(const MAIN_SPLASH_RUN* run) {
     MAIN_BOOTSTATE& state = Main_GetBootState();
     if (run->fade < 1.0f) Main_DrawBootScreens();
     if (run->fade > 0.0f) {
         const float diffuse[4] = {1.0f, 1.0f, 1.0f, run->fade};
-        Draw_FullScreenTexture(run->texture, diffuse);
+        Draw_FullScreenEffect(run->texture ? SplashMaterial() : nullptr, run->texture, diffuse);
         if (!state.startFlag && run->prompt_timer > 1.0f && Screen().draw_text) {
             int32_t width = 0, height = 0;
             Display_GetSize(&width, &height);
@@ -368,11 +392,13 @@ int Main_RunSplashThread(const void* image, std::size_t size) {
     MAIN_SPLASH_RUN run;
     if (Screen().create_texture) run.texture = Screen().create_texture(rgba.data(), width, height);
     rgba = std::vector<uint8_t>();
+    Main_BindSplashTexture(run.texture);
     while (Main_SplashPass(&run, seconds())) {
     }
     MAIN_BOOTSTATE& state = Main_GetBootState();
     if (state.secondsToStopSeen < 0.0f) state.secondsToStopSeen = static_cast<float>(seconds());
     if (state.secondsToLastScreen < 0.0f) state.secondsToLastScreen = static_cast<float>(seconds());
+    Main_BindSplashTexture(nullptr);
     if (run.texture && Screen().destroy_texture) Screen().destroy_texture(run.texture);
     return 0;
 }

@@ -110,3 +110,6 @@ KZPNG_IMAGE* Main_GetStartupImage();
 // made on the first call; its effect is built when the device starts.
 struct KZEFFECT_BINDING;
 KZEFFECT_BINDING* Main_GetPrimMaterial();
+// The splash picture becomes the material's "AlbedoTexture" (null lets go of
+// it); nothing happens while the material's effect is not built.
+void Main_BindSplashTexture(KZTEXTURE* texture);

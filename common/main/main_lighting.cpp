@@ -6,7 +6,8 @@
 #include <cmath>
 #include <new>
 
-#include "kzlibrary/graphics/kzbuiltineffect.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzdrawprim.h"
 #include "kzlibrary/graphics/kzdisplaylist_copies.h"
@@ -19,7 +20,6 @@
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzsceneresourcehandler.h"
 #include "kzlibrary/scene/kzsceneview.h"
-#include "platform/rhi/plat_rhi.h"
 
 GLOBALLIGHTING_HANDLER* Main_GetGlobalLightingHandler() {
     static GLOBALLIGHTING_HANDLER handler;
@@ -306,19 +306,24 @@ void Draw_ScreenQuad(const DRAW_QUAD& quad, void*) {
     int32_t width = 0, height = 0;
     Display_GetSize(&width, &height);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
+    // A caller's effect applies the diffuse itself; the material's effects
+    // get it through the vertex colours.
+    KZEFFECT_BINDING* effect = quad.effect;
+    constexpr float kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const float* vertex_diffuse = effect ? kWhite : quad.diffuse;
     SCREEN_VERTEX corners[4];
-    for (int i = 0; i < 4; ++i) corners[i] = ToScreen(quad.corners[i], quad.diffuse, w, h);
+    for (int i = 0; i < 4; ++i) corners[i] = ToScreen(quad.corners[i], vertex_diffuse, w, h);
     // Corners run (left, top), (right, top), (left, bottom), (right, bottom).
     const SCREEN_VERTEX triangles[6] = {corners[0], corners[1], corners[2], corners[2], corners[1], corners[3]};
-    uint32_t effect = KZBUILTIN_EFFECT_VERTEX_COLOUR;
-    if (quad.texture) {
-        list->BindSampler(quad.texture, 0, 1u << plat::rhi::kStagePixel);
-        list->BindTexture(quad.texture, 0, 1u << plat::rhi::kStagePixel, nullptr);
-        effect = KZBUILTIN_EFFECT_TEXTURED;
+    if (effect) {
+        KZEffectBinding_SetParameterByName(effect, KZStringCrcConst("Diffuse"), 0, 1, quad.diffuse, 4);
+    } else {
+        const PRIM_MATERIAL material = PrimMaterial_Make(quad.texture, false);
+        effect = quad.texture ? material.GetEffect(1) : material.GetVertexColourEffect();
     }
     constexpr int32_t TriangleList = 4;
-    DrawPrim_Draw(TriangleList, DrawPrim_GetColouredTexturedDeclaration(), KZBuiltinEffect_GetPrimitiveEffect(effect),
-                  nullptr, triangles, 6, 0, nullptr, 0, 0, 0);
+    DrawPrim_Draw(TriangleList, DrawPrim_GetColouredTexturedDeclaration(), effect, nullptr, triangles, 6, 0, nullptr,
+                  0, 0, 0);
 }
 
 void Draw_UseScreenQuads() {
@@ -377,6 +382,10 @@ void Draw_TextureCellAt(float x, float y, float z, const TEXTURE_CELL* cell, uin
 }
 
 void Draw_FullScreenTexture(KZTEXTURE* texture, const float diffuse[4]) {
+    Draw_FullScreenEffect(nullptr, texture, diffuse);
+}
+
+void Draw_FullScreenEffect(KZEFFECT_BINDING* effect, KZTEXTURE* texture, const float diffuse[4]) {
     if (!g_renderer.renderer) return;
     int32_t width = 0, height = 0;
     Display_GetSize(&width, &height);
@@ -385,6 +394,7 @@ void Draw_FullScreenTexture(KZTEXTURE* texture, const float diffuse[4]) {
     for (int i = 0; i < 4; ++i) quad.diffuse[i] = diffuse[i];
     quad.material_colour = uint32_t{ToByte(diffuse[3])} << 24 | uint32_t{ToByte(diffuse[0])} << 16 |
                            uint32_t{ToByte(diffuse[1])} << 8 | ToByte(diffuse[2]);
+    quad.effect = effect;
     g_renderer.renderer(quad, g_renderer.user_data);
 }
 

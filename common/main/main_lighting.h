@@ -14,6 +14,7 @@
 #include "kzlibrary/scene/kzdisplayevent.h"
 
 class KZTEXTURE;
+struct KZEFFECT_BINDING;
 struct KZSCENEVIEW;
 
 // ---------------------------------------------------------------------------
@@ -149,6 +150,10 @@ struct DRAW_QUAD {
     uint32_t material_colour;
     float diffuse[4];
     KZTEXTURE* texture;
+    // An effect of the caller's that draws the quad instead of the primitive
+    // material: it takes the diffuse as its "Diffuse" and binds its own
+    // textures. Null: the primitive material over the texture.
+    KZEFFECT_BINDING* effect;
 };
 
 using DRAW_QUAD_RENDERER = void (*)(const DRAW_QUAD& quad, void* user_data);
@@ -187,6 +192,9 @@ void Draw_TextureCell(float x, float y, float z, float width, float height, cons
 void Draw_TextureCellAt(float x, float y, float z, const TEXTURE_CELL* cell, uint32_t colour);
 // The texture over the whole display, its colour scaled by (r, g, b, a).
 void Draw_FullScreenTexture(KZTEXTURE* texture, const float diffuse[4]);
+// The same quad drawn by the effect (the texture is the effect's business;
+// it is kept in the quad for the renderers that look).
+void Draw_FullScreenEffect(KZEFFECT_BINDING* effect, KZTEXTURE* texture, const float diffuse[4]);
 // A white quad from (left, top) to (right, bottom).
 void Draw_Rect(float left, float bottom, float right, float top, float z);
 // Frame, track and fill; the fraction is clamped to 0..1, not-a-number counts as 0.

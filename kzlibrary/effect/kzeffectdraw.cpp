@@ -81,17 +81,24 @@ void DrawFullScreenTriangle(KZDISPLAYLIST_COMMON* list, const KZEFFECT_HANDLE*, 
     KZDisplayList_DrawUserPrimitives(list, 4, 3, kFullScreenTriangle, sizeof(FULL_SCREEN_VERTEX), 1, 1);
 }
 
+bool BindingDraws(const KZEFFECT_BINDING* binding, const KZDISPLAYLIST_COMMON* list) {
+    return list && binding && binding->effect && binding->data && (list->technique_mask & binding->technique_mask);
+}
+
+bool AreaDraws(const KZEFFECT_PASS_DATA* area, const KZDISPLAYLIST_COMMON* list) {
+    return (area->pass_mask & list->pass_bits) && (area->technique_enable & list->technique_bits);
+}
+
 bool IsBlockCompressed(int32_t format) { return (format >= 70 && format <= 84) || (format >= 94 && format <= 99); }
 
 }  // namespace
 
 int32_t KZEffectBinding_DrawPasses(KZEFFECT_BINDING* binding, KZEFFECT_DRAW_CALLBACK callback, void* user) {
     KZDISPLAYLIST_COMMON* list = CurrentList();
-    if (!list || !binding || !binding->effect || !binding->data) return 0;
-    if (!(list->technique_mask & binding->technique_mask)) return 0;
+    if (!BindingDraws(binding, list)) return 0;
     int32_t recorded = 0;
     for (const KZEFFECT_PASS_DATA* area = binding->active_passes; area && list; area = area->next) {
-        if (!(area->pass_mask & list->pass_bits) || !(area->technique_enable & list->technique_bits)) continue;
+        if (!AreaDraws(area, list)) continue;
         const KZEFFECT_PASS* pass = PassOfArea(binding, area);
         if (!pass) continue;
         list->SetEffectBinding(binding, pass);
@@ -107,6 +114,26 @@ int32_t KZEffectBinding_DrawPasses(KZEFFECT_BINDING* binding, KZEFFECT_DRAW_CALL
         list = CurrentList();
     }
     return recorded;
+}
+
+int32_t KZEffectBinding_CountPasses(const KZEFFECT_BINDING* binding, const KZDISPLAYLIST_COMMON* list) {
+    if (!BindingDraws(binding, list)) return 0;
+    int32_t count = 0;
+    for (const KZEFFECT_PASS_DATA* area = binding->active_passes; area; area = area->next)
+        if (AreaDraws(area, list) && PassOfArea(binding, area)) ++count;
+    return count;
+}
+
+bool KZEffectBinding_ApplyPass(KZEFFECT_BINDING* binding, KZDISPLAYLIST_COMMON* list, int32_t index) {
+    if (!BindingDraws(binding, list) || index < 0) return false;
+    for (const KZEFFECT_PASS_DATA* area = binding->active_passes; area; area = area->next) {
+        if (!AreaDraws(area, list)) continue;
+        const KZEFFECT_PASS* pass = PassOfArea(binding, area);
+        if (!pass || index-- > 0) continue;
+        list->SetEffectBinding(binding, pass);
+        return true;
+    }
+    return false;
 }
 
 int32_t KZEffectBinding_RunPasses(KZEFFECT_BINDING* binding, KZEFFECT_DRAW_CALLBACK callback, void* user) {

@@ -12,6 +12,13 @@ struct KZEFFECT_HANDLE;
 
 using KZEFFECT_DRAW_CALLBACK = void (*)(KZDISPLAYLIST_COMMON* list, const KZEFFECT_HANDLE* pass, void* user);
 
+// How many of the binding's passes the list's masks let draw (0 for a null
+// binding or list).
+int32_t KZEffectBinding_CountPasses(const KZEFFECT_BINDING* binding, const KZDISPLAYLIST_COMMON* list);
+// Records the effect command of the index-th of those passes; false when
+// there is no such pass.
+bool KZEffectBinding_ApplyPass(KZEFFECT_BINDING* binding, KZDISPLAYLIST_COMMON* list, int32_t index);
+
 // The number of passes recorded.
 int32_t KZEffectBinding_DrawPasses(KZEFFECT_BINDING* binding, KZEFFECT_DRAW_CALLBACK callback, void* user);
 int32_t KZEffectBinding_RunPasses(KZEFFECT_BINDING* binding, KZEFFECT_DRAW_CALLBACK callback, void* user);

@@ -144,22 +144,3 @@ void KZBuiltinEffect_ApplyCall(void* effect)
 {
     KZBuiltinEffect_Apply(uint32_t(reinterpret_cast<uintptr_t>(effect)));
 }
-
-namespace {
-
-int32_t OnePass(void*, KZDISPLAYLIST_COMMON*) { return 1; }
-void ApplyThroughList(void* effect, KZDISPLAYLIST_COMMON* list, int32_t) {
-    if (list) list->AddCall(&KZBuiltinEffect_ApplyCall, effect, 0);
-}
-
-const DRAWPRIM_EFFECT kPrimitiveEffects[KZBUILTIN_EFFECT_COUNT] = {
-    {reinterpret_cast<void*>(uintptr_t{KZBUILTIN_EFFECT_VERTEX_COLOUR}), &OnePass, &ApplyThroughList},
-    {reinterpret_cast<void*>(uintptr_t{KZBUILTIN_EFFECT_TEXTURED}), &OnePass, &ApplyThroughList},
-};
-
-}  // namespace
-
-const DRAWPRIM_EFFECT* KZBuiltinEffect_GetPrimitiveEffect(uint32_t effect)
-{
-    return effect < KZBUILTIN_EFFECT_COUNT ? &kPrimitiveEffects[effect] : nullptr;
-}

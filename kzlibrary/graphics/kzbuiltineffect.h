@@ -1,8 +1,8 @@
-// Built-in effects: the few passes the engine draws with on its own (immediate
-// primitives, with or without a texture), written by hand in GLSL 4.50 for the OpenGL
-// device. Every device receives the same code blocks; the recording device
-// keeps them without looking inside. The device objects are made on first use,
-// on the render thread, and kept until the device changes.
+// Hand-made effects for tests and benchmarks of the executor: a vertex-colour
+// and a textured pass in GLSL 4.50, applied by a Call command in a list
+// (the engine itself draws through effect bindings). Every device receives
+// the same code blocks; the recording device keeps them without looking
+// inside. The device objects are made on first use, on the render thread.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,6 @@
 namespace plat::rhi {
 struct InputElementDesc;
 }
-struct DRAWPRIM_EFFECT;
 
 enum KZBUILTIN_EFFECT : uint32_t
 {
@@ -33,7 +32,3 @@ const char* KZBuiltinEffect_GetShaderCode(uint32_t effect, uint32_t stage, uint3
 bool KZBuiltinEffect_Apply(uint32_t effect);
 // The same as the function of a Call command; the argument is the effect number.
 void KZBuiltinEffect_ApplyCall(void* effect);
-
-// The effect as an immediate-primitive effect: one pass, applied by a Call
-// command in the list before the draw; null for an unknown effect.
-const DRAWPRIM_EFFECT* KZBuiltinEffect_GetPrimitiveEffect(uint32_t effect);

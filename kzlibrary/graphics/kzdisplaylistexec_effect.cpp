@@ -218,6 +218,9 @@ void BindParameter(const KZEFFECT_BINDING_ENTRY& entry, const unsigned char* blo
                                              texture && (texture->GetBindFlags() & kShaderWritableBinds), texture);
             break;
         case kConstants:
+            // The effect's own constants were bound with the pass: a listed
+            // buffer at their register names them, not a slot of the block.
+            if (reg == KZEFFECTSHADER_CONSTANT_SLOT) break;
             KZDeviceState_WantConstantBuffer(stage, reg, texture ? uint32_t(texture->device_object) : 0);
             break;
         default: KZDeviceState_SetUnorderedView(stage, reg, UnorderedView(slot, &record, texture), kKeepCounter); break;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/effect/kzeffectdraw.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzscreenqueries.h"
 #include "kzlibrary/thread/kzticks.h"
@@ -130,8 +131,7 @@ namespace {
 
 struct Batch {
     KZDISPLAYLIST_COMMON* list = nullptr;
-    DRAWPRIM_EFFECT effect{};
-    bool has_effect = false;
+    KZEFFECT_BINDING* effect = nullptr;
     const KZVERTEXDECLARATION* declaration = nullptr;
     uint64_t begin_ticks = 0;
     int32_t passes = 0;
@@ -143,18 +143,17 @@ struct Batch {
 Batch g_batch;
 
 int32_t CountPasses(KZDISPLAYLIST_COMMON* list) {
-    if (!g_batch.has_effect) return 1;
-    return g_batch.effect.count_passes ? std::max(0, g_batch.effect.count_passes(g_batch.effect.binding, list)) : 1;
+    return g_batch.effect ? KZEffectBinding_CountPasses(g_batch.effect, list) : 1;
 }
 
+// One effect command per pass, so each draw after it runs with that pass.
 void ApplyPass(int32_t pass) {
-    if (g_batch.has_effect && g_batch.effect.apply_pass) g_batch.effect.apply_pass(g_batch.effect.binding, g_batch.list, pass);
+    if (g_batch.effect) KZEffectBinding_ApplyPass(g_batch.effect, g_batch.list, pass);
 }
 
-void RecordEffect(KZDISPLAYLIST_COMMON* list, const DRAWPRIM_EFFECT* effect) {
+void RecordEffect(KZDISPLAYLIST_COMMON* list, KZEFFECT_BINDING* effect) {
     g_batch.list = list;
-    g_batch.has_effect = effect != nullptr;
-    g_batch.effect = effect ? *effect : DRAWPRIM_EFFECT{};
+    g_batch.effect = effect;
     g_batch.begin_ticks = KZSystem_GetTicks();
     g_batch.passes = CountPasses(list);
 }
@@ -200,7 +199,7 @@ uint8_t* DrawPrim_Start(int32_t kind, const KZVERTEXDECLARATION* declaration, KZ
     return g_batch.memory;
 }
 
-uint8_t* DrawPrim_Begin(int32_t kind, const KZVERTEXDECLARATION* declaration, const DRAWPRIM_EFFECT* effect,
+uint8_t* DrawPrim_Begin(int32_t kind, const KZVERTEXDECLARATION* declaration, KZEFFECT_BINDING* effect,
                         KZDISPLAYLIST_MATRIXBLOCK* constants) {
     KZDISPLAYLIST_COMMON* list = KZScreen_GetDisplayList();
     if (!list) return nullptr;
@@ -233,7 +232,7 @@ uint8_t* DrawPrim_Restart(uint32_t count, int32_t kind) {
     return DrawPrim_Start(kind, declaration, nullptr);
 }
 
-void DrawPrim_Draw(int32_t kind, const KZVERTEXDECLARATION* declaration, const DRAWPRIM_EFFECT* effect,
+void DrawPrim_Draw(int32_t kind, const KZVERTEXDECLARATION* declaration, KZEFFECT_BINDING* effect,
                    KZDISPLAYLIST_MATRIXBLOCK* constants, const void* vertices, uint32_t vertex_count,
                    uint32_t vertex_offset, const void* indices, uint32_t index_count, uint32_t index_offset,
                    uint32_t index_size) {
@@ -254,7 +253,7 @@ void DrawPrim_Draw(int32_t kind, const KZVERTEXDECLARATION* declaration, const D
     g_prim.bytes_drawn.fetch_add(uint64_t{vertex_count} * stride);
 }
 
-void DrawPrim_DrawIndexed16(int32_t kind, const KZVERTEXDECLARATION* declaration, const DRAWPRIM_EFFECT* effect,
+void DrawPrim_DrawIndexed16(int32_t kind, const KZVERTEXDECLARATION* declaration, KZEFFECT_BINDING* effect,
                             KZDISPLAYLIST_MATRIXBLOCK* constants, const void* vertices, uint32_t vertex_count,
                             uint32_t vertex_offset, const uint16_t* indices, uint32_t index_count,
                             uint32_t index_offset) {
@@ -262,7 +261,7 @@ void DrawPrim_DrawIndexed16(int32_t kind, const KZVERTEXDECLARATION* declaration
                   index_offset, 16);
 }
 
-uint8_t* DrawPrim_BeginTextured(int32_t kind, const DRAWPRIM_EFFECT* effect, const float* world) {
+uint8_t* DrawPrim_BeginTextured(int32_t kind, KZEFFECT_BINDING* effect, const float* world) {
     KZDISPLAYLIST_COMMON* list = KZScreen_GetDisplayList();
     if (!list) return nullptr;
     KZDISPLAYLIST_MATRIXBLOCK* constants = nullptr;

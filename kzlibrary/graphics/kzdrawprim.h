@@ -46,7 +46,14 @@ struct PRIM_MATERIAL {
     // and the "Texture" sampler's address and filter values (0 keeps the
     // effect's own). The texture itself is bound by the binding's owner.
     void Apply(KZEFFECT_BINDING* binding) const;
+    // The untextured effect that draws the vertex colours times "Diffuse",
+    // with the material applied; null when the program carries no such effect.
+    KZEFFECT_BINDING* GetVertexColourEffect() const;
 };
+
+// A material over the texture (or none) that draws in every pass with a white
+// diffuse, blending by source alpha, or replacing the target when opaque.
+PRIM_MATERIAL PrimMaterial_Make(KZTEXTURE* texture, bool opaque);
 
 // Once: builds the two declarations and hangs the counter reset on the frame start.
 void DrawPrim_Init();
@@ -62,20 +69,13 @@ uint64_t DrawPrim_GetBytesDrawn();
 // first entry with the hash, or null (also for a null list).
 const void* AttributeList_Find(const void* list, string_crc name_hash);
 
-// What a batch needs of an effect binding: how many of its passes draw in the
-// list (0: none), and applying one of them. A null effect draws once with the
-// list's current state.
-struct DRAWPRIM_EFFECT {
-    void* binding;
-    int32_t (*count_passes)(void* binding, KZDISPLAYLIST_COMMON* list);
-    void (*apply_pass)(void* binding, KZDISPLAYLIST_COMMON* list, int32_t pass);
-};
-
-// Immediate batches, one open at a time, in the current display list. Begin
-// answers the vertex memory to fill (null without a list); with every pass
-// masked out the kind becomes 0 and nothing is drawn, though memory is still
-// handed out. Constants default to one identity 3x4 matrix.
-uint8_t* DrawPrim_Begin(int32_t kind, const KZVERTEXDECLARATION* declaration, const DRAWPRIM_EFFECT* effect,
+// Immediate batches, one open at a time, in the current display list. A batch
+// draws once per pass of the effect binding that the list's masks let draw
+// (a null binding draws once with the list's current state). Begin answers
+// the vertex memory to fill (null without a list); with every pass masked out
+// the kind becomes 0 and nothing is drawn, though memory is still handed out.
+// Constants default to one identity 3x4 matrix.
+uint8_t* DrawPrim_Begin(int32_t kind, const KZVERTEXDECLARATION* declaration, KZEFFECT_BINDING* effect,
                         KZDISPLAYLIST_MATRIXBLOCK* constants);
 // The second half of DrawPrim_Begin, with the effect already recorded.
 uint8_t* DrawPrim_Start(int32_t kind, const KZVERTEXDECLARATION* declaration, KZDISPLAYLIST_MATRIXBLOCK* constants);
@@ -87,13 +87,13 @@ uint8_t* DrawPrim_Restart(uint32_t count, int32_t kind);
 uint64_t DrawPrim_End(uint32_t count);
 // Draws prepared vertices (and 16- or 32-bit indices; other sizes draw
 // nothing) through every drawing pass at once.
-void DrawPrim_Draw(int32_t kind, const KZVERTEXDECLARATION* declaration, const DRAWPRIM_EFFECT* effect,
+void DrawPrim_Draw(int32_t kind, const KZVERTEXDECLARATION* declaration, KZEFFECT_BINDING* effect,
                    KZDISPLAYLIST_MATRIXBLOCK* constants, const void* vertices, uint32_t vertex_count,
                    uint32_t vertex_offset, const void* indices, uint32_t index_count, uint32_t index_offset,
                    uint32_t index_size);
-void DrawPrim_DrawIndexed16(int32_t kind, const KZVERTEXDECLARATION* declaration, const DRAWPRIM_EFFECT* effect,
+void DrawPrim_DrawIndexed16(int32_t kind, const KZVERTEXDECLARATION* declaration, KZEFFECT_BINDING* effect,
                             KZDISPLAYLIST_MATRIXBLOCK* constants, const void* vertices, uint32_t vertex_count,
                             uint32_t vertex_offset, const uint16_t* indices, uint32_t index_count,
                             uint32_t index_offset);
 // A batch of the coloured-textured declaration under a world matrix (row-major 4x4).
-uint8_t* DrawPrim_BeginTextured(int32_t kind, const DRAWPRIM_EFFECT* effect, const float* world);
+uint8_t* DrawPrim_BeginTextured(int32_t kind, KZEFFECT_BINDING* effect, const float* world);

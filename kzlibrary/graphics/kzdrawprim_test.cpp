@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/graphics/kzformattable.h"
@@ -137,88 +139,152 @@ TEST(AttributeList, FindsTheFirstEntryOfAName) {
 
 // ---------------------------------------------------------------- immediate batches
 
+#include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffectbinding_testing.h"
+#include "kzlibrary/effect/kzeffectdraw.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzdisplaylist_commands.h"
 #include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
 
 namespace {
 
-struct PassLog {
-    int32_t passes = 1;
-    std::vector<int32_t> applied;
-};
+constexpr const char* kThreePasses = R"("fx": {
+    "Parameter": {"Diffuse": {"Offset": 0}},
+    "Technique": {"Draw": {"Pass": {"P0": {}, "P1": {}, "P2": {}}}}})";
 
-int32_t CountLoggedPasses(void* binding, KZDISPLAYLIST_COMMON*) { return static_cast<PassLog*>(binding)->passes; }
-void ApplyLoggedPass(void* binding, KZDISPLAYLIST_COMMON*, int32_t pass) {
-    static_cast<PassLog*>(binding)->applied.push_back(pass);
-}
+// What a batch recorded: each effect command as the number of its pass, each
+// draw as -1.
+using Trace = std::vector<int32_t>;
+constexpr int32_t kDrawn = -1;
 
-class ImmediateBatch : public ::testing::Test {
+class ImmediateBatch : public kzeffect_testing::EffectBindingFixture {
 protected:
     void SetUp() override {
+        ASSERT_EQ(Create(kThreePasses), 1);
         DrawPrim_Init();
         list_ = KZDisplayListPool_Acquire(1, 0.0f);
         ASSERT_NE(list_, nullptr);
-        effect_ = {&log_, &CountLoggedPasses, &ApplyLoggedPass};
+        binding_ = Bind();
+        // Pass p answers to list pass bit p, so the list picks the passes.
+        for (int32_t p = 0; p < effect_.pass_count; ++p)
+            reinterpret_cast<KZEFFECT_PASS_DATA*>(binding_->data + effect_.passes[p].state_offset)->pass_mask = 1 << p;
+        KZEffectBinding_RebuildActivePasses(binding_);
+        list_->pass_bits = 0b001;
     }
     void TearDown() override {
         DrawPrim_End(0);
         if (list_) KZDisplayListPool_Submit(list_, 0);
     }
-    // Draw-like commands written since the mark.
+    Trace TraceSince(const uint8_t* mark) {
+        Trace trace;
+        for (const kztest::RecordedCommand& c : kztest::CommandsSince(list_, mark)) {
+            if (c.opcode == KZDL_OP_DRAW || c.opcode == KZDL_OP_DRAW_INDEXED) trace.push_back(kDrawn);
+            if (c.opcode != KZDL_OP_EFFECT_PASS) continue;
+            EXPECT_EQ(KZDisplayList_GetPointer<KZEFFECT_BINDING>(c.bytes, 8), binding_);
+            trace.push_back(static_cast<int32_t>(KZDisplayList_GetPointer<const KZEFFECT_PASS>(c.bytes, 16) -
+                                                 effect_.passes));
+        }
+        return trace;
+    }
     size_t DrawsSince(const uint8_t* mark) {
-        size_t draws = 0;
-        for (const kztest::RecordedCommand& c : kztest::ReadCommands(list_))
-            if (c.bytes >= mark && (c.opcode == KZDL_OP_DRAW || c.opcode == KZDL_OP_DRAW_INDEXED)) ++draws;
-        return draws;
+        const Trace trace = TraceSince(mark);
+        return static_cast<size_t>(std::count(trace.begin(), trace.end(), kDrawn));
     }
     void Fill(uint8_t* memory, uint32_t count) {
         ASSERT_NE(memory, nullptr);
         std::memset(memory, 0, count * 24u);
     }
+    uint8_t* Begin(KZEFFECT_BINDING* binding) {
+        return DrawPrim_Begin(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), binding, nullptr);
+    }
 
-    kztest::ScopedPool pool_;
+    static constexpr int32_t kTriangleList = 4;
+    kztest::ScopedPool pool_{1, 1, 256 * 1024};
     KZDISPLAYLIST* list_ = nullptr;
-    PassLog log_;
-    DRAWPRIM_EFFECT effect_{};
+    KZEFFECT_BINDING* binding_ = nullptr;
 };
 
-constexpr int32_t kTriangleList = 4;
-
-TEST_F(ImmediateBatch, OnePassWritesVerticesStraightIntoTheList) {
+TEST_F(ImmediateBatch, OnePassIsRecordedBeforeTheVerticesThatGoStraightIntoTheList) {
     const uint8_t* mark = list_->cursor;
     const uint64_t bytes = DrawPrim_GetBytesDrawn();
-    uint8_t* memory = DrawPrim_Begin(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), &effect_, nullptr);
-    EXPECT_EQ(log_.applied, (std::vector<int32_t>{0})) << "the one pass is applied before the vertices";
+    uint8_t* memory = Begin(binding_);
+    EXPECT_EQ(TraceSince(mark), (Trace{0})) << "the one pass is recorded before the vertices";
     EXPECT_GT(memory, list_->buffer_start);
     EXPECT_LT(memory, list_->top);
     Fill(memory, 3);
-    DrawPrim_End(3);
-    EXPECT_EQ(DrawsSince(mark), 1u);
+    EXPECT_GE(DrawPrim_End(3), 0u);
+    EXPECT_EQ(TraceSince(mark), (Trace{0, kDrawn}));
     EXPECT_EQ(DrawPrim_GetBytesDrawn(), bytes + 72);
 }
 
-TEST_F(ImmediateBatch, EveryPassDrawsTheSameVertices) {
-    log_.passes = 3;
-    const uint8_t* mark = list_->cursor;
-    Fill(DrawPrim_Begin(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), &effect_, nullptr), 3);
-    EXPECT_TRUE(log_.applied.empty()) << "passes are applied when the batch ends";
-    DrawPrim_End(3);
-    EXPECT_EQ(log_.applied, (std::vector<int32_t>{0, 1, 2}));
-    EXPECT_EQ(DrawsSince(mark), 3u);
+TEST_F(ImmediateBatch, EverySelectedPassRecordsItsEffectAndDrawsTheSameVertices) {
+    struct Case {
+        int32_t pass_bits;
+        Trace expected;
+    };
+    const Case cases[] = {
+        {0b111, {0, kDrawn, 1, kDrawn, 2, kDrawn}},
+        {0b101, {0, kDrawn, 2, kDrawn}},
+        {0b110, {1, kDrawn, 2, kDrawn}},
+    };
+    for (const Case& c : cases) {
+        list_->pass_bits = c.pass_bits;
+        const uint8_t* mark = list_->cursor;
+        uint8_t* memory = Begin(binding_);
+        Fill(memory, 3);
+        EXPECT_TRUE(TraceSince(mark).empty()) << "passes run when the batch ends; bits " << c.pass_bits;
+        DrawPrim_End(3);
+        EXPECT_EQ(TraceSince(mark), c.expected) << "bits " << c.pass_bits;
+    }
 }
 
-TEST_F(ImmediateBatch, MaskedOutPassesHandOutMemoryAndDrawNothing) {
-    log_.passes = 0;
+TEST_F(ImmediateBatch, AMultiPassBatchWithoutVerticesDrawsNothing) {
+    list_->pass_bits = 0b011;
     const uint8_t* mark = list_->cursor;
-    uint8_t* memory = DrawPrim_Begin(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), &effect_, nullptr);
-    Fill(memory, 3);
-    DrawPrim_End(3);
-    EXPECT_EQ(DrawsSince(mark), 0u);
-    EXPECT_TRUE(log_.applied.empty());
+    ASSERT_NE(Begin(binding_), nullptr);
+    DrawPrim_End(0);
+    EXPECT_TRUE(TraceSince(mark).empty());
+}
+
+TEST_F(ImmediateBatch, MaskedOutEffectsHandOutMemoryAndDrawNothing) {
+    struct Case {
+        const char* name;
+        int32_t list_technique_mask, binding_technique_mask, list_pass_bits, list_technique_bits;
+    };
+    const Case cases[] = {
+        {"the list's and the binding's technique masks share no bit", 0b01, 0b10, -1, -1},
+        {"no pass answers the list's pass bits", -1, -1, 0b1000, -1},
+        {"no technique answers the list's technique bits", -1, -1, -1, 0},
+        {"a material that draws in no pass", -1, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        list_->technique_mask = c.list_technique_mask;
+        binding_->technique_mask = c.binding_technique_mask;
+        list_->pass_bits = c.list_pass_bits;
+        list_->technique_bits = c.list_technique_bits;
+        const uint8_t* mark = list_->cursor;
+        uint8_t* memory = Begin(binding_);
+        ASSERT_NE(memory, nullptr) << c.name;
+        EXPECT_GT(memory, list_->buffer_start) << c.name;
+        Fill(memory, 3);
+        DrawPrim_End(3);
+        EXPECT_TRUE(TraceSince(mark).empty()) << c.name;
+    }
+}
+
+TEST_F(ImmediateBatch, PassCountFollowsTheListsMasks) {
+    EXPECT_EQ(KZEffectBinding_CountPasses(binding_, list_), 1);
+    list_->pass_bits = -1;
+    EXPECT_EQ(KZEffectBinding_CountPasses(binding_, list_), 3);
+    EXPECT_EQ(KZEffectBinding_CountPasses(nullptr, list_), 0);
+    EXPECT_EQ(KZEffectBinding_CountPasses(binding_, nullptr), 0);
+    EXPECT_FALSE(KZEffectBinding_ApplyPass(binding_, list_, 3)) << "only three passes";
+    EXPECT_FALSE(KZEffectBinding_ApplyPass(binding_, list_, -1));
 }
 
 TEST_F(ImmediateBatch, RestartWithoutVerticesKeepsTheBatchAndEndWithoutOneAnswersZero) {
-    uint8_t* memory = DrawPrim_Begin(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), nullptr, nullptr);
+    uint8_t* memory = Begin(nullptr);
     EXPECT_EQ(DrawPrim_Restart(0, kTriangleList), memory);
     Fill(memory, 3);
     const uint8_t* mark = list_->cursor;
@@ -230,16 +296,25 @@ TEST_F(ImmediateBatch, RestartWithoutVerticesKeepsTheBatchAndEndWithoutOneAnswer
     EXPECT_EQ(DrawPrim_End(3), 0u);
 }
 
+TEST_F(ImmediateBatch, RestartKeepsTheEffectOfTheBatch) {
+    list_->pass_bits = 0b101;
+    const uint8_t* mark = list_->cursor;
+    Fill(Begin(binding_), 3);
+    Fill(DrawPrim_Restart(3, kTriangleList), 3);
+    DrawPrim_End(3);
+    EXPECT_EQ(TraceSince(mark), (Trace{0, kDrawn, 2, kDrawn, 0, kDrawn, 2, kDrawn}));
+}
+
 TEST_F(ImmediateBatch, PreparedIndexedDrawsRunThroughEveryPass) {
-    log_.passes = 2;
+    list_->pass_bits = 0b011;
     uint8_t vertices[4 * 24] = {};
     const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
     const uint8_t* mark = list_->cursor;
-    DrawPrim_DrawIndexed16(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), &effect_, nullptr, vertices, 4, 0,
+    DrawPrim_DrawIndexed16(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), binding_, nullptr, vertices, 4, 0,
                            indices, 6, 0);
-    EXPECT_EQ(DrawsSince(mark), 2u);
+    EXPECT_EQ(TraceSince(mark), (Trace{0, kDrawn, 1, kDrawn}));
     const uint8_t* after = list_->cursor;
-    DrawPrim_Draw(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), &effect_, nullptr, vertices, 4, 0, indices,
+    DrawPrim_Draw(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), binding_, nullptr, vertices, 4, 0, indices,
                   6, 0, 12);
     EXPECT_EQ(DrawsSince(after), 0u) << "12-bit indices draw nothing";
 }

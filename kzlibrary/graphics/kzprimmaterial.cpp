@@ -23,6 +23,17 @@ constexpr uint32_t kDestBlend = 32;
 constexpr uint32_t kSrcBlend = 56;
 constexpr uint32_t kSamplerStates[5] = {0, 1, 4, 5, 6};  // address U, V; mag, min, mip filter
 
+// Blend factors and operation as the effect states number them. An opaque
+// material blends one times the source plus zero times the target, which
+// replaces the target whether or not the device's blending is on.
+constexpr uint32_t kBlendOne = 2;
+constexpr uint32_t kBlendZero = 1;
+constexpr uint32_t kBlendSourceAlpha = 5;
+constexpr uint32_t kBlendInverseSourceAlpha = 6;
+constexpr uint32_t kBlendOpAdd = 1;
+// Numbered as the built-in primitive effects are created.
+constexpr int32_t kVertexColourEffect = 9;
+
 constexpr float kIdentityRows[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 constexpr float kOnes[4] = {1, 1, 1, 1};
 
@@ -64,4 +75,21 @@ KZEFFECT_BINDING* PRIM_MATERIAL::GetEffectWithColorMatrix(const float* matrix_ro
     SetVector(binding, kColorMultiplier, kOnes);
     if (offset) SetVector(binding, kColorOffset, offset);
     return binding;
+}
+
+KZEFFECT_BINDING* PRIM_MATERIAL::GetVertexColourEffect() const {
+    KZEFFECT_BINDING* binding = KZBuiltinEffects_GetPrimBinding(kVertexColourEffect);
+    Apply(binding);
+    return binding;
+}
+
+PRIM_MATERIAL PrimMaterial_Make(KZTEXTURE* texture, bool opaque) {
+    PRIM_MATERIAL material{};
+    material.texture = texture;
+    material.flags = PRIM_MATERIAL_ALL_PASSES;
+    for (float& channel : material.diffuse) channel = 1.0f;
+    material.source_blend = opaque ? kBlendOne : kBlendSourceAlpha;
+    material.destination_blend = opaque ? kBlendZero : kBlendInverseSourceAlpha;
+    material.blend_operation = kBlendOpAdd;
+    return material;
 }

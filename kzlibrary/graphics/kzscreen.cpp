@@ -7,7 +7,6 @@
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffecthandle.h"
-#include "kzlibrary/graphics/kzbuiltineffect.h"
 #include "kzlibrary/graphics/kzbuiltineffects.h"
 #include "kzlibrary/graphics/kzdevicestate.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
@@ -309,12 +308,10 @@ void DrawScaledCopy(KZDISPLAYLIST* list, KZTEXTURE* source, const KZSCREEN_VIEWP
     list->SetViewport(rectangle);
     source->SetAddressMode(0, 3);
     source->SetAddressMode(1, 3);
-    list->BindSampler(source, 0, 1u << rhi::kStagePixel);
-    list->BindTexture(source, 0, 1u << rhi::kStagePixel, nullptr);
+    const PRIM_MATERIAL material = PrimMaterial_Make(source, true);
     constexpr int32_t kTriangleList = 4;
-    DrawPrim_Draw(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(),
-                  KZBuiltinEffect_GetPrimitiveEffect(KZBUILTIN_EFFECT_TEXTURED), nullptr, triangle, 3, 0, nullptr, 0,
-                  0, 0);
+    DrawPrim_Draw(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), material.GetEffect(0), nullptr, triangle,
+                  3, 0, nullptr, 0, 0, 0);
     list->SetViewport(nullptr);
 }
 

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "kzlibrary/graphics/kzbuiltineffect.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzdrawprim.h"
 #include "kzlibrary/graphics/kzscreenevents.h"
@@ -72,9 +71,9 @@ void KZScreen_DrawRectangles(const KZSCREEN_RECTANGLE* rectangles, uint32_t coun
     PixelsToClip(view_width, view_height, matrix);
     KZDISPLAYLIST_MATRIXBLOCK* constants = list->UploadMatrices3x4(matrix, 1);
     if (!constants) return;
-    DrawPrim_Draw(kQuadList, declaration,
-                  KZBuiltinEffect_GetPrimitiveEffect(KZBUILTIN_EFFECT_VERTEX_COLOUR), constants, vertices.data(),
-                  count * 4, 0, nullptr, 0, 0, 0);
+    const PRIM_MATERIAL material = PrimMaterial_Make(nullptr, false);
+    DrawPrim_Draw(kQuadList, declaration, material.GetVertexColourEffect(), constants, vertices.data(), count * 4, 0,
+                  nullptr, 0, 0, 0);
 }
 
 // ---------------------------------------------------------------- timing bars

@@ -291,6 +291,21 @@ TEST_F(EffectBinding, UnbindingAdvancesTheTexturesLastUseToTheBindingsFrame) {
     EXPECT_EQ(texture.fence.load(), INT32_MIN + 1);
 }
 
+// A texture ended while a binding still holds it must outlive the frames
+// that drew the binding: its last use moves up to the binding's frame first
+// (a frame never issued is not waited for).
+TEST_F(EffectBinding, EndingABoundTextureFirstTakesTheBindingsFrameAsItsLastUse) {
+    KZEFFECT_BINDING* binding = Bind();
+    KZTEXTURE texture;
+    texture.fence = 5;
+    ASSERT_EQ(KZEffectBinding_SetTextureByName(binding, H("Normal"), &texture), 1);
+    binding->frame_stamp = 9;
+    KZEffectBindingNode_DropTexture(texture.effect_slots, &texture);  // what ending the texture does
+    EXPECT_EQ(texture.fence.load(), 9);
+    EXPECT_EQ(texture.effect_slots, nullptr);
+
+}
+
 TEST_F(EffectBinding, SamplerStatesAreSetOnlyWhereDeclared) {
     KZEFFECT_BINDING* binding = Bind();
     KZEFFECT_HANDLE diffuse = KZEffectBinding_GetSamplerHandle(binding, H("Diffuse"));

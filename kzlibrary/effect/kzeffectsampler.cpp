@@ -164,6 +164,9 @@ void KZEffect_TakeDefaultsOfWaitingSlots() { TakeDefaultsOfWaitingSlots(); }
 
 void KZEffectBindingNode_DropTexture(KZEFFECT_SAMPLER_SLOT* slot, KZTEXTURE*) {
     if (!slot) return;
+    // The texture may still be read by a frame that drew the binding: its
+    // owner's waits for that frame before it lets the texture go.
+    if (slot->sampler) AdvanceLastUse(slot->texture, OwnerOfSlot(slot));
     Unlink(slot);
     slot->texture = nullptr;
     if (slot->sampler)

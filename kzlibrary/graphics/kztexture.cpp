@@ -127,8 +127,12 @@ void KZTEXTURE::DropEffectSlots()
 {
     // Slots are bound and unbound on the game thread, which also ends textures.
     if (!effect_slots) return;
-    KZSCOPEDLOCK lock(&TextureLocks().bindings);
-    while (effect_slots) KZEffectBindingNode_DropTexture(effect_slots, this);
+    {
+        KZSCOPEDLOCK lock(&TextureLocks().bindings);
+        while (effect_slots) KZEffectBindingNode_DropTexture(effect_slots, this);
+    }
+    // Dropping moved the last use up to the frames that drew those bindings.
+    WaitForFence(GetLastUseFence());
 }
 
 KZCRITICALSECTION* KZTexture_GetBindingLock()
@@ -894,6 +898,7 @@ void KZTEXTURE::ReleaseDeviceObjects()
 
 void KZTEXTURE::Destroy()
 {
+    DropEffectSlots();
     WaitForFence(GetLastUseFence());
     {
         KZSCOPEDLOCK lock(&TextureLocks().bindings);

@@ -21,12 +21,14 @@
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/graphics/kzwindow.h"
 #include "kzlibrary/kzonline/kzjson.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzsceneresourcehandler.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
 #include "kzlibrary/text/kzlocalize.h"
+#include "kzlibrary/zip/kzembeddedpackage.h"
 
 namespace {
 
@@ -165,6 +167,22 @@ TEST(StartupImage, TheCarriedPictureIsReadOnceAndDecodes) {
     EXPECT_TRUE(image->DecodeRgba8(rgba.data(), uint64_t{image->GetWidth()} * 4));
     // The picture is not blank.
     EXPECT_NE(std::count(rgba.begin(), rgba.end(), uint8_t{0}), static_cast<std::ptrdiff_t>(rgba.size()));
+}
+
+TEST(WindowIcon, TheCarriedIconIsHandedToTheScreen) {
+    KZScreen_ResetWindowIcon();
+    EXPECT_TRUE(Main_LoadWindowIcon());
+    KZScreen_ResetWindowIcon();
+}
+
+TEST(WindowIcon, AnUnreadableIconIsRefused) {
+    const KZEMBEDDED_PACKAGE* carried = KZEmbeddedPackage_Find(MAIN_WINDOW_ICON_PACKAGE);
+    ASSERT_NE(carried, nullptr);
+    const std::string garbage = "not a picture";
+    EXPECT_FALSE(Main_SetWindowIconFromPng(nullptr, 10));
+    EXPECT_FALSE(Main_SetWindowIconFromPng(garbage.data(), garbage.size()));
+    // Cut inside the pixel data: the header reads, the picture does not.
+    EXPECT_FALSE(Main_SetWindowIconFromPng(carried->data, carried->size / 2));
 }
 
 }  // namespace

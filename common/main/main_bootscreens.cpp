@@ -20,6 +20,7 @@
 #include "kzlibrary/graphics/kzscreenframe.h"
 #include "kzlibrary/graphics/kzscreenqueries.h"
 #include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/graphics/kzwindow.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/input/kzcontroller.h"
 #include "kzlibrary/kzonline/kzusers.h"
@@ -208,6 +209,24 @@ KZPNG_IMAGE* ReadStartupImage() {
 }
 
 }  // namespace
+
+bool Main_SetWindowIconFromPng(const void* png, std::size_t size) {
+    if (!png || size == 0) return false;
+    KZPNG_IMAGE image;
+    KZMEMORYSTREAM stream;
+    stream.Attach(const_cast<void*>(png), size, 0, false, true, 1, false);
+    if (!image.Read(&stream, false) || !image.GetHeader()) return false;
+    const uint32_t width = image.GetWidth(), height = image.GetHeight();
+    if (width == 0 || height == 0 || width > KZSCREEN_LARGEST_ICON || height > KZSCREEN_LARGEST_ICON) return false;
+    std::vector<uint8_t> rgba(size_t{width} * height * 4);
+    if (!image.scanlines || !image.DecodeRgba8(rgba.data(), uint64_t{width} * 4)) return false;
+    return KZScreen_SetWindowIcon(rgba.data(), int32_t(width), int32_t(height));
+}
+
+bool Main_LoadWindowIcon() {
+    const KZEMBEDDED_PACKAGE* embedded = KZEmbeddedPackage_Find(MAIN_WINDOW_ICON_PACKAGE);
+    return embedded && Main_SetWindowIconFromPng(embedded->data, embedded->size);
+}
 
 KZPNG_IMAGE* Main_GetStartupImage() {
     static KZPNG_IMAGE* const image = ReadStartupImage();

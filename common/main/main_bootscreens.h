@@ -101,6 +101,13 @@ int Main_RunSplashThread(const void* image, std::size_t size);
 // The packages the program carries for its start.
 constexpr char MAIN_STARTUP_IMAGE_PACKAGE[] = "Main_StartupImage";
 constexpr char MAIN_PRIM_MATERIAL_PACKAGE[] = "Main_PrimMaterial";
+constexpr char MAIN_WINDOW_ICON_PACKAGE[] = "Main_WindowIcon";
+
+// Decodes a PNG and hands it to the screen as the window icon; false, and the
+// window keeps its default icon, when the picture cannot be read.
+bool Main_SetWindowIconFromPng(const void* png, std::size_t size);
+// The icon the program carries becomes the window icon.
+bool Main_LoadWindowIcon();
 
 // The start-up image the program carries, its header read once and its
 // decoder kept; null when the picture cannot be read.

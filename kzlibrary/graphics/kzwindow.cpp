@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "kzlibrary/boot/kzboot.h"
@@ -188,6 +189,47 @@ const char* KZScreen_GetWindowTitle() {
     return g_has_title ? g_title : KZScreen_GetProgramName();
 }
 
+namespace {
+// Kept under the title's lock: set by the main thread, given to the window by
+// the render thread.
+std::vector<uint8_t> g_icon;
+int32_t g_icon_width = 0;
+int32_t g_icon_height = 0;
+bool g_icon_shown = false;
+
+void ApplyIcon() {
+    if (!g_window || !g_window->IsOpen() || !plat::window::IsVideoThread()) return;
+    std::lock_guard<std::mutex> lock(g_title_lock);
+    if (g_icon.empty()) return;
+    g_icon_shown = g_window->SetIcon(g_icon.data(), g_icon_width, g_icon_height);
+}
+}  // namespace
+
+bool KZScreen_SetWindowIcon(const uint8_t* rgba, int32_t width, int32_t height) {
+    if (!rgba || width <= 0 || height <= 0 || width > KZSCREEN_LARGEST_ICON || height > KZSCREEN_LARGEST_ICON)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(g_title_lock);
+        g_icon.assign(rgba, rgba + static_cast<size_t>(width) * height * 4);
+        g_icon_width = width;
+        g_icon_height = height;
+    }
+    ApplyIcon();
+    return true;
+}
+
+bool KZScreen_IsWindowIconShown() {
+    std::lock_guard<std::mutex> lock(g_title_lock);
+    return g_icon_shown && g_window != nullptr;
+}
+
+void KZScreen_ResetWindowIcon() {
+    std::lock_guard<std::mutex> lock(g_title_lock);
+    g_icon.clear();
+    g_icon_width = g_icon_height = 0;
+    g_icon_shown = false;
+}
+
 void KZScreen_FormatRequirementText(char out[257], const char* message, bool opengl_text) {
     std::snprintf(out, 257, opengl_text ? kOpenGLRequirement : kDirect3DRequirement, message ? message : "");
 }
@@ -244,6 +286,7 @@ void KZScreen_CreateWindow(int32_t width, int32_t height, int32_t x, int32_t y, 
     std::string error;
     if (!window->Create(desc, &error)) KZScreen_FatalError("CreateWindowEx() failed\nwith error code 0x%lx", 0ul);
     g_window = std::move(window);
+    ApplyIcon();
     KZScreen_GetDisplay()->has_window = 1;
     // From now on the pump feeds the input devices the main thread reads.
     plat::window::SetInputSink(&ForwardToInput, nullptr);
@@ -254,6 +297,10 @@ void KZScreen_CreateWindow(int32_t width, int32_t height, int32_t x, int32_t y, 
 void KZScreen_DestroyWindow() {
     plat::window::SetInputSink(nullptr, nullptr);
     g_window.reset();
+    {
+        std::lock_guard<std::mutex> lock(g_title_lock);
+        g_icon_shown = false;
+    }
     KZScreen_GetDisplay()->has_window = 0;
 }
 

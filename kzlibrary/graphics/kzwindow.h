@@ -56,6 +56,18 @@ void KZScreen_SetWindowTitle(const char* title);
 // The caption the window gets: the title set, else the program name.
 const char* KZScreen_GetWindowTitle();
 
+// The window's icon: a straight RGBA picture (width * height * 4 bytes, rows
+// top-down), copied. Set before the window exists it is given to the window
+// when it is made; later it changes the icon at once on the render thread.
+// A missing, empty or oversized picture is refused (false) and leaves the icon
+// as it was, so the window keeps the system's default icon.
+bool KZScreen_SetWindowIcon(const uint8_t* rgba, int32_t width, int32_t height);
+// True once the window shows the icon that was set (false: the default icon).
+bool KZScreen_IsWindowIconShown();
+// Forgets the icon (tests).
+void KZScreen_ResetWindowIcon();
+constexpr int32_t KZSCREEN_LARGEST_ICON = 1024;
+
 // The requirement text around a failure message, chosen by the renderer
 // settings (OpenGL allowed and Direct3D 11 not used: the OpenGL text), at most
 // 256 characters.

@@ -115,6 +115,7 @@ protected:
     }
     void TearDown() override {
         KZScreen_DestroyWindow();
+        KZScreen_ResetWindowIcon();
         KZScreen_SetWindowServices(nullptr);
         KZScreen_ResetWindowState();
         KZScreen_ResetDisplay();
@@ -142,6 +143,35 @@ TEST_F(WindowTest, CreationRaisesTheSizeAndTellsTheListeners) {
     const KZSCREEN_WINDOW_STATE* s = KZScreen_GetWindowState();
     EXPECT_EQ(s->style, 0x06ca0000u);
     EXPECT_EQ(s->client_size, (480u << 16) | 640u);
+}
+
+TEST_F(WindowTest, AnIconSetBeforeTheWindowIsGivenToItWhenMade) {
+    const std::vector<uint8_t> icon(64 * 64 * 4, 0x80);
+    EXPECT_TRUE(KZScreen_SetWindowIcon(icon.data(), 64, 64));
+    EXPECT_FALSE(KZScreen_IsWindowIconShown());
+    Create(KZSCREEN_WINDOWMODE_WINDOWED);
+    EXPECT_TRUE(KZScreen_IsWindowIconShown());
+}
+
+TEST_F(WindowTest, AnIconSetLaterChangesTheOpenWindow) {
+    Create(KZSCREEN_WINDOWMODE_WINDOWED);
+    EXPECT_FALSE(KZScreen_IsWindowIconShown());
+    const std::vector<uint8_t> icon(32 * 16 * 4, 0x40);
+    EXPECT_TRUE(KZScreen_SetWindowIcon(icon.data(), 32, 16));
+    EXPECT_TRUE(KZScreen_IsWindowIconShown());
+}
+
+TEST_F(WindowTest, AnUnusableIconLeavesTheDefault) {
+    const std::vector<uint8_t> icon(size_t{KZSCREEN_LARGEST_ICON + 1} * 4, 0xFF);
+    struct CASE {
+        const uint8_t* rgba;
+        int32_t width, height;
+    };
+    for (const CASE& c : {CASE{nullptr, 16, 16}, CASE{icon.data(), 0, 16}, CASE{icon.data(), 16, -1},
+                          CASE{icon.data(), KZSCREEN_LARGEST_ICON + 1, 1}, CASE{icon.data(), 1, KZSCREEN_LARGEST_ICON + 1}})
+        EXPECT_FALSE(KZScreen_SetWindowIcon(c.rgba, c.width, c.height)) << c.width << " x " << c.height;
+    Create(KZSCREEN_WINDOWMODE_WINDOWED);
+    EXPECT_FALSE(KZScreen_IsWindowIconShown());
 }
 
 TEST_F(WindowTest, FocusLossMinimisesOutsideWindowedModeAndFocusRestores) {

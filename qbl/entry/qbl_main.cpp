@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/main/main.h"
+#include "common/main/main_bootscreens.h"
 #include "kzlibrary/graphics/kzscreen.h"
 #include "kzlibrary/graphics/kzwindow.h"
 #include "platform/process/plat_process.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     ChooseScreen(options->screen);
+    Main_LoadWindowIcon();
     KZScreen_SetWindowTitle("QBL ZJ15");
     Main_InstallQuitSignals();
     Main_Entry();

@@ -15,6 +15,7 @@
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/graphics/kzdisplayadapters.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
+#include "kzlibrary/png/kzpng.h"
 #include "platform/input/plat_input.h"
 #include "platform/process/plat_process.h"
 #include "platform/sync/plat_debugtrap.h"
@@ -230,6 +231,45 @@ void KZScreen_ResetWindowIcon() {
     g_icon_shown = false;
 }
 
+namespace {
+std::atomic<KZSCREEN_STARTUP_IMAGE_SOURCE> g_startup_image_source{nullptr};
+// A start-up picture larger than this is not worth decoding for one paint.
+constexpr uint64_t kLargestStartupPixels = 8192ull * 8192ull;
+}  // namespace
+
+void KZScreen_SetStartupImageSource(KZSCREEN_STARTUP_IMAGE_SOURCE source) { g_startup_image_source.store(source); }
+
+void KZScreen_StretchPicture(const uint8_t* source, uint32_t source_width, uint32_t source_height,
+                             uint8_t* target, uint32_t target_width, uint32_t target_height) {
+    if (!source || !target || source_width == 0 || source_height == 0) return;
+    for (uint32_t y = 0; y < target_height; ++y) {
+        const uint64_t sy = (uint64_t{2} * y + 1) * source_height / (uint64_t{2} * target_height);
+        const uint8_t* row = source + sy * source_width * 4;
+        uint8_t* out = target + uint64_t{y} * target_width * 4;
+        for (uint32_t x = 0; x < target_width; ++x) {
+            const uint64_t sx = (uint64_t{2} * x + 1) * source_width / (uint64_t{2} * target_width);
+            std::memcpy(out + uint64_t{x} * 4, row + sx * 4, 4);
+        }
+    }
+}
+
+bool KZScreen_PaintStartupImage() {
+    if (!g_window || !g_window->IsOpen()) return false;
+    const KZSCREEN_STARTUP_IMAGE_SOURCE source = g_startup_image_source.load();
+    KZPNG_IMAGE* image = source ? source() : nullptr;
+    if (!image) return false;
+    const uint32_t width = image->GetWidth(), height = image->GetHeight();
+    if (width == 0 || height == 0 || uint64_t{width} * height > kLargestStartupPixels) return false;
+    std::vector<uint8_t> picture(size_t{width} * height * 4);
+    if (!image->DecodeRgba8(picture.data(), uint64_t{width} * 4)) return false;
+    const plat::window::Rect client = g_window->ClientRect();
+    if (client.width <= 0 || client.height <= 0) return false;
+    std::vector<uint8_t> stretched(size_t(client.width) * size_t(client.height) * 4);
+    KZScreen_StretchPicture(picture.data(), width, height, stretched.data(), uint32_t(client.width),
+                            uint32_t(client.height));
+    return g_window->PaintClient(stretched.data(), client.width, client.height);
+}
+
 void KZScreen_FormatRequirementText(char out[257], const char* message, bool opengl_text) {
     std::snprintf(out, 257, opengl_text ? kOpenGLRequirement : kDirect3DRequirement, message ? message : "");
 }
@@ -291,6 +331,7 @@ void KZScreen_CreateWindow(int32_t width, int32_t height, int32_t x, int32_t y, 
     // From now on the pump feeds the input devices the main thread reads.
     plat::window::SetInputSink(&ForwardToInput, nullptr);
     KZScreen_ApplyWindowMode(width, height, window_mode, true);
+    KZScreen_PaintStartupImage();
     SendEvent(KZSCREEN_EVENT_WINDOW_CREATED, nullptr);
 }
 

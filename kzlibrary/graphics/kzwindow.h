@@ -68,6 +68,20 @@ bool KZScreen_IsWindowIconShown();
 void KZScreen_ResetWindowIcon();
 constexpr int32_t KZSCREEN_LARGEST_ICON = 1024;
 
+// The start-up picture the screen paints the window with once it opens, so
+// the window is not blank before the device draws its first frame. The
+// source is asked once per window; null from it (or no source) paints nothing.
+class KZPNG_IMAGE;
+using KZSCREEN_STARTUP_IMAGE_SOURCE = KZPNG_IMAGE* (*)();
+void KZScreen_SetStartupImageSource(KZSCREEN_STARTUP_IMAGE_SOURCE source);
+// Paints the source's picture stretched over the client area; false when
+// nothing was painted (no window, no picture, a picture that does not decode).
+bool KZScreen_PaintStartupImage();
+// Nearest-pixel stretch of a straight RGBA picture onto another size, each
+// target pixel taking the source pixel under its centre.
+void KZScreen_StretchPicture(const uint8_t* source, uint32_t source_width, uint32_t source_height,
+                             uint8_t* target, uint32_t target_width, uint32_t target_height);
+
 // The requirement text around a failure message, chosen by the renderer
 // settings (OpenGL allowed and Direct3D 11 not used: the OpenGL text), at most
 // 256 characters.

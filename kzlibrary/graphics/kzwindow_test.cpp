@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
+#include "kzlibrary/png/kzpng.h"
 #include "platform/input/plat_input.h"
 #include "platform/window/plat_window.h"
 
@@ -116,6 +118,7 @@ protected:
     void TearDown() override {
         KZScreen_DestroyWindow();
         KZScreen_ResetWindowIcon();
+        KZScreen_SetStartupImageSource(nullptr);
         KZScreen_SetWindowServices(nullptr);
         KZScreen_ResetWindowState();
         KZScreen_ResetDisplay();
@@ -172,6 +175,69 @@ TEST_F(WindowTest, AnUnusableIconLeavesTheDefault) {
         EXPECT_FALSE(KZScreen_SetWindowIcon(c.rgba, c.width, c.height)) << c.width << " x " << c.height;
     Create(KZSCREEN_WINDOWMODE_WINDOWED);
     EXPECT_FALSE(KZScreen_IsWindowIconShown());
+}
+
+// A start-up picture source that counts how often the screen asks.
+int g_startup_requests = 0;
+KZPNG_IMAGE* g_startup_picture = nullptr;
+KZPNG_IMAGE* CountedStartupPicture() {
+    ++g_startup_requests;
+    return g_startup_picture;
+}
+
+TEST_F(WindowTest, TheStartupPictureIsAskedForOnceWhenTheWindowOpens) {
+    KZPNG_IMAGE picture;
+    KZPNG_HEADER header{};
+    header.width[3] = 2;
+    header.height[3] = 1;
+    header.bit_depth = 8;
+    header.colour_type = 6;
+    ASSERT_TRUE(picture.SetHeader(header));
+    const uint8_t rgba[] = {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF};
+    ASSERT_TRUE(picture.EncodeRgba8(rgba, 8));
+    struct CASE {
+        KZPNG_IMAGE* picture;
+        bool painted;
+    };
+    for (const CASE& c : {CASE{nullptr, false}, CASE{&picture, true}}) {
+        g_startup_requests = 0;
+        g_startup_picture = c.picture;
+        KZScreen_SetStartupImageSource(&CountedStartupPicture);
+        Create(KZSCREEN_WINDOWMODE_WINDOWED);
+        EXPECT_EQ(g_startup_requests, 1);
+        EXPECT_EQ(KZScreen_PaintStartupImage(), c.painted);
+        KZScreen_DestroyWindow();
+    }
+    // No window: the source is not even asked.
+    g_startup_requests = 0;
+    EXPECT_FALSE(KZScreen_PaintStartupImage());
+    EXPECT_EQ(g_startup_requests, 0);
+    g_startup_picture = nullptr;
+}
+
+TEST(WindowStartupPicture, StretchTakesThePixelUnderEachCentre) {
+    // Source pixels are numbered 1, 2, ... in their first byte.
+    struct CASE {
+        uint32_t source_width, source_height, target_width, target_height;
+        std::vector<uint8_t> expected;  // first byte of each target pixel
+    };
+    const CASE cases[] = {
+        {2, 1, 4, 2, {1, 1, 2, 2, 1, 1, 2, 2}},  // enlarged
+        {4, 1, 2, 1, {2, 4}},                    // halved: the right pixel of each pair lies under the centre
+        {3, 3, 1, 1, {5}},                       // the middle one
+        {3, 2, 3, 2, {1, 2, 3, 4, 5, 6}},        // same size: unchanged
+        {1920, 1080, 3, 1, {}},                  // large source, only checked for bounds
+    };
+    for (const CASE& c : cases) {
+        std::vector<uint8_t> source(size_t{c.source_width} * c.source_height * 4);
+        for (size_t i = 0; i < source.size() / 4; ++i) source[i * 4] = uint8_t(i + 1);
+        std::vector<uint8_t> target(size_t{c.target_width} * c.target_height * 4, 0xEE);
+        KZScreen_StretchPicture(source.data(), c.source_width, c.source_height, target.data(), c.target_width,
+                                c.target_height);
+        for (size_t i = 0; i < c.expected.size(); ++i)
+            EXPECT_EQ(target[i * 4], c.expected[i]) << c.source_width << "x" << c.source_height << " pixel " << i;
+        EXPECT_EQ(std::count(target.begin(), target.end(), uint8_t{0xEE}), 0);
+    }
 }
 
 TEST_F(WindowTest, FocusLossMinimisesOutsideWindowedModeAndFocusRestores) {

@@ -362,6 +362,22 @@ bool Window::SetIcon(const uint8_t* rgba, int32_t width, int32_t height) {
     return true;
 }
 
+bool Window::PaintClient(const uint8_t* rgba, int32_t width, int32_t height) {
+    if (!window_ || !IsVideoThread() || !rgba || width <= 0 || height <= 0) return false;
+    // The window's own framebuffer, not one drawn through a renderer: a
+    // renderer would make a second GL context on the window.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target) return false;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!picture) return false;
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    const bool painted = SDL_BlitScaled(picture, nullptr, target, nullptr) == 0 && SDL_UpdateWindowSurface(window_) == 0;
+    SDL_FreeSurface(picture);
+    return painted;
+}
+
 void Window::Show() {
     if (window_ && IsVideoThread()) SDL_ShowWindow(window_);
 }

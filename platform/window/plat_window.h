@@ -141,6 +141,10 @@ public:
     void SetTitle(const std::string& title);
     // A straight RGBA picture (width * height * 4 bytes, rows top-down).
     bool SetIcon(const uint8_t* rgba, int32_t width, int32_t height);
+    // Shows a straight RGBA picture across the client area without the GL
+    // drawable (before anything is drawn with GL); a picture of another size
+    // than the area is stretched. False when the window cannot take it.
+    bool PaintClient(const uint8_t* rgba, int32_t width, int32_t height);
 
     void Show();
     void Hide();

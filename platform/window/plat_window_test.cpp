@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -223,6 +224,30 @@ TEST_F(WindowTest, IconNeedsPixels) {
     EXPECT_TRUE(window_.SetIcon(pixels.data(), 16, 16));
     EXPECT_FALSE(window_.SetIcon(nullptr, 16, 16));
     EXPECT_FALSE(window_.SetIcon(pixels.data(), 0, 16));
+}
+
+TEST_F(WindowTest, PaintedPictureFillsTheClientArea) {
+    Open();
+    ASSERT_TRUE(window_.SetClientSize(64, 32));
+    // Two columns, red then blue, stretched across the area.
+    const uint8_t picture[] = {0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0xFF};
+    ASSERT_TRUE(window_.PaintClient(picture, 2, 1));
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.Native());
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(SDL_LockSurface(surface), 0);
+    auto colour_at = [&](int x, int y) {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+        uint8_t r = 0, g = 0, b = 0;
+        SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+        return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+    };
+    EXPECT_EQ(colour_at(0, 0), 0xFF0000u);
+    EXPECT_EQ(colour_at(surface->w / 2 - 1, surface->h - 1), 0xFF0000u);
+    EXPECT_EQ(colour_at(surface->w - 1, surface->h / 2), 0x0000FFu);
+    SDL_UnlockSurface(surface);
+    EXPECT_FALSE(window_.PaintClient(nullptr, 2, 1));
+    EXPECT_FALSE(window_.PaintClient(picture, 0, 1));
 }
 
 }  // namespace

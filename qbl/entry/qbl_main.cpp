@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
     }
     ChooseScreen(options->screen);
     Main_LoadWindowIcon();
+    KZScreen_SetStartupImageSource(&Main_GetStartupImage);
     KZScreen_SetWindowTitle("QBL ZJ15");
     Main_InstallQuitSignals();
     Main_Entry();

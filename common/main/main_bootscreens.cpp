@@ -15,6 +15,7 @@
 #include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/graphics/kzbuiltineffects.h"
+#include "kzlibrary/graphics/kzdebugtext.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzdisplaylistpool.h"
 #include "kzlibrary/graphics/kzscreenframe.h"
@@ -24,11 +25,13 @@
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/input/kzcontroller.h"
 #include "kzlibrary/kzonline/kzusers.h"
+#include "kzlibrary/math/kzmath_types.h"
 #include "kzlibrary/png/kzpng.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzsceneresourcehandler.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
+#include "kzlibrary/text/kzlocalize.h"
 #include "kzlibrary/zip/kzembeddedpackage.h"
 
 MAIN_BOOTSTATE& Main_GetBootState() {
@@ -290,10 +293,32 @@ void DefaultDestroyTexture(KZTEXTURE* texture) {
     delete texture;
 }
 
+void MakeDebugFont(void*) { KZDebugText_InitFont(); }
+
+// Boot texts are drawn with the built-in debug font: the game's fonts are not
+// loaded yet while the splash runs.
+void DefaultDrawText(uint32_t text_id, float scale, float left, float top, float right, float bottom,
+                     int alignment) {
+    const kzwchar* text = KZLocalize_Get()->FindText(text_id);
+    if (!text || !*text) return;
+    static const bool font_made = (KZDisplayListPool_RunDeviceWork(MakeDebugFont, nullptr), true);
+    (void)font_made;
+    uint32_t count = 0;
+    while (text[count]) ++count;
+    const uint32_t lines_flag = alignment == 2   ? uint32_t{KZDEBUGTEXT_CENTRE_LINES}
+                                : alignment == 1 ? uint32_t{KZDEBUGTEXT_RIGHT_ALIGN_LINES}
+                                                 : 0u;
+    const uint32_t flags = KZDEBUGTEXT_KEEP_Y_AXIS | lines_flag;
+    const KZDEBUGTEXT_MEASURE size = KZDebugText_Measure(text, 2, count, flags);
+    const MAIN_TEXT_PLACE place = Main_PlaceBootText(size.widest, size.lines, scale, left, top, right, bottom, alignment);
+    const KZMATRIX scaled = {{{scale, 0, 0, 0}, {0, scale, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    KZDebugText_PrintWide(text, place.x, place.y, 0.0f, 0xFFFFFFFFu, 0u, &scaled, nullptr, flags, 0u);
+}
+
 void DefaultUpdatePass() { KZLibrary_RunUpdateFunctions(KZLibrary_GetRecord()); }
 
 const MAIN_SPLASH_SCREEN kDefaultScreen = {DefaultFrameStep,      DefaultBeginFrame, DefaultEndFrame,
-                                           DefaultCreateTexture, DefaultDestroyTexture, nullptr,
+                                           DefaultCreateTexture, DefaultDestroyTexture, DefaultDrawText,
                                            DefaultUpdatePass,    KZController_GetPressed};
 const MAIN_SPLASH_SCREEN* g_screen = &kDefaultScreen;
 
@@ -366,6 +391,14 @@ void DrawSplash(const MAIN_SPLASH_RUN* run) {
 }
 
 }  // namespace
+
+MAIN_TEXT_PLACE Main_PlaceBootText(uint32_t cells, uint32_t lines, float scale, float left, float top, float right,
+                                   float bottom, int alignment) {
+    const float width = static_cast<float>(cells) * static_cast<float>(KZDEBUGTEXT_CELL_WIDTH) * scale;
+    const float height = static_cast<float>(lines) * static_cast<float>(KZDEBUGTEXT_LINE_HEIGHT) * scale;
+    const float x = alignment == 2 ? (left + right - width) * 0.5f : alignment == 1 ? right - width : left;
+    return {x, (top + bottom - height) * 0.5f};
+}
 
 void Main_SetSplashScreen(const MAIN_SPLASH_SCREEN* screen) { g_screen = screen ? screen : &kDefaultScreen; }
 

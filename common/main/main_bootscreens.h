@@ -76,6 +76,16 @@ struct MAIN_SPLASH_SCREEN {
 };
 void Main_SetSplashScreen(const MAIN_SPLASH_SCREEN* screen);  // null: the screen's defaults
 
+// Where the screen's own text drawing puts a text of `cells` character cells
+// across its widest line and `lines` lines in its box at a scale: alignment 0
+// at the left, 1 at the right, 2 centred across; the block centred down.
+struct MAIN_TEXT_PLACE {
+    float x;
+    float y;
+};
+MAIN_TEXT_PLACE Main_PlaceBootText(uint32_t cells, uint32_t lines, float scale, float left, float top, float right,
+                                   float bottom, int alignment);
+
 // The splash picture as RGBA pixels: the PNG's size and pixels; zero pixels of
 // the header's size when the pixels cannot be decoded; one black pixel when
 // the header cannot be read.

@@ -322,6 +322,27 @@ TEST_F(Splash, ThreadDrawsUntilStoppedAndReleasesItsTexture) {
     EXPECT_GE(state.secondsToLastScreen, 0.0f);
 }
 
+TEST(BootText, PlacedByAlignmentAndCentredDown) {
+    // The splash prompt's box on a 1280 x 720 display: 25 cells at 0.75 scale
+    // are 150 wide and 12 high.
+    const float w = 1280.0f, h = 720.0f;
+    const float left = 0.0f, top = -h / 30.0f, right = w / 3.0f, bottom = h * 14.0f / 15.0f;
+    struct CASE {
+        int alignment;
+        float x;
+    };
+    for (const CASE& c : {CASE{0, 0.0f}, CASE{1, right - 150.0f}, CASE{2, (right - 150.0f) * 0.5f}}) {
+        const MAIN_TEXT_PLACE place = Main_PlaceBootText(25, 1, 0.75f, left, top, right, bottom, c.alignment);
+        EXPECT_FLOAT_EQ(place.x, c.x) << c.alignment;
+        EXPECT_FLOAT_EQ(place.y, (top + bottom - 12.0f) * 0.5f) << c.alignment;
+    }
+    // Two lines are twice as high; an empty text sits in the middle.
+    EXPECT_FLOAT_EQ(Main_PlaceBootText(4, 2, 1.0f, 0.0f, 0.0f, 100.0f, 100.0f, 2).y, 34.0f);
+    const MAIN_TEXT_PLACE empty = Main_PlaceBootText(0, 0, 1.0f, 0.0f, 0.0f, 100.0f, 100.0f, 2);
+    EXPECT_FLOAT_EQ(empty.x, 50.0f);
+    EXPECT_FLOAT_EQ(empty.y, 50.0f);
+}
+
 }  // namespace
 
 TEST_F(Splash, AQuitWithoutAStartEndsTheSplashOnceTheLoadIsOver) {

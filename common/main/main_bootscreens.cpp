@@ -25,7 +25,6 @@
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/input/kzcontroller.h"
 #include "kzlibrary/kzonline/kzusers.h"
-#include "kzlibrary/math/kzmath_types.h"
 #include "kzlibrary/png/kzpng.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
@@ -293,26 +292,49 @@ void DefaultDestroyTexture(KZTEXTURE* texture) {
     delete texture;
 }
 
-void MakeDebugFont(void*) { KZDebugText_InitFont(); }
+// The built-in debug font as a white picture whose alpha is the glyphs'
+// coverage, so its cells draw through the primitive material like any picture.
+KZTEXTURE* MakeBootFont() {
+    std::vector<uint8_t> coverage(size_t{KZDEBUGTEXT_FONT_WIDTH} * KZDEBUGTEXT_FONT_HEIGHT);
+    if (!KZDebugText_DecodeFont(coverage.data())) return nullptr;
+    std::vector<uint8_t> rgba(coverage.size() * 4, 0xFF);
+    for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
+    return DefaultCreateTexture(rgba.data(), KZDEBUGTEXT_FONT_WIDTH, KZDEBUGTEXT_FONT_HEIGHT);
+}
 
 // Boot texts are drawn with the built-in debug font: the game's fonts are not
-// loaded yet while the splash runs.
+// loaded yet while the splash runs. Glyph cells are 8 x 12 texels, 16 a row,
+// a character's low byte choosing its cell.
 void DefaultDrawText(uint32_t text_id, float scale, float left, float top, float right, float bottom,
                      int alignment) {
     const kzwchar* text = KZLocalize_Get()->FindText(text_id);
     if (!text || !*text) return;
-    static const bool font_made = (KZDisplayListPool_RunDeviceWork(MakeDebugFont, nullptr), true);
-    (void)font_made;
+    static KZTEXTURE* const font = MakeBootFont();
+    if (!font) return;
     uint32_t count = 0;
     while (text[count]) ++count;
-    const uint32_t lines_flag = alignment == 2   ? uint32_t{KZDEBUGTEXT_CENTRE_LINES}
-                                : alignment == 1 ? uint32_t{KZDEBUGTEXT_RIGHT_ALIGN_LINES}
-                                                 : 0u;
-    const uint32_t flags = KZDEBUGTEXT_KEEP_Y_AXIS | lines_flag;
-    const KZDEBUGTEXT_MEASURE size = KZDebugText_Measure(text, 2, count, flags);
-    const MAIN_TEXT_PLACE place = Main_PlaceBootText(size.widest, size.lines, scale, left, top, right, bottom, alignment);
-    const KZMATRIX scaled = {{{scale, 0, 0, 0}, {0, scale, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-    KZDebugText_PrintWide(text, place.x, place.y, 0.0f, 0xFFFFFFFFu, 0u, &scaled, nullptr, flags, 0u);
+    const uint32_t lines = KZDebugText_Measure(text, 2, count, 0).lines;
+    const float cell_width = static_cast<float>(KZDEBUGTEXT_CELL_WIDTH) * scale;
+    const float line_height = static_cast<float>(KZDEBUGTEXT_LINE_HEIGHT) * scale;
+    float y = Main_PlaceBootText(0, lines, scale, left, top, right, bottom, alignment).y;
+    for (const kzwchar* line = text; *line;) {
+        uint32_t length = 0;
+        while (line[length] && line[length] != u'\n') ++length;
+        float x = Main_PlaceBootText(length, 1, scale, left, top, right, bottom, alignment).x;
+        for (uint32_t i = 0; i < length; ++i, x += cell_width) {
+            const int32_t code = line[i] & 0xFF;
+            TEXTURE_CELL cell{};
+            cell.left = 8 * (code & 15);
+            cell.top = 12 * (code >> 4);
+            cell.right = cell.left + 8;
+            cell.bottom = cell.top + 12;
+            TextureCell_ResolveWith(&cell, font, KZDEBUGTEXT_FONT_WIDTH, KZDEBUGTEXT_FONT_HEIGHT);
+            Draw_TextureCell(x, y, 0.0f, cell_width, 12.0f * scale, &cell, 0xFFFFFFFFu);
+        }
+        line += length;
+        if (*line) ++line;
+        y += line_height;
+    }
 }
 
 void DefaultUpdatePass() { KZLibrary_RunUpdateFunctions(KZLibrary_GetRecord()); }

@@ -3,6 +3,10 @@
 # linked. A layer's headers are reachable as "<layer>/<module>/<file>.h" only by
 # the layer itself and by the layers above it: each layer gets an include root of
 # its own in the build tree holding a single link to its source folder.
+#
+# The game's layers (KZ_GAME_LAYERS, set before any layer is declared) form one
+# link unit: each sees the headers of every other game layer, and whatever links
+# one of them links them all. The engine layers below never see game headers.
 
 set(KZ_LAYERS "" CACHE INTERNAL "layers in order of dependence")
 
@@ -25,6 +29,12 @@ function(kz_layer NAME)
     add_library(kz_${NAME} OBJECT ${sources} ${L_SOURCES})
     kz_embedded_library(${NAME})
     target_include_directories(kz_${NAME} PUBLIC ${inc})
+    if(NAME IN_LIST KZ_GAME_LAYERS)
+        foreach(game IN LISTS KZ_GAME_LAYERS)
+            file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/include/${game})
+            target_include_directories(kz_${NAME} PUBLIC ${CMAKE_BINARY_DIR}/include/${game})
+        endforeach()
+    endif()
     foreach(lower IN LISTS KZ_LAYERS)
         target_link_libraries(kz_${NAME} PUBLIC kz_${lower})
     endforeach()
@@ -53,9 +63,16 @@ endfunction()
 # every layer up to and including TOP, and with their embedded packages unless
 # NO_EMBEDDED (the tool that makes those packages). Object files of object
 # libraries are linked only through a direct link, so every layer is named.
+# A game layer as TOP links every game layer, declared yet or not.
 function(kz_link_layers TARGET TOP)
     cmake_parse_arguments(K "NO_EMBEDDED" "" "" ${ARGN})
-    foreach(layer IN LISTS KZ_LAYERS)
+    set(layers ${KZ_LAYERS})
+    if(TOP IN_LIST KZ_GAME_LAYERS)
+        list(REMOVE_ITEM layers ${KZ_GAME_LAYERS})
+        list(APPEND layers ${KZ_GAME_LAYERS})
+        list(GET KZ_GAME_LAYERS -1 TOP)
+    endif()
+    foreach(layer IN LISTS layers)
         target_link_libraries(${TARGET} PRIVATE kz_${layer})
         if(NOT K_NO_EMBEDDED)
             target_link_libraries(${TARGET} PRIVATE kz_${layer}_embedded)

@@ -1,4 +1,4 @@
-#include "qbl/specialevents/signature.h"
+#include "basketball/specialevents/signature.h"
 
 #include <gtest/gtest.h>
 

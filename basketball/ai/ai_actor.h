@@ -1,0 +1,23 @@
+// The actor as the game services see it: where it stands, where it faces,
+// how it moves, and the links to its controller and motion data. The full
+// actor (animation, props, event subscription) builds on these fields.
+#pragma once
+
+#include <cstdint>
+
+#include "kzlibrary/math/kzmath_types.h"
+
+class CON_CONTROLLER;
+struct MVS_ACTOR_DATA;
+
+class AI_ACTOR {
+public:
+    virtual ~AI_ACTOR() = default;
+
+    KZVECTOR4 position = {0, 0, 0, 1};
+    // 16-bit court heading (65536 a turn) in a 32-bit word.
+    uint32_t direction = 0;
+    KZVECTOR4 velocity = {0, 0, 0, 0};
+    CON_CONTROLLER* controller = nullptr;
+    MVS_ACTOR_DATA* motionData = nullptr;
+};

@@ -1,0 +1,158 @@
+// The controller's request ring and the carrying out of taken requests.
+#include "basketball/ai/ai_actor.h"
+#include "basketball/ai/con_controller.h"
+#include "basketball/ai/mvs_state.h"
+#include "basketball/gameflow/gameclock.h"
+
+namespace {
+
+enum REQUEST_DISPOSITION : int {
+    DISPOSITION_REPOST = 3,
+    DISPOSITION_REPLACE = 4,
+    DISPOSITION_REPOST_CHECKED = 5,
+    DISPOSITION_REPOST_CHECKED_ALT = 6,
+};
+
+MVS_STATE* CurrentState(const AI_ACTOR* actor) {
+    return actor && actor->motionData ? actor->motionData->currentState : nullptr;
+}
+
+CON_REQUEST_ENTRY& EntryAt(CON_CONTROLLER* controller, int position) {
+    return controller->queued[(controller->queueRead + position) % CON_REQUEST_RING];
+}
+
+const CON_REQUEST_ENTRY* Newest(const CON_CONTROLLER* controller) {
+    if (controller->queueCount == 0) return nullptr;
+    return &controller->queued[(controller->queueRead + controller->queueCount - 1) % CON_REQUEST_RING];
+}
+
+void Enqueue(CON_CONTROLLER* controller, const CON_REQUEST_ENTRY& entry) {
+    if (controller->queueCount == CON_REQUEST_RING) {
+        controller->queueRead = (controller->queueRead + 1) % CON_REQUEST_RING;
+        --controller->queueCount;
+    }
+    EntryAt(controller, controller->queueCount) = entry;
+    ++controller->queueCount;
+}
+
+void DropOldest(CON_CONTROLLER* controller) {
+    controller->queueRead = (controller->queueRead + 1) % CON_REQUEST_RING;
+    --controller->queueCount;
+}
+
+bool SameEntry(const CON_REQUEST_ENTRY& a, const CON_REQUEST_ENTRY& b) {
+    return a.id == b.id && a.argument == b.argument && a.reaction == b.reaction;
+}
+
+}  // namespace
+
+int Con_OfferRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int flag, int request_id, int argument) {
+    if (!controller || request_id == 0) return 0;
+    const CON_REQUEST_ENTRY* newest = Newest(controller);
+    if (newest && newest->id == request_id && newest->argument == argument) return 1;
+    MVS_STATE* state = CurrentState(actor);
+    if (!state) return 0;
+    CON_REQUEST_ENTRY entry = {request_id, argument, 0};
+    int reaction = state->HandleCollision(request_id, flag, &entry);
+    if (reaction <= 0) return 0;
+    entry.reaction = reaction;
+    Enqueue(controller, entry);
+    return 1;
+}
+
+int Con_TakeQueuedRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int flag, int32_t* request_id,
+                          int32_t* argument) {
+    if (!controller || controller->queueCount == 0) return 0;
+    MVS_STATE* state = CurrentState(actor);
+    if (!state) return 0;
+    const CON_REQUEST_ENTRY before = EntryAt(controller, 0);
+    int answer = state->HandleRequest(before.id, flag);
+    // The state may change the actor's state or the ring while it answers:
+    // only an entry still waiting for the same state is taken.
+    if (answer == 0 || CurrentState(actor) != state || controller->queueCount == 0 ||
+        !SameEntry(EntryAt(controller, 0), before)) {
+        return 0;
+    }
+    DropOldest(controller);
+    if (request_id) *request_id = before.id;
+    if (argument) *argument = before.argument;
+    return answer;
+}
+
+void Con_RedeliverQueuedRequests(AI_ACTOR* actor) {
+    CON_CONTROLLER* controller = actor ? actor->controller : nullptr;
+    if (!controller) return;
+    CON_REQUEST_ENTRY pending[CON_REQUEST_RING];
+    int count = controller->queueCount;
+    for (int i = 0; i < count; ++i) pending[i] = EntryAt(controller, i);
+    controller->queueCount = 0;
+    controller->queueRead = 0;
+    for (int i = 0; i < count; ++i) Con_OfferRequest(actor, controller, 0, pending[i].id, pending[i].argument);
+}
+
+void Con_TakeQueuedRequests(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t* request_id, int32_t* argument,
+                            int32_t* disposition) {
+    int32_t id = 0, arg = 0, taken_with = 0;
+    for (;;) {
+        int32_t next_id = 0, next_arg = 0;
+        int answer = Con_TakeQueuedRequest(actor, controller, 0, &next_id, &next_arg);
+        if (answer == 0) break;
+        id = next_id;
+        arg = next_arg;
+        taken_with = answer;
+        if (answer != 1) break;
+    }
+    if (request_id) *request_id = id;
+    if (argument) *argument = arg;
+    if (disposition) *disposition = taken_with;
+}
+
+int Con_CarryOutRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int request_id, int argument, int disposition) {
+    if (!controller) return 0;
+    switch (disposition) {
+        case DISPOSITION_REPOST: return Con_OfferRequest(actor, controller, 0, request_id, argument);
+        case DISPOSITION_REPLACE: {
+            int32_t old_id = controller->request, old_argument = controller->requestArgument;
+            controller->request = request_id;
+            controller->requestArgument = argument;
+            Con_OfferRequest(actor, controller, 0, old_id, old_argument);
+            return 1;
+        }
+        case DISPOSITION_REPOST_CHECKED:
+        case DISPOSITION_REPOST_CHECKED_ALT:
+            // The move already requested needs no second entry.
+            if (request_id == controller->request) return 0;
+            return Con_OfferRequest(actor, controller, 0, request_id, argument);
+        default: break;
+    }
+    controller->request = request_id;
+    controller->requestArgument = argument;
+    if (actor && actor->motionData) {
+        actor->motionData->flags &= ~MVS_FLAG_REQUEST_LOCK;
+        actor->motionData->lastRequestId = -1;
+    }
+    // The state changes now, not at the next frame's motion pass.
+    Mvs_UpdateActor(actor, AI_GetWorldClockLastStep());
+    return 1;
+}
+
+bool AI_ProcessPendingCommands(AI_ACTOR* actor, CON_CONTROLLER* controller) {
+    int32_t id = 0, argument = 0, disposition = 0;
+    Con_TakeQueuedRequests(actor, controller, &id, &argument, &disposition);
+    if (id == 0 || disposition == 0) return false;
+    return Con_CarryOutRequest(actor, controller, id, argument, disposition) != 0;
+}
+
+bool Con_RunQueuedActions(AI_ACTOR* actor) {
+    return actor && AI_ProcessPendingCommands(actor, actor->controller);
+}
+
+bool Con_HasPendingCommand(const AI_ACTOR* actor, const CON_REQUEST_ENTRY* command) {
+    const CON_CONTROLLER* controller = actor ? actor->controller : nullptr;
+    if (!controller || !command) return false;
+    for (int i = 0; i < controller->queueCount; ++i) {
+        const CON_REQUEST_ENTRY& entry = controller->queued[(controller->queueRead + i) % CON_REQUEST_RING];
+        if (entry.id == command->id && entry.argument == command->argument) return true;
+    }
+    return false;
+}

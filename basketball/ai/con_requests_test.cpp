@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+#include "basketball/ai/ai_actor.h"
+#include "basketball/ai/con_controller.h"
+#include "basketball/ai/mvs_state.h"
+#include "basketball/gameflow/gameclock.h"
+
+namespace {
+
+// A state that answers from scripts and remembers what it was asked.
+class SCRIPTED_STATE : public MVS_STATE {
+public:
+    int HandleCollision(int request_id, int, CON_REQUEST_ENTRY*) override {
+        offered.push_back(request_id);
+        return collision_answer;
+    }
+    int HandleRequest(int request_id, int) override {
+        asked.push_back(request_id);
+        if (request_answers.empty()) return 0;
+        int answer = request_answers.front();
+        request_answers.pop_front();
+        return answer;
+    }
+
+    int collision_answer = 1;
+    std::deque<int> request_answers;
+    std::vector<int> offered, asked;
+};
+
+class RequestPath : public testing::Test {
+protected:
+    RequestPath() {
+        actor.controller = &controller;
+        actor.motionData = &motion;
+        motion.currentState = &state;
+        Mvs_ClearUpdateLog();
+        GameFlow_ResetFacts();
+    }
+    ~RequestPath() override {
+        Mvs_ClearUpdateLog();
+        GameFlow_ResetFacts();
+    }
+
+    void Queue(std::initializer_list<int> ids) {
+        for (int id : ids) ASSERT_EQ(Con_OfferRequest(&actor, &controller, 0, id, id * 10), 1);
+    }
+
+    AI_ACTOR actor;
+    CON_CONTROLLER controller;
+    MVS_ACTOR_DATA motion;
+    SCRIPTED_STATE state;
+};
+
+TEST_F(RequestPath, OffersQueueWhatTheStateWantsAndIgnoreRepeats) {
+    EXPECT_EQ(Con_OfferRequest(&actor, &controller, 0, 0, 0), 0);
+    Queue({7});
+    EXPECT_EQ(Con_OfferRequest(&actor, &controller, 0, 7, 70), 1);  // already the newest
+    EXPECT_EQ(controller.queueCount, 1);
+    EXPECT_EQ(state.offered, std::vector<int>({7}));
+    state.collision_answer = 0;
+    EXPECT_EQ(Con_OfferRequest(&actor, &controller, 0, 8, 80), 0);
+    EXPECT_EQ(controller.queueCount, 1);
+    // A full ring keeps the four newest.
+    state.collision_answer = 2;
+    Queue({11, 12, 13, 14});
+    EXPECT_EQ(controller.queueCount, CON_REQUEST_RING);
+    EXPECT_EQ(controller.queued[controller.queueRead].id, 11);
+    EXPECT_EQ(controller.queued[controller.queueRead].reaction, 2);
+    CON_REQUEST_ENTRY wanted = {13, 130, 0}, other = {13, 131, 0};
+    EXPECT_TRUE(Con_HasPendingCommand(&actor, &wanted));
+    EXPECT_FALSE(Con_HasPendingCommand(&actor, &other));
+}
+
+TEST_F(RequestPath, TakesWhileTheStateAnswersOne) {
+    Queue({1, 2, 3, 9});
+    state.request_answers = {1, 1, 4};
+    int32_t id = -5, argument = -5, disposition = -5;
+    Con_TakeQueuedRequests(&actor, &controller, &id, &argument, &disposition);
+    EXPECT_EQ(state.asked, std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(id, 3);
+    EXPECT_EQ(argument, 30);
+    EXPECT_EQ(disposition, 4);
+    EXPECT_EQ(controller.queueCount, 1);
+
+    controller.queueCount = 0;
+    Con_TakeQueuedRequests(&actor, &controller, &id, &argument, &disposition);
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(disposition, 0);
+}
+
+TEST_F(RequestPath, ARefusedOrChangedEntryStaysQueued) {
+    Queue({5});
+    state.request_answers = {0};
+    int32_t id = 0, argument = 0;
+    EXPECT_EQ(Con_TakeQueuedRequest(&actor, &controller, 0, &id, &argument), 0);
+    EXPECT_EQ(controller.queueCount, 1);
+    // A state that replaces itself while answering does not take the entry.
+    SCRIPTED_STATE next;
+    class SWITCHING_STATE : public SCRIPTED_STATE {
+    public:
+        int HandleRequest(int, int) override {
+            data->currentState = target;
+            return 1;
+        }
+        MVS_ACTOR_DATA* data = nullptr;
+        MVS_STATE* target = nullptr;
+    } switching;
+    switching.data = &motion;
+    switching.target = &next;
+    motion.currentState = &switching;
+    EXPECT_EQ(Con_TakeQueuedRequest(&actor, &controller, 0, &id, &argument), 0);
+    EXPECT_EQ(controller.queueCount, 1);
+}
+
+TEST_F(RequestPath, DispositionsThreeFiveAndSixRepost) {
+    for (int disposition : {3, 5, 6}) {
+        controller.queueCount = 0;
+        controller.request = 0;
+        EXPECT_EQ(Con_CarryOutRequest(&actor, &controller, 21, 210, disposition), 1) << disposition;
+        ASSERT_EQ(controller.queueCount, 1) << disposition;
+        EXPECT_EQ(controller.queued[controller.queueRead].id, 21);
+        EXPECT_EQ(controller.request, 0);
+    }
+    // 5 and 6 do not queue the move that is already requested.
+    controller.queueCount = 0;
+    controller.request = 21;
+    EXPECT_EQ(Con_CarryOutRequest(&actor, &controller, 21, 210, 5), 0);
+    EXPECT_EQ(controller.queueCount, 0);
+    EXPECT_EQ(Mvs_GetUpdateLog()->calls, 0);
+}
+
+TEST_F(RequestPath, DispositionFourReplacesAndRepostsTheOldRequest) {
+    controller.request = 8;
+    controller.requestArgument = 80;
+    EXPECT_EQ(Con_CarryOutRequest(&actor, &controller, 12, 120, 4), 1);
+    EXPECT_EQ(controller.request, 12);
+    EXPECT_EQ(controller.requestArgument, 120);
+    ASSERT_EQ(controller.queueCount, 1);
+    EXPECT_EQ(controller.queued[controller.queueRead].id, 8);
+    EXPECT_EQ(controller.queued[controller.queueRead].argument, 80);
+}
+
+TEST_F(RequestPath, OtherDispositionsApplyAtOnce) {
+    GAMEFLOW_FACTS facts = {1, 720, 720, 1, {0, 0}, 0.0125f};
+    GameFlow_SetFacts(facts);
+    motion.flags = MVS_FLAG_REQUEST_LOCK | MVS_FLAG_HEADING_OVERRIDE;
+    motion.lastRequestId = 33;
+    EXPECT_EQ(Con_CarryOutRequest(&actor, &controller, 17, 170, 2), 1);
+    EXPECT_EQ(controller.request, 17);
+    EXPECT_EQ(controller.requestArgument, 170);
+    EXPECT_EQ(motion.flags, MVS_FLAG_HEADING_OVERRIDE);
+    EXPECT_EQ(motion.lastRequestId, -1);
+    EXPECT_EQ(Mvs_GetUpdateLog()->calls, 1);
+    EXPECT_EQ(Mvs_GetUpdateLog()->lastActor, &actor);
+    EXPECT_FLOAT_EQ(Mvs_GetUpdateLog()->lastStep, 0.0125f);
+}
+
+TEST_F(RequestPath, PendingCommandsAreTakenAndCarriedOut) {
+    EXPECT_FALSE(Con_RunQueuedActions(&actor));
+    Queue({4});
+    state.request_answers = {2};
+    EXPECT_TRUE(Con_RunQueuedActions(&actor));
+    EXPECT_EQ(controller.request, 4);
+    EXPECT_EQ(Mvs_GetUpdateLog()->calls, 1);
+    EXPECT_FALSE(Con_RunQueuedActions(nullptr));
+}
+
+TEST_F(RequestPath, RedeliveryOffersEveryEntryToTheNewState) {
+    Queue({1, 2, 3});
+    SCRIPTED_STATE next;
+    next.collision_answer = 0;
+    motion.currentState = &next;
+    Con_RedeliverQueuedRequests(&actor);
+    EXPECT_EQ(next.offered, std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(controller.queueCount, 0);
+}
+
+}  // namespace

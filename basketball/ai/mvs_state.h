@@ -1,0 +1,55 @@
+// The motion-state base as the request path sees it: every court actor is in
+// one motion state, which answers whether it takes a request, and the
+// per-actor motion data records that state and the last request made.
+#pragma once
+
+#include <cstdint>
+
+class AI_ACTOR;
+struct CON_REQUEST_ENTRY;
+
+// Motion-data flag bits.
+constexpr uint32_t MVS_FLAG_REQUEST_LOCK = 0x1;
+constexpr uint32_t MVS_FLAG_HEADING_OVERRIDE = 0x2;
+constexpr uint32_t MVS_FLAG_AI_DEFENSE = 0x8000000;
+
+class MVS_STATE {
+public:
+    virtual ~MVS_STATE() = default;
+    virtual int GetStateType() const { return 0; }
+    // Reaction above 0 when the state wants the request queued.
+    virtual int HandleCollision(int request_id, int flag, CON_REQUEST_ENTRY* entry) {
+        (void)request_id, (void)flag, (void)entry;
+        return 0;
+    }
+    // Disposition of a queued request offered to the state: 0 refuse, 1
+    // taken, higher codes carried out by the request path.
+    virtual int HandleRequest(int request_id, int flag) {
+        (void)request_id, (void)flag;
+        return 1;
+    }
+};
+
+struct MVS_ACTOR_DATA {
+    MVS_STATE* currentState = nullptr;
+    MVS_STATE* previousState = nullptr;
+    // The request id a state was last made for; -1 when the request is to be
+    // made again.
+    int32_t lastRequestId = -1;
+    float timeInState = 0.0f;
+    uint32_t flags = 0;
+    // The locomotion's speed class: 0-2 slow, 3 moving, 4 and above fast.
+    int32_t speedClass = 0;
+};
+
+// The per-frame motion update of one actor. Until the motion states exist it
+// only counts its calls (see Mvs_GetUpdateLog).
+void Mvs_UpdateActor(AI_ACTOR* actor, float dt);
+
+struct MVS_UPDATE_LOG {
+    int32_t calls;
+    AI_ACTOR* lastActor;
+    float lastStep;
+};
+const MVS_UPDATE_LOG* Mvs_GetUpdateLog();
+void Mvs_ClearUpdateLog();

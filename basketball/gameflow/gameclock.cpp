@@ -1,0 +1,15 @@
+#include "basketball/gameflow/gameclock.h"
+
+namespace {
+constexpr GAMEFLOW_FACTS kStartOfGame = {1, 720.0f, 720.0f, 1, {0, 0}, 1.0f / 60.0f};
+GAMEFLOW_FACTS g_Facts = kStartOfGame;
+}  // namespace
+
+int GameClock_GetPeriod() { return g_Facts.Period; }
+float GameClock_GetPeriodLength() { return g_Facts.PeriodLength; }
+float GameClock_GetPeriodTimeLeft() { return g_Facts.PeriodTimeLeft; }
+int AI_GetOffenseDirection() { return g_Facts.OffenseDirection < 0 ? -1 : 1; }
+int GameStats_GetScoreMargin(int team) { return team == 0 || team == 1 ? g_Facts.ScoreMargin[team] : 0; }
+float AI_GetWorldClockLastStep() { return g_Facts.LastStep; }
+void GameFlow_SetFacts(const GAMEFLOW_FACTS& facts) { g_Facts = facts; }
+void GameFlow_ResetFacts() { g_Facts = kStartOfGame; }

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "basketball/specialevents/animset.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "qbl/roster/player.h"
 #include "qbl/roster/rosterrecords.h"
 
 namespace {
@@ -55,6 +58,57 @@ TEST(SignatureChoices, ItemsAreFoundByTheChosenId) {
     Player_SetSignatureChoice(4, &player, 8);
     EXPECT_EQ(Player_GetSignatureItem(4, &player), nullptr);
     SignatureTable_SetLists(nullptr);
+}
+
+TEST(SignatureLookups, ShotKindsMapToTheirCategories) {
+    for (int kind = 1; kind <= 22; ++kind) {
+        int expected = kind == 6 ? 8 : kind == 8 ? 6 : kind;
+        EXPECT_EQ(Signature_ShotKindToEntry(kind), expected) << kind;
+    }
+    for (int kind : {0, 23, -1, 1000}) EXPECT_EQ(Signature_ShotKindToEntry(kind), 0) << kind;
+}
+
+// Stand-ins for animations: only their addresses matter here.
+const ANIMATION* Anim(const int& storage) { return reinterpret_cast<const ANIMATION*>(&storage); }
+
+TEST(SignatureLookups, AnimationSetsFindByKey) {
+    int a = 0, b = 0;
+    ANIMATION_SET_ENTRY entries[] = {{11, Anim(a)}, {22, Anim(b)}};
+    ANIMATION_SET set = {2, entries};
+    EXPECT_EQ(AnimSet_FindAnimation(&set, 22), Anim(b));
+    EXPECT_EQ(AnimSet_FindAnimation(&set, 33), nullptr);
+    EXPECT_EQ(AnimSet_FindAnimation(nullptr, 11), nullptr);
+}
+
+TEST(SignatureLookups, ItemsGiveTheirSetsByHandAndTheFreeThrowRoutine) {
+    int routine_left = 0, routine_right = 0;
+    const uint32_t key = KZStringCrcConst(SIGNATURE_FREE_THROW_ROUTINE_KEY);
+    ANIMATION_SET_ENTRY left_entries[] = {{key, Anim(routine_left)}};
+    ANIMATION_SET_ENTRY right_entries[] = {{key, Anim(routine_right)}};
+    ANIMATION_SET left = {1, left_entries}, right = {1, right_entries};
+    SIGNATURE_ITEM items[2] = {{4, 0, 0.0f, 1.0f, {nullptr, nullptr}}, {9, 0, 0.1f, 1.0f, {&left, &right}}};
+    SIGNATURE_LIST lists[SIGNATURE_CATEGORY_COUNT] = {};
+    lists[SIGNATURE_CATEGORY_FREE_THROW] = {2, sizeof(SIGNATURE_ITEM), reinterpret_cast<const uint8_t*>(items)};
+    SignatureTable_SetLists(lists);
+
+    const uint8_t* item = SignatureEntry_FindItem(&lists[SIGNATURE_CATEGORY_FREE_THROW], 9);
+    EXPECT_EQ(item, reinterpret_cast<const uint8_t*>(&items[1]));
+    EXPECT_EQ(SignatureEntry_FindItem(&lists[SIGNATURE_CATEGORY_FREE_THROW], 5), nullptr);
+    EXPECT_EQ(SignatureEntry_FindItem(nullptr, 9), nullptr);
+    EXPECT_EQ(Signature_GetAnimationSet(item, 1), &right);
+    EXPECT_EQ(Signature_GetAnimationSet(item, 0), &left);
+    EXPECT_EQ(Signature_GetAnimationSet(nullptr, 1), nullptr);
+
+    PLAYERDATA player = BlankPlayer();
+    Player_SetSignatureChoice(SIGNATURE_CATEGORY_FREE_THROW, &player, 9);
+    EXPECT_EQ(Signature_GetFreeThrowRoutine(&player), Anim(routine_right));
+    player.PositionWord |= 1u << 25;  // left-handed
+    EXPECT_EQ(Signature_GetFreeThrowRoutine(&player), Anim(routine_left));
+    Player_SetSignatureChoice(SIGNATURE_CATEGORY_FREE_THROW, &player, 4);
+    EXPECT_EQ(Signature_GetFreeThrowRoutine(&player), nullptr);  // an item without sets
+    EXPECT_EQ(Signature_GetFreeThrowRoutine(nullptr), nullptr);
+    SignatureTable_SetLists(nullptr);
+    EXPECT_EQ(Signature_GetFreeThrowRoutine(&player), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 class CON_CONTROLLER;
 struct MVS_ACTOR_DATA;
+class AI_PROP;
 
 class AI_ACTOR {
 public:
@@ -20,4 +21,22 @@ public:
     KZVECTOR4 velocity = {0, 0, 0, 0};
     CON_CONTROLLER* controller = nullptr;
     MVS_ACTOR_DATA* motionData = nullptr;
+    AI_PROP* heldProp = nullptr;
 };
+
+// An object an actor can carry (the ball, held items); free when it has no
+// owner.
+class AI_PROP {
+public:
+    virtual ~AI_PROP() = default;
+
+    AI_ACTOR* owner = nullptr;
+    bool isBall = false;
+    KZVECTOR4 position = {0, 0, 0, 1};
+    KZVECTOR4 velocity = {0, 0, 0, 0};
+};
+
+// 1 when a ball prop is attached to the actor, else 0.
+int AI_ActorHasBall(const AI_ACTOR* actor);
+// Attaches the prop to the actor (null frees it).
+void AI_AttachProp(AI_PROP* prop, AI_ACTOR* actor);

@@ -40,6 +40,11 @@ struct MVS_ACTOR_DATA {
     uint32_t flags = 0;
     // The locomotion's speed class: 0-2 slow, 3 moving, 4 and above fast.
     int32_t speedClass = 0;
+    // Positive while the locomotion runs a fast movement.
+    float fastMovement = 0.0f;
+    // Ball-handling bits: 1 and 2 the dribble bits that match a held ball's
+    // two states, 3 the animation decides.
+    uint32_t stateFlags = 0;
 };
 
 // The per-frame motion update of one actor. Until the motion states exist it

@@ -5,6 +5,8 @@
 // level score by default).
 #pragma once
 
+#include "kzlibrary/math/kzmath_types.h"
+
 struct GAMEFLOW_FACTS {
     int Period;            // 1-4 regulation, 5 and above overtime
     float PeriodLength;    // seconds
@@ -20,6 +22,10 @@ float GameClock_GetPeriodTimeLeft();
 int AI_GetOffenseDirection();
 int GameStats_GetScoreMargin(int team);
 float AI_GetWorldClockLastStep();
+
+// Whether a floor point lies in the lane of the basket the offense attacks,
+// the lane enlarged by the margin on every side.
+bool Court_IsPointInOffensePaint(const KZVECTOR4& point, float margin);
 
 void GameFlow_SetFacts(const GAMEFLOW_FACTS& facts);
 void GameFlow_ResetFacts();

@@ -7,7 +7,7 @@
 
 #include "kzlibrary/math/kzmath_types.h"
 
-class CON_CONTROLLER;
+struct CON_CONTROLLER;
 struct MVS_ACTOR_DATA;
 class AI_PROP;
 
@@ -20,8 +20,8 @@ public:
     uint32_t direction = 0;
     KZVECTOR4 velocity = {0, 0, 0, 0};
     CON_CONTROLLER* controller = nullptr;
-    MVS_ACTOR_DATA* motionData = nullptr;
-    AI_PROP* heldProp = nullptr;
+    MVS_ACTOR_DATA* motion_data = nullptr;
+    AI_PROP* first_prop = nullptr;
 };
 
 // An object an actor can carry (the ball, held items); free when it has no
@@ -37,6 +37,6 @@ public:
 };
 
 // 1 when a ball prop is attached to the actor, else 0.
-int AI_ActorHasBall(const AI_ACTOR* actor);
+int32_t AI_ActorHasBall(AI_ACTOR* actor);
 // Attaches the prop to the actor (null frees it).
 void AI_AttachProp(AI_PROP* prop, AI_ACTOR* actor);

@@ -14,67 +14,68 @@ enum REQUEST_DISPOSITION : int {
 };
 
 MVS_STATE* CurrentState(const AI_ACTOR* actor) {
-    return actor && actor->motionData ? actor->motionData->currentState : nullptr;
+    return actor && actor->motion_data ? actor->motion_data->current_state : nullptr;
 }
 
-CON_REQUEST_ENTRY& EntryAt(CON_CONTROLLER* controller, int position) {
-    return controller->queued[(controller->queueRead + position) % CON_REQUEST_RING];
+CON_QUEUED_REQUEST& EntryAt(CON_CONTROLLER* controller, int position) {
+    return controller->queued[(controller->queuedRead + position) % CON_QUEUED_REQUESTS];
 }
 
-const CON_REQUEST_ENTRY* Newest(const CON_CONTROLLER* controller) {
-    if (controller->queueCount == 0) return nullptr;
-    return &controller->queued[(controller->queueRead + controller->queueCount - 1) % CON_REQUEST_RING];
+const CON_QUEUED_REQUEST* Newest(const CON_CONTROLLER* controller) {
+    if (controller->queuedCount == 0) return nullptr;
+    return &controller->queued[(controller->queuedRead + controller->queuedCount - 1) % CON_QUEUED_REQUESTS];
 }
 
-void Enqueue(CON_CONTROLLER* controller, const CON_REQUEST_ENTRY& entry) {
-    if (controller->queueCount == CON_REQUEST_RING) {
-        controller->queueRead = (controller->queueRead + 1) % CON_REQUEST_RING;
-        --controller->queueCount;
+void Enqueue(CON_CONTROLLER* controller, const CON_QUEUED_REQUEST& entry) {
+    if (controller->queuedCount == CON_QUEUED_REQUESTS) {
+        controller->queuedRead = (controller->queuedRead + 1) % CON_QUEUED_REQUESTS;
+        --controller->queuedCount;
     }
-    EntryAt(controller, controller->queueCount) = entry;
-    ++controller->queueCount;
+    EntryAt(controller, controller->queuedCount) = entry;
+    ++controller->queuedCount;
 }
 
 void DropOldest(CON_CONTROLLER* controller) {
-    controller->queueRead = (controller->queueRead + 1) % CON_REQUEST_RING;
-    --controller->queueCount;
+    controller->queuedRead = (controller->queuedRead + 1) % CON_QUEUED_REQUESTS;
+    --controller->queuedCount;
 }
 
-bool SameEntry(const CON_REQUEST_ENTRY& a, const CON_REQUEST_ENTRY& b) {
-    return a.id == b.id && a.argument == b.argument && a.reaction == b.reaction;
+bool SameEntry(const CON_QUEUED_REQUEST& a, const CON_QUEUED_REQUEST& b) {
+    return a.request == b.request && a.argument == b.argument && a.reaction == b.reaction;
 }
 
 }  // namespace
 
-int Con_OfferRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int flag, int request_id, int argument) {
+int32_t Con_OfferRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t request_id,
+                         int32_t argument) {
     if (!controller || request_id == 0) return 0;
-    const CON_REQUEST_ENTRY* newest = Newest(controller);
-    if (newest && newest->id == request_id && newest->argument == argument) return 1;
+    const CON_QUEUED_REQUEST* newest = Newest(controller);
+    if (newest && newest->request == request_id && newest->argument == argument) return 1;
     MVS_STATE* state = CurrentState(actor);
     if (!state) return 0;
-    CON_REQUEST_ENTRY entry = {request_id, argument, 0};
-    int reaction = state->HandleCollision(request_id, flag, &entry);
+    CON_QUEUED_REQUEST entry = {request_id, argument, 0};
+    int reaction = state->HandleCollision(request_id, flag, controller->queuedCount);
     if (reaction <= 0) return 0;
     entry.reaction = reaction;
     Enqueue(controller, entry);
     return 1;
 }
 
-int Con_TakeQueuedRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int flag, int32_t* request_id,
-                          int32_t* argument) {
-    if (!controller || controller->queueCount == 0) return 0;
+int32_t Con_TakeQueuedRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t* request_id,
+                              int32_t* argument) {
+    if (!controller || controller->queuedCount == 0) return 0;
     MVS_STATE* state = CurrentState(actor);
     if (!state) return 0;
-    const CON_REQUEST_ENTRY before = EntryAt(controller, 0);
-    int answer = state->HandleRequest(before.id, flag);
+    const CON_QUEUED_REQUEST before = EntryAt(controller, 0);
+    int answer = state->HandleRequest(before.request, flag);
     // The state may change the actor's state or the ring while it answers:
     // only an entry still waiting for the same state is taken.
-    if (answer == 0 || CurrentState(actor) != state || controller->queueCount == 0 ||
+    if (answer == 0 || CurrentState(actor) != state || controller->queuedCount == 0 ||
         !SameEntry(EntryAt(controller, 0), before)) {
         return 0;
     }
     DropOldest(controller);
-    if (request_id) *request_id = before.id;
+    if (request_id) *request_id = before.request;
     if (argument) *argument = before.argument;
     return answer;
 }
@@ -82,16 +83,16 @@ int Con_TakeQueuedRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int flag,
 void Con_RedeliverQueuedRequests(AI_ACTOR* actor) {
     CON_CONTROLLER* controller = actor ? actor->controller : nullptr;
     if (!controller) return;
-    CON_REQUEST_ENTRY pending[CON_REQUEST_RING];
-    int count = controller->queueCount;
+    CON_QUEUED_REQUEST pending[CON_QUEUED_REQUESTS];
+    int count = controller->queuedCount;
     for (int i = 0; i < count; ++i) pending[i] = EntryAt(controller, i);
-    controller->queueCount = 0;
-    controller->queueRead = 0;
-    for (int i = 0; i < count; ++i) Con_OfferRequest(actor, controller, 0, pending[i].id, pending[i].argument);
+    controller->queuedCount = 0;
+    controller->queuedRead = 0;
+    for (int i = 0; i < count; ++i) Con_OfferRequest(actor, controller, 0, pending[i].request, pending[i].argument);
 }
 
-void Con_TakeQueuedRequests(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t* request_id, int32_t* argument,
-                            int32_t* disposition) {
+int32_t Con_TakeQueuedRequests(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t* request_id, int32_t* argument,
+                               int32_t* disposition) {
     int32_t id = 0, arg = 0, taken_with = 0;
     for (;;) {
         int32_t next_id = 0, next_arg = 0;
@@ -105,31 +106,33 @@ void Con_TakeQueuedRequests(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t
     if (request_id) *request_id = id;
     if (argument) *argument = arg;
     if (disposition) *disposition = taken_with;
+    return taken_with;
 }
 
-int Con_CarryOutRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int request_id, int argument, int disposition) {
+int32_t Con_CarryOutRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t request_id, int32_t argument,
+                            int32_t disposition) {
     if (!controller) return 0;
     switch (disposition) {
         case DISPOSITION_REPOST: return Con_OfferRequest(actor, controller, 0, request_id, argument);
         case DISPOSITION_REPLACE: {
-            int32_t old_id = controller->request, old_argument = controller->requestArgument;
-            controller->request = request_id;
-            controller->requestArgument = argument;
+            int32_t old_id = controller->input.request, old_argument = controller->input.requestArgument;
+            controller->input.request = request_id;
+            controller->input.requestArgument = argument;
             Con_OfferRequest(actor, controller, 0, old_id, old_argument);
             return 1;
         }
         case DISPOSITION_REPOST_CHECKED:
         case DISPOSITION_REPOST_CHECKED_ALT:
             // The move already requested needs no second entry.
-            if (request_id == controller->request) return 0;
+            if (request_id == controller->input.request) return 0;
             return Con_OfferRequest(actor, controller, 0, request_id, argument);
         default: break;
     }
-    controller->request = request_id;
-    controller->requestArgument = argument;
-    if (actor && actor->motionData) {
-        actor->motionData->flags &= ~MVS_FLAG_REQUEST_LOCK;
-        actor->motionData->lastRequestId = -1;
+    controller->input.request = request_id;
+    controller->input.requestArgument = argument;
+    if (actor && actor->motion_data) {
+        actor->motion_data->flags &= ~MVS_FLAG_REQUEST_LOCK;
+        actor->motion_data->last_request_id = -1;
     }
     // The state changes now, not at the next frame's motion pass.
     Mvs_UpdateActor(actor, AI_GetWorldClockLastStep());
@@ -147,12 +150,12 @@ bool Con_RunQueuedActions(AI_ACTOR* actor) {
     return actor && AI_ProcessPendingCommands(actor, actor->controller);
 }
 
-bool Con_HasPendingCommand(const AI_ACTOR* actor, const CON_REQUEST_ENTRY* command) {
+bool Con_HasPendingCommand(const AI_ACTOR* actor, const CON_QUEUED_REQUEST* command) {
     const CON_CONTROLLER* controller = actor ? actor->controller : nullptr;
     if (!controller || !command) return false;
-    for (int i = 0; i < controller->queueCount; ++i) {
-        const CON_REQUEST_ENTRY& entry = controller->queued[(controller->queueRead + i) % CON_REQUEST_RING];
-        if (entry.id == command->id && entry.argument == command->argument) return true;
+    for (int i = 0; i < controller->queuedCount; ++i) {
+        const CON_QUEUED_REQUEST& entry = controller->queued[(controller->queuedRead + i) % CON_QUEUED_REQUESTS];
+        if (entry.request == command->request && entry.argument == command->argument) return true;
     }
     return false;
 }

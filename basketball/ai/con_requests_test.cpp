@@ -13,11 +13,11 @@ namespace {
 // A state that answers from scripts and remembers what it was asked.
 class SCRIPTED_STATE : public MVS_STATE {
 public:
-    int HandleCollision(int request_id, int, CON_REQUEST_ENTRY*) override {
+    int32_t HandleCollision(int32_t request_id, int32_t, int32_t) override {
         offered.push_back(request_id);
         return collision_answer;
     }
-    int HandleRequest(int request_id, int) override {
+    int32_t HandleRequest(int32_t request_id, int32_t) override {
         asked.push_back(request_id);
         if (request_answers.empty()) return 0;
         int answer = request_answers.front();
@@ -34,8 +34,8 @@ class RequestPath : public testing::Test {
 protected:
     RequestPath() {
         actor.controller = &controller;
-        actor.motionData = &motion;
-        motion.currentState = &state;
+        actor.motion_data = &motion;
+        motion.current_state = &state;
         Mvs_ClearUpdateLog();
         GameFlow_ResetFacts();
     }
@@ -58,18 +58,18 @@ TEST_F(RequestPath, OffersQueueWhatTheStateWantsAndIgnoreRepeats) {
     EXPECT_EQ(Con_OfferRequest(&actor, &controller, 0, 0, 0), 0);
     Queue({7});
     EXPECT_EQ(Con_OfferRequest(&actor, &controller, 0, 7, 70), 1);  // already the newest
-    EXPECT_EQ(controller.queueCount, 1);
+    EXPECT_EQ(controller.queuedCount, 1);
     EXPECT_EQ(state.offered, std::vector<int>({7}));
     state.collision_answer = 0;
     EXPECT_EQ(Con_OfferRequest(&actor, &controller, 0, 8, 80), 0);
-    EXPECT_EQ(controller.queueCount, 1);
+    EXPECT_EQ(controller.queuedCount, 1);
     // A full ring keeps the four newest.
     state.collision_answer = 2;
     Queue({11, 12, 13, 14});
-    EXPECT_EQ(controller.queueCount, CON_REQUEST_RING);
-    EXPECT_EQ(controller.queued[controller.queueRead].id, 11);
-    EXPECT_EQ(controller.queued[controller.queueRead].reaction, 2);
-    CON_REQUEST_ENTRY wanted = {13, 130, 0}, other = {13, 131, 0};
+    EXPECT_EQ(controller.queuedCount, CON_QUEUED_REQUESTS);
+    EXPECT_EQ(controller.queued[controller.queuedRead].request, 11);
+    EXPECT_EQ(controller.queued[controller.queuedRead].reaction, 2);
+    CON_QUEUED_REQUEST wanted = {13, 130, 0}, other = {13, 131, 0};
     EXPECT_TRUE(Con_HasPendingCommand(&actor, &wanted));
     EXPECT_FALSE(Con_HasPendingCommand(&actor, &other));
 }
@@ -83,9 +83,9 @@ TEST_F(RequestPath, TakesWhileTheStateAnswersOne) {
     EXPECT_EQ(id, 3);
     EXPECT_EQ(argument, 30);
     EXPECT_EQ(disposition, 4);
-    EXPECT_EQ(controller.queueCount, 1);
+    EXPECT_EQ(controller.queuedCount, 1);
 
-    controller.queueCount = 0;
+    controller.queuedCount = 0;
     Con_TakeQueuedRequests(&actor, &controller, &id, &argument, &disposition);
     EXPECT_EQ(id, 0);
     EXPECT_EQ(disposition, 0);
@@ -96,13 +96,13 @@ TEST_F(RequestPath, ARefusedOrChangedEntryStaysQueued) {
     state.request_answers = {0};
     int32_t id = 0, argument = 0;
     EXPECT_EQ(Con_TakeQueuedRequest(&actor, &controller, 0, &id, &argument), 0);
-    EXPECT_EQ(controller.queueCount, 1);
+    EXPECT_EQ(controller.queuedCount, 1);
     // A state that replaces itself while answering does not take the entry.
     SCRIPTED_STATE next;
     class SWITCHING_STATE : public SCRIPTED_STATE {
     public:
-        int HandleRequest(int, int) override {
-            data->currentState = target;
+        int32_t HandleRequest(int32_t, int32_t) override {
+            data->current_state = target;
             return 1;
         }
         MVS_ACTOR_DATA* data = nullptr;
@@ -110,49 +110,49 @@ TEST_F(RequestPath, ARefusedOrChangedEntryStaysQueued) {
     } switching;
     switching.data = &motion;
     switching.target = &next;
-    motion.currentState = &switching;
+    motion.current_state = &switching;
     EXPECT_EQ(Con_TakeQueuedRequest(&actor, &controller, 0, &id, &argument), 0);
-    EXPECT_EQ(controller.queueCount, 1);
+    EXPECT_EQ(controller.queuedCount, 1);
 }
 
 TEST_F(RequestPath, DispositionsThreeFiveAndSixRepost) {
     for (int disposition : {3, 5, 6}) {
-        controller.queueCount = 0;
-        controller.request = 0;
+        controller.queuedCount = 0;
+        controller.input.request = 0;
         EXPECT_EQ(Con_CarryOutRequest(&actor, &controller, 21, 210, disposition), 1) << disposition;
-        ASSERT_EQ(controller.queueCount, 1) << disposition;
-        EXPECT_EQ(controller.queued[controller.queueRead].id, 21);
-        EXPECT_EQ(controller.request, 0);
+        ASSERT_EQ(controller.queuedCount, 1) << disposition;
+        EXPECT_EQ(controller.queued[controller.queuedRead].request, 21);
+        EXPECT_EQ(controller.input.request, 0);
     }
     // 5 and 6 do not queue the move that is already requested.
-    controller.queueCount = 0;
-    controller.request = 21;
+    controller.queuedCount = 0;
+    controller.input.request = 21;
     EXPECT_EQ(Con_CarryOutRequest(&actor, &controller, 21, 210, 5), 0);
-    EXPECT_EQ(controller.queueCount, 0);
+    EXPECT_EQ(controller.queuedCount, 0);
     EXPECT_EQ(Mvs_GetUpdateLog()->calls, 0);
 }
 
 TEST_F(RequestPath, DispositionFourReplacesAndRepostsTheOldRequest) {
-    controller.request = 8;
-    controller.requestArgument = 80;
+    controller.input.request = 8;
+    controller.input.requestArgument = 80;
     EXPECT_EQ(Con_CarryOutRequest(&actor, &controller, 12, 120, 4), 1);
-    EXPECT_EQ(controller.request, 12);
-    EXPECT_EQ(controller.requestArgument, 120);
-    ASSERT_EQ(controller.queueCount, 1);
-    EXPECT_EQ(controller.queued[controller.queueRead].id, 8);
-    EXPECT_EQ(controller.queued[controller.queueRead].argument, 80);
+    EXPECT_EQ(controller.input.request, 12);
+    EXPECT_EQ(controller.input.requestArgument, 120);
+    ASSERT_EQ(controller.queuedCount, 1);
+    EXPECT_EQ(controller.queued[controller.queuedRead].request, 8);
+    EXPECT_EQ(controller.queued[controller.queuedRead].argument, 80);
 }
 
 TEST_F(RequestPath, OtherDispositionsApplyAtOnce) {
     GAMEFLOW_FACTS facts = {1, 720, 720, 1, {0, 0}, 0.0125f};
     GameFlow_SetFacts(facts);
     motion.flags = MVS_FLAG_REQUEST_LOCK | MVS_FLAG_HEADING_OVERRIDE;
-    motion.lastRequestId = 33;
+    motion.last_request_id = 33;
     EXPECT_EQ(Con_CarryOutRequest(&actor, &controller, 17, 170, 2), 1);
-    EXPECT_EQ(controller.request, 17);
-    EXPECT_EQ(controller.requestArgument, 170);
+    EXPECT_EQ(controller.input.request, 17);
+    EXPECT_EQ(controller.input.requestArgument, 170);
     EXPECT_EQ(motion.flags, MVS_FLAG_HEADING_OVERRIDE);
-    EXPECT_EQ(motion.lastRequestId, -1);
+    EXPECT_EQ(motion.last_request_id, -1);
     EXPECT_EQ(Mvs_GetUpdateLog()->calls, 1);
     EXPECT_EQ(Mvs_GetUpdateLog()->lastActor, &actor);
     EXPECT_FLOAT_EQ(Mvs_GetUpdateLog()->lastStep, 0.0125f);
@@ -163,7 +163,7 @@ TEST_F(RequestPath, PendingCommandsAreTakenAndCarriedOut) {
     Queue({4});
     state.request_answers = {2};
     EXPECT_TRUE(Con_RunQueuedActions(&actor));
-    EXPECT_EQ(controller.request, 4);
+    EXPECT_EQ(controller.input.request, 4);
     EXPECT_EQ(Mvs_GetUpdateLog()->calls, 1);
     EXPECT_FALSE(Con_RunQueuedActions(nullptr));
 }
@@ -172,10 +172,10 @@ TEST_F(RequestPath, RedeliveryOffersEveryEntryToTheNewState) {
     Queue({1, 2, 3});
     SCRIPTED_STATE next;
     next.collision_answer = 0;
-    motion.currentState = &next;
+    motion.current_state = &next;
     Con_RedeliverQueuedRequests(&actor);
     EXPECT_EQ(next.offered, std::vector<int>({1, 2, 3}));
-    EXPECT_EQ(controller.queueCount, 0);
+    EXPECT_EQ(controller.queuedCount, 0);
 }
 
 }  // namespace

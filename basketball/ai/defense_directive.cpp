@@ -74,7 +74,7 @@ int AI_DEFENSE_DIRECTIVE::Update(AI_DEFENSE_INFO* context) {
 
 int AI_DEFENSE_DIRECTIVE::End(AI_DEFENSE_INFO* context) {
     AI_ACTOR* defender = context->GetDefender();
-    if (IsAiDriven(defender) && defender->motionData) defender->motionData->flags &= ~MVS_FLAG_AI_DEFENSE;
+    if (IsAiDriven(defender) && defender->motion_data) defender->motion_data->flags &= ~MVS_FLAG_AI_DEFENSE;
     context->reevaluationTimer = 0.0f;
     return 1;
 }
@@ -178,10 +178,10 @@ bool DefenseDirective_LimitStickNearBoundary(const AI_DEFENSE_DIRECTIVE* directi
     (void)directive;
     AI_ACTOR* defender = context->GetDefender();
     CON_CONTROLLER* c = defender ? defender->controller : nullptr;
-    if (!c || c->stickSpeed <= 0.0f) return false;
+    if (!c || c->input.stickSpeed <= 0.0f) return false;
     const COURT_GEOMETRY& court = *CourtGeometry_Get();
-    KZVECTOR4 unit = Defense_HeadingToUnit(c->stickDirection);
-    float parts[2] = {unit.x * c->stickSpeed, unit.z * c->stickSpeed};
+    KZVECTOR4 unit = Defense_HeadingToUnit(c->input.stickDirection);
+    float parts[2] = {unit.x * c->input.stickSpeed, unit.z * c->input.stickSpeed};
     const float position[2] = {defender->position.x, defender->position.z};
     const float limits[2] = {court.HalfWidth, court.HalfLength};
     bool limited = false;
@@ -193,10 +193,10 @@ bool DefenseDirective_LimitStickNearBoundary(const AI_DEFENSE_DIRECTIVE* directi
         limited = true;
     }
     if (!limited) return false;
-    float old_speed = c->stickSpeed;
-    c->stickSpeed = std::min(std::hypot(parts[0], parts[1]), 1.0f);
-    if (c->stickSpeed > 0.0f) c->stickDirection = Defense_HeadingOf(parts[0], parts[1]);
-    if (old_speed - c->stickSpeed > kFastKeptDrop && c->stickSpeed < kFastKeptMagnitude) {
+    float old_speed = c->input.stickSpeed;
+    c->input.stickSpeed = std::min(std::hypot(parts[0], parts[1]), 1.0f);
+    if (c->input.stickSpeed > 0.0f) c->input.stickDirection = Defense_HeadingOf(parts[0], parts[1]);
+    if (old_speed - c->input.stickSpeed > kFastKeptDrop && c->input.stickSpeed < kFastKeptMagnitude) {
         c->actionBits &= ~CON_ACTION_FAST;
     }
     return true;
@@ -206,8 +206,8 @@ void DefenseDirective_SetDestinationFromStick(const AI_DEFENSE_DIRECTIVE* direct
     (void)directive;
     if (!defender || !defender->controller) return;
     const CON_CONTROLLER& c = *defender->controller;
-    KZVECTOR4 unit = Defense_HeadingToUnit(c.stickDirection);
-    float reach = c.stickSpeed * DEFENSE_STICK_REACH;
+    KZVECTOR4 unit = Defense_HeadingToUnit(c.input.stickDirection);
+    float reach = c.input.stickSpeed * DEFENSE_STICK_REACH;
     KZVECTOR4 point = {defender->position.x + unit.x * reach, 0.0f, defender->position.z + unit.z * reach, 1.0f};
     Defense_CourtClamp(&point);
     AI_SetActorDestination(defender, point);
@@ -244,17 +244,17 @@ int AI_CUTOFF_DIRECTIVE::Update(AI_DEFENSE_INFO* context) {
         float side = to_spot.x * to_assignment.z - to_spot.z * to_assignment.x;
         float turn = kCutoffMinTurn + (kCutoffMaxTurn - kCutoffMinTurn) * std::clamp(x, 0.0f, 1.0f);
         int signed_turn = static_cast<int>(turn) * (side > 0.0f ? -1 : 1);
-        c.stickDirection = (heading + static_cast<uint32_t>(signed_turn)) & 0xFFFFu;
-        c.stickSpeed = std::max(x, kCutoffMinMagnitude);
+        c.input.stickDirection = (heading + static_cast<uint32_t>(signed_turn)) & 0xFFFFu;
+        c.input.stickSpeed = std::max(x, kCutoffMinMagnitude);
     } else {
-        c.stickSpeed = 0.0f;
-        c.stickDirection = Defense_HeadingOf(lead.x, lead.z);
+        c.input.stickSpeed = 0.0f;
+        c.input.stickDirection = Defense_HeadingOf(lead.x, lead.z);
     }
-    if (IsAiDriven(defender) && defender->motionData) defender->motionData->flags |= MVS_FLAG_AI_DEFENSE;
+    if (IsAiDriven(defender) && defender->motion_data) defender->motion_data->flags |= MVS_FLAG_AI_DEFENSE;
     c.actionBits |= CON_ACTION_FAST | CON_ACTION_DEFEND;
     DefenseDirective_SetDestinationFromStick(this, defender);
-    int avoid = DefenseDirective_ComputeAvoidanceTurn(this, context, c.stickDirection, 1.0f);
-    c.stickDirection = (c.stickDirection + static_cast<uint32_t>(avoid)) & 0xFFFFu;
+    int avoid = DefenseDirective_ComputeAvoidanceTurn(this, context, c.input.stickDirection, 1.0f);
+    c.input.stickDirection = (c.input.stickDirection + static_cast<uint32_t>(avoid)) & 0xFFFFu;
     DefenseDirective_LimitStickNearBoundary(this, context);
     DefenseDirective_FinishMove(this, context, defender->position);
     return 1;

@@ -59,7 +59,7 @@ KZVECTOR4 AI_DEFENSE_ACTOR_TARGET::GetPosition() const {
 }
 
 int AI_DEFENSE_ACTOR_TARGET::GetMotionLevel() const {
-    return actor_ && actor_->motionData ? actor_->motionData->speedClass : 0;
+    return actor_ && actor_->motion_data ? actor_->motion_data->speed_class : 0;
 }
 
 KZVECTOR4 AI_DEFENSE_ACTOR_TARGET::GetLeadVector() const {
@@ -67,32 +67,32 @@ KZVECTOR4 AI_DEFENSE_ACTOR_TARGET::GetLeadVector() const {
     int settled_level = (flags & DEFENSE_TARGET_BALL_STATE_MISMATCH) ? DEFENSE_MOTION_LEVEL_FAST : kMovingLevel;
     const CON_CONTROLLER* controller = actor_ ? actor_->controller : nullptr;
     if (predictedLevel_ == level || level >= settled_level || !controller ||
-        controller->stickSpeed <= kLeadStickThreshold) {
+        controller->input.stickSpeed <= kLeadStickThreshold) {
         return GetVelocity();
     }
-    KZVECTOR4 unit = Defense_HeadingToUnit(controller->stickDirection);
+    KZVECTOR4 unit = Defense_HeadingToUnit(controller->input.stickDirection);
     return {unit.x * DEFENSE_FAST_SPEED, 0.0f, unit.z * DEFENSE_FAST_SPEED, 0.0f};
 }
 
 uint64_t AI_DEFENSE_ACTOR_TARGET::GetBallState() const {
     if (!AI_ActorHasBall(actor_)) return 0;
-    uint32_t state = actor_->motionData ? actor_->motionData->stateFlags : 0;
+    uint32_t state = actor_->motion_data ? actor_->motion_data->state_flags : 0;
     return (state & kDribbleBitLive) ? DEFENSE_TARGET_BALL_LIVE : DEFENSE_TARGET_BALL_HELD;
 }
 
 void AI_DEFENSE_ACTOR_TARGET::UpdateFlags() {
     UpdatePaintFlag();
     predictedLevel_ = PredictMotionLevel();
-    const MVS_ACTOR_DATA* motion = actor_ ? actor_->motionData : nullptr;
+    const MVS_ACTOR_DATA* motion = actor_ ? actor_->motion_data : nullptr;
     const CON_CONTROLLER* controller = actor_ ? actor_->controller : nullptr;
     uint32_t motion_flags = motion ? motion->flags : 0;
-    uint32_t state = motion ? motion->stateFlags : 0;
+    uint32_t state = motion ? motion->state_flags : 0;
     uint64_t ball = GetBallState();
     flags &= ~(DEFENSE_TARGET_FAST | DEFENSE_TARGET_MOTION27 | DEFENSE_TARGET_BALL_LIVE | DEFENSE_TARGET_BALL_HELD |
                DEFENSE_TARGET_BALL_STATE_MISMATCH);
     flags |= ball;
     if (motion_flags & MVS_FLAG_AI_DEFENSE) flags |= DEFENSE_TARGET_MOTION27;
-    if ((motion && motion->fastMovement > 0.0f) || (controller && (controller->actionBits & CON_ACTION_FAST))) {
+    if ((motion && motion->fast_movement > 0.0f) || (controller && (controller->actionBits & CON_ACTION_FAST))) {
         flags |= DEFENSE_TARGET_FAST;
     }
     bool mismatch = (ball == DEFENSE_TARGET_BALL_LIVE && !(state & kDribbleBitLive)) ||

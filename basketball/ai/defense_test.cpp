@@ -22,7 +22,7 @@ struct PLAYER {
     PLAYER(float x, float z) {
         actor.position = {x, 0, z, 1};
         actor.controller = &controller;
-        actor.motionData = &motion;
+        actor.motion_data = &motion;
     }
 };
 
@@ -71,16 +71,16 @@ TEST_F(Defense, PredictedPositionFollowsTheLead) {
 TEST_F(Defense, ActorLeadUsesTheStickWhileAboutToSpeedUp) {
     PLAYER p(0, 0);
     p.actor.velocity = {0, 0, 50, 0};
-    p.motion.speedClass = 4;
+    p.motion.speed_class = 4;
     AI_DEFENSE_ACTOR_TARGET target(&p.actor);
     target.UpdateFlags();  // predicted level now equals the current one
-    p.motion.speedClass = 1;
-    p.controller.stickSpeed = 0.8f;
-    p.controller.stickDirection = 16384;  // +x
+    p.motion.speed_class = 1;
+    p.controller.input.stickSpeed = 0.8f;
+    p.controller.input.stickDirection = 16384;  // +x
     KZVECTOR4 lead = target.GetLeadVector();
     EXPECT_NEAR(lead.x, 182.88f, 0.01f);
     EXPECT_NEAR(lead.z, 0.0f, 0.01f);
-    p.controller.stickSpeed = 0.4f;
+    p.controller.input.stickSpeed = 0.4f;
     EXPECT_FLOAT_EQ(target.GetLeadVector().z, 50.0f);
 }
 
@@ -89,7 +89,7 @@ TEST_F(Defense, ActorFlagsTrackBallPaintAndSpeed) {
     AI_PROP ball;
     ball.isBall = true;
     AI_AttachProp(&ball, &p.actor);
-    p.motion.stateFlags = 0x4;
+    p.motion.state_flags = 0x4;
     p.motion.flags = MVS_FLAG_AI_DEFENSE;
     p.controller.actionBits = CON_ACTION_FAST;
     AI_DEFENSE_ACTOR_TARGET target(&p.actor);
@@ -97,7 +97,7 @@ TEST_F(Defense, ActorFlagsTrackBallPaintAndSpeed) {
     EXPECT_EQ(target.flags, DEFENSE_TARGET_BALL_LIVE | DEFENSE_TARGET_IN_PAINT | DEFENSE_TARGET_MOTION27 |
                                 DEFENSE_TARGET_FAST);
     // Holding the ball without the matching dribble bit.
-    p.motion.stateFlags = 0;
+    p.motion.state_flags = 0;
     target.UpdateFlags();
     EXPECT_TRUE(target.flags & DEFENSE_TARGET_BALL_HELD);
     EXPECT_TRUE(target.flags & DEFENSE_TARGET_BALL_STATE_MISMATCH);
@@ -160,13 +160,13 @@ protected:
         context_.SetActorTarget(DEFENSE_SLOT_DEFENDER, &defender_.actor);
         context_.SetActorTarget(DEFENSE_SLOT_ASSIGNMENT, &assignment_.actor);
         context_.SetLocationTarget(DEFENSE_SLOT_SPOT, {0, 0, -1272.54f, 1});
-        defender_.motion.speedClass = 3;
+        defender_.motion.speed_class = 3;
     }
     float MagnitudeAt(float degrees) {
         float radians = degrees / 57.29577951f;
         assignment_.actor.velocity = {300.0f * std::sin(radians), 0, 300.0f * std::cos(radians), 0};
         EXPECT_EQ(cutoff_.Update(&context_), 1);
-        return defender_.controller.stickSpeed;
+        return defender_.controller.input.stickSpeed;
     }
     PLAYER defender_, assignment_;
     AI_DEFENSE_INFO context_;
@@ -177,7 +177,7 @@ TEST_F(Cutoff, MagnitudeByTheAngleOfApproach) {
     EXPECT_NEAR(MagnitudeAt(155), 0.7f, 1e-3f);
     EXPECT_NEAR(MagnitudeAt(161), 0.401f, 1e-4f);
     EXPECT_NEAR(MagnitudeAt(170), 0.0f, 1e-6f);
-    defender_.motion.speedClass = 2;
+    defender_.motion.speed_class = 2;
     EXPECT_NEAR(MagnitudeAt(161), 0.0f, 1e-6f);
     EXPECT_NEAR(MagnitudeAt(150), 1.0f, 1e-3f);
     EXPECT_TRUE(defender_.controller.actionBits & CON_ACTION_FAST);
@@ -188,7 +188,7 @@ TEST_F(Cutoff, MagnitudeByTheAngleOfApproach) {
 TEST_F(Cutoff, StandsFacingTheLeadWhenNotCutting) {
     MagnitudeAt(170);
     KZVECTOR4 lead = assignment_.actor.velocity;
-    EXPECT_LE(std::abs(Defense_HeadingDifference(defender_.controller.stickDirection, Heading(lead.x, lead.z))), 1);
+    EXPECT_LE(std::abs(Defense_HeadingDifference(defender_.controller.input.stickDirection, Heading(lead.x, lead.z))), 1);
     AI_DEFENSE_INFO empty;
     EXPECT_EQ(cutoff_.Update(&empty), 0);
 }
@@ -196,12 +196,12 @@ TEST_F(Cutoff, StandsFacingTheLeadWhenNotCutting) {
 TEST_F(Cutoff, CutsAcrossTowardTheAssignmentsSide) {
     assignment_.actor.position = {100, 0, 300, 1};
     MagnitudeAt(150);
-    int turn = Defense_HeadingDifference(defender_.controller.stickDirection, Heading(0, -1));
+    int turn = Defense_HeadingDifference(defender_.controller.input.stickDirection, Heading(0, -1));
     // The spot lies straight behind (-z) and the assignment on the +x side:
     // the stick turns off the spot line toward +x by 5461 to 16384.
     EXPECT_GE(std::abs(turn), 5461);
     EXPECT_LE(std::abs(turn), 16384);
-    KZVECTOR4 way = Defense_HeadingToUnit(defender_.controller.stickDirection);
+    KZVECTOR4 way = Defense_HeadingToUnit(defender_.controller.input.stickDirection);
     EXPECT_GT(way.x, 0.0f);
 }
 
@@ -224,8 +224,8 @@ TEST_F(Defense, DropFacingStaysNearTheAssignment) {
 
 TEST_F(Defense, StickDestinationAndBoundaryLimit) {
     PLAYER defender(0, 0);
-    defender.controller.stickSpeed = 0.5f;
-    defender.controller.stickDirection = 16384;  // +x
+    defender.controller.input.stickSpeed = 0.5f;
+    defender.controller.input.stickDirection = 16384;  // +x
     DefenseDirective_SetDestinationFromStick(nullptr, &defender.actor);
     KZVECTOR4 destination;
     ASSERT_TRUE(AI_GetActorDestination(&defender.actor, &destination));
@@ -239,16 +239,16 @@ TEST_F(Defense, StickDestinationAndBoundaryLimit) {
     AI_DEFENSE_INFO context;
     context.SetActorTarget(DEFENSE_SLOT_DEFENDER, &defender.actor);
     defender.actor.position = {662, 0, 0, 1};
-    defender.controller.stickSpeed = 1.0f;
+    defender.controller.input.stickSpeed = 1.0f;
     defender.controller.actionBits = CON_ACTION_FAST;
     EXPECT_TRUE(DefenseDirective_LimitStickNearBoundary(nullptr, &context));
-    EXPECT_NEAR(defender.controller.stickSpeed, 100.0f / 304.8f, 1e-3f);
+    EXPECT_NEAR(defender.controller.input.stickSpeed, 100.0f / 304.8f, 1e-3f);
     EXPECT_EQ(defender.controller.actionBits & CON_ACTION_FAST, 0u);
     // Running away from the line, or with room, is left alone.
-    defender.controller.stickSpeed = 1.0f;
-    defender.controller.stickDirection = 49152;  // -x
+    defender.controller.input.stickSpeed = 1.0f;
+    defender.controller.input.stickDirection = 49152;  // -x
     EXPECT_FALSE(DefenseDirective_LimitStickNearBoundary(nullptr, &context));
-    EXPECT_FLOAT_EQ(defender.controller.stickSpeed, 1.0f);
+    EXPECT_FLOAT_EQ(defender.controller.input.stickSpeed, 1.0f);
 }
 
 TEST_F(Defense, AvoidanceKeepsItsSide) {

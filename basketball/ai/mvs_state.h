@@ -6,7 +6,6 @@
 #include <cstdint>
 
 class AI_ACTOR;
-struct CON_REQUEST_ENTRY;
 
 // Motion-data flag bits.
 constexpr uint32_t MVS_FLAG_REQUEST_LOCK = 0x1;
@@ -16,35 +15,36 @@ constexpr uint32_t MVS_FLAG_AI_DEFENSE = 0x8000000;
 class MVS_STATE {
 public:
     virtual ~MVS_STATE() = default;
-    virtual int GetStateType() const { return 0; }
+    virtual int32_t GetStateType() const { return 0; }
     // Reaction above 0 when the state wants the request queued.
-    virtual int HandleCollision(int request_id, int flag, CON_REQUEST_ENTRY* entry) {
+    // entry: the ring position the request would take.
+    virtual int32_t HandleCollision(int32_t request_id, int32_t flag, int32_t entry) {
         (void)request_id, (void)flag, (void)entry;
         return 0;
     }
     // Disposition of a queued request offered to the state: 0 refuse, 1
     // taken, higher codes carried out by the request path.
-    virtual int HandleRequest(int request_id, int flag) {
+    virtual int32_t HandleRequest(int32_t request_id, int32_t flag) {
         (void)request_id, (void)flag;
         return 1;
     }
 };
 
 struct MVS_ACTOR_DATA {
-    MVS_STATE* currentState = nullptr;
-    MVS_STATE* previousState = nullptr;
+    MVS_STATE* current_state = nullptr;
+    MVS_STATE* previous_state = nullptr;
     // The request id a state was last made for; -1 when the request is to be
     // made again.
-    int32_t lastRequestId = -1;
-    float timeInState = 0.0f;
+    int32_t last_request_id = -1;
+    float time_in_state = 0.0f;
     uint32_t flags = 0;
     // The locomotion's speed class: 0-2 slow, 3 moving, 4 and above fast.
-    int32_t speedClass = 0;
+    int32_t speed_class = 0;
     // Positive while the locomotion runs a fast movement.
-    float fastMovement = 0.0f;
+    float fast_movement = 0.0f;
     // Ball-handling bits: 1 and 2 the dribble bits that match a held ball's
     // two states, 3 the animation decides.
-    uint32_t stateFlags = 0;
+    uint32_t state_flags = 0;
 };
 
 // The per-frame motion update of one actor. Until the motion states exist it

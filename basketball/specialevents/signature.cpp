@@ -90,6 +90,10 @@ const ANIMATION_SET* Signature_GetAnimationSet(const uint8_t* item, int right_ha
 }
 
 const ANIMATION* Signature_GetFreeThrowRoutine(const PLAYERDATA* player) {
+    // Only a list of whole SIGNATURE_ITEMs carries animation sets; reading one
+    // from shorter items would run past them.
+    const SIGNATURE_LIST* list = SignatureTable_GetPlayerEntry(SIGNATURE_CATEGORY_FREE_THROW);
+    if (!list || list->ItemSize < static_cast<int32_t>(sizeof(SIGNATURE_ITEM))) return nullptr;
     const uint8_t* item = Player_GetSignatureItem(SIGNATURE_CATEGORY_FREE_THROW, player);
     if (!item) return nullptr;
     const ANIMATION_SET* set = Signature_GetAnimationSet(item, !Player_IsLeftHanded(player));

@@ -107,6 +107,10 @@ TEST(SignatureLookups, ItemsGiveTheirSetsByHandAndTheFreeThrowRoutine) {
     Player_SetSignatureChoice(SIGNATURE_CATEGORY_FREE_THROW, &player, 4);
     EXPECT_EQ(Signature_GetFreeThrowRoutine(&player), nullptr);  // an item without sets
     EXPECT_EQ(Signature_GetFreeThrowRoutine(nullptr), nullptr);
+    // A list of short items (a damaged table) has no sets to read.
+    Player_SetSignatureChoice(SIGNATURE_CATEGORY_FREE_THROW, &player, 9);
+    lists[SIGNATURE_CATEGORY_FREE_THROW].ItemSize = 8;
+    EXPECT_EQ(Signature_GetFreeThrowRoutine(&player), nullptr);
     SignatureTable_SetLists(nullptr);
     EXPECT_EQ(Signature_GetFreeThrowRoutine(&player), nullptr);
 }

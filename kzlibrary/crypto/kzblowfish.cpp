@@ -1,5 +1,7 @@
 #include "kzlibrary/crypto/kzblowfish.h"
 
+#include <utility>
+
 extern const KZBLOWFISH_SCHEDULE kzblowfish_initial_schedule;
 
 namespace {
@@ -11,43 +13,34 @@ uint32_t RoundFunction(const KZBLOWFISH_SCHEDULE* schedule, uint32_t x) {
 
 }  // namespace
 
-void KZBlowfish_EncryptBlock(const KZBLOWFISH_SCHEDULE* schedule, uint32_t* left, uint32_t* right) {
+namespace {
+
+// Sixteen rounds and the output whitening; decryption walks the P-array backwards.
+template <bool kEncrypt>
+void RunBlock(const KZBLOWFISH_SCHEDULE* schedule, uint32_t* left, uint32_t* right) {
     uint32_t l = *left;
     uint32_t r = *right;
-    for (int i = 0; i < 16; ++i) {
-        l ^= schedule->p[i];
+    for (int round = 0; round < 16; ++round) {
+        l ^= schedule->p[kEncrypt ? round : 17 - round];
         r ^= RoundFunction(schedule, l);
-        const uint32_t swap = l;
-        l = r;
-        r = swap;
+        std::swap(l, r);
     }
-    // The loop's last swap is undone before the output whitening.
-    const uint32_t swap = l;
-    l = r;
-    r = swap;
-    r ^= schedule->p[16];
-    l ^= schedule->p[17];
+    // The last round's swap is undone before the whitening.
+    std::swap(l, r);
+    r ^= schedule->p[kEncrypt ? 16 : 1];
+    l ^= schedule->p[kEncrypt ? 17 : 0];
     *left = l;
     *right = r;
 }
 
+}  // namespace
+
+void KZBlowfish_EncryptBlock(const KZBLOWFISH_SCHEDULE* schedule, uint32_t* left, uint32_t* right) {
+    RunBlock<true>(schedule, left, right);
+}
+
 void KZBlowfish_DecryptBlock(const KZBLOWFISH_SCHEDULE* schedule, uint32_t* left, uint32_t* right) {
-    uint32_t l = *left;
-    uint32_t r = *right;
-    for (int i = 17; i > 1; --i) {
-        l ^= schedule->p[i];
-        r ^= RoundFunction(schedule, l);
-        const uint32_t swap = l;
-        l = r;
-        r = swap;
-    }
-    const uint32_t swap = l;
-    l = r;
-    r = swap;
-    r ^= schedule->p[1];
-    l ^= schedule->p[0];
-    *left = l;
-    *right = r;
+    RunBlock<false>(schedule, left, right);
 }
 
 const KZBLOWFISH_SCHEDULE& KZBlowfish_InitialSchedule() {

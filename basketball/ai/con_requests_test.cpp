@@ -86,9 +86,21 @@ TEST_F(RequestPath, TakesWhileTheStateAnswersOne) {
     EXPECT_EQ(controller.queuedCount, 1);
 
     controller.queuedCount = 0;
-    Con_TakeQueuedRequests(&actor, &controller, &id, &argument, &disposition);
+    EXPECT_EQ(Con_TakeQueuedRequests(&actor, &controller, &id, &argument, &disposition), 0);
     EXPECT_EQ(id, 0);
     EXPECT_EQ(disposition, 0);
+}
+
+TEST_F(RequestPath, ARequestTakenBeforeTheQueueRanDryKeepsItsAnswer) {
+    // Taken with 1 and then nothing left: the disposition is the 1 that took
+    // it, so the request is still carried out rather than lost.
+    Queue({1, 2});
+    state.request_answers = {1, 1};
+    int32_t id = 0, argument = 0, disposition = 0;
+    EXPECT_EQ(Con_TakeQueuedRequests(&actor, &controller, &id, &argument, &disposition), 1);
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(disposition, 1);
+    EXPECT_EQ(controller.queuedCount, 0);
 }
 
 TEST_F(RequestPath, ARefusedOrChangedEntryStaysQueued) {

@@ -8,10 +8,7 @@ namespace {
 
 using EASE_FUNCTION = float (*)(float, float, int);
 
-class Ease : public testing::TestWithParam<EASE_FUNCTION> {};
-
-TEST_P(Ease, ShapesTheHeldFractionByMode) {
-    EASE_FUNCTION ease = GetParam();
+void ExpectEaseCurve(EASE_FUNCTION ease) {
     const float quarter[] = {0.25f, 0.0625f, 0.5f, 0.15625f};
     for (int mode = 0; mode < 4; ++mode) EXPECT_FLOAT_EQ(ease(1.0f, 4.0f, mode), quarter[mode]) << mode;
     EXPECT_FLOAT_EQ(ease(1.0f, 2.0f, EASE_SMOOTHSTEP), 0.5f);
@@ -26,6 +23,9 @@ TEST_P(Ease, ShapesTheHeldFractionByMode) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothNames, Ease, testing::Values(&Anm_EaseProgress, &Mvs_EaseFraction));
+TEST(Ease, ShapesTheHeldFractionByModeUnderBothNames) {
+    ExpectEaseCurve(&Anm_EaseProgress);
+    ExpectEaseCurve(&Mvs_EaseFraction);
+}
 
 }  // namespace

@@ -252,12 +252,12 @@ void StepContentDevices() {
     KZReport_InterceptAsserts();
 }
 
-// Without a roster file the load fails and the store keeps no roster; the
-// front end then runs without one.
+// The store binds the package's roster; a missing or broken package is
+// reported by name and the front end then runs without a roster.
 void StepRoster() {
-    GAMEDATASTORE* store = GameDataStore_Get();
-    store->LoadRoster(MAIN_ROSTER_PACKAGE, true);
-    store->FinalizeRosterLoad();
+    GameDataStore_StartRosterPackageLoad(MAIN_ROSTER_PACKAGE, false);
+    WaitForLoadingThread();
+    GameDataStore_FinishRosterPackageLoad();
 }
 
 void StepResetGameMode() {

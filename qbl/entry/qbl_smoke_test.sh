@@ -43,7 +43,10 @@ headless)
     [ $code -eq 0 ] || fail "exit code $code"
     order=$(grep -o 'start-up log record [0-9]*' "$out" | awk '{print $4}' | tr '\n' ' ')
     [ "$order" = "2769 2774 2775 2776 2778 " ] || fail "start-up records \"$order\""
-    grep -q '^qbl: ' "$out" || fail "no summary line"
+    grep -q '^qbl: language' "$out" || fail "no summary line"
+    # The build's roster and global packages reached the game.
+    grep -q 'roster bound: 30 league teams, [1-9][0-9]* players' "$out" || fail "the roster was not bound"
+    grep -q 'packages missing' "$out" && fail "a global package is missing"
     ;;
 second-instance)
     "$qbl" +screen:null +user:ci >"$home/first.txt" 2>&1 &

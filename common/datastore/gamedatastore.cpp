@@ -7,6 +7,7 @@
 
 #include "common/main/loadingthread.h"
 #include "common/media/rawdataresourcehandler.h"
+#include "common/module/standin.h"
 #include "kzlibrary/core/kzresult.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "qbl/gamemodes/gamesetup.h"
@@ -115,7 +116,8 @@ ROSTER_DATABASE* GAMEDATASTORE::GetRosterDatabase() const {
     return bound_ ? reinterpret_cast<ROSTER_DATABASE*>(container_.get()) : nullptr;
 }
 
-void GAMEDATASTORE::UpdateLoader() {}
+// No save or load request can be queued yet: a stand-in until the saves exist.
+void GAMEDATASTORE::UpdateLoader() { StandIn_NoteCall("GAMEDATASTORE::UpdateLoader"); }
 
 void GAMEDATASTORE::UpdateIdleTime(float dt, int32_t mode_kind) {
     if (mode_kind == kFranchiseModeKind && std::isfinite(dt) && dt > 0.0f) idle_time_ += dt;

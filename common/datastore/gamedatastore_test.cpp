@@ -48,7 +48,11 @@ protected:
         KZResource_GetGlobal()->boot_time_init.Init();
         LoadingThread_Get()->Init();
     }
-    ~GameDataStoreRoster() override { store_.Reset(); }
+    ~GameDataStoreRoster() override {
+        store_.Reset();
+        // The process's reading thread must not outlive this case's file device.
+        LoadingThread_Get()->Stop();
+    }
     kzfile_testing::CURRENT_DEVICE current_;
     GAMEDATASTORE store_;
 };

@@ -14,6 +14,7 @@
 
 #include "common/main/loadingthread.h"
 #include "common/main/main_bootscreens.h"
+#include "common/main/main_lighting.h"
 #include "kzlibrary/effect/kzeffect.h"
 #include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/png/kzpng.h"
@@ -60,13 +61,29 @@ protected:
     kzfile_testing::CURRENT_DEVICE current_;
 };
 
-TEST_F(BootContent, EmptyGlobalPackagesLoad) {
-    for (const char* file : {"global.iff", "menudata.iff", "MenuKitGlobal.iff"}) {
+// Each global package loads and holds what the code reads of it so far.
+TEST_F(BootContent, GlobalPackagesLoadWithTheResourcesTheBootReads) {
+    const struct {
+        const char* file;
+        int32_t resources;
+    } packages[] = {{"global.iff", 1},         {"menudata.iff", 0}, {"MenuKitGlobal.iff", 0},
+                    {"qbl_animations.iff", 0}, {"playdata.iff", 0}, {"videotutorialstext.iff", 1}};
+    KZResource_GetGlobal()->RegisterHandler(Main_GetGlobalLightingHandler());
+    KZResource_GetGlobal()->RegisterHandler(KZLocalize_GetResourceHandler());
+    for (const auto& package : packages) {
         KZSTATICCONTEXT context;
-        Load(file, &context);
-        EXPECT_EQ(context.CountResources(), 0) << file;
+        Load(package.file, &context);
+        EXPECT_EQ(context.CountResources(), package.resources) << package.file;
+        // The boot points the lighting hook at global.iff's lighting record.
+        if (std::strcmp(package.file, "global.iff") == 0) {
+            KZResource_LinkContextFront(&KZResource_GetGlobal()->contexts, &context);
+            EXPECT_NE(Main_PointLightingHookAtGlobalLighting(), nullptr);
+        }
         context.Unload();
     }
+    Main_PointLightingHookAtGlobalLighting();
+    KZLocalize_GetResourceHandler()->Unlink();
+    Main_GetGlobalLightingHandler()->Unlink();
 }
 
 TEST_F(BootContent, SplashPackageHoldsAPicture) {

@@ -16,6 +16,7 @@
 #include "common/input/controllermanager.h"
 #include "common/lockstep/lockstep.h"
 #include "common/main/main_boot.h"
+#include "common/main/main_steps_testing.h"
 #include "common/presentation/presentation.h"
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/system/kzframepacing.h"
@@ -186,20 +187,12 @@ int g_release_ran = 0;
 double g_mark = 0.0;
 decltype(KZUI_SYSTEM::started) g_ui_was_started{};
 
-using STEP_CHECK = bool (*)();
-struct FRAME_STEP_ROW {
-    int32_t step;
-    const char* effect;
-    void (*dirty)();  // null: nothing to dirty
-    STEP_CHECK check;
-};
-
 // Rows for the steps that call a stand-in: the stand-in's call is their effect.
 #define STANDIN_ROW(step, name) \
     {step, "calls the stand-in " name, [] { g_mark = double(StandIn_GetCallCount(name)); }, \
      [] { return double(StandIn_GetCallCount(name)) == g_mark + 1; }}
 
-const FRAME_STEP_ROW kFrameStepRows[] = {
+const MAIN_STEP_ROW kFrameStepRows[] = {
     {1, "runs the update list between the audio pass flags", [] { Audio_SetUpdatePassDone(0); },
      [] { return Audio_IsUpdatePassDone() == 1; }},
     {2, "measures the frame time", [] { Main_SetLastFrameTick(KZSystem_GetTicks() - KZSystem_GetTicksPerSecond()); },
@@ -256,23 +249,7 @@ const FRAME_STEP_ROW kFrameStepRows[] = {
     STANDIN_ROW(34, "Presentation_UpdateStoryRequests"),
 };
 
-const FRAME_STEP_ROW* g_pending_row = nullptr;
-std::vector<std::string> g_failed_rows;
-
-void CheckPendingRow() {
-    if (g_pending_row && !g_pending_row->check())
-        g_failed_rows.push_back(std::to_string(g_pending_row->step) + " " + g_pending_row->effect);
-    g_pending_row = nullptr;
-}
-
-void ObserveStep(int32_t step) {
-    CheckPendingRow();
-    for (const FRAME_STEP_ROW& row : kFrameStepRows) {
-        if (row.step != step) continue;
-        if (row.dirty) row.dirty();
-        g_pending_row = &row;
-    }
-}
+MAIN_STEP_CHECKER g_frame_steps;
 
 }  // namespace
 
@@ -281,13 +258,13 @@ TEST_F(MainPass, EveryStepOfAPassLeavesItsEffect) {
     Main_SetGameHooks(&hooks);
     Main_ForgetFirstPass();
     g_timer_fired = g_release_ran = 0;
-    g_failed_rows.clear();
-    Main_SetUpdateFrameObserver(ObserveStep);
+    g_frame_steps.Begin(kFrameStepRows);
+    Main_SetUpdateFrameObserver([](int32_t step) { g_frame_steps.Observe(step); });
     StallWithARecentDraw();
     const int answer = Main_UpdateFrame(nullptr);
-    CheckPendingRow();
+    g_frame_steps.Finish();
     EXPECT_EQ(answer, 1);  // step 36: no quit, the loop goes on
-    EXPECT_TRUE(g_failed_rows.empty()) << ::testing::PrintToString(g_failed_rows);
+    EXPECT_TRUE(g_frame_steps.failed.empty()) << ::testing::PrintToString(g_frame_steps.failed);
 
     // The telemetry update is registered by the first pass only.
     const int64_t telemetry = StandIn_GetCallCount("DataPlatform_RegisterTelemetryUpdate");

@@ -22,6 +22,7 @@
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/graphics/kzscreen.h"
 #include "kzlibrary/graphics/kzscreenframe.h"
 #include "kzlibrary/graphics/kzvideosettings.h"
 #include "kzlibrary/input/kzcontroller.h"
@@ -36,6 +37,7 @@
 #include "kzlibrary/thread/kzasyncthread.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
 #include "kzlibrary/thread/kzthread.h"
+#include "platform/window/plat_window.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/team.h"
 
@@ -225,9 +227,11 @@ int Main_CheckColorDepthOf(int32_t bits_per_pixel, string_crc language) {
 }
 
 int Main_CheckColorDepth() {
-    // Every desktop an SDL window opens on offers at least 24 bits per pixel,
-    // and a run without a window has no desktop to check.
-    return Main_CheckColorDepthOf(32, KZSystem_Get()->GetLanguage());
+    // A run without a window has no desktop to check, and a desktop that
+    // cannot be asked is taken as able to show the game.
+    uint32_t bits = 0;
+    if (!KZScreen_GetCreateWindow() || !plat::window::DesktopBitsPerPixel(0, &bits) || bits == 0) bits = 32;
+    return Main_CheckColorDepthOf(static_cast<int32_t>(bits), KZSystem_Get()->GetLanguage());
 }
 
 int32_t Main_CountPresentControllers() {

@@ -20,6 +20,7 @@
 #include "common/presentation/presentation.h"
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/system/kzframepacing.h"
+#include "kzlibrary/text/kzglyphsets.h"
 #include "kzlibrary/thread/kzticks.h"
 
 TEST(MainStall, PollStatusMovesTheStallStateOnlyBetweenNormalAndStalled) {
@@ -204,6 +205,16 @@ const MAIN_STEP_ROW kFrameStepRows[] = {
      [] { return Main_GetFramePacingMode() == MAIN_PACING_NORMAL; }},
     {6, "updates the controller manager", [] { g_mark = double(ControllerManager_GetUpdateCount()); },
      [] { return double(ControllerManager_GetUpdateCount()) == g_mark + 1; }},
+    {8, "remaps the glyph sets when the input class changes",
+     [] {
+         g_mark = GameText_GetGlyphRemapCount();
+         GameText_SetInputClassSource([] { return GameText_GetGlyphClass() + 1; });
+     },
+     [] {
+         GameText_SetInputClassSource(nullptr);
+         return GameText_GetGlyphRemapCount() == g_mark + 1;
+     }},
+    STANDIN_ROW(9, "Audio_UpdateFade"),
     STANDIN_ROW(10, "Presentation_UpdateMoviePause"),
     STANDIN_ROW(11, "LoadSaveBug_UpdateModule"),
     STANDIN_ROW(12, "GAMEDATASTORE::UpdateLoader"),
@@ -245,6 +256,7 @@ const MAIN_STEP_ROW kFrameStepRows[] = {
      [] { return g_timer_fired == 1; }},
     STANDIN_ROW(29, "FullScreenEffects_Update"),
     STANDIN_ROW(30, "ScreenTransition_Update"),
+    STANDIN_ROW(31, "Audio_UpdateLoops"),
     STANDIN_ROW(33, "GameLoader_Update"),
     STANDIN_ROW(34, "Presentation_UpdateStoryRequests"),
 };

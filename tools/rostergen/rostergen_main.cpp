@@ -1,8 +1,9 @@
-// kz_rostergen [seed] [--image FILE]: builds the generated league, stores it
-// in its self-relative form, validates and relocates it as a loaded image
-// would be, binds it and prints a summary. With --image the stored form is
-// written to FILE, from which the build packs "roster.iff". Exit status 0
-// when the league is sound (and written).
+// kz_rostergen [seed] [--image FILE]: builds the generated league (by default
+// from the shipped league's seed), stores it in its self-relative form,
+// validates and relocates it as a loaded image would be, binds it and prints
+// a summary. With --image the stored form is written to FILE, from which the
+// build packs "roster.iff". Exit status 0 when the league is sound (and
+// written).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +43,7 @@ bool WriteFile(const char* path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    uint32_t seed = 1;
+    uint32_t seed = ROSTERGEN_LEAGUE_SEED;
     const char* image_path = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--image") == 0 && i + 1 < argc) {

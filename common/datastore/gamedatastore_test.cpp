@@ -14,11 +14,10 @@
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
 #include "qbl/gamemodes/gamesetup.h"
-#include "qbl/roster/player.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/rostergen.h"
+#include "qbl/roster/rostergen_testing.h"
 #include "qbl/roster/rosterimage_builder.h"
-#include "qbl/roster/team.h"
 
 namespace {
 
@@ -83,23 +82,8 @@ TEST_F(GameDataStoreRoster, ALoadedRosterIsCopiedCheckedBoundAndGetsItsDefaultTe
     ROSTER_DATABASE* bound = store_.GetRosterDatabase();
     ASSERT_NE(bound, nullptr);
     EXPECT_EQ(Roster_GetDatabase(), bound);
-    EXPECT_EQ(Roster_GetLeagueTeamCount(), 30);
-
     // The same league built afresh: every player id answers the record the generator made.
-    RosterImageBuilder fresh;
-    ROSTER_DATABASE* made = RosterGen_BuildLeague(&fresh, kLeagueSeed);
-    ASSERT_NE(made, nullptr);
-    ASSERT_EQ(Roster_GetPlayerCount(), RosterImage_GetCount(made, ROSTER_TABLE_PLAYERS));
-    const auto* made_players = static_cast<const PLAYERDATA*>(RosterImage_GetRecords(made, ROSTER_TABLE_PLAYERS));
-    for (uint32_t i = 0; i < Roster_GetPlayerCount(); i += 37) {
-        const PLAYERDATA* found = Roster_FindPlayerById(made_players[i].PlayerId);
-        ASSERT_EQ(found, Roster_GetPlayerByIndex(i)) << i;
-        EXPECT_EQ(found->Weight, made_players[i].Weight) << i;
-    }
-    ASSERT_NE(GameMode_GetHomeTeam(), nullptr);
-    ASSERT_NE(GameMode_GetAwayTeam(), nullptr);
-    EXPECT_EQ(GameMode_GetHomeTeam()->TeamId, 25);
-    EXPECT_EQ(GameMode_GetAwayTeam()->TeamId, 10);
+    ExpectBoundRosterIsTheGeneratedLeague(kLeagueSeed);
     EXPECT_EQ(GameDataStore_GetRosterDatabase(), nullptr) << "the process's store is not this one";
 
     store_.Reset();

@@ -31,12 +31,8 @@
 #include "kzlibrary/resource/kzstaticcontext.h"
 #include "kzlibrary/text/kzlocalize.h"
 #include "kzlibrary/zip/kzembeddedpackage.h"
-#include "qbl/gamemodes/gamesetup.h"
-#include "qbl/roster/player.h"
-#include "qbl/roster/rosterdb.h"
 #include "qbl/roster/rostergen.h"
-#include "qbl/roster/rosterimage_builder.h"
-#include "qbl/roster/team.h"
+#include "qbl/roster/rostergen_testing.h"
 
 namespace {
 
@@ -129,22 +125,7 @@ TEST_F(BootContent, TheBuiltRosterPackageBindsTheGeneratedLeague) {
     GAMEDATASTORE store;
     ASSERT_TRUE(store.LoadRoster("roster.iff", true));
     ASSERT_TRUE(store.FinalizeRosterLoad()) << store.GetRosterErrorText();
-    EXPECT_EQ(Roster_GetLeagueTeamCount(), 30);
-    RosterImageBuilder builder;
-    ROSTER_DATABASE* generated = RosterGen_BuildLeague(&builder, ROSTERGEN_LEAGUE_SEED);
-    ASSERT_NE(generated, nullptr);
-    ASSERT_EQ(Roster_GetPlayerCount(), RosterImage_GetCount(generated, ROSTER_TABLE_PLAYERS));
-    const auto* players = static_cast<const PLAYERDATA*>(RosterImage_GetRecords(generated, ROSTER_TABLE_PLAYERS));
-    for (uint32_t i = 0; i < Roster_GetPlayerCount(); ++i) {
-        const PLAYERDATA* found = Roster_FindPlayerById(players[i].PlayerId);
-        ASSERT_EQ(found, Roster_GetPlayerByIndex(i)) << i;
-        EXPECT_EQ(found->Weight, players[i].Weight) << i;
-        EXPECT_EQ(std::u16string(found->LastName), std::u16string(players[i].LastName)) << i;
-    }
-    ASSERT_NE(GameMode_GetHomeTeam(), nullptr);
-    ASSERT_NE(GameMode_GetAwayTeam(), nullptr);
-    EXPECT_EQ(GameMode_GetHomeTeam()->TeamId, 25);
-    EXPECT_EQ(GameMode_GetAwayTeam()->TeamId, 10);
+    ExpectBoundRosterIsTheGeneratedLeague(ROSTERGEN_LEAGUE_SEED);
     store.Reset();
     LoadingThread_Get()->Stop();
 }

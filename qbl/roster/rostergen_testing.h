@@ -14,7 +14,8 @@
 #include "qbl/roster/team.h"
 
 // Every player id of the generated league answers the bound record at the
-// same index with the generator's values; home is team 25 and away team 10.
+// same index, the same player (names and birth word) as the generator made;
+// home is team 25 and away team 10.
 inline void ExpectBoundRosterIsTheGeneratedLeague(uint32_t seed) {
     EXPECT_EQ(Roster_GetLeagueTeamCount(), 30);
     RosterImageBuilder builder;
@@ -25,8 +26,9 @@ inline void ExpectBoundRosterIsTheGeneratedLeague(uint32_t seed) {
     for (uint32_t i = 0; i < Roster_GetPlayerCount(); ++i) {
         const PLAYERDATA* found = Roster_FindPlayerById(players[i].PlayerId);
         ASSERT_EQ(found, Roster_GetPlayerByIndex(i)) << i;
-        EXPECT_EQ(found->Weight, players[i].Weight) << i;
         EXPECT_EQ(std::u16string(found->LastName), std::u16string(players[i].LastName)) << i;
+        EXPECT_EQ(std::u16string(found->FirstName), std::u16string(players[i].FirstName)) << i;
+        EXPECT_EQ(found->BirthWord, players[i].BirthWord) << i;
     }
     ASSERT_NE(GameMode_GetHomeTeam(), nullptr);
     ASSERT_NE(GameMode_GetAwayTeam(), nullptr);

@@ -388,3 +388,7 @@ int KZKeyboard_OnWindowEvent(int32_t event, const void* argument) {
 }
 
 uint32_t KZKeyboard_GetWindowLockKeys() { return g_window_lock_keys.load(); }
+
+void KZKeyboard_ClearState(KZKEYBOARD_STATE* state) {
+    if (state) *state = KZKEYBOARD_STATE{};
+}

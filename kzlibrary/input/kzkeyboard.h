@@ -111,3 +111,6 @@ int KZKeyboard_GetSystemShortcutsAllowed();
 int KZKeyboard_OnWindowEvent(int32_t event, const void* args);
 // The lock keys the window thread copied last (kLockCaps | kLockNum | kLockScroll).
 uint32_t KZKeyboard_GetWindowLockKeys();
+
+// Zeroes a keyboard state record: the state words and both key tables.
+void KZKeyboard_ClearState(KZKEYBOARD_STATE* state);

@@ -1,5 +1,7 @@
 #include "kzlibrary/input/kzkeyboard.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "kzlibrary/graphics/kzscreenevents.h"
@@ -244,3 +246,12 @@ TEST_F(Keyboard, TheWindowListenerKeepsTheShortcutChoiceAndCopiesTheLockKeysAfte
 }
 
 }  // namespace
+
+TEST(KeyboardClearState, ZeroesEveryWordAndBothKeyTables) {
+    KZKEYBOARD_STATE state;
+    std::memset(&state, 0xAB, sizeof(state));
+    KZKeyboard_ClearState(&state);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&state);
+    EXPECT_TRUE(std::all_of(bytes, bytes + sizeof(state), [](unsigned char b) { return b == 0; }));
+    KZKeyboard_ClearState(nullptr);
+}

@@ -20,7 +20,11 @@ protected:
         KZResource_GetGlobal()->boot_time_init.Init();
         LoadingThread_Get()->Init();
     }
-    ~GameDataStoreRoster() override { store_.Reset(); }
+    ~GameDataStoreRoster() override {
+        store_.Reset();
+        // The process's reading thread must not outlive this case's file device.
+        LoadingThread_Get()->Stop();
+    }
     void WriteRosterPackage() {
         KZPACKAGEWRITER_PACKAGE package{{{KZRESOURCE_SECTION::DRAM, KZRESOURCE_SECTION::DRAM, 8, false}}, {}};
         std::string bytes;

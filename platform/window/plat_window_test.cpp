@@ -18,13 +18,17 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        // Video an earlier case left running (as the game does) stays running:
+        // stopping it would unload the GL driver under what SDL still holds
+        // of that case's windows.
+        video_was_running_ = !VideoDriverName().empty();
         std::string error;
         ASSERT_TRUE(VideoInit(&error)) << error;
     }
     void TearDown() override {
         SetInputSink(nullptr, nullptr);
         window_.Destroy();
-        VideoQuit();
+        if (!video_was_running_) VideoQuit();
     }
     void Open(int32_t width = 800, int32_t height = 600) {
         WindowDesc desc;
@@ -36,6 +40,7 @@ protected:
         ASSERT_TRUE(window_.Create(desc, &error)) << error;
     }
     Window window_;
+    bool video_was_running_ = false;
 };
 
 struct Recorded {

@@ -52,9 +52,6 @@ function(kz_layer NAME)
         # full debug types costs about two thirds of their compile time and buys
         # nothing; line tables are enough for sanitizer reports.
         target_compile_options(${NAME}_tests PRIVATE $<$<CONFIG:Debug>:-O0 -g1>)
-        # Every test source starts with the test framework's header: parsed
-        # once per executable instead of once per source.
-        target_precompile_headers(${NAME}_tests PRIVATE <gtest/gtest.h>)
         kz_register_tests(${NAME}_tests FILES ${tests})
     endif()
 endfunction()

@@ -110,7 +110,7 @@ egl)
     code=$?
     cat "$home/out.txt"
     [ $code -eq 0 ] || fail "exit code $code"
-    drawn=$(sed -n 's/.*frames drawn \([0-9]*\).*/\1/p' "$home/out.txt")
+    drawn=$(sed -n 's/.* \([0-9]*\) frames drawn.*/\1/p' "$home/out.txt")
     [ -n "$drawn" ] && [ "$drawn" -ge 1 ] || fail "no frame drawn (\"$drawn\")"
     ;;
 sdl)
@@ -191,7 +191,7 @@ sdl-in-display)
     wait $pid
     code=$?
     [ $code -eq 0 ] || fail "exit code $code after SIGTERM"
-    grep -q 'frames drawn [1-9]' "$home/out.txt" || fail "no frame drawn"
+    grep -q ' [1-9][0-9]* frames drawn' "$home/out.txt" || fail "no frame drawn"
     ;;
 crash)
     "$qbl" +screen:null +user:ci +debugcrash:1 >"$home/out.txt" 2>&1

@@ -77,8 +77,9 @@ def main():
           f"{len(other)} other CTest tests), {len(skipped)} skipped, "
           f"{len(failed_cases) + len(failed_other)} failed")
     for report, name, _, _, message in failed_cases:
-        first_line = message.strip().splitlines()[0] if message.strip() else ""
-        print(f"   FAILED {name} (in {report}): {first_line}")
+        # The place, then what was expected and seen, on one line.
+        lines = [line.strip() for line in message.strip().splitlines() if line.strip()]
+        print(f"   FAILED {name} (in {report}): {' | '.join(lines[:4])}")
     for name, _, _ in failed_other:
         print(f"   FAILED {name}")
     for name in silent_shards:

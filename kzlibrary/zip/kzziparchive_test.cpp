@@ -555,6 +555,42 @@ TEST(KZZipArchiveTest, AlreadyCompressedSignatures) {
     for (const Case& c : cases) EXPECT_EQ(Zip_IsAlreadyCompressed(c.data.data(), c.data.size()), c.expected);
 }
 
+// Local and central records that disagree: one flipped bit in either.
+TEST(KZZipArchiveTest, LocalAndCentralRecordsMustAgree) {
+    KZZIPARCHIVE source;
+    AddCopy(source, "readme.txt", Compressible(3000));
+    Bytes bytes = WriteArchive(source, KZZIP_METHOD_DEFLATE | 0xFF00);
+    size_t central = 0;
+    for (size_t at = 0; at + 4 <= bytes.size(); ++at)
+        if (Get32(bytes, at) == 0x02014B50) central = at;
+    ASSERT_GT(central, 0u);
+    ASSERT_EQ(Get16(bytes, 8), KZZIP_METHOD_DEFLATE);
+    struct Case {
+        const char* what;
+        size_t at;
+        uint8_t flip;
+    } cases[] = {
+        {"local name", 30 + 3, 'd' ^ 'l'},  // readme.txt -> realme.txt
+        {"central name", central + 46 + 3, 'd' ^ 'l'},
+        {"local method", 8, KZZIP_METHOD_DEFLATE ^ 9},
+        {"central method", central + 10, KZZIP_METHOD_DEFLATE ^ 9},
+        {"central compressed size", central + 20, 0x01},
+        {"central uncompressed size", central + 24, 0x01},
+        {"central name length", central + 28, 0x01},
+    };
+    for (const Case& c : cases) {
+        Bytes broken = bytes;
+        broken[c.at] ^= c.flip;
+        KZZIPARCHIVE archive;
+        KZRESULT result = ReadArchive(archive, broken);
+        EXPECT_NE(result, KZRESULT_SUCCESS) << c.what;
+        EXPECT_EQ(archive.FindEntry("readme.txt", false) != nullptr && result == KZRESULT_SUCCESS, false) << c.what;
+    }
+    KZZIPARCHIVE intact;
+    EXPECT_EQ(ReadArchive(intact, bytes), KZRESULT_SUCCESS);
+    ASSERT_NE(intact.FindEntry("readme.txt", false), nullptr);
+}
+
 // --- An independent writer and reader ------------------------------------------------
 
 // The script lives in the source tree: named by the test runner, else found

@@ -342,6 +342,26 @@ TEST(KZPngTest, CrcErrorReadsLenientlyAndFailsStrictly) {
     EXPECT_FALSE(KZPng_Check(good.data(), 32, true));
 }
 
+TEST(KZPngTest, TheStrictReadChecksTheEndChunkAndRefusesACutFile) {
+    const Bytes good = SmallGrey().bytes;
+    ASSERT_EQ(std::memcmp(&good[good.size() - 8], "IEND", 4), 0);
+    KZPNG_IMAGE image;
+    ASSERT_TRUE(ReadPng(&image, good, false));
+    for (size_t cut = 1; cut <= 4; ++cut) {
+        Bytes cut_file(good.begin(), good.end() - static_cast<std::ptrdiff_t>(cut));
+        EXPECT_FALSE(ReadPng(&image, cut_file, false)) << cut << " bytes cut";
+    }
+    for (size_t at = good.size() - 4; at < good.size(); ++at) {
+        Bytes wrong_crc = good;
+        wrong_crc[at] ^= 0x10;
+        EXPECT_FALSE(ReadPng(&image, wrong_crc, false)) << "CRC byte " << at;
+    }
+    // Bytes after the end chunk are not the reader's concern.
+    Bytes trailing = good;
+    trailing.push_back(0);
+    EXPECT_TRUE(ReadPng(&image, trailing, false));
+}
+
 TEST(KZPngTest, PaletteWithoutPlteReadsAsGreyWhenLenient) {
     PNG_BUILDER builder;
     builder.Ihdr(Header(3, 1, 8, 3)).Idat({0, 0, 128, 255}).Iend();

@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/system/kzsystem.h"
 #include "kzlibrary/time/kztime.h"
+#include "kzlibrary/zlib/kzinterop_testing.h"
 #include "kzlibrary/zlib/kzzlib.h"
 
 namespace {
@@ -593,41 +591,11 @@ TEST(KZZipArchiveTest, LocalAndCentralRecordsMustAgree) {
 
 // --- An independent writer and reader ------------------------------------------------
 
-// The script lives in the source tree: named by the test runner, else found
-// above the test program (a build directory sits inside the tree), so the
-// program also runs on its own, from any directory.
-std::string InteropScript() {
-    constexpr const char* kScript = "/tools/zip_interop.py";
-    if (const char* source = std::getenv("KZ_SOURCE_DIR")) return std::string(source) + kScript;
-    std::error_code error;
-    std::filesystem::path directory = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-    for (; !error && directory.has_relative_path(); directory = directory.parent_path())
-        if (std::filesystem::exists(directory.string() + kScript, error)) return directory.string() + kScript;
-    return std::string(".") + kScript;
-}
+std::string Interop(const std::string& arguments) { return kztest::RunInterop("zip_interop.py", arguments); }
 
-std::string Interop(const std::string& arguments) {
-    const std::string script = InteropScript();
-    std::string command = "python3 " + script + " " + arguments;
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return "<no python>";
-    char buffer[512];
-    while (fgets(buffer, sizeof(buffer), pipe)) output += buffer;
-    int status = pclose(pipe);
-    return status == 0 ? output : "<failed> " + output;
-}
+std::string TempDirectory() { return kztest::TempDirectory("kz_zip"); }
 
-std::string TempDirectory() {
-    char pattern[] = "/tmp/kz_zip_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? made : "/tmp";
-}
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+Bytes ReadFile(const std::string& path) { return kztest::ReadFile(path); }
 
 // The entries the independent writer puts into each archive.
 Bytes InteropContent(const std::string& name) {
@@ -695,10 +663,7 @@ TEST(KZZipArchiveTest, OurArchivesReadInAnIndependentReader) {
         AddCopy(archive, "caf\xC3\xA9.txt", {});
         Bytes bytes = WriteArchive(archive, c.flags);
         std::string path = directory + "/" + c.file + ".zip";
-        {
-            std::ofstream out(path, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        }
+        kztest::WriteFile(path, bytes);
         char expected[512];
         std::snprintf(expected, sizeof(expected), "text.txt\t%d\t%zu\t%08x\nrandom.bin\t0\t3000\t%08x\ncaf\xC3\xA9.txt\t0\t0\t00000000\n",
                       c.text_method, text.size(), KZCrc32_Compute(text.data(), text.size()),

@@ -926,4 +926,32 @@ TEST(KZPngTest, ChunkListKeepsPaletteAndKeyPointers) {
     EXPECT_EQ(image.scanlines, nullptr);
 }
 
+
+// Every byte of a libpng file and of a file built by hand, flipped in turn,
+// and every cut copy: the strict read refuses each one without a fault.
+TEST(KZPngTest, TheStrictReadRefusesEveryCorruptedCopy) {
+    LIBPNG_IMAGE rgba;
+    rgba.width = 5;
+    rgba.height = 4;
+    rgba.depth = 8;
+    rgba.colour_type = PNG_COLOR_TYPE_RGBA;
+    rgba.interlace = PNG_INTERLACE_ADAM7;
+    rgba.packed_rows = RandomBytes(5 * 4 * 4, 9);
+    const Bytes files[] = {LibpngEncode(rgba), SmallGrey().bytes};
+    for (const Bytes& file : files) {
+        KZPNG_IMAGE image;
+        ASSERT_TRUE(ReadPng(&image, file, false));
+        for (size_t at = 0; at < file.size(); ++at)
+            for (uint8_t flip : {0x01, 0x40}) {
+                Bytes broken = file;
+                broken[at] ^= flip;
+                EXPECT_FALSE(ReadPng(&image, broken, false)) << "byte " << at << " flip " << int(flip);
+            }
+        for (size_t keep = 0; keep < file.size(); ++keep) {
+            Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(keep));
+            EXPECT_FALSE(ReadPng(&image, cut, false)) << "cut at " << keep;
+        }
+    }
+}
+
 }  // namespace

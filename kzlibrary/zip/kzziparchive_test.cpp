@@ -589,6 +589,30 @@ TEST(KZZipArchiveTest, LocalAndCentralRecordsMustAgree) {
     ASSERT_NE(intact.FindEntry("readme.txt", false), nullptr);
 }
 
+// Every byte of a small archive flipped in turn: refused, or read with every
+// entry's data exactly as written (a flipped time or comment changes no data).
+TEST(KZZipArchiveTest, CorruptedCopiesAreRefusedOrKeepEveryEntrysData) {
+    const Bytes text = Compressible(700), binary = Incompressible(90);
+    for (uint32_t flags : {0u, KZZIP_METHOD_DEFLATE | 0xFF00u}) {
+        KZZIPARCHIVE source;
+        AddCopy(source, "a.txt", text);
+        AddCopy(source, "b.bin", binary);
+        source.SetComment("c");
+        const Bytes bytes = WriteArchive(source, flags);
+        for (size_t at = 0; at < bytes.size(); ++at) {
+            Bytes broken = bytes;
+            broken[at] ^= 0x04;
+            KZZIPARCHIVE archive;
+            if (ReadArchive(archive, broken) != KZRESULT_SUCCESS) continue;
+            KZZIPENTRY* a = archive.FindEntry("a.txt", false);
+            KZZIPENTRY* b = archive.FindEntry("b.bin", false);
+            ASSERT_TRUE(a && b) << "flags " << flags << " byte " << at;
+            EXPECT_EQ(EntryText(a), std::string(text.begin(), text.end())) << "flags " << flags << " byte " << at;
+            EXPECT_EQ(EntryText(b), std::string(binary.begin(), binary.end())) << "flags " << flags << " byte " << at;
+        }
+    }
+}
+
 // --- An independent writer and reader ------------------------------------------------
 
 std::string Interop(const std::string& arguments) { return kztest::RunInterop("zip_interop.py", arguments); }

@@ -204,7 +204,12 @@ TEST_F(WindowTest, DisplaysAreListed) {
 
 // The colour-depth check asks before any window thread exists, and again
 // from the video thread; another thread cannot ask while video runs.
-TEST_F(WindowTest, TheDesktopDepthIsReadOnTheVideoThreadAndBeforeVideoStarts) {
+// Stops video to ask before it starts: after an earlier case made a GL window
+// video cannot be stopped cleanly (the GL driver unloads under what SDL
+// keeps), so CTest runs this case in a process of its own.
+class WindowDepthAlone : public WindowTest {};
+
+TEST_F(WindowDepthAlone, TheDesktopDepthIsReadOnTheVideoThreadAndBeforeVideoStarts) {
     DisplayMode desktop;
     ASSERT_TRUE(DesktopMode(0, &desktop));
     uint32_t bits = 0;
@@ -215,6 +220,7 @@ TEST_F(WindowTest, TheDesktopDepthIsReadOnTheVideoThreadAndBeforeVideoStarts) {
     std::thread([&] { answered = DesktopBitsPerPixel(0, &bits); }).join();
     EXPECT_FALSE(answered);
 
+    if (video_was_running_) GTEST_SKIP() << "video was left running by an earlier case in this process";
     VideoQuit();
     bits = 0;
     EXPECT_TRUE(DesktopBitsPerPixel(0, &bits));

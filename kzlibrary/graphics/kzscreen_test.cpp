@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "kzlibrary/graphics/kzdisplaysettings.h"
@@ -10,6 +11,7 @@
 #include "kzlibrary/graphics/kzscreenframe.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/graphics/kzscreenqueries.h"
+#include "kzlibrary/graphics/kzscreenrecord.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/graphics/kzwindow.h"
 #include "kzlibrary/module/kzlibrary_module.h"
@@ -110,6 +112,24 @@ TEST_P(ScreenTest, LetterboxedFrameIsCopiedBetweenBlackBars) {
             ASSERT_TRUE(inside ? IsRed(p) : IsBlack(p)) << x << "," << y;
         }
     }
+}
+
+TEST_P(ScreenTest, TheRecordAnswersTheScreenQueriesBeforeAndAfterInit) {
+    Configure(32, 32, 32, 32, true);
+    KZScreen_GetDisplay()->settings.refresh_rate = 60.0f;
+    EXPECT_EQ(KZScreen_IsInitialized(), 0);
+    EXPECT_EQ(KZScreen_GetFeatureLevel(), 0u);
+    EXPECT_EQ(KZScreen_GetDisplayListPool(), nullptr);
+    ASSERT_EQ(KZScreen_Init(), 1);
+    EXPECT_EQ(KZScreen_IsInitialized(), 1);
+    EXPECT_FLOAT_EQ(KZScreen_GetFrameTime(), 1.0f / 60.0f);
+    EXPECT_NE(KZScreen_GetFeatureLevel(), 0u);
+    EXPECT_NE(KZScreen_GetDisplayListPool(), nullptr);
+    // Frames are recorded by the thread that began them once a render thread runs.
+    EXPECT_TRUE(KZScreen_IsFrameThread());
+    bool elsewhere = true;
+    std::thread([&] { elsewhere = KZScreen_IsFrameThread(); }).join();
+    EXPECT_FALSE(elsewhere);
 }
 
 TEST_P(ScreenTest, ASecondInitOnlyCounts) {

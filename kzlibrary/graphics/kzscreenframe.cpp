@@ -7,6 +7,7 @@
 #include "kzlibrary/graphics/kzdisplaylistexec.h"
 #include "kzlibrary/graphics/kzscreenbars.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
+#include "kzlibrary/graphics/kzscreenrecord.h"
 #include "kzlibrary/graphics/kzscreentimingbars.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/thread/kzticks.h"
@@ -160,6 +161,7 @@ void KZScreen_StartRenderThread() {
         *colour = g_screen.colour_target;
         *depth = g_screen.depth_target;
     });
+    KZScreen_Get()->threaded_rendering.store(1);
     KZThread_Start(thread, "RenderThread", 0, nullptr, KZTHREAD_PRIORITY_ABOVE_NORMAL, 786432, 2, 0);
 }
 
@@ -169,6 +171,7 @@ void KZScreen_StopRenderThread() {
     g_screen.render_thread->Join(nullptr);
     g_screen.render_thread->Destroy(1);
     g_screen.render_thread = nullptr;
+    KZScreen_Get()->threaded_rendering.store(0);
     KZDisplayListPool_SetActive(nullptr);
     KZDisplayList_SetBackBufferSource(nullptr);
     g_screen.pool->~KZDISPLAYLIST_POOL();
@@ -177,6 +180,8 @@ void KZScreen_StopRenderThread() {
 }
 
 KZSCREEN_RENDERTHREAD* KZScreen_GetRenderThread() { return g_screen.render_thread; }
+KZDISPLAYLIST_POOL* KZScreen_GetDisplayListPool() { return g_screen.pool; }
+uint32_t KZScreen_GetFrameThreadId() { return g_screen.frame_thread.load(); }
 
 void KZScreen_LockRenderThread() {
     if (g_screen.render_thread) KZCriticalSection_Enter(&g_screen.render_thread->lock);

@@ -60,6 +60,8 @@ void KZScreen_StartRenderThread();
 // Stops and joins the render thread and frees the pool (tests and shut-down).
 void KZScreen_StopRenderThread();
 KZSCREEN_RENDERTHREAD* KZScreen_GetRenderThread();
+// The thread that began the last presenting frame (or started the render thread).
+uint32_t KZScreen_GetFrameThreadId();
 void KZScreen_LockRenderThread();
 void KZScreen_UnlockRenderThread();
 

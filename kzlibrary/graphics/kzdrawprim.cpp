@@ -6,6 +6,7 @@
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffectdraw.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzscreenqueries.h"
 #include "kzlibrary/thread/kzticks.h"
@@ -152,7 +153,17 @@ void ApplyPass(int32_t pass) {
     if (g_batch.effect) KZEffectBinding_ApplyPass(g_batch.effect, g_batch.list, pass);
 }
 
+// Effects with a "ViewProjection" parameter draw the world through the list's
+// scene view; the others draw their vertices as placed.
+void UseSceneView(KZDISPLAYLIST_COMMON* list, KZEFFECT_BINDING* effect) {
+    if (effect) {
+        KZEffectBinding_SetParameterMatricesByName(effect, KZStringCrcConst("ViewProjection"), 0, 1,
+                                                   &list->scene_view.view_projection.m[0][0]);
+    }
+}
+
 void RecordEffect(KZDISPLAYLIST_COMMON* list, KZEFFECT_BINDING* effect) {
+    UseSceneView(list, effect);
     g_batch.list = list;
     g_batch.effect = effect;
     g_batch.begin_ticks = KZSystem_GetTicks();

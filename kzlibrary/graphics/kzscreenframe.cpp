@@ -245,6 +245,9 @@ void KZScreen_EndFrame(int present) {
     KZSCREEN_FRAME_TICKS* ticks = KZScreen_GetFrameTicks();
     ticks->end_of_frame = KZSystem_GetTicks();
     list->SetSingleTexture(g_screen.colour_target, nullptr, 0, 0, 0);
+    // Whatever view the game drew with, the overlay and the copy to the swap
+    // chain draw in the target's own 2-D space.
+    KZDisplayList_SetSceneView(list, KZSceneView_GetDefaultView());
     if (list->present) KZScreen_DrawOverlay();
     if (list->present && KZScreen_GetTimingBars()->enable) list->AddCall(&KZScreen_GpuTimerEnd, nullptr, 0);
     if (list->present && g_screen.seams.finish_frame) g_screen.seams.finish_frame(list);

@@ -1,6 +1,7 @@
 #include "kzlibrary/graphics/kzscreenbars.h"
 
 #include "kzlibrary/graphics/kzdebugtext.h"
+#include "kzlibrary/scene/kzsceneview.h"
 
 #include <algorithm>
 #include <cstring>
@@ -134,10 +135,18 @@ void KZTimingBars_Draw(const KZTIMINGBAR_GRAPH& graph, float view_width, float v
     KZScreen_DrawRectangles(rectangles.data(), count, view_width, view_height, 0.0f);
     KZSCREEN_LABEL labels[KZTIMINGBAR_MAX_BARS];
     const uint32_t names = KZTimingBars_LayoutNames(graph, view_height, labels, KZTIMINGBAR_MAX_BARS);
+    if (names == 0) return;
+    // Text is placed in pixels: a 2-D view of the target for the names, then
+    // the frame's default view again.
+    KZSCENEVIEW pixels;
+    KZSceneView_Init2D(&pixels, nullptr);
+    KZScreen_SetSceneView(&pixels);
     for (uint32_t i = 0; i < names; ++i) {
-        KZDebugText_PrintWide(labels[i].text, labels[i].x, labels[i].y, 0.0f, 0xffffffffu, 0, nullptr, nullptr,
+        // 2-D views see depths from 0.95 on.
+        KZDebugText_PrintWide(labels[i].text, labels[i].x, labels[i].y, 1.0f, 0xffffffffu, 0, nullptr, nullptr,
                               KZDEBUGTEXT_KEEP_Y_AXIS, 0);
     }
+    KZScreen_SetSceneView(KZScreen_GetSceneView());
 }
 
 // ---------------------------------------------------------------- memory bars

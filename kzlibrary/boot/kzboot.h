@@ -52,6 +52,10 @@ KZBOOT_MODULE_ENTRY* KZBoot_AddModuleEntry(string_crc key, void* value);
 // The same with the node taken from the given heap: the system heap registers
 // itself with it while it is still being made.
 KZBOOT_MODULE_ENTRY* KZBoot_AddModuleEntryFrom(KZHEAPINTERFACE* heap, string_crc key, void* value);
+// The registry under the name the graphics start-up uses.
+inline KZBOOT_MODULE_ENTRY* KZBoot_RegisterModuleEntry(KZBOOT_GLOBAL_MODULE_DATA* data, string_crc key, void* value) {
+    return data == KZBoot_GetGlobalModuleData() ? KZBoot_AddModuleEntry(key, value) : nullptr;
+}
 // The value stored under the key, or null.
 void* KZBoot_FindModuleEntry(string_crc key);
 

@@ -58,6 +58,8 @@ PRIM_MATERIAL PrimMaterial_Make(KZTEXTURE* texture, bool opaque);
 
 // Once: builds the two declarations and hangs the counter reset on the frame start.
 void DrawPrim_Init();
+// The library start-up's name for the drawing utilities' one-time set-up.
+inline void KZDraw_InitModule() { DrawPrim_Init(); }
 // "POSITION" 3 floats, "COLOR" 4 bytes, "TEXCOORD" 2 floats; stride 24.
 const KZVERTEXDECLARATION* DrawPrim_GetColouredTexturedDeclaration();
 // "POSITION" 3 floats, "NORMAL" 3 floats, "TEXCOORD" 2 floats; stride 32.

@@ -181,6 +181,7 @@ void KZScreen_StopRenderThread() {
 
 KZSCREEN_RENDERTHREAD* KZScreen_GetRenderThread() { return g_screen.render_thread; }
 KZDISPLAYLIST_POOL* KZScreen_GetDisplayListPool() { return g_screen.pool; }
+int32_t KZScreen_GetPresentableListCount() { return g_screen.presentable_lists; }
 uint32_t KZScreen_GetFrameThreadId() { return g_screen.frame_thread.load(); }
 
 void KZScreen_LockRenderThread() {

@@ -49,6 +49,8 @@ void KZScreen_SetSeams(const KZSCREEN_SEAMS* seams);
 
 // Pool sizes, set before the render thread starts.
 void KZScreen_SetDisplayListCounts(int32_t presentable, int32_t off_screen);
+// The number of presentable display lists the pool is built with.
+int32_t KZScreen_GetPresentableListCount();
 int KZScreen_SetDisplayListSize(uint64_t bytes);
 // The colour and depth targets the game draws into.
 void KZScreen_SetTargets(KZTEXTURE* colour, KZTEXTURE* depth);

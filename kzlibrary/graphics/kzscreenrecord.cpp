@@ -11,7 +11,12 @@
 #include "kzlibrary/graphics/kzscreenevents.h"
 #include "kzlibrary/graphics/kzscreenframe.h"
 #include "kzlibrary/graphics/kzwindow.h"
+#include "kzlibrary/graphics/kzdebugtext.h"
+#include "kzlibrary/graphics/kzdisplaylistpool.h"
+#include "kzlibrary/graphics/kzscreenqueries.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/png/kzpng_draw.h"
+#include "kzlibrary/scene/kzsceneview.h"
 #include "kzlibrary/thread/kzthread.h"
 
 namespace {
@@ -85,6 +90,31 @@ bool KZScreen_SetIcon(const KZSCREEN_ICON* icon) {
     if (!KZScreen_SetWindowIcon(icon->rgba, icon->width, icon->height)) return false;
     screen->icon = icon;
     return true;
+}
+
+KZDISPLAYLIST* KZScreen_RenderImages(const void* picture, uint64_t picture_size, const kzwchar* text, float x, float y,
+                                     uint32_t value0, uint32_t value1) {
+    constexpr float kForever = 3.4028235e38f;
+    KZDISPLAYLIST* callers = KZDisplayList_TakeCurrent();
+    const int32_t frames = KZScreen_GetPresentableListCount();
+    for (int32_t frame = 0; frame < frames; ++frame) {
+        if (!KZScreen_BeginFrame(1, 0, kForever)) break;
+        KZSCENEVIEW pixels;
+        KZSceneView_Init2D(&pixels, nullptr);
+        KZScreen_SetSceneView(&pixels);
+        if (picture) KZPng_DrawData(picture, picture_size, x, y, 1.0f, value0, value1);
+        // 2-D views see depths from 0.95 on.
+        if (text) KZDebugText_PrintWide(text, x, y, 1.0f, 0xffffffffu, 0, nullptr, nullptr, KZDEBUGTEXT_KEEP_Y_AXIS, 0);
+        KZScreen_EndFrame(0);
+    }
+    KZScreen_WaitRenderThreadIdle();
+    KZDisplayList_SetCurrent(callers);
+    return callers;
+}
+
+KZDISPLAYLIST* KZScreen_RenderImageData(const void* picture, uint64_t picture_size, float x, float y,
+                                        uint32_t value0, uint32_t value1) {
+    return KZScreen_RenderImages(picture, picture_size, nullptr, x, y, value0, value1);
 }
 
 void KZScreen_ExitProcess() {

@@ -58,6 +58,18 @@ struct KZSCREEN_ICON {
 // false when the picture is refused; the window keeps the icon it had.
 bool KZScreen_SetIcon(const KZSCREEN_ICON* icon);
 
+// Draws the picture (an encoded PNG, or null) and the text (or null) at (x, y)
+// into every presentable display list in turn, one frame each in the
+// target's pixels, waits for the render thread, and gives the caller back the
+// display list it was recording (answered; null when it had none). Used to
+// put a picture on the screen outside the main loop.
+class KZDISPLAYLIST;
+KZDISPLAYLIST* KZScreen_RenderImages(const void* picture, uint64_t picture_size, const kzwchar* text, float x, float y,
+                                     uint32_t value0, uint32_t value1);
+// The same for the picture alone.
+KZDISPLAYLIST* KZScreen_RenderImageData(const void* picture, uint64_t picture_size, float x, float y,
+                                        uint32_t value0, uint32_t value1);
+
 // Tells the listeners the program ends (display event 3), suspends the
 // screen, and ends the process with the boot record's exit code. Only the
 // first call does so; later calls return at once.

@@ -8,28 +8,14 @@
 #include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/graphics/kzdrawprim_gl_testing.h"
 #include "kzlibrary/graphics/kztextureresource.h"
+#include "kzlibrary/graphics/kztextureresource_testing.h"
 #include "kzlibrary/resource/kzresourcedata.h"
 #include "kzlibrary/resource/kzscenebinary.h"
 #include "kzlibrary/resource/kzsceneresourcehandler.h"
 
 namespace {
 
-// An archive holding one named file.
-class ONE_FILE : public KZSCENE_RESOURCE {
-public:
-    ONE_FILE(const char* name, std::vector<uint8_t> bytes)
-        : hash_(KZString_CrcNarrow(name, KZCRC_MAX_TEXT_LENGTH)), bytes_(std::move(bytes)) {}
-    const void* GetFile(string_crc name_hash, uint64_t* size) override {
-        const bool found = name_hash == hash_ && !bytes_.empty();
-        if (size) *size = found ? bytes_.size() : 0;
-        return found ? bytes_.data() : nullptr;
-    }
-    const JSON_VALUE_NODE* GetMetadata() override { return nullptr; }
-
-private:
-    string_crc hash_;
-    std::vector<uint8_t> bytes_;
-};
+using kztextureresource_testing::ONE_FILE;
 
 class TextureExportOnGl : public KZDrawPrimOnGlTest {
 protected:

@@ -1,4 +1,5 @@
 #include "kzlibrary/graphics/kztextureresource.h"
+#include "kzlibrary/graphics/kztextureresource_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -28,21 +29,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// An archive holding one named file.
-class ONE_FILE : public KZSCENE_RESOURCE {
-public:
-    ONE_FILE(const char* name, Bytes bytes) : hash_(KZString_CrcNarrow(name, KZCRC_MAX_TEXT_LENGTH)), bytes_(std::move(bytes)) {}
-    const void* GetFile(string_crc name_hash, uint64_t* size) override {
-        const bool found = name_hash == hash_ && !bytes_.empty();
-        if (size) *size = found ? bytes_.size() : 0;
-        return found ? bytes_.data() : nullptr;
-    }
-    const JSON_VALUE_NODE* GetMetadata() override { return nullptr; }
-
-private:
-    string_crc hash_;
-    Bytes bytes_;
-};
+using kztextureresource_testing::ONE_FILE;
 
 // A 4x2 RGBA image: red rises along x, green along y.
 uint8_t Sample(uint32_t x, uint32_t y, uint32_t channel) {
@@ -267,12 +254,17 @@ TEST_F(TextureResourceTest, ExportsReadTheTexturesOwnCopy) {
     EXPECT_EQ(KZTextureExport_WriteDds(&never_made_view, &empty, 0, 0, 0, 0), 0);
 }
 
-TEST_F(TextureResourceTest, PngExportsConvertEveryReadableFormatToEightBits) {
+// A one-level texture that keeps a processor copy to fill and read.
+bool CreateKeptTexture(KZTEXTURE* texture, uint32_t format, uint32_t width, uint32_t height) {
     KZTEXTURE_PARAMETERS kept;
     kept.access_class = KZTEXTURE_ACCESS_READ_WRITE;
+    return KZTexture_Create(texture, format, width, height, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_SAMPLED, &kept, 0, 0,
+                            __LINE__) == 1;
+}
+
+TEST_F(TextureResourceTest, PngExportsConvertEveryReadableFormatToEightBits) {
     KZTEXTURE halves;
-    ASSERT_EQ(KZTexture_Create(&halves, 10, 2, 1, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_SAMPLED, &kept, 0, 0, __LINE__),
-              1);
+    ASSERT_TRUE(CreateKeptTexture(&halves, 10, 2, 1));
     // R16G16B16A16_FLOAT: one texel of 1.0 halves, one of 0.0 with an opaque alpha.
     const uint16_t texels[8] = {0x3C00, 0x3C00, 0x3C00, 0x3C00, 0x0000, 0x0000, 0x0000, 0x3C00};
     std::memcpy(KZTexture_GetMipData(&halves, 0, 0), texels, sizeof texels);
@@ -288,11 +280,8 @@ TEST_F(TextureResourceTest, PngExportsConvertEveryReadableFormatToEightBits) {
 }
 
 TEST_F(TextureResourceTest, ADdsExportOfAFiveByFiveBlockLevelWritesTwoByTwoBlocks) {
-    KZTEXTURE_PARAMETERS kept;
-    kept.access_class = KZTEXTURE_ACCESS_READ_WRITE;
     KZTEXTURE blocks;
-    ASSERT_EQ(KZTexture_Create(&blocks, 71, 5, 5, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_SAMPLED, &kept, 0, 0, __LINE__),
-              1);
+    ASSERT_TRUE(CreateKeptTexture(&blocks, 71, 5, 5));
     uint8_t pattern[32];
     for (uint32_t i = 0; i < 32; ++i) pattern[i] = uint8_t(i + 1);
     ASSERT_EQ(blocks.GetSlicePitch(0), 32u);

@@ -1,0 +1,177 @@
+#include "basketball/ai/ai_qbl_actor.h"
+
+#include <cmath>
+
+#include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_math.h"
+#include "basketball/ai/ai_team.h"
+#include "basketball/ai/con_controller.h"
+#include "basketball/ai/mvs_state.h"
+#include "basketball/specialevents/courtgeometry.h"
+#include "common/ai/ai_calltrace.h"
+#include "common/ai/ai_report.h"
+
+namespace {
+
+AI_ACTOR_LINK g_lists[AI_LIST_COUNT] = {
+    {&g_lists[0], &g_lists[0], nullptr},
+    {&g_lists[1], &g_lists[1], nullptr},
+    {&g_lists[2], &g_lists[2], nullptr},
+    {&g_lists[3], &g_lists[3], nullptr},
+};
+
+void LinkSelf(AI_ACTOR_LINK* link) {
+    link->previous = link;
+    link->next = link;
+}
+
+void Unlink(AI_ACTOR_LINK* link) {
+    link->previous->next = link->next;
+    link->next->previous = link->previous;
+    LinkSelf(link);
+}
+
+void InsertFront(AI_ACTOR_LINK* sentinel, AI_ACTOR_LINK* link) {
+    link->previous = sentinel;
+    link->next = sentinel->next;
+    sentinel->next->previous = link;
+    sentinel->next = link;
+}
+
+void InsertBack(AI_ACTOR_LINK* sentinel, AI_ACTOR_LINK* link) {
+    link->previous = sentinel->previous;
+    link->next = sentinel;
+    sentinel->previous->next = link;
+    sentinel->previous = link;
+}
+
+// The behaviours and the warp reset come with the behaviour system.
+void Bhv_PopBehaviour(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("Bhv_PopBehaviour"); }
+void AI_ResetActorForWarp(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("AI_ResetActorForWarp"); }
+
+}  // namespace
+
+AI_QBL_ACTOR::AI_QBL_ACTOR(int32_t actor_kind, AI_ACTOR_LINK* heads, AI_WORLD_FULL* owning_world)
+    : group_heads(heads), world(owning_world), kind(actor_kind) {
+    list_link.actor = this;
+    group_link.actor = this;
+    LinkSelf(&group_link);
+    InsertFront(&g_lists[0], &list_link);
+    controller = AI_New<CON_CONTROLLER>();
+    if (controller) {
+        controller->inputCallback = Con_DefaultInputCallback;
+    } else {
+        AI_Report(u"An actor's controller could not be made: the AI heap has no room");
+    }
+    Mvs_CreateActorData(this);
+}
+
+AI_QBL_ACTOR::~AI_QBL_ACTOR() {
+    Unlink(&list_link);
+    if (group_link.next != &group_link) Unlink(&group_link);
+    Mvs_DestroyActorData(this);
+    delete controller;
+    controller = nullptr;
+}
+
+void AI_QBL_ACTOR::RemoveFromWorld() {
+    LeaveGroup();
+    Unlink(&list_link);
+}
+
+void AI_QBL_ACTOR::JoinGroup(int32_t group) {
+    group_index = group;
+    InsertFront(&group_heads[group], &group_link);
+}
+
+void AI_QBL_ACTOR::LeaveGroup() {
+    if (group_link.next != &group_link) Unlink(&group_link);
+}
+
+void AI_QBL_ACTOR::OnDeactivated() {
+    while (AI_BALL* ball = AI_GetActorBall(this)) {
+        ball->DetachPropFromActor();
+        ball->SetStateWithMotion(AIBALL_STATE_DEAD);
+    }
+}
+
+void AI_QBL_ACTOR::OnReactivated() {
+    Bhv_PopBehaviour(this);
+    AI_ResetActorForWarp(this);
+}
+
+AI_ACTOR_LINK* AI_GetActorList(int32_t n) { return n >= 0 && n < AI_LIST_COUNT ? &g_lists[n] : nullptr; }
+
+AI_QBL_ACTOR* AI_GetFirstActorInList(int32_t n) {
+    AI_ACTOR_LINK* list = AI_GetActorList(n);
+    return list ? list->next->actor : nullptr;
+}
+
+AI_QBL_ACTOR* AI_NextInList(const AI_QBL_ACTOR* actor) { return actor->list_link.next->actor; }
+AI_QBL_ACTOR* AI_NextInGroup(const AI_QBL_ACTOR* actor) { return actor->group_link.next->actor; }
+
+int32_t AI_CountLinks(const AI_ACTOR_LINK* sentinel) {
+    int32_t count = 0;
+    for (const AI_ACTOR_LINK* link = sentinel->next; link != sentinel; link = link->next) ++count;
+    return count;
+}
+
+void AI_DeactivateActor(AI_QBL_ACTOR* actor) {
+    if (!actor->IsActive()) return;
+    Unlink(&actor->list_link);
+    InsertBack(&g_lists[1], &actor->list_link);
+    actor->LeaveGroup();
+    actor->JoinGroup(1);
+    actor->flags |= AIACTOR_FLAG_INACTIVE;
+    actor->OnDeactivated();
+}
+
+void AI_ReactivateActor(AI_QBL_ACTOR* actor) {
+    if (actor->IsActive()) return;
+    Unlink(&actor->list_link);
+    InsertBack(&g_lists[0], &actor->list_link);
+    actor->LeaveGroup();
+    actor->JoinGroup(0);
+    actor->flags &= ~AIACTOR_FLAG_INACTIVE;
+    actor->OnReactivated();
+}
+
+int32_t AI_GetActorAttackDirection(AI_QBL_ACTOR* actor) {
+    return actor && actor->team ? AiTeam_GetAttackDirection(actor->team) : 1;
+}
+
+bool AI_IsNotTeamCourtPlayer(AI_QBL_ACTOR* actor) { return actor->kind != AI_KIND_COURT_PLAYER || !actor->team; }
+
+KZVECTOR4 Actor_GetOffsetTo(const AI_ACTOR* actor, const KZVECTOR4& point) {
+    return Vec(point.x - actor->position.x, 0.0f, point.z - actor->position.z);
+}
+
+uint32_t Actor_GetHeadingTo(const AI_ACTOR* actor, const KZVECTOR4& point) {
+    const KZVECTOR4 offset = Actor_GetOffsetTo(actor, point);
+    return AI_HeadingOf(offset.x, offset.z);
+}
+
+float Actor_GetDistanceSquaredTo(const AI_ACTOR* actor, const KZVECTOR4& point) {
+    return LengthSquared3(Actor_GetOffsetTo(actor, point));
+}
+
+float Actor_GetDistanceTo(const AI_ACTOR* actor, const KZVECTOR4& point) {
+    return std::sqrt(Actor_GetDistanceSquaredTo(actor, point));
+}
+
+int32_t AI_IsInCone(const AI_ACTOR* actor, const AI_ACTOR* other, const KZVECTOR4& point, int32_t arc) {
+    if (Actor_GetDistanceSquaredTo(other, actor->position) > Actor_GetDistanceSquaredTo(other, point) + 14864.486f) {
+        return 0;
+    }
+    const int32_t difference = AI_AngleDifference(Actor_GetHeadingTo(other, actor->position), Actor_GetHeadingTo(other, point));
+    return std::abs(difference) <= arc ? 1 : 0;
+}
+
+int32_t AI_IsFacingPoint(AI_ACTOR* actor, const KZVECTOR4& point, int32_t arc) {
+    const int32_t difference = AI_AngleDifference(Mvs_GetActorDirection(actor), Actor_GetHeadingTo(actor, point));
+    return std::abs(difference) < arc / 2 ? 1 : 0;
+}
+
+KZVECTOR4 AI_GetTeamBasketPosition(AI_QBL_ACTOR* actor) {
+    return Vec(0, 0, static_cast<float>(AI_GetActorAttackDirection(actor)) * CourtGeometry_Get()->BasketZ, 1);
+}

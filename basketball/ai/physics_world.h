@@ -78,6 +78,8 @@ public:
     int32_t ApplyCollisionImpulse(const PHYSICS_CONTACT_DATA& contact, int32_t resting);
     int32_t ResolveRestingContacts(float dt);
 
+    // The force gathered so far in this step for active body i.
+    const KZVECTOR4& GetActiveForce(int32_t i) const { return forces_[i]; }
     // Index of a body among the step's active bodies, or -1.
     int32_t FindActive(const PHYSICS_BODY* body) const;
 

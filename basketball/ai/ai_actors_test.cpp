@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_gameevents.h"
+#include "basketball/ai/ai_player.h"
+#include "basketball/ai/ai_team.h"
+#include "basketball/ai/con_controller.h"
+#include "basketball/ai/frame_services.h"
+#include "basketball/ai/mvs_requests.h"
+#include "common/ai/ai_report.h"
+#include "qbl/gamemodes/sidesettings.h"
+
+namespace {
+
+struct Actors : ::testing::Test {
+    std::vector<AI_QBL_ACTOR*> made;
+    void SetUp() override { AI_SetDeferredDeletion(1); }
+    void TearDown() override {
+        for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
+        AI_DestroyTeams();
+        AI_FlushDeferredList();
+        AI_SetDeferredDeletion(0);
+        GameMode_ResetSideSettings();
+        GameType_SetRuleFlag(4, 0);
+    }
+    template <class T>
+    T* Make(int32_t kind = AI_KIND_COURT_PLAYER) {
+        AI_SetNewPlayerKind(kind);
+        T* actor = new T(nullptr);
+        made.push_back(actor);
+        return actor;
+    }
+    static AI_QBL_ACTOR* LastOf(int32_t list) { return AI_GetActorList(list)->previous->actor; }
+};
+
+TEST_F(Actors, ListsTakeNewActorsFirstAndMovedActorsLast) {
+    AI_PLAYER* a = Make<AI_PLAYER>();
+    AI_PLAYER* b = Make<AI_PLAYER>();
+    EXPECT_EQ(AI_GetFirstActorInList(0), b);
+    AI_DeactivateActor(b);
+    EXPECT_EQ(LastOf(1), b);
+    EXPECT_EQ(b->group_index, AI_PLAYER_GROUP_COURT_INACTIVE);
+    AI_DeactivateActor(a);
+    EXPECT_EQ(LastOf(1), a);
+    AI_ReactivateActor(b);
+    EXPECT_EQ(LastOf(0), b);
+    EXPECT_TRUE(b->IsActive());
+    EXPECT_EQ(b->group_index, AI_PLAYER_GROUP_COURT_ACTIVE);
+}
+
+TEST_F(Actors, BenchPlayersUseTheirOwnGroups) {
+    AI_PLAYER* bench = Make<AI_PLAYER>(AI_KIND_BENCH_PLAYER);
+    EXPECT_EQ(bench->group_index, AI_PLAYER_GROUP_BENCH_ACTIVE);
+    AI_DeactivateActor(bench);
+    EXPECT_EQ(bench->group_index, AI_PLAYER_GROUP_BENCH_INACTIVE);
+    AI_ReactivateActor(bench);
+    EXPECT_EQ(bench->group_index, AI_PLAYER_GROUP_BENCH_ACTIVE);
+}
+
+TEST_F(Actors, SettingOfficialsInactiveMovesAllThree) {
+    for (int i = 0; i < 3; ++i) made.push_back(new AI_OFFICIAL(nullptr));
+    EXPECT_EQ(AI_CountLinks(&AI_GetOfficialGroups()[0]), 3);
+    AI_SetOfficialsActive(0);
+    EXPECT_EQ(AI_CountLinks(&AI_GetOfficialGroups()[0]), 0);
+    EXPECT_EQ(AI_CountLinks(&AI_GetOfficialGroups()[1]), 3);
+    AI_SetOfficialsActive(1);
+    EXPECT_EQ(AI_CountLinks(&AI_GetOfficialGroups()[0]), 3);
+}
+
+TEST_F(Actors, CastsAndTeams) {
+    AI_OFFICIAL* official = new AI_OFFICIAL(nullptr);
+    made.push_back(official);
+    EXPECT_EQ(official->AsPlayer(), nullptr);
+    EXPECT_EQ(official->AsOfficial(), official);
+    EXPECT_EQ(AI_GetActorAttackDirection(official), 1);
+    ASSERT_TRUE(AI_CreateTeams());
+    AI_TEAM* team = AI_GetTeam(0);
+    EXPECT_EQ(AiTeam_GetPlayerAtSlot(team, -1), nullptr);
+    EXPECT_EQ(AiTeam_GetPlayerAtSlot(team, 6), nullptr);
+    AI_PLAYER* p1 = Make<AI_PLAYER>();
+    AI_PLAYER* p2 = Make<AI_PLAYER>();
+    p1->SetTeam(team);
+    p2->SetTeam(team);
+    EXPECT_EQ(team->player_lists[0], p1);
+    EXPECT_EQ(p1->next_teammate, p2);
+    team->slots[1] = p1;
+    EXPECT_EQ(AiTeam_GetPlayerAtSlot(team, 1), p1);
+    AI_DestroyTeams();
+    EXPECT_EQ(p1->team, nullptr);
+    EXPECT_EQ(p1->next_teammate, nullptr);
+    EXPECT_TRUE(p1->IsActive()) << "the players stay in their groups";
+    EXPECT_EQ(AI_GetFirstActorOfList(0) != nullptr, true);
+}
+
+TEST_F(Actors, PropsLinkAtTheHeadAndBridgeOnDetach) {
+    AI_PLAYER* x = Make<AI_PLAYER>();
+    AI_PROP a, b, c;
+    a.AttachPropToActor(x);
+    b.AttachPropToActor(x);
+    EXPECT_EQ(x->first_prop, &b);
+    EXPECT_EQ(b.next_prop, &a);
+    c.AttachPropToActor(x);
+    b.DetachPropFromActor();
+    EXPECT_EQ(c.next_prop, &a);
+    EXPECT_EQ(a.previous_prop, &c);
+    const int32_t reports = AI_GetReportCount();
+    a.AttachPropToActor(x);
+    EXPECT_EQ(AI_GetReportCount(), reports + 1);
+    AI_PROP copy;
+    copy = a;
+    EXPECT_EQ(x->first_prop, &copy);
+    EXPECT_EQ(copy.owner, x);
+}
+
+TEST_F(Actors, DeactivatedActorDropsItsBall) {
+    AI_PLAYER* x = Make<AI_PLAYER>();
+    AI_BALL ball;
+    ball.state = AIBALL_STATE_HELD;
+    ball.AttachPropToActor(x);
+    EXPECT_EQ(AI_GetActorBall(x), &ball);
+    AI_DeactivateActor(x);
+    EXPECT_EQ(AI_GetActorBall(x), nullptr);
+    EXPECT_EQ(ball.state, AIBALL_STATE_DEAD);
+}
+
+TEST_F(Actors, TurningAndTheHeadingOverride) {
+    AI_PLAYER* x = Make<AI_PLAYER>();
+    x->direction = 0x4000;
+    Mvs_TurnActorBy(x, 0x8000);
+    EXPECT_EQ(x->direction, 0xC000u);
+    x->motion_data->flags |= MVS_FLAG_HEADING_OVERRIDE;
+    x->motion_data->heading_override = 0x1000;
+    const uint32_t difference = (x->motion_data->heading_override - x->direction) & 0xffffu;
+    Mvs_SetActorDirection(x, 0x3000);
+    EXPECT_EQ(Mvs_GetActorDirection(x), 0x3000u);
+    EXPECT_EQ((x->motion_data->heading_override - x->direction) & 0xffffu, difference);
+}
+
+class COUNTING_STATE : public MVS_STATE {
+public:
+    explicit COUNTING_STATE(AI_ACTOR* owner) : MVS_STATE(owner) { ++created; }
+    uint32_t GetStateNameHash() const override { return 1; }
+    int32_t GetStateType() const override { return 99; }
+    static int created;
+};
+int COUNTING_STATE::created = 0;
+
+TEST_F(Actors, EveryActorStartsInTheNullState) {
+    AI_PLAYER* x = Make<AI_PLAYER>();
+    ASSERT_NE(x->motion_data, nullptr);
+    ASSERT_NE(Mvs_GetCurrentState(x), nullptr);
+    EXPECT_EQ(Mvs_GetCurrentState(x)->GetStateType(), 1);
+    EXPECT_EQ(Mvs_GetCurrentState(x)->UsesMotionModel(), 1);
+    // Without room for the motion data the actor is reported, never dereferenced.
+    const int32_t reports = AI_GetReportCount();
+    AiHeap_FailNextAllocations(3);  // its event subscription, its controller, its motion data
+    AI_PLAYER* starved = Make<AI_PLAYER>();
+    EXPECT_EQ(starved->motion_data, nullptr);
+    EXPECT_GT(AI_GetReportCount(), reports);
+    Mvs_UpdateActor(starved, 0.1f);
+}
+
+TEST_F(Actors, RequestRulesOfTheMotionUpdate) {
+    AI_PLAYER* x = Make<AI_PLAYER>();
+    CON_CONTROLLER* k = x->controller;
+    MVS_ACTOR_DATA* d = x->motion_data;
+    k->input.request = 24;
+    Mvs_UpdateActor(x, 0.1f);
+    MVS_STATE* first = Mvs_GetCurrentState(x);
+    EXPECT_EQ(d->last_request_id, 24);
+    EXPECT_FLOAT_EQ(d->time_in_state, 0.1f) << "a state made this frame has run dt";
+    for (int i = 0; i < 3; ++i) Mvs_UpdateActor(x, 0.1f);
+    EXPECT_EQ(Mvs_GetCurrentState(x), first) << "an equal request never re-creates";
+    d->last_request_id = -1;
+    Mvs_UpdateActor(x, 0.1f);
+    EXPECT_NE(Mvs_GetCurrentState(x), first);
+    MVS_STATE* second = Mvs_GetCurrentState(x);
+    d->flags |= MVS_FLAG_REQUEST_LOCK;
+    k->input.request = 30;
+    Mvs_UpdateActor(x, 0.1f);
+    EXPECT_EQ(Mvs_GetCurrentState(x), second);
+    EXPECT_EQ(d->last_request_id, 24);
+    d->flags &= ~MVS_FLAG_REQUEST_LOCK;
+    Mvs_UpdateActor(x, 0.1f);
+    EXPECT_EQ(d->last_request_id, 30);
+    k->input.request = 0;
+    Mvs_UpdateActor(x, 0.1f);
+    EXPECT_EQ(d->last_request_id, 0);
+    EXPECT_EQ(Mvs_GetCurrentState(x)->GetStateType(), 1);
+    // The replaced state lives until the flush.
+    EXPECT_GT(AI_GetDeferredCount(), 0);
+    AI_FlushDeferredList();
+    EXPECT_EQ(AI_GetDeferredCount(), 0);
+}
+
+TEST_F(Actors, PreviousStateIsRecordedByTheFlag) {
+    AI_PLAYER* x = Make<AI_PLAYER>();
+    MVS_ACTOR_DATA* d = x->motion_data;
+    MVS_STATE* null_state = Mvs_GetCurrentState(x);
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(new COUNTING_STATE(x)), 1);
+    EXPECT_EQ(d->previous_state.Get(), nullptr) << "flag set, no time run";
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(new COUNTING_STATE(x)), 0);
+    EXPECT_NE(d->previous_state.Get(), nullptr);
+    EXPECT_NE(d->previous_state.Get(), null_state);
+    EXPECT_EQ(Mvs_GetCurrentState(x)->registered, 1);
+    const int32_t reports = AI_GetReportCount();
+    Mvs_GetCurrentState(x)->RegisterEventHandlers();
+    EXPECT_EQ(AI_GetReportCount(), reports + 1);
+    EXPECT_EQ(x->animator->events.GetSubscriberCount(), 2) << "the actor and its state, once";
+}
+
+class QUEUEING_STATE : public MVS_STATE {
+public:
+    explicit QUEUEING_STATE(AI_ACTOR* owner) : MVS_STATE(owner) {}
+    uint32_t GetStateNameHash() const override { return 2; }
+    int32_t GetStateType() const override { return 98; }
+    int32_t HandleCollision(MVS_REQUEST_ID, int32_t, int32_t) override { return 1; }
+};
+
+TEST_F(Actors, QueuedRequestsReachTheNextState) {
+    AI_PLAYER* x = Make<AI_PLAYER>();
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(new QUEUEING_STATE(x)), 0);
+    CON_CONTROLLER* k = x->controller;
+    EXPECT_EQ(Con_OfferRequest(x, k, 0, 5, 7), 1);
+    EXPECT_EQ(Con_OfferRequest(x, k, 0, 5, 7), 1);
+    EXPECT_EQ(k->queuedCount, 1) << "the newest request is not queued twice";
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(new QUEUEING_STATE(x)), 0);
+    EXPECT_EQ(k->queuedCount, 1) << "redelivered to the new state";
+    int32_t id = 0, argument = 0;
+    EXPECT_EQ(Con_TakeQueuedRequest(x, k, 0, &id, &argument), 1);
+    EXPECT_EQ(id, 5);
+    EXPECT_EQ(argument, 7);
+    EXPECT_EQ(Con_TakeQueuedRequest(x, k, 0, &id, &argument), 0);
+}
+
+TEST_F(Actors, SideSettingsAndFatigue) {
+    const struct {
+        uint8_t value;
+        float setting;
+    } entry6[] = {{5, 0.0f}, {13, 1.0f}, {0, -0.625f}};
+    for (const auto& c : entry6) {
+        GameMode_SetSideSettingByte(6, 1, c.value);
+        EXPECT_FLOAT_EQ(AI_GetSideSetting(6, 1), c.setting);
+    }
+    GameMode_SetSideSettingByte(10, 0, 40);
+    EXPECT_FLOAT_EQ(AI_GetSideSetting(18, 0), 0.4f);
+    GameMode_SetSideSettingByte(9, 0, 25);
+    EXPECT_FLOAT_EQ(AI_GetSideSetting(7, 0), 0.25f);
+
+    AI_PLAYER* x = Make<AI_PLAYER>();
+    EXPECT_EQ(AI_GetFatiguePenalty(x, 0, 0.7f, 80.0f), 0.0f) << "fatigue off";
+    GameType_SetRuleFlag(4, 1);
+    EXPECT_NEAR(AI_GetFatiguePenalty(x, 0, 0.7f, 80.0f), -3.2f, 1e-4);
+    EXPECT_NEAR(AI_GetFatiguePenalty(x, 25, 0.1f, 90.0f), -72.0f, 1e-3);
+    EXPECT_EQ(AI_GetFatiguePenalty(x, 0, 0.8f, 80.0f), 0.0f);
+    x->energy = 0.5f;
+    EXPECT_FLOAT_EQ(x->AddEnergy(-0.1f), 0.45f);
+    EXPECT_FLOAT_EQ(x->AddEnergy(0.1f), 0.55f);
+    EXPECT_FLOAT_EQ(x->lowest_energy, 0.45f);
+}
+
+TEST_F(Actors, HeldOutCountsBalanceTheTeams) {
+    ASSERT_TRUE(AI_CreateTeams());
+    AI_TEAM* team = AI_GetTeam(0);
+    AI_PLAYER* players[3];
+    for (AI_PLAYER*& p : players) {
+        p = Make<AI_PLAYER>();
+        p->SetTeam(team);
+    }
+    GameMode_SetHeldOutCount(0, 2);
+    AI_BalanceInactivePlayers();
+    EXPECT_FALSE(players[2]->IsActive());
+    EXPECT_FALSE(players[1]->IsActive());
+    EXPECT_TRUE(players[0]->IsActive());
+    GameMode_SetHeldOutCount(0, 0);
+    AI_BalanceInactivePlayers();
+    for (AI_PLAYER* p : players) EXPECT_TRUE(p->IsActive());
+}
+
+}  // namespace

@@ -8,7 +8,7 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/specialevents/courtgeometry.h"
-#include "common/ai/ai_calltrace.h"
+#include "basketball/ai/frame_services.h"
 #include "common/ai/ai_report.h"
 
 namespace {
@@ -44,10 +44,6 @@ void InsertBack(AI_ACTOR_LINK* sentinel, AI_ACTOR_LINK* link) {
     sentinel->previous->next = link;
     sentinel->previous = link;
 }
-
-// The behaviours and the warp reset come with the behaviour system.
-void Bhv_PopBehaviour(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("Bhv_PopBehaviour"); }
-void AI_ResetActorForWarp(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("AI_ResetActorForWarp"); }
 
 }  // namespace
 

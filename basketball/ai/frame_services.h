@@ -29,6 +29,9 @@ void Bhv_UpdateAllActors();
 void Bhv_UpdateUserPrompts();
 void Bhv_UpdateDelayTimers(float step);
 void AI_UpdateBalls();
+void Bhv_PopBehaviour(AI_QBL_ACTOR* actor);
+// Resets an actor's motion and pose for a jump to a new place.
+void AI_ResetActorForWarp(AI_QBL_ACTOR* actor);
 // Action support.
 void ActionSupport_UpdateTeamCounters();
 void ActionSupport_UpdateRatingCache();

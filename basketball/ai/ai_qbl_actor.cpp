@@ -8,6 +8,7 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/specialevents/courtgeometry.h"
+#include "common/ai/ai_links.h"
 #include "basketball/ai/frame_services.h"
 #include "common/ai/ai_report.h"
 
@@ -20,39 +21,14 @@ AI_ACTOR_LINK g_lists[AI_LIST_COUNT] = {
     {&g_lists[3], &g_lists[3], nullptr},
 };
 
-void LinkSelf(AI_ACTOR_LINK* link) {
-    link->previous = link;
-    link->next = link;
-}
-
-void Unlink(AI_ACTOR_LINK* link) {
-    link->previous->next = link->next;
-    link->next->previous = link->previous;
-    LinkSelf(link);
-}
-
-void InsertFront(AI_ACTOR_LINK* sentinel, AI_ACTOR_LINK* link) {
-    link->previous = sentinel;
-    link->next = sentinel->next;
-    sentinel->next->previous = link;
-    sentinel->next = link;
-}
-
-void InsertBack(AI_ACTOR_LINK* sentinel, AI_ACTOR_LINK* link) {
-    link->previous = sentinel->previous;
-    link->next = sentinel;
-    sentinel->previous->next = link;
-    sentinel->previous = link;
-}
-
 }  // namespace
 
 AI_QBL_ACTOR::AI_QBL_ACTOR(int32_t actor_kind, AI_ACTOR_LINK* heads, AI_WORLD_FULL* owning_world)
     : group_heads(heads), world(owning_world), kind(actor_kind) {
     list_link.actor = this;
     group_link.actor = this;
-    LinkSelf(&group_link);
-    InsertFront(&g_lists[0], &list_link);
+    AiLink_MakeEmpty(&group_link);
+    AiLink_InsertFront(&g_lists[0], &list_link);
     controller = AI_New<CON_CONTROLLER>();
     if (controller) {
         controller->inputCallback = Con_DefaultInputCallback;
@@ -63,8 +39,8 @@ AI_QBL_ACTOR::AI_QBL_ACTOR(int32_t actor_kind, AI_ACTOR_LINK* heads, AI_WORLD_FU
 }
 
 AI_QBL_ACTOR::~AI_QBL_ACTOR() {
-    Unlink(&list_link);
-    if (group_link.next != &group_link) Unlink(&group_link);
+    AiLink_Unlink(&list_link);
+    if (group_link.next != &group_link) AiLink_Unlink(&group_link);
     Mvs_DestroyActorData(this);
     delete controller;
     controller = nullptr;
@@ -72,16 +48,16 @@ AI_QBL_ACTOR::~AI_QBL_ACTOR() {
 
 void AI_QBL_ACTOR::RemoveFromWorld() {
     LeaveGroup();
-    Unlink(&list_link);
+    AiLink_Unlink(&list_link);
 }
 
 void AI_QBL_ACTOR::JoinGroup(int32_t group) {
     group_index = group;
-    InsertFront(&group_heads[group], &group_link);
+    AiLink_InsertFront(&group_heads[group], &group_link);
 }
 
 void AI_QBL_ACTOR::LeaveGroup() {
-    if (group_link.next != &group_link) Unlink(&group_link);
+    if (group_link.next != &group_link) AiLink_Unlink(&group_link);
 }
 
 void AI_QBL_ACTOR::OnDeactivated() {
@@ -114,8 +90,8 @@ int32_t AI_CountLinks(const AI_ACTOR_LINK* sentinel) {
 
 void AI_DeactivateActor(AI_QBL_ACTOR* actor) {
     if (!actor->IsActive()) return;
-    Unlink(&actor->list_link);
-    InsertBack(&g_lists[1], &actor->list_link);
+    AiLink_Unlink(&actor->list_link);
+    AiLink_InsertBack(&g_lists[1], &actor->list_link);
     actor->LeaveGroup();
     actor->JoinGroup(1);
     actor->flags |= AIACTOR_FLAG_INACTIVE;
@@ -124,8 +100,8 @@ void AI_DeactivateActor(AI_QBL_ACTOR* actor) {
 
 void AI_ReactivateActor(AI_QBL_ACTOR* actor) {
     if (actor->IsActive()) return;
-    Unlink(&actor->list_link);
-    InsertBack(&g_lists[0], &actor->list_link);
+    AiLink_Unlink(&actor->list_link);
+    AiLink_InsertBack(&g_lists[0], &actor->list_link);
     actor->LeaveGroup();
     actor->JoinGroup(0);
     actor->flags &= ~AIACTOR_FLAG_INACTIVE;

@@ -1,26 +1,9 @@
 #include "common/ai/event_list.h"
 
+#include "common/ai/ai_links.h"
 #include "common/ai/ai_report.h"
 
 namespace {
-
-void LinkSelf(EVENT_MANAGER_LINK* link) {
-    link->previous = link;
-    link->next = link;
-}
-
-void Append(EVENT_MANAGER_LINK* sentinel, EVENT_MANAGER_LINK* link) {
-    link->previous = sentinel->previous;
-    link->next = sentinel;
-    sentinel->previous->next = link;
-    sentinel->previous = link;
-}
-
-void Unlink(EVENT_MANAGER_LINK* link) {
-    link->previous->next = link->next;
-    link->next->previous = link->previous;
-    LinkSelf(link);
-}
 
 EVENT_MANAGER_SUBSCRIBER_NODE* NodeOf(EVENT_MANAGER_LINK* link) {
     return static_cast<EVENT_MANAGER_SUBSCRIBER_NODE*>(link->owner);
@@ -36,8 +19,8 @@ int32_t EVENT_MANAGER_SUBSCRIBER_NODE::DeliverOnce(EVENT_OBJECT* event) {
 }
 
 EVENT_MANAGER::EVENT_MANAGER() {
-    LinkSelf(&subscribers_);
-    LinkSelf(&pending_);
+    AiLink_MakeEmpty(&subscribers_);
+    AiLink_MakeEmpty(&pending_);
     subscribers_.owner = nullptr;
     pending_.owner = nullptr;
 }
@@ -52,7 +35,7 @@ bool EVENT_MANAGER::AddSubscriber(void* subscriber) {
     }
     node->subscriber = subscriber;
     node->link.owner = node;
-    Append(&subscribers_, &node->link);
+    AiLink_InsertBack(&subscribers_, &node->link);
     return true;
 }
 
@@ -60,7 +43,7 @@ bool EVENT_MANAGER::RemoveSubscriber(void* subscriber) {
     for (EVENT_MANAGER_LINK* link = subscribers_.next; link != &subscribers_; link = link->next) {
         EVENT_MANAGER_SUBSCRIBER_NODE* node = NodeOf(link);
         if (node->subscriber != subscriber) continue;
-        Unlink(link);
+        AiLink_Unlink(link);
         delete node;
         return true;
     }
@@ -96,13 +79,13 @@ void EVENT_MANAGER::DispatchFirstEvent() {
             }
         }
     }
-    Unlink(first);
+    AiLink_Unlink(first);
 }
 
 void EVENT_MANAGER::Raise(EVENT_OBJECT* event) {
     EVENT_MANAGER_EVENT_NODE node{{nullptr, nullptr, nullptr}, event};
     node.link.owner = &node;
-    Append(&pending_, &node.link);
+    AiLink_InsertBack(&pending_, &node.link);
     // Another event is on its way further up the stack: finish it first so
     // that events arrive in the order they were raised.
     if (pending_.next != &node.link) DispatchFirstEvent();
@@ -117,8 +100,8 @@ void EVENT_MANAGER::Raise(EVENT_OBJECT* event) {
 void EVENT_MANAGER::Reset() {
     while (subscribers_.next != &subscribers_) {
         EVENT_MANAGER_LINK* link = subscribers_.next;
-        Unlink(link);
+        AiLink_Unlink(link);
         delete NodeOf(link);
     }
-    while (pending_.next != &pending_) Unlink(pending_.next);
+    while (pending_.next != &pending_) AiLink_Unlink(pending_.next);
 }

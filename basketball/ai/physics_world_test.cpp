@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -26,7 +27,24 @@ TEST(PhysicsStep, AdvanceToRunsWholeStepsThenTheRest) {
     world.AddBody(&ball);
     STEP_RECORDER recorder;
     world.Events().AddSubscriber(&recorder);
-    world.AdvanceTo(0.05);
+    std::vector<double> step_ends;
+    while (world.GetTime() < 0.05 - 1e-9) {
+        world.AdvanceTo(std::min(0.05, world.GetTime() + PHYSICS_STEP_LENGTH));
+        step_ends.push_back(world.GetTime());
+    }
+    ASSERT_EQ(step_ends.size(), 3u);
+    EXPECT_NEAR(step_ends[0], 1.0 / 60.0, 1e-7);
+    EXPECT_NEAR(step_ends[1], 2.0 / 60.0, 1e-7);
+    EXPECT_NEAR(step_ends[2], 0.05, 1e-7);
+    PHYSICS_WORLD whole;
+    PHYSICS_BODY other;
+    Phy_MakeBallBody(&other);
+    whole.AddBody(&other);
+    STEP_RECORDER counter;
+    whole.Events().AddSubscriber(&counter);
+    whole.AdvanceTo(0.05);
+    EXPECT_EQ(counter.previous.size(), 3u) << "one commit a step: 1/60, 1/60 and the rest";
+    whole.Events().RemoveSubscriber(&counter);
     EXPECT_EQ(recorder.previous.size(), 3u);
     EXPECT_NEAR(world.GetTime(), 0.05, 1e-7);
     // A target at or before the time does nothing.

@@ -10,6 +10,7 @@
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/mvs_requests.h"
 #include "common/ai/ai_report.h"
+#include "basketball/specialevents/courtgeometry.h"
 #include "qbl/gamemodes/sidesettings.h"
 
 namespace {
@@ -277,6 +278,59 @@ TEST_F(Actors, HeldOutCountsBalanceTheTeams) {
     GameMode_SetHeldOutCount(0, 0);
     AI_BalanceInactivePlayers();
     for (AI_PLAYER* p : players) EXPECT_TRUE(p->IsActive());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Actors, ConeAndBasketQueries) {
+    CourtGeometry_Set(CourtGeometry_Get(), COURT_KIND_STANDARD);
+    AI_PLAYER* other = Make<AI_PLAYER>();
+    AI_PLAYER* near = Make<AI_PLAYER>();
+    AI_PLAYER* far = Make<AI_PLAYER>();
+    other->position = Vec(0, 0, 0, 1);
+    near->position = Vec(121.0f, 0, 0, 1);
+    far->position = Vec(123.0f, 0, 0, 1);
+    // With other at the point, only actors within 121.92 cm pass the distance test.
+    EXPECT_EQ(AI_IsInCone(near, other, other->position, 0x8000), 1);
+    EXPECT_EQ(AI_IsInCone(far, other, other->position, 0x8000), 0);
+    // Heading test: the actor within arc of the point seen from other.
+    EXPECT_EQ(AI_IsInCone(near, other, Vec(500, 0, 0, 1), 100), 1);
+    EXPECT_EQ(AI_IsInCone(near, other, Vec(0, 0, 500, 1), 100), 0);
+    AI_SetOffenseDirection(-1);
+    near->position = Vec(0, 0, -1172.54f, 1);
+    EXPECT_NEAR(AI_GetDistanceToBasket(near), 100.0f, 1e-3);
+    EXPECT_EQ(AI_GetHeadingToBasket(near), 32768u);
+    EXPECT_EQ(AI_GetHeadingFromBasket(near), 0u);
+    AI_SetOffenseDirection(1);
+    EXPECT_FALSE(AI_HasMotionCountdown(near));
+    near->motion_data->countdown = 2;
+    EXPECT_TRUE(AI_HasMotionCountdown(near));
+}
+
+TEST_F(Actors, NextTeammateRunsFromTheCourtToTheBench) {
+    ASSERT_TRUE(AI_CreateTeams());
+    AI_TEAM* team = AI_GetTeam(1);
+    AI_PLAYER* a = Make<AI_PLAYER>();
+    AI_PLAYER* b = Make<AI_PLAYER>();
+    AI_PLAYER* bench = Make<AI_PLAYER>(AI_KIND_BENCH_PLAYER);
+    for (AI_PLAYER* p : {a, b, bench}) p->SetTeam(team);
+    EXPECT_EQ(AI_GetNextTeammate(a), b);
+    EXPECT_EQ(AI_GetNextTeammate(b), bench);
+    EXPECT_EQ(AI_GetNextTeammate(bench), nullptr);
+    EXPECT_EQ(team->player_lists[AI_PLAYER_GROUP_BENCH_ACTIVE], bench);
+}
+
+TEST(AiObjects, ObjectsListInTheOrderTheyWereMade) {
+    const int32_t before = AI_CountObjects();
+    {
+        AI_OBJECT first, second, third;
+        EXPECT_EQ(AI_CountObjects(), before + 3);
+        EXPECT_EQ(first.next_object, &second);
+        EXPECT_EQ(third.previous_object, &second);
+    }
+    EXPECT_EQ(AI_CountObjects(), before);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/ai_player.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/specialevents/courtgeometry.h"
@@ -147,3 +148,80 @@ int32_t AI_IsFacingPoint(AI_ACTOR* actor, const KZVECTOR4& point, int32_t arc) {
 KZVECTOR4 AI_GetTeamBasketPosition(AI_QBL_ACTOR* actor) {
     return Vec(0, 0, static_cast<float>(AI_GetActorAttackDirection(actor)) * CourtGeometry_Get()->BasketZ, 1);
 }
+
+int32_t AI_IsInConeOfAttachment(AI_QBL_ACTOR* actor, const AI_ACTOR* other, int32_t arc) {
+    if (!actor->attachment) return 0;
+    return AI_IsInCone(actor, other, actor->attachment->position, arc);
+}
+
+KZVECTOR4 AI_GetOffenseBasketPosition() {
+    return Vec(0, 0, static_cast<float>(AI_GetOffenseDirection()) * CourtGeometry_Get()->BasketZ, 1);
+}
+
+int32_t AI_IsInConeToBasket(const AI_ACTOR* actor, const AI_ACTOR* other, int32_t arc) {
+    return AI_IsInCone(actor, other, AI_GetOffenseBasketPosition(), arc);
+}
+
+KZVECTOR4 AI_GetOffsetToTeamBasket(const AI_ACTOR* actor, const AI_TEAM* team) {
+    const KZVECTOR4 basket = Vec(0, 0, static_cast<float>(AiTeam_GetAttackDirection(team)) * CourtGeometry_Get()->BasketZ, 1);
+    return Actor_GetOffsetTo(actor, basket);
+}
+
+float AI_GetDistanceSquaredToBasket(const AI_ACTOR* actor) {
+    return Actor_GetDistanceSquaredTo(actor, AI_GetOffenseBasketPosition());
+}
+
+float AI_GetDistanceToBasket(const AI_ACTOR* actor) { return std::sqrt(AI_GetDistanceSquaredToBasket(actor)); }
+
+uint32_t AI_GetHeadingToBasket(const AI_ACTOR* actor) { return Actor_GetHeadingTo(actor, AI_GetOffenseBasketPosition()); }
+
+uint32_t AI_GetHeadingFromBasket(const AI_ACTOR* actor) {
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    return AI_HeadingOf(actor->position.x - basket.x, actor->position.z - basket.z);
+}
+
+AI_QBL_ACTOR* AI_GetNextTeammate(AI_QBL_ACTOR* actor) {
+    AI_PLAYER* player = actor ? actor->AsPlayer() : nullptr;
+    if (!player || !player->team) return nullptr;
+    if (player->next_teammate) return player->next_teammate;
+    if (player->kind == AI_KIND_COURT_PLAYER) return player->team->player_lists[AI_PLAYER_GROUP_BENCH_ACTIVE];
+    return nullptr;
+}
+
+bool AI_HasMotionCountdown(const AI_ACTOR* actor) { return actor->motion_data && actor->motion_data->countdown > 0; }
+
+bool AI_IsMotionFlagSet(const AI_ACTOR* actor) { return actor->motion_data && (actor->motion_data->second_flags & 1u); }
+
+namespace {
+// The list of AI objects in the order they were made.
+AI_OBJECT* g_object_head = nullptr;
+AI_OBJECT* g_object_tail = nullptr;
+int32_t g_object_count = 0;
+}  // namespace
+
+AI_OBJECT::AI_OBJECT() : previous_object(g_object_tail), next_object(nullptr) {
+    if (g_object_tail) {
+        g_object_tail->next_object = this;
+    } else {
+        g_object_head = this;
+    }
+    g_object_tail = this;
+    ++g_object_count;
+}
+
+AI_OBJECT::~AI_OBJECT() {
+    if (previous_object) {
+        previous_object->next_object = next_object;
+    } else {
+        g_object_head = next_object;
+    }
+    if (next_object) {
+        next_object->previous_object = previous_object;
+    } else {
+        g_object_tail = previous_object;
+    }
+    --g_object_count;
+}
+
+AI_OBJECT* AI_GetFirstObject() { return g_object_head; }
+int32_t AI_CountObjects() { return g_object_count; }

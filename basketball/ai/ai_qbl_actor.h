@@ -108,5 +108,37 @@ float Actor_GetDistanceSquaredTo(const AI_ACTOR* actor, const KZVECTOR4& point);
 // 1 when the actor is no further from other than the point is (plus 4 ft
 // squared) and within arc of the heading from other to the point.
 int32_t AI_IsInCone(const AI_ACTOR* actor, const AI_ACTOR* other, const KZVECTOR4& point, int32_t arc);
+int32_t AI_IsInConeOfAttachment(AI_QBL_ACTOR* actor, const AI_ACTOR* other, int32_t arc);
+int32_t AI_IsInConeToBasket(const AI_ACTOR* actor, const AI_ACTOR* other, int32_t arc);
 int32_t AI_IsFacingPoint(AI_ACTOR* actor, const KZVECTOR4& point, int32_t arc);
+// The basket the actor's team attacks (direction 1 without a team).
 KZVECTOR4 AI_GetTeamBasketPosition(AI_QBL_ACTOR* actor);
+// The basket the offense attacks.
+KZVECTOR4 AI_GetOffenseBasketPosition();
+KZVECTOR4 AI_GetOffsetToTeamBasket(const AI_ACTOR* actor, const AI_TEAM* team);
+float AI_GetDistanceSquaredToBasket(const AI_ACTOR* actor);
+float AI_GetDistanceToBasket(const AI_ACTOR* actor);
+uint32_t AI_GetHeadingToBasket(const AI_ACTOR* actor);
+uint32_t AI_GetHeadingFromBasket(const AI_ACTOR* actor);
+// The next court teammate, then the bench; for a bench player the next on the bench.
+AI_QBL_ACTOR* AI_GetNextTeammate(AI_QBL_ACTOR* actor);
+bool AI_HasMotionCountdown(const AI_ACTOR* actor);
+bool AI_IsMotionFlagSet(const AI_ACTOR* actor);
+
+// The base of the per-game records attached to actors or to the game: each
+// lives in the process-wide list of AI objects from construction to its end.
+class AI_OBJECT : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
+    KZ_CLASS("AI_OBJECT", AI_DYNAMICALLY_ALLOCATED_OBJECT)
+
+    AI_OBJECT();
+    ~AI_OBJECT() override;
+    AI_OBJECT(const AI_OBJECT&) = delete;
+    AI_OBJECT& operator=(const AI_OBJECT&) = delete;
+
+    AI_OBJECT* previous_object;
+    AI_OBJECT* next_object;
+};
+
+// The oldest AI object, and how many there are.
+AI_OBJECT* AI_GetFirstObject();
+int32_t AI_CountObjects();

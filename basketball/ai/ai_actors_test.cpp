@@ -334,3 +334,39 @@ TEST(AiObjects, ObjectsListInTheOrderTheyWereMade) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Actors, HalfCourtModeBonusByModeCount) {
+    ASSERT_TRUE(AI_CreateTeams());
+    AI_TEAM* team = AI_GetTeam(0);
+    EXPECT_EQ(AI_GetHalfCourtModeValue(team, 59, 0), 0.0f) << "outside the half-court set-up";
+    GameMode_SetModeKind(12);
+    const struct {
+        int32_t attribute, mode_count;
+        float points;
+    } cases[] = {{59, 1, 25}, {59, 5, 5}, {59, 9, 5}, {59, 0, 25}, {76, 2, -20}, {29, 3, 8}, {0, 4, 5}, {2, 1, 0}};
+    for (const auto& c : cases) {
+        team->mode_count = c.mode_count;
+        EXPECT_EQ(AI_GetHalfCourtModeValue(team, c.attribute, 0), c.points) << c.attribute << " " << c.mode_count;
+    }
+    Situation_SetRunning(true);
+    EXPECT_EQ(AI_GetHalfCourtModeValue(team, 30, 40.0f), 15.0f);
+    EXPECT_EQ(AI_GetHalfCourtModeValue(team, 30, 20.7f), -20.0f);
+    EXPECT_EQ(AI_GetHalfCourtModeValue(team, 59, 20.0f), 0.0f);
+    Situation_SetRunning(false);
+}
+
+TEST_F(Actors, OfficialsByRole) {
+    AI_OFFICIAL* a = new AI_OFFICIAL(nullptr);
+    AI_OFFICIAL* b = new AI_OFFICIAL(nullptr);
+    made.push_back(a);
+    made.push_back(b);
+    b->role = 1;
+    EXPECT_EQ(AI_GetLeadOfficial(), b);
+    AI_DeactivateActor(b);
+    EXPECT_EQ(AI_GetLeadOfficial(), nullptr) << "only active officials";
+    EXPECT_EQ(AI_GetFirstOfficialWithRole(0), a);
+}
+
+}  // namespace

@@ -152,6 +152,16 @@ AI_OFFICIAL* AI_GetFirstActorOfGroup(int32_t group) {
     return actor ? actor->AsOfficial() : nullptr;
 }
 
+AI_OFFICIAL* AI_GetFirstOfficialWithRole(int32_t role) {
+    for (AI_QBL_ACTOR* actor = g_official_groups[0].next->actor; actor; actor = AI_NextInGroup(actor)) {
+        AI_OFFICIAL* official = actor->AsOfficial();
+        if (official && official->role == role) return official;
+    }
+    return nullptr;
+}
+
+AI_OFFICIAL* AI_GetLeadOfficial() { return AI_GetFirstOfficialWithRole(1); }
+
 void AI_SetOfficialsActive(int32_t active) {
     const int32_t from = active ? 1 : 0;
     AI_QBL_ACTOR* official = g_official_groups[from].next->actor;

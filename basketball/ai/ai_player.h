@@ -66,6 +66,9 @@ AI_ACTOR_LINK* AI_GetPlayerGroups();
 AI_ACTOR_LINK* AI_GetOfficialGroups();
 AI_PLAYER* AI_GetFirstActorOfList(int32_t group);
 AI_OFFICIAL* AI_GetFirstActorOfGroup(int32_t group);
+// The first active official with the role; the lead official has role 1.
+AI_OFFICIAL* AI_GetFirstOfficialWithRole(int32_t role);
+AI_OFFICIAL* AI_GetLeadOfficial();
 // The group a player joins for a request (0..3) and his kind (0..15).
 int32_t AI_GetPlayerGroupFor(int32_t request, int32_t kind);
 

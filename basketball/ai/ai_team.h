@@ -42,6 +42,14 @@ void AI_UnlinkPlayerFromSlotList(AI_TEAM* team, int32_t group, AI_PLAYER* player
 // The player in position slot 0..5; null for a bad slot (taken unsigned) or team.
 AI_PLAYER* AiTeam_GetPlayerAtSlot(AI_TEAM* team, int32_t slot);
 AI_PLAYER* AiTeam_GetNextSlotPlayer(AI_PLAYER* player);
+// The slot pointer, null for slots above 5.
+AI_PLAYER* AiTeam_GetSlotEntry(AI_TEAM* team, int32_t slot);
+// The sum of the two count words of the side's game record (0 without one).
+int32_t AiTeam_GetGameRecordTotal(int32_t side);
+// The rating points the half-court set-up mode (12) adds to an in-game
+// attribute for the team, by its mode count; 0 in other modes, and for
+// attribute 30 during a situation 15 above x = 35, else -x.
+float AI_GetHalfCourtModeValue(const AI_TEAM* team, int32_t attribute, float x);
 // +1 or -1 along z; 1 without a game record.
 int32_t AiTeam_GetAttackDirection(const AI_TEAM* team);
 

@@ -72,6 +72,9 @@ void Badge_UpdateCourtPlayers();
 void GameType_CallUpdate();
 void GameType_OnWorldCountdownExpired();
 void Situation_UpdateClockPause(float step);
+// Whether a training situation runs; settable until situations exist.
+bool Situation_IsRunning();
+void Situation_SetRunning(bool running);
 // Rule flags of the current game type (4: fatigue, 5: half court).
 int32_t GameType_GetRuleFlag(int32_t flag);
 void GameType_SetRuleFlag(int32_t flag, int32_t on);

@@ -78,6 +78,11 @@ void Badge_UpdateCourtPlayers() { AiTrace_Record("Badge_UpdateCourtPlayers"); }
 void GameType_CallUpdate() { AiTrace_Record("GameType_CallUpdate"); }
 void GameType_OnWorldCountdownExpired() { AiTrace_Record("GameType_OnWorldCountdownExpired"); }
 void Situation_UpdateClockPause(float step) { AiTrace_Record("Situation_UpdateClockPause", step); }
+namespace {
+bool g_situation_running = false;
+}  // namespace
+bool Situation_IsRunning() { return g_situation_running; }
+void Situation_SetRunning(bool running) { g_situation_running = running; }
 int32_t GameType_GetRuleFlag(int32_t flag) { return flag >= 0 && flag < 32 ? (g_rule_flags >> flag) & 1 : 0; }
 void GameType_SetRuleFlag(int32_t flag, int32_t on) {
     if (flag < 0 || flag >= 32) return;

@@ -9,6 +9,7 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/mvs_requests.h"
+#include "common/ai/ai_calltrace.h"
 #include "common/ai/ai_report.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "qbl/gamemodes/sidesettings.h"
@@ -367,6 +368,46 @@ TEST_F(Actors, OfficialsByRole) {
     AI_DeactivateActor(b);
     EXPECT_EQ(AI_GetLeadOfficial(), nullptr) << "only active officials";
     EXPECT_EQ(AI_GetFirstOfficialWithRole(0), a);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Actors, RecoveryRaisesEnergyAndLowersExertion) {
+    AI_PLAYER* court = Make<AI_PLAYER>();
+    AI_PLAYER* bench = Make<AI_PLAYER>(AI_KIND_BENCH_PLAYER);
+    court->energy = 0.5f;
+    court->exertion = 1.0f;
+    bench->energy = 0.9f;
+    AI_RecoverPlayersEnergy(0);
+    EXPECT_NEAR(court->energy, 0.5f + (15 * 0.5f + 3) / 100, 1e-6);
+    EXPECT_EQ(court->lowest_energy, court->energy);
+    EXPECT_FLOAT_EQ(court->exertion, 0.75f);
+    EXPECT_NEAR(bench->energy, 0.9f + (15 * 0.1f + 3) / 100, 1e-6);
+    AI_RecoverPlayersEnergy(7);  // no such kind: nothing changes
+    EXPECT_FLOAT_EQ(court->exertion, 0.75f);
+}
+
+TEST_F(Actors, VelocityTrackingWaitsTwoSecondsAfterASettle) {
+    AI_PLAYER* player = Make<AI_PLAYER>();
+    AI_BALL ball;
+    AI_SetGameBall(&ball);
+    ball.AttachPropToActor(player);
+    AI_ResetTrackedVelocities();
+    player->settle_time = 0.0f;
+    player->velocity_timer_b = 100.0f;
+    AiTrace_Clear();
+    for (int frame = 0; frame < 120; ++frame) AI_TrackPlayerVelocities(1.0f / 60.0f);
+    EXPECT_EQ(AiTrace_GetCount(), 0) << "no event within the first two seconds";
+    for (int frame = 0; frame < 10; ++frame) AI_TrackPlayerVelocities(1.0f / 60.0f);
+    ASSERT_EQ(AiTrace_GetCount(), 1);
+    EXPECT_EQ(AiTrace_GetEntry(0)->first, 84.0f);
+    EXPECT_EQ(player->event_flag, 1);
+    EXPECT_LT(player->settle_time, 2.0f);
+    ball.DetachPropFromActor();
+    AI_SetGameBall(nullptr);
+    AiTrace_Clear();
 }
 
 }  // namespace

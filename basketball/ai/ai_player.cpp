@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/rangemap.h"
+#include "basketball/arena/arena_hooks.h"
+#include "common/history/history_hooks.h"
 #include "basketball/ai/frame_services.h"
 #include "qbl/gamemodes/sidesettings.h"
 
@@ -130,6 +134,13 @@ float AI_PLAYER::AddEnergy(float delta) {
     return energy;
 }
 
+float AI_PLAYER::ChangeEnergy(float step) {
+    const float* t = AI_GetFatigueTuning(this);
+    const int32_t side = team && team->coaching_record && (team->coaching_record[0] & 1u) ? 1 : 0;
+    const RANGE_MAP2 rate{t[46], t[49], t[47], t[50], t[48], t[51]};
+    return AddEnergy(RangeMap2_Evaluate(rate, TuneData_GetSideSlider(side)) * step);
+}
+
 AI_OFFICIAL::AI_OFFICIAL(AI_WORLD_FULL* owning_world)
     : AI_QBL_ACTOR(AI_KIND_OFFICIAL, g_official_groups, owning_world) {
     JoinGroup(0);
@@ -238,5 +249,80 @@ void AI_AccumulateActorActiveTime(float step) {
     for (AI_QBL_ACTOR* actor = g_player_groups[AI_PLAYER_GROUP_BENCH_ACTIVE].next->actor; actor;
          actor = AI_NextInGroup(actor)) {
         actor->active_time += step;
+    }
+}
+
+void AI_RecoverPlayersEnergy(int32_t kind) {
+    if (kind < 0 || kind > 3) return;
+    static const float kExertionKept[4] = {0.75f, 0.1f, 0.9f, 0.95f};
+    for (int32_t group : {AI_PLAYER_GROUP_COURT_ACTIVE, AI_PLAYER_GROUP_BENCH_ACTIVE}) {
+        for (AI_QBL_ACTOR* actor = g_player_groups[group].next->actor; actor; actor = AI_NextInGroup(actor)) {
+            AI_PLAYER* player = actor->AsPlayer();
+            const float* t = AI_GetFatigueTuning(player);
+            player->ChangeEnergy((t[29 + 3 * kind] * (1.0f - player->energy) + t[30 + 3 * kind]) / t[0]);
+            player->energy = std::clamp(std::max(player->energy, t[31 + 3 * kind] / t[0]), 0.0f, 1.0f);
+            player->lowest_energy = player->energy;
+            player->exertion *= kExertionKept[kind];
+        }
+    }
+}
+
+namespace {
+
+constexpr int32_t kTrackedSlots = 16;
+constexpr int32_t kSettleHistoryEvent = 84;
+KZVECTOR4 g_last_position[kTrackedSlots] = {};
+KZVECTOR4 g_last_velocity[kTrackedSlots] = {};
+
+bool IsWatched(AI_PLAYER* player) {
+    AI_BALL* ball = AI_GetGameBall();
+    if (!ball || Game_IsDunkContest()) return false;
+    AI_ACTOR* holder = ball->owner;
+    return holder == player;
+}
+
+}  // namespace
+
+void AI_ResetTrackedVelocities() {
+    for (int32_t i = 0; i < kTrackedSlots; ++i) {
+        g_last_position[i] = KZVECTOR4{};
+        g_last_velocity[i] = KZVECTOR4{};
+    }
+}
+
+void AI_TrackPlayerVelocities(float step) {
+    if (!(step > 0.0f)) return;
+    for (AI_QBL_ACTOR* actor = g_player_groups[AI_PLAYER_GROUP_COURT_ACTIVE].next->actor; actor;
+         actor = AI_NextInGroup(actor)) {
+        AI_PLAYER* player = actor->AsPlayer();
+        const int32_t slot = player->GetCourtIndex();
+        // The root bone's place: the actor's own position until poses exist.
+        const KZVECTOR4 p = player->position;
+        const KZVECTOR4 v = (p - g_last_position[slot]) * (1.0f / step);
+        if (player->settle_time > 2.0f) {
+            const KZVECTOR4 change = v - g_last_velocity[slot];
+            const float c = change.x * change.x + change.z * change.z;
+            if (IsWatched(player)) {
+                if (player->velocity_timer_a > 0.0f && g_last_velocity[slot].w < 0.0f && c > 6000.0f) {
+                    player->settle_time = 0.0f;
+                    player->event_position = p;
+                    player->event_flag = 0;
+                    player->event_velocity = g_last_velocity[slot];
+                    History_RecordActorEvent(kSettleHistoryEvent, player);
+                } else if (player->velocity_timer_a <= 0.0f && player->velocity_timer_b > 1.0f) {
+                    player->event_position = p;
+                    player->event_velocity = KZVECTOR4{0, 0, 0, 1};
+                    player->settle_time = 0.0f;
+                    player->event_flag = 1;
+                    History_RecordActorEvent(kSettleHistoryEvent, player);
+                }
+            }
+        } else {
+            player->settle_time += step;
+        }
+        g_last_position[slot] = p;
+        g_last_velocity[slot] = v;
+        player->velocity_timer_a -= step;
+        player->velocity_timer_b -= step;
     }
 }

@@ -34,11 +34,20 @@ class AI_PLAYER : public AI_QBL_ACTOR {
 
     // Losses below 0.67 energy are halved; energy stays within 0..1.
     float AddEnergy(float delta);
+    // Energy changes by the rate the side's fatigue slider maps to, times the step.
+    float ChangeEnergy(float step);
+    // The court index (0..15) given by the court spawner.
+    int32_t GetCourtIndex() const { return static_cast<int32_t>((state_flags >> 19) & 15u); }
 
     PLAYERDATA* roster_record = nullptr;
     AI_PLAYER* next_teammate = nullptr;
     int32_t position_slot = 0;
     float settle_time = 4.0f;
+    float velocity_timer_a = 0.0f;
+    float velocity_timer_b = 0.0f;
+    KZVECTOR4 event_position{};
+    KZVECTOR4 event_velocity{0, 0, 0, 1};
+    int32_t event_flag = 0;
     float lowest_energy = 1.0f;
     float energy = 1.0f;
     float exertion = 0.0f;
@@ -78,6 +87,13 @@ float AI_GetFatiguePenalty(AI_PLAYER* player, int32_t attribute, float energy, f
 bool AI_IsPlayerTired(const AI_PLAYER* player);
 bool AI_IsPlayerVeryTired(const AI_PLAYER* player);
 
+// Energy recovery of every active court and bench player (kind 0..3).
+void AI_RecoverPlayersEnergy(int32_t kind);
+
 // Frame steps of the full world.
 void AI_BalanceInactivePlayers();
 void AI_AccumulateActorActiveTime(float step);
+// Records a settle event when a watched player's velocity jumps.
+void AI_TrackPlayerVelocities(float step);
+// Forgets the tracked positions and velocities of the court slots.
+void AI_ResetTrackedVelocities();

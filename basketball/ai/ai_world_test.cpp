@@ -30,7 +30,7 @@ const AI_TRACE_ENTRY* FindTrace(const char* name) {
 
 // The rows of a frame that reach stand-ins, in table order.
 const std::vector<std::string> kStepRows = {
-    "AI_TrackPlayerVelocities", "AiReplay_RecordActorFrame", "StreetHub_UpdateGameHooks", "Anm_BeginActorFrame",
+    "AiReplay_RecordActorFrame", "StreetHub_UpdateGameHooks", "Anm_BeginActorFrame",
     "ActionSupport_UpdateTeamCounters", "ActionSupport_UpdateRatingCache", "Bhv_UpdateUserCommands",
     "AI_UpdateInputFeedback", "Bhv_UpdateGameStateBehaviours", "Coach_UpdateTeamDirectives",
     "GamePresentation_UpdateOverlayRequest", "Arena_AdvanceSceneAnimations", "Coach_UpdatePlayerRecords",

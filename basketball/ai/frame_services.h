@@ -8,7 +8,6 @@
 class AI_QBL_ACTOR;
 
 // Players (frame steps of the players not yet built).
-void AI_TrackPlayerVelocities(float step);
 void AI_UpdatePlayerBallHotspots();
 // Replay recording.
 void AiReplay_RecordActorFrame();
@@ -82,6 +81,8 @@ void GameType_SetRuleFlag(int32_t flag, int32_t on);
 bool GameType_IsActive();
 int32_t GameType_GetGameState();
 void AI_UpdatePracticeDrill();
+// Whether the current game is the dunk contest.
+bool Game_IsDunkContest();
 // The offense's attacking direction (+1 or -1); settable until game flow exists.
 int32_t AI_GetOffenseDirection();
 void AI_SetOffenseDirection(int32_t direction);

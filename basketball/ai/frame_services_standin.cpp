@@ -13,7 +13,6 @@ int32_t g_offense_direction = 1;
 COACH_SATISFACTION_MANAGER g_satisfaction;
 }  // namespace
 
-void AI_TrackPlayerVelocities(float step) { AiTrace_Record("AI_TrackPlayerVelocities", step); }
 void AI_UpdatePlayerBallHotspots() { AiTrace_Record("AI_UpdatePlayerBallHotspots"); }
 void AiReplay_RecordActorFrame() { AiTrace_Record("AiReplay_RecordActorFrame"); }
 void AiReplay_RecordBallFrame() { AiTrace_Record("AiReplay_RecordBallFrame"); }
@@ -83,6 +82,7 @@ bool g_situation_running = false;
 }  // namespace
 bool Situation_IsRunning() { return g_situation_running; }
 void Situation_SetRunning(bool running) { g_situation_running = running; }
+bool Game_IsDunkContest() { return false; }
 int32_t GameType_GetRuleFlag(int32_t flag) { return flag >= 0 && flag < 32 ? (g_rule_flags >> flag) & 1 : 0; }
 void GameType_SetRuleFlag(int32_t flag, int32_t on) {
     if (flag < 0 || flag >= 32) return;

@@ -5,3 +5,4 @@
 
 void Arena_AdvanceSceneAnimations(float step) { AiTrace_Record("Arena_AdvanceSceneAnimations", step); }
 void Highlight_ResumeCapture(int32_t reason) { AiTrace_Record("Highlight_ResumeCapture", static_cast<float>(reason)); }
+float TuneData_GetSideSlider(int32_t side) { return (void)side, 0.5f; }

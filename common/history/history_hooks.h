@@ -5,3 +5,5 @@
 
 // flag: 1 while the team AI's clock runs.
 void History_UpdateModule(int32_t flag, float step);
+// Records a history event about an actor.
+void History_RecordActorEvent(int32_t event, const void* actor);

@@ -411,3 +411,40 @@ TEST_F(Actors, VelocityTrackingWaitsTwoSecondsAfterASettle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Replaces itself from inside its own Update, then checks it still lives.
+class SELF_REPLACING_STATE : public MVS_STATE {
+public:
+    explicit SELF_REPLACING_STATE(AI_ACTOR* owner) : MVS_STATE(owner) {}
+    ~SELF_REPLACING_STATE() override { alive = false; }
+    uint32_t GetStateNameHash() const override { return 3; }
+    int32_t GetStateType() const override { return 97; }
+    int32_t UsesMotionModel() override { return 0; }
+    void Update() override {
+        Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(new MVS_QBL_NULL_STATE(owner)), 0);
+        alive_after_change = alive;
+    }
+    bool alive = true;
+    bool alive_after_change = false;
+};
+
+TEST_F(Actors, StateReplacedInItsOwnUpdateLivesAndTheNewOneRunsTheModel) {
+    AI_PLAYER* x = Make<AI_PLAYER>();
+    x->controller->input.request = -1;  // keep the request path quiet
+    x->motion_data->last_request_id = -1;
+    SELF_REPLACING_STATE* state = new SELF_REPLACING_STATE(x);
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(state), 0);
+    x->controller->input.stickSpeed = 1.0f;
+    x->controller->input.stickDirection = 16384;
+    const float before = x->position.x;
+    Mvs_UpdateActor(x, 0.1f);
+    EXPECT_TRUE(state->alive_after_change);
+    EXPECT_TRUE(state->alive) << "destroyed only by the flush";
+    EXPECT_NE(Mvs_GetCurrentState(x), state);
+    EXPECT_GT(x->position.x, before) << "the null state's motion model ran";
+    AI_FlushDeferredList();
+}
+
+}  // namespace

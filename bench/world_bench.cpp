@@ -16,8 +16,8 @@ void BM_WorldStep(benchmark::State& state) {
         // The trace ring of the stand-ins would otherwise grow the hash cost only.
         if (AiTrace_GetCount() > 1000000) AiTrace_Clear();
     }
-    state.counters["steps_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                            benchmark::Counter::kIsRate);
+    state.counters["steps_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WorldStep);
 

@@ -9,9 +9,9 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/mvs_requests.h"
+#include "basketball/specialevents/courtgeometry.h"
 #include "common/ai/ai_calltrace.h"
 #include "common/ai/ai_report.h"
-#include "basketball/specialevents/courtgeometry.h"
 #include "qbl/gamemodes/sidesettings.h"
 
 namespace {

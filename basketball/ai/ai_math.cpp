@@ -30,7 +30,6 @@ double Bisect(const double* c, int32_t degree, double lo, double hi) {
     return 0.5 * (lo + hi);
 }
 
-
 }  // namespace
 
 int32_t Math_SolveQuadraticDouble(double a, double b, double c, double roots[2]) {
@@ -79,7 +78,8 @@ int32_t Math_SolvePolynomial(const double* coefficients, int32_t degree, double*
             if (count == 0 || roots[count - 1] != edges[i]) roots[count++] = edges[i];
             continue;
         }
-        if ((f_lo < 0) != (f_hi < 0) && f_hi != 0.0) roots[count++] = Bisect(coefficients, degree, edges[i], edges[i + 1]);
+        if ((f_lo < 0) != (f_hi < 0) && f_hi != 0.0)
+            roots[count++] = Bisect(coefficients, degree, edges[i], edges[i + 1]);
     }
     return count;
 }

@@ -4,10 +4,10 @@
 
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/frame_services.h"
 #include "basketball/ai/rangemap.h"
 #include "basketball/arena/arena_hooks.h"
 #include "common/history/history_hooks.h"
-#include "basketball/ai/frame_services.h"
 #include "qbl/gamemodes/sidesettings.h"
 
 namespace {
@@ -66,23 +66,22 @@ const FATIGUE_TUNING kDefaultTuning = MakeTuning(false);
 // Penalties per rating attribute 0..57: full, at the very-tired and at the
 // tired threshold.
 constexpr float kFullPenalty[58] = {
-    -0.35f, -0.35f, -0.5f, -0.5f, -0.5f, -0.35f, -0.35f, -0.35f, -0.35f, -0.35f, -0.35f, -0.35f,
-    -0.4f,  -0.4f,  -0.4f, -0.4f, -0.6f, -0.6f,  -0.6f,  -0.5f,  0.0f,   -0.4f,  -0.4f,  -0.4f,
-    0.0f,   -0.8f,  -0.8f, -0.8f, -0.5f, -0.35f, -0.35f, -0.75f, -0.5f,  -0.7f,  -0.4f,  0.0f,
-    -0.4f,  -0.2f,  -0.2f, 0.0f,  0.0f,  0.0f,   -0.4f,  -0.4f,  -0.4f,  -0.4f,  -0.4f,  -0.4f,
-    -0.4f,  -0.4f,  -0.4f, -0.4f, -0.4f, -0.4f,  -0.4f,  -0.4f,  -0.4f,  0.0f};
-constexpr float kVeryTiredPenalty[58] = {
-    -0.16f, -0.16f, -0.25f, -0.25f, -0.25f, -0.16f, -0.16f, -0.16f, -0.16f, -0.16f, -0.16f, -0.16f,
-    -0.15f, -0.2f,  -0.2f,  -0.2f,  -0.3f,  -0.3f,  -0.3f,  -0.25f, 0.0f,   -0.3f,  -0.3f,  -0.3f,
-    0.0f,   -0.5f,  -0.5f,  -0.5f,  -0.25f, -0.16f, -0.16f, -0.25f, -0.25f, -0.25f, -0.25f, 0.0f,
-    -0.2f,  -0.1f,  -0.1f,  0.0f,   0.0f,   0.0f,   -0.2f,  -0.2f,  -0.2f,  -0.2f,  -0.2f,  -0.2f,
-    -0.2f,  -0.2f,  -0.2f,  -0.2f,  -0.2f,  -0.2f,  -0.2f,  -0.2f,  -0.2f,  0.0f};
-constexpr float kTiredPenalty[58] = {
-    -0.08f, -0.08f, -0.1f,  -0.1f,  -0.15f, -0.08f, -0.08f, -0.08f, -0.08f, -0.08f, -0.08f, -0.08f,
-    -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.2f,  -0.2f,  -0.2f,  -0.17f, 0.0f,   -0.2f,  -0.2f,  -0.2f,
-    0.0f,   -0.2f,  -0.2f,  -0.2f,  -0.1f,  -0.08f, -0.08f, -0.17f, -0.17f, -0.15f, -0.15f, 0.0f,
-    -0.1f,  0.0f,   -0.05f, 0.0f,   0.0f,   0.0f,   -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.1f,
-    -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.1f,  0.0f};
+    -0.35f, -0.35f, -0.5f, -0.5f, -0.5f, -0.35f, -0.35f, -0.35f, -0.35f, -0.35f, -0.35f, -0.35f, -0.4f, -0.4f, -0.4f,
+    -0.4f,  -0.6f,  -0.6f, -0.6f, -0.5f, 0.0f,   -0.4f,  -0.4f,  -0.4f,  0.0f,   -0.8f,  -0.8f,  -0.8f, -0.5f, -0.35f,
+    -0.35f, -0.75f, -0.5f, -0.7f, -0.4f, 0.0f,   -0.4f,  -0.2f,  -0.2f,  0.0f,   0.0f,   0.0f,   -0.4f, -0.4f, -0.4f,
+    -0.4f,  -0.4f,  -0.4f, -0.4f, -0.4f, -0.4f,  -0.4f,  -0.4f,  -0.4f,  -0.4f,  -0.4f,  -0.4f,  0.0f};
+constexpr float kVeryTiredPenalty[58] = {-0.16f, -0.16f, -0.25f, -0.25f, -0.25f, -0.16f, -0.16f, -0.16f, -0.16f, -0.16f,
+                                         -0.16f, -0.16f, -0.15f, -0.2f,  -0.2f,  -0.2f,  -0.3f,  -0.3f,  -0.3f,  -0.25f,
+                                         0.0f,   -0.3f,  -0.3f,  -0.3f,  0.0f,   -0.5f,  -0.5f,  -0.5f,  -0.25f, -0.16f,
+                                         -0.16f, -0.25f, -0.25f, -0.25f, -0.25f, 0.0f,   -0.2f,  -0.1f,  -0.1f,  0.0f,
+                                         0.0f,   0.0f,   -0.2f,  -0.2f,  -0.2f,  -0.2f,  -0.2f,  -0.2f,  -0.2f,  -0.2f,
+                                         -0.2f,  -0.2f,  -0.2f,  -0.2f,  -0.2f,  -0.2f,  -0.2f,  0.0f};
+constexpr float kTiredPenalty[58] = {-0.08f, -0.08f, -0.1f,  -0.1f,  -0.15f, -0.08f, -0.08f, -0.08f, -0.08f, -0.08f,
+                                     -0.08f, -0.08f, -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.2f,  -0.2f,  -0.2f,  -0.17f,
+                                     0.0f,   -0.2f,  -0.2f,  -0.2f,  0.0f,   -0.2f,  -0.2f,  -0.2f,  -0.1f,  -0.08f,
+                                     -0.08f, -0.17f, -0.17f, -0.15f, -0.15f, 0.0f,   -0.1f,  0.0f,   -0.05f, 0.0f,
+                                     0.0f,   0.0f,   -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.1f,
+                                     -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.1f,  -0.1f,  0.0f};
 
 // From value a at energy ea to value b at energy eb, held between the two.
 float Blend(float a, float ea, float b, float eb, float energy) {
@@ -92,8 +91,7 @@ float Blend(float a, float ea, float b, float eb, float energy) {
 
 }  // namespace
 
-AI_PLAYER::AI_PLAYER(AI_WORLD_FULL* owning_world)
-    : AI_QBL_ACTOR(g_new_player_kind, g_player_groups, owning_world) {
+AI_PLAYER::AI_PLAYER(AI_WORLD_FULL* owning_world) : AI_QBL_ACTOR(g_new_player_kind, g_player_groups, owning_world) {
     JoinGroup(0);
 }
 

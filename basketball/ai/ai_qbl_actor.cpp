@@ -4,13 +4,13 @@
 
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_math.h"
-#include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_player.h"
+#include "basketball/ai/ai_team.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/frame_services.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "common/ai/ai_links.h"
-#include "basketball/ai/frame_services.h"
 #include "common/ai/ai_report.h"
 
 namespace {
@@ -136,7 +136,8 @@ int32_t AI_IsInCone(const AI_ACTOR* actor, const AI_ACTOR* other, const KZVECTOR
     if (Actor_GetDistanceSquaredTo(other, actor->position) > Actor_GetDistanceSquaredTo(other, point) + 14864.486f) {
         return 0;
     }
-    const int32_t difference = AI_AngleDifference(Actor_GetHeadingTo(other, actor->position), Actor_GetHeadingTo(other, point));
+    const int32_t difference =
+        AI_AngleDifference(Actor_GetHeadingTo(other, actor->position), Actor_GetHeadingTo(other, point));
     return std::abs(difference) <= arc ? 1 : 0;
 }
 
@@ -163,7 +164,8 @@ int32_t AI_IsInConeToBasket(const AI_ACTOR* actor, const AI_ACTOR* other, int32_
 }
 
 KZVECTOR4 AI_GetOffsetToTeamBasket(const AI_ACTOR* actor, const AI_TEAM* team) {
-    const KZVECTOR4 basket = Vec(0, 0, static_cast<float>(AiTeam_GetAttackDirection(team)) * CourtGeometry_Get()->BasketZ, 1);
+    const KZVECTOR4 basket =
+        Vec(0, 0, static_cast<float>(AiTeam_GetAttackDirection(team)) * CourtGeometry_Get()->BasketZ, 1);
     return Actor_GetOffsetTo(actor, basket);
 }
 
@@ -173,7 +175,9 @@ float AI_GetDistanceSquaredToBasket(const AI_ACTOR* actor) {
 
 float AI_GetDistanceToBasket(const AI_ACTOR* actor) { return std::sqrt(AI_GetDistanceSquaredToBasket(actor)); }
 
-uint32_t AI_GetHeadingToBasket(const AI_ACTOR* actor) { return Actor_GetHeadingTo(actor, AI_GetOffenseBasketPosition()); }
+uint32_t AI_GetHeadingToBasket(const AI_ACTOR* actor) {
+    return Actor_GetHeadingTo(actor, AI_GetOffenseBasketPosition());
+}
 
 uint32_t AI_GetHeadingFromBasket(const AI_ACTOR* actor) {
     const KZVECTOR4 basket = AI_GetOffenseBasketPosition();

@@ -102,9 +102,12 @@ public:
         const PHYSICS_BODY_STATE body = ball->body.GetState();
         add(&body, sizeof(body));
         if (listener) {
-            const int32_t counters[6] = {listener->state,           listener->floor_bounce_count,
-                                         listener->backboard_contact_count, listener->rim_contact_count,
-                                         listener->actor_contact_count,     listener->flags};
+            const int32_t counters[6] = {listener->state,
+                                         listener->floor_bounce_count,
+                                         listener->backboard_contact_count,
+                                         listener->rim_contact_count,
+                                         listener->actor_contact_count,
+                                         listener->flags};
             add(counters, sizeof(counters));
         }
         for (const AI_PLAYER* player : players) {

@@ -44,9 +44,7 @@ bool InRing(const AI_WORLD_SET* set, const AI_WORLD* world) {
 
 // After every start, end and update the game world is current whenever it
 // is in the ring, so AI_GetGameClock reads its clock.
-void RestoreCurrent(AI_WORLD_SET* set) {
-    set->current = InRing(set, g_game_world) ? g_game_world : set->first;
-}
+void RestoreCurrent(AI_WORLD_SET* set) { set->current = InRing(set, g_game_world) ? g_game_world : set->first; }
 
 void World_UpdateTimedOverride(AI_TIME_SCALE_RECORD* record, float step) {
     const float speed = Game_IsActive() ? GameSettings_GetGameSpeed() : 0.5f;
@@ -151,7 +149,9 @@ AI_WORLD_FULL::~AI_WORLD_FULL() {
     shot_events.Reset();
 }
 
-float AI_WORLD_FULL::ScaleTimeStep(float step) { return std::min(step * time_scale.current_scale, AI_WORLD_FULL_MAX_STEP); }
+float AI_WORLD_FULL::ScaleTimeStep(float step) {
+    return std::min(step * time_scale.current_scale, AI_WORLD_FULL_MAX_STEP);
+}
 
 void AI_WORLD_FULL::UpdateWorld(float step) {
     if (UpdateIsGated()) return;

@@ -29,24 +29,58 @@ const AI_TRACE_ENTRY* FindTrace(const char* name) {
 }
 
 // The rows of a frame that reach stand-ins, in table order.
-const std::vector<std::string> kStepRows = {
-    "AiReplay_RecordActorFrame", "StreetHub_UpdateGameHooks", "Anm_BeginActorFrame",
-    "ActionSupport_UpdateTeamCounters", "ActionSupport_UpdateRatingCache", "Bhv_UpdateUserCommands",
-    "AI_UpdateInputFeedback", "Bhv_UpdateGameStateBehaviours", "Coach_UpdateTeamDirectives",
-    "GamePresentation_UpdateOverlayRequest", "Arena_AdvanceSceneAnimations", "Coach_UpdatePlayerRecords",
-    "GameFlow_StartPendingGameRecord", "Bhv_UpdateAllActors", "Mvs_UpdateCourtPlayerTimers",
-    "Con_UpdatePlayerControllers", "Coach_ApplyPendingAdjustments", "Mvs_UpdateAllActors", "Anm_UpdateActors",
-    "Phy_UpdateActorPoses", "TeamAi_UpdateDefense", "AI_UpdateBalls", "AiReplay_RecordBallFrame",
-    "ActionSupport_UpdatePadFeedback", "GameFlow_UpdateGameStats", "Mood_Update", "Badge_UpdateCourtPlayers",
-    "ActionSupport_UpdatePlayerFatigue", "GameType_CallUpdate", "TeamAi_UpdateTeamStats",
-    "ActionSupport_UpdatePassLeads", "FacialState_UpdateActors", "Bhv_UpdateUserPrompts", "Tutorial_UpdateVisualCues",
-    "Rhythm_UpdateTimer", "SpecialEvent_UpdateAnnouncer", "Defense_UpdateRotationTimer", "History_UpdateModule",
-    "AI_UpdatePlayerBallHotspots", "SpecialEvent_UpdateContest", "AI_UpdateBallOwnership"};
-const std::vector<std::string> kEveryFrameRows = {
-    "Tutorial_UpdateDrillManager", "Situation_UpdateClockPause", "AI_UpdatePracticeDrill",
-    "GameFlow_UpdatePresentationActions", "COACH_SATISFACTION_MANAGER::Update", "Coach_UpdateAdjustments",
-    "CareerStretch_UpdateStats", "AccoladeTracker_Update", "Shootaround_Update", "Bhv_UpdateDelayTimers",
-    "CareerMode_UpdateGameProgress"};
+const std::vector<std::string> kStepRows = {"AiReplay_RecordActorFrame",
+                                            "StreetHub_UpdateGameHooks",
+                                            "Anm_BeginActorFrame",
+                                            "ActionSupport_UpdateTeamCounters",
+                                            "ActionSupport_UpdateRatingCache",
+                                            "Bhv_UpdateUserCommands",
+                                            "AI_UpdateInputFeedback",
+                                            "Bhv_UpdateGameStateBehaviours",
+                                            "Coach_UpdateTeamDirectives",
+                                            "GamePresentation_UpdateOverlayRequest",
+                                            "Arena_AdvanceSceneAnimations",
+                                            "Coach_UpdatePlayerRecords",
+                                            "GameFlow_StartPendingGameRecord",
+                                            "Bhv_UpdateAllActors",
+                                            "Mvs_UpdateCourtPlayerTimers",
+                                            "Con_UpdatePlayerControllers",
+                                            "Coach_ApplyPendingAdjustments",
+                                            "Mvs_UpdateAllActors",
+                                            "Anm_UpdateActors",
+                                            "Phy_UpdateActorPoses",
+                                            "TeamAi_UpdateDefense",
+                                            "AI_UpdateBalls",
+                                            "AiReplay_RecordBallFrame",
+                                            "ActionSupport_UpdatePadFeedback",
+                                            "GameFlow_UpdateGameStats",
+                                            "Mood_Update",
+                                            "Badge_UpdateCourtPlayers",
+                                            "ActionSupport_UpdatePlayerFatigue",
+                                            "GameType_CallUpdate",
+                                            "TeamAi_UpdateTeamStats",
+                                            "ActionSupport_UpdatePassLeads",
+                                            "FacialState_UpdateActors",
+                                            "Bhv_UpdateUserPrompts",
+                                            "Tutorial_UpdateVisualCues",
+                                            "Rhythm_UpdateTimer",
+                                            "SpecialEvent_UpdateAnnouncer",
+                                            "Defense_UpdateRotationTimer",
+                                            "History_UpdateModule",
+                                            "AI_UpdatePlayerBallHotspots",
+                                            "SpecialEvent_UpdateContest",
+                                            "AI_UpdateBallOwnership"};
+const std::vector<std::string> kEveryFrameRows = {"Tutorial_UpdateDrillManager",
+                                                  "Situation_UpdateClockPause",
+                                                  "AI_UpdatePracticeDrill",
+                                                  "GameFlow_UpdatePresentationActions",
+                                                  "COACH_SATISFACTION_MANAGER::Update",
+                                                  "Coach_UpdateAdjustments",
+                                                  "CareerStretch_UpdateStats",
+                                                  "AccoladeTracker_Update",
+                                                  "Shootaround_Update",
+                                                  "Bhv_UpdateDelayTimers",
+                                                  "CareerMode_UpdateGameProgress"};
 
 struct WorldUpdate : ::testing::Test {
     AI_TEST_SCENE* scene = nullptr;
@@ -132,9 +166,7 @@ TEST_F(WorldUpdate, BusyMenusOrKeyboardStopEveryRowWhileTheClockRuns) {
 }
 
 TEST_F(WorldUpdate, GameSpeedMapsToTheTimeScale) {
-    const struct {
-        float speed, scale;
-    } cases[] = {{0.0f, 0.6f}, {0.25f, 0.8f}, {0.75f, 1.1f}, {1.0f, 1.2f}};
+    const struct { float speed, scale; } cases[] = {{0.0f, 0.6f}, {0.25f, 0.8f}, {0.75f, 1.1f}, {1.0f, 1.2f}};
     Game_SetActive(true);
     for (const auto& c : cases) {
         GameSettings_SetGameSpeed(c.speed);

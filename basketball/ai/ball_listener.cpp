@@ -127,7 +127,8 @@ void PHY_BALL_EVENT_LISTENER::PhysicsEvent(AI_REF_PTR<::PHYSICS_EVENT> event) {
         const bool behind = Side(p) * collision->normal.z >= -1.1920929e-7f;
         flags = behind ? (flags | PHYLISTENER_BACKBOARD_BEHIND) : (flags & ~PHYLISTENER_BACKBOARD_BEHIND);
         if (behind && std::fabs(p.z) > court->BoardBackZ) flags |= PHYLISTENER_OUT_OF_BOUNDS;
-        if (state == AIBALL_STATE_SHOT && collision->normal.x * collision->normal.x > 0.99f) state = AIBALL_STATE_MISSED;
+        if (state == AIBALL_STATE_SHOT && collision->normal.x * collision->normal.x > 0.99f)
+            state = AIBALL_STATE_MISSED;
         if (state == AIBALL_STATE_PASS) state = AIBALL_STATE_DEAD;
     } else if (other->name == PHY_MATERIAL_RIM) {
         if (state == AIBALL_STATE_IN_NET) return;

@@ -27,8 +27,7 @@ int32_t Con_DefaultInputCallback(CON_CONTROLLER* controller) {
     return 0;
 }
 
-int32_t Con_OfferRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t request,
-                         int32_t argument) {
+int32_t Con_OfferRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t request, int32_t argument) {
     if (request == 0 || !controller) return 0;
     if (controller->queuedCount > 0 && Entry(controller, controller->queuedCount - 1)->request == request) return 1;
     MVS_STATE* state = Mvs_GetCurrentState(actor);

@@ -51,8 +51,7 @@ int32_t Con_DefaultInputCallback(CON_CONTROLLER* controller);
 
 // Queues a request the current state wants to hear about later (its
 // HandleCollision answers above 0); 1 when queued or already the newest.
-int32_t Con_OfferRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t request,
-                         int32_t argument);
+int32_t Con_OfferRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t request, int32_t argument);
 // Offers the oldest queued request to the current state; on a nonzero
 // answer (from the same state, for the same entry) removes it and returns
 // the answer with its id and argument; otherwise 0.

@@ -26,11 +26,11 @@ TEST(MoveRequests, GroupsAnswerTheirFixedNumbers) {
 }
 
 TEST(MoveRequests, RequestZeroAnswersFalseEverywhere) {
-    bool (*const tests[])(MVS_REQUEST_ID) = {
-        Mvs_IsPassRequest,      Mvs_IsPassRequest20Or21,  Mvs_IsShotRequest,        Mvs_IsShotOr24Request,
-        Mvs_IsRequest23Or24,    Mvs_IsRequest46To55,      Mvs_IsCloseShotRequestA,  Mvs_IsCloseShotRequestB,
-        Mvs_IsRequest84To98,    Mvs_IsRequest99To102,     Mvs_IsRequest108To110Or114, Mvs_IsRequest118To122,
-        Mvs_IsRequest127};
+    bool (*const tests[])(MVS_REQUEST_ID) = {Mvs_IsPassRequest,       Mvs_IsPassRequest20Or21,    Mvs_IsShotRequest,
+                                             Mvs_IsShotOr24Request,   Mvs_IsRequest23Or24,        Mvs_IsRequest46To55,
+                                             Mvs_IsCloseShotRequestA, Mvs_IsCloseShotRequestB,    Mvs_IsRequest84To98,
+                                             Mvs_IsRequest99To102,    Mvs_IsRequest108To110Or114, Mvs_IsRequest118To122,
+                                             Mvs_IsRequest127};
     for (auto test : tests) EXPECT_FALSE(test(0));
 }
 
@@ -39,10 +39,10 @@ TEST(MoveRequests, RegistrationTableNamesTheStates) {
         MVS_REQUEST_ID request;
         const char* state;
     } cases[] = {
-        {0, "MVS_QBL_NULL_STATE"},          {7, "MVS_ALLEY_OOP_PASS_STATE"}, {8, "MVS_PASS_STATE"},
-        {23, "MVS_QBL_NULL_STATE"},         {24, "MVS_SHOT_SELECTION_STATE"}, {46, "MVS_QBL_NULL_STATE"},
-        {127, "MVS_REBOUND_STATE"},         {177, "MVS_BENCH_SIT_DOWN_STATE"}, {183, "MVS_BENCH_ONE_SHOT_STATE"},
-        {198, "MVS_QBL_NULL_STATE"},        {199, "MVS_FLOP_DISPATCH_STATE"},
+        {0, "MVS_QBL_NULL_STATE"},   {7, "MVS_ALLEY_OOP_PASS_STATE"},   {8, "MVS_PASS_STATE"},
+        {23, "MVS_QBL_NULL_STATE"},  {24, "MVS_SHOT_SELECTION_STATE"},  {46, "MVS_QBL_NULL_STATE"},
+        {127, "MVS_REBOUND_STATE"},  {177, "MVS_BENCH_SIT_DOWN_STATE"}, {183, "MVS_BENCH_ONE_SHOT_STATE"},
+        {198, "MVS_QBL_NULL_STATE"}, {199, "MVS_FLOP_DISPATCH_STATE"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Mvs_GetRequestStateName(c.request), KZString_CrcNarrow(c.state, KZSTRING_WHOLE_TEXT)) << c.request;

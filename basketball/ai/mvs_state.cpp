@@ -17,8 +17,8 @@ KZCLASSID* MVS_STATE::GetClassId(KZCLASSID* out) const {
 }
 
 KZBASECLASS* MVS_STATE::IsKindOf(KZCLASSID id) {
-    if (id == ClassId || id == AI_REFERENCE_COUNTED_OBJECT::ClassId ||
-        id == AI_DYNAMICALLY_ALLOCATED_OBJECT::ClassId || id == KZBASECLASS::ClassId) {
+    if (id == ClassId || id == AI_REFERENCE_COUNTED_OBJECT::ClassId || id == AI_DYNAMICALLY_ALLOCATED_OBJECT::ClassId ||
+        id == KZBASECLASS::ClassId) {
         return static_cast<AI_REFERENCE_COUNTED_OBJECT*>(this);
     }
     return nullptr;

@@ -18,19 +18,24 @@ struct EVENT_LOG : PHYSICS_EVENT_SUBSCRIBER {
 
 TEST(SphereTests, FloorSweepAndOverlap) {
     PHY_SPHERE_CONTACT contact;
-    ASSERT_EQ(Phy_SpherePlaneContact(Vec(0, 20, 0), Vec(0, -30, 0), PHY_BALL_RADIUS, Vec(0, 0, 0), Vec(0, 1, 0), &contact), 1);
+    ASSERT_EQ(
+        Phy_SpherePlaneContact(Vec(0, 20, 0), Vec(0, -30, 0), PHY_BALL_RADIUS, Vec(0, 0, 0), Vec(0, 1, 0), &contact),
+        1);
     EXPECT_NEAR(contact.time, (20 - PHY_BALL_RADIUS) / 30, 1e-6);
     EXPECT_NEAR(contact.time, 0.2692, 1e-4);
     EXPECT_EQ(contact.normal.y, 1.0f);
     EXPECT_NEAR(contact.point.y, 0.0f, 1e-5);
 
-    ASSERT_EQ(Phy_SpherePlaneContact(Vec(0, 11, 0), Vec(0, -1, 0), PHY_BALL_RADIUS, Vec(0, 0, 0), Vec(0, 1, 0), &contact), 1);
+    ASSERT_EQ(
+        Phy_SpherePlaneContact(Vec(0, 11, 0), Vec(0, -1, 0), PHY_BALL_RADIUS, Vec(0, 0, 0), Vec(0, 1, 0), &contact), 1);
     EXPECT_EQ(contact.time, 0.0f);
     EXPECT_NEAR(contact.depth, 0.92548f, 1e-5);
     // Below the floor: deeper than the radius. Parallel: nothing.
-    ASSERT_EQ(Phy_SpherePlaneContact(Vec(0, -2, 0), Vec(0, 0, 0), PHY_BALL_RADIUS, Vec(0, 0, 0), Vec(0, 1, 0), &contact), 1);
+    ASSERT_EQ(
+        Phy_SpherePlaneContact(Vec(0, -2, 0), Vec(0, 0, 0), PHY_BALL_RADIUS, Vec(0, 0, 0), Vec(0, 1, 0), &contact), 1);
     EXPECT_GT(contact.depth, PHY_BALL_RADIUS);
-    EXPECT_EQ(Phy_SpherePlaneContact(Vec(0, 50, 0), Vec(30, 0, 0), PHY_BALL_RADIUS, Vec(0, 0, 0), Vec(0, 1, 0), &contact), 0);
+    EXPECT_EQ(
+        Phy_SpherePlaneContact(Vec(0, 50, 0), Vec(30, 0, 0), PHY_BALL_RADIUS, Vec(0, 0, 0), Vec(0, 1, 0), &contact), 0);
 }
 
 TEST(SphereTests, HeadOnSpheresGiveEntryAndExit) {

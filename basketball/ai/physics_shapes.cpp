@@ -6,7 +6,6 @@
 #include "basketball/specialevents/courtgeometry.h"
 #include "common/ai/ai_report.h"
 
-
 namespace {
 
 const float kBallValues[3] = {0.85f, 0.55f, 0.01f};
@@ -35,7 +34,7 @@ const COLLISION_DESCRIPTION kBackboard{&kBackboardShape, &kBackboardMaterial};
 const COLLISION_DESCRIPTION kRim{&kRimShape, &kRimMaterial};
 const COLLISION_DESCRIPTION kActors{&kActorsShape, &kActorsMaterial};
 
-constexpr const char* kShapeNames[COLLISION_SHAPE_KIND_COUNT] = {"TORUS", "STADIUM", "SPHERE",
+constexpr const char* kShapeNames[COLLISION_SHAPE_KIND_COUNT] = {"TORUS", "STADIUM",  "SPHERE",
                                                                  "PLANE", "CYLINDER", "BOX"};
 
 constexpr KZCLASSID PairId(int first, int second) {
@@ -48,7 +47,6 @@ constexpr KZCLASSID PairId(int first, int second) {
     return KZStringCrcConst(text);
 }
 
-
 struct PAIR_IDS {
     KZCLASSID ids[COLLISION_SHAPE_KIND_COUNT][COLLISION_SHAPE_KIND_COUNT];
 };
@@ -56,7 +54,8 @@ struct PAIR_IDS {
 constexpr PAIR_IDS MakePairIds() {
     PAIR_IDS table{};
     for (int first = 0; first < COLLISION_SHAPE_KIND_COUNT; ++first)
-        for (int second = 0; second < COLLISION_SHAPE_KIND_COUNT; ++second) table.ids[first][second] = PairId(first, second);
+        for (int second = 0; second < COLLISION_SHAPE_KIND_COUNT; ++second)
+            table.ids[first][second] = PairId(first, second);
     return table;
 }
 
@@ -209,8 +208,8 @@ int32_t PHYSICS_COLLISION_ALGORITHM::CollideBothMoving(PHYSICS_CONTACT_CALLBACK*
     // The sweep of the relative motion against the second sphere held still.
     const KZVECTOR4 relative = (first_end.position - c0) - (second_end.position - second_body->position);
     PHY_SPHERE_CONTACT found[2];
-    const int32_t count = Phy_SphereSphereContacts(c0, relative, r, second_body->position,
-                                                   second_body->collision->shape->radius, found);
+    const int32_t count =
+        Phy_SphereSphereContacts(c0, relative, r, second_body->position, second_body->collision->shape->radius, found);
     return Report(callback, first_body, second_body, found, count) > 0;
 }
 

@@ -12,16 +12,20 @@ KZVECTOR4 Along(const KZVECTOR4& c0, const KZVECTOR4& d, float t) { return c0 + 
 // Roots of |c0 + t d - b|^2 = R^2.
 int32_t SphereRoots(const KZVECTOR4& c0, const KZVECTOR4& d, const KZVECTOR4& b, float reach, double roots[2]) {
     const KZVECTOR4 offset = c0 - b;
-    return Math_SolveQuadraticDouble(Dot3(d, d), 2.0 * Dot3(d, offset), Dot3(offset, offset) - double(reach) * reach, roots);
+    return Math_SolveQuadraticDouble(Dot3(d, d), 2.0 * Dot3(d, offset), Dot3(offset, offset) - double(reach) * reach,
+                                     roots);
 }
 
 int32_t ClassifyAxis(float value, float lo, float hi) { return value < lo ? -1 : (value > hi ? 1 : 0); }
 
 float Lane(const KZVECTOR4& v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }
 void SetLane(KZVECTOR4* v, int axis, float value) {
-    if (axis == 0) v->x = value;
-    else if (axis == 1) v->y = value;
-    else v->z = value;
+    if (axis == 0)
+        v->x = value;
+    else if (axis == 1)
+        v->y = value;
+    else
+        v->z = value;
 }
 
 struct BOX_REGION {
@@ -108,8 +112,8 @@ struct BOX_SWEEP {
 
 }  // namespace
 
-int32_t Phy_SpherePlaneContact(const KZVECTOR4& c0, const KZVECTOR4& d, float r, const KZVECTOR4& q,
-                               const KZVECTOR4& n, PHY_SPHERE_CONTACT* out) {
+int32_t Phy_SpherePlaneContact(const KZVECTOR4& c0, const KZVECTOR4& d, float r, const KZVECTOR4& q, const KZVECTOR4& n,
+                               PHY_SPHERE_CONTACT* out) {
     const float s = Dot3(c0 - q, n);
     if (s < r) {
         *out = PHY_SPHERE_CONTACT{c0 - n * s, n, 0.0f, r - s};

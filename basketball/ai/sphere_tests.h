@@ -18,8 +18,7 @@ struct PHY_SPHERE_CONTACT {
 };
 
 int32_t Phy_SpherePlaneContact(const KZVECTOR4& centre, const KZVECTOR4& displacement, float radius,
-                               const KZVECTOR4& plane_point, const KZVECTOR4& plane_normal,
-                               PHY_SPHERE_CONTACT* out);
+                               const KZVECTOR4& plane_point, const KZVECTOR4& plane_normal, PHY_SPHERE_CONTACT* out);
 // Second sphere fixed at other_centre; entry and exit are both reported.
 int32_t Phy_SphereSphereContacts(const KZVECTOR4& centre, const KZVECTOR4& displacement, float radius,
                                  const KZVECTOR4& other_centre, float other_radius, PHY_SPHERE_CONTACT out[2]);
@@ -29,4 +28,3 @@ int32_t Phy_SphereTorusContacts(const KZVECTOR4& centre, const KZVECTOR4& displa
 // In the box's own frame: the box spans [box_min, box_max].
 int32_t Phy_SphereBoxContacts(const KZVECTOR4& centre, const KZVECTOR4& displacement, float radius,
                               const KZVECTOR4& box_min, const KZVECTOR4& box_max, PHY_SPHERE_CONTACT out[2]);
-

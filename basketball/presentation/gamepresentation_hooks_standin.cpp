@@ -3,4 +3,6 @@
 
 #include "common/ai/ai_calltrace.h"
 
-void GamePresentation_UpdateOverlayRequest(float step) { AiTrace_Record("GamePresentation_UpdateOverlayRequest", step); }
+void GamePresentation_UpdateOverlayRequest(float step) {
+    AiTrace_Record("GamePresentation_UpdateOverlayRequest", step);
+}

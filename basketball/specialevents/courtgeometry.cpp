@@ -36,7 +36,7 @@ void CourtGeometry_Set(COURT_GEOMETRY* geometry, int court_kind) {
     g.HalfWidth = g.Width * 0.5f;
     g.HalfLength = g.Length * 0.5f;
     g.PlayAreaHalfX = GameSettings_GetWord(GAMESETTINGS_WORD_ARENA_KIND) == 0 ? kPlayAreaHalfXStandardArena
-                                                                              : kPlayAreaHalfXOtherArena;
+                                                                                : kPlayAreaHalfXOtherArena;
     g.PlayAreaHalfZ = g.HalfLength + kPlayAreaBeyondBaseline;
     g.ThreePointDistance =
         GameSettings_GetWord(GAMESETTINGS_WORD_SHORT_THREE) != 0 ? kShortThreePointDistance : kThreePointDistance;

@@ -149,3 +149,28 @@ TEST_F(LISTENER_SCENE, WriteBackMirrorsStateCountersAndFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CollisionFilter, BallSkipsActorsAndIgnoredBackboards) {
+    COURT_WORLD scene;
+    AI_BALL ball;
+    PHY_COLLISION_FILTER filter;
+    PHYSICS_BODY& floor = scene.court[0];
+    PHYSICS_BODY& backboard = scene.court[1];
+    PHYSICS_BODY& actors = scene.court[5];
+    EXPECT_EQ(filter.ShouldCollide(&ball.body, &floor), 1);
+    EXPECT_EQ(filter.ShouldCollide(&ball.body, &actors), 1);
+    ball.may_hit_actors = 0;
+    EXPECT_EQ(filter.ShouldCollide(&ball.body, &actors), 0);
+    EXPECT_EQ(filter.ShouldCollide(&actors, &ball.body), 0) << "either order";
+    EXPECT_EQ(filter.ShouldCollide(&ball.body, &backboard), 1);
+    ball.backboard_ignore_count = 2;
+    EXPECT_EQ(filter.ShouldCollide(&ball.body, &backboard), 0);
+    // Bodies that are not a ball's always collide.
+    PHYSICS_BODY plain;
+    Phy_MakeBallBody(&plain);
+    EXPECT_EQ(filter.ShouldCollide(&plain, &actors), 1);
+}
+
+}  // namespace

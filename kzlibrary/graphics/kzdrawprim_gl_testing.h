@@ -40,6 +40,9 @@ protected:
     }
     void TearDown() override {
         if (target_.device_object) target_.Destroy();
+        // The effects were built for this case's device: the next case's
+        // device builds its own.
+        KZEffect_ShutdownModule();
         KZGraphicsOnGlTest::TearDown();
     }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kzscreenframe.h"
@@ -36,6 +37,9 @@ protected:
     }
     void TearDown() override {
         KZScreen_Shutdown();
+        // The effects' device objects were made for this case's device: the
+        // next case's device makes its own.
+        KZEffect_ShutdownModule();
         KZScreen_SetDeviceKind(KZSCREEN_DEVICE_FROM_ENVIRONMENT);
         KZScreen_ResetDisplay();
     }

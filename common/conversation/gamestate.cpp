@@ -1,5 +1,7 @@
 #include "common/conversation/gamestate.h"
 
+#include "qbl/roster/rosterrecords.h"
+
 namespace {
 bool g_Active = false;
 bool g_Starting = false;
@@ -21,3 +23,10 @@ void Game_SetTeams(TEAMDATA* home, TEAMDATA* away) {
     g_Away = away;
 }
 void Game_SetKindWord(uint32_t kind) { g_Kind = kind; }
+
+// Playing minutes are assigned by the game's rotation logic once it exists;
+// until then every player keeps his target and a roster under five is too
+// small.
+int Team_AutoAssignMinutes(TEAMDATA* team, int, int, int) {
+    return team && team->RosterCount >= TEAM_LINEUP_SIZE ? 1 : 0;
+}

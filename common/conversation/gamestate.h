@@ -20,3 +20,7 @@ void Game_SetActive(bool active);
 void Game_SetStarting(bool starting);
 void Game_SetTeams(TEAMDATA* home, TEAMDATA* away);
 void Game_SetKindWord(uint32_t kind);
+
+// Sets the rotation and playing minutes of the team's players; 0 when the
+// roster is too small.
+int Team_AutoAssignMinutes(TEAMDATA* team, int mode, int flag, int option);

@@ -68,8 +68,11 @@ std::vector<int> g_Withdrawn;
 void Post(PLAYERDATA*, int kind) { g_Posted.push_back(kind); }
 void Withdraw(PLAYERDATA*, int kind) { g_Withdrawn.push_back(kind); }
 
+GAMEMODE_DATA g_ModeRecord;
+
 struct FranchiseScope {
     FranchiseScope() {
+        GameMode_BindData(&g_ModeRecord);
         GameMode_Reset();
         GameMode_SetKind(GAMEMODE_FRANCHISE);
         GameMode_SetSubMode(GAMEMODE_SUBMODE_REGULARSEASON);

@@ -14,8 +14,11 @@ PLAYERDATA BlankPlayer() {
     return player;
 }
 
+GAMEMODE_DATA g_ModeRecord;
+
 struct CalendarScope {
     CalendarScope() {
+        GameMode_BindData(&g_ModeRecord);
         GameMode_Reset();
         GameMode_SetKind(GAMEMODE_FRANCHISE);
         GameMode_SetToday(Date_Make(2015, 3, 1, 12, 0));

@@ -22,8 +22,14 @@ PLAYERDATA BlankPlayer() {
     return player;
 }
 
+// Tests bind a mode record of their own: another test may have left none.
+GAMEMODE_DATA g_ModeRecord;
+
 struct GameModeScope {
-    GameModeScope() { GameMode_Reset(); }
+    GameModeScope() {
+        GameMode_BindData(&g_ModeRecord);
+        GameMode_Reset();
+    }
     ~GameModeScope() {
         GameMode_Reset();
         Game_SetActive(false);

@@ -32,9 +32,11 @@ protected:
         m_Builder->Reserve(ROSTER_TABLE_PLAYER_STATS, 4);
         ASSERT_NE(m_Builder->Build(), nullptr);
         Roster_Bind(m_Builder->GetImage());
+        GameMode_BindData(&m_Mode);
         GameMode_Reset();
     }
     void TearDown() override {
+        GameMode_BindData(nullptr);
         Roster_Bind(nullptr);
         Roster_ResetContext();
         Roster_ResetStatsMode();
@@ -45,6 +47,7 @@ protected:
     ROSTER_MODIFIER_POOL* ModifierPool() { return static_cast<ROSTER_MODIFIER_POOL*>(Roster_GetModifierPoolB()); }
 
     std::unique_ptr<RosterImageBuilder> m_Builder;
+    GAMEMODE_DATA m_Mode = {};
 };
 
 TEST_F(BoundRoster, PlayerListAddsOnceAndRefusesWhenFull) {

@@ -65,6 +65,7 @@ protected:
         modifier->Flags = RECORD_IN_USE;
         modifier->PlayerId = 103;
         Roster_Bind(image);
+        GameMode_BindData(&m_Mode);
         GameMode_Reset();
         GameMode_InitSetup();
         g_Steps.clear();
@@ -73,11 +74,12 @@ protected:
     void TearDown() override {
         Roster_SetPostLoadObserver(nullptr);
         Roster_Bind(nullptr);
-        GameMode_Reset();
+        GameMode_BindData(nullptr);
         GameMode_InitSetup();
     }
     TEAMDATA* Team(int i) { return m_Builder->Record<TEAMDATA>(ROSTER_TABLE_TEAMS, i); }
     std::unique_ptr<RosterImageBuilder> m_Builder;
+    GAMEMODE_DATA m_Mode = {};
 };
 
 TEST_F(PostLoad, FullProcessingRunsTheTwentyStepsInOrder) {

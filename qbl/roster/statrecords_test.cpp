@@ -67,6 +67,7 @@ protected:
         m_Builder->Reserve(ROSTER_TABLE_COACH_STATS, 3);
         ASSERT_NE(m_Builder->Build(), nullptr);
         Roster_Bind(m_Builder->GetImage());
+        GameMode_BindData(&m_Mode);
         GameMode_Reset();
         for (uint32_t i = 0; i < Roster_GetPlayerCount(); ++i)
             for (int16_t& index : Roster_GetPlayerByIndex(i)->StatRecordIndex) index = -1;
@@ -78,10 +79,11 @@ protected:
     void TearDown() override {
         Roster_Bind(nullptr);
         Roster_ResetStatsMode();
-        GameMode_Reset();
+        GameMode_BindData(nullptr);
     }
     PLAYERDATA* Player(int i) { return Roster_GetPlayerByIndex(i); }
     std::unique_ptr<RosterImageBuilder> m_Builder;
+    GAMEMODE_DATA m_Mode = {};
 };
 
 TEST_F(StatPools, RebuildKeepsRecordsInUseAndHandsOutTheHighestFree) {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "kzlibrary/featurecode/kzfeaturecode.h"
+
 #include "basketball/ai/injurytypes.h"
 #include "common/conversation/gamestate.h"
 #include "qbl/franchise/franchise.h"
@@ -97,7 +99,40 @@ void MarkRatingsChanged(PLAYERDATA* player) {
     g_RatingsChangedSticky = true;
 }
 
+// The park neighbourhood boosts, tunable through feature codes; each reads
+// under the hash of its name without the class prefix.
+class KZFEATURECODE_BOLT_HAVEN_BOOST : public KZFEATURECODE_INSTANCE {
+    KZ_CLASS("KZFEATURECODE_BOLT_HAVEN_BOOST", KZFEATURECODE_INSTANCE)
+    KZFEATURECODE_BOLT_HAVEN_BOOST() { ConstructInt64(KZStringCrcConst("BOLT_HAVEN_BOOST"), 4); }
+};
+class KZFEATURECODE_DUNESIDE_SHORE_BOOST : public KZFEATURECODE_INSTANCE {
+    KZ_CLASS("KZFEATURECODE_DUNESIDE_SHORE_BOOST", KZFEATURECODE_INSTANCE)
+    KZFEATURECODE_DUNESIDE_SHORE_BOOST() { ConstructInt64(KZStringCrcConst("DUNESIDE_SHORE_BOOST"), 3); }
+};
+class KZFEATURECODE_MILL_QUARTER_BOOST : public KZFEATURECODE_INSTANCE {
+    KZ_CLASS("KZFEATURECODE_MILL_QUARTER_BOOST", KZFEATURECODE_INSTANCE)
+    KZFEATURECODE_MILL_QUARTER_BOOST() { ConstructInt64(KZStringCrcConst("MILL_QUARTER_BOOST"), 5); }
+};
+KZFEATURECODE_BOLT_HAVEN_BOOST g_BoltHavenBoost;
+KZFEATURECODE_DUNESIDE_SHORE_BOOST g_DunesideShoreBoost;
+KZFEATURECODE_MILL_QUARTER_BOOST g_MillQuarterBoost;
+
+struct NEIGHBOURHOOD {
+    string_crc feature;
+    int groups[2];
+};
+constexpr NEIGHBOURHOOD kNeighbourhoods[3] = {{KZStringCrcConst("BOLT_HAVEN_BOOST"), {6, 4}},
+                                              {KZStringCrcConst("DUNESIDE_SHORE_BOOST"), {1, 2}},
+                                              {KZStringCrcConst("MILL_QUARTER_BOOST"), {3, 5}}};
+
 }  // namespace
+
+int Rating_GetNeighbourhoodBoost(int neighbourhood, int group) {
+    if (neighbourhood < 1 || neighbourhood > 3) return 0;
+    const NEIGHBOURHOOD& n = kNeighbourhoods[neighbourhood - 1];
+    if (group != n.groups[0] && group != n.groups[1]) return 0;
+    return static_cast<int>(static_cast<int64_t>(KZFeatureCode_GetList()->GetInt64(n.feature)));
+}
 
 // ---------------------------------------------------------------------------
 // Encoding.

@@ -40,6 +40,10 @@ bool Rating_IsDurability(int attribute);
 int Attribute_GetGroup(int attribute);
 float Rating_GetOverallWeight(int attribute, int position, int player_type);
 
+// The online park's neighbourhood boosts: neighbourhood 1-3 raises two
+// rating groups each by its feature code's value (defaults 4, 3 and 5).
+int Rating_GetNeighbourhoodBoost(int neighbourhood, int group);
+
 // Stored values.
 int Player_GetStoredRating(const PLAYERDATA* player, int attribute);
 void Player_SetStoredRating(PLAYERDATA* player, int attribute, int value);

@@ -126,6 +126,15 @@ TEST(Ratings, StoredRatingSetterClampsNegativesAndIgnoresComputedAttributes) {
     EXPECT_EQ(Player_GetStoredRating(nullptr, 3), 0);
 }
 
+TEST(Ratings, NeighbourhoodBoostFeatureCodesRegistered) {
+    EXPECT_EQ(Rating_GetNeighbourhoodBoost(1, 6), 4);
+    EXPECT_EQ(Rating_GetNeighbourhoodBoost(1, 4), 4);
+    EXPECT_EQ(Rating_GetNeighbourhoodBoost(2, 2), 3);
+    EXPECT_EQ(Rating_GetNeighbourhoodBoost(3, 5), 5);
+    EXPECT_EQ(Rating_GetNeighbourhoodBoost(3, 1), 0);
+    EXPECT_EQ(Rating_GetNeighbourhoodBoost(0, 1), 0);
+}
+
 TEST(Ratings, ConversionsOfHeightAndUnits) {
     EXPECT_EQ(Rating_FromHeight(231.2f), 99);
     EXPECT_EQ(Rating_FromHeight(137.0f), 25);

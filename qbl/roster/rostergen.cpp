@@ -53,6 +53,17 @@ private:
     uint32_t Next(uint32_t below) { return static_cast<uint32_t>(KZRandom_Next(&m_Random) & 0xFFFFFFFFu) % below; }
     std::string MakeName(int syllables);
     kzwchar* Text(const std::string& text) { return m_Builder->AddString(text.c_str()); }
+    // A text in a buffer of the given capacity: records whose names the game
+    // rewrites later (custom-team slots and their arenas and coaches) carry
+    // buffers as long as the longest name they may take.
+    kzwchar* Buffer(const std::string& text, int capacity) {
+        kzwchar* buffer = Text(std::string(static_cast<size_t>(capacity - 1), ' '));
+        if (!buffer) return nullptr;
+        int n = 0;
+        for (; n < capacity - 1 && n < static_cast<int>(text.size()); ++n) buffer[n] = static_cast<kzwchar>(text[n]);
+        for (; n < capacity; ++n) buffer[n] = 0;
+        return buffer;
+    }
     void FillTeam(int index);
     void FillPlayer(int index, TEAMDATA* team, int slot);
     void FillUniforms(TEAMDATA* team, int first);
@@ -224,12 +235,14 @@ void LEAGUE_WRITER::FillTeam(int index) {
     Team_SetDivision(team, league ? index / 5 : 15);
     std::string city = MakeName(3);
     std::string name = league ? kNicknames[index] : "Custom";
-    team->CityName = Text(city);
+    int name_room = league ? 0 : 16;
+    auto text = [&](const std::string& value, int room) { return room ? Buffer(value, room) : Text(value); };
+    team->CityName = text(city, name_room);
     Remember(2, team->CityName);
-    team->CityName2 = Text(city);
-    team->TeamName = Text(name);
-    team->TeamName2 = Text(name);
-    team->Abbreviation = Text(city.substr(0, 3));
+    team->CityName2 = text(city, name_room);
+    team->TeamName = text(name, name_room);
+    team->TeamName2 = text(name, name_room);
+    team->Abbreviation = text(city.substr(0, 3), league ? 0 : 4);
     team->LogoName = Text(city + name);
     team->TeamKey = Text("team_" + std::to_string(team->TeamId));
     for (int c = 0; c < 3; ++c) {
@@ -240,13 +253,15 @@ void LEAGUE_WRITER::FillTeam(int index) {
     arena->ArenaId = static_cast<uint16_t>(index);
     arena->ArenaType = static_cast<uint16_t>(index);
     arena->SeatCapacity = static_cast<uint16_t>(17000 + Next(3000));
-    arena->Names[0] = Text(city + " Arena");
-    arena->Names[1] = team->CityName;
+    const int arena_room = league ? 0 : 34;
+    arena->Names[0] = text(city + " Arena", arena_room);
+    arena->Names[1] = league ? team->CityName : text(city, arena_room);
+    if (!league) arena->Names[2] = text(city, arena_room);
     team->Arena = arena;
     COACHDATA* coach = m_Builder->Record<COACHDATA>(ROSTER_TABLE_COACHES, static_cast<uint32_t>(index));
     coach->CoachId = static_cast<uint16_t>(1000 + index);
-    coach->NameText1 = Text(MakeName(2));
-    coach->NameText2 = Text(MakeName(3));
+    coach->NameText1 = text(MakeName(2), name_room);
+    coach->NameText2 = text(MakeName(3), name_room);
     coach->TeamIdWord = team->TeamId;
     coach->ReferenceId = 0xFFFF;
     coach->PlaybookId = 30;

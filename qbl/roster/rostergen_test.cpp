@@ -65,6 +65,7 @@ TEST(RosterGenerator, LeagueHoldsWhatTheGameExpects) {
 
 }  // namespace
 
+#include "kzlibrary/core/kzstring.h"
 #include "qbl/franchise/franchise.h"
 #include "qbl/roster/badges.h"
 #include "qbl/roster/contracts.h"
@@ -101,6 +102,29 @@ TEST(RosterGenerator, LoadedLeagueCarriesBehaviourContent) {
         EXPECT_FALSE(Player_HasBadge(player, BADGE_ALPHA_DOG) && Player_HasBadge(player, BADGE_BETA_DOG));
     }
     EXPECT_EQ(Roster_GetTeamByIndex(0)->Staff[0]->HeadCoachSettings[6], 11);
+    Roster_Bind(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RosterGenerator, CustomSlotResetStaysInsideItsTexts) {
+    RosterImageBuilder builder;
+    ROSTER_DATABASE* image = RosterGen_BuildLeague(&builder, 9);
+    ASSERT_NE(image, nullptr);
+    Roster_Bind(image);
+    TEAMDATA* slot = Roster_FindFreeCustomTeamSlot();
+    ASSERT_NE(slot, nullptr);
+    TEAMDATA* league_team = Roster_GetTeamByIndex(29);
+    std::u16string before(league_team->TeamName);
+    std::u16string arena_before(league_team->Arena->Names[0]);
+    slot->RosterCount = 3;
+    Team_ResetCustomTeamSlot(slot);
+    EXPECT_EQ(slot->RosterCount, 0);
+    EXPECT_EQ(std::u16string(league_team->TeamName), before);
+    EXPECT_EQ(std::u16string(league_team->Arena->Names[0]), arena_before);
+    EXPECT_LE(KZString_WideLength(slot->Staff[0]->NameText1), 15);
     Roster_Bind(nullptr);
 }
 

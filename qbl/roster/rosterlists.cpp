@@ -2,7 +2,12 @@
 
 #include <cstring>
 
+#include "kzlibrary/core/kzstring.h"
+#include "kzlibrary/system/kzrandom.h"
+#include "kzlibrary/text/kzlocalize.h"
 #include "qbl/franchise/franchise.h"
+#include "qbl/roster/playerfields.h"
+#include "qbl/roster/ratings.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/bitstream.h"
 #include "qbl/roster/player.h"
@@ -141,6 +146,127 @@ int Roster_CountFreeImportSlots() { return CountPlayers(IsFreeSlot, PLAYER_SLOT_
 PLAYERDATA* Roster_FindFreeImportSlot() { return NthPlayer(IsFreeSlot, PLAYER_SLOT_IMPORT, 0); }
 
 // ---------------------------------------------------------------------------
+// A new created player.
+
+namespace {
+
+constexpr float kCreatedWeight = 190.0f;
+constexpr float kCreatedHeight = 190.5f;
+constexpr int kCreatedBirthYear = 1993;
+constexpr int kCreatedNameChars = 15;
+constexpr int kCollegeTries = 100;
+constexpr uint32_t kAccessoryKeptBits = 0xd13c0fffu;
+
+uint32_t Random(uint32_t below) {
+    return below ? static_cast<uint32_t>(KZRandom_Next(KZRandom_GetGlobal()) % below) : 0;
+}
+
+// Writes a text into a record's text: in place when the present text has room
+// for it, else into a pooled copy of the given capacity, else cut to the
+// present text's length. Text buffers of stored rosters are only as long as
+// the names they were written with.
+void StoreText(kzwchar** field, const kzwchar* text, int capacity) {
+    if (!*field || !text) return;
+    int room = KZString_WideLength(*field) + 1;
+    if (KZString_WideLength(text) < room) {
+        KZString_WideCopyN(*field, text, room);
+        return;
+    }
+    if (kzwchar* pooled = Roster_AllocString(text, capacity)) {
+        *field = pooled;
+        return;
+    }
+    KZString_WideCopyN(*field, text, room);
+}
+
+// Gives the text a random name of the table, at most 15 characters.
+void GiveRandomName(kzwchar** field, int table) {
+    uint32_t count = Roster_GetCount(table);
+    if (!field || !*field || count == 0) return;
+    auto* record = static_cast<NAMEDATA*>(Roster_GetRecord(table, Random(count)));
+    if (!record->Name) return;
+    kzwchar name[kCreatedNameChars + 1];
+    KZString_WideCopyN(name, record->Name, kCreatedNameChars + 1);
+    StoreText(field, name, kCreatedNameChars + 1);
+}
+
+void SetBodyDefaults(float* body) {
+    body[0] = kCreatedHeight;
+    auto* bytes = reinterpret_cast<uint8_t*>(body);
+    uint32_t word;
+    memcpy(&word, bytes + 52, sizeof word);
+    word = (word & ~0x3Eu) | 1u;
+    memcpy(bytes + 52, &word, sizeof word);
+    memcpy(&word, bytes + 24, sizeof word);
+    word &= ~((1u << 3) | (1u << 4) | (1u << 7) | (1u << 8) | (0x3Fu << 12));
+    word |= (1u << 5) | (1u << 6);
+    memcpy(bytes + 24, &word, sizeof word);
+}
+
+}  // namespace
+
+bool College_IsUsable(const COLLEGEDATA* college) { return college && Bits_Get(college->IdWord, 26, 2) != 3; }
+
+void Player_ResetToCreatedDefaults(PLAYERDATA* player) {
+    if (!player) return;
+    int slot_kind = Player_GetSlotKind(player);
+    kzwchar* last_name = player->LastName;
+    kzwchar* first_name = player->FirstName;
+    void* head = player->HeadRecord;
+    float* body = player->BodyValues;
+    uint16_t id = player->PlayerId;
+    uint16_t alt_id = Player_GetAltId(player);
+    uint16_t roster_index = player->RosterIndex;
+    memset(player, 0, sizeof *player);
+    Bits_Set(&player->StatusWord, 5, 2, static_cast<uint32_t>(slot_kind));
+    player->LastName = last_name;
+    player->FirstName = first_name;
+    player->HeadRecord = head;
+    player->BodyValues = body;
+    player->PlayerId = id;
+    player->RosterIndex = roster_index;
+    Player_SetAltId(player, alt_id);
+    Roster_MarkPlayerIdsDirty(player);
+    // The head record's own defaults are the character code's to set.
+    for (int16_t& index : player->StatRecordIndex) index = -1;
+    GiveRandomName(&player->LastName, ROSTER_TABLE_LAST_NAMES);
+    GiveRandomName(&player->FirstName, ROSTER_TABLE_FIRST_NAMES);
+
+    player->Weight = kCreatedWeight;
+    if (body) SetBodyDefaults(body);
+    player->AccessoryWords[0] = (player->AccessoryWords[0] & kAccessoryKeptBits) | (1u << 20) | (1u << 24) | (1u << 28) | 1u;
+    player->PositionWord = (player->PositionWord | (1u << 25) | (1u << 26)) & ~(1u << 27);
+    memset(player->AppearanceGroups, 0, sizeof player->AppearanceGroups);
+    Bits_Set(&player->CareerWord, 15, 4, 0);
+    Bits_Set(&player->CareerWord, 14, 1, 1);
+    Bits_Set(&player->CareerWord, 19, 3, 0);
+    Bits_Set(&player->HistoryWord, 15, 1, 0);
+    Bits_Set(&player->HistoryWord, 17, 2, 0);
+    Bits_Set(&player->HistoryWord, 11, 4, 0xF);
+    Bits_Set(&player->HistoryWord, 16, 1, 1);
+
+    uint32_t colleges = Roster_GetCollegeCount();
+    for (int attempt = 0; attempt < kCollegeTries && colleges; ++attempt) {
+        player->College = Roster_GetCollegeByIndex(Random(colleges));
+        if (College_IsUsable(player->College)) break;
+    }
+
+    int month = 1 + static_cast<int>(Random(12));
+    int days = Date_GetDaysInMonth(kCreatedBirthYear, month - 1);
+    Player_SetBirth(player, kCreatedBirthYear, month, 1 + static_cast<int>(Random(days > 31 ? 31 : days)));
+    Player_SetJerseyNumber(player, static_cast<int>(Random(101)));
+    Bits_Set(&player->NicknameWord, 0, 7, Random(87));
+    Bits_Set(&player->TypeWord, 2, 3, 0);
+    Bits_Set(&player->TypeWord, 19, 1, 1);
+
+    int age = Player_GetAge(player);
+    Bits_Set(&player->StatusWord, 20, 6, static_cast<uint32_t>(age + 5 > 63 ? 63 : age + 5));
+    Bits_Set(&player->StatusWord, 26, 6, static_cast<uint32_t>(age + 10 > 63 ? 63 : age + 10));
+    Player_SetAttribute41(player, 90);
+    for (int zone = 1; zone <= SHOT_ZONE_COUNT; ++zone) Player_SetShotZone(player, zone, SHOT_ZONE_NEUTRAL);
+}
+
+// ---------------------------------------------------------------------------
 // Teams by kind and the league order.
 
 TEAMDATA* Roster_GetTeamOfKind(int kind, int n) { return NthTeam(kind, false, n); }
@@ -162,6 +288,55 @@ TEAMDATA* Roster_FindFreeCustomTeamSlot() {
     }
     return nullptr;
 }
+namespace {
+
+constexpr uint32_t kCustomNameText = 0x52e62107;
+constexpr uint32_t kCustomAbbreviationText = 0x68841d59;
+constexpr uint32_t kCustomCityText = 0xb2562ea9;
+constexpr uint32_t kCustomArenaPatternText = 0xe8220297;
+constexpr int kArenaNameChars = 34;
+
+const kzwchar* LocalisedText(uint32_t id) {
+    const kzwchar* text = KZLocalize_Get()->FindText(id);
+    return text ? text : u"";
+}
+
+// The pattern with "{0}" replaced by the argument, cut to the capacity.
+void FormatArenaName(kzwchar* out, int capacity, const kzwchar* pattern, const kzwchar* argument) {
+    int n = 0;
+    for (const kzwchar* p = pattern; *p && n < capacity - 1; ++p) {
+        if (p[0] == '{' && p[1] == '0' && p[2] == '}') {
+            for (const kzwchar* a = argument; *a && n < capacity - 1; ++a) out[n++] = *a;
+            p += 2;
+            continue;
+        }
+        out[n++] = *p;
+    }
+    out[n] = 0;
+}
+
+}  // namespace
+
+void Team_ResetCustomTeamSlot(TEAMDATA* team) {
+    if (!team) return;
+    const kzwchar* name = LocalisedText(kCustomNameText);
+    const kzwchar* abbreviation = LocalisedText(kCustomAbbreviationText);
+    const kzwchar* city = LocalisedText(kCustomCityText);
+    Team_SetCustomNames(team, name, abbreviation, city, city, abbreviation);
+    if (STADIUMDATA* arena = team->Arena) {
+        kzwchar formatted[kArenaNameChars];
+        FormatArenaName(formatted, kArenaNameChars, LocalisedText(kCustomArenaPatternText), name);
+        for (int n = 0; n < 2; ++n) StoreText(&arena->Names[n], formatted, kArenaNameChars);
+        StoreText(&arena->Names[2], city, kArenaNameChars);
+        memset(arena, 0, sizeof(uint32_t));
+    }
+    team->RosterCount = 0;
+    if (COACHDATA* coach = team->Staff[0]) {
+        GiveRandomName(&coach->NameText1, ROSTER_TABLE_FIRST_NAMES);
+        GiveRandomName(&coach->NameText2, ROSTER_TABLE_LAST_NAMES);
+    }
+}
+
 int Roster_CountTeamsOfKind(int kind) { return CountTeams(kind, false); }
 TEAMDATA* Roster_GetNthTeamOfKind(int kind, int n) { return NthTeam(kind, false, n); }
 

@@ -44,12 +44,22 @@ PLAYERDATA* Roster_FindFreeCreatedPlayerSlot();
 int Roster_CountFreeImportSlots();
 PLAYERDATA* Roster_FindFreeImportSlot();
 
+// Resets a free created-player slot to a new created player: cleared record
+// (slot, names, head and body records, ids kept), random names, college and
+// birthday, the created player's fixed defaults and rating 41 at 90.
+void Player_ResetToCreatedDefaults(PLAYERDATA* player);
+// The player creator's test of a college it may offer.
+bool College_IsUsable(const COLLEGEDATA* college);
+
 // Teams by kind and the league order.
 TEAMDATA* Roster_GetTeamOfKind(int kind, int n);
 int Roster_CountPopulatedTeamsOfKind(int kind);
 TEAMDATA* Roster_GetPopulatedTeamOfKind(int kind, int n);
 int Team_GetPopulatedKindIndex(const TEAMDATA* team);
 TEAMDATA* Roster_FindFreeCustomTeamSlot();
+// Gives a custom-team slot its default names, arena names and coach names,
+// and empties its roster.
+void Team_ResetCustomTeamSlot(TEAMDATA* team);
 int Roster_CountTeamsOfKind(int kind);
 TEAMDATA* Roster_GetNthTeamOfKind(int kind, int n);
 // -1 for a record that is not one of the roster's teams.

@@ -5,6 +5,8 @@
 
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/player.h"
+#include "qbl/roster/playerfields.h"
+#include "qbl/roster/ratings.h"
 #include "qbl/roster/playerlinks.h"
 #include "qbl/roster/recordpools.h"
 #include "qbl/roster/rosterdb.h"
@@ -140,6 +142,36 @@ TEST_F(BoundRoster, LeagueOrderWrapsOverFilledCustomTeams) {
     EXPECT_EQ(Roster_FindFreeCustomTeamSlot(), nullptr);
     TEAMDATA stray;
     EXPECT_EQ(Team_GetLeagueIndex(&stray), -1);
+}
+
+TEST_F(BoundRoster, CreatedDefaultsKeepTheSlotAndSetTheNewPlayer) {
+    PLAYERDATA* player = Player(4);
+    kzwchar first[16] = u"Old";
+    float body[14] = {};
+    Bits_Set(&player->StatusWord, 5, 2, PLAYER_SLOT_CREATED);
+    player->FirstName = first;
+    player->BodyValues = body;
+    player->PlayerId = 321;
+    player->RosterIndex = 4;
+    player->Weight = 250.0f;
+    player->ContractSalary[2] = 99;
+    Player_ResetToCreatedDefaults(player);
+    EXPECT_EQ(Player_GetSlotKind(player), PLAYER_SLOT_CREATED);
+    EXPECT_FALSE(Player_IsInUse(player));
+    EXPECT_EQ(player->FirstName, first);
+    EXPECT_EQ(player->BodyValues, body);
+    EXPECT_EQ(body[0], 190.5f);
+    EXPECT_EQ(player->PlayerId, 321);
+    EXPECT_EQ(player->Weight, 190.0f);
+    EXPECT_EQ(player->ContractSalary[2], 0);
+    EXPECT_EQ(Player_GetBirthYear(player), 1993);
+    EXPECT_TRUE(Player_IsValidBirthDay(player, Player_GetBirthDay(player)));
+    EXPECT_EQ(Bits_Get(player->StatusWord, 20, 6), 26u);  // age 21 + 5
+    EXPECT_EQ(Bits_Get(player->StatusWord, 26, 6), 31u);
+    EXPECT_EQ(Player_GetBaseAttribute41(player), 90);
+    EXPECT_TRUE(Player_IsLeftHanded(player));
+    for (int zone = 1; zone <= SHOT_ZONE_COUNT; ++zone) EXPECT_EQ(Player_GetShotZone(player, zone), 1);
+    for (int16_t index : player->StatRecordIndex) EXPECT_EQ(index, -1);
 }
 
 // Record links.

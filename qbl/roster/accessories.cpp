@@ -378,18 +378,7 @@ void Player_EquipAccessorySlot(PLAYERDATA* player, const PLAYERDATA* templ, int 
     void Player_SetAccessorySlot##N(PLAYERDATA* player, const PLAYERDATA* templ, int style, int changed) { \
         Player_EquipAccessorySlot(player, templ, N, style, changed);                                    \
     }
-KZ_ACCESSORY_EQUIP(2)
-KZ_ACCESSORY_EQUIP(3)
-KZ_ACCESSORY_EQUIP(4)
-KZ_ACCESSORY_EQUIP(6)
-KZ_ACCESSORY_EQUIP(7)
-KZ_ACCESSORY_EQUIP(8)
-KZ_ACCESSORY_EQUIP(13)
-KZ_ACCESSORY_EQUIP(14)
-KZ_ACCESSORY_EQUIP(15)
-KZ_ACCESSORY_EQUIP(16)
-KZ_ACCESSORY_EQUIP(17)
-KZ_ACCESSORY_EQUIP(18)
+KZ_ACCESSORY_EQUIPS(KZ_ACCESSORY_EQUIP)
 #undef KZ_ACCESSORY_EQUIP
 
 void Player_CopyAccessories(const PLAYERDATA* templ, PLAYERDATA* player, int changed) {

@@ -29,19 +29,10 @@ bool Accessory_ItemsConflict(int item_a, int item_b);
 
 // Equip one slot from the template's style with the conflict rules; changed
 // is the slot the user has just edited.
+// The slots with an equip operation (the list serves both files).
+#define KZ_ACCESSORY_EQUIPS(X) X(2) X(3) X(4) X(6) X(7) X(8) X(13) X(14) X(15) X(16) X(17) X(18)
 #define KZ_ACCESSORY_EQUIP(N) void Player_SetAccessorySlot##N(PLAYERDATA* player, const PLAYERDATA* templ, int style, int changed);
-KZ_ACCESSORY_EQUIP(2)
-KZ_ACCESSORY_EQUIP(3)
-KZ_ACCESSORY_EQUIP(4)
-KZ_ACCESSORY_EQUIP(6)
-KZ_ACCESSORY_EQUIP(7)
-KZ_ACCESSORY_EQUIP(8)
-KZ_ACCESSORY_EQUIP(13)
-KZ_ACCESSORY_EQUIP(14)
-KZ_ACCESSORY_EQUIP(15)
-KZ_ACCESSORY_EQUIP(16)
-KZ_ACCESSORY_EQUIP(17)
-KZ_ACCESSORY_EQUIP(18)
+KZ_ACCESSORY_EQUIPS(KZ_ACCESSORY_EQUIP)
 #undef KZ_ACCESSORY_EQUIP
 void Player_EquipAccessorySlot(PLAYERDATA* player, const PLAYERDATA* templ, int slot, int style, int changed);
 void Player_CopyAccessories(const PLAYERDATA* templ, PLAYERDATA* player, int changed);

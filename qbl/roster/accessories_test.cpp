@@ -4,14 +4,9 @@
 
 #include "qbl/roster/accessories.h"
 #include "qbl/roster/playerfields.h"
+#include "qbl/roster/roster_testing.h"
 
 namespace {
-
-PLAYERDATA BlankPlayer() {
-    PLAYERDATA player;
-    memset(&player, 0, sizeof player);
-    return player;
-}
 
 TEST(Accessories, ConflictTableIsSymmetricAndReflexive) {
     for (int a = 0; a < ACCESSORY_ITEM_COUNT; ++a) {

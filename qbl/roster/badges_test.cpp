@@ -3,14 +3,9 @@
 #include <cstring>
 
 #include "qbl/roster/badges.h"
+#include "qbl/roster/roster_testing.h"
 
 namespace {
-
-PLAYERDATA BlankPlayer() {
-    PLAYERDATA player;
-    memset(&player, 0, sizeof player);
-    return player;
-}
 
 TEST(Badges, EachKindOccupiesItsOwnBits) {
     struct CASE {

@@ -6,14 +6,9 @@
 #include "qbl/franchise/franchise.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/contracts.h"
+#include "qbl/roster/roster_testing.h"
 
 namespace {
-
-PLAYERDATA BlankPlayer() {
-    PLAYERDATA player;
-    memset(&player, 0, sizeof player);
-    return player;
-}
 
 TEST(Contracts, YearsOutsideTheContractAreIgnored) {
     PLAYERDATA player = BlankPlayer();

@@ -7,18 +7,12 @@
 #include "qbl/roster/coach.h"
 #include "qbl/roster/headcoach.h"
 #include "qbl/roster/tendencies.h"
+#include "qbl/roster/roster_testing.h"
 
 namespace {
 
-template <class RECORD>
-RECORD Blank() {
-    RECORD record;
-    memset(&record, 0, sizeof record);
-    return record;
-}
-
 TEST(Tendencies, TopAndBottomOfAGroupPreferTheLowestId) {
-    PLAYERDATA player = Blank<PLAYERDATA>();
+    PLAYERDATA player = BlankRecord<PLAYERDATA>();
     const int values[6] = {10, 90, 90, 5, 90, 0};
     for (int id = 1; id <= 6; ++id) player.Ratings[58 + Tendency_GetIndexOfId(id)] = static_cast<uint8_t>(values[id - 1]);
     EXPECT_EQ(Player_GetTopTendency(0, &player), 2);
@@ -40,14 +34,14 @@ TEST(Tendencies, IdsMapAroundTheUngroupedIndices) {
     EXPECT_EQ(Tendency_GetIndexOfId(41), 45);
     EXPECT_EQ(Tendency_GetIndexOfId(42), 49);
     EXPECT_EQ(Tendency_GetIndexOfId(67), 74);
-    PLAYERDATA player = Blank<PLAYERDATA>();
+    PLAYERDATA player = BlankRecord<PLAYERDATA>();
     player.Ratings[69] = 33;
     EXPECT_EQ(Player_GetTendency(7, &player), 33);
     EXPECT_EQ(Player_GetTendencyByte(75, &player), 0);
 }
 
 TEST(HeadCoach, TeamWithoutAHeadCoachReadsDefaults) {
-    TEAMDATA team = Blank<TEAMDATA>();
+    TEAMDATA team = BlankRecord<TEAMDATA>();
     EXPECT_EQ(HeadCoach_GetSetting(&team, 6), 11);
     EXPECT_EQ(HeadCoach_GetSetting(&team, 8), 0);
     EXPECT_EQ(HeadCoach_GetSettingFraction(&team, 11), 0.5f);
@@ -57,8 +51,8 @@ TEST(HeadCoach, TeamWithoutAHeadCoachReadsDefaults) {
 }
 
 TEST(HeadCoach, SettingsStopAtTheirRanges) {
-    TEAMDATA team = Blank<TEAMDATA>();
-    COACHDATA head = Blank<COACHDATA>();
+    TEAMDATA team = BlankRecord<TEAMDATA>();
+    COACHDATA head = BlankRecord<COACHDATA>();
     team.Staff[0] = &head;
     head.HeadCoachSettings[110 - 104] = 13;
     HeadCoach_RaiseSetting(&team, 6);
@@ -76,7 +70,7 @@ TEST(HeadCoach, SettingsStopAtTheirRanges) {
 }
 
 TEST(HeadCoach, AbilitiesFillEmptySlotsAndSlotEightIsNotStaff) {
-    COACHDATA person = Blank<COACHDATA>();
+    COACHDATA person = BlankRecord<COACHDATA>();
     Coach_SetSpecialAbility(&person, 1, 7);
     Coach_SetSpecialAbility(&person, 2, 9);
     EXPECT_TRUE(Coach_AddSpecialAbility(&person, 9));
@@ -86,7 +80,7 @@ TEST(HeadCoach, AbilitiesFillEmptySlotsAndSlotEightIsNotStaff) {
     EXPECT_EQ(Coach_GetSpecialAbility(&person, 1), 7);
     EXPECT_EQ(Coach_GetSpecialAbility(&person, 2), 9);
     EXPECT_FALSE(Coach_AddSpecialAbility(&person, 11));
-    TEAMDATA team = Blank<TEAMDATA>();
+    TEAMDATA team = BlankRecord<TEAMDATA>();
     team.Staff[8] = &person;
     EXPECT_FALSE(Team_HasStaffAbility(&team, 7));
     team.Staff[3] = &person;
@@ -103,7 +97,7 @@ TEST(HeadCoach, StaffStarsRoundHalvesToEven) {
     FRANCHISE_RATING_SOURCES sources = {};
     sources.TeamStaffRating = SevenOrTwelve;
     Franchise_SetRatingSources(&sources);
-    TEAMDATA team = Blank<TEAMDATA>();
+    TEAMDATA team = BlankRecord<TEAMDATA>();
     EXPECT_EQ(Team_GetStaffStarsA(&team), 4);
     EXPECT_EQ(Team_GetStaffStarsB(&team), 5);
     Franchise_SetRatingSources(nullptr);
@@ -113,7 +107,7 @@ TEST(HeadCoach, MoraleTiersAndTheManagerLift) {
     GAMEMODE_DATA mode = {};
     GameMode_BindData(&mode);
     GameMode_Reset();
-    COACHDATA person = Blank<COACHDATA>();
+    COACHDATA person = BlankRecord<COACHDATA>();
     const struct {
         int morale, tier;
     } cases[] = {{59, 3}, {60, 2}, {19, 5}, {80, 1}, {20, 4}};

@@ -5,14 +5,9 @@
 #include "basketball/ai/injurytypes.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/injuries.h"
+#include "qbl/roster/roster_testing.h"
 
 namespace {
-
-PLAYERDATA BlankPlayer() {
-    PLAYERDATA player;
-    memset(&player, 0, sizeof player);
-    return player;
-}
 
 GAMEMODE_DATA g_ModeRecord;
 

@@ -102,20 +102,7 @@ void Player_SetShotZone(PLAYERDATA* player, int zone, int value) {
     void Player_SetShotZone##N(PLAYERDATA* player, uint32_t value) {                                      \
         Player_SetShotZone(player, N, static_cast<int>(value));                                           \
     }
-KZ_SHOT_ZONE(1)
-KZ_SHOT_ZONE(2)
-KZ_SHOT_ZONE(3)
-KZ_SHOT_ZONE(4)
-KZ_SHOT_ZONE(5)
-KZ_SHOT_ZONE(6)
-KZ_SHOT_ZONE(7)
-KZ_SHOT_ZONE(8)
-KZ_SHOT_ZONE(9)
-KZ_SHOT_ZONE(10)
-KZ_SHOT_ZONE(11)
-KZ_SHOT_ZONE(12)
-KZ_SHOT_ZONE(13)
-KZ_SHOT_ZONE(14)
+KZ_SHOT_ZONES(KZ_SHOT_ZONE)
 #undef KZ_SHOT_ZONE
 
 const SHOT_ZONE_UPDATE_ENTRY g_ShotZoneUpdateTable[SHOT_ZONE_COUNT + 1] = {

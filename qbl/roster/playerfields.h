@@ -16,23 +16,12 @@ constexpr int SHOT_ZONE_HOT = 2;
 // Zones 1-14.
 int Player_GetShotZone(const PLAYERDATA* player, int zone);
 void Player_SetShotZone(PLAYERDATA* player, int zone, int value);
+// The zones' accessors, one pair per zone (the list serves both files).
+#define KZ_SHOT_ZONES(X) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14)
 #define KZ_SHOT_ZONE(N)                                     \
     uint32_t Player_GetShotZone##N(const PLAYERDATA* player); \
     void Player_SetShotZone##N(PLAYERDATA* player, uint32_t value);
-KZ_SHOT_ZONE(1)
-KZ_SHOT_ZONE(2)
-KZ_SHOT_ZONE(3)
-KZ_SHOT_ZONE(4)
-KZ_SHOT_ZONE(5)
-KZ_SHOT_ZONE(6)
-KZ_SHOT_ZONE(7)
-KZ_SHOT_ZONE(8)
-KZ_SHOT_ZONE(9)
-KZ_SHOT_ZONE(10)
-KZ_SHOT_ZONE(11)
-KZ_SHOT_ZONE(12)
-KZ_SHOT_ZONE(13)
-KZ_SHOT_ZONE(14)
+KZ_SHOT_ZONES(KZ_SHOT_ZONE)
 #undef KZ_SHOT_ZONE
 
 // The after-game update walks these pairs in zone order 1-14, then an end

@@ -13,14 +13,9 @@
 #include "qbl/roster/ratings.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/rosterimage_builder.h"
+#include "qbl/roster/roster_testing.h"
 
 namespace {
-
-PLAYERDATA BlankPlayer() {
-    PLAYERDATA player;
-    memset(&player, 0, sizeof player);
-    return player;
-}
 
 // Tests bind a mode record of their own: another test may have left none.
 GAMEMODE_DATA g_ModeRecord;

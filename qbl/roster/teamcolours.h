@@ -20,29 +20,10 @@ uint32_t Uniform_GetColor(const UNIFORMDATA* uniform, int index);
 void Uniform_SetColor(UNIFORMDATA* uniform, int index, uint32_t colour);
 uint32_t Uniform_GetSlotColor(const UNIFORMDATA* uniform, int slot);
 uint32_t Uniform_GetPartColor(const UNIFORMDATA* uniform, int part);
+// One colour getter per uniform part (the list serves both files).
+#define KZ_UNIFORM_PARTS(X) X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) X(20) X(21)
 #define KZ_UNIFORM_PART(N) uint32_t Uniform_GetPartColor##N(const UNIFORMDATA* uniform);
-KZ_UNIFORM_PART(0)
-KZ_UNIFORM_PART(1)
-KZ_UNIFORM_PART(2)
-KZ_UNIFORM_PART(3)
-KZ_UNIFORM_PART(4)
-KZ_UNIFORM_PART(5)
-KZ_UNIFORM_PART(6)
-KZ_UNIFORM_PART(7)
-KZ_UNIFORM_PART(8)
-KZ_UNIFORM_PART(9)
-KZ_UNIFORM_PART(10)
-KZ_UNIFORM_PART(11)
-KZ_UNIFORM_PART(12)
-KZ_UNIFORM_PART(13)
-KZ_UNIFORM_PART(14)
-KZ_UNIFORM_PART(15)
-KZ_UNIFORM_PART(16)
-KZ_UNIFORM_PART(17)
-KZ_UNIFORM_PART(18)
-KZ_UNIFORM_PART(19)
-KZ_UNIFORM_PART(20)
-KZ_UNIFORM_PART(21)
+KZ_UNIFORM_PARTS(KZ_UNIFORM_PART)
 #undef KZ_UNIFORM_PART
 
 string_crc Uniform_GetBaseNameHash(const UNIFORMDATA* uniform);

@@ -6,21 +6,15 @@
 #include "qbl/roster/player.h"
 #include "qbl/roster/team.h"
 #include "qbl/roster/teamroster.h"
+#include "qbl/roster/roster_testing.h"
 
 namespace {
-
-template <class RECORD>
-RECORD Blank() {
-    RECORD record;
-    memset(&record, 0, sizeof record);
-    return record;
-}
 
 class ThreePlayerTeam : public testing::Test {
 protected:
     void SetUp() override {
-        team = Blank<TEAMDATA>();
-        for (PLAYERDATA& player : players) player = Blank<PLAYERDATA>();
+        team = BlankRecord<TEAMDATA>();
+        for (PLAYERDATA& player : players) player = BlankRecord<PLAYERDATA>();
         for (PLAYERDATA& player : players) Team_AppendPlayer(&team, &player);
         a = &players[0];
         b = &players[1];
@@ -40,7 +34,7 @@ TEST_F(ThreePlayerTeam, WalksInSlotOrder) {
     EXPECT_EQ(TeamData_GetNextPlayer(&team, c), nullptr);
     EXPECT_EQ(TeamData_GetPrevPlayer(&team, b), a);
     EXPECT_EQ(TeamData_GetPrevPlayer(&team, a), nullptr);
-    PLAYERDATA stranger = Blank<PLAYERDATA>();
+    PLAYERDATA stranger = BlankRecord<PLAYERDATA>();
     EXPECT_EQ(TeamData_GetNextPlayer(&team, &stranger), nullptr);
     EXPECT_EQ(Team_GetRosterSlot(&team, &stranger), 2u);
     EXPECT_EQ(Team_GetSixthPlayer(&team), nullptr);
@@ -49,7 +43,7 @@ TEST_F(ThreePlayerTeam, WalksInSlotOrder) {
 TEST_F(ThreePlayerTeam, RemovingAPlayerClosesTheGapAndClearsHisLineups) {
     team.Lineups[0][1] = b;
     team.Lineups[3][4] = b;
-    COACHDATA head = Blank<COACHDATA>();
+    COACHDATA head = BlankRecord<COACHDATA>();
     head.Reference192 = b;
     team.Staff[0] = &head;
     Team_RemovePlayer(&team, b);
@@ -89,9 +83,9 @@ TEST_F(ThreePlayerTeam, OrderingByValue) {
 }
 
 TEST(TeamRoster, FullRosterTakesNobody) {
-    TEAMDATA team = Blank<TEAMDATA>();
+    TEAMDATA team = BlankRecord<TEAMDATA>();
     PLAYERDATA players[21];
-    for (PLAYERDATA& player : players) player = Blank<PLAYERDATA>();
+    for (PLAYERDATA& player : players) player = BlankRecord<PLAYERDATA>();
     for (int i = 0; i < 20; ++i) Team_AppendPlayer(&team, &players[i]);
     EXPECT_EQ(team.RosterCount, 20);
     EXPECT_EQ(team.Lineups[0][4], &players[4]);
@@ -102,12 +96,12 @@ TEST(TeamRoster, FullRosterTakesNobody) {
 }
 
 TEST(TeamRoster, SpecialTeamsLeaveTheLeagueTeam) {
-    TEAMDATA league = Blank<TEAMDATA>();
-    TEAMDATA special = Blank<TEAMDATA>();
+    TEAMDATA league = BlankRecord<TEAMDATA>();
+    TEAMDATA special = BlankRecord<TEAMDATA>();
     Team_SetDivision(&league, 2);
     Team_SetDivision(&special, 9);
     Team_SetKind(&special, TEAM_KIND_SPECIAL_A);
-    PLAYERDATA player = Blank<PLAYERDATA>();
+    PLAYERDATA player = BlankRecord<PLAYERDATA>();
     EXPECT_TRUE(Team_AcquirePlayer(&league, &player));
     EXPECT_TRUE(Team_AcquirePlayer(&special, &player));
     EXPECT_EQ(player.Team, &special);
@@ -115,11 +109,11 @@ TEST(TeamRoster, SpecialTeamsLeaveTheLeagueTeam) {
 }
 
 TEST(TeamRoster, AverageAgeInWholeYears) {
-    TEAMDATA team = Blank<TEAMDATA>();
+    TEAMDATA team = BlankRecord<TEAMDATA>();
     PLAYERDATA players[3];
     int ages[3] = {20, 21, 23};
     for (int i = 0; i < 3; ++i) {
-        players[i] = Blank<PLAYERDATA>();
+        players[i] = BlankRecord<PLAYERDATA>();
         Player_SetBirth(&players[i], ages[i], 1, 1);
         Team_AddPlayer(&team, &players[i]);
     }

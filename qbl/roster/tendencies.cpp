@@ -50,15 +50,5 @@ int Player_GetBottomTendency(int group, const PLAYERDATA* player) { return Extre
 #define KZ_TENDENCY_GROUP(G)                                                                                   \
     int Player_GetTopTendencyG##G(const PLAYERDATA* player) { return Extreme(G, player, true); }               \
     int Player_GetBottomTendencyG##G(const PLAYERDATA* player) { return Extreme(G, player, false); }
-KZ_TENDENCY_GROUP(0)
-KZ_TENDENCY_GROUP(1)
-KZ_TENDENCY_GROUP(2)
-KZ_TENDENCY_GROUP(3)
-KZ_TENDENCY_GROUP(4)
-KZ_TENDENCY_GROUP(5)
-KZ_TENDENCY_GROUP(6)
-KZ_TENDENCY_GROUP(7)
-KZ_TENDENCY_GROUP(8)
-KZ_TENDENCY_GROUP(9)
-KZ_TENDENCY_GROUP(10)
+KZ_TENDENCY_GROUPS(KZ_TENDENCY_GROUP)
 #undef KZ_TENDENCY_GROUP

@@ -15,18 +15,10 @@ int Player_GetTendency(int id, const PLAYERDATA* player);
 int Player_GetTopTendency(int group, const PLAYERDATA* player);
 int Player_GetBottomTendency(int group, const PLAYERDATA* player);
 
+// The groups' members, one pair per group (the list serves both files).
+#define KZ_TENDENCY_GROUPS(X) X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10)
 #define KZ_TENDENCY_GROUP(G)                                  \
     int Player_GetTopTendencyG##G(const PLAYERDATA* player);  \
     int Player_GetBottomTendencyG##G(const PLAYERDATA* player);
-KZ_TENDENCY_GROUP(0)
-KZ_TENDENCY_GROUP(1)
-KZ_TENDENCY_GROUP(2)
-KZ_TENDENCY_GROUP(3)
-KZ_TENDENCY_GROUP(4)
-KZ_TENDENCY_GROUP(5)
-KZ_TENDENCY_GROUP(6)
-KZ_TENDENCY_GROUP(7)
-KZ_TENDENCY_GROUP(8)
-KZ_TENDENCY_GROUP(9)
-KZ_TENDENCY_GROUP(10)
+KZ_TENDENCY_GROUPS(KZ_TENDENCY_GROUP)
 #undef KZ_TENDENCY_GROUP

@@ -234,6 +234,71 @@ ROSTER_DATABASE* GameRosterPackage_Build(const TEAMDATA* home, const TEAMDATA* a
     return image;
 }
 
+// ---------------------------------------------------------------------------
+// Player export.
+
+namespace {
+
+constexpr int kCreatedSlotKind = 1;
+
+void SetId(void** field, int32_t id) {
+    uint64_t stored = static_cast<uint64_t>(static_cast<int64_t>(id));
+    memcpy(field, &stored, sizeof stored);
+}
+
+int32_t TeamIdOf(const TEAMDATA* team) { return team ? team->TeamId : -1; }
+int32_t CollegeIdOf(const COLLEGEDATA* college) {
+    if (!college) return -1;
+    return Bits_GetSigned(college->IdWord, 7, 11);
+}
+
+}  // namespace
+
+int Player_GetExportSize(const PLAYERDATA* player) {
+    if (!player) return 0;
+    int record = 0, text = 0;
+    Player_GetPackedSize(player, &record, &text);
+    return PLAYER_EXPORT_TEXT_OFFSET + text;
+}
+
+int Player_ExportToRecord(const PLAYERDATA* player, uint8_t* record) {
+    if (!player || !record) return 0;
+    uint8_t* record_cursor = record;
+    uint8_t* text_cursor = record + PLAYER_EXPORT_TEXT_OFFSET;
+    Player_Pack(player, &record_cursor, &text_cursor);
+    auto* copy = reinterpret_cast<PLAYERDATA*>(record);
+    memset(record + PLAYER_EXPORT_HEAD_OFFSET, 0, PLAYER_EXPORT_TEXT_OFFSET - PLAYER_EXPORT_HEAD_OFFSET);
+    if (player->HeadRecord) memcpy(record + PLAYER_EXPORT_HEAD_OFFSET, player->HeadRecord, HEAD_RECORD_SIZE);
+    copy->HeadRecord = record + PLAYER_EXPORT_HEAD_OFFSET;
+    if (player->BodyValues) memcpy(record + PLAYER_EXPORT_BODY_OFFSET, player->BodyValues, BODY_MEASURES_SIZE);
+    copy->BodyValues = reinterpret_cast<float*>(record + PLAYER_EXPORT_BODY_OFFSET);
+    return 1;
+}
+
+void Player_ExportCreatedPlayer(uint8_t* record, const PLAYERDATA* player) {
+    if (!Player_ExportToRecord(player, record)) return;
+    auto* copy = reinterpret_cast<PLAYERDATA*>(record);
+    copy->Team = nullptr;
+    copy->LeagueTeam = nullptr;
+    SetId(reinterpret_cast<void**>(&copy->DraftTeam), TeamIdOf(player->DraftTeam));
+    SetId(reinterpret_cast<void**>(&copy->SecondTeam), TeamIdOf(player->SecondTeam));
+    SetId(reinterpret_cast<void**>(&copy->College), CollegeIdOf(player->College));
+    // Links into the roster (the actor, lists and records of this roster)
+    // mean nothing in another roster: they travel empty.
+    copy->Actor = nullptr;
+    copy->ListTeam = nullptr;
+    copy->ImportLink = nullptr;
+    copy->BoostList = nullptr;
+    copy->ModifierList = nullptr;
+    for (kzwchar** text : {&copy->LastName, &copy->FirstName, &copy->ThirdName}) RosterRef_Relativise(text);
+    RosterRef_Relativise(&copy->HeadRecord);
+    RosterRef_Relativise(&copy->BodyValues);
+}
+
+void Player_ExportIfCreated(uint8_t* record, const PLAYERDATA* player) {
+    if (player && Bits_Get(player->StatusWord, 5, 2) == kCreatedSlotKind) Player_ExportCreatedPlayer(record, player);
+}
+
 KZRESULT GameRosterPackage_LoadUntrusted(void* package, uint64_t size, ROSTER_IMAGE_FAULT* fault) {
     ROSTER_IMAGE_LIMITS limits = {};
     limits.MinCount[ROSTER_TABLE_TEAMS] = 1;

@@ -191,3 +191,51 @@ TEST(GamePackage, NoHomeTeamBuildsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+template <class T>
+T* Resolve(T** field) {
+    uint64_t stored;
+    memcpy(&stored, field, sizeof stored);
+    if (stored == 0) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<uint8_t*>(field) + stored - 1);
+}
+
+TEST_F(PackageRoster, ExportedCreatedPlayerTravelsWithIdsAndOwnCopies) {
+    PLAYERDATA* player = Player(1);
+    Bits_Set(&player->StatusWord, 5, 2, 1);
+    player->Team = Team(0);
+    player->DraftTeam = Team(1);
+    Team(1)->TeamId = 17;
+    memset(player->HeadRecord, 0x5A, HEAD_RECORD_SIZE);
+    std::vector<uint8_t> record(static_cast<size_t>(Player_GetExportSize(player)), 0xEE);
+    Player_ExportIfCreated(record.data(), player);
+    auto* copy = reinterpret_cast<PLAYERDATA*>(record.data());
+    EXPECT_EQ(copy->Team, nullptr);
+    int64_t draft_team;
+    memcpy(&draft_team, &copy->DraftTeam, 8);
+    EXPECT_EQ(draft_team, 17);
+    int64_t second_team, college;
+    memcpy(&second_team, &copy->SecondTeam, 8);
+    memcpy(&college, &copy->College, 8);
+    EXPECT_EQ(second_team, -1);
+    EXPECT_EQ(college, -1);
+    EXPECT_EQ(copy->StatRecordIndex[0], -1);
+    kzwchar* last_name = Resolve(&copy->LastName);
+    ASSERT_NE(last_name, nullptr);
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(last_name), record.data() + PLAYER_EXPORT_TEXT_OFFSET);
+    EXPECT_TRUE(KZString_WideEqual(last_name, u"Brook"));
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(Resolve(&copy->HeadRecord)), record.data() + PLAYER_EXPORT_HEAD_OFFSET);
+    EXPECT_EQ(record[PLAYER_EXPORT_HEAD_OFFSET + 100], 0x5A);
+    float height;
+    memcpy(&height, record.data() + PLAYER_EXPORT_BODY_OFFSET, sizeof height);
+    EXPECT_EQ(height, 201.5f);
+
+    std::vector<uint8_t> untouched(record.size(), 0xEE);
+    Bits_Set(&player->StatusWord, 5, 2, 0);
+    Player_ExportIfCreated(untouched.data(), player);
+    EXPECT_EQ(untouched[0], 0xEE);  // only created players are exported
+}
+
+}  // namespace

@@ -19,6 +19,8 @@ constexpr int ROSTERGEN_CUSTOM_SLOTS = 2;
 constexpr int ROSTERGEN_COLLEGES = 48;
 constexpr int ROSTERGEN_CREATED_SLOTS = 10;
 constexpr int ROSTERGEN_IMPORT_SLOTS = 20;
+// The seed the shipped league ("roster.iff") is generated from.
+constexpr uint32_t ROSTERGEN_LEAGUE_SEED = 1;
 
 // Null when the builder is too small for the league.
 ROSTER_DATABASE* RosterGen_BuildLeague(RosterImageBuilder* builder, uint32_t seed);

@@ -1,14 +1,19 @@
-// The controller record every actor carries: whoever controls the actor (a
-// user's pad or the AI) writes the stick and the requested move here, and the
-// motion system reads them. Requests that the current motion state cannot
-// take at once wait in a ring of four entries until a state takes them.
+// The controller record of an actor: whoever controls the actor, a user's
+// pad or the AI, leaves here the stick and the requested move for the motion
+// system, and queues up to four move requests that the current motion state
+// may take later.
 #pragma once
 
 #include <cstdint>
 
-class AI_ACTOR;
+#include "common/ai/ai_object.h"
 
-constexpr int CON_QUEUED_REQUESTS = 4;
+class AI_ACTOR;
+struct CON_CONTROLLER;
+
+using CON_INPUT_CALLBACK = int32_t (*)(CON_CONTROLLER* controller);
+
+constexpr int32_t CON_QUEUED_REQUESTS = 4;
 
 // Action bits of the controller.
 constexpr uint32_t CON_ACTION_FAST = 0x1;
@@ -18,59 +23,54 @@ constexpr uint32_t CON_ACTION_DEFEND = 0x2000;
 struct CON_QUEUED_REQUEST {
     int32_t request;
     int32_t argument;
-    // The state's reaction code when it was queued.
-    int32_t reaction;
+    int32_t reaction;  // the state's answer when the request was offered
 };
 
-// The block the input layer writes each frame.
 struct CON_INPUT {
     float stickSpeed;
-    // Stick direction as a 16-bit court heading.
     uint32_t stickDirection;
     uint32_t inputFlags;
-    // The move requested of the motion system, 0 for none, and its argument.
     int32_t request;
     int32_t requestArgument;
+    uint32_t further[14];
 };
 
-struct CON_CONTROLLER {
-    virtual ~CON_CONTROLLER() = default;
+struct CON_CONTROLLER : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
+    KZ_CLASS("CON_CONTROLLER", AI_DYNAMICALLY_ALLOCATED_OBJECT)
 
-    // User controller slot 0..9, -1 while the AI controls the actor.
     int32_t slot = -1;
     int32_t controlMode = 0;
     uint32_t flags = 0;
-    int32_t (*inputCallback)(CON_CONTROLLER* controller) = nullptr;
+    CON_INPUT_CALLBACK inputCallback = nullptr;
     CON_INPUT input{};
+    int32_t inputTag = 0;
+    CON_INPUT previousInput{};
     uint32_t actionBits = 0;
     // Non-zero while the AI drives an actor that has a user slot.
     uint32_t aiOverride = 0;
     int32_t command = 0;
-
-    // Oldest entry at queuedRead; queuedCount entries in use.
-    CON_QUEUED_REQUEST queued[CON_QUEUED_REQUESTS] = {};
+    // The ring of queued move requests, oldest at the read index.
+    CON_QUEUED_REQUEST queued[CON_QUEUED_REQUESTS]{};
     int32_t queuedRead = 0;
     int32_t queuedCount = 0;
 };
 
-// Offers a request to the actor's current state: id 0 and a repeat of the
-// newest queued request are ignored (the repeat answers 1, already present);
-// otherwise the state's HandleCollision decides, and an answer above 0
-// queues the request with that reaction. A full ring gives up its oldest
-// entry for the new one. 1 when queued or present, else 0.
-int32_t Con_OfferRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t request_id,
-                         int32_t argument);
-// Asks the current state's HandleRequest about the oldest queued entry; on
-// a non-zero answer, with the state and the entry unchanged by the call,
-// removes the entry, writes its id and argument and returns the answer.
-int32_t Con_TakeQueuedRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t* request_id,
+// Clears the request and its argument; what an AI controller's input does.
+int32_t Con_DefaultInputCallback(CON_CONTROLLER* controller);
+
+// Queues a request the current state wants to hear about later (its
+// HandleCollision answers above 0); 1 when queued or already the newest.
+int32_t Con_OfferRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t request, int32_t argument);
+// Offers the oldest queued request to the current state; on a nonzero
+// answer (from the same state, for the same entry) removes it and returns
+// the answer with its id and argument; otherwise 0.
+int32_t Con_TakeQueuedRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t* request,
                               int32_t* argument);
-// Empties the ring from its read index and offers each entry again; run at
-// the end of every change of state.
+// Empties the ring and offers every entry again (after a change of state).
 void Con_RedeliverQueuedRequests(AI_ACTOR* actor);
-// Takes queued requests while the state answers 1. The disposition (also
-// returned) is the answer that took the last one, 0 when nothing was taken.
-int32_t Con_TakeQueuedRequests(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t* request_id, int32_t* argument,
+// Repeats Con_TakeQueuedRequest while it answers 1; the last answer is the
+// disposition (0 when nothing was taken).
+int32_t Con_TakeQueuedRequests(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t* request, int32_t* argument,
                                int32_t* disposition);
 // Carries out a taken request by its disposition: 3 re-posts it; 4 makes it
 // the requested move and re-posts the one it replaces; 5 and 6 re-post it
@@ -78,7 +78,7 @@ int32_t Con_TakeQueuedRequests(AI_ACTOR* actor, CON_CONTROLLER* controller, int3
 // requested move, clears the motion data's request lock, sets its last
 // request id to -1 and runs the actor's motion update at once with the world
 // clock's last step. 1 when the request was applied or re-posted.
-int32_t Con_CarryOutRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t request_id, int32_t argument,
+int32_t Con_CarryOutRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t request, int32_t argument,
                             int32_t disposition);
 // Takes the queued requests and carries out what was taken; true when one
 // was carried out.

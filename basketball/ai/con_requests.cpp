@@ -2,7 +2,7 @@
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/mvs_state.h"
-#include "basketball/gameflow/gameclock.h"
+#include "basketball/ai/ai_world.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ enum REQUEST_DISPOSITION : int {
 };
 
 MVS_STATE* CurrentState(const AI_ACTOR* actor) {
-    return actor && actor->motion_data ? actor->motion_data->current_state : nullptr;
+    return actor && actor->motion_data ? actor->motion_data->current_state.Get() : nullptr;
 }
 
 CON_QUEUED_REQUEST& EntryAt(CON_CONTROLLER* controller, int position) {
@@ -135,7 +135,8 @@ int32_t Con_CarryOutRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t
         actor->motion_data->last_request_id = -1;
     }
     // The state changes now, not at the next frame's motion pass.
-    Mvs_UpdateActor(actor, AI_GetWorldClockLastStep());
+    const AI_CLOCK* clock = AI_GetGameClock();
+    Mvs_UpdateActor(actor, clock ? clock->last_step : 0.0f);
     return 1;
 }
 

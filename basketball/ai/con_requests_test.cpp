@@ -5,14 +5,17 @@
 
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/mvs_state.h"
-#include "basketball/gameflow/gameclock.h"
 
 namespace {
 
 // A state that answers from scripts and remembers what it was asked.
 class SCRIPTED_STATE : public MVS_STATE {
 public:
+    explicit SCRIPTED_STATE(AI_ACTOR* owner) : MVS_STATE(owner) {}
+    uint32_t GetStateNameHash() const override { return 0x5c12u; }
+    int32_t GetStateType() const override { return 96; }
     int32_t HandleCollision(int32_t request_id, int32_t, int32_t) override {
         offered.push_back(request_id);
         return collision_answer;
@@ -35,13 +38,7 @@ protected:
     RequestPath() {
         actor.controller = &controller;
         actor.motion_data = &motion;
-        motion.current_state = &state;
-        Mvs_ClearUpdateLog();
-        GameFlow_ResetFacts();
-    }
-    ~RequestPath() override {
-        Mvs_ClearUpdateLog();
-        GameFlow_ResetFacts();
+        motion.current_state = AI_REF_PTR<MVS_STATE>(&state);
     }
 
     void Queue(std::initializer_list<int> ids) {
@@ -51,7 +48,8 @@ protected:
     AI_ACTOR actor;
     CON_CONTROLLER controller;
     MVS_ACTOR_DATA motion;
-    SCRIPTED_STATE state;
+    // States are reference counted: the motion data owns this one.
+    SCRIPTED_STATE& state = *new SCRIPTED_STATE(&actor);
 };
 
 TEST_F(RequestPath, OffersQueueWhatTheStateWantsAndIgnoreRepeats) {
@@ -110,19 +108,18 @@ TEST_F(RequestPath, ARefusedOrChangedEntryStaysQueued) {
     EXPECT_EQ(Con_TakeQueuedRequest(&actor, &controller, 0, &id, &argument), 0);
     EXPECT_EQ(controller.queuedCount, 1);
     // A state that replaces itself while answering does not take the entry.
-    SCRIPTED_STATE next;
     class SWITCHING_STATE : public SCRIPTED_STATE {
     public:
+        using SCRIPTED_STATE::SCRIPTED_STATE;
         int32_t HandleRequest(int32_t, int32_t) override {
-            data->current_state = target;
+            data->current_state = AI_REF_PTR<MVS_STATE>(new SCRIPTED_STATE(owner));
             return 1;
         }
         MVS_ACTOR_DATA* data = nullptr;
-        MVS_STATE* target = nullptr;
-    } switching;
-    switching.data = &motion;
-    switching.target = &next;
-    motion.current_state = &switching;
+    };
+    SWITCHING_STATE* switching = new SWITCHING_STATE(&actor);
+    switching->data = &motion;
+    motion.current_state = AI_REF_PTR<MVS_STATE>(switching);
     EXPECT_EQ(Con_TakeQueuedRequest(&actor, &controller, 0, &id, &argument), 0);
     EXPECT_EQ(controller.queuedCount, 1);
 }
@@ -141,7 +138,8 @@ TEST_F(RequestPath, DispositionsThreeFiveAndSixRepost) {
     controller.input.request = 21;
     EXPECT_EQ(Con_CarryOutRequest(&actor, &controller, 21, 210, 5), 0);
     EXPECT_EQ(controller.queuedCount, 0);
-    EXPECT_EQ(Mvs_GetUpdateLog()->calls, 0);
+    // Nothing was carried out: the scripted state still runs.
+    EXPECT_EQ(Mvs_GetCurrentState(&actor), &state);
 }
 
 TEST_F(RequestPath, DispositionFourReplacesAndRepostsTheOldRequest) {
@@ -156,37 +154,49 @@ TEST_F(RequestPath, DispositionFourReplacesAndRepostsTheOldRequest) {
 }
 
 TEST_F(RequestPath, OtherDispositionsApplyAtOnce) {
-    GAMEFLOW_FACTS facts = {1, 720, 720, 1, {0, 0}, 0.0125f};
-    GameFlow_SetFacts(facts);
+    // The motion update runs at once with the game clock's last step: the
+    // request's own state replaces the scripted one and has run that step.
+    AI_TEST_SCENE scene(0);
+    AI_GetGameClock()->last_step = 0.0125f;
     motion.flags = MVS_FLAG_REQUEST_LOCK | MVS_FLAG_HEADING_OVERRIDE;
     motion.last_request_id = 33;
     EXPECT_EQ(Con_CarryOutRequest(&actor, &controller, 17, 170, 2), 1);
     EXPECT_EQ(controller.input.request, 17);
     EXPECT_EQ(controller.input.requestArgument, 170);
-    EXPECT_EQ(motion.flags, MVS_FLAG_HEADING_OVERRIDE);
-    EXPECT_EQ(motion.last_request_id, -1);
-    EXPECT_EQ(Mvs_GetUpdateLog()->calls, 1);
-    EXPECT_EQ(Mvs_GetUpdateLog()->lastActor, &actor);
-    EXPECT_FLOAT_EQ(Mvs_GetUpdateLog()->lastStep, 0.0125f);
+    EXPECT_EQ(motion.flags & MVS_FLAG_REQUEST_LOCK, 0u);
+    EXPECT_EQ(motion.flags & MVS_FLAG_HEADING_OVERRIDE, MVS_FLAG_HEADING_OVERRIDE);
+    EXPECT_EQ(motion.last_request_id, 17);
+    EXPECT_EQ(motion.previous_state.Get(), &state);
+    ASSERT_NE(Mvs_GetCurrentState(&actor), &state);
+    EXPECT_FLOAT_EQ(motion.time_in_state, 0.0125f);
+}
+
+TEST_F(RequestPath, ALockedRequestIsStillAppliedAtOnce) {
+    // Without the lock cleared the update would keep the old state.
+    motion.flags = MVS_FLAG_REQUEST_LOCK;
+    EXPECT_EQ(Con_CarryOutRequest(&actor, &controller, 17, 170, 2), 1);
+    EXPECT_NE(Mvs_GetCurrentState(&actor), &state);
 }
 
 TEST_F(RequestPath, PendingCommandsAreTakenAndCarriedOut) {
     EXPECT_FALSE(Con_RunQueuedActions(&actor));
     Queue({4});
     state.request_answers = {2};
+    SCRIPTED_STATE* taker = &state;
     EXPECT_TRUE(Con_RunQueuedActions(&actor));
     EXPECT_EQ(controller.input.request, 4);
-    EXPECT_EQ(Mvs_GetUpdateLog()->calls, 1);
+    EXPECT_EQ(motion.last_request_id, 4);
+    EXPECT_NE(Mvs_GetCurrentState(&actor), taker);
     EXPECT_FALSE(Con_RunQueuedActions(nullptr));
 }
 
 TEST_F(RequestPath, RedeliveryOffersEveryEntryToTheNewState) {
     Queue({1, 2, 3});
-    SCRIPTED_STATE next;
-    next.collision_answer = 0;
-    motion.current_state = &next;
+    SCRIPTED_STATE* next = new SCRIPTED_STATE(&actor);
+    next->collision_answer = 0;
+    motion.current_state = AI_REF_PTR<MVS_STATE>(next);
     Con_RedeliverQueuedRequests(&actor);
-    EXPECT_EQ(next.offered, std::vector<int>({1, 2, 3}));
+    EXPECT_EQ(next->offered, std::vector<int>({1, 2, 3}));
     EXPECT_EQ(controller.queuedCount, 0);
 }
 

@@ -100,5 +100,5 @@ void AI_DEFENSE_ACTOR_TARGET::UpdateFlags() {
     if (mismatch) flags |= DEFENSE_TARGET_BALL_STATE_MISMATCH;
 }
 
-KZVECTOR4 AI_DEFENSE_PROP_TARGET::GetVelocity() const { return prop_ ? prop_->velocity : KZVECTOR4{0, 0, 0, 0}; }
-KZVECTOR4 AI_DEFENSE_PROP_TARGET::GetPosition() const { return prop_ ? prop_->position : KZVECTOR4{0, 0, 0, 1}; }
+KZVECTOR4 AI_DEFENSE_PROP_TARGET::GetVelocity() const { return prop_ ? prop_->body.linear_velocity : KZVECTOR4{0, 0, 0, 0}; }
+KZVECTOR4 AI_DEFENSE_PROP_TARGET::GetPosition() const { return prop_ ? prop_->body.position : KZVECTOR4{0, 0, 0, 1}; }

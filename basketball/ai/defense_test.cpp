@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "basketball/ai/ai_actor.h"
+#include "basketball/ai/ai_ball.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/defense_directive.h"
 #include "basketball/ai/defense_info.h"
@@ -45,9 +46,9 @@ protected:
 TEST_F(Defense, PropAndLocationTargetsMoveFastFrom182Point88) {
     AI_PROP ball;
     AI_DEFENSE_PROP_TARGET target(&ball);
-    ball.velocity = {0, 0, 182.88f, 0};
+    ball.body.linear_velocity = {0, 0, 182.88f, 0};
     EXPECT_EQ(target.GetMotionLevel(), 4);
-    ball.velocity = {0, 0, 182.87f, 0};
+    ball.body.linear_velocity = {0, 0, 182.87f, 0};
     EXPECT_EQ(target.GetMotionLevel(), 1);
     AI_DEFENSE_LOCATION_TARGET spot({10, 0, 20, 0});
     EXPECT_EQ(spot.GetMotionLevel(), 1);
@@ -59,8 +60,8 @@ TEST_F(Defense, PropAndLocationTargetsMoveFastFrom182Point88) {
 
 TEST_F(Defense, PredictedPositionFollowsTheLead) {
     AI_PROP ball;
-    ball.position = {100, 50, -200, 1};
-    ball.velocity = {10, 0, -40, 0};
+    ball.body.position = {100, 50, -200, 1};
+    ball.body.linear_velocity = {10, 0, -40, 0};
     AI_DEFENSE_PROP_TARGET target(&ball);
     KZVECTOR4 p = target.PredictPosition(0.5f);
     EXPECT_FLOAT_EQ(p.x, 105.0f);
@@ -86,9 +87,8 @@ TEST_F(Defense, ActorLeadUsesTheStickWhileAboutToSpeedUp) {
 
 TEST_F(Defense, ActorFlagsTrackBallPaintAndSpeed) {
     PLAYER p(0, 1200);
-    AI_PROP ball;
-    ball.isBall = true;
-    AI_AttachProp(&ball, &p.actor);
+    AI_BALL ball;
+    ball.AttachPropToActor(&p.actor);
     p.motion.state_flags = 0x4;
     p.motion.flags = MVS_FLAG_AI_DEFENSE;
     p.controller.actionBits = CON_ACTION_FAST;
@@ -108,7 +108,7 @@ TEST_F(Defense, ActorFlagsTrackBallPaintAndSpeed) {
     p.actor.position.x = 243.84f + 70.0f;
     target.UpdateFlags();
     EXPECT_FALSE(target.flags & DEFENSE_TARGET_IN_PAINT);
-    AI_AttachProp(&ball, nullptr);
+    ball.DetachPropFromActor();
     EXPECT_EQ(target.GetBallState(), 0u);
 }
 
@@ -130,9 +130,8 @@ TEST_F(Defense, CreateAllFillsEveryType) {
 
 TEST_F(Defense, BeginSetsTheDelayAndHoldWaitsOnTheBall) {
     PLAYER defender(0, 0), assignment(0, 300);
-    AI_PROP ball;
-    ball.isBall = true;
-    AI_AttachProp(&ball, &assignment.actor);
+    AI_BALL ball;
+    ball.AttachPropToActor(&assignment.actor);
     AI_DEFENSE_INFO context;
     context.SetActorTarget(DEFENSE_SLOT_DEFENDER, &defender.actor);
     context.SetActorTarget(DEFENSE_SLOT_ASSIGNMENT, &assignment.actor);
@@ -298,7 +297,7 @@ TEST_F(Defense, GuardPointsFromTheTargets) {
 
     // Help: toward the ball, only with a relation.
     AI_PROP ball;
-    ball.position = {-600, 0, 600, 1};
+    ball.body.position = {-600, 0, 600, 1};
     context.SetPropTarget(DEFENSE_SLOT_BALL, &ball);
     assignment.actor.position = {600, 0, 600, 1};
     KZVECTOR4 none = context.ComputeHelpOffset(DEFENSE_SLOT_ASSIGNMENT);
@@ -312,7 +311,7 @@ TEST_F(Defense, GuardPointsFromTheTargets) {
 TEST_F(Defense, SituationWordAndQueryFlags) {
     PLAYER defender(0, 0), assignment(0, 200);
     AI_PROP ball;
-    ball.position = {0, 0, 900, 1};
+    ball.body.position = {0, 0, 900, 1};
     AI_DEFENSE_INFO context;
     context.SetActorTarget(DEFENSE_SLOT_DEFENDER, &defender.actor);
     EXPECT_EQ(context.ComputeSituationWord({5, 15}, 0x3), 0x300u);

@@ -1,43 +1,87 @@
-// The motion-state base as the request path sees it: every court actor is in
-// one motion state, which answers whether it takes a request, and the
-// per-actor motion data records that state and the last request made.
+// The motion-state base: every court actor is always in exactly one motion
+// state, created by move request number and replaced through
+// Mvs_ChangeState. The per-actor motion data records the current and the
+// previous state and the request that made the current one.
 #pragma once
 
 #include <cstdint>
 
-class AI_ACTOR;
+#include "basketball/ai/ai_actor.h"
+#include "common/ai/ai_object.h"
 
-// Motion-data flag bits.
-constexpr uint32_t MVS_FLAG_REQUEST_LOCK = 0x1;
-constexpr uint32_t MVS_FLAG_HEADING_OVERRIDE = 0x2;
-constexpr uint32_t MVS_FLAG_AI_DEFENSE = 0x8000000;
+class AI_QBL_ACTOR;
+class MVS_STATE;
 
-class MVS_STATE {
+using MVS_REQUEST_ID = int32_t;
+using MVS_CREATE_FUNCTION = MVS_STATE* (*)(AI_ACTOR* owner);
+
+class MVS_STATE : public ANIMATION_EVENT_SUBSCRIBER, public AI_REFERENCE_COUNTED_OBJECT {
 public:
-    virtual ~MVS_STATE() = default;
-    virtual int32_t GetStateType() const { return 0; }
-    // Reaction above 0 when the state wants the request queued.
-    // entry: the ring position the request would take.
-    virtual int32_t HandleCollision(int32_t request_id, int32_t flag, int32_t entry) {
-        (void)request_id, (void)flag, (void)entry;
+    static constexpr KZCLASSID ClassId = KZStringCrcConst("MVS_STATE");
+    KZCLASSID* GetClassId(KZCLASSID* out) const override;
+    KZBASECLASS* IsKindOf(KZCLASSID id) override;
+    bool DefersDeletion() const override { return true; }
+
+    explicit MVS_STATE(AI_ACTOR* owner);
+    ~MVS_STATE() override;
+
+    virtual uint32_t GetStateNameHash() const = 0;
+    virtual int32_t GetStateType() const = 0;
+    // Subscribes to the owner's animation events; twice is reported.
+    virtual void RegisterEventHandlers();
+    virtual void UnregisterEventHandlers();
+    virtual void Start() {}
+    virtual void Update() {}
+    // Hands the motion back to the motion request and clears the request lock.
+    virtual void End();
+    // Asks the controller for the next state and changes to it.
+    virtual int32_t AnimOver(const ANIMATION_EVENT* event, MVS_REQUEST_ID request);
+    virtual int32_t Reserved20() { return 1; }
+    virtual int32_t UsesMotionModel() { return 0; }
+    virtual int32_t HandleCollision(MVS_REQUEST_ID request, int32_t flag, int32_t entry) {
+        (void)request, (void)flag, (void)entry;
         return 0;
     }
-    // Disposition of a queued request offered to the state: 0 refuse, 1
-    // taken, higher codes carried out by the request path.
-    virtual int32_t HandleRequest(int32_t request_id, int32_t flag) {
-        (void)request_id, (void)flag;
+    virtual int32_t HandleRequest(MVS_REQUEST_ID request, int32_t flag) {
+        (void)request, (void)flag;
         return 1;
     }
+    virtual void Reserved24() {}
+    virtual MVS_CREATE_FUNCTION GetCreateFunction() { return nullptr; }
+
+    AI_ACTOR* owner;
+    int32_t registered = 0;
 };
 
-struct MVS_ACTOR_DATA {
-    MVS_STATE* current_state = nullptr;
-    MVS_STATE* previous_state = nullptr;
-    // The request id a state was last made for; -1 when the request is to be
-    // made again.
-    int32_t last_request_id = -1;
+// Motion data flag bits.
+constexpr uint32_t MVS_FLAG_REQUEST_LOCK = 1u << 0;
+constexpr uint32_t MVS_FLAG_HEADING_OVERRIDE = 1u << 1;
+constexpr uint32_t MVS_FLAG_NODE_SELECTED = 1u << 2;
+constexpr uint32_t MVS_FLAG_BLOCKS_FOCUS = 0x20000u;
+// Set while the AI's defence drives the actor.
+constexpr uint32_t MVS_FLAG_AI_DEFENSE = 0x8000000u;
+
+class MVS_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
+    KZ_CLASS("MVS_ACTOR_DATA", AI_DYNAMICALLY_ALLOCATED_OBJECT)
+
+    AI_REF_PTR<MVS_STATE> current_state;
+    AI_REF_PTR<MVS_STATE> previous_state;
+    MVS_REQUEST_ID last_request_id = -1;
     float time_in_state = 0.0f;
+    uint32_t steering_direction = 0;
+    uint32_t heading_override = 0;
+    int32_t model_changed = 0;
+    const void* motion_model = nullptr;
+    const void* current_node = nullptr;
+    const void* current_transition = nullptr;
     uint32_t flags = 0;
+    float time_in_previous_state = 0.0f;
+    int32_t last_transition_kind = 0;
+    float desired_speed = 0.0f;
+    uint32_t desired_direction = 0;
+    float velocity_spring_rate = 0.0f;
+    int32_t countdown = 0;
+    uint32_t second_flags = 0;
     // The locomotion's speed class: 0-2 slow, 3 moving, 4 and above fast.
     int32_t speed_class = 0;
     // Positive while the locomotion runs a fast movement.
@@ -47,14 +91,16 @@ struct MVS_ACTOR_DATA {
     uint32_t state_flags = 0;
 };
 
-// The per-frame motion update of one actor. Until the motion states exist it
-// only counts its calls (see Mvs_GetUpdateLog).
+// The one way an actor changes state; owns the state reference it is given.
+void Mvs_ChangeState(AI_REF_PTR<MVS_STATE> state, int32_t keep_only_if_run);
+// The per-frame motion update of one actor.
 void Mvs_UpdateActor(AI_ACTOR* actor, float dt);
+int32_t Mvs_HandleAnimationOver(AI_ACTOR* actor, const ANIMATION_EVENT* event);
 
-struct MVS_UPDATE_LOG {
-    int32_t calls;
-    AI_ACTOR* lastActor;
-    float lastStep;
-};
-const MVS_UPDATE_LOG* Mvs_GetUpdateLog();
-void Mvs_ClearUpdateLog();
+// Gives the actor motion data and the null state; false (reported) when
+// the AI heap has no room, leaving the actor without motion data.
+bool Mvs_CreateActorData(AI_ACTOR* actor);
+void Mvs_DestroyActorData(AI_ACTOR* actor);
+
+// The motion state of the actor, or null.
+MVS_STATE* Mvs_GetCurrentState(AI_ACTOR* actor);

@@ -14,6 +14,7 @@ int GameClock_GetPeriod() { return g_Facts.Period; }
 float GameClock_GetPeriodLength() { return g_Facts.PeriodLength; }
 float GameClock_GetPeriodTimeLeft() { return g_Facts.PeriodTimeLeft; }
 int AI_GetOffenseDirection() { return g_Facts.OffenseDirection < 0 ? -1 : 1; }
+void AI_SetOffenseDirection(int direction) { g_Facts.OffenseDirection = direction < 0 ? -1 : 1; }
 int GameStats_GetScoreMargin(int team) { return team == 0 || team == 1 ? g_Facts.ScoreMargin[team] : 0; }
 float AI_GetWorldClockLastStep() { return g_Facts.LastStep; }
 void GameFlow_SetFacts(const GAMEFLOW_FACTS& facts) { g_Facts = facts; }

@@ -20,6 +20,8 @@ int GameClock_GetPeriod();
 float GameClock_GetPeriodLength();
 float GameClock_GetPeriodTimeLeft();
 int AI_GetOffenseDirection();
+// Sets the attack direction alone (any negative value attacks toward -z).
+void AI_SetOffenseDirection(int direction);
 int GameStats_GetScoreMargin(int team);
 float AI_GetWorldClockLastStep();
 

@@ -6,7 +6,7 @@
 #include "basketball/ai/player_queries.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/specialevents/courtgeometry.h"
-#include "qbl/roster/shotzones.h"
+#include "qbl/roster/playerfields.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ int Court_GetActorZone(const AI_ACTOR* actor) {
 
 int Court_GetHotZoneAt(const AI_ACTOR* actor) { return Court_GetActorZone(actor); }
 
-bool ShotZone_IsBeyondArc(int zone) { return zone >= SHOT_ZONE_FIRST_BEYOND_ARC && zone < SHOT_ZONE_COUNT; }
+bool ShotZone_IsBeyondArc(int zone) { return zone >= SHOT_ZONE_FIRST_BEYOND_ARC && zone <= SHOT_ZONE_COUNT; }
 
 int Player_GetZoneRating(const AI_ACTOR* actor, int zone) {
     if (zone == SHOT_ZONE_NONE) return 1;

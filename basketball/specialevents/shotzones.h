@@ -17,7 +17,6 @@
 class AI_ACTOR;
 
 constexpr int SHOT_ZONE_NONE = 0;
-constexpr int SHOT_ZONE_COUNT = 15;  // 0-14
 constexpr int SHOT_ZONE_FIRST_BEYOND_ARC = 10;
 constexpr float SHOT_ZONE_CLOSE_RANGE = 243.84f;
 constexpr float SHOT_ZONE_SHORT_RANGE = 487.68f;

@@ -11,7 +11,7 @@
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "qbl/roster/rosterrecords.h"
-#include "qbl/roster/shotzones.h"
+#include "qbl/roster/playerfields.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ TEST_F(ShotZones, RingsAndSectorsAroundTheAttackedBasket) {
         {0, -5, SHOT_ZONE_NONE},  {800, kBasket, SHOT_ZONE_NONE}, {0, 1500, SHOT_ZONE_NONE},
     };
     for (const CASE& c : cases) EXPECT_EQ(CourtRegion_FindShotZone(c.x, c.z, 1), c.zone) << c.x << ", " << c.z;
-    for (int zone = SHOT_ZONE_FIRST_BEYOND_ARC; zone < SHOT_ZONE_COUNT; ++zone) EXPECT_TRUE(ShotZone_IsBeyondArc(zone));
+    for (int zone = SHOT_ZONE_FIRST_BEYOND_ARC; zone <= SHOT_ZONE_COUNT; ++zone) EXPECT_TRUE(ShotZone_IsBeyondArc(zone));
     EXPECT_FALSE(ShotZone_IsBeyondArc(9));
     EXPECT_EQ(CourtRegion_FindShotZone(NAN, 100, 1), SHOT_ZONE_NONE);
 }
@@ -55,7 +55,7 @@ TEST_F(ShotZones, APointAndItsNegationShareAZoneAcrossDirections) {
         }
     }
     // Every zone of the map is reachable.
-    for (int zone = 1; zone < SHOT_ZONE_COUNT; ++zone) EXPECT_TRUE(seen.count(zone)) << zone;
+    for (int zone = 1; zone <= SHOT_ZONE_COUNT; ++zone) EXPECT_TRUE(seen.count(zone)) << zone;
 }
 
 TEST_F(ShotZones, ActorsAreZonedTowardTheOffensesBasket) {
@@ -73,11 +73,11 @@ TEST_F(ShotZones, HotZoneGradesComeFromThePlayerRecord) {
     PLAYERDATA player;
     memset(&player, 0, sizeof player);
     AiPlayerFacts_Set(AiPlayerFacts_Make(&actor, &player, 0));
-    for (int zone = 1; zone <= PLAYER_SHOT_ZONE_COUNT; ++zone) Player_SetShotZone(&player, zone, zone % 3);
+    for (int zone = 1; zone <= SHOT_ZONE_COUNT; ++zone) Player_SetShotZone(&player, zone, zone % 3);
     EXPECT_EQ(Player_GetHotZoneGrade(&actor, 0), 1);
     EXPECT_EQ(Player_GetHotZoneGrade(&actor, 15), 0);
     EXPECT_EQ(Player_GetHotZoneGrade(&actor, -2), 0);
-    for (int zone = 1; zone <= PLAYER_SHOT_ZONE_COUNT; ++zone) {
+    for (int zone = 1; zone <= SHOT_ZONE_COUNT; ++zone) {
         EXPECT_EQ(Player_GetHotZoneGrade(&actor, zone), zone % 3) << zone;
         EXPECT_EQ(Player_GetZoneRating(&actor, zone), zone % 3) << zone;
     }

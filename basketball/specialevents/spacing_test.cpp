@@ -12,14 +12,13 @@
 
 namespace {
 
-AI_ACTOR At(float x, float z) {
-    AI_ACTOR actor;
-    actor.position = {x, 0, z, 1};
-    return actor;
-}
+// An actor standing at a floor point (actors are not copyable).
+struct ACTOR_AT : AI_ACTOR {
+    ACTOR_AT(float x, float z) { position = {x, 0, z, 1}; }
+};
 
 TEST(PassingLane, BetweenTheBallAndShortOfTheReceiver) {
-    AI_ACTOR receiver = At(0, 600);
+    ACTOR_AT receiver(0, 600);
     KZVECTOR4 ball = {0, 100, 0, 1};
     struct CASE {
         float x, z;
@@ -27,11 +26,11 @@ TEST(PassingLane, BetweenTheBallAndShortOfTheReceiver) {
     } cases[] = {{30, 300, true}, {30, 520, false}, {30, -10, false}, {60, 300, false},
                  {-50, 508, true}, {0, 0, true}};
     for (const CASE& c : cases) {
-        AI_ACTOR actor = At(c.x, c.z);
+        ACTOR_AT actor(c.x, c.z);
         EXPECT_EQ(AI_IsInPassingLane(&actor, &receiver, 50, ball), c.in) << c.x << ", " << c.z;
     }
     // A receiver closer than the lane's end has no lane.
-    AI_ACTOR near = At(0, 80), actor = At(0, 40);
+    ACTOR_AT near(0, 80), actor(0, 40);
     EXPECT_FALSE(AI_IsInPassingLane(&actor, &near, 50, ball));
     EXPECT_FALSE(AI_IsInPassingLane(nullptr, &receiver, 50, ball));
 }
@@ -49,7 +48,7 @@ protected:
 };
 
 TEST_F(ClearBall, TheFarthestTeammateMovesBeyondTheArc) {
-    AI_ACTOR handler = At(0, 700), near = At(200, 1100), far = At(300, 900), opponent = At(0, -500);
+    ACTOR_AT handler(0, 700), near(200, 1100), far(300, 900), opponent(0, -500);
     AiPlayerFacts_Set(AiPlayerFacts_Make(&handler, nullptr, 0));
     AiPlayerFacts_Set(AiPlayerFacts_Make(&near, nullptr, 0));
     AiPlayerFacts_Set(AiPlayerFacts_Make(&far, nullptr, 0));
@@ -62,7 +61,7 @@ TEST_F(ClearBall, TheFarthestTeammateMovesBeyondTheArc) {
     EXPECT_NEAR(spot.x / (spot.z - 1272.54f), 300.0f / (900.0f - 1272.54f), 1e-4f);
     EXPECT_LE(std::fabs(spot.x), 762.0f - 45.72f);
 
-    AI_ACTOR alone = At(0, 0);
+    ACTOR_AT alone(0, 0);
     AiPlayerFacts_Set(AiPlayerFacts_Make(&alone, nullptr, 1));
     AiPlayerFacts_Set(AiPlayerFacts_Make(&opponent, nullptr, 0));
     EXPECT_EQ(AI_SpaceForClearBall(&alone, &spot), nullptr);

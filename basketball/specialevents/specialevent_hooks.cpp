@@ -1,5 +1,7 @@
 #include "basketball/specialevents/specialevent_hooks.h"
 
+#include "common/ai/ai_calltrace.h"
+
 namespace {
 
 std::vector<std::string>& CallLog() {
@@ -17,15 +19,36 @@ constexpr int kShootoutBalls = 25;
 const std::vector<std::string>& SpecialEvents_GetCallLog() { return CallLog(); }
 void SpecialEvents_ClearCallLog() { CallLog().clear(); }
 
-void SpecialEvent_PrepareArena() { Record("SpecialEvent_PrepareArena"); }
+// The world's frame calls these in a fixed order; the AI call trace records
+// every call with its step so that the order can be checked and hashed.
+void SpecialEvent_PrepareArena() {
+    AiTrace_Record("SpecialEvent_PrepareArena");
+    Record("SpecialEvent_PrepareArena");
+}
 void SpecialEvent_UpdateAnnouncer(float step) {
+    AiTrace_Record("SpecialEvent_UpdateAnnouncer", step);
     if (step > 0.0f) Record("SpecialEvent_UpdateAnnouncer");
 }
-void SpecialEvent_UpdateContest(float) { Record("SpecialEvent_UpdateContest"); }
-void Tutorial_UpdateVisualCues() { Record("Tutorial_UpdateVisualCues"); }
-void Tutorial_UpdateDrillManager() { Record("Tutorial_UpdateDrillManager"); }
-void CareerStretch_UpdateStats(float) { Record("CareerStretch_UpdateStats"); }
-void Shootaround_Update(float) { Record("Shootaround_Update"); }
+void SpecialEvent_UpdateContest(float step) {
+    AiTrace_Record("SpecialEvent_UpdateContest", step);
+    Record("SpecialEvent_UpdateContest");
+}
+void Tutorial_UpdateVisualCues() {
+    AiTrace_Record("Tutorial_UpdateVisualCues");
+    Record("Tutorial_UpdateVisualCues");
+}
+void Tutorial_UpdateDrillManager() {
+    AiTrace_Record("Tutorial_UpdateDrillManager");
+    Record("Tutorial_UpdateDrillManager");
+}
+void CareerStretch_UpdateStats(float step) {
+    AiTrace_Record("CareerStretch_UpdateStats", step);
+    Record("CareerStretch_UpdateStats");
+}
+void Shootaround_Update(float step) {
+    AiTrace_Record("Shootaround_Update", step);
+    Record("Shootaround_Update");
+}
 
 void Tutorial_CreateVisualCues() { Record("Tutorial_CreateVisualCues"); }
 void Tutorial_DestroyVisualCues() { Record("Tutorial_DestroyVisualCues"); }

@@ -1,4 +1,4 @@
-#include "qbl/roster/shotzones.h"
+#include "qbl/roster/playerfields.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 namespace {
 
 TEST(ShotZones, EachZoneKeepsItsOwnTwoBits) {
-    for (int zone = 1; zone <= PLAYER_SHOT_ZONE_COUNT; ++zone) {
+    for (int zone = 1; zone <= SHOT_ZONE_COUNT; ++zone) {
         PLAYERDATA player;
         memset(&player, 0, sizeof player);
         Player_SetShotZone(&player, zone, 2);
-        for (int other = 1; other <= PLAYER_SHOT_ZONE_COUNT; ++other) {
+        for (int other = 1; other <= SHOT_ZONE_COUNT; ++other) {
             EXPECT_EQ(Player_GetShotZone(&player, other), other == zone ? 2 : 0) << zone << " " << other;
         }
     }

@@ -117,11 +117,13 @@ void KZScreen_HandleWindowEvent(const plat::window::Event& event);
 
 // Services of the screen the window calls: display events to listeners,
 // painting a frame, ending the process, suspend/resume, telling the keyboard
-// whether the window is windowed. Each may be null.
+// whether the window is windowed. Each may be null. exit_process is meant not
+// to return; a pointer cannot carry [[noreturn]], so should it return the
+// window ends the process itself.
 struct KZSCREEN_WINDOW_SERVICES {
     void (*send_event)(int event, const void* argument, void* context);
     void (*paint)(void* context);
-    [[noreturn]] void (*exit_process)(int code, void* context);
+    void (*exit_process)(int code, void* context);
     void (*suspend)(bool suspend, void* context);
     void (*keyboard_windowed)(bool windowed, void* context);
     void* context;

@@ -367,6 +367,26 @@ TEST(KzExpression, EndlessProgramStopsWithZero) {
     EXPECT_EQ(Evaluate(program), 0);
 }
 
+TEST(KzExpression, ASmallerStepBudgetStopsLoopsSooner) {
+    ProgramBuilder b;
+    b.Variables(1);
+    const int increment = b.Add("preinc", {});
+    b.Add("cmplt", {0, 1000});
+    const int loop = b.Add("bneqz", {0, 0});
+    const int load = b.Add("loadvariable", {});
+    const int end = b.End();
+    b.Result(loop, end, 0);
+    b.Local(increment, 0);
+    b.Local(load, 0);
+    b.Branch(loop, increment, load);
+    std::vector<uint64_t> program = b.Build();
+    ASSERT_EQ(KZExpression_Link(program.data(), nullptr, nullptr), 1);
+    // A thousand turns of three calls do not fit in 100 steps.
+    EXPECT_EQ(KZExpression_EvaluateWithin(Bytes(program) + 16, 100), 0);
+    // The counter kept the turns that ran; a full budget finishes the loop.
+    EXPECT_EQ(KZExpression_EvaluateWithin(Bytes(program) + 16, 4000), 1000);
+}
+
 struct Names {
     double external = 0;
     std::vector<std::pair<string_crc, int>> asked;

@@ -97,7 +97,9 @@ public:
     void DestroyContext(string_crc name, DATAHEAP_CALLBACK callback, bool report_missing);
     DATAHEAP_CONTEXT_SLOT* FindContext(string_crc name, bool report_missing);
     void AddContextReference(DATAHEAP_CONTEXT_SLOT* slot, DATAHEAP_CALLBACK callback, void* argument);
+    // The first free slot after the last one handed out, wrapping; null when all are busy.
     DATAHEAP_CONTEXT_SLOT* AllocateSlot();
+    DATAHEAP_CONTEXT_SLOT* FindFreeContextSlot() { return AllocateSlot(); }
 
     bool IsInitialized() const { return initialisation_count > 0; }
     bool IsContextLoaded(string_crc name);

@@ -39,3 +39,42 @@ void LockstepQos_NoteFrame(bool late) {
 
 void LockstepQos_SetSlotValue(int32_t) {}
 const LOCKSTEP_QOS* LockstepQos_Get() { return &g_qos; }
+
+namespace {
+struct SLOT_INPUT {
+    int32_t controller_kind = 0;
+    uint32_t held_buttons = 0;
+    float axes[LOCKSTEP_AXIS_COUNT] = {};
+};
+SLOT_INPUT g_slots[LOCKSTEP_SLOT_COUNT];
+
+const SLOT_INPUT* SlotInput(int32_t slot) {
+    return slot >= 0 && slot < LOCKSTEP_SLOT_COUNT ? &g_slots[slot] : nullptr;
+}
+}  // namespace
+
+int32_t Lockstep_GetSlotInputState(int32_t slot) {
+    const SLOT_INPUT* input = SlotInput(slot);
+    return input ? input->controller_kind : 0;
+}
+
+uint32_t Lockstep_GetSlotHeldButtons(int32_t slot) {
+    const SLOT_INPUT* input = SlotInput(slot);
+    return input ? input->held_buttons : 0;
+}
+
+float Lockstep_GetSlotAxis(int32_t slot, int32_t index) {
+    const SLOT_INPUT* input = SlotInput(slot);
+    if (!input || index < 0 || index >= LOCKSTEP_AXIS_COUNT) return 0.0f;
+    return input->axes[index];
+}
+
+void Lockstep_SetSlotInput(int32_t slot, int32_t controller_kind, uint32_t held_buttons, const float* axes,
+                           int32_t axis_count) {
+    if (slot < 0 || slot >= LOCKSTEP_SLOT_COUNT) return;
+    SLOT_INPUT& input = g_slots[slot];
+    input = SLOT_INPUT{};
+    input.controller_kind = controller_kind;
+    input.held_buttons = held_buttons;
+    for (int32_t i = 0; axes && i < axis_count && i < LOCKSTEP_AXIS_COUNT; ++i) input.axes[i] = axes[i];
+}

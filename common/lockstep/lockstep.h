@@ -44,3 +44,16 @@ struct LOCKSTEP_QOS {
 void LockstepQos_NoteFrame(bool late);
 void LockstepQos_SetSlotValue(int32_t value);
 const LOCKSTEP_QOS* LockstepQos_Get();
+
+// The input slots of the frame: per slot the controller kind (0 no device,
+// 3 keyboard and mouse), the held button word and analog values by index
+// (0 and 1 the left stick, 12 and 13 mouse deltas, 14 a trigger).
+constexpr int32_t LOCKSTEP_SLOT_COUNT = 10;
+constexpr int32_t LOCKSTEP_AXIS_COUNT = 16;
+int32_t Lockstep_GetSlotInputState(int32_t slot);
+uint32_t Lockstep_GetSlotHeldButtons(int32_t slot);
+float Lockstep_GetSlotAxis(int32_t slot, int32_t index);
+// Until the frame exchange carries whole controller states, the slots are fed
+// here (by the local input, or by a test). Out-of-range slots are ignored.
+void Lockstep_SetSlotInput(int32_t slot, int32_t controller_kind, uint32_t held_buttons,
+                           const float* axes, int32_t axis_count);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "kzlibrary/core/kztypes.h"
+
 struct MENUKIT_MENU_STACK;
 
 // The module and its stat service (counted).
@@ -22,3 +24,27 @@ void Online_TrackLockstepWait(int32_t poll_status);
 void Online_HandleDisconnectedSlots(uint32_t slots);
 // Forgets the state (tests).
 void Online_Reset();
+
+// The online content service (user content stored under a type, a subtype and
+// a name). This platform has no online services; the service keeps the
+// content in memory for the session, so that the callers' sequences run, and
+// completes each request at once.
+using ONLINECONTENT_DONE = void (*)(void* argument, bool success, uint64_t entry);
+// 0 when the upload cannot start.
+int32_t OnlineContent_Upload(uint32_t type, uint32_t subtype, const char* name, const kzwchar* display_name,
+                             const void* data, uint32_t size, ONLINECONTENT_DONE done, void* argument);
+int32_t OnlineContent_Download(uint64_t entry, void* destination, uint32_t size, ONLINECONTENT_DONE done,
+                               void* argument);
+// Completes with the first entry of that type, subtype, name and exact size (0 none).
+int32_t OnlineContent_Query(const char* user_id, uint32_t type, uint32_t subtype, const char* name,
+                            uint32_t entry_size, int32_t max_entries, ONLINECONTENT_DONE done, void* argument);
+// Forgets everything stored; refuses (or allows again) every request.
+void OnlineContent_Reset();
+void OnlineContent_SetAvailable(bool available);
+// Deferred: completions wait for the next update instead of arriving at once.
+void OnlineContent_SetDeferred(bool deferred);
+void OnlineContent_Update();
+
+// The user account's state: 2 when logged in.
+int32_t UserAccount_GetState();
+void UserAccount_SetState(int32_t state);

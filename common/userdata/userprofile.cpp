@@ -3,3 +3,28 @@
 // Profiles have no records yet: nothing to create or bind.
 void UserProfile_InitTable() {}
 void UserProfile_BindDefaults() {}
+
+namespace {
+int32_t g_primary_index = 0;
+}  // namespace
+
+int32_t UserProfile_GetPrimaryIndex() { return g_primary_index; }
+void UserProfile_SetPrimaryIndex(int32_t index) { g_primary_index = index; }
+// No profile records exist yet, so no profile has a name.
+const kzwchar* UserProfile_GetName(int32_t) { return nullptr; }
+
+namespace {
+int32_t g_current_profile = -1;
+uint8_t g_tip_counters[USERPROFILE_COUNT][USERPROFILE_TIP_COUNT] = {};
+}  // namespace
+
+int32_t UserProfile_GetCurrent() { return g_current_profile; }
+
+void UserProfile_SetCurrent(int32_t index) {
+    g_current_profile = index >= 0 && index < USERPROFILE_COUNT ? index : -1;
+}
+
+uint8_t* UserProfile_GetTipCounter(int32_t tip_index) {
+    if (g_current_profile < 0 || tip_index < 0 || tip_index >= USERPROFILE_TIP_COUNT) return nullptr;
+    return &g_tip_counters[g_current_profile][tip_index];
+}

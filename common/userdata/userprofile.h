@@ -4,3 +4,21 @@
 
 void UserProfile_InitTable();
 void UserProfile_BindDefaults();
+
+#include <cstdint>
+
+#include "kzlibrary/core/kztypes.h"
+
+// The profile index of the primary user (0 until profiles exist).
+int32_t UserProfile_GetPrimaryIndex();
+void UserProfile_SetPrimaryIndex(int32_t index);
+// A profile's name, or null when the profile has none.
+const kzwchar* UserProfile_GetName(int32_t index);
+
+constexpr int32_t USERPROFILE_COUNT = 10;
+constexpr int32_t USERPROFILE_TIP_COUNT = 11;
+// The profile the menus act for (-1 none).
+int32_t UserProfile_GetCurrent();
+void UserProfile_SetCurrent(int32_t index);
+// The current profile's byte counter of a tip; null without a current profile.
+uint8_t* UserProfile_GetTipCounter(int32_t tip_index);

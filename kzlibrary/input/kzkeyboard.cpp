@@ -334,3 +334,7 @@ void KZKeyboard_ClearEvents(KZKEYBOARD* kb) {
 void KZKeyboard_SetSystemShortcuts(int) {}
 
 int KZKeyboard_OnWindowEvent(int32_t, const void*) { return 0; }
+
+void KZKeyboard_ClearState(KZKEYBOARD_STATE* state) {
+    if (state) *state = KZKEYBOARD_STATE{};
+}

@@ -103,3 +103,6 @@ void KZKeyboard_ClearEvents(KZKEYBOARD* keyboard);
 // System accessibility shortcuts do not exist here: accepted and ignored.
 void KZKeyboard_SetSystemShortcuts(int allowed);
 int KZKeyboard_OnWindowEvent(int32_t event, const void* args);
+
+// Zeroes a keyboard state record: the state words and both key tables.
+void KZKeyboard_ClearState(KZKEYBOARD_STATE* state);

@@ -1,5 +1,7 @@
 #include "kzlibrary/input/kzkeyboard.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "kzlibrary/input/kzinput_testing.h"
@@ -205,3 +207,12 @@ TEST_F(Keyboard, ARingOverflowClearsTheKeyFlagsAndReadsOn) {
 }
 
 }  // namespace
+
+TEST(KeyboardClearState, ZeroesEveryWordAndBothKeyTables) {
+    KZKEYBOARD_STATE state;
+    std::memset(&state, 0xAB, sizeof(state));
+    KZKeyboard_ClearState(&state);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&state);
+    EXPECT_TRUE(std::all_of(bytes, bytes + sizeof(state), [](unsigned char b) { return b == 0; }));
+    KZKeyboard_ClearState(nullptr);
+}

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "kzlibrary/kzonline/kzuser.h"
+
 namespace {
 
 constexpr size_t NameCapacity = 64;
@@ -37,11 +39,19 @@ int KZUsers_HasUserRecord(int32_t slot) {
     return Users().records[slot].present ? 1 : 0;
 }
 
+// Local users carry no online id: the document's id is 0.
+namespace {
+void PublishActiveUser() { KZUsers_PublishPrimaryUser(0, KZUsers_GetActiveName()); }
+}  // namespace
+
 int KZUsers_MakeActive(int32_t slot) {
     if (!IsSlot(slot)) return 0;
-    std::lock_guard<std::mutex> hold(Users().lock);
-    if (!Users().records[slot].present) return 0;
-    Users().active_slot = slot;
+    {
+        std::lock_guard<std::mutex> hold(Users().lock);
+        if (!Users().records[slot].present) return 0;
+        Users().active_slot = slot;
+    }
+    PublishActiveUser();
     return 1;
 }
 
@@ -73,9 +83,12 @@ void SetRecord(USER_RECORD* record, const char* name) {
 int KZUsers_SetLocalIdentity(const char* name) {
     if (!name || !*name) return 0;
     USERS& users = Users();
-    std::lock_guard<std::mutex> hold(users.lock);
-    SetRecord(&users.records[0], name);
-    users.active_slot = 0;
+    {
+        std::lock_guard<std::mutex> hold(users.lock);
+        SetRecord(&users.records[0], name);
+        users.active_slot = 0;
+    }
+    PublishActiveUser();
     return 1;
 }
 
@@ -89,7 +102,10 @@ void KZUsers_OfferLocalIdentity(const char* name) {
 
 void KZUsers_Reset() {
     USERS& users = Users();
-    std::lock_guard<std::mutex> hold(users.lock);
-    for (USER_RECORD& record : users.records) record = USER_RECORD{};
-    users.active_slot = -1;
+    {
+        std::lock_guard<std::mutex> hold(users.lock);
+        for (USER_RECORD& record : users.records) record = USER_RECORD{};
+        users.active_slot = -1;
+    }
+    PublishActiveUser();
 }

@@ -258,3 +258,25 @@ int Date_DaysBetween(GAMEDATE a, GAMEDATE b) {
 }
 
 GAMEDATE Date_Normalize(GAMEDATE d) { return Date_PreviousDay(Date_NextDay(d)); }
+
+int Date_DayOfWeek(int year, int month, int day) {
+    static const int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    if (month < 0 || month > 11) return 0;
+    const int64_t y = static_cast<int64_t>(year) - 1;
+    int64_t days = day + kDaysBeforeMonth[month] + 365 * y + y / 4 - y / 100 + y / 400;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (leap && month >= 2) ++days;
+    return static_cast<int>(((days % 7) + 7) % 7);
+}
+
+GAMEDATE GameDate_FromPackedCalendar(uint32_t date_word, uint32_t time_word) {
+    const int year = static_cast<int>(date_word & 0xFFFF);
+    const int month = static_cast<int>((date_word >> 16) & 0xFF) - 1;
+    const int day = static_cast<int>(date_word >> 24) - 1;
+    const int hour = static_cast<int>(time_word & 0xFF);
+    const int minute = static_cast<int>((time_word >> 8) & 0xFF);
+    const int second = static_cast<int>((time_word >> 16) & 0xFF);
+    int64_t milliseconds = 0;
+    Time_CalendarToMilliseconds(&milliseconds, year, month, day, hour, minute, second, 0, 0);
+    return Date_FromSystemTime(milliseconds);
+}

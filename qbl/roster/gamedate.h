@@ -58,3 +58,12 @@ GAMEDATE Date_AddDays(GAMEDATE d, int n);
 // only: the last answer is kept for a repeated pair.
 int Date_DaysBetween(GAMEDATE a, GAMEDATE b);
 GAMEDATE Date_Normalize(GAMEDATE d);
+
+// The day of the week of a calendar date (month 0-11, day 1-31), any year
+// from 1: 0 is Sunday.
+int Date_DayOfWeek(int year, int month, int day);
+// The packed date of a calendar moment given as two words: the date word holds
+// the year in bits 0-15, the month (1-12) in bits 16-23 and the day (1-31) in
+// bits 24-31; the time word the hour in bits 0-7, the minute in 8-15 and the
+// second in 16-23.
+GAMEDATE GameDate_FromPackedCalendar(uint32_t date_word, uint32_t time_word);

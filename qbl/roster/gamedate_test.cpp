@@ -147,3 +147,30 @@ TEST(GameDate, SettersKeepTheOtherFields) {
 }
 
 }  // namespace
+
+TEST(DateDayOfWeek, CountsFromSundayOverTheWholeCalendar) {
+    struct Case {
+        int year, month, day, expected;
+    };
+    for (const Case& c : {Case{2000, 0, 1, 6}, Case{2016, 2, 1, 2}, Case{1, 0, 1, 1}, Case{2000, 1, 29, 2},
+                          Case{2000, 2, 1, 3}, Case{1900, 2, 1, 4}, Case{2026, 11, 17, 4}}) {
+        EXPECT_EQ(Date_DayOfWeek(c.year, c.month, c.day), c.expected) << c.year << "-" << c.month << "-" << c.day;
+    }
+}
+
+TEST(DateDayOfWeek, AgreesWithThePackedDatesOwnWeekday) {
+    for (GAMEDATE d = Date_Make(2000, 0, 1, 0, 0); Date_GetYear(d) < 2004; d = Date_NextDay(d)) {
+        ASSERT_EQ(Date_DayOfWeek(Date_GetYear(d), Date_GetMonth(d), Date_GetDay(d)), Date_GetDayOfWeek(d));
+    }
+}
+
+TEST(GameDateFromPackedCalendar, SplitsTheTwoWordsIntoOneMoment) {
+    const uint32_t date_word = 2014u | 6u << 16 | 1u << 24;    // 1 June 2014
+    const uint32_t time_word = 11u | 59u << 8 | 30u << 16;      // 11:59:30
+    const GAMEDATE d = GameDate_FromPackedCalendar(date_word, time_word);
+    EXPECT_EQ(Date_GetYear(d), 2014);
+    EXPECT_EQ(Date_GetMonth(d), 5);
+    EXPECT_EQ(Date_GetDay(d), 1);
+    EXPECT_EQ(Date_GetHour(d), 11);
+    EXPECT_EQ(Date_GetMinute(d), 59);
+}

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "common/module/standin.h"
+
 namespace {
 bool g_initialised = false;
 std::atomic<int> g_update_pass_done{1};
@@ -25,8 +27,10 @@ void AUDIO::Reset() {
 void Audio_SetUpdatePassDone(int done) { g_update_pass_done = done ? 1 : 0; }
 int Audio_IsUpdatePassDone() { return g_update_pass_done; }
 
-void Audio_UpdateFade(float) {}
-void Audio_UpdateLoops(float) {}
+// No sound plays yet: no fade runs and no crowd or ambience loop turns
+// (stand-ins until the audio engine is built).
+void Audio_UpdateFade(float) { StandIn_NoteCall("Audio_UpdateFade"); }
+void Audio_UpdateLoops(float) { StandIn_NoteCall("Audio_UpdateLoops"); }
 void Audio_UpdateMenuTime(float dt) {
     if (g_initialised) g_menu_time += dt;
 }

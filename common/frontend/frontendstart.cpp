@@ -1,5 +1,7 @@
 #include "common/frontend/frontendstart.h"
 
+#include "common/module/standin.h"
+
 namespace {
 
 struct DEFERRED_RELEASE {
@@ -14,6 +16,8 @@ int32_t g_release_count = 0;
 
 // Whatever a previous run left queued belongs to screens that no longer exist.
 void FrontEnd_Start() { g_release_count = 0; }
+void FrontEnd_QueuePackages(int32_t) { StandIn_NoteCall("FrontEnd_QueuePackages"); }
+void FrontEnd_StartSecond() { StandIn_NoteCall("FrontEnd_StartSecond"); }
 
 bool FrontEnd_DeferRelease(FRONTEND_RELEASE_FUNCTION release, void* resource) {
     if (!release || g_release_count >= FRONTEND_DEFERRED_RELEASE_CAPACITY) return false;

@@ -10,6 +10,12 @@ constexpr int32_t FRONTEND_DEFERRED_RELEASE_CAPACITY = 10;
 using FRONTEND_RELEASE_FUNCTION = void (*)(void* resource);
 
 void FrontEnd_Start();
+// The front-end packages ("frontend_sync.iff" among them) and the current
+// mode's front-end data, queued at the end of the global load, and the
+// front-end modules' second start. Neither package nor module exists yet:
+// stand-ins that are only noted.
+void FrontEnd_QueuePackages(int32_t mode_kind);
+void FrontEnd_StartSecond();
 // Queues a release; false when the table is full or nothing is given (the
 // caller then releases at once).
 bool FrontEnd_DeferRelease(FRONTEND_RELEASE_FUNCTION release, void* resource);

@@ -13,3 +13,6 @@ struct MENUBLUR {
 MENUBLUR* MenuBlur_Get();
 // Back to no blur: nothing drawn, nothing to ease toward.
 void MenuBlur_Reset();
+// Moves the level toward the target by at most rate x dt (never past it). A
+// broken frame time or a negative rate leaves the level where it is.
+void MenuBlur_Update(float dt);

@@ -1,6 +1,7 @@
 #include "common/input/controllermanager.h"
 
 #include "common/lockstep/lockstep.h"
+#include "common/module/standin.h"
 #include "kzlibrary/input/kzcontroller.h"
 
 namespace {
@@ -25,6 +26,8 @@ class CONTROLLERMANAGER_INPUT final : public LOCKSTEP_INPUT_SOURCE {
 CONTROLLERMANAGER_INPUT g_input;
 
 }  // namespace
+
+void ControllerManager_RequestEnumeration() { StandIn_NoteCall("ControllerManager_RequestEnumeration"); }
 
 void ControllerManager_ResetRequestBlock() {
     g_requests = {};

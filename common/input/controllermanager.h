@@ -22,6 +22,10 @@ const CONTROLLERMANAGER_REQUEST_BLOCK* ControllerManager_GetRequestBlock();
 
 // Per-frame update with the main menu stack: takes the ports' presence.
 void ControllerManager_Update(MENUKIT_MENU_STACK* stack);
+// Asks for the game controllers to be enumerated again on the next update
+// (while no game runs, or it is suspended). SDL reports hot-plugged
+// controllers itself, so the request is a stand-in that is only noted.
+void ControllerManager_RequestEnumeration();
 // Bit i set when port i held a controller at the last update.
 uint32_t ControllerManager_GetPresentMask();
 // Number of updates so far (first-frame work keys on it).

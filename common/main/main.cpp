@@ -5,12 +5,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "common/datastore/gamedatastore.h"
 #include "common/main/language.h"
 #include "common/main/main_boot.h"
 #include "common/main/main_crash.h"
@@ -20,6 +22,7 @@
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/graphics/kzscreen.h"
 #include "kzlibrary/graphics/kzscreenframe.h"
 #include "kzlibrary/graphics/kzvideosettings.h"
 #include "kzlibrary/input/kzcontroller.h"
@@ -32,7 +35,11 @@
 #include "kzlibrary/system/kzsystem.h"
 #include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/thread/kzasyncthread.h"
+#include "kzlibrary/resource/kzstaticcontext.h"
 #include "kzlibrary/thread/kzthread.h"
+#include "platform/window/plat_window.h"
+#include "qbl/roster/rosterdb.h"
+#include "qbl/roster/team.h"
 
 namespace {
 
@@ -220,9 +227,11 @@ int Main_CheckColorDepthOf(int32_t bits_per_pixel, string_crc language) {
 }
 
 int Main_CheckColorDepth() {
-    // Every desktop an SDL window opens on offers at least 24 bits per pixel,
-    // and a run without a window has no desktop to check.
-    return Main_CheckColorDepthOf(32, KZSystem_Get()->GetLanguage());
+    // A run without a window has no desktop to check, and a desktop that
+    // cannot be asked is taken as able to show the game.
+    uint32_t bits = 0;
+    if (!KZScreen_GetCreateWindow() || !plat::window::DesktopBitsPerPixel(0, &bits) || bits == 0) bits = 32;
+    return Main_CheckColorDepthOf(static_cast<int32_t>(bits), KZSystem_Get()->GetLanguage());
 }
 
 int32_t Main_CountPresentControllers() {
@@ -274,17 +283,67 @@ void Main_CountLoopPass() {
     if (g_options.frames >= 0 && g_loop_passes >= g_options.frames) KZBoot_GetGlobalModuleData()->quit.store(1);
 }
 
-void Main_WriteRunSummary() {
+namespace {
+
+// Appends to a fixed buffer, keeping it terminated when the text runs out of room.
+struct SUMMARY_TEXT {
+    char* text;
+    size_t size;
+    size_t length = 0;
+    template <typename... ARGS>
+    void Add(const char* format, ARGS... arguments) {
+        if (length + 1 >= size) return;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
+        const int added = std::snprintf(text + length, size - length, format, arguments...);
+#pragma GCC diagnostic pop
+        if (added > 0) length = std::min(size - 1, length + static_cast<size_t>(added));
+    }
+};
+
+// The global packages whose load ended in the given way, by name.
+void AddPackages(SUMMARY_TEXT* out, const char* label, bool (*belongs)(int32_t index)) {
+    bool first = true;
+    for (int32_t i = 0; i < MAIN_GLOBAL_PACKAGE_COUNT; ++i) {
+        if (!belongs(i)) continue;
+        if (first) out->Add("; %s", label);
+        out->Add(first ? " %s" : ", %s", Main_GetGlobalPackageName(i));
+        first = false;
+    }
+}
+
+bool PackageMissing(int32_t index) { return Main_GetGlobalPackageResult(index) != 0; }
+bool PackageEmpty(int32_t index) {
+    KZSTATICCONTEXT* context = Main_GetGlobalPackageContext(index);
+    return Main_GetGlobalPackageResult(index) == 0 && context && context->CountResources() == 0;
+}
+bool PackageLoaded(int32_t index) { return Main_GetGlobalPackageResult(index) == 0 && !PackageEmpty(index); }
+
+}  // namespace
+
+size_t Main_DescribeRun(char* text, size_t size, int32_t passes) {
+    if (!text || size == 0) return 0;
+    SUMMARY_TEXT out{text, size};
+    text[0] = '\0';
     const LANGUAGE_TABLE* languages = Language_GetTable();
-    const char* language = languages->current >= 0 ? languages->entries[languages->current].file_name : "none";
-    char text[512];
-    int length = std::snprintf(text, sizeof text, "qbl: language %s, packages", language);
-    for (int32_t i = 0; i < MAIN_GLOBAL_PACKAGE_COUNT && length > 0 && length < static_cast<int>(sizeof text); ++i)
-        length += std::snprintf(text + length, sizeof text - length, " %s=%d", Main_GetGlobalPackageName(i),
-                                Main_GetGlobalPackageResult(i));
-    if (length > 0 && length < static_cast<int>(sizeof text))
-        std::snprintf(text + length, sizeof text - length, ", roster bound no, passes %d, frames drawn %lld, exit code %d",
-                      g_loop_passes, static_cast<long long>(Main_GetDrawnFrameCount()), Main_GetExitCode());
+    out.Add("qbl: language %s", languages->current >= 0 ? languages->entries[languages->current].file_name : "none");
+    AddPackages(&out, "packages loaded", PackageLoaded);
+    AddPackages(&out, "packages loaded empty", PackageEmpty);
+    AddPackages(&out, "packages missing", PackageMissing);
+    const GAMEDATASTORE* store = GameDataStore_Get();
+    if (store->GetRosterDatabase())
+        out.Add("; roster bound: %d league teams, %u players", Roster_GetLeagueTeamCount(), Roster_GetPlayerCount());
+    else
+        out.Add("; roster not bound (%s)", store->GetRosterErrorText());
+    out.Add("; %d passes, %lld frames drawn, exit code %d", passes, static_cast<long long>(Main_GetDrawnFrameCount()),
+            Main_GetExitCode());
+    return out.length;
+}
+
+void Main_WriteRunSummary() {
+    char text[1024];
+    Main_DescribeRun(text, sizeof text, g_loop_passes);
     WriteStartupRecord(text);
 }
 

@@ -62,7 +62,12 @@ int32_t Main_WriteStartupLog(int32_t controller_count);
 // Controller slots 0-7 holding a present device.
 int32_t Main_CountPresentControllers();
 
-// One line on standard output: language, package results, passes, exit code.
+// The run in words: the language, the global packages loaded, loaded empty
+// or missing (by name), the roster bound with its league team and player
+// counts (or why none is bound), passes, frames drawn and the exit code.
+// Writes at most size bytes (terminated); answers the length.
+size_t Main_DescribeRun(char* text, size_t size, int32_t passes);
+// That description as one line on standard output.
 void Main_WriteRunSummary();
 
 // The exit code the orderly shut-down ends the process with.

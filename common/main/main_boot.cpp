@@ -117,8 +117,9 @@ void UpdateDisplayFlags() {
 }
 
 // ---------------------------------------------------------------------------
-// The 34 steps of the global load. Steps that name no call here belong to
-// modules that do not exist yet; the order is fixed by the table below.
+// The 34 steps of the global load, in the order of the table below. Services
+// whose owners are not built yet answer through stand-ins
+// (docs/stand-ins.md).
 
 // The game language is chosen once: the system language when its pack is
 // present, else "english".
@@ -220,6 +221,7 @@ void StepSaveSystemAndLockstep() {
 void StepEventHandlersAndLighting() {
     Main_InitGUIEvents();
     Main_InitUILighting();
+    Main_PointLightingHookAtGlobalLighting();
 }
 
 void StepBindProfiles() { UserProfile_BindDefaults(); }
@@ -252,12 +254,12 @@ void StepContentDevices() {
     KZReport_InterceptAsserts();
 }
 
-// Without a roster file the load fails and the store keeps no roster; the
-// front end then runs without one.
+// The store binds the package's roster; a missing or broken package is
+// reported by name and the front end then runs without a roster.
 void StepRoster() {
-    GAMEDATASTORE* store = GameDataStore_Get();
-    store->LoadRoster(MAIN_ROSTER_PACKAGE, true);
-    store->FinalizeRosterLoad();
+    GameDataStore_StartRosterPackageLoad(MAIN_ROSTER_PACKAGE, false);
+    WaitForLoadingThread();
+    GameDataStore_FinishRosterPackageLoad();
 }
 
 void StepResetGameMode() {
@@ -274,7 +276,12 @@ void StepSettingsBuffers() {
     Settings_AllocateBuffers(g_hooks->tune_data_packed_size ? g_hooks->tune_data_packed_size() : 0);
 }
 
-void StepFrontEndPackages() { WaitForLoadingThread(); }
+void StepFrontEndPackages() {
+    WaitForLoadingThread();
+    FrontEnd_QueuePackages(g_hooks->game_mode_kind ? g_hooks->game_mode_kind() : 0);
+    WaitForLoadingThread();
+    FrontEnd_StartSecond();
+}
 
 void StepFirstFrameTick() {
     Main_SetLastFrameTick(KZSystem_GetTicks());

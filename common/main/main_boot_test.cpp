@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "common/audio/audio.h"
 #include "common/conversation/screenfade.h"
 #include "common/datastore/gamedatastore.h"
 #include "common/frontend/frontendstart.h"
@@ -18,6 +20,10 @@
 #include "common/main/main_bootscreens.h"
 #include "common/main/loadingthread.h"
 #include "common/main/main_frame.h"
+#include "common/main/main_steps_testing.h"
+#include "common/module/standin.h"
+#include "common/settings/settingsref.h"
+#include "kzlibrary/system/kzrandom.h"
 #include "common/main/main_lighting.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
 #include "common/media/kztimer.h"
@@ -39,6 +45,69 @@
 
 namespace {
 std::vector<int32_t> g_load_steps;
+double g_load_mark = 0.0;
+KZRANDOM g_random_before;
+
+// Rows for the steps that call a stand-in: the stand-in's call is their effect.
+#define LOAD_STANDIN_ROW(step, name) \
+    {step, "calls the stand-in " name, [] { g_load_mark = double(StandIn_GetCallCount(name)); }, \
+     [] { return double(StandIn_GetCallCount(name)) > g_load_mark; }}
+
+// What each step of the global load leaves behind (dirtied before it runs).
+const MAIN_STEP_ROW kGlobalLoadRows[] = {
+    {1, "initialises the game data store", nullptr, [] { return GameDataStore_Get()->IsInitialized(); }},
+    {2, "starts the boot screen sequence", [] { Main_GetBootState().bootScreenState = 0; },
+     [] { return Main_GetBootState().bootScreenState != 0; }},
+    {5, "starts the online module", [] { Online_Reset(); }, [] { return Online_IsStarted(); }},
+    {6, "registers the string resource handler", [] { StringResource_GetHandler()->Unlink(); },
+     [] { return KZResource_GetGlobal()->Find(STRING_RESOURCE_TYPE) == StringResource_GetHandler(); }},
+    {7, "registers the script package handler", [] { KZAngelScript_GetResourceHandler()->Unlink(); },
+     [] { return KZResource_GetGlobal()->Find(KZANGELSCRIPT_RESOURCE_TYPE) == KZAngelScript_GetResourceHandler(); }},
+    {8, "resets the present intervals", [] { Main_RequestPresentInterval(3, 4, 1); },
+     [] { return Main_GetPresentInterval() == 1 && !Main_AnyRequesterFollowsStep(); }},
+    {9, "seeds the engine's generator", [] { g_random_before = *KZRandom_GetGlobal(); },
+     [] { return std::memcmp(&g_random_before, KZRandom_GetGlobal(), sizeof g_random_before) != 0; }},
+    {11, "starts the audio engine", [] { AUDIO::Reset(); }, [] { return AUDIO::IsInitialised(); }},
+    {12, "starts the script host on its heap", nullptr, [] { return ScriptHost_GetHeap() == Main_GetScriptHeap(); }},
+    {13, "asks for the three global packages",
+     [] {},
+     [] { return Main_GetGlobalPackageContext(0) && Main_GetGlobalPackageContext(2) && !Main_GetGlobalPackageContext(3); }},
+    {14, "asks for the three boot resource packages", nullptr, [] { return Main_GetGlobalPackageContext(5) != nullptr; }},
+    {15, "waits for the packages", nullptr, [] { return Main_GetGlobalPackageResult(5) != -1; }},
+    LOAD_STANDIN_ROW(16, "LoadSaveBug_InitModule"),
+    {17, "starts the PC input devices", [] { PCInputDevices_Get(0)->buttons = 0x10; },
+     [] { return PCInputDevices_Get(0)->buttons == 0u; }},
+    {18, "resets both timer queues",
+     [] {
+         KZTimer_Add(KZTIMER_QUEUE_REALTIME, 5.0f, [](void*) {}, nullptr);
+         KZTimer_Add(KZTIMER_QUEUE_REALTIME + 1, 5.0f, [](void*) {}, nullptr);
+     },
+     [] {
+         for (int32_t queue = 0; queue < KZTIMER_QUEUE_COUNT; ++queue)
+             if (KZTimer_GetQueue(queue)->free_count != 16 || KZTimer_GetQueue(queue)->first != -1) return false;
+         return true;
+     }},
+    {19, "activates the controller manager's request block", nullptr,
+     [] { return ControllerManager_GetRequestBlock()->active == 1; }},
+    {21, "binds the default user profiles", [] { g_load_mark = double(StandIn_GetCallCount("UserProfile_BindDefaults")); },
+     [] { return double(StandIn_GetCallCount("UserProfile_BindDefaults")) > g_load_mark; }},
+    {22, "clears the controller profiles", [] { ControllerProfiles_Get()->count = 3; },
+     [] { return ControllerProfiles_Get()->count == 0; }},
+    {23, "creates the active main menu stack", [] { Main_SetMainMenuStack(nullptr, -1); },
+     [] { return Main_GetMainMenuStack() && Main_GetMainMenuStack()->active == 1; }},
+    LOAD_STANDIN_ROW(26, "ContentDevice_Mount"),
+    {27, "loads the roster package through the data store", [] { GameDataStore_Get()->Reset(); },
+     [] { return GameDataStore_Get()->GetRosterError() != GAMEDATASTORE_ROSTER_NOT_LOADED; }},
+    LOAD_STANDIN_ROW(29, "SaveSlots_Reset"),
+    {30, "allocates the settings stash for the sliders", nullptr,
+     [] { return Settings_GetStashSize() == 2 * 100 + SETTINGS_STASH_EXTRA_BYTES; }},
+    LOAD_STANDIN_ROW(31, "FrontEnd_QueuePackages"),
+    {32, "runs the first lockstep input step", [] { Main_SetFramePacingMode(MAIN_PACING_CATCHING_UP); },
+     [] { return Main_GetFramePacingMode() == MAIN_PACING_NORMAL; }},
+    {34, "resets the menu blur", [] { *MenuBlur_Get() = {0.75f, 1.0f, 4.0f, 1}; },
+     [] { return MenuBlur_Get()->level == 0.0f && MenuBlur_Get()->drawnThisFrame == 0; }},
+};
+MAIN_STEP_CHECKER g_load_checker;
 std::vector<std::string> g_hook_calls;
 void SortNames() { g_hook_calls.push_back("sort@" + std::to_string(g_load_steps.back())); }
 void ResetMode() { g_hook_calls.push_back("reset@" + std::to_string(g_load_steps.back())); }
@@ -78,7 +147,11 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
     Main_SetGameHooks(&hooks);
     // A user is already known: the load does not wait at step 4.
     Main_GetBootState().startFlag = 1;
-    Main_SetGlobalLoadObserver([](int32_t step) { g_load_steps.push_back(step); });
+    g_load_checker.Begin(kGlobalLoadRows);
+    Main_SetGlobalLoadObserver([](int32_t step) {
+        g_load_steps.push_back(step);
+        g_load_checker.Observe(step);
+    });
     Main_RequestPresentInterval(3, 4, 1);  // left over from before: the load resets it
     // More leftovers the load must clear: a blur, a queued release, a profile, a stuck device.
     *MenuBlur_Get() = {0.75f, 1.0f, 4.0f, 1};
@@ -87,8 +160,10 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
     ControllerProfiles_Get()->count = 3;
     PCInputDevices_Get(0)->buttons = 0x10;
     Main_GlobalLoad();
+    g_load_checker.Finish();
     Main_SetGlobalLoadObserver(nullptr);
     Main_SetGameHooks(nullptr);
+    EXPECT_TRUE(g_load_checker.failed.empty()) << ::testing::PrintToString(g_load_checker.failed);
 
     ASSERT_EQ(g_load_steps.size(), 34u);
     for (int32_t i = 0; i < 34; ++i) EXPECT_EQ(g_load_steps[i], i + 1);

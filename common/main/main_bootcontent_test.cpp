@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "common/datastore/gamedatastore.h"
 #include "common/main/loadingthread.h"
 #include "common/main/main_bootscreens.h"
+#include "common/main/main_lighting.h"
 #include "kzlibrary/effect/kzeffect.h"
 #include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/png/kzpng.h"
@@ -29,6 +31,8 @@
 #include "kzlibrary/resource/kzstaticcontext.h"
 #include "kzlibrary/text/kzlocalize.h"
 #include "kzlibrary/zip/kzembeddedpackage.h"
+#include "qbl/roster/rostergen.h"
+#include "qbl/roster/rostergen_testing.h"
 
 namespace {
 
@@ -60,13 +64,29 @@ protected:
     kzfile_testing::CURRENT_DEVICE current_;
 };
 
-TEST_F(BootContent, EmptyGlobalPackagesLoad) {
-    for (const char* file : {"global.iff", "menudata.iff", "MenuKitGlobal.iff"}) {
+// Each global package loads and holds what the code reads of it so far.
+TEST_F(BootContent, GlobalPackagesLoadWithTheResourcesTheBootReads) {
+    const struct {
+        const char* file;
+        int32_t resources;
+    } packages[] = {{"global.iff", 1},         {"menudata.iff", 0}, {"MenuKitGlobal.iff", 0},
+                    {"qbl_animations.iff", 0}, {"playdata.iff", 0}, {"videotutorialstext.iff", 1}};
+    KZResource_GetGlobal()->RegisterHandler(Main_GetGlobalLightingHandler());
+    KZResource_GetGlobal()->RegisterHandler(KZLocalize_GetResourceHandler());
+    for (const auto& package : packages) {
         KZSTATICCONTEXT context;
-        Load(file, &context);
-        EXPECT_EQ(context.CountResources(), 0) << file;
+        Load(package.file, &context);
+        EXPECT_EQ(context.CountResources(), package.resources) << package.file;
+        // The boot points the lighting hook at global.iff's lighting record.
+        if (std::strcmp(package.file, "global.iff") == 0) {
+            KZResource_LinkContextFront(&KZResource_GetGlobal()->contexts, &context);
+            EXPECT_NE(Main_PointLightingHookAtGlobalLighting(), nullptr);
+        }
         context.Unload();
     }
+    Main_PointLightingHookAtGlobalLighting();
+    KZLocalize_GetResourceHandler()->Unlink();
+    Main_GetGlobalLightingHandler()->Unlink();
 }
 
 TEST_F(BootContent, SplashPackageHoldsAPicture) {
@@ -93,6 +113,21 @@ TEST_F(BootContent, LanguagePackageHoldsTheBootTexts) {
         EXPECT_NE(KZLocalize_Get()->FindText(id), nullptr) << std::hex << id;
     context.Unload();
     KZLocalize_GetResourceHandler()->Unlink();
+}
+
+// The built roster package binds through the game data store as the boot
+// binds it: the generated league, the same records, the default teams.
+TEST_F(BootContent, TheBuiltRosterPackageBindsTheGeneratedLeague) {
+    std::ifstream in(ProgramFolder() + "/roster.iff", std::ios::binary);
+    if (!in) GTEST_SKIP() << "roster.iff was not built";
+    current_.device.files["roster.iff"] = std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    LoadingThread_Get()->Init();
+    GAMEDATASTORE store;
+    ASSERT_TRUE(store.LoadRoster("roster.iff", true));
+    ASSERT_TRUE(store.FinalizeRosterLoad()) << store.GetRosterErrorText();
+    ExpectBoundRosterIsTheGeneratedLeague(ROSTERGEN_LEAGUE_SEED);
+    store.Reset();
+    LoadingThread_Get()->Stop();
 }
 
 TEST_F(BootContent, BootScreensPackageHoldsItsPicturesAndTexts) {

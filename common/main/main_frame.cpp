@@ -1,17 +1,23 @@
 #include "common/main/main_frame.h"
 
 #include "common/audio/audio.h"
+#include "common/conversation/menuplayers.h"
 #include "common/datastore/gamedatastore.h"
 #include "common/frontend/frontendstart.h"
+#include "common/frontendscreens/frontendscreens.h"
+#include "common/frontendscreens/menublur.h"
+#include "common/gameloader/gameloader.h"
 #include "common/gamedataheap/gamedataheap.h"
 #include "common/gameloader/loadinganimationmanager.h"
 #include "common/input/controllermanager.h"
 #include "common/kzui/kzui.h"
+#include "common/kzui/uipages.h"
 #include "common/loadsavebug/loadsavebug.h"
 #include "common/lockstep/lockstep.h"
 #include "common/main/loadingthread.h"
 #include "common/main/main_boot.h"
 #include "common/media/kztimer.h"
+#include "common/media/screeneffects.h"
 #include "common/menus/menustack.h"
 #include "common/online/online.h"
 #include "common/overlay/overlaymanager.h"
@@ -36,6 +42,7 @@ uint64_t g_last_draw_tick = 0;
 float g_raw_frame_time = 0.0f;
 int64_t g_drawn_frames = 0;
 MAIN_FRAME_OBSERVER g_observer = nullptr;
+bool g_telemetry_registered = false;
 
 // What one pass hands its steps.
 struct PASS {
@@ -43,6 +50,7 @@ struct PASS {
     int32_t stack_id;
     float dt;
     int quit;
+    int result;
 };
 
 bool GameIsActive() {
@@ -71,7 +79,8 @@ void Draw(PASS& pass) {
 }
 
 // ---------------------------------------------------------------------------
-// The 36 steps. Steps without a call belong to modules that do not exist yet.
+// The 36 steps. Services whose owners are not built yet answer through
+// stand-ins (docs/stand-ins.md).
 
 void StepUpdateList(PASS& pass) {
     Audio_SetUpdatePassDone(0);
@@ -79,10 +88,17 @@ void StepUpdateList(PASS& pass) {
     Audio_SetUpdatePassDone(1);
 }
 void StepFrameTime(PASS& pass) { pass.dt = Main_GetFrameTime(); }
-void StepTelemetry(PASS&) {}
-// SDL reports hot-plugged controllers itself and the controller module
-// notices them on its next update, so no re-enumeration is asked for.
-void StepControllerEnumeration(PASS&) {}
+// The telemetry update is registered by the first pass only.
+void StepTelemetry(PASS&) {
+    if (g_telemetry_registered) return;
+    g_telemetry_registered = true;
+    DataPlatform_RegisterTelemetryUpdate();
+}
+void StepControllerEnumeration(PASS&) {
+    const MAIN_GAME_HOOKS* hooks = Main_GetGameHooks();
+    const bool suspended = hooks->is_game_suspended && hooks->is_game_suspended();
+    if (!GameIsActive() || suspended) ControllerManager_RequestEnumeration();
+}
 void StepLockstepInput(PASS& pass) { Main_UpdateLockstepInput(pass.dt); }
 void StepControllerManager(PASS& pass) { ControllerManager_Update(pass.stack); }
 void StepDataHeaps(PASS&) {
@@ -92,22 +108,22 @@ void StepDataHeaps(PASS&) {
 }
 void StepGlyphSets(PASS& pass) { GameText_UpdateGlyphSets(pass.dt); }
 void StepAudioFade(PASS& pass) { Audio_UpdateFade(pass.dt); }
-void StepMoviePause(PASS&) {}
+void StepMoviePause(PASS& pass) { Presentation_UpdateMoviePause(pass.dt); }
 void StepLoadSaveBug(PASS& pass) { LoadSaveBug_UpdateModule(pass.dt); }
 void StepDataStoreLoader(PASS&) { GameDataStore_Get()->UpdateLoader(); }
 void StepOnline(PASS& pass) { Online_UpdateModule(pass.stack); }
-void StepMenuPlayerTextures(PASS&) {}
+void StepMenuPlayerTextures(PASS&) { MenuPlayers_UpdatePendingTextures(); }
 void StepDeferredReleases(PASS&) {
     LoadingThread_Get()->Pump();
     FrontEnd_RunDeferredReleases();
 }
 void StepMenuUpdate(PASS& pass) { Menu_UpdateStack(pass.stack_id, pass.dt); }
-void StepMenuBlur(PASS&) {}
+void StepMenuBlur(PASS& pass) { MenuBlur_Update(pass.dt); }
 void StepUserInterface(PASS& pass) { KZUI_Update(KZUI_GetSystem()->time + pass.dt); }
-void StepSpreadsheets(PASS&) {}
-void StepUiPointer(PASS&) {}
-void StepMusicNotices(PASS&) {}
-void StepNewContentOverlay(PASS&) {}
+void StepSpreadsheets(PASS& pass) { Spreadsheets_Update(pass.stack); }
+void StepUiPointer(PASS& pass) { KZUI_UpdatePointer(pass.stack); }
+void StepMusicNotices(PASS& pass) { Notices_Update(pass.dt); }
+void StepNewContentOverlay(PASS& pass) { NewContentOverlay_Update(pass.dt); }
 void StepSignIns(PASS& pass) { Main_UpdateSignIns(pass.stack); }
 void StepProgressMeter(PASS&) { LoadingAnimationManager_UpdateProgressMeter(); }
 void StepOverlayManager(PASS& pass) { OverlayManager_Get()->Update(pass.dt); }
@@ -117,14 +133,20 @@ void StepDataStoreIdle(PASS& pass) {
     GameDataStore_Get()->UpdateIdleTime(pass.dt, hooks->game_mode_kind ? hooks->game_mode_kind() : -1);
 }
 void StepRealTimeTimers(PASS& pass) { KZTimer_UpdateQueue(KZTIMER_QUEUE_REALTIME, pass.dt); }
-void StepFullScreenEffects(PASS&) {}
-void StepScreenTransitions(PASS&) {}
+void StepFullScreenEffects(PASS& pass) { FullScreenEffects_Update(pass.dt); }
+void StepScreenTransitions(PASS& pass) { ScreenTransition_Update(pass.dt); }
 void StepAudioLoops(PASS& pass) { Audio_UpdateLoops(pass.dt); }
+// Empty by design: the loading animations' freeze hook has no work here.
 void StepLoadingFreeze(PASS&) { LoadingAnimationManager_Freeze(); }
-void StepGameLoader(PASS& pass) { Audio_UpdateMenuTime(pass.dt); }
+void StepGameLoader(PASS& pass) {
+    GameLoader_Update();
+    Audio_UpdateMenuTime(pass.dt);
+    FrontEndScreens_UpdateFamilies(KZUI_GetSystem()->time);
+}
 void StepStoryRequests(PASS&) { Presentation_UpdateStoryRequests(); }
 void StepDraw(PASS& pass) { Draw(pass); }
-void StepReturn(PASS&) {}
+// The pass's answer: 0 once the update list reported quit.
+void StepReturn(PASS& pass) { pass.result = pass.quit ? 0 : 1; }
 
 using STEP = void (*)(PASS&);
 constexpr STEP kFrameSteps[MAIN_UPDATE_FRAME_STEP_COUNT] = {
@@ -142,13 +164,13 @@ constexpr STEP kFrameSteps[MAIN_UPDATE_FRAME_STEP_COUNT] = {
 }  // namespace
 
 int Main_UpdateFrame(MENUKIT_MENU_STACK* stack) {
-    PASS pass{stack, stack == g_main_stack ? g_main_stack_id : (stack ? stack->id : -1), 0.0f, 0};
+    PASS pass{stack, stack == g_main_stack ? g_main_stack_id : (stack ? stack->id : -1), 0.0f, 0, 1};
     for (int32_t step = 0; step < MAIN_UPDATE_FRAME_STEP_COUNT; ++step) {
         if (g_observer) g_observer(step + 1);
         kFrameSteps[step](pass);
     }
     Main_AdvanceFrameCounter();
-    return pass.quit ? 0 : 1;
+    return pass.result;
 }
 
 MENUKIT_MENU_STACK* Main_GetMainMenuStack() { return g_main_stack; }
@@ -203,5 +225,6 @@ MAIN_DRAW_DECISION Main_DecideDraw(uint64_t now, uint64_t last_draw, uint64_t ti
 }
 
 void Main_SetUpdateFrameObserver(MAIN_FRAME_OBSERVER observer) { g_observer = observer; }
+void Main_ForgetFirstPass() { g_telemetry_registered = false; }
 int64_t Main_GetDrawnFrameCount() { return g_drawn_frames; }
 void Main_MarkDrawnNow() { g_last_draw_tick = KZSystem_GetTicks(); }

@@ -41,6 +41,8 @@ MAIN_DRAW_DECISION Main_DecideDraw(uint64_t now, uint64_t last_draw, uint64_t ti
 // Hears each main-loop step number (1-36) before the step runs.
 using MAIN_FRAME_OBSERVER = void (*)(int32_t step);
 void Main_SetUpdateFrameObserver(MAIN_FRAME_OBSERVER observer);
+// Makes the next pass count as the first one again (tests).
+void Main_ForgetFirstPass();
 // Takes now as the last draw (a stalled loop then skips its draws for 1/15 s).
 void Main_MarkDrawnNow();
 // Passes that drew a frame (statistics and tests).

@@ -2,16 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "common/audio/audio.h"
 #include "common/datastore/gamedatastore.h"
+#include "common/frontendscreens/menublur.h"
+#include "common/kzui/kzui.h"
+#include "common/media/kztimer.h"
+#include "common/module/standin.h"
+#include "common/overlay/overlaymanager.h"
 #include "common/frontend/frontendstart.h"
 #include "common/input/controllermanager.h"
 #include "common/lockstep/lockstep.h"
 #include "common/main/main_boot.h"
+#include "common/main/main_steps_testing.h"
 #include "common/presentation/presentation.h"
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/system/kzframepacing.h"
+#include "kzlibrary/text/kzglyphsets.h"
 #include "kzlibrary/thread/kzticks.h"
 
 TEST(MainStall, PollStatusMovesTheStallStateOnlyBetweenNormalAndStalled) {
@@ -167,4 +176,112 @@ TEST_F(MainPass, QueuedFrontEndReleasesRunInTheNextPass) {
     Main_UpdateFrame(nullptr);
     EXPECT_EQ(released, 1);
     EXPECT_EQ(FrontEnd_GetDeferredReleaseCount(), 0);
+}
+
+// Each step of a pass, with what it leaves behind. The observer hears each
+// step number before the step runs: it checks the step before and dirties
+// the state of the coming one, so a step whose body is removed fails its row.
+namespace {
+
+int g_timer_fired = 0;
+int g_release_ran = 0;
+double g_mark = 0.0;
+decltype(KZUI_SYSTEM::started) g_ui_was_started{};
+
+// Rows for the steps that call a stand-in: the stand-in's call is their effect.
+#define STANDIN_ROW(step, name) \
+    {step, "calls the stand-in " name, [] { g_mark = double(StandIn_GetCallCount(name)); }, \
+     [] { return double(StandIn_GetCallCount(name)) == g_mark + 1; }}
+
+const MAIN_STEP_ROW kFrameStepRows[] = {
+    {1, "runs the update list between the audio pass flags", [] { Audio_SetUpdatePassDone(0); },
+     [] { return Audio_IsUpdatePassDone() == 1; }},
+    {2, "measures the frame time", [] { Main_SetLastFrameTick(KZSystem_GetTicks() - KZSystem_GetTicksPerSecond()); },
+     [] { return Main_GetRawFrameTime() >= 1.0f; }},
+    STANDIN_ROW(3, "DataPlatform_RegisterTelemetryUpdate"),
+    STANDIN_ROW(4, "ControllerManager_RequestEnumeration"),
+    {5, "gathers the lockstep input and leaves a stall on time",
+     [] { Main_SetFramePacingMode(MAIN_PACING_CATCHING_UP); },
+     [] { return Main_GetFramePacingMode() == MAIN_PACING_NORMAL; }},
+    {6, "updates the controller manager", [] { g_mark = double(ControllerManager_GetUpdateCount()); },
+     [] { return double(ControllerManager_GetUpdateCount()) == g_mark + 1; }},
+    {8, "remaps the glyph sets when the input class changes",
+     [] {
+         g_mark = GameText_GetGlyphRemapCount();
+         GameText_SetInputClassSource([] { return GameText_GetGlyphClass() + 1; });
+     },
+     [] {
+         GameText_SetInputClassSource(nullptr);
+         return GameText_GetGlyphRemapCount() == g_mark + 1;
+     }},
+    STANDIN_ROW(9, "Audio_UpdateFade"),
+    STANDIN_ROW(10, "Presentation_UpdateMoviePause"),
+    STANDIN_ROW(11, "LoadSaveBug_UpdateModule"),
+    STANDIN_ROW(12, "GAMEDATASTORE::UpdateLoader"),
+    STANDIN_ROW(13, "Online_UpdateModule"),
+    STANDIN_ROW(14, "MenuPlayers_UpdatePendingTextures"),
+    {15, "runs the deferred front-end releases",
+     [] { FrontEnd_DeferRelease([](void*) { ++g_release_ran; }, nullptr); },
+     [] { return g_release_ran == 1 && FrontEnd_GetDeferredReleaseCount() == 0; }},
+    {17, "eases the menu blur toward its target", [] { *MenuBlur_Get() = {0.0f, 1.0f, 1000.0f, 0}; },
+     [] { return MenuBlur_Get()->level == 1.0f; }},
+    {18, "advances the UI time",
+     [] {
+         g_ui_was_started = KZUI_GetSystem()->started;
+         KZUI_GetSystem()->started = 1;
+         g_mark = KZUI_GetSystem()->time;
+     },
+     [] {
+         const bool advanced = KZUI_GetSystem()->time > g_mark;
+         KZUI_GetSystem()->time = static_cast<float>(g_mark);
+         KZUI_GetSystem()->started = g_ui_was_started;
+         return advanced;
+     }},
+    STANDIN_ROW(19, "Spreadsheets_Update"),
+    STANDIN_ROW(20, "KZUI_UpdatePointer"),
+    STANDIN_ROW(21, "Notices_Update"),
+    STANDIN_ROW(22, "NewContentOverlay_Update"),
+    STANDIN_ROW(23, "Main_UpdateSignIns"),
+    {25, "advances the overlay manager", [] { g_mark = OverlayManager_Get()->GetTime(); },
+     [] { return OverlayManager_Get()->GetTime() > g_mark; }},
+    {26, "advances the presentation's frame counter", [] { g_mark = double(Presentation_GetFrameCounter()); },
+     [] { return double(Presentation_GetFrameCounter()) == g_mark + 1; }},
+    {27, "counts the users' idle time in a franchise", [] { g_mark = GameDataStore_Get()->GetIdleTime(); },
+     [] { return GameDataStore_Get()->GetIdleTime() > g_mark; }},
+    {28, "runs the real-time timer queue",
+     [] {
+         KZTimer_ResetQueue(KZTIMER_QUEUE_REALTIME);
+         KZTimer_Add(KZTIMER_QUEUE_REALTIME, 0.0f, [](void*) { ++g_timer_fired; }, nullptr);
+     },
+     [] { return g_timer_fired == 1; }},
+    STANDIN_ROW(29, "FullScreenEffects_Update"),
+    STANDIN_ROW(30, "ScreenTransition_Update"),
+    STANDIN_ROW(31, "Audio_UpdateLoops"),
+    STANDIN_ROW(33, "GameLoader_Update"),
+    STANDIN_ROW(34, "Presentation_UpdateStoryRequests"),
+};
+
+MAIN_STEP_CHECKER g_frame_steps;
+
+}  // namespace
+
+TEST_F(MainPass, EveryStepOfAPassLeavesItsEffect) {
+    static const MAIN_GAME_HOOKS hooks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, FranchiseKind};
+    Main_SetGameHooks(&hooks);
+    Main_ForgetFirstPass();
+    g_timer_fired = g_release_ran = 0;
+    g_frame_steps.Begin(kFrameStepRows);
+    Main_SetUpdateFrameObserver([](int32_t step) { g_frame_steps.Observe(step); });
+    StallWithARecentDraw();
+    const int answer = Main_UpdateFrame(nullptr);
+    g_frame_steps.Finish();
+    EXPECT_EQ(answer, 1);  // step 36: no quit, the loop goes on
+    EXPECT_TRUE(g_frame_steps.failed.empty()) << ::testing::PrintToString(g_frame_steps.failed);
+
+    // The telemetry update is registered by the first pass only.
+    const int64_t telemetry = StandIn_GetCallCount("DataPlatform_RegisterTelemetryUpdate");
+    StallWithARecentDraw();
+    Main_UpdateFrame(nullptr);
+    EXPECT_EQ(StandIn_GetCallCount("DataPlatform_RegisterTelemetryUpdate"), telemetry);
+    MenuBlur_Reset();
 }

@@ -28,6 +28,18 @@ GLOBALLIGHTING_HANDLER* Main_GetGlobalLightingHandler() {
 
 void Main_RegisterGlobalLightingHandler() { KZResource_GetGlobal()->RegisterHandler(Main_GetGlobalLightingHandler()); }
 
+namespace {
+const void* g_global_lighting_record = nullptr;
+}  // namespace
+
+const void* Main_PointLightingHookAtGlobalLighting() {
+    g_global_lighting_record = KZResource_GetGlobal()->FindResource(
+        KZRESOURCE_SECTION::DRAM, 0, GLOBALLIGHTING_HANDLER::GLOBALLIGHTING_RESOURCE,
+        GLOBALLIGHTING_HANDLER::GLOBALLIGHTING_TYPE, nullptr, nullptr);
+    return g_global_lighting_record;
+}
+const void* Main_GetGlobalLightingRecord() { return g_global_lighting_record; }
+
 // ---------------------------------------------------------------------------
 // UI lighting choice
 

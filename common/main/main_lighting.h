@@ -36,6 +36,10 @@ class GLOBALLIGHTING_HANDLER : public KZRESOURCEHANDLER {
 GLOBALLIGHTING_HANDLER* Main_GetGlobalLightingHandler();
 // Links the lighting resources handler into the global handler list.
 void Main_RegisterGlobalLightingHandler();
+// Points the lighting hook at the "Global Lighting" record of the loaded
+// global packages (null when none is loaded); answers the record.
+const void* Main_PointLightingHookAtGlobalLighting();
+const void* Main_GetGlobalLightingRecord();
 
 // ---------------------------------------------------------------------------
 // UI lighting choice

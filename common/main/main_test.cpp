@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/datastore/gamedatastore.h"
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
@@ -223,4 +224,29 @@ TEST(MainInit, OnlyTheRecordedThreadIsTheMainThread) {
     other.join();
     EXPECT_FALSE(on_other_thread);
     Main_SetMainThreadId(saved);
+}
+
+// The run summary names every global package once, says whether the roster
+// is bound, and never runs past its buffer.
+TEST(MainSummary, TheRunIsDescribedInWordsAndFitsItsBuffer) {
+    GameDataStore_Get()->Reset();  // no roster bound in this process's store
+    char text[1024];
+    const size_t length = Main_DescribeRun(text, sizeof text, 42);
+    const std::string summary(text);
+    EXPECT_EQ(summary.size(), length);
+    EXPECT_EQ(summary.rfind("qbl: language ", 0), 0u) << summary;
+    for (const char* package : {"global.iff", "menudata.iff", "MenuKitGlobal.iff", "qbl_animations.iff",
+                                "playdata.iff", "videotutorialstext.iff"}) {
+        const size_t at = summary.find(std::string(" ") + package);
+        EXPECT_NE(at, std::string::npos) << package << ": " << summary;
+        EXPECT_EQ(summary.find(std::string(" ") + package, at + 1), std::string::npos) << package;
+    }
+    EXPECT_NE(summary.find("; roster not bound (no roster load); 42 passes, "), std::string::npos) << summary;
+
+    char small[24];
+    std::memset(small, 'x', sizeof small);
+    EXPECT_EQ(Main_DescribeRun(small, sizeof small, 1), sizeof small - 1);
+    EXPECT_EQ(small[sizeof small - 1], '\0');
+    EXPECT_EQ(std::string(small), summary.substr(0, sizeof small - 1));
+    EXPECT_EQ(Main_DescribeRun(nullptr, 10, 1), 0u);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/module/standin.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
 
 namespace {
@@ -19,7 +20,8 @@ bool Online_IsStarted() { return g_start_count > 0; }
 void Online_RegisterFrameCallback() { KZScreen_AddSecondaryFrameCallback(&Online_FrameCallback, 1); }
 
 void Online_FrameCallback() {}
-void Online_UpdateModule(MENUKIT_MENU_STACK*) {}
+// Offline: no timers, sessions, store, uploads or synchronisation to turn.
+void Online_UpdateModule(MENUKIT_MENU_STACK*) { StandIn_NoteCall("Online_UpdateModule"); }
 void Online_TrackLockstepWait(int32_t) {}
 void Online_HandleDisconnectedSlots(uint32_t) {}
 

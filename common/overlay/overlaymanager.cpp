@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "common/module/standin.h"
+
+void DataPlatform_RegisterTelemetryUpdate() { StandIn_NoteCall("DataPlatform_RegisterTelemetryUpdate"); }
+
 void OVERLAY_MANAGER::Update(float dt) {
     // A broken frame time must not poison the overlays' clocks.
     if (std::isfinite(dt) && dt > 0.0f) time_ += dt;

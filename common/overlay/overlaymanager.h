@@ -2,6 +2,10 @@
 // shown above the menus, each with a state that the presentation waits on.
 #pragma once
 
+// The data platform's telemetry update, registered by the main loop's first
+// pass. No telemetry is sent on this platform: a stand-in that is only noted.
+void DataPlatform_RegisterTelemetryUpdate();
+
 #include <cstdint>
 
 #include "kzlibrary/core/kztypes.h"

@@ -1,5 +1,7 @@
 #include "common/presentation/presentation.h"
 
+#include "common/module/standin.h"
+
 namespace {
 
 int32_t g_data_start_count = 0;
@@ -11,7 +13,8 @@ void Presentation_InitData() { ++g_data_start_count; }
 bool Presentation_IsDataStarted() { return g_data_start_count > 0; }
 void Presentation_UpdateFrameCounter() { ++g_frame_counter; }
 int64_t Presentation_GetFrameCounter() { return g_frame_counter; }
-void Presentation_UpdateStoryRequests() {}
+void Presentation_UpdateStoryRequests() { StandIn_NoteCall("Presentation_UpdateStoryRequests"); }
+void Presentation_UpdateMoviePause(float) { StandIn_NoteCall("Presentation_UpdateMoviePause"); }
 
 void Presentation_Reset() {
     g_data_start_count = 0;

@@ -15,5 +15,8 @@ void Presentation_UpdateFrameCounter();
 int64_t Presentation_GetFrameCounter();
 // Runs the queued story requests; none can be queued yet.
 void Presentation_UpdateStoryRequests();
+// Pauses and resumes streamed movies with the conversation engine's state;
+// no movie streams yet.
+void Presentation_UpdateMoviePause(float dt);
 // Forgets the state (tests).
 void Presentation_Reset();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/module/standin.h"
 #include "kzlibrary/heap/kzheap.h"
 
 namespace {
@@ -17,11 +18,12 @@ void* AllocateZeroed(uint64_t size) {
 }
 }  // namespace
 
-// The settings records do not exist yet: there is nothing to copy or restore.
-void SettingsReference_Create() {}
+// The settings records do not exist yet: there is nothing to copy or restore
+// (stand-ins until the settings records are built).
+void SettingsReference_Create() { StandIn_NoteCall("SettingsReference_Create"); }
 void SettingsReference_Refresh() {}
 bool SettingsReference_Exists() { return false; }
-void Settings_RestoreDefaults() {}
+void Settings_RestoreDefaults() { StandIn_NoteCall("Settings_RestoreDefaults"); }
 
 void Settings_AllocateBuffers(uint64_t slider_bytes) {
     if (!g_stash) {

@@ -130,9 +130,19 @@ KZRESULT KZFILESYSTEM::OpenHost(bool writing) {
                            writing ? KZFILE_WRITE : KZFILE_NO_WRITE, KZFILE_NO_CREATE);
 }
 
+// The host file holds the image only as far as it was ever written (the
+// header and block map, then the data blocks in use): what lies beyond reads
+// as zeros, as an unwritten stretch of the image would.
 KZRESULT KZFILESYSTEM::HostRead(uint64_t offset, void* buffer, uint64_t count) {
+    const uint64_t stored = offset < host_.size ? std::min(count, host_.size - offset) : 0;
+    if (stored < count) std::memset(static_cast<unsigned char*>(buffer) + stored, 0, count - stored);
+    if (stored == 0) return KZRESULT_SUCCESS;
     KZRESULT result;
-    return *host_.ReadAt(&result, buffer, offset, count);
+    return *host_.ReadAt(&result, buffer, offset, stored);
+}
+
+bool KZFILESYSTEM::HostSizeFits() const {
+    return host_.size <= header_.image_size && host_.size >= kHeaderSize + uint64_t{4} * block_count_;
 }
 
 KZRESULT KZFILESYSTEM::HostWrite(uint64_t offset, const void* data, uint64_t count) {
@@ -678,10 +688,10 @@ KZRESULT KZFILESYSTEM::FormatLocked() {
     for (uint32_t block = 0; block < block_count_; ++block) {
         map_[block] = block >= first_data_block_ && block + 1 < block_count_ ? block + 1 : 0;
     }
-    static const unsigned char zero = 0;
+    // Only the header and the map are written: the data blocks reach the host
+    // file as they are first used, so a fresh image takes no more than its map.
     if ((result = HostWrite(0, &header_, kHeaderSize)) != KZRESULT_SUCCESS ||
         (result = HostWrite(kHeaderSize, map_, uint64_t{4} * block_count_)) != KZRESULT_SUCCESS ||
-        (result = HostWrite(image_size - 1, &zero, 1)) != KZRESULT_SUCCESS ||
         *host_.Close(&result) != KZRESULT_SUCCESS || (result = OpenHost(false)) != KZRESULT_SUCCESS) {
         return fail(result);
     }
@@ -717,7 +727,7 @@ KZRESULT KZFILESYSTEM::Mount() {
         Release();
         return result;
     }
-    if (!SetGeometry(header_.image_size, header_.block_size) || header_.image_size != host_.size) {
+    if (!SetGeometry(header_.image_size, header_.block_size) || !HostSizeFits()) {
         Release();
         return KZRESULT_CORRUPT;
     }
@@ -841,7 +851,7 @@ KZRESULT KZFILESYSTEM::CheckLocked() {
     if (std::memcmp(&disk, &header_, kHeaderSize) != 0) return KZRESULT_IMAGE_HEADER_MISMATCH;
     uint64_t image_size = header_.image_size;
     uint64_t block_size = header_.block_size;
-    if (image_size != host_.size) return KZRESULT_IMAGE_SIZE_NOT_FILE_SIZE;
+    if (!HostSizeFits()) return KZRESULT_IMAGE_SIZE_NOT_FILE_SIZE;
     if (block_size == 0 || block_size > image_size / 3) return KZRESULT_IMAGE_INVALID_BLOCK_SIZE;
     if (!IsValidEntry(header_.free, true)) return KZRESULT_IMAGE_INVALID_FREE_ENTRY;
     if (header_.root.kind != KZFILESYSTEM_KIND_FOLDER || !IsValidEntry(header_.root, false)) {

@@ -119,6 +119,8 @@ private:
     KZRESULT OpenHost(bool writing);
     KZRESULT HostRead(uint64_t offset, void* buffer, uint64_t count);
     KZRESULT HostWrite(uint64_t offset, const void* data, uint64_t count);
+    // The host file reaches past the block map and not past the image's size.
+    bool HostSizeFits() const;
 
     bool IsDataBlock(uint64_t block) const { return block >= first_data_block_ && block < block_count_; }
     bool IsValidEntry(const DEVICE_IMAGE_ENTRY& entry, bool free_entry);

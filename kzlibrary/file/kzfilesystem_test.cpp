@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -82,10 +83,11 @@ TEST_F(DeviceImage, DefaultGeometriesOnSparseHostFiles) {
         EXPECT_EQ(image_.GetFirstDataBlock(), c.first_data);
         EXPECT_EQ(Free(), c.free);
         EXPECT_EQ(image_.GetTotalSpace(), c.size);
+        // A fresh image's host file holds its header and block map, nothing more.
         struct stat info;
         ASSERT_EQ(stat((temp_.path + "/TMP.BIN").c_str(), &info), 0);
-        EXPECT_EQ(static_cast<uint64_t>(info.st_size), c.size);
-        EXPECT_LT(static_cast<uint64_t>(info.st_blocks) * 512, uint64_t{64} << 20) << "the host file is sparse";
+        EXPECT_EQ(static_cast<uint64_t>(info.st_size), 144 + uint64_t{4} * c.blocks);
+        EXPECT_LE(static_cast<uint64_t>(info.st_size), uint64_t{c.first_data} * 1024);
     }
     ASSERT_EQ(Start(2147450880, 1024, 1), KZRESULT_SUCCESS);
     ASSERT_EQ(Write("TMP:one", "1"), KZRESULT_SUCCESS);
@@ -375,6 +377,30 @@ TEST_F(DeviceImage, ImagesThatCannotBeUsedAreMadeAnew) {
     std::remove((temp_.path + "/TMP.BIN").c_str());
     ASSERT_EQ(Start(131072, 128, 0), KZRESULT_SUCCESS);
     EXPECT_EQ(image_.GetTotalSpace(), 131072u);
+}
+
+// The host file grows with the blocks in use and keeps its files across a
+// remount; a host file reaching past the image's size is no image of it.
+TEST_F(DeviceImage, TheHostFileGrowsWithTheBlocksInUseAndNeverPastTheImage) {
+    const std::string host = temp_.path + "/TMP.BIN";
+    ASSERT_EQ(Start(65536, 64, 1), KZRESULT_SUCCESS);
+    const uint64_t fresh = std::filesystem::file_size(host);
+    EXPECT_EQ(fresh, 144u + 4u * 1024u);
+    ASSERT_EQ(Write("TMP:a", std::string(1000, 'a')), KZRESULT_SUCCESS);
+    const uint64_t grown = std::filesystem::file_size(host);
+    EXPECT_GT(grown, fresh);
+    EXPECT_LT(grown, 65536u);
+    ASSERT_EQ(Start(65536, 64, 0), KZRESULT_SUCCESS);
+    EXPECT_EQ(Read("TMP:a"), std::string(1000, 'a'));
+    EXPECT_EQ(image_.Check(), KZRESULT_SUCCESS);
+    ASSERT_EQ(Write("TMP:b", "b"), KZRESULT_SUCCESS);
+
+    image_.Unlink();
+    std::filesystem::resize_file(host, 65536 + 64);
+    ASSERT_EQ(Start(65536, 64, 0), KZRESULT_SUCCESS);
+    EXPECT_EQ(Read("TMP:a"), "?");  // made anew
+    EXPECT_EQ(image_.Check(), KZRESULT_SUCCESS);
+    EXPECT_LE(std::filesystem::file_size(host), 65536u);
 }
 
 TEST_F(DeviceImage, FormattingThroughTheModuleEmptiesTheImage) {

@@ -435,6 +435,7 @@ KZRENDERQUEUE* KZScreen_GetRenderQueue() { return nullptr; }
 
 void KZScreen_SetDeviceKind(int32_t kind) { g_state.device_kind = kind; }
 void KZScreen_SetCreateWindow(int create) { g_state.create_window = create ? 1 : 0; }
+int KZScreen_GetCreateWindow() { return g_state.create_window; }
 
 int KZScreen_Init() {
     KZSCREEN_DISPLAY* display = KZScreen_GetDisplay();

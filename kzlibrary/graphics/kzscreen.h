@@ -27,6 +27,7 @@ void KZScreen_SetDeviceKind(int32_t kind);
 // With 1 the screen makes its window; with 0 (the default) it renders off
 // screen into the swap chain's buffer only.
 void KZScreen_SetCreateWindow(int create);
+int KZScreen_GetCreateWindow();
 
 // Starts the render thread and waits until it made the device, the swap chain
 // and the targets; 1. Every later call only counts.

@@ -11,7 +11,9 @@
 #include <strings.h>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
+#include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzfile.h"
@@ -219,18 +221,23 @@ ConfigFileState& FileState() {
     return state;
 }
 
-// Before the device exists the file devices may not be mounted yet: "GAME:"
-// paths are then plain host paths.
-bool UseHostFiles() { return KZScreen_GetDisplay()->startup_count == 0; }
-
 std::string HostPath(const char* path) {
     std::string host = std::strncmp(path, "GAME:", 5) == 0 ? path + 5 : path;
     std::replace(host.begin(), host.end(), '\\', '/');
     return host;
 }
 
+// Before the device exists the file devices may not be mounted yet: "GAME:"
+// paths are then plain host paths. A path that names a host folder of its
+// own (the expanded configuration folder) is always a host path.
+bool UseHostFiles(const char* path) {
+    const std::string host = HostPath(path);
+    return KZScreen_GetDisplay()->startup_count == 0 || (!host.empty() && host[0] == '/');
+}
+
 bool ReadWholeText(const char* path, std::string* text) {
-    if (UseHostFiles()) {
+    if (!*path) return false;
+    if (UseHostFiles(path)) {
         FILE* file = std::fopen(HostPath(path).c_str(), "rb");
         if (!file) return false;
         char buffer[4096];
@@ -392,30 +399,15 @@ std::string KZScreen_FormatConfig(const KZSCREEN_CONFIG& c, const KZSCREEN_ADAPT
     return t;
 }
 
+// The boot's expansion, so that a path written for %APPDATA% lands in the
+// user's configuration folder when the variable is unset, as every other
+// configuration path of the game does.
 std::string KZScreen_ExpandEnvironment(const std::string& text) {
-    std::string out;
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t open = text.find('%', at);
-        size_t close = open == std::string::npos ? std::string::npos : text.find('%', open + 1);
-        if (close == std::string::npos) {
-            out.append(text, at, std::string::npos);
-            break;
-        }
-        out.append(text, at, open - at);
-        std::string name = text.substr(open + 1, close - open - 1);
-        size_t first = name.find_first_not_of(" \t");
-        size_t last = name.find_last_not_of(" \t");
-        name = first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
-        const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
-        if (value) {
-            out += value;
-        } else {
-            out.append(text, open, close - open + 1);
-        }
-        at = close + 1;
-    }
-    return out;
+    const size_t references = static_cast<size_t>(std::count(text.begin(), text.end(), '%')) / 2;
+    std::vector<char> buffer(text.size() + references * 1024 + 1, '\0');
+    std::memcpy(buffer.data(), text.data(), text.size());
+    KZBoot_ExpandEnvironmentVariables(buffer.data(), buffer.size(), '%', '%');
+    return std::string(buffer.data());
 }
 
 std::string KZScreen_MakeConfigFileName(const char* set_path, const char* program_name) {
@@ -502,7 +494,8 @@ int KZScreen_CreatePath(const char* path, int include_last) {
 }
 
 int KZScreen_WriteFile(const char* path, const void* data, uint64_t length) {
-    if (!UseHostFiles()) {
+    if (!path || !*path) return 0;
+    if (!UseHostFiles(path)) {
         KZRESULT result;
         KZFile_Get()->WriteFileSimple(&result, path, data, 0, length);
         return result == KZRESULT_SUCCESS;

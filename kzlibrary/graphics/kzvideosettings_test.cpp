@@ -453,3 +453,37 @@ TEST_F(VideoSettingsTest, GetAndSetConfigNeedTheDevice) {
 }
 
 }  // namespace
+
+// The game names its settings file under %APPDATA%; without that variable
+// the file goes to the user's configuration folder, as the boot's own paths
+// do, never to a folder literally named "%APPDATA%" beside the program, and
+// the same before and after the device exists.
+TEST_F(VideoSettingsFileTest, AnUnsetAppDataPutsTheFileInTheConfigurationFolder) {
+    const char* saved_appdata = std::getenv("APPDATA");
+    const std::string appdata = saved_appdata ? saved_appdata : "";
+    const char* saved_xdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string xdg = saved_xdg ? saved_xdg : "";
+    unsetenv("APPDATA");
+    setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+    const std::filesystem::path expected = folder_ / "Velmora" / "QBL ZJ15" / "VideoSettings.cfg";
+    for (uint32_t startups : {0u, 1u}) {
+        KZScreen_SetConfigFile(1, "GAME:%APPDATA%/Velmora/QBL ZJ15/VideoSettings.cfg");
+        EXPECT_EQ(KZScreen_GetConfigFileName(), "GAME:" + expected.string());
+        KZScreen_GetDisplay()->startup_count = startups;
+        KZSCREEN_CONFIG c;
+        KZScreen_DefaultConfig(&c);
+        c.width = 1280 + startups;
+        ASSERT_EQ(KZScreen_WriteConfig(&c), 1) << startups;
+        EXPECT_EQ(ReadAll(expected), KZScreen_FormatConfig(c, nullptr)) << startups;
+        KZSCREEN_CONFIG back;
+        ASSERT_EQ(KZScreen_ReadConfig(&back), 1);
+        EXPECT_EQ(back.width, 1280 + startups);
+    }
+    EXPECT_FALSE(std::filesystem::exists("%APPDATA%"));
+    KZScreen_GetDisplay()->startup_count = 0;
+    if (saved_appdata) setenv("APPDATA", appdata.c_str(), 1);
+    if (saved_xdg)
+        setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}

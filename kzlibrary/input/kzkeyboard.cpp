@@ -1,11 +1,14 @@
 #include "kzlibrary/input/kzkeyboard.h"
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <new>
 
 #include "kzlibrary/core/kzring.h"
 #include "kzlibrary/core/kzstring.h"
+#include "kzlibrary/graphics/kzscreenevents.h"
+#include "kzlibrary/graphics/kzwindow.h"
 #include "kzlibrary/input/kzcontroller.h"
 #include "platform/input/plat_input.h"
 #include "platform/input/plat_keylayout.h"
@@ -19,6 +22,19 @@ plat::KeyLayout* g_layout_override = nullptr;
 
 KZKEYBOARD_INIT g_init;
 KZKEYBOARD_UPDATE g_update;
+
+// What the window thread leaves for the next update: the lock keys read
+// after its last message pump (once it has pumped at all), and whether the
+// system shortcuts were saved when the window opened.
+std::atomic<uint32_t> g_window_lock_keys{0};
+std::atomic<bool> g_window_pumped{false};
+std::atomic<bool> g_shortcuts_saved{false};
+std::atomic<int> g_shortcuts_allowed{-1};
+
+void OnWindowEventNode(int event, const void* argument, KZWINDOW_EVENT_LISTENER*) {
+    KZKeyboard_OnWindowEvent(event, argument);
+}
+KZWINDOW_EVENT_LISTENER g_window_listener{OnWindowEventNode, 0, nullptr, nullptr};
 
 // Private codes of keys the layout gives no character (plain and shift tables).
 uint32_t PlainFallback(uint32_t scan) {
@@ -173,11 +189,18 @@ KZKEYBOARD* KZKeyboard_Create() {
     }
     kb->device = 1;
     g_keyboard = kb;
+    // A new keyboard has heard nothing from a window yet.
+    g_window_pumped.store(false);
+    g_window_lock_keys.store(0);
+    g_shortcuts_saved.store(false);
+    g_shortcuts_allowed.store(-1);
+    KZScreen_AddEventListener(&g_window_listener);
     return kb;
 }
 
 void KZKeyboard_Shutdown() {
     if (!g_keyboard) return;
+    KZScreen_RemoveEventListener(&g_window_listener);
     KZCriticalSection_Delete(&g_keyboard->lock);
     g_keyboard->~KZKEYBOARD();
     g_keyboard = nullptr;
@@ -212,7 +235,9 @@ void KZKeyboard_Update(KZKEYBOARD* kb) {
         reset = true;
     }
     plat::Input_GetKeyState(s.key_state);
-    uint32_t locks = plat::Input_GetLockKeys();
+    // The window thread's copy once it pumps messages; without a window the
+    // platform's last report.
+    uint32_t locks = g_window_pumped.load() ? g_window_lock_keys.load() : plat::Input_GetLockKeys();
     s.caps_lock = (locks & plat::kLockCaps) != 0;
     s.num_lock = (locks & plat::kLockNum) != 0;
     s.scroll_lock = (locks & plat::kLockScroll) != 0;
@@ -331,9 +356,38 @@ void KZKeyboard_ClearEvents(KZKEYBOARD* kb) {
     }
 }
 
-void KZKeyboard_SetSystemShortcuts(int) {}
+// System accessibility shortcuts do not exist here: the choice is only kept.
+void KZKeyboard_SetSystemShortcuts(int allowed) {
+    if (g_shortcuts_saved.load()) g_shortcuts_allowed.store(allowed ? 1 : 0);
+}
+int KZKeyboard_GetSystemShortcutsAllowed() { return g_shortcuts_allowed.load(); }
 
-int KZKeyboard_OnWindowEvent(int32_t, const void*) { return 0; }
+int KZKeyboard_OnWindowEvent(int32_t event, const void* argument) {
+    switch (event) {
+        case KZSCREEN_EVENT_WINDOW_CREATED:
+            // Nothing to save on this system; the shortcuts count as saved (allowed).
+            g_shortcuts_saved.store(true);
+            g_shortcuts_allowed.store(1);
+            break;
+        case KZSCREEN_EVENT_SWAP_CHAIN_CREATED:
+            // Shortcuts stay allowed in a window and are held back in full screen.
+            if (argument)
+                KZKeyboard_SetSystemShortcuts(static_cast<const KZSCREEN_SWAP_CHAIN_EVENT*>(argument)->fullscreen ? 0 : 1);
+            break;
+        case KZSCREEN_EVENT_EXIT:
+            KZKeyboard_SetSystemShortcuts(1);
+            break;
+        case KZSCREEN_EVENT_MESSAGES_PUMPED:
+            g_window_lock_keys.store(plat::Input_GetLockKeys());
+            g_window_pumped.store(true);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+uint32_t KZKeyboard_GetWindowLockKeys() { return g_window_lock_keys.load(); }
 
 void KZKeyboard_ClearState(KZKEYBOARD_STATE* state) {
     if (state) *state = KZKEYBOARD_STATE{};

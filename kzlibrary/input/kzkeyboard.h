@@ -100,9 +100,17 @@ int KZKeyboard_ReadEvent(KZKEYBOARD* keyboard, kzwchar* character, uint32_t* sca
 int KZKeyboard_PeekGlobalEvent(kzwchar* character, uint8_t* scan_code, uint8_t* flags);
 void KZKeyboard_ClearEvents(KZKEYBOARD* keyboard);
 
-// System accessibility shortcuts do not exist here: accepted and ignored.
+// System accessibility shortcuts do not exist here: the choice is kept (once
+// the window has opened) and changes nothing else. -1 before the window.
 void KZKeyboard_SetSystemShortcuts(int allowed);
+int KZKeyboard_GetSystemShortcutsAllowed();
+// The window-event listener, registered while the keyboard exists: the
+// window's creation saves the shortcuts, a swap chain holds them back in full
+// screen, the exit restores them, and after each message pump it copies the
+// lock keys for the next update. Always 0.
 int KZKeyboard_OnWindowEvent(int32_t event, const void* args);
+// The lock keys the window thread copied last (kLockCaps | kLockNum | kLockScroll).
+uint32_t KZKeyboard_GetWindowLockKeys();
 
 // Zeroes a keyboard state record: the state words and both key tables.
 void KZKeyboard_ClearState(KZKEYBOARD_STATE* state);

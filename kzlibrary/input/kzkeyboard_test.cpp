@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "kzlibrary/graphics/kzscreenevents.h"
+#include "kzlibrary/graphics/kzwindow.h"
 #include "kzlibrary/input/kzinput_testing.h"
 #include "platform/input/plat_keylayout.h"
 
@@ -204,6 +206,43 @@ TEST_F(Keyboard, ARingOverflowClearsTheKeyFlagsAndReadsOn) {
     Update();
     EXPECT_FALSE(Drain().empty());
     EXPECT_EQ(keyboard_->state.key_flags[kLeftShift], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Keyboard, TheWindowListenerKeepsTheShortcutChoiceAndCopiesTheLockKeysAfterEachPump) {
+    // Before the window opens nothing is saved, so nothing is chosen.
+    KZKeyboard_SetSystemShortcuts(0);
+    EXPECT_EQ(KZKeyboard_GetSystemShortcutsAllowed(), -1);
+    const struct {
+        int event;
+        uint8_t fullscreen;
+        int allowed;
+    } steps[] = {
+        {KZSCREEN_EVENT_WINDOW_CREATED, 0, 1},     // saved: allowed as the system had them
+        {KZSCREEN_EVENT_SWAP_CHAIN_CREATED, 1, 0},  // full screen holds them back
+        {KZSCREEN_EVENT_SWAP_CHAIN_CREATED, 0, 1},  // a window allows them again
+        {KZSCREEN_EVENT_SWAP_CHAIN_CREATED, 1, 0},
+        {KZSCREEN_EVENT_EXIT, 0, 1},                // the exit restores them
+    };
+    for (const auto& step : steps) {
+        const KZSCREEN_SWAP_CHAIN_EVENT record{0, step.fullscreen};
+        // The keyboard hears the screen's events through its listener.
+        KZScreen_SendEvent(step.event, &record);
+        EXPECT_EQ(KZKeyboard_GetSystemShortcutsAllowed(), step.allowed) << step.event;
+    }
+
+    // After a pump the update takes the window thread's copy of the lock keys.
+    Key(58, true, plat::kLockCaps);
+    Key(58, false, plat::kLockCaps);
+    KZScreen_SendEvent(KZSCREEN_EVENT_MESSAGES_PUMPED, nullptr);
+    EXPECT_EQ(KZKeyboard_GetWindowLockKeys(), plat::kLockCaps);
+    Update();
+    Update();
+    EXPECT_EQ(keyboard_->lock_keys[1], 1);
+    EXPECT_EQ(KZKeyboard_OnWindowEvent(99, nullptr), 0);  // other events: nothing
 }
 
 }  // namespace

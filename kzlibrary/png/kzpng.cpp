@@ -298,6 +298,12 @@ struct SCRATCH {
     }
 };
 
+bool EndCrcPasses(KZSTREAM* source) {
+    uint8_t crc[4];
+    static const uint8_t kType[4] = {'I', 'E', 'N', 'D'};
+    return source->Read(crc, 4) == 4 && ReadBig32(crc) == KZPng_Crc32(0, kType, 4);
+}
+
 }  // namespace
 
 bool KZPNG_IMAGE::Read(KZSTREAM* source, bool lenient) {
@@ -332,7 +338,9 @@ bool KZPNG_IMAGE::Read(KZSTREAM* source, bool lenient) {
         uint32_t length = ReadBig32(chunk_header);
         const char* type = reinterpret_cast<const char*>(chunk_header + 4);
         if (std::memcmp(type, "IEND", 4) == 0) {
-            if (!lenient && length) ok = false;
+            // The strict read takes the end chunk like any other: empty, with
+            // its CRC there and right, so that a cut file is never accepted.
+            if (!lenient && (length || !EndCrcPasses(source))) ok = false;
             break;
         }
         if (length > kLargestChunk) {

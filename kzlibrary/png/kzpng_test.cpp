@@ -342,6 +342,26 @@ TEST(KZPngTest, CrcErrorReadsLenientlyAndFailsStrictly) {
     EXPECT_FALSE(KZPng_Check(good.data(), 32, true));
 }
 
+TEST(KZPngTest, TheStrictReadChecksTheEndChunkAndRefusesACutFile) {
+    const Bytes good = SmallGrey().bytes;
+    ASSERT_EQ(std::memcmp(&good[good.size() - 8], "IEND", 4), 0);
+    KZPNG_IMAGE image;
+    ASSERT_TRUE(ReadPng(&image, good, false));
+    for (size_t cut = 1; cut <= 4; ++cut) {
+        Bytes cut_file(good.begin(), good.end() - static_cast<std::ptrdiff_t>(cut));
+        EXPECT_FALSE(ReadPng(&image, cut_file, false)) << cut << " bytes cut";
+    }
+    for (size_t at = good.size() - 4; at < good.size(); ++at) {
+        Bytes wrong_crc = good;
+        wrong_crc[at] ^= 0x10;
+        EXPECT_FALSE(ReadPng(&image, wrong_crc, false)) << "CRC byte " << at;
+    }
+    // Bytes after the end chunk are not the reader's concern.
+    Bytes trailing = good;
+    trailing.push_back(0);
+    EXPECT_TRUE(ReadPng(&image, trailing, false));
+}
+
 TEST(KZPngTest, PaletteWithoutPlteReadsAsGreyWhenLenient) {
     PNG_BUILDER builder;
     builder.Ihdr(Header(3, 1, 8, 3)).Idat({0, 0, 128, 255}).Iend();
@@ -915,6 +935,34 @@ TEST(KZPngTest, ChunkListKeepsPaletteAndKeyPointers) {
     EXPECT_EQ(image.chunk_count, 0u);
     EXPECT_EQ(image.trns, nullptr);
     EXPECT_EQ(image.scanlines, nullptr);
+}
+
+
+// Every byte of a libpng file and of a file built by hand, flipped in turn,
+// and every cut copy: the strict read refuses each one without a fault.
+TEST(KZPngTest, TheStrictReadRefusesEveryCorruptedCopy) {
+    LIBPNG_IMAGE rgba;
+    rgba.width = 5;
+    rgba.height = 4;
+    rgba.depth = 8;
+    rgba.colour_type = PNG_COLOR_TYPE_RGBA;
+    rgba.interlace = PNG_INTERLACE_ADAM7;
+    rgba.packed_rows = RandomBytes(5 * 4 * 4, 9);
+    const Bytes files[] = {LibpngEncode(rgba), SmallGrey().bytes};
+    for (const Bytes& file : files) {
+        KZPNG_IMAGE image;
+        ASSERT_TRUE(ReadPng(&image, file, false));
+        for (size_t at = 0; at < file.size(); ++at)
+            for (uint8_t flip : {0x01, 0x40}) {
+                Bytes broken = file;
+                broken[at] ^= flip;
+                EXPECT_FALSE(ReadPng(&image, broken, false)) << "byte " << at << " flip " << int(flip);
+            }
+        for (size_t keep = 0; keep < file.size(); ++keep) {
+            Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(keep));
+            EXPECT_FALSE(ReadPng(&image, cut, false)) << "cut at " << keep;
+        }
+    }
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ void DecimalDigits(T value, const KZNUMBER_FORMAT& format, FloatDigits* out) {
         int exponent = format.round_trip ? ToScientific(value, -1, digits, &count)
                                          : ToScientific(value, significant - 1, digits, &count);
         if (format.round_trip) significant = std::max(significant, count);
-        if (exponent < -5 || exponent >= significant)
+        // Exponent form below 1e-4, as C's and .NET's general forms switch.
+        if (exponent < -4 || exponent >= significant)
             InExponentForm(digits, count, exponent, true, out);
         else
             Positional(digits, count, exponent, out);

@@ -58,19 +58,27 @@ int32_t ReadSize(const KZPRINTF_SPEC* spec) {
     return 32;
 }
 
-kzuint128 ReadUnsigned(KZPRINTF_STATE* state, int32_t bits) {
+kzuint128 ReadUnsignedBits(KZPRINTF_STATE* state, int32_t bits) {
     kzuint128 value = EntryBits(NextArgument(state));
     return bits >= 128 ? value : value & ((kzuint128(1) << bits) - 1);
 }
 
-kzint128 ReadSigned(KZPRINTF_STATE* state, int32_t bits) {
+kzint128 ReadSignedBits(KZPRINTF_STATE* state, int32_t bits) {
     kzuint128 value = EntryBits(NextArgument(state));
     if (bits >= 128) return static_cast<kzint128>(value);
     int shift = 128 - bits;
     return static_cast<kzint128>(value << shift) >> shift;
 }
 
-int32_t ReadInt32(KZPRINTF_STATE* state) { return static_cast<int32_t>(ReadSigned(state, 32)); }
+int32_t ReadInt32(KZPRINTF_STATE* state) { return static_cast<int32_t>(ReadSignedBits(state, 32)); }
+
+// The conversion letter: the run has just moved past it.
+char32_t ConversionLetter(const KZPRINTF_STATE* state) {
+    int32_t at = state->index - 1;
+    if (!state->format || at < 0) return 0;
+    return state->format_width == 1 ? static_cast<unsigned char>(static_cast<const char*>(state->format)[at])
+                                    : static_cast<const kzwchar*>(state->format)[at];
+}
 
 double ReadDouble(KZPRINTF_STATE* state, bool is_double) {
     const KZFORMAT_ARGUMENT* entry = NextArgument(state);
@@ -92,16 +100,20 @@ int32_t MinimumWithPrecision(const KZPRINTF_SPEC* spec, int32_t group) {
     return precision + (group > 0 && precision > 0 ? (precision - 1) / group : 0);
 }
 
+// Digits a field writes at least: the precision (with room for its
+// separators); else, with the zero flag, the width less what the field writes
+// before its digits. Without a precision a field never loses its digits: the
+// zero flag only pads up to a width, so a zero value still writes "0".
+int32_t MinimumDigits(const KZPRINTF_SPEC* spec, int32_t group, int32_t written_before) {
+    if (spec->precision >= 0) return MinimumWithPrecision(spec, group);
+    if (spec->zero) return std::max(spec->width - written_before, 1);
+    return 1;
+}
+
 void WriteDecimal(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec, kzuint128 magnitude, bool negative,
                   bool with_sign) {
     int32_t group = spec->group_size == -1 ? 3 : spec->group_size;
-    int32_t minimum;
-    if (spec->precision >= 0)
-        minimum = MinimumWithPrecision(spec, group);
-    else if (spec->zero)
-        minimum = spec->width - (negative ? 1 : 0);
-    else
-        minimum = 1;
+    int32_t minimum = MinimumDigits(spec, group, negative ? 1 : 0);
     if (negative)
         state->output->AppendWide(u"-", 1);
     else if (with_sign && spec->plus)
@@ -111,49 +123,54 @@ void WriteDecimal(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec, kzuint128 ma
     KZString_AppendDigits(state->output, &magnitude, 10, 0, minimum, group, ',', 0);
 }
 
-void ConvertSigned(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) {
-    kzint128 value = ReadSigned(state, ReadSize(spec));
+}  // namespace
+
+kzuint128 KZPrintf_ReadUnsigned(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) {
+    return ReadUnsignedBits(state, ReadSize(spec));
+}
+
+kzint128 KZPrintf_ReadSigned(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) {
+    return ReadSignedBits(state, ReadSize(spec));
+}
+
+void KZPrintf_ConvertSigned(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) {
+    kzint128 value = KZPrintf_ReadSigned(state, spec);
     kzuint128 magnitude = value < 0 ? kzuint128(0) - kzuint128(value) : kzuint128(value);
     WriteDecimal(state, spec, magnitude, value < 0, true);
 }
 
-void ConvertUnsigned(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) {
-    WriteDecimal(state, spec, ReadUnsigned(state, ReadSize(spec)), false, false);
+void KZPrintf_ConvertUnsigned(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) {
+    WriteDecimal(state, spec, KZPrintf_ReadUnsigned(state, spec), false, false);
 }
 
-void WriteUnsigned(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec, int32_t base, bool upper, const kzwchar* prefix) {
-    kzuint128 value = ReadUnsigned(state, ReadSize(spec));
+void KZPrintf_WriteUnsigned(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec, int32_t base, bool upper,
+                            const kzwchar* prefix) {
+    kzuint128 value = KZPrintf_ReadUnsigned(state, spec);
     int32_t prefix_length = 0;
     if (spec->alternate) {
         while (prefix[prefix_length]) ++prefix_length;
         state->output->AppendWide(prefix, prefix_length);
     }
     int32_t group = spec->group_size == -1 ? (base == 10 ? 3 : base == 2 ? 8 : 4) : spec->group_size;
-    int32_t minimum;
-    if (spec->precision >= 0)
-        minimum = MinimumWithPrecision(spec, group);
-    else if (spec->zero)
-        minimum = spec->width > prefix_length ? spec->width - prefix_length : spec->width;
-    else
-        minimum = 1;
+    int32_t minimum = MinimumDigits(spec, group, spec->width > prefix_length ? prefix_length : 0);
     KZString_AppendDigits(state->output, &value, base, upper, minimum, group, ',', 0);
 }
 
-void ConvertHex(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec, bool upper) {
-    WriteUnsigned(state, spec, 16, upper, upper ? u"0X" : u"0x");
+void KZPrintf_ConvertHex(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) {
+    bool upper = ConversionLetter(state) == 'X';
+    KZPrintf_WriteUnsigned(state, spec, 16, upper, upper ? u"0X" : u"0x");
 }
 
-void ConvertHexLower(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) { ConvertHex(state, spec, false); }
-void ConvertHexUpper(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) { ConvertHex(state, spec, true); }
-void ConvertOctal(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) { WriteUnsigned(state, spec, 8, false, u"0"); }
-void ConvertBinaryLower(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) {
-    WriteUnsigned(state, spec, 2, false, u"0b");
-}
-void ConvertBinaryUpper(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) {
-    WriteUnsigned(state, spec, 2, true, u"0B");
+void KZPrintf_ConvertOctal(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) {
+    KZPrintf_WriteUnsigned(state, spec, 8, false, u"0");
 }
 
-void ConvertCount(KZPRINTF_STATE* state, const KZPRINTF_SPEC*) {
+void KZPrintf_ConvertBinary(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) {
+    bool upper = ConversionLetter(state) == 'B';
+    KZPrintf_WriteUnsigned(state, spec, 2, upper, upper ? u"0B" : u"0b");
+}
+
+void KZPrintf_ConvertCount(KZPRINTF_STATE* state, const KZPRINTF_SPEC*) {
     const KZFORMAT_ARGUMENT* entry = NextArgument(state);
     // Only an argument built as a count target is written through.
     if (!entry || entry->kind != KZFORMAT_VALUE_COUNT_TARGET || !entry->value) return;
@@ -161,20 +178,21 @@ void ConvertCount(KZPRINTF_STATE* state, const KZPRINTF_SPEC*) {
     if (target) *target = state->output->GetLength();
 }
 
-void ConvertPointer(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec, bool upper) {
-    kzuint128 value = ReadUnsigned(state, 64);
+void KZPrintf_ConvertPointer(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) {
+    bool upper = ConversionLetter(state) == 'P';
+    kzuint128 value = ReadUnsignedBits(state, 64);
     state->output->AppendWide(upper ? u"0X" : u"0x", 2);
     int32_t group = spec->group_size == -1 ? 4 : spec->group_size;
     int32_t minimum = 16 + (group > 0 ? 15 / group : 0);
     KZString_AppendDigits(state->output, &value, 16, upper, minimum, group, ',', 0);
 }
 
-void ConvertPointerLower(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) { ConvertPointer(state, spec, false); }
-void ConvertPointerUpper(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) { ConvertPointer(state, spec, true); }
-
-void ConvertFloat(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec, char letter) {
+void KZPrintf_ConvertFloat(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) {
+    char32_t letter = ConversionLetter(state);
     KZNUMBER_FORMAT format;
-    format.min_integer = spec->zero ? spec->width : 1;
+    // The zero flag pads the integer part itself up to the width; it never
+    // takes away the one integer digit ("%0f" of 0.5 is "0.500000").
+    format.min_integer = spec->zero ? std::max(spec->width, 1) : 1;
     format.precision = spec->precision >= 0 ? spec->precision : 6;
     format.base = 10;
     format.exponent_form = letter == 'e' || letter == 'E';
@@ -196,11 +214,7 @@ void ConvertFloat(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec, char letter)
     }
 }
 
-void ConvertFloatE(KZPRINTF_STATE* s, const KZPRINTF_SPEC* p) { ConvertFloat(s, p, 'e'); }
-void ConvertFloatUpperE(KZPRINTF_STATE* s, const KZPRINTF_SPEC* p) { ConvertFloat(s, p, 'E'); }
-void ConvertFloatF(KZPRINTF_STATE* s, const KZPRINTF_SPEC* p) { ConvertFloat(s, p, 'f'); }
-void ConvertFloatG(KZPRINTF_STATE* s, const KZPRINTF_SPEC* p) { ConvertFloat(s, p, 'g'); }
-void ConvertFloatUpperG(KZPRINTF_STATE* s, const KZPRINTF_SPEC* p) { ConvertFloat(s, p, 'G'); }
+namespace {
 
 template <class CHAR>
 void AppendLimited(KZSTRINGBUFFER* output, const CHAR* text, int32_t precision) {
@@ -215,7 +229,8 @@ void AppendLimited(KZSTRINGBUFFER* output, const CHAR* text, int32_t precision) 
 
 // The text is read in the width the argument was built with, whatever the
 // letter or size asks: text taken in the wrong width would run past its end.
-void ConvertText(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) {
+// "s" and "S" therefore write the same.
+void WriteText(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) {
     const KZFORMAT_ARGUMENT* entry = NextArgument(state);
     const void* text = nullptr;
     bool wide = false;
@@ -252,16 +267,22 @@ void WriteChar(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec, bool own_width)
         bits = 16;
     else
         bits = (state->format_width == 2) == own_width ? 16 : 8;
-    kzwchar c = static_cast<kzwchar>(ReadUnsigned(state, bits));
+    kzwchar c = static_cast<kzwchar>(ReadUnsignedBits(state, bits));
     state->output->AppendWide(&c, 1);
 }
 
-void ConvertChar(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) { WriteChar(state, spec, true); }
-void ConvertOtherChar(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) { WriteChar(state, spec, false); }
+}  // namespace
 
-void ConvertCrc(KZPRINTF_STATE* state, const KZPRINTF_SPEC*) {
-    KZString_AppendCrc(state->output, static_cast<string_crc>(ReadUnsigned(state, 32)));
+void KZPrintf_ConvertString(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) { WriteText(state, spec); }
+void KZPrintf_ConvertOtherString(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) { WriteText(state, spec); }
+void KZPrintf_ConvertChar(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) { WriteChar(state, spec, true); }
+void KZPrintf_ConvertOtherChar(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec) { WriteChar(state, spec, false); }
+
+void KZPrintf_ConvertCrc(KZPRINTF_STATE* state, const KZPRINTF_SPEC*) {
+    KZString_AppendCrc(state->output, static_cast<string_crc>(ReadUnsignedBits(state, 32)));
 }
+
+namespace {
 
 struct ConversionTable {
     KZPRINTF_CONVERSION entries[128] = {};
@@ -271,13 +292,13 @@ struct ConversionTable {
             char letter;
             KZPRINTF_CONVERSION conversion;
         } list[] = {
-            {'d', ConvertSigned},      {'i', ConvertSigned},        {'u', ConvertUnsigned},
-            {'x', ConvertHexLower},    {'X', ConvertHexUpper},      {'o', ConvertOctal},
-            {'b', ConvertBinaryLower}, {'B', ConvertBinaryUpper},   {'n', ConvertCount},
-            {'p', ConvertPointerLower}, {'P', ConvertPointerUpper}, {'e', ConvertFloatE},
-            {'E', ConvertFloatUpperE}, {'f', ConvertFloatF},        {'g', ConvertFloatG},
-            {'G', ConvertFloatUpperG}, {'s', ConvertText},          {'S', ConvertText},
-            {'c', ConvertChar},        {'C', ConvertOtherChar},     {'r', ConvertCrc},
+            {'d', KZPrintf_ConvertSigned}, {'i', KZPrintf_ConvertSigned},      {'u', KZPrintf_ConvertUnsigned},
+            {'x', KZPrintf_ConvertHex},    {'X', KZPrintf_ConvertHex},         {'o', KZPrintf_ConvertOctal},
+            {'b', KZPrintf_ConvertBinary}, {'B', KZPrintf_ConvertBinary},      {'n', KZPrintf_ConvertCount},
+            {'p', KZPrintf_ConvertPointer}, {'P', KZPrintf_ConvertPointer},    {'e', KZPrintf_ConvertFloat},
+            {'E', KZPrintf_ConvertFloat},  {'f', KZPrintf_ConvertFloat},       {'g', KZPrintf_ConvertFloat},
+            {'G', KZPrintf_ConvertFloat},  {'s', KZPrintf_ConvertString},      {'S', KZPrintf_ConvertOtherString},
+            {'c', KZPrintf_ConvertChar},   {'C', KZPrintf_ConvertOtherChar},   {'r', KZPrintf_ConvertCrc},
         };
         for (const auto& item : list)
             if (!std::strchr(kReserved, item.letter)) entries[static_cast<int>(item.letter)] = item.conversion;
@@ -289,10 +310,12 @@ const ConversionTable& Conversions() {
     return table;
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // The run
 
-void Justified(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec, KZPRINTF_CONVERSION conversion) {
+void KZPrintf_Justified(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec, KZPRINTF_CONVERSION conversion) {
     kzwchar window[KZFORMAT_MAX_FIELD_WIDTH + 1];
     int32_t width = std::min(spec->width, KZFORMAT_MAX_FIELD_WIDTH);
     kzwchar fill = spec->zero && !spec->left ? u'0' : u' ';
@@ -303,6 +326,8 @@ void Justified(KZPRINTF_STATE* state, const KZPRINTF_SPEC* spec, KZPRINTF_CONVER
     state->output = output;
     justifier.Finish();
 }
+
+namespace {
 
 template <class CHAR>
 int32_t ReadNumber(const CHAR* format, int32_t* index) {
@@ -424,7 +449,7 @@ int32_t Run(KZPRINTF_STATE* state) {
             if (spec.width < 1)
                 conversion(state, &spec);
             else
-                Justified(state, &spec, conversion);
+                KZPrintf_Justified(state, &spec, conversion);
         } else if (letter == '%') {
             state->output->AppendWide(u"%", 1);
         } else {
@@ -433,10 +458,17 @@ int32_t Run(KZPRINTF_STATE* state) {
     }
 }
 
+}  // namespace
+
+int32_t KZPrintf_RunWide(KZPRINTF_STATE* state) { return Run<kzwchar>(state); }
+int32_t KZPrintf_RunNarrow(KZPRINTF_STATE* state) { return Run<char>(state); }
+
+namespace {
+
 int32_t RunOn(KZSTRINGBUFFER* output, int32_t format_width, const void* format, KZFORMAT_ARGUMENT_PACK* pack) {
     if (pack) pack->cursor = 0;
     KZPRINTF_STATE state{format_width, format, 0, pack, output};
-    return format_width == 1 ? Run<char>(&state) : Run<kzwchar>(&state);
+    return format_width == 1 ? KZPrintf_RunNarrow(&state) : KZPrintf_RunWide(&state);
 }
 
 template <class CHAR>
@@ -450,16 +482,34 @@ int32_t PrintfInto(CHAR* storage, int32_t capacity, bool append, int32_t format_
 
 }  // namespace
 
+// The pack forms and the list forms take the same pack: the pack forms are
+// the names callers use with KZFormatArgs, the list forms the names of code
+// that passes on a pack it was given.
+int32_t KZString_PrintfWideList(kzwchar* storage, int32_t capacity, const kzwchar* format,
+                                KZFORMAT_ARGUMENT_PACK* pack) {
+    return PrintfInto(storage, capacity, false, 2, format, pack);
+}
+
 int32_t KZString_PrintfWide(kzwchar* storage, int32_t capacity, const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
+    return KZString_PrintfWideList(storage, capacity, format, pack);
+}
+
+int32_t KZString_PrintfNarrowList(char* storage, int32_t capacity, const kzwchar* format,
+                                  KZFORMAT_ARGUMENT_PACK* pack) {
     return PrintfInto(storage, capacity, false, 2, format, pack);
 }
 
 int32_t KZString_PrintfNarrow(char* storage, int32_t capacity, const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
-    return PrintfInto(storage, capacity, false, 2, format, pack);
+    return KZString_PrintfNarrowList(storage, capacity, format, pack);
+}
+
+int32_t KZString_PrintfNarrowNarrowList(char* storage, int32_t capacity, const char* format,
+                                        KZFORMAT_ARGUMENT_PACK* pack) {
+    return PrintfInto(storage, capacity, false, 1, format, pack);
 }
 
 int32_t KZString_PrintfNarrowNarrow(char* storage, int32_t capacity, const char* format, KZFORMAT_ARGUMENT_PACK* pack) {
-    return PrintfInto(storage, capacity, false, 1, format, pack);
+    return KZString_PrintfNarrowNarrowList(storage, capacity, format, pack);
 }
 
 int32_t KZString_PrintfWideAppend(kzwchar* storage, int32_t capacity, const kzwchar* format,
@@ -472,15 +522,23 @@ int32_t KZString_PrintfNarrowAppend(char* storage, int32_t capacity, const kzwch
     return PrintfInto(storage, capacity, true, 2, format, pack);
 }
 
-const kzwchar* KZString_PrintfStatic(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
+const kzwchar* KZString_PrintfStaticList(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
     int32_t capacity = 0;
     kzwchar* text = KZString_StaticBuffer(&capacity);
-    KZString_PrintfWide(text, capacity, format, pack);
+    KZString_PrintfWideList(text, capacity, format, pack);
     return text;
+}
+
+const kzwchar* KZString_PrintfStatic(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
+    return KZString_PrintfStaticList(format, pack);
 }
 
 int32_t KZStringBuffer_Printf(KZSTRINGBUFFER* buffer, const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
     return buffer ? RunOn(buffer, 2, format, pack) : 0;
+}
+
+void KZStringBuffer_PrintfList(KZSTRINGBUFFER* buffer, const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
+    KZStringBuffer_Printf(buffer, format, pack);
 }
 
 void KZStringBuffer_PrintfNarrowList(KZSTRINGBUFFER* buffer, const char* format, KZFORMAT_ARGUMENT_PACK* pack) {

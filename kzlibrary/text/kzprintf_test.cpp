@@ -150,4 +150,150 @@ TEST(Printf, BoundedEntryPoints) {
     EXPECT_STREQ(s.GetNarrowText(), "9-tail");
 }
 
+
+TEST(Printf, TheZeroFlagNeverTakesAFieldsDigits) {
+    int32_t zero = 0, i65536 = 65536;
+    float third = 1.0f / 3.0f, fzero = 0.0f;
+    struct CASE {
+        const char* format;
+        std::string expected;
+        std::string got;
+    } cases[] = {
+        {"%0d", "0", PrintfNarrow("%0d", KZFormatArgs(zero))},
+        {"% 0d", " 0", PrintfNarrow("% 0d", KZFormatArgs(zero))},
+        {"%+0d", "+0", PrintfNarrow("%+0d", KZFormatArgs(zero))},
+        {"%#0x", "0x0", PrintfNarrow("%#0x", KZFormatArgs(zero))},
+        {"%#0b", "0b0", PrintfNarrow("%#0b", KZFormatArgs(zero))},
+        {"%0hd", "0", PrintfNarrow("%0hd", KZFormatArgs(i65536))},
+        {"%0u", "0", PrintfNarrow("%0u", KZFormatArgs(zero))},
+        {"%0f", "0.333333", PrintfNarrow("%0f", KZFormatArgs(third))},
+        {"%0.0e", "0e+000", PrintfNarrow("%0.0e", KZFormatArgs(fzero))},
+        {"%+0g", "+0", PrintfNarrow("%+0g", KZFormatArgs(fzero))},
+        // With a width the zero flag still pads; a precision of 0 still writes no digits.
+        {"%05d", "00000", PrintfNarrow("%05d", KZFormatArgs(zero))},
+        {"%#06x", "0x0000", PrintfNarrow("%#06x", KZFormatArgs(zero))},
+        {"%.0d", "", PrintfNarrow("%.0d", KZFormatArgs(zero))},
+    };
+    for (const CASE& c : cases) EXPECT_EQ(c.got, c.expected) << c.format;
+}
+
+TEST(Printf, GeneralFormSwitchesToAnExponentBelowOneTenThousandth) {
+    EXPECT_EQ(PrintfNarrow("%lg", KZFormatArgs(1e-5)), "1e-5");
+    EXPECT_EQ(PrintfNarrow("%lg", KZFormatArgs(0.0001)), "0.0001");
+    EXPECT_EQ(PrintfNarrow("%lg", KZFormatArgs(0.00012345)), "0.00012345");
+    EXPECT_EQ(PrintfNarrow("%lg", KZFormatArgs(0.000099999)), "9.9999e-5");
+    EXPECT_EQ(PrintfNarrow("%lg", KZFormatArgs(999999.0)), "999999");
+    EXPECT_EQ(PrintfNarrow("%lg", KZFormatArgs(1e6)), "1e6");
+    EXPECT_EQ(PrintfNarrow("%g", KZFormatArgs(1e-5f)), "1e-5");
+}
+
+// Formats of the edge-case table, run through every entry point.
+struct EDGE_CASE {
+    const char* format;
+    const char16_t* wide_format;
+};
+const EDGE_CASE kEdgeCases[] = {
+    {"_%02d", u"_%02d"}, {"%+05d", u"%+05d"}, {"%-4d|", u"%-4d|"}, {"0x%08x", u"0x%08x"}, {"%#08x", u"%#08x"},
+    {"%,lu", u"%,lu"},   {"%.3s", u"%.3s"},   {"%%%F", u"%%%F"},   {"%r", u"%r"},         {"%.2f", u"%.2f"},
+};
+
+template <class... T>
+void ExpectListFormsEqualPackForms(const T&... values) {
+    for (const EDGE_CASE& c : kEdgeCases) {
+        SCOPED_TRACE(c.format);
+        kzwchar wide_pack[64], wide_list[64];
+        int32_t n = KZString_PrintfWide(wide_pack, 64, c.wide_format, KZFormatArgs(values...));
+        EXPECT_EQ(KZString_PrintfWideList(wide_list, 64, c.wide_format, KZFormatArgs(values...)), n);
+        EXPECT_EQ(std::u16string(wide_list), std::u16string(wide_pack));
+        char narrow_pack[64], narrow_list[64];
+        KZString_PrintfNarrow(narrow_pack, 64, c.wide_format, KZFormatArgs(values...));
+        KZString_PrintfNarrowList(narrow_list, 64, c.wide_format, KZFormatArgs(values...));
+        EXPECT_STREQ(narrow_list, narrow_pack);
+        KZString_PrintfNarrowNarrow(narrow_pack, 64, c.format, KZFormatArgs(values...));
+        KZString_PrintfNarrowNarrowList(narrow_list, 64, c.format, KZFormatArgs(values...));
+        EXPECT_STREQ(narrow_list, narrow_pack);
+        KZRESIZABLESTRING pack_buffer, list_buffer;
+        KZStringBuffer_Printf(&pack_buffer, c.wide_format, KZFormatArgs(values...));
+        KZStringBuffer_PrintfList(&list_buffer, c.wide_format, KZFormatArgs(values...));
+        EXPECT_TRUE(list_buffer.Equals(&pack_buffer));
+        std::u16string from_static = KZString_PrintfStatic(c.wide_format, KZFormatArgs(values...));
+        EXPECT_EQ(std::u16string(KZString_PrintfStaticList(c.wide_format, KZFormatArgs(values...))), from_static);
+        EXPECT_EQ(from_static, std::u16string(wide_pack));
+    }
+}
+
+TEST(Printf, ListFormsEqualPackFormsOverTheEdgeCaseTable) {
+    int32_t seven = 7;
+    ExpectListFormsEqualPackForms(seven);
+    uint64_t big = 1234567;
+    ExpectListFormsEqualPackForms(big);
+    ExpectListFormsEqualPackForms("abcdef");
+    float f = 3.14159f;
+    ExpectListFormsEqualPackForms(f);
+    int32_t negative = -42;
+    ExpectListFormsEqualPackForms(negative);
+}
+
+TEST(Printf, TheStaticListFormAnswersTheSharedBuffer) {
+    const kzwchar* formatted = KZString_FormatStatic(u"{0}", KZFormatArgs(1));
+    const kzwchar* first = KZString_PrintfStaticList(u"%d", KZFormatArgs(2));
+    EXPECT_EQ(first, formatted);
+    EXPECT_EQ(std::u16string(first), u"2");
+    const kzwchar* second = KZString_PrintfStaticList(u"%s", KZFormatArgs("second"));
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(std::u16string(first), u"second");  // the second call overwrote the first
+}
+
+TEST(Printf, PrependListFormsInsertAtTheStart) {
+    KZRESIZABLESTRING s;
+    s.AssignNarrow("abc");
+    s.PrependPrintfList(u"%d-", KZFormatArgs(7));
+    EXPECT_STREQ(s.GetNarrowText(), "7-abc");
+    s.PrependFormatList(u"[{0}]", KZFormatArgs(8));
+    EXPECT_STREQ(s.GetNarrowText(), "[8]7-abc");
+    // Wide text widens the string.
+    s.PrependPrintfList(u"%s:", KZFormatArgs(u"\u00e9t\u00e9"));
+    EXPECT_EQ(kztest::WideOf(s), u"\u00e9t\u00e9:[8]7-abc");
+}
+
+// A run driven by hand through the named pieces: the letter the run has moved
+// past picks the case of the hexadecimal and binary conversions.
+TEST(Printf, NamedConversionsReadTheirLetterAndArguments) {
+    uint32_t value = 0xBEEF;
+    auto pack = KZFormatArgs(value, value);
+    KZRESIZABLESTRING out;
+    const char* format = "XxB";
+    KZPRINTF_STATE state{1, format, 1, pack, &out};
+    KZPRINTF_SPEC spec;
+    spec.alternate = 1;
+    KZPrintf_ConvertHex(&state, &spec);  // after "X"
+    state.index = 2;
+    KZPrintf_ConvertHex(&state, &spec);  // after "x"
+    EXPECT_STREQ(out.GetNarrowText(), "0XBEEF0xbeef");
+
+    KZRESIZABLESTRING padded;
+    state = {1, "d", 1, pack, &padded};
+    pack.cursor = 0;
+    KZPRINTF_SPEC wide;
+    wide.width = 8;
+    wide.left = 1;
+    KZPrintf_Justified(&state, &wide, KZPrintf_ConvertSigned);
+    EXPECT_STREQ(padded.GetNarrowText(), "48879   ");
+
+    int32_t sixteen_bit = 0x1FFFF;
+    auto short_pack = KZFormatArgs(sixteen_bit);
+    KZPRINTF_SPEC h;
+    h.h = 1;
+    state = {1, "d", 1, short_pack, &padded};
+    EXPECT_EQ(static_cast<int64_t>(KZPrintf_ReadSigned(&state, &h)), -1);
+
+    KZRESIZABLESTRING run;
+    const kzwchar* wide_format = u"%d|%B";
+    uint32_t five = 5;
+    auto run_pack = KZFormatArgs(sixteen_bit, five);
+    state = {2, wide_format, 0, run_pack, &run};
+    EXPECT_EQ(KZPrintf_RunWide(&state), 5);
+    EXPECT_STREQ(run.GetNarrowText(), "131071|101");
+}
+
 }  // namespace

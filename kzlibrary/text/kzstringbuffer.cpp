@@ -498,22 +498,31 @@ bool KZRESIZABLESTRING::LessOrEqual(KZRESIZABLESTRING* other) { return CompareNa
 bool KZRESIZABLESTRING::Greater(KZRESIZABLESTRING* other) { return CompareNatural(other) > 0; }
 bool KZRESIZABLESTRING::GreaterOrEqual(KZRESIZABLESTRING* other) { return CompareNatural(other) >= 0; }
 
-void KZRESIZABLESTRING::PrependPrintf(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
-    KZRESIZABLESTRING formatted;
-    KZStringBuffer_Printf(&formatted, format, pack);
-    if (formatted.IsWide())
-        InsertWide(0, formatted.PeekWide(), formatted.GetLength());
+void KZRESIZABLESTRING::PrependText(KZRESIZABLESTRING* formatted) {
+    if (formatted->IsWide())
+        InsertWide(0, formatted->PeekWide(), formatted->GetLength());
     else
-        InsertNarrow(0, formatted.PeekNarrow(), formatted.GetLength());
+        InsertNarrow(0, formatted->PeekNarrow(), formatted->GetLength());
+}
+
+void KZRESIZABLESTRING::PrependPrintf(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
+    PrependPrintfList(format, pack);
+}
+
+void KZRESIZABLESTRING::PrependPrintfList(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
+    KZRESIZABLESTRING formatted;
+    KZStringBuffer_PrintfList(&formatted, format, pack);
+    PrependText(&formatted);
 }
 
 void KZRESIZABLESTRING::PrependFormat(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
+    PrependFormatList(format, pack);
+}
+
+void KZRESIZABLESTRING::PrependFormatList(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack) {
     KZRESIZABLESTRING formatted;
-    formatted.Format(format, pack);
-    if (formatted.IsWide())
-        InsertWide(0, formatted.PeekWide(), formatted.GetLength());
-    else
-        InsertNarrow(0, formatted.PeekNarrow(), formatted.GetLength());
+    formatted.FormatList(format, pack);
+    PrependText(&formatted);
 }
 
 kzwchar KZRESIZABLESTRING::GetCharAt(int32_t index) {

@@ -119,7 +119,9 @@ class KZRESIZABLESTRING : public KZSTRINGBUFFER {
     virtual void ToLower();
     virtual void ToUpper();
     virtual void PrependPrintf(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
+    virtual void PrependPrintfList(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
     virtual void PrependFormat(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
+    virtual void PrependFormatList(const kzwchar* format, KZFORMAT_ARGUMENT_PACK* pack);
     virtual kzwchar GetCharAt(int32_t index);
     virtual const kzwchar* GetWideTextAt(int32_t index);
     // Compared as wide texts; ordering is natural (digit runs as numbers).
@@ -150,6 +152,8 @@ private:
     bool NeedsWidening(const kzwchar* characters, int32_t count) const;
     template <class CHAR>
     void InsertCharacters(int32_t index, const CHAR* characters, int32_t count);
+    // Inserts a formatted string at the start, in its own width.
+    void PrependText(KZRESIZABLESTRING* formatted);
 
     KZHEAPINTERFACE* heap_;
 };

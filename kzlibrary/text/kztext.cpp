@@ -403,8 +403,25 @@ void KZText_SetupPrintMaterial(const KZTEXT* text, void* material, uint32_t dept
     renderer->SetMaterialState(material, KZTEXT_MATERIAL::StateDepthFunction, depth_function);
 }
 
-bool KZText_ApplyAnimationToMatrix(const KZTEXT*, float[12], uint8_t[4]) {
-    // No text animation runs in this layout: every matrix stays as it is.
+namespace {
+KZTEXT_LAYOUT_ANIMATION g_layout_animation = nullptr;
+}  // namespace
+
+void KZText_SetLayoutAnimation(KZTEXT_LAYOUT_ANIMATION animation) { g_layout_animation = animation; }
+
+bool KZText_AnimateMatrix(float matrix[12], uint8_t colour[4]) {
+    return g_layout_animation ? g_layout_animation(matrix, colour) : true;
+}
+
+bool KZText_ApplyAnimationToMatrix(const KZTEXT*, float matrix[12], uint8_t colour[4]) {
+    // Animated on copies: an invisible result must leave the caller's values alone.
+    float animated[12];
+    uint8_t tint[4];
+    std::memcpy(animated, matrix, sizeof animated);
+    std::memcpy(tint, colour, sizeof tint);
+    if (!KZText_AnimateMatrix(animated, tint)) return false;
+    std::memcpy(matrix, animated, sizeof animated);
+    std::memcpy(colour, tint, sizeof tint);
     return true;
 }
 

@@ -213,8 +213,16 @@ void KZText_SetupFontMaterial(void* material, bool flag_a, bool flag_b);
 // Per material before printing: effect set-up, material pair, stencil
 // states and the depth function.
 void KZText_SetupPrintMaterial(const KZTEXT* text, void* material, uint32_t depth_function, float baseline_shift);
-// Runs the text's current animation on a 3 x 4 matrix; false when the
-// animation leaves it invisible (the matrix is then unchanged).
+// The text layout's current animation: transforms a 3 x 4 matrix and the
+// colour bytes and answers whether the result is visible. The UI installs
+// the animation of the texts it plays; none is installed by default, and
+// KZText_AnimateMatrix then leaves both as they are and answers visible.
+using KZTEXT_LAYOUT_ANIMATION = bool (*)(float matrix[12], uint8_t colour[4]);
+void KZText_SetLayoutAnimation(KZTEXT_LAYOUT_ANIMATION animation);
+bool KZText_AnimateMatrix(float matrix[12], uint8_t colour[4]);
+// Runs the text's current animation on a 3 x 4 matrix and keeps the result
+// when the animation reports it visible; false (matrix and colour unchanged)
+// when it leaves it invisible.
 bool KZText_ApplyAnimationToMatrix(const KZTEXT* text, float matrix[12], uint8_t colour[4]);
 
 // The global UI text object.

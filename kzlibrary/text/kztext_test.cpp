@@ -511,3 +511,43 @@ TEST(TextMaterials, PrintSetUpWithoutEffectsUsesTheDefaultSetUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moves the matrix one unit along x and halves the alpha: a visible step.
+bool SlideAndFade(float matrix[12], uint8_t colour[4]) {
+    matrix[9] += 1.0f;
+    colour[3] = static_cast<uint8_t>(colour[3] / 2);
+    return true;
+}
+// Scribbles over both and reports the text invisible.
+bool Vanish(float matrix[12], uint8_t colour[4]) {
+    std::fill(matrix, matrix + 12, 0.0f);
+    colour[3] = 0;
+    return false;
+}
+
+TEST(TextAnimation, TheLayoutAnimationMovesTheMatrixOnlyWhenItLeavesTheTextVisible) {
+    const float identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7};
+    const uint8_t white[4] = {255, 255, 255, 200};
+    struct CASE {
+        KZTEXT_LAYOUT_ANIMATION animation;
+        bool visible;
+        float x;
+        uint8_t alpha;
+    } cases[] = {{nullptr, true, 5.0f, 200}, {SlideAndFade, true, 6.0f, 100}, {Vanish, false, 5.0f, 200}};
+    for (const CASE& c : cases) {
+        KZText_SetLayoutAnimation(c.animation);
+        float matrix[12];
+        uint8_t colour[4];
+        std::memcpy(matrix, identity, sizeof matrix);
+        std::memcpy(colour, white, sizeof colour);
+        EXPECT_EQ(KZText_ApplyAnimationToMatrix(nullptr, matrix, colour), c.visible);
+        EXPECT_EQ(matrix[9], c.x);
+        EXPECT_EQ(matrix[0], 1.0f);  // an invisible result leaves the whole matrix alone
+        EXPECT_EQ(colour[3], c.alpha);
+    }
+    KZText_SetLayoutAnimation(nullptr);
+}
+
+}  // namespace

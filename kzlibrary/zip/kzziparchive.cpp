@@ -629,9 +629,19 @@ KZRESULT KZZIPARCHIVE::ReadLocalEntry(KZSTREAM* source, uint32_t flags, uint64_t
         return answer;
     }
     entry->stored_size = stored;
+    entry->stored_method = entry_method;
     *consumed = sizeof(header) + name_length + extra_length + stored;
     return KZRESULT_SUCCESS;
 }
+
+namespace {
+
+bool SameName(const char* name, const uint8_t* bytes, uint16_t length) {
+    if (!name) return length == 0;
+    return std::strlen(name) == length && std::memcmp(name, bytes, length) == 0;
+}
+
+}  // namespace
 
 KZRESULT KZZIPARCHIVE::ReadCentralHeader(KZSTREAM* source, int32_t position, uint64_t* consumed) {
     uint8_t header[KZZIP_CENTRAL_HEADER_SIZE - 4];
@@ -639,17 +649,18 @@ KZRESULT KZZIPARCHIVE::ReadCentralHeader(KZSTREAM* source, int32_t position, uin
     uint16_t name_length = Get16(header + 24);
     uint16_t extra_length = Get16(header + 26);
     uint16_t comment_length = Get16(header + 28);
-    uint8_t text[0xFFFF];
+    uint8_t name[0xFFFF];
     uint8_t extra[0xFFFF];
-    if (!ReadExact(source, text, name_length) || !ReadExact(source, extra, extra_length) ||
-        !ReadExact(source, text, comment_length)) {
-        return KZRESULT_READ_ERROR;
-    }
+    if (!ReadExact(source, name, name_length) || !ReadExact(source, extra, extra_length)) return KZRESULT_READ_ERROR;
     uint64_t compressed = Get32(header + 16);
     uint64_t uncompressed = Get32(header + 20);
     uint64_t local_offset = Get32(header + 38);
     uint64_t* values[3] = {&uncompressed, &compressed, &local_offset};
-    if (!TakeZip64Values(extra, extra_length, values, 3)) return KZRESULT_CORRUPT_ZIP_FILE;
+    bool sizes_read = TakeZip64Values(extra, extra_length, values, 3);
+    // The extra field is done with: the comment takes its room.
+    uint8_t* text = extra;
+    if (!ReadExact(source, text, comment_length)) return KZRESULT_READ_ERROR;
+    if (!sizes_read) return KZRESULT_CORRUPT_ZIP_FILE;
 
     KZZIPENTRY* entry = nullptr;
     if (position < entry_count && entries[position]->local_header_offset == local_offset) {
@@ -660,6 +671,13 @@ KZRESULT KZZIPARCHIVE::ReadCentralHeader(KZSTREAM* source, int32_t position, uin
         }
     }
     if (!entry) return KZRESULT_CORRUPT_ZIP_FILE;
+    // The local header decided what was read: a central record that names
+    // another file, method or size (a damaged byte in either) leaves no way to
+    // tell which is right, so the archive is refused.
+    if (!SameName(entry->name, name, name_length) || Get16(header + 6) != entry->stored_method ||
+        compressed != entry->stored_size || uncompressed != entry->uncompressed_size) {
+        return KZRESULT_CORRUPT_ZIP_FILE;
+    }
     if (comment_length) {
         char* copy = CopyText(GetHeap(), text, comment_length);
         if (!copy) return KZRESULT_OUT_OF_MEMORY;

@@ -92,6 +92,8 @@ public:
     uint64_t uncompressed_size = 0;
     uint64_t local_header_offset = 0;
     uint64_t stored_size = 0;
+    // The method of the data as its local header gave it, before decoding.
+    int32_t stored_method = KZZIP_METHOD_STORED;
     void* data = nullptr;
     int64_t time = 0;  // engine milliseconds, universal time
     KZHEAPINTERFACE* heap;

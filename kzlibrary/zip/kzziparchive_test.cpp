@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/system/kzsystem.h"
 #include "kzlibrary/time/kztime.h"
+#include "kzlibrary/zlib/kzinterop_testing.h"
 #include "kzlibrary/zlib/kzzlib.h"
 
 namespace {
@@ -555,43 +553,73 @@ TEST(KZZipArchiveTest, AlreadyCompressedSignatures) {
     for (const Case& c : cases) EXPECT_EQ(Zip_IsAlreadyCompressed(c.data.data(), c.data.size()), c.expected);
 }
 
+// Local and central records that disagree: one flipped bit in either.
+TEST(KZZipArchiveTest, LocalAndCentralRecordsMustAgree) {
+    KZZIPARCHIVE source;
+    AddCopy(source, "readme.txt", Compressible(3000));
+    Bytes bytes = WriteArchive(source, KZZIP_METHOD_DEFLATE | 0xFF00);
+    size_t central = 0;
+    for (size_t at = 0; at + 4 <= bytes.size(); ++at)
+        if (Get32(bytes, at) == 0x02014B50) central = at;
+    ASSERT_GT(central, 0u);
+    ASSERT_EQ(Get16(bytes, 8), KZZIP_METHOD_DEFLATE);
+    struct Case {
+        const char* what;
+        size_t at;
+        uint8_t flip;
+    } cases[] = {
+        {"local name", 30 + 3, 'd' ^ 'l'},  // readme.txt -> realme.txt
+        {"central name", central + 46 + 3, 'd' ^ 'l'},
+        {"local method", 8, KZZIP_METHOD_DEFLATE ^ 9},
+        {"central method", central + 10, KZZIP_METHOD_DEFLATE ^ 9},
+        {"central compressed size", central + 20, 0x01},
+        {"central uncompressed size", central + 24, 0x01},
+        {"central name length", central + 28, 0x01},
+    };
+    for (const Case& c : cases) {
+        Bytes broken = bytes;
+        broken[c.at] ^= c.flip;
+        KZZIPARCHIVE archive;
+        KZRESULT result = ReadArchive(archive, broken);
+        EXPECT_NE(result, KZRESULT_SUCCESS) << c.what;
+        EXPECT_EQ(archive.FindEntry("readme.txt", false) != nullptr && result == KZRESULT_SUCCESS, false) << c.what;
+    }
+    KZZIPARCHIVE intact;
+    EXPECT_EQ(ReadArchive(intact, bytes), KZRESULT_SUCCESS);
+    ASSERT_NE(intact.FindEntry("readme.txt", false), nullptr);
+}
+
+// Every byte of a small archive flipped in turn: refused, or read with every
+// entry's data exactly as written (a flipped time or comment changes no data).
+TEST(KZZipArchiveTest, CorruptedCopiesAreRefusedOrKeepEveryEntrysData) {
+    const Bytes text = Compressible(700), binary = Incompressible(90);
+    for (uint32_t flags : {0u, KZZIP_METHOD_DEFLATE | 0xFF00u}) {
+        KZZIPARCHIVE source;
+        AddCopy(source, "a.txt", text);
+        AddCopy(source, "b.bin", binary);
+        source.SetComment("c");
+        const Bytes bytes = WriteArchive(source, flags);
+        for (size_t at = 0; at < bytes.size(); ++at) {
+            Bytes broken = bytes;
+            broken[at] ^= 0x04;
+            KZZIPARCHIVE archive;
+            if (ReadArchive(archive, broken) != KZRESULT_SUCCESS) continue;
+            KZZIPENTRY* a = archive.FindEntry("a.txt", false);
+            KZZIPENTRY* b = archive.FindEntry("b.bin", false);
+            ASSERT_TRUE(a && b) << "flags " << flags << " byte " << at;
+            EXPECT_EQ(EntryText(a), std::string(text.begin(), text.end())) << "flags " << flags << " byte " << at;
+            EXPECT_EQ(EntryText(b), std::string(binary.begin(), binary.end())) << "flags " << flags << " byte " << at;
+        }
+    }
+}
+
 // --- An independent writer and reader ------------------------------------------------
 
-// The script lives in the source tree: named by the test runner, else found
-// above the test program (a build directory sits inside the tree), so the
-// program also runs on its own, from any directory.
-std::string InteropScript() {
-    constexpr const char* kScript = "/tools/zip_interop.py";
-    if (const char* source = std::getenv("KZ_SOURCE_DIR")) return std::string(source) + kScript;
-    std::error_code error;
-    std::filesystem::path directory = std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
-    for (; !error && directory.has_relative_path(); directory = directory.parent_path())
-        if (std::filesystem::exists(directory.string() + kScript, error)) return directory.string() + kScript;
-    return std::string(".") + kScript;
-}
+std::string Interop(const std::string& arguments) { return kztest::RunInterop("zip_interop.py", arguments); }
 
-std::string Interop(const std::string& arguments) {
-    const std::string script = InteropScript();
-    std::string command = "python3 " + script + " " + arguments;
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return "<no python>";
-    char buffer[512];
-    while (fgets(buffer, sizeof(buffer), pipe)) output += buffer;
-    int status = pclose(pipe);
-    return status == 0 ? output : "<failed> " + output;
-}
+std::string TempDirectory() { return kztest::TempDirectory("kz_zip"); }
 
-std::string TempDirectory() {
-    char pattern[] = "/tmp/kz_zip_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? made : "/tmp";
-}
-
-Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+Bytes ReadFile(const std::string& path) { return kztest::ReadFile(path); }
 
 // The entries the independent writer puts into each archive.
 Bytes InteropContent(const std::string& name) {
@@ -659,10 +687,7 @@ TEST(KZZipArchiveTest, OurArchivesReadInAnIndependentReader) {
         AddCopy(archive, "caf\xC3\xA9.txt", {});
         Bytes bytes = WriteArchive(archive, c.flags);
         std::string path = directory + "/" + c.file + ".zip";
-        {
-            std::ofstream out(path, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        }
+        kztest::WriteFile(path, bytes);
         char expected[512];
         std::snprintf(expected, sizeof(expected), "text.txt\t%d\t%zu\t%08x\nrandom.bin\t0\t3000\t%08x\ncaf\xC3\xA9.txt\t0\t0\t00000000\n",
                       c.text_method, text.size(), KZCrc32_Compute(text.data(), text.size()),

@@ -112,10 +112,12 @@ class KZZLIB_DECODER : public KZSTREAM {
     bool Open(KZSTREAM* source, int32_t format, int32_t window_bits, uint64_t limit);
     bool OpenMemory(const void* data, uint64_t length, int32_t format, int32_t window_bits);
     uint64_t Read(void* buffer, uint64_t count) override;
-    // The uncompressed length, 0 on failure (a gzip trailer mismatch too).
+    // The uncompressed length, 0 on failure (a gzip trailer mismatch too);
+    // status 0 afterwards tells an empty success from a failure.
     uint64_t Finish();
     // *buffer null: a block from the decoder's heap sized from the container
     // or grown as needed. A caller's buffer is filled but never freed.
+    // Answers the length; status 0 afterwards tells an empty success.
     uint64_t DecompressStream(void** buffer, uint64_t* size, KZSTREAM* source, int32_t format, int32_t window_bits,
                               uint64_t limit);
     uint64_t InflateBuffer(void** buffer, uint64_t* size, const void* data, uint64_t length, int32_t format,
@@ -141,6 +143,16 @@ private:
     bool ParseGzipHeader();
     bool ParseContainerHeader();
     bool CheckGzipTrailer();
+    // After a zlib stream end: a gzip member's trailer is checked and a
+    // following member started, so that no member is silently dropped.
+    void EndMember();
+    bool StartsGzipMember();
+    uint64_t InflateRound(unsigned char* out, uint64_t count);
+    bool ContainerSizesFit() const;
+    uint64_t DecompressInto(unsigned char* block, uint64_t capacity, void** buffer, uint64_t* size, bool owned,
+                            KZSTREAM* source, int32_t new_format, int32_t window_bits, uint64_t limit);
+    uint64_t DecompressGrowing(unsigned char* block, uint64_t capacity, void** buffer, uint64_t* size,
+                               KZSTREAM* source, int32_t new_format, int32_t window_bits, uint64_t limit);
     void Drain();
     void End();
 
@@ -151,10 +163,13 @@ private:
     uint64_t consumed_ = 0;  // compressed bytes taken from the source or the memory
     uint32_t crc_ = 0;
     uint64_t produced_ = 0;
+    uint64_t member_produced_ = 0;  // output of the current gzip member
     uint64_t stated_size_ = UINT64_MAX;
+    uint64_t stated_total_ = 0;     // "ZLIB": compressed size including the header
     uint64_t output_limit_ = UINT64_MAX;
     bool memory_mode_ = false;
     bool inflating_ = false;
+    bool zlib_reads_gzip_ = false;
     KZZLIB_ARENA arena_{};
     alignas(16) unsigned char area_[kInputBufferSize + 1 > kArenaSize ? kInputBufferSize + 1 : kArenaSize];
 };

@@ -114,6 +114,10 @@ bool KZZlib_InflateBackStream(KZZLIB_INFLATE_BACK_STATE* state, KZZLIB_OUTPUT_CA
     } else {
         UseHeap(stream, nullptr);
     }
+    // inflateBack copies a distance reaching before the first byte it wrote
+    // out of the window's unwritten end (plain inflate refuses such a
+    // stream): a zeroed window keeps earlier memory out of the output.
+    std::memset(state->arena, 0, window_size);
     if (inflateBackInit(stream, window_bits, state->arena) != Z_OK) return false;
     int code = inflateBack(stream, input, input_context, output, output_context);
     inflateBackEnd(stream);

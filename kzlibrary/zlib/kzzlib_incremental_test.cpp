@@ -109,4 +109,62 @@ TEST(ZlibInflateBack, RefusesBadHeadersAndOutputThatDoesNotFit) {
     delete state;
 }
 
+
+// Writes deflate bits: fields least significant bit first, Huffman codes most
+// significant bit first.
+class BIT_WRITER {
+public:
+    void Field(uint32_t value, int bits) {
+        for (int i = 0; i < bits; ++i) Bit((value >> i) & 1);
+    }
+    void Code(uint32_t code, int bits) {
+        for (int i = bits - 1; i >= 0; --i) Bit((code >> i) & 1);
+    }
+    Bytes Finish() { return bytes_; }
+
+private:
+    void Bit(uint32_t bit) {
+        if (used_ == 0) bytes_.push_back(0);
+        bytes_.back() |= static_cast<uint8_t>(bit << used_);
+        used_ = (used_ + 1) & 7;
+    }
+    Bytes bytes_;
+    int used_ = 0;
+};
+
+// A zlib stream of ten literals followed by a copy of 5 bytes from 15 back:
+// 5 bytes before anything was written. Plain inflate refuses it.
+Bytes StreamReachingBeforeItsStart() {
+    BIT_WRITER w;
+    w.Field(1, 1);                                      // last block
+    w.Field(1, 2);                                      // fixed codes
+    for (int i = 0; i < 10; ++i) w.Code(0x30 + 'A', 8);  // literal "A"
+    w.Code(3, 7);                                       // length 5 (code 259)
+    w.Code(7, 5);                                       // distance 13..16
+    w.Field(2, 2);                                      // 15
+    w.Code(0, 7);                                       // end of block
+    Bytes stream = {0x78, 0x01};
+    Bytes body = w.Finish();
+    stream.insert(stream.end(), body.begin(), body.end());
+    stream.insert(stream.end(), {0, 0, 0, 0});  // the check value is not checked
+    return stream;
+}
+
+TEST(ZlibInflateBack, ADistanceBeforeTheStartNeverCopiesEarlierMemory) {
+    Bytes packed = StreamReachingBeforeItsStart();
+    uLongf plain_length = 64;
+    Bytes plain(plain_length);
+    EXPECT_EQ(uncompress(plain.data(), &plain_length, packed.data(), packed.size()), Z_DATA_ERROR);
+
+    auto* state = new KZZLIB_INFLATE_BACK_STATE();
+    std::memset(state->arena, 0xAB, sizeof state->arena);  // whatever the state held before
+    CHUNKS chunks{packed, 0, packed.size()};
+    Bytes out(64, 0);
+    KZZLIB_BOUNDED_OUTPUT bounded{out.data(), out.data() + out.size()};
+    bool accepted = KZZlib_InflateBackStream(state, KZZlib_BoundedOutput, &bounded, TakeChunk, &chunks);
+    size_t made = static_cast<size_t>(bounded.next - out.data());
+    for (size_t i = 0; i < made; ++i) EXPECT_NE(out[i], 0xAB) << "byte " << i << (accepted ? " (accepted)" : "");
+    delete state;
+}
+
 }  // namespace

@@ -101,7 +101,9 @@ bool KZZLIB_DECODER::BeginInflate(int32_t window_bits) {
     status = 0;
     crc_ = crc32(0, nullptr, 0);
     produced_ = 0;
+    member_produced_ = 0;
     stated_size_ = UINT64_MAX;
+    stated_total_ = 0;
     int32_t bits = window_bits;
     if (format == KZZLIB_FORMAT_RAW) bits = -std::abs(window_bits ? window_bits : 15);
     if (format == KZZLIB_FORMAT_GZIP) bits = -15;
@@ -118,6 +120,12 @@ bool KZZLIB_DECODER::BeginInflate(int32_t window_bits) {
         return false;
     }
     inflating_ = true;
+    // Window bits above 15 let zlib read a gzip wrapper itself.
+    zlib_reads_gzip_ = false;
+    if (format == KZZLIB_FORMAT_ZLIB && window_bits > 15) {
+        if (stream_->avail_in < 2) Refill();
+        zlib_reads_gzip_ = StartsGzipMember();
+    }
     if (format == KZZLIB_FORMAT_GZIP && !ParseGzipHeader()) status = -1;
     if (format == KZZLIB_FORMAT_CONTAINER && !ParseContainerHeader()) status = -1;
     return status == 0;
@@ -192,9 +200,40 @@ bool KZZLIB_DECODER::ParseContainerHeader() {
     uint64_t total = ReadBigEndian32(header + 8);
     if (total < 16) return false;
     stated_size_ = ReadBigEndian32(header + 4);
+    stated_total_ = total;
     limit_ = std::min(given_limit, total);
-    if (memory_mode_) stream_->avail_in = static_cast<uInt>(std::min<uint64_t>(stream_->avail_in, total - 16));
+    // A container stating more compressed bytes than its source holds is cut
+    // short or corrupt: refused before anything is inflated.
+    if (memory_mode_) {
+        if (stream_->avail_in < total - 16) return false;
+        stream_->avail_in = static_cast<uInt>(total - 16);
+    } else if (given_limit < total) {
+        return false;
+    } else if (uint64_t source_size = source_->GetSize()) {
+        uint64_t position = source_->GetPosition();
+        uint64_t left = source_size > position ? source_size - position : 0;
+        if (left + stream_->avail_in < total - 16) return false;
+    }
     return true;
+}
+
+// The zlib stream of a "ZLIB" container ends exactly at the stated total.
+bool KZZLIB_DECODER::ContainerSizesFit() const {
+    return stream_->total_in + 16 == stated_total_ && produced_ == stated_size_;
+}
+
+// One inflate call into out (count 0: input is taken without output).
+uint64_t KZZLIB_DECODER::InflateRound(unsigned char* out, uint64_t count) {
+    if (stream_->avail_in == 0) Refill();
+    stream_->next_out = out;
+    stream_->avail_out = static_cast<uInt>(std::min<uint64_t>(count, kMaxCall));
+    status = inflate(stream_, Z_NO_FLUSH);
+    uint64_t made = static_cast<uint64_t>(stream_->next_out - out);
+    if (format == KZZLIB_FORMAT_GZIP && made) crc_ = crc32(crc_, out, static_cast<uInt>(made));
+    member_produced_ += made;
+    produced_ += made;
+    if (status == Z_STREAM_END) EndMember();
+    return made;
 }
 
 uint64_t KZZLIB_DECODER::Read(void* buffer, uint64_t count) {
@@ -202,17 +241,38 @@ uint64_t KZZLIB_DECODER::Read(void* buffer, uint64_t count) {
     auto* out = static_cast<unsigned char*>(buffer);
     uint64_t done = 0;
     while ((status == Z_OK || status == Z_BUF_ERROR) && done < count) {
-        if (stream_->avail_in == 0) Refill();
-        stream_->next_out = out + done;
-        stream_->avail_out = static_cast<uInt>(std::min<uint64_t>(count - done, kMaxCall));
-        status = inflate(stream_, Z_NO_FLUSH);
-        uint64_t made = static_cast<uint64_t>(stream_->next_out - (out + done));
-        if (format == KZZLIB_FORMAT_GZIP && made) crc_ = crc32(crc_, out + done, static_cast<uInt>(made));
+        uint64_t made = InflateRound(out + done, count - done);
         done += made;
-        if (made == 0) break;
+        // zlib answers Z_OK only when it moved on; a round without output
+        // that still moved on (headers, or the next gzip member) goes on.
+        if (made == 0 && status != Z_OK) break;
     }
-    produced_ += done;
     return done;
+}
+
+// gzip files may hold several members one after the other; each is checked
+// against its own trailer and all of them are output, as gzip itself does.
+// Anything after the last member that is not another member is refused.
+void KZZLIB_DECODER::EndMember() {
+    if (format != KZZLIB_FORMAT_GZIP && !zlib_reads_gzip_) return;
+    if (format == KZZLIB_FORMAT_GZIP && !CheckGzipTrailer()) {
+        status = -1;
+        return;
+    }
+    if (stream_->avail_in == 0) Refill();
+    if (stream_->avail_in == 0) return;
+    bool next_member = format == KZZLIB_FORMAT_GZIP ? ParseGzipHeader() : StartsGzipMember();
+    if (!next_member || inflateReset(stream_) != Z_OK) {
+        status = -1;
+        return;
+    }
+    member_produced_ = 0;
+    status = Z_OK;
+}
+
+bool KZZLIB_DECODER::StartsGzipMember() {
+    if (stream_->avail_in < 2) Refill();
+    return stream_->avail_in >= 2 && stream_->next_in[0] == 0x1F && stream_->next_in[1] == 0x8B;
 }
 
 bool KZZLIB_DECODER::CheckGzipTrailer() {
@@ -223,13 +283,16 @@ bool KZZLIB_DECODER::CheckGzipTrailer() {
     uint32_t crc = trailer[0] | uint32_t{trailer[1]} << 8 | uint32_t{trailer[2]} << 16 | uint32_t{trailer[3]} << 24;
     uint32_t length =
         trailer[4] | uint32_t{trailer[5]} << 8 | uint32_t{trailer[6]} << 16 | uint32_t{trailer[7]} << 24;
-    return crc == crc_ && length == static_cast<uint32_t>(produced_);
+    return crc == crc_ && length == static_cast<uint32_t>(member_produced_);
 }
 
 uint64_t KZZLIB_DECODER::Finish() {
     if (!stream_) return 0;
     if (inflating_) {
         Drain();
+        // A container that inflates to another size than it states, or
+        // whose stream ends before or after its stated total, is corrupt.
+        if (status == Z_STREAM_END && format == KZZLIB_FORMAT_CONTAINER && !ContainerSizesFit()) status = -1;
         if (status == Z_STREAM_END) {
             status = inflateEnd(stream_);
         } else {
@@ -237,9 +300,6 @@ uint64_t KZZLIB_DECODER::Finish() {
             if (status == Z_OK) status = Z_BUF_ERROR;
         }
     }
-    if (status == Z_OK && format == KZZLIB_FORMAT_GZIP && !CheckGzipTrailer()) status = -1;
-    // A container that inflates to another size than it states is corrupt.
-    if (status == Z_OK && format == KZZLIB_FORMAT_CONTAINER && produced_ != stated_size_) status = -1;
     End();
     return status == Z_OK ? produced_ : 0;
 }
@@ -251,10 +311,8 @@ void KZZLIB_DECODER::Drain() {
     while (status == Z_OK || status == Z_BUF_ERROR) {
         if (stream_->avail_in == 0) Refill();
         uInt before = stream_->avail_in;
-        stream_->next_out = &none;
-        stream_->avail_out = 0;
-        status = inflate(stream_, Z_NO_FLUSH);
-        if (stream_->avail_in == before) break;
+        InflateRound(&none, 0);
+        if (stream_->avail_in == before && status != Z_OK) break;
     }
 }
 
@@ -267,83 +325,103 @@ void KZZLIB_DECODER::End() {
 
 uint64_t KZZLIB_DECODER::DecompressStream(void** buffer, uint64_t* size, KZSTREAM* source, int32_t new_format,
                                           int32_t window_bits, uint64_t limit) {
+    status = -1;
     if (!buffer || !size || !source) return 0;
     unsigned char* block = static_cast<unsigned char*>(*buffer);
-    bool owned = false;
-    uint64_t capacity = *size;
-    if (!block) {
-        int32_t method = 0;
-        uint64_t source_size = source->GetSize();
-        uint64_t stated = KZZlib_GetStreamUncompressedSize(source, new_format, &method);
-        if (stated && source_size && stated / kMaxDeflateRatio > source_size) return *size = 0;
-        if (stated > output_limit_) return *size = 0;
-        capacity = stated;
-        if (!stated) {
-            capacity = limit;
-            if (source_size && source_size <= capacity) capacity = source_size;
-            if (capacity == UINT64_MAX) capacity = kMemoryStartSize;
-            capacity = std::min(std::max(capacity, kMinimumGrowStart), std::max<uint64_t>(output_limit_, 1));
-        }
-        block = static_cast<unsigned char*>(KZ_FILE_ALLOCATE(heap_, capacity));
+    if (block) return DecompressInto(block, *size, buffer, size, false, source, new_format, window_bits, limit);
+
+    int32_t method = 0;
+    uint64_t source_size = source->GetSize();
+    uint64_t stated = KZZlib_GetStreamUncompressedSize(source, new_format, &method);
+    if (stated && source_size && stated / kMaxDeflateRatio > source_size) return *size = 0;
+    if (stated > output_limit_) return *size = 0;
+    // A gzip trailer states the size of the last member only: a file of
+    // several members grows past it.
+    bool gzip = KZZlib_DetectStreamFormat(source, true) == KZZLIB_FORMAT_GZIP;
+    if (stated && !gzip) {
+        block = static_cast<unsigned char*>(KZ_FILE_ALLOCATE(heap_, stated));
         if (!block) return *size = 0;
-        owned = true;
-        if (stated) {
-            *buffer = block;
-        }
-        if (!stated) {
-            uint64_t result = 0;
-            if (Open(source, new_format, window_bits, limit)) {
-                uint64_t filled = 0;
-                for (;;) {
-                    if (filled == capacity) {
-                        if (capacity >= output_limit_) {
-                            // More output than the caller allows: refused, not cut short.
-                            unsigned char probe;
-                            if (Read(&probe, 1) == 0 && status == Z_STREAM_END) break;
-                            status = -1;
-                            break;
-                        }
-                        uint64_t next = std::min(capacity * 2, output_limit_);
-                        auto* grown = static_cast<unsigned char*>(KZ_FILE_ALLOCATE(heap_, next));
-                        if (!grown) {
-                            status = Z_MEM_ERROR;
-                            break;
-                        }
-                        std::memcpy(grown, block, filled);
-                        KZHeap_Free(block);
-                        block = grown;
-                        capacity = next;
-                    }
-                    uint64_t got = Read(block + filled, capacity - filled);
-                    filled += got;
-                    if (got == 0) break;
-                }
-            }
-            result = Finish();
-            if (!result) {
-                KZHeap_Free(block);
-                *buffer = nullptr;
-                return *size = 0;
-            }
-            auto* trimmed = static_cast<unsigned char*>(KZ_FILE_ALLOCATE(heap_, result));
-            if (trimmed) {
-                std::memcpy(trimmed, block, result);
-                KZHeap_Free(block);
-                block = trimmed;
-            }
-            *buffer = block;
-            return *size = result;
-        }
+        return DecompressInto(block, stated, buffer, size, true, source, new_format, window_bits, limit);
     }
+    uint64_t capacity = stated;
+    if (!capacity) {
+        capacity = limit;
+        if (source_size && source_size <= capacity) capacity = source_size;
+        if (capacity == UINT64_MAX) capacity = kMemoryStartSize;
+    }
+    capacity = std::min(std::max(capacity, kMinimumGrowStart), std::max<uint64_t>(output_limit_, 1));
+    block = static_cast<unsigned char*>(KZ_FILE_ALLOCATE(heap_, capacity));
+    if (!block) return *size = 0;
+    return DecompressGrowing(block, capacity, buffer, size, source, new_format, window_bits, limit);
+}
+
+// Exactly capacity bytes: success only when the data makes that many and no more.
+uint64_t KZZLIB_DECODER::DecompressInto(unsigned char* block, uint64_t capacity, void** buffer, uint64_t* size,
+                                        bool owned, KZSTREAM* source, int32_t new_format, int32_t window_bits,
+                                        uint64_t limit) {
     uint64_t got = Open(source, new_format, window_bits, limit) ? Read(block, capacity) : 0;
     uint64_t result = Finish();
-    if (got != capacity || result != capacity) {
+    if (status != Z_OK || got != capacity || result != capacity) {
+        if (status == Z_OK) status = -1;
         // Only a block made here is freed: a caller's buffer stays theirs.
         if (owned) {
             KZHeap_Free(block);
             *buffer = nullptr;
         }
         return *size = 0;
+    }
+    *buffer = block;
+    return *size = result;
+}
+
+// The size is unknown: the block doubles until the data ends, then shrinks to
+// the result. Empty data succeeds with a block of its own and size 0.
+uint64_t KZZLIB_DECODER::DecompressGrowing(unsigned char* block, uint64_t capacity, void** buffer, uint64_t* size,
+                                           KZSTREAM* source, int32_t new_format, int32_t window_bits,
+                                           uint64_t limit) {
+    uint64_t filled = 0;
+    if (Open(source, new_format, window_bits, limit)) {
+        for (;;) {
+            if (filled == capacity) {
+                // A full block grows only when there is more to come.
+                unsigned char next_byte;
+                if (Read(&next_byte, 1) == 0) break;
+                if (capacity >= output_limit_) {
+                    // More output than the caller allows: refused, not cut short.
+                    status = -1;
+                    break;
+                }
+                uint64_t grown_capacity = std::min(capacity * 2, output_limit_);
+                auto* grown = static_cast<unsigned char*>(KZ_FILE_ALLOCATE(heap_, grown_capacity));
+                if (!grown) {
+                    status = Z_MEM_ERROR;
+                    break;
+                }
+                std::memcpy(grown, block, filled);
+                KZHeap_Free(block);
+                block = grown;
+                capacity = grown_capacity;
+                block[filled++] = next_byte;
+            }
+            uint64_t got = Read(block + filled, capacity - filled);
+            filled += got;
+            if (got == 0) break;
+        }
+    }
+    uint64_t result = Finish();
+    if (status != Z_OK || result != filled) {
+        if (status == Z_OK) status = -1;
+        KZHeap_Free(block);
+        *buffer = nullptr;
+        return *size = 0;
+    }
+    if (result < capacity) {
+        auto* trimmed = static_cast<unsigned char*>(KZ_FILE_ALLOCATE(heap_, result ? result : 1));
+        if (trimmed) {
+            std::memcpy(trimmed, block, result);
+            KZHeap_Free(block);
+            block = trimmed;
+        }
     }
     *buffer = block;
     return *size = result;
@@ -370,8 +448,9 @@ bool KZZlib_InflateBuffer(void** output_buffer, uint64_t* output_size, const voi
     auto* decoder = static_cast<KZZLIB_DECODER*>(KZ_ALLOCATE_ALIGNED(sizeof(KZZLIB_DECODER), 16));
     if (!decoder) return false;
     new (decoder) KZZLIB_DECODER(heap);
-    bool done = decoder->InflateBuffer(output_buffer, output_size, data, length, KZZLIB_FORMAT_ZLIB,
-                                       window_bits) != 0;
+    // An empty stream is a success with no bytes: the status tells it from a failure.
+    decoder->InflateBuffer(output_buffer, output_size, data, length, KZZLIB_FORMAT_ZLIB, window_bits);
+    bool done = decoder->status == Z_OK;
     decoder->~KZZLIB_DECODER();
     KZHeap_Free(decoder);
     return done;

@@ -500,4 +500,126 @@ TEST(ZlibLimits, AnOutputLimitRefusesLargerResults) {
     }
 }
 
+
+TEST(Zlib, EmptyStreamsInflateToNothing) {
+    const Bytes streams[] = {
+        {0x78, 0x9C, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01},                    // one empty fixed block
+        {0x78, 0x01, 0x01, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01},  // one empty stored block
+        Compress(Bytes{}, KZZLIB_FORMAT_ZLIB),
+    };
+    for (const Bytes& stream : streams) {
+        void* buffer = nullptr;
+        uint64_t size = 99;
+        EXPECT_TRUE(KZZlib_InflateBuffer(&buffer, &size, stream.data(), stream.size(), nullptr, 0));
+        EXPECT_EQ(size, 0u);
+        KZHeap_Free(buffer);
+        Bytes out;
+        EXPECT_TRUE(Inflate(stream, KZZLIB_FORMAT_ZLIB, true, &out));
+        EXPECT_TRUE(out.empty());
+    }
+    // A cut stream still fails.
+    Bytes cut = {0x78, 0x9C, 0x03};
+    void* buffer = nullptr;
+    uint64_t size = 0;
+    EXPECT_FALSE(KZZlib_InflateBuffer(&buffer, &size, cut.data(), cut.size(), nullptr, 0));
+    EXPECT_EQ(buffer, nullptr);
+}
+
+Bytes Joined(const Bytes& a, const Bytes& b) {
+    Bytes joined = a;
+    joined.insert(joined.end(), b.begin(), b.end());
+    return joined;
+}
+
+TEST(Zlib, EveryMemberOfAGzipFileIsDecoded) {
+    Bytes first = TextData(3000), second = RandomData(2000, 3);
+    Bytes members = Joined(Compress(first, KZZLIB_FORMAT_GZIP), Compress(second, KZZLIB_FORMAT_GZIP));
+    Bytes both = Joined(first, second);
+    for (bool through_stream : {false, true}) {
+        Bytes out;
+        EXPECT_TRUE(Inflate(members, KZZLIB_FORMAT_GZIP, through_stream, &out));
+        EXPECT_EQ(out, both) << through_stream;
+        out.clear();
+        EXPECT_TRUE(Inflate(members, KZZLIB_FORMAT_DETECT, through_stream, &out));
+        EXPECT_EQ(out, both) << through_stream;
+    }
+    // zlib reading the gzip wrapper itself (window bits 31 and 47).
+    for (int32_t bits : {31, 47}) {
+        void* buffer = nullptr;
+        uint64_t size = 0;
+        EXPECT_TRUE(KZZlib_InflateBuffer(&buffer, &size, members.data(), members.size(), nullptr, bits)) << bits;
+        EXPECT_EQ(Bytes(static_cast<uint8_t*>(buffer), static_cast<uint8_t*>(buffer) + size), both) << bits;
+        KZHeap_Free(buffer);
+    }
+    // Open and Read through a plain stream.
+    BYTE_STREAM source(members);
+    auto* decoder = new KZZLIB_DECODER();
+    ASSERT_TRUE(decoder->Open(&source, KZZLIB_FORMAT_GZIP, 0, UINT64_MAX));
+    Bytes out(both.size() + 10);
+    EXPECT_EQ(decoder->Read(out.data(), out.size()), both.size());
+    EXPECT_EQ(decoder->Finish(), both.size());
+    out.resize(both.size());
+    EXPECT_EQ(out, both);
+    delete decoder;
+}
+
+TEST(Zlib, DataAfterTheLastGzipMemberIsRefused) {
+    Bytes member = Compress(TextData(3000), KZZLIB_FORMAT_GZIP);
+    const Bytes tails[] = {{'x', 'y', 'z'}, Bytes(8, 0), {0x1F, 0x8B, 0x08}};
+    for (const Bytes& tail : tails) {
+        Bytes with_tail = Joined(member, tail);
+        for (bool through_stream : {false, true}) {
+            Bytes out;
+            EXPECT_FALSE(Inflate(with_tail, KZZLIB_FORMAT_GZIP, through_stream, &out)) << tail.size();
+            EXPECT_TRUE(out.empty());
+        }
+        void* buffer = nullptr;
+        uint64_t size = 0;
+        EXPECT_FALSE(KZZlib_InflateBuffer(&buffer, &size, with_tail.data(), with_tail.size(), nullptr, 31));
+        EXPECT_EQ(buffer, nullptr);
+    }
+}
+
+TEST(Zlib, AContainerWhoseStatedSizesDoNotFitItsDataIsRefused) {
+    Bytes input = TextData(5000);
+    Bytes packed = Compress(input, KZZLIB_FORMAT_CONTAINER);
+    uint32_t total = BigEndian(&packed[8]);
+    ASSERT_EQ(total, packed.size());
+    auto with_total = [&](uint32_t stated, size_t extra_bytes) {
+        Bytes changed = packed;
+        for (int i = 0; i < 4; ++i) changed[8 + i] = static_cast<uint8_t>(stated >> (24 - 8 * i));
+        changed.insert(changed.end(), extra_bytes, 0);
+        return changed;
+    };
+    // Stated beyond the bytes there are; stated beyond the stream with bytes
+    // after it; stated short of the stream.
+    const Bytes broken[] = {with_total(total + 10, 0), with_total(total + 10, 10), with_total(total - 3, 0)};
+    for (const Bytes& container : broken) {
+        for (bool through_stream : {false, true}) {
+            Bytes out;
+            EXPECT_FALSE(Inflate(container, KZZLIB_FORMAT_CONTAINER, through_stream, &out));
+            EXPECT_TRUE(out.empty());
+        }
+        // Into a caller's buffer of the stated size, from memory and from a stream.
+        Bytes out(input.size());
+        void* buffer = out.data();
+        uint64_t size = out.size();
+        auto* decoder = new KZZLIB_DECODER();
+        EXPECT_EQ(decoder->InflateBuffer(&buffer, &size, container.data(), container.size(),
+                                         KZZLIB_FORMAT_CONTAINER, 0), 0u);
+        BYTE_STREAM source(container);
+        buffer = out.data();
+        size = out.size();
+        EXPECT_EQ(decoder->DecompressStream(&buffer, &size, &source, KZZLIB_FORMAT_CONTAINER, 0, UINT64_MAX), 0u);
+        // Open and Read: refused at the start or at the end, never a success.
+        bool opened = decoder->OpenMemory(container.data(), container.size(), KZZLIB_FORMAT_CONTAINER, 0);
+        if (opened) decoder->Read(out.data(), out.size());
+        EXPECT_EQ(decoder->Finish(), 0u);
+        delete decoder;
+    }
+    Bytes out;
+    EXPECT_TRUE(Inflate(packed, KZZLIB_FORMAT_CONTAINER, true, &out));
+    EXPECT_EQ(out, input);
+}
+
 }  // namespace

@@ -120,6 +120,22 @@ bool DesktopMode(int display, DisplayMode* mode) {
     return true;
 }
 
+bool DesktopBitsPerPixel(int display, uint32_t* bits) {
+    DisplayMode mode;
+    if (IsVideoThread()) {
+        if (!DesktopMode(display, &mode)) return false;
+        *bits = mode.bits_per_pixel;
+        return true;
+    }
+    if (g_video_running.load(std::memory_order_acquire)) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_DisplayMode m;
+    const bool known = SDL_GetDesktopDisplayMode(display, &m) == 0;
+    if (known) *bits = FromSdl(m).bits_per_pixel;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return known;
+}
+
 std::vector<DisplayMode> DisplayModes(int display) {
     std::vector<DisplayMode> modes;
     if (!IsVideoThread()) return modes;

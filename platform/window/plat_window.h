@@ -58,6 +58,11 @@ std::string VideoDriverName();
 int DisplayCount();
 bool DisplayBounds(int display, Rect* bounds);
 bool DesktopMode(int display, DisplayMode* mode);
+// The desktop's bits per pixel, asked from any thread before the video
+// thread exists (the video system is started for the question and stopped
+// again); false when it cannot be asked (no display, or video already runs
+// on another thread).
+bool DesktopBitsPerPixel(int display, uint32_t* bits);
 // Every mode the display lists, largest first as SDL gives them.
 std::vector<DisplayMode> DisplayModes(int display);
 

@@ -197,6 +197,27 @@ TEST_F(WindowTest, DisplaysAreListed) {
     EXPECT_FALSE(DisplayBounds(99, &bounds));
 }
 
+// The colour-depth check asks before any window thread exists, and again
+// from the video thread; another thread cannot ask while video runs.
+TEST_F(WindowTest, TheDesktopDepthIsReadOnTheVideoThreadAndBeforeVideoStarts) {
+    DisplayMode desktop;
+    ASSERT_TRUE(DesktopMode(0, &desktop));
+    uint32_t bits = 0;
+    ASSERT_TRUE(DesktopBitsPerPixel(0, &bits));
+    EXPECT_EQ(bits, desktop.bits_per_pixel);
+    EXPECT_GE(bits, 16u);
+    bool answered = true;
+    std::thread([&] { answered = DesktopBitsPerPixel(0, &bits); }).join();
+    EXPECT_FALSE(answered);
+
+    VideoQuit();
+    bits = 0;
+    EXPECT_TRUE(DesktopBitsPerPixel(0, &bits));
+    EXPECT_EQ(bits, desktop.bits_per_pixel);
+    std::string error;
+    ASSERT_TRUE(VideoInit(&error)) << error;  // the video system starts again after the question
+}
+
 TEST_F(WindowTest, BorderlessCoversItsDisplayAndWindowedGetsDecorationsBack) {
     Open();
     Rect bounds;

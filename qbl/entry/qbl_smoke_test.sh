@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the game binary the way a player or CI does and checks how it ends.
 #   qbl_smoke_test.sh BINARY CASE
-# CASE: headless | second-instance | sigterm | crash | egl | sdl
+# CASE: headless | broken-roster | second-instance | sigterm | crash | egl | sdl
 # The sdl case needs xvfb-run and ends with 77 (skipped) without it.
 # Each case gets fresh user folders under $TMPDIR so runs never share a lock.
 set -u
@@ -43,7 +43,24 @@ headless)
     [ $code -eq 0 ] || fail "exit code $code"
     order=$(grep -o 'start-up log record [0-9]*' "$out" | awk '{print $4}' | tr '\n' ' ')
     [ "$order" = "2769 2774 2775 2776 2778 " ] || fail "start-up records \"$order\""
-    grep -q '^qbl: ' "$out" || fail "no summary line"
+    grep -q '^qbl: language' "$out" || fail "no summary line"
+    # The build's roster and global packages reached the game.
+    grep -q 'roster bound: 30 league teams, [1-9][0-9]* players' "$out" || fail "the roster was not bound"
+    grep -q 'packages missing' "$out" && fail "a global package is missing"
+    ;;
+broken-roster)
+    # The game's folder with every package but a roster cut short: the boot
+    # names the fault, runs on without a roster and ends cleanly.
+    game="$home/game"
+    mkdir -p "$game"
+    cp "$(dirname "$qbl")"/*.iff "$game/"
+    head -c 1000 "$(dirname "$qbl")/roster.iff" >"$game/roster.iff"
+    "$qbl" +screen:null +user:ci +frames:30 +gamedir:"$game" >"$home/out.txt" 2>&1
+    code=$?
+    cat "$home/out.txt"
+    [ $code -eq 0 ] || fail "exit code $code"
+    grep -q 'roster not bound (roster.iff: ' "$home/out.txt" || fail "the summary does not name the roster's fault"
+    grep -q '^qbl: roster not loaded: roster.iff: ' "$home/out.txt" || fail "the boot did not report the roster's fault"
     ;;
 second-instance)
     "$qbl" +screen:null +user:ci >"$home/first.txt" 2>&1 &

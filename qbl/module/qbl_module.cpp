@@ -5,6 +5,7 @@
 #include "common/main/main_boot.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "qbl/gamemodes/gamemode.h"
+#include "qbl/roster/namelists.h"
 
 namespace {
 bool g_started = false;
@@ -15,7 +16,7 @@ int32_t CurrentModeKind() { return static_cast<int32_t>(GameMode_GetKind()); }
 const MAIN_GAME_HOOKS kGameHooks = {
     /*is_game_active=*/nullptr,
     /*is_game_suspended=*/nullptr,
-    /*sort_name_lists=*/nullptr,
+    /*sort_name_lists=*/NameLists_SortBuiltIn,
     /*reset_game_mode=*/GameMode_Reset,
     /*clear_playoff_seeds=*/GameMode_ClearPlayoffSeeds,
     /*tune_data_packed_size=*/nullptr,

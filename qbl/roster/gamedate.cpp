@@ -211,36 +211,27 @@ struct DAYS_BETWEEN_CACHE {
 };
 DAYS_BETWEEN_CACHE g_DaysBetweenCache;
 
-// Steps a towards b a week and then a day at a time. A step that leaves the
-// calendar (an invalid input date) ends the count where it stands.
+// Steps a towards b a week at a time while a whole week still lies between
+// them, then a day at a time. A week step from the first or last week of the
+// calendar would wrap to its other end, so such a step is never taken: the
+// count goes on by days. A step that leaves the calendar (an invalid input
+// date) ends the count where it stands.
 int CountDays(GAMEDATE a, GAMEDATE b) {
+    const int direction = b > a ? 1 : -1;
+    GAMEDATE (*const week)(GAMEDATE) = direction > 0 ? Date_NextWeek : Date_PreviousWeek;
+    GAMEDATE (*const day)(GAMEDATE) = direction > 0 ? Date_NextDay : Date_PreviousDay;
+    auto before_b = [&](GAMEDATE d) { return direction > 0 ? d < b : d > b; };
+    auto moved_on = [&](GAMEDATE from, GAMEDATE to) { return to != 0 && (direction > 0 ? to > from : to < from); };
     int days = 0;
-    if (b < a) {
-        while (a > b) {
-            GAMEDATE next = Date_PreviousWeek(a);
-            if (next == 0 || next >= a) return days;
-            a = next;
-            days -= 7;
-        }
-        while (a < b) {
-            GAMEDATE next = Date_NextDay(a);
-            if (next == 0 || next <= a) return days;
-            a = next;
-            days += 1;
-        }
-    } else {
-        while (a < b) {
-            GAMEDATE next = Date_NextWeek(a);
-            if (next == 0 || next <= a) return days;
-            a = next;
-            days += 7;
-        }
-        while (a > b) {
-            GAMEDATE next = Date_PreviousDay(a);
-            if (next == 0 || next >= a) return days;
-            a = next;
-            days -= 1;
-        }
+    for (GAMEDATE next = week(a); moved_on(a, next) && (before_b(next) || next == b); next = week(a)) {
+        a = next;
+        days += 7 * direction;
+    }
+    while (before_b(a)) {
+        GAMEDATE next = day(a);
+        if (!moved_on(a, next)) return days;
+        a = next;
+        days += direction;
     }
     return days;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "kzlibrary/time/kztime.h"
 
 namespace {
@@ -144,6 +147,64 @@ TEST(GameDate, SettersKeepTheOtherFields) {
     EXPECT_EQ(Date_GetHour(d), 19);
     EXPECT_EQ(Date_ClearLowBits(d), Date_Make(2014, 9, 29, 19, 30));
     EXPECT_EQ(Date_GetDateOnly(d), Day(2014, 9, 29));
+}
+
+
+// Days between two dates by the engine's Julian-day calendar.
+int JulianDaysBetween(GAMEDATE a, GAMEDATE b) {
+    auto julian = [](GAMEDATE d) {
+        return Time_JulianDayFromDate(Date_GetYear(d), Date_GetMonth(d), Date_GetDay(d) - 1);
+    };
+    return static_cast<int>(julian(b) - julian(a));
+}
+
+std::vector<GAMEDATE> EveryDate() {
+    std::vector<GAMEDATE> dates;
+    for (GAMEDATE d = Day(2000, 0, 1); d != 0 && (dates.empty() || d > dates.back()); d = Date_NextDay(d))
+        dates.push_back(d);
+    return dates;
+}
+
+TEST(GameDate, DaysBetweenIsExactAtTheCalendarsEnds) {
+    EXPECT_EQ(Date_DaysBetween(Day(2119, 0, 18), Day(2000, 0, 2)), -43480);
+    EXPECT_EQ(Date_DaysBetween(Day(2000, 0, 2), Day(2119, 0, 18)), 43480);
+    EXPECT_EQ(Date_DaysBetween(Day(2032, 2, 11), Day(2127, 11, 26)), 34987);
+    EXPECT_EQ(Date_DaysBetween(Day(2127, 11, 26), Day(2032, 2, 11)), -34987);
+    EXPECT_EQ(Date_DaysBetween(Day(2000, 0, 1), Day(2127, 11, 31)), 46750);
+    EXPECT_EQ(Date_DaysBetween(Day(2127, 11, 31), Day(2000, 0, 1)), -46750);
+}
+
+// Every pair class of the calendar against the Julian-day calendar: each date
+// with its neighbours up to two weeks away (every day, month and year
+// boundary, 29 February, 2100), the calendar's first and last fortnight with
+// dates spread over the whole range, and random pairs from a fixed seed.
+TEST(GameDate, DaysBetweenAgreesWithTheJulianCalendarOverEveryPairClass) {
+    const std::vector<GAMEDATE> dates = EveryDate();
+    ASSERT_EQ(dates.size(), 46751u);
+    ASSERT_EQ(dates.back(), Day(2127, 11, 31));
+    int mismatches = 0;
+    auto check = [&](GAMEDATE a, GAMEDATE b) {
+        int expected = JulianDaysBetween(a, b);
+        int got = Date_DaysBetween(a, b);
+        if (got != expected && ++mismatches <= 10)
+            ADD_FAILURE() << std::hex << a << " to " << b << std::dec << ": " << got << ", not " << expected;
+    };
+    for (size_t i = 0; i < dates.size(); ++i)
+        for (size_t j = i + 1; j < dates.size() && j <= i + 15; ++j) {
+            check(dates[i], dates[j]);
+            check(dates[j], dates[i]);
+        }
+    std::vector<GAMEDATE> ends(dates.begin(), dates.begin() + 15);
+    ends.insert(ends.end(), dates.end() - 15, dates.end());
+    for (GAMEDATE end : ends)
+        for (size_t k = 0; k < dates.size(); k += 211) {
+            check(end, dates[k]);
+            check(dates[k], end);
+        }
+    std::mt19937 random(20000101);
+    std::uniform_int_distribution<size_t> pick(0, dates.size() - 1);
+    for (int n = 0; n < 2000; ++n) check(dates[pick(random)], dates[pick(random)]);
+    EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace

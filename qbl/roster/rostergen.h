@@ -14,6 +14,8 @@ constexpr int ROSTERGEN_PLAYERS_PER_TEAM = 15;
 constexpr int ROSTERGEN_FREE_AGENTS = 40;
 constexpr int ROSTERGEN_CUSTOM_SLOTS = 2;
 constexpr int ROSTERGEN_COLLEGES = 48;
+// The seed the shipped league ("roster.iff") is generated from.
+constexpr uint32_t ROSTERGEN_LEAGUE_SEED = 1;
 
 // Null when the builder is too small for the league.
 ROSTER_DATABASE* RosterGen_BuildLeague(RosterImageBuilder* builder, uint32_t seed);

@@ -1,9 +1,14 @@
-// kz_rostergen [seed]: builds the generated league, stores it in its
-// self-relative form, validates and relocates it as a loaded image would be,
-// binds it and prints a summary. Exit status 0 when the league is sound.
+// kz_rostergen [seed] [--image FILE]: builds the generated league (by default
+// from the shipped league's seed), stores it in its self-relative form,
+// validates and relocates it as a loaded image would be, binds it and prints
+// a summary. With --image the stored form is written to FILE, from which the
+// build packs "roster.iff". Exit status 0 when the league is sound (and
+// written).
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <cstring>
+#include <fstream>
+#include <string>
 
 #include "kzlibrary/core/kzresult.h"
 #include "qbl/roster/rosterdb.h"
@@ -29,10 +34,27 @@ int CountBrokenLinks() {
     return broken;
 }
 
+bool WriteFile(const char* path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    uint32_t seed = argc > 1 ? static_cast<uint32_t>(strtoul(argv[1], nullptr, 0)) : 1;
+    uint32_t seed = ROSTERGEN_LEAGUE_SEED;
+    const char* image_path = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--image") == 0 && i + 1 < argc) {
+            image_path = argv[++i];
+        } else if (argv[i][0] != '-') {
+            seed = static_cast<uint32_t>(strtoul(argv[i], nullptr, 0));
+        } else {
+            fprintf(stderr, "usage: kz_rostergen [seed] [--image FILE]\n");
+            return 2;
+        }
+    }
     RosterImageBuilder builder;
     ROSTER_DATABASE* image = RosterGen_BuildLeague(&builder, seed);
     if (!image) {
@@ -40,6 +62,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     RosterImage_MakeRelative(image);
+    // The stored form is what travels; the checks below relocate it in place.
+    const std::string stored(reinterpret_cast<const char*>(image), builder.GetUsedSize());
     ROSTER_IMAGE_FAULT fault = ROSTER_IMAGE_OK;
     if (RosterImage_LoadUntrusted(image, builder.GetUsedSize(), nullptr, &fault) != KZRESULT_SUCCESS) {
         fprintf(stderr, "rostergen: the stored image fails validation (fault %d)\n", static_cast<int>(fault));
@@ -53,5 +77,10 @@ int main(int argc, char** argv) {
            Roster_GetLeagueTeamCount(), Roster_GetPlayerCount(), Roster_GetCoachCount(), Roster_GetArenaCount(),
            Roster_GetUniformCount(), Roster_GetCollegeCount(), broken);
     Roster_Bind(nullptr);
-    return broken == 0 ? 0 : 1;
+    if (broken != 0) return 1;
+    if (image_path && !WriteFile(image_path, stored)) {
+        fprintf(stderr, "rostergen: cannot write %s\n", image_path);
+        return 1;
+    }
+    return 0;
 }

@@ -1,0 +1,53 @@
+// Test helper for the boot's and the main loop's ordered steps: a table of
+// rows, each naming a step, the effect it must leave, what to dirty before
+// it runs and how to see its effect afterwards. Fed with the step numbers
+// the step observer hears (before each step runs), it checks the previous
+// row and dirties the next, so a step whose body is removed fails its row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct MAIN_STEP_ROW {
+    int32_t step;
+    const char* effect;
+    void (*dirty)();  // null: nothing to dirty
+    bool (*check)();
+};
+
+class MAIN_STEP_CHECKER {
+public:
+    template <size_t N>
+    void Begin(const MAIN_STEP_ROW (&rows)[N]) {
+        rows_ = rows;
+        count_ = N;
+        pending_ = nullptr;
+        failed.clear();
+    }
+    // Called with each step number before that step runs.
+    void Observe(int32_t step) {
+        CheckPending();
+        for (size_t i = 0; i < count_; ++i) {
+            if (rows_[i].step != step) continue;
+            if (rows_[i].dirty) rows_[i].dirty();
+            pending_ = &rows_[i];
+        }
+    }
+    // After the last step: checks the row still pending.
+    void Finish() { CheckPending(); }
+
+    // "step effect" of every row whose effect was missing.
+    std::vector<std::string> failed;
+
+private:
+    void CheckPending() {
+        if (pending_ && !pending_->check()) failed.push_back(std::to_string(pending_->step) + " " + pending_->effect);
+        pending_ = nullptr;
+    }
+
+    const MAIN_STEP_ROW* rows_ = nullptr;
+    size_t count_ = 0;
+    const MAIN_STEP_ROW* pending_ = nullptr;
+};

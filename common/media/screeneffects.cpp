@@ -1,0 +1,6 @@
+#include "common/media/screeneffects.h"
+
+#include "common/module/standin.h"
+
+void FullScreenEffects_Update(float) { StandIn_NoteCall("FullScreenEffects_Update"); }
+void ScreenTransition_Update(float) { StandIn_NoteCall("ScreenTransition_Update"); }

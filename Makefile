@@ -18,14 +18,9 @@ run: bootstrap
 	cmake --build build/release -j $(JOBS)
 	./build/release/bin/qbl $(RUN_ARGS)
 
-# Mesa's on-disk shader cache, written by many test processes at once, upsets
-# LeakSanitizer; the tests compile their few shaders afresh.
+# Builds with sanitizers, runs every test and prints where the time went.
 test: bootstrap
-	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DKZ_SANITIZE=ON
-	cmake --build build/test -j $(JOBS)
-	cd build/test && MESA_SHADER_CACHE_DISABLE=true \
-		ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --output-on-failure -j $(JOBS)
+	sh scripts/run_tests.sh $(JOBS)
 
 bench: bootstrap
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DKZ_TESTS=OFF -DKZ_BENCH=ON

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "qbl/roster/ratings.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/rostergen.h"
 #include "qbl/roster/rosterimage_builder.h"
@@ -65,5 +66,38 @@ void BM_RosterFindEveryPlayerById(benchmark::State& state) {
     Roster_Bind(nullptr);
 }
 BENCHMARK(BM_RosterFindEveryPlayerById);
+
+// The rating getters of attributes 0-57 run for every actor and rating check
+// of a game frame: all 58 for every league player, each with a boost entry
+// and a modifier record to add.
+void BM_PlayerAttributesForPlay(benchmark::State& state) {
+    STORED_LEAGUE& league = League();
+    std::vector<uint64_t> work(league.stored);
+    auto* image = reinterpret_cast<ROSTER_DATABASE*>(work.data());
+    RosterImage_Relocate(image);
+    Roster_Bind(image);
+    PLAYERACCESSORYDATA boost = {};
+    boost.Kind = 2;
+    boost.Value = 3;
+    PLAYERBOOSTDATA modifier = {};
+    modifier.Values[12] = -2;
+    uint32_t players = Roster_GetPlayerCount();
+    for (uint32_t i = 0; i < players; ++i) {
+        Roster_GetPlayerByIndex(i)->BoostList = &boost;
+        Roster_GetPlayerByIndex(i)->ModifierList = &modifier;
+    }
+    for (auto _ : state) {
+        int sum = 0;
+        for (uint32_t i = 0; i < players; ++i) {
+            const PLAYERDATA* player = Roster_GetPlayerByIndex(i);
+            for (int attribute = 0; attribute < RATED_ATTRIBUTE_COUNT; ++attribute)
+                sum += Player_GetAttributeByIndex(player, attribute);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * players * RATED_ATTRIBUTE_COUNT);
+    Roster_Bind(nullptr);
+}
+BENCHMARK(BM_PlayerAttributesForPlay);
 
 }  // namespace

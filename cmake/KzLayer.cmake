@@ -52,10 +52,7 @@ function(kz_layer NAME)
         # full debug types costs about two thirds of their compile time and buys
         # nothing; line tables are enough for sanitizer reports.
         target_compile_options(${NAME}_tests PRIVATE $<$<CONFIG:Debug>:-O0 -g1>)
-        gtest_discover_tests(${NAME}_tests
-            WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-            DISCOVERY_TIMEOUT 60
-            PROPERTIES ENVIRONMENT "KZ_SOURCE_DIR=${CMAKE_SOURCE_DIR};KZ_BINARY_DIR=${CMAKE_BINARY_DIR}")
+        kz_register_tests(${NAME}_tests FILES ${tests})
     endif()
 endfunction()
 
@@ -81,4 +78,54 @@ function(kz_link_layers TARGET TOP)
             break()
         endif()
     endforeach()
+endfunction()
+
+# How the cases of a layer's test executable reach CTest.
+#
+# A process per case would pay the sanitizers' and the engine's start-up some
+# two thousand times; instead the executable runs as a few shards, each one
+# process over an even share of the cases (GoogleTest's own sharding), so that
+# CTest still spreads the work over the cores. A failing case is named in the
+# shard's output with its message, and each shard writes a report of its cases
+# to test-results/ for the run's summary.
+#
+# A case that needs a process of its own (it starts threads that outlive it,
+# installs signal handlers or leaves process-wide state behind on purpose)
+# says so by a suite name ending in "Alone" (TEST(BootAlone, ...)); each such
+# case is registered as a CTest test of its own and left out of the shards.
+# Every other case must pass whatever ran before it in the same process.
+set(KZ_TEST_FILES_PER_SHARD 20 CACHE STRING "test sources per shard of a layer's test executable")
+set(KZ_TEST_MAX_SHARDS 8 CACHE STRING "most shards of one test executable")
+set(KZ_TEST_RESULTS_DIR ${CMAKE_BINARY_DIR}/test-results)
+set(KZ_ALONE_FILTER "*Alone.*:*Alone/*")
+
+# kz_register_tests(TARGET FILES source...)
+function(kz_register_tests TARGET)
+    cmake_parse_arguments(T "" "" "FILES" ${ARGN})
+    list(LENGTH T_FILES file_count)
+    math(EXPR shards "(${file_count} + ${KZ_TEST_FILES_PER_SHARD} - 1) / ${KZ_TEST_FILES_PER_SHARD}")
+    if(shards GREATER KZ_TEST_MAX_SHARDS)
+        set(shards ${KZ_TEST_MAX_SHARDS})
+    endif()
+    set(environment "KZ_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "KZ_BINARY_DIR=${CMAKE_BINARY_DIR}")
+
+    math(EXPR last "${shards} - 1")
+    foreach(index RANGE ${last})
+        set(test ${TARGET}.shard${index})
+        add_test(NAME ${test}
+                 COMMAND ${TARGET} --gtest_filter=-${KZ_ALONE_FILTER}
+                         --gtest_output=xml:${KZ_TEST_RESULTS_DIR}/${test}.xml
+                 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+        set_tests_properties(${test} PROPERTIES
+            ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}"
+            LABELS "shard")
+    endforeach()
+
+    gtest_discover_tests(${TARGET}
+        TEST_FILTER ${KZ_ALONE_FILTER}
+        TEST_PREFIX "${TARGET}."
+        XML_OUTPUT_DIR ${KZ_TEST_RESULTS_DIR}
+        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "${environment}" LABELS "alone")
 endfunction()

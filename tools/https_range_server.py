@@ -19,7 +19,11 @@ The first path segment picks the behaviour, the rest names the file:
   full/      the whole file with status 200, range ignored
   cut/       the connection closes halfway through the body
 
-Every request is logged on stdout as "GET <path> <Range header>". The first
+A POST to "post/<name>" keeps the body it carries as "posted/<name>" below
+--root and answers the file <name> whole (status 200); a missing file is a 404.
+
+Every request is logged on stdout as "GET <path> <Range header>" or
+"POST <path> <body length>", the POST line once its body is kept. The first
 line printed is "PORT <port> <wrong-name port>". The server ends when its
 standard input closes (the test that started it went away) or after --lifetime
 seconds.
@@ -167,6 +171,29 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
             return
         self.send(206, headers, body)
+
+
+    def do_POST(self):
+        path = urllib.parse.unquote(self.path.split("?", 1)[0]).lstrip("/")
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length > 0 else b""
+        mode, _, name = path.partition("/")
+        root = os.path.realpath(self.server.root)
+        kept_path = os.path.realpath(os.path.join(root, "posted", name))
+        reply_path = os.path.realpath(os.path.join(root, name))
+        if mode != "post" or not kept_path.startswith(root + os.sep) or not reply_path.startswith(root + os.sep):
+            log("POST /%s %d" % (path, len(body)))
+            self.send(404, [("Content-Type", "text/html")], b"<html>not found</html>")
+            return
+        os.makedirs(os.path.dirname(kept_path), exist_ok=True)
+        with open(kept_path, "wb") as kept:
+            kept.write(body)
+        log("POST /%s %d" % (path, len(body)))
+        if not os.path.isfile(reply_path):
+            self.send(404, [("Content-Type", "text/html")], b"<html>not found</html>")
+            return
+        with open(reply_path, "rb") as f:
+            self.send(200, [("Content-Type", "application/json")], f.read())
 
 
 class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):

@@ -86,6 +86,10 @@ FRONTEND_SERVICES RecordingServices() {
 class FrontEnd : public ::testing::Test {
 protected:
     FrontEnd() : device_("PKG:") {
+        // The loads below are read when the test pumps: a reading thread left
+        // running by an earlier case would read them on its own, and could
+        // outlive this case's file device.
+        LoadingThread_Get()->Stop();
         KZRESULT result;
         KZFile_Get()->RegisterDevice(&result, &device_);
         previous_device_ = KZFile_Get()->GetCurrentDevice();

@@ -278,6 +278,8 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
 
     // The GUI handler is the front end's; other tests register it themselves.
     KZDisplayEvent_Unregister(Main_GetGUIEventHandler());
+    // Later cases read their loads when they pump.
+    LoadingThread_Get()->Stop();
 }
 
 TEST(MainBoot, AMountedManifestDeviceBecomesTheCurrentDevice) {

@@ -61,6 +61,10 @@ protected:
             << file;
     }
 
+    // A skip or a failed assertion inside a helper ends only the helper: the
+    // case asks this after each call and ends too.
+    static bool Ended() { return IsSkipped() || HasFatalFailure(); }
+
     kzfile_testing::CURRENT_DEVICE current_;
 };
 
@@ -76,6 +80,7 @@ TEST_F(BootContent, GlobalPackagesLoadWithTheResourcesTheBootReads) {
     for (const auto& package : packages) {
         KZSTATICCONTEXT context;
         Load(package.file, &context);
+        if (Ended()) break;  // the handlers below are let go all the same
         EXPECT_EQ(context.CountResources(), package.resources) << package.file;
         // The boot points the lighting hook at global.iff's lighting record.
         if (std::strcmp(package.file, "global.iff") == 0) {
@@ -93,6 +98,7 @@ TEST_F(BootContent, SplashPackageHoldsAPicture) {
     RawData_RegisterHandler();
     KZSTATICCONTEXT context;
     Load("bootup_splashscreen.iff", &context);
+    if (Ended()) return;
     const void* bytes = nullptr;
     uint64_t size = 0;
     EXPECT_TRUE(RawData_Find(&context, KZStringCrcConst("splash"), &bytes, &size));
@@ -109,6 +115,7 @@ TEST_F(BootContent, LanguagePackageHoldsTheBootTexts) {
     KZResource_GetGlobal()->RegisterHandler(KZLocalize_GetResourceHandler());
     KZSTATICCONTEXT context;
     Load("english.iff", &context);
+    if (Ended()) return;
     for (uint32_t id : {MAIN_PROMPT_TEXT_ID, 0xaf0f1817u, 0x03112b68u, 0x9a9324ccu})
         EXPECT_NE(KZLocalize_Get()->FindText(id), nullptr) << std::hex << id;
     context.Unload();
@@ -159,6 +166,7 @@ TEST_F(BootContent, BootScreensPackageHoldsItsPicturesAndTexts) {
     KZResource_GetGlobal()->RegisterHandler(KZLocalize_GetResourceHandler());
     KZSTATICCONTEXT english;
     Load("english.iff", &english);
+    if (Ended()) return;
     for (uint32_t id : {MAIN_BOOTSCREEN_TITLE_TEXT, MAIN_BOOTSCREEN_BODY_TEXT})
         EXPECT_NE(KZLocalize_Get()->FindText(id), nullptr) << std::hex << id;
     english.Unload();
@@ -190,6 +198,19 @@ TEST(BootMaterial, SplashMaterialIsCarriedWithItsTextureAndColour) {
         EXPECT_EQ(code.rfind(stage == 0 ? "//kzglsl vertex POSITION0 COLOR0 TEXCOORD0\n#version 450\n"
                                         : "//kzglsl pixel\n#version 450\n", 0), 0u) << code;
     }
+}
+
+// The effect module's shutdown frees the material's effect: the material is
+// let go first and made again on its next use.
+TEST(BootMaterial, AfterTheEffectModuleShutsDownTheMaterialIsMadeAgain) {
+    ASSERT_NE(Main_GetPrimMaterial(), nullptr);
+    KZEffect_CreateDeviceObjects();
+    KZEffect_ShutdownModule();
+    KZEffect_CreateDeviceObjects();
+    const KZEFFECT_BINDING* material = Main_GetPrimMaterial();
+    ASSERT_NE(material, nullptr);
+    ASSERT_NE(material->effect, nullptr);
+    EXPECT_EQ(material->effect->name_hash, KZStringCrcConst("Main_PrimMaterial"));
 }
 
 TEST(StartupImage, TheCarriedPictureIsReadOnceAndDecodes) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "common/main/loadingthread.h"
@@ -235,9 +236,30 @@ KZPNG_IMAGE* Main_GetStartupImage() {
     return image;
 }
 
+namespace {
+
+// The splash material lives until the effect module shuts down, which frees
+// its effect: it is released then and made again when next asked for.
+std::mutex g_prim_material_lock;
+KZEFFECT_BINDING* g_prim_material = nullptr;
+
+void ReleasePrimMaterial() {
+    std::lock_guard<std::mutex> hold(g_prim_material_lock);
+    if (!g_prim_material) return;
+    KZEffectBinding_Release(g_prim_material);
+    delete g_prim_material;
+    g_prim_material = nullptr;
+}
+
+}  // namespace
+
 KZEFFECT_BINDING* Main_GetPrimMaterial() {
-    static KZEFFECT_BINDING* const material = KZBuiltinEffects_InitEmbedded(MAIN_PRIM_MATERIAL_PACKAGE);
-    return material;
+    std::lock_guard<std::mutex> hold(g_prim_material_lock);
+    if (!g_prim_material) {
+        g_prim_material = KZBuiltinEffects_InitEmbedded(MAIN_PRIM_MATERIAL_PACKAGE);
+        if (g_prim_material) KZEffect_AddShutdownHook(ReleasePrimMaterial);
+    }
+    return g_prim_material;
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/kzonline/kzusers.h"
 #include "kzlibrary/png/kzpng.h"
 #include "kzlibrary/resource/kzpackagewriter.h"
@@ -37,7 +38,13 @@ struct SPLASH_LOG {
 };
 SPLASH_LOG* g_log = nullptr;
 
-alignas(16) unsigned char g_fake_texture[16];
+// Stands for the device's texture. A real object: once the splash material
+// has been built (by any earlier case in the process) the splash binds the
+// texture to it, and the binding looks inside.
+KZTEXTURE* FakeTexture() {
+    static KZTEXTURE* const texture = new KZTEXTURE;
+    return texture;
+}
 
 const MAIN_SPLASH_SCREEN kRecordingScreen = {
     [] { return g_log->step; },
@@ -50,7 +57,7 @@ const MAIN_SPLASH_SCREEN kRecordingScreen = {
         ++g_log->textures_created;
         g_log->texture_width = width;
         g_log->texture_height = height;
-        return reinterpret_cast<KZTEXTURE*>(g_fake_texture);
+        return FakeTexture();
     },
     [](KZTEXTURE*) { ++g_log->textures_destroyed; },
     [](uint32_t id, float, float, float, float, float, int) { g_log->texts.push_back(id); },
@@ -87,13 +94,13 @@ protected:
     // The splash quad of the last pass: the one drawn with the splash texture.
     float LastSplashAlpha() {
         for (auto it = log_.quads.rbegin(); it != log_.quads.rend(); ++it)
-            if (it->texture == reinterpret_cast<KZTEXTURE*>(g_fake_texture)) return it->diffuse[3];
+            if (it->texture == FakeTexture()) return it->diffuse[3];
         return -1.0f;
     }
 
     SPLASH_LOG log_;
     DRAW_QUAD_RENDERER previous_renderer_ = nullptr;
-    MAIN_SPLASH_RUN run_{reinterpret_cast<KZTEXTURE*>(g_fake_texture)};
+    MAIN_SPLASH_RUN run_{FakeTexture()};
 };
 
 TEST(BootScreens, StatesLastTheirDurations) {

@@ -27,11 +27,15 @@ struct MENUKIT_MENU_STACK {
     // Pops the top menu; null when the stack is empty.
     MENUKIT_MENU* Pop();
     MENUKIT_MENU* Top() const { return depth > 0 ? entries[depth - 1] : nullptr; }
+    // True while the stack holds the front end busy (a transition runs);
+    // the AI world does not update meanwhile.
+    bool IsBusy() const { return busy != 0; }
 
     string_crc name_hash = 0;
     int32_t id = -1;
     int32_t active = 0;
     int32_t depth = 0;
+    int32_t busy = 0;
     MENUKIT_MENU* entries[CAPACITY] = {};
 };
 

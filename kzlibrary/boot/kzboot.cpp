@@ -19,6 +19,8 @@ KZBOOT_GLOBAL_MODULE_DATA* CreateModuleData() {
     data.quit = 0;
     data.console_mode = 0;
     data.entries = nullptr;
+    data.keep_running = 0;
+    data.exit_code = 0;
     KZCriticalSection_Init(&data.lock);
     // Published only: a value found in the environment is never taken as an
     // address, because child processes inherit it and the parent's address

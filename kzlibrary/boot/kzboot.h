@@ -25,6 +25,11 @@ struct KZBOOT_GLOBAL_MODULE_DATA {
     // Debug text goes to the console instead of the debugger.
     int32_t console_mode;
     KZBOOT_MODULE_ENTRY* entries;
+    // Set by a developer run that wants a failed assertion to break into the
+    // debugger instead of ending the process.
+    std::atomic<int32_t> keep_running;
+    // The code a failed assertion ends the process with.
+    std::atomic<int32_t> exit_code;
     // Guards the registry: modules may look up their singletons from any thread.
     KZCRITICALSECTION lock;
 };
@@ -35,6 +40,7 @@ constexpr string_crc KZBOOT_KEY_HEAP_REGISTRY = 0xF35ED0B0u;
 constexpr string_crc KZBOOT_KEY_SYSTEM_HEAP = 0xD6261335u;
 constexpr string_crc KZBOOT_KEY_SCENE_VIEW_STATE = 0x9D6AF1F6u;
 constexpr string_crc KZBOOT_KEY_FILE_HEAP = 0xCC7E5EBBu;
+constexpr string_crc KZBOOT_KEY_REPORT_HOOKS = 0x9D479F51u;
 
 // The record, created on first use. Its address is published in the
 // environment variable "__KZBOOT_GLOBAL_MODULE_DATA" for tools.
@@ -46,6 +52,10 @@ KZBOOT_MODULE_ENTRY* KZBoot_AddModuleEntry(string_crc key, void* value);
 // The same with the node taken from the given heap: the system heap registers
 // itself with it while it is still being made.
 KZBOOT_MODULE_ENTRY* KZBoot_AddModuleEntryFrom(KZHEAPINTERFACE* heap, string_crc key, void* value);
+// The registry under the name the graphics start-up uses.
+inline KZBOOT_MODULE_ENTRY* KZBoot_RegisterModuleEntry(KZBOOT_GLOBAL_MODULE_DATA* data, string_crc key, void* value) {
+    return data == KZBoot_GetGlobalModuleData() ? KZBoot_AddModuleEntry(key, value) : nullptr;
+}
 // The value stored under the key, or null.
 void* KZBoot_FindModuleEntry(string_crc key);
 

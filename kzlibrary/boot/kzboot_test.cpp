@@ -98,3 +98,18 @@ TEST(BootExpandEnvironment, CutsAtTheBufferAndFallsBackForAppData) {
     EXPECT_EQ(expanded, plat::ConfigFolder() + "/f");
     if (had) setenv("APPDATA", saved.c_str(), 1);
 }
+
+namespace {
+
+TEST(BootRegistry, RegisteringUnderTheRecordFindsTheValueAndAForeignRecordIsRefused) {
+    static int value = 0;
+    constexpr string_crc kKey = 0x1234ABCDu;
+    ASSERT_NE(KZBoot_RegisterModuleEntry(KZBoot_GetGlobalModuleData(), kKey, &value), nullptr);
+    EXPECT_EQ(KZBoot_FindModuleEntry(kKey), &value);
+    KZBOOT_GLOBAL_MODULE_DATA* other = nullptr;
+    EXPECT_EQ(KZBoot_RegisterModuleEntry(other, kKey, nullptr), nullptr);
+    EXPECT_EQ(KZBoot_FindModuleEntry(kKey), &value);
+    KZBoot_AddModuleEntry(kKey, nullptr);
+}
+
+}  // namespace

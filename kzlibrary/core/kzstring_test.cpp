@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kzlibrary/text/kztext.h"
+
 #include <string>
 #include <vector>
 
@@ -354,6 +356,8 @@ TEST(KzString, ComposeCharacters) {
     // decompositions compose too: 1 and 2 give the circled twelve.
     EXPECT_EQ(KZString_ComposeCharacters(0x0644, 0x0627, 0), 0xFEFB);
     EXPECT_EQ(KZString_ComposeCharacters(u'1', u'2', 0), 0x246B);
+    // The text module's name answers the same.
+    EXPECT_EQ(KZText_ComposeCharacters(0x0644, 0x0627, 0), 0xFEFB);
     for (const Case& c : cases)
         EXPECT_EQ(KZString_ComposeCharacters(c.a, c.b, c.spacing_forms), c.composed)
             << std::hex << int(c.a) << " " << int(c.b) << " " << c.spacing_forms;

@@ -50,6 +50,7 @@ struct REGISTRY {
     EXTERN_FX* made = nullptr;     // every record, for shutdown
     bool started = false;
     void (*release_device_object)(void*) = nullptr;
+    void (*shutdown_hooks[8])() = {};
 };
 REGISTRY g_registry;
 
@@ -96,7 +97,20 @@ void KZEffect_CreateDeviceObjects() {
     }
 }
 
+bool KZEffect_AddShutdownHook(void (*release_bindings)()) {
+    for (auto& hook : g_registry.shutdown_hooks) {
+        if (hook == release_bindings) return true;
+        if (!hook) {
+            hook = release_bindings;
+            return true;
+        }
+    }
+    return false;
+}
+
 void KZEffect_ShutdownModule() {
+    for (auto* hook : g_registry.shutdown_hooks)
+        if (hook) hook();
     while (EXTERN_FX* fx = g_registry.made) {
         g_registry.made = fx->next_made;
         fx->~EXTERN_FX();

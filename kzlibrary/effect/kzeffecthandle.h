@@ -50,8 +50,14 @@ void KZEffect_CreateDeviceObjects();
 // Whether KZEffect_CreateDeviceObjects has run.
 bool KZEffect_HasDeviceStarted();
 // Frees every effect the registry built and forgets it started (tests and
-// shutdown; bindings over those effects must be gone).
+// shutdown; bindings over those effects must be gone). The shutdown hook runs
+// first, while the effects still live.
 void KZEffect_ShutdownModule();
+// Owners of bindings that live as long as the program (the built-in effects,
+// the game's own materials) release them here before their effects are
+// freed, and make them again when next asked for. Adding a hook twice keeps
+// one; false when no room is left.
+bool KZEffect_AddShutdownHook(void (*release_bindings)());
 
 // A binding over an effect package in memory (a ZIP archive holding
 // "metadata.json" and the files it names). The package must stay while the

@@ -101,6 +101,8 @@ public:
 KZFEATURECODES* KZFeatureCode_GetList();
 // The heap the values live on, shared by every module of the process.
 KZHEAPINTERFACE* KZFeatureCodes_GetHeap();
+// The same heap: feature codes allocate from it during static initialisation.
+inline KZHEAPINTERFACE* KZFeatureCodes_GetPreinitHeap() { return KZFeatureCodes_GetHeap(); }
 
 // Debug-file value parsers.
 int64_t KZFeatureCode_ParseInteger(const char* text);

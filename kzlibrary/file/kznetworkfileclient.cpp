@@ -1,5 +1,7 @@
 #include "kzlibrary/file/kznetworkfileclient.h"
 
+#include "kzlibrary/file/kzfiledevices.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -294,4 +296,8 @@ KZRESULT* KZNETWORKFILECLIENT::WriteAt(KZRESULT* out, KZFILEHANDLE* handle, cons
     KZRESULT result = Exchange(request.data(), request.size(), data, count, reply, sizeof reply,
                                KZRESULT_NETWORK_FILE_WRITE_SEND_FAILED, KZRESULT_NETWORK_FILE_WRITE_NO_REPLY);
     return KZResult_Set(out, result == KZRESULT_SUCCESS ? result : FailHandle(handle, result, 0));
+}
+
+KZRESULT* KZNetworkFileClient_MountDebug(KZRESULT* out, int32_t network_files, KZFILE* module) {
+    return FileDevices_MountDebug(out, network_files, module);
 }

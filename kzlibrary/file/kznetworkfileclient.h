@@ -28,6 +28,12 @@ constexpr KZRESULT KZRESULT_SOCKET_ERROR = KZStringCrcConst("SOCKET_ERROR");
 constexpr uint32_t KZNETWORKFILECLIENT_MAX_FOLDER_RECORDS = 65536;
 constexpr uint64_t KZNETWORKFILECLIENT_FOLDER_RECORD_SIZE = 288;
 
+class KZFILE;
+// Mounts "DEBUG:" for a run without the archive: over the network file
+// server's debug folder when the network-files option is on and a server is
+// named, else over the development debug folder (FileDevices_MountDebug).
+KZRESULT* KZNetworkFileClient_MountDebug(KZRESULT* out, int32_t network_files, KZFILE* module = nullptr);
+
 class KZNETWORKFILECLIENT : public KZFILEDEVICE {
     KZ_CLASS("KZNETWORKFILECLIENT", KZFILEDEVICE)
 

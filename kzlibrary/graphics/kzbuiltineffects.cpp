@@ -81,9 +81,22 @@ bool InitFromPackage(KZEFFECT_BINDING* binding, const char* name) {
     return true;
 }
 
+// The effect module's shutdown frees the effects these bindings stand on:
+// they are released first and made again when next asked for.
+void ReleaseAll() {
+    KZSCOPEDLOCK hold(Lock());
+    for (int32_t i = 0; i < kEffectCount; ++i) {
+        if (!g_queued[i]) continue;
+        KZEffectBinding_Release(&g_bindings[i]);
+        g_bindings[i] = KZEFFECT_BINDING{};
+        g_queued[i] = false;
+    }
+}
+
 void Queue(int32_t index) {
     if (g_queued[index]) return;
     g_queued[index] = true;
+    KZEffect_AddShutdownHook(ReleaseAll);
     InitFromPackage(&g_bindings[index], NameOf(index));
 }
 

@@ -310,4 +310,18 @@ TEST_F(BuiltinEffects, CompressTheDestinationFormatSelectsTheTechnique) {
     EXPECT_EQ(KZBuiltinEffects_GetCompressEffect(2, false), nullptr);
 }
 
+// The effect module's shutdown frees every effect it built: the built-in
+// bindings are let go first and made again on their next use, never left
+// pointing at freed effects.
+TEST_F(BuiltinEffects, AfterTheEffectModuleShutsDownTheyAreMadeAgainOnUse) {
+    ASSERT_NE(BindingNamed(KZBuiltinEffects_GetPrimName(0)), nullptr);
+    KZEffect_ShutdownModule();
+    KZEffect_CreateDeviceObjects();
+    for (const char* name : AllNames()) {
+        const KZEFFECT_BINDING* binding = BindingNamed(name);
+        ASSERT_NE(binding, nullptr) << name;
+        EXPECT_EQ(binding->effect->name_hash, H(name));
+    }
+}
+
 }  // namespace

@@ -4,7 +4,13 @@
 #include <cstring>
 
 #include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffectdraw.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
+#include "kzlibrary/graphics/kzbuiltineffects.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
+#include "kzlibrary/graphics/kzvertexstream.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kzscreenqueries.h"
 #include "kzlibrary/graphics/kztexture.h"
@@ -149,7 +155,34 @@ int KZDEBUGTEXT_EFFECT::SetParameterWord(string_crc name, uint32_t value) {
 }
 
 void KZDEBUGTEXT_EFFECT::ApplyPass(KZDISPLAYLIST_COMMON* list) {
-    if (texture) list->BindTexture(texture, 0, kPixelStage, nullptr);
+    if (!binding || !binding->effect) {
+        if (texture) list->BindTexture(texture, 0, kPixelStage, nullptr);
+        return;
+    }
+    KZEffectBinding_SetParameterWords(binding, KZDEBUGTEXT_FOREGROUND, 0, 1, &foreground);
+    KZEffectBinding_SetParameterWords(binding, KZDEBUGTEXT_BACKGROUND, 0, 1, &background);
+    KZEffectBinding_SetParameterWords(binding, KZDEBUGTEXT_THIRD, 0, 1, &third);
+    KZEffectBinding_SetParameterMatricesByName(binding, KZStringCrcConst("ViewProjection"), 0, 1,
+                                               &list->scene_view.view_projection.m[0][0]);
+    if (texture) KZEffectBinding_SetTextureByName(binding, KZStringCrcConst("Font"), texture);
+    list->SetDeclaration(const_cast<KZVERTEXDECLARATION*>(KZDebugText_GetDeclaration()));
+    if (KZEffectBinding_CountPasses(binding, list) > 0) KZEffectBinding_ApplyPass(binding, list, 0);
+}
+
+void KZDebugText_InitEffect() {
+    // Built with the other effects when the device starts.
+    if (!g_effect.binding) g_effect.binding = KZBuiltinEffects_InitEmbedded("KZDebugText");
+}
+
+const KZVERTEXDECLARATION* KZDebugText_GetDeclaration() {
+    static uint8_t element[KZVERTEXELEMENT_SIZE];
+    static KZVERTEXDECLARATION declaration = [] {
+        KZVERTEXDECLARATION made{};
+        KZVertexElement_Init(element, KZStringCrcConst("POSITION"), 1, 0, 4, 8);
+        KZVertexDeclaration_Init(&made, element, 1, 1);
+        return made;
+    }();
+    return &declaration;
 }
 
 KZDEBUGTEXT_EFFECT* KZDebugText_GetEffect() { return &g_effect; }
@@ -174,6 +207,7 @@ bool KZDebugText_DecodeFont(uint8_t* texels) {
 void KZDebugText_InitFont() {
     if (g_font_calls++ > 0) return;
     g_effect.state_word &= ~1u;
+    KZDebugText_InitEffect();
     plat::rhi::Device* device = KZGraphics_GetDevice();
     if (device && device->GetFeatureLevel() < KZDEBUGTEXT_VARIANT_FEATURE_LEVEL)
         g_effect.variant = KZDEBUGTEXT_LOW_FEATURE_VARIANT;

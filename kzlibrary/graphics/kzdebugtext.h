@@ -8,6 +8,8 @@
 
 class KZTEXTURE;
 class KZDISPLAYLIST_COMMON;
+struct KZEFFECT_BINDING;
+struct KZVERTEXDECLARATION;
 struct KZMATRIX;
 struct KZSCENEVIEW;
 
@@ -49,6 +51,10 @@ extern const uint32_t KZDEBUGTEXT_FONT_PNG_SIZE;
 // The effect context a print draws through: its current pass's render state,
 // its texture and its three colour parameters.
 struct KZDEBUGTEXT_EFFECT {
+    // The device effect that expands the cells into glyph quads (the built-in
+    // "KZDebugText" once the font is initialised); without one a print records
+    // its cells with only the font bound.
+    KZEFFECT_BINDING* binding = nullptr;
     uint32_t state_word = 1;
     string_crc variant = 0;
     uint32_t render_state_90 = 0;
@@ -59,14 +65,20 @@ struct KZDEBUGTEXT_EFFECT {
 
     // 1, or 0 for a parameter the effect does not have.
     int SetParameterWord(string_crc name, uint32_t value);
-    // Makes the pass current in the list: binds its texture for the pixel stage.
+    // Makes the pass current in the list: the binding's first drawing pass
+    // with the colours, the font and the list's view, and the cells' vertex
+    // declaration; without a built binding, the texture for the pixel stage.
     void ApplyPass(KZDISPLAYLIST_COMMON* list);
 };
 // The built-in debug-text effect.
 KZDEBUGTEXT_EFFECT* KZDebugText_GetEffect();
 
-// Builds the font texture; only the first call does anything.
+// Builds the font texture and queues the text effect; only the first call does anything.
 void KZDebugText_InitFont();
+// Queues the built-in text effect (once); InitFont does it too.
+void KZDebugText_InitEffect();
+// The cells' declaration: "POSITION", the two 16-bit words as four unsigned bytes.
+const KZVERTEXDECLARATION* KZDebugText_GetDeclaration();
 // The font texture (null before InitFont) and its 128 x 192 coverage bytes.
 KZTEXTURE* KZDebugText_GetFontTexture();
 // Prints draw with this texture from now on (a renderer with a font of its own).

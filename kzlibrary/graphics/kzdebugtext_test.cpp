@@ -193,6 +193,9 @@ TEST(DebugTextFont, InitFontBuildsOneR8TextureAndPicksTheVariantOfOldDevices) {
     EXPECT_GT(set, 10);
     // The font outlives this device: it must not keep a view of it.
     font->ReleaseDeviceObjects();
+    // The font's start made the texture module's default textures on this
+    // device, which goes now: later cases make them on their own device.
+    KZTexture_ShutdownModule();
     KZGraphics_SetDevice(nullptr);
 }
 

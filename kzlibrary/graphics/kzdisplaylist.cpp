@@ -70,7 +70,14 @@ void KZDISPLAYLIST_COMMON::Begin(int32_t new_stamp) {
     jobs.count = 0;
     after_execution_callbacks = nullptr;
     ResetRecordingState();
-    if (row == 0) BindBackBuffer();
+    // Lists without a view draw in clip space: the view-projection is the identity.
+    scene_view = KZSCENEVIEW{};
+    for (int i = 0; i < 4; ++i) scene_view.view_projection.m[i][i] = 1.0f;
+    if (row == 0) {
+        BindBackBuffer();
+        if (KZSceneView_GetShared()->use_count == 0) KZSceneView_InitDefault();
+        KZDisplayList_SetSceneView(this, KZSceneView_GetDefaultView());
+    }
     pending_matrices = UploadMatrices3x4(nullptr, 1);
     constant_bank_dirty = 1;
     element_constants_dirty = 1;

@@ -3,6 +3,7 @@
 // on one thread, execution later on the render thread.
 #pragma once
 
+#include "kzlibrary/scene/kzsceneview.h"
 #include <atomic>
 
 #include "kzlibrary/graphics/kzdisplaylist_commands.h"
@@ -11,7 +12,6 @@
 #include "kzlibrary/thread/kzevent.h"
 
 class KZTEXTURE;
-class KZSCENEVIEW;
 struct KZEFFECT_BINDING;
 struct KZEFFECT_PASS;
 struct KZEFFECT_PASS_DATA;
@@ -123,6 +123,10 @@ class KZDISPLAYLIST_COMMON : public KZSEMAPHOREQUEUE_ENTRY {
     uint64_t BytesUsed() const {
         return static_cast<uint64_t>(buffer_end - top) + static_cast<uint64_t>(cursor - buffer_start);
     }
+
+    // The view the list draws with (KZDisplayList_SetSceneView): its matrices
+    // fill the constant bank, its pixel viewport the list's viewport.
+    KZSCENEVIEW scene_view;
 
     int32_t row;
     std::atomic<int32_t> state;
@@ -295,6 +299,18 @@ void KZDisplayList_SetEffectStateMaker(void (*make)(KZEFFECT_PASS_DATA* area));
 void KZDisplayList_EmitTargets(KZDISPLAYLIST_COMMON* list, void* block);
 // The default viewport emitter: a Viewport command.
 void KZDisplayList_EmitViewport(KZDISPLAYLIST_COMMON* list, const int32_t* viewport);
+
+// Constant-bank slots a scene view fills: the view-projection, projection and
+// view matrices as four columns each (slots 0-3, 4-7, 8-11), the first three
+// columns of the camera frame (12-14) and of the inverse projection (15-17),
+// the camera position (18) and the pixel viewport x, y, width, height (19).
+constexpr uint32_t KZDISPLAYLIST_SLOT_VIEW_PROJECTION = 0;
+constexpr uint32_t KZDISPLAYLIST_SLOT_CAMERA_POSITION = 18;
+constexpr uint32_t KZDISPLAYLIST_SLOT_VIEWPORT = 19;
+// Brings the view's matrices up to date, copies it into the list, writes its
+// constants and sets the list's viewport to the view's (the whole target when
+// the view covers it). Later draws of the list see the world through it.
+void KZDisplayList_SetSceneView(KZDISPLAYLIST_COMMON* list, const KZSCENEVIEW* view);
 using KZDISPLAYLIST_VIEWPORT_EMITTER = void (*)(KZDISPLAYLIST_COMMON* list, const int32_t* viewport);
 void KZDisplayList_SetViewportEmitter(KZDISPLAYLIST_VIEWPORT_EMITTER emitter);
 

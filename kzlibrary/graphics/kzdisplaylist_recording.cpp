@@ -452,6 +452,26 @@ void KZDISPLAYLIST_COMMON::SetMatrix3x4At15(const float* m) {
 }
 void KZDISPLAYLIST_COMMON::SetVectorAt18(const float* v) { SetShaderConstant(18, v[0], v[1], v[2], v[3]); }
 
+void KZDisplayList_SetSceneView(KZDISPLAYLIST_COMMON* list, const KZSCENEVIEW* view) {
+    if (!list || !view) return;
+    list->scene_view = *view;
+    KZSCENEVIEW& copy = list->scene_view;
+    copy.UpdateAll();
+    list->SetMatrixAt0(&copy.view_projection.m[0][0]);
+    list->SetMatrixAt4(&copy.projection.m[0][0]);
+    list->SetMatrixAt8(&copy.view.m[0][0]);
+    list->SetMatrix3x4At12(&copy.camera.m[0][0]);
+    list->SetMatrix3x4At15(&copy.inverse_projection.m[0][0]);
+    list->SetVectorAt18(copy.camera.m[3]);
+    uint32_t rect[6];
+    copy.GetViewportRect(rect);
+    list->SetShaderConstant(KZDISPLAYLIST_SLOT_VIEWPORT, float(int32_t(rect[0])), float(int32_t(rect[1])),
+                            float(int32_t(rect[2])), float(int32_t(rect[3])));
+    int32_t viewport[6];
+    std::memcpy(viewport, rect, sizeof viewport);
+    list->SetViewport(copy.full_target ? nullptr : viewport);
+}
+
 // ---------------------------------------------------------------- bindings
 
 void KZDISPLAYLIST_COMMON::SetDeclaration(KZVERTEXDECLARATION* declaration) {

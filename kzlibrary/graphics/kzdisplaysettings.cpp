@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "kzlibrary/graphics/kzdisplayadapters.h"
+#include "kzlibrary/graphics/kzscreenrecord.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
 #include "platform/rhi/plat_rhi.h"
 
@@ -22,15 +23,8 @@ constexpr uint8_t kMaxSupersample = 8;
 KZSCREEN_MULTISAMPLE_CHECK g_multisample_check = nullptr;
 KZSCREEN_MODE_CHANGE_HOOKS g_hooks{};
 
-KZSCREEN_DISPLAY& Display() {
-    static KZSCREEN_DISPLAY display = [] {
-        KZSCREEN_DISPLAY d;
-        std::memset(&d, 0, sizeof(d));
-        KZScreen_DefaultSettings(&d.settings);
-        return d;
-    }();
-    return display;
-}
+// The display part of the screen record.
+KZSCREEN_DISPLAY& Display() { return KZScreen_Get()->display; }
 
 bool Complete(uint32_t width, uint32_t height) { return width != 0 && height != 0; }
 

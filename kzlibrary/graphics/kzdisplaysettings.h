@@ -190,6 +190,7 @@ void KZScreen_SetModeChangeHooks(const KZSCREEN_MODE_CHANGE_HOOKS* hooks);
 
 // Applies a whole settings record (main thread). Answers 1.
 int KZScreen_ApplySettings(const KZSCREEN_SETTINGS* settings);
+inline int KZScreen_ApplyDisplaySettings(const KZSCREEN_SETTINGS* settings) { return KZScreen_ApplySettings(settings); }
 // Follows a changed client size: the window and render size become the client
 // size (no 16:9 rule). Render thread.
 void KZScreen_ResizeToClient(uint32_t client_width, uint32_t client_height);

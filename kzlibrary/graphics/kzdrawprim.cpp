@@ -6,6 +6,7 @@
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffectdraw.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
 #include "kzlibrary/graphics/kzscreenqueries.h"
 #include "kzlibrary/thread/kzticks.h"
@@ -13,6 +14,7 @@
 #include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/graphics/kzvertexstream.h"
+#include "kzlibrary/scene/kzprepareddraw.h"
 
 namespace {
 
@@ -151,7 +153,17 @@ void ApplyPass(int32_t pass) {
     if (g_batch.effect) KZEffectBinding_ApplyPass(g_batch.effect, g_batch.list, pass);
 }
 
+// Effects with a "ViewProjection" parameter draw the world through the list's
+// scene view; the others draw their vertices as placed.
+void UseSceneView(KZDISPLAYLIST_COMMON* list, KZEFFECT_BINDING* effect) {
+    if (effect) {
+        KZEffectBinding_SetParameterMatricesByName(effect, KZStringCrcConst("ViewProjection"), 0, 1,
+                                                   &list->scene_view.view_projection.m[0][0]);
+    }
+}
+
 void RecordEffect(KZDISPLAYLIST_COMMON* list, KZEFFECT_BINDING* effect) {
+    UseSceneView(list, effect);
     g_batch.list = list;
     g_batch.effect = effect;
     g_batch.begin_ticks = KZSystem_GetTicks();
@@ -271,4 +283,91 @@ uint8_t* DrawPrim_BeginTextured(int32_t kind, KZEFFECT_BINDING* effect, const fl
         constants = list->UploadMatrices3x4(matrix, 1);
     }
     return DrawPrim_Begin(kind, &g_prim.coloured, effect, constants);
+}
+
+void DrawPrim_DrawPrepared(const KZPREPARED_DRAW* draw, KZEFFECT_BINDING* effect) {
+    KZDISPLAYLIST_COMMON* list = KZScreen_GetDisplayList();
+    if (!list || !draw) return;
+    RecordEffect(list, effect);
+    for (int32_t pass = 0; pass < g_batch.passes; ++pass) {
+        ApplyPass(pass);
+        if (draw->index_count == 0) {
+            list->Draw(draw->kind, draw->vertex_count, draw->first_vertex, draw->instance_count, 0);
+        } else {
+            list->DrawIndexed(draw->kind, draw->index_count, draw->first_index, draw->base_vertex,
+                              draw->instance_count, 0);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- reusable batches
+
+namespace {
+
+const uint8_t* FindElement(const KZVERTEXDECLARATION* declaration, string_crc semantic) {
+    for (uint32_t i = 0; i < declaration->element_count; ++i) {
+        const uint8_t* element = declaration->elements + uint64_t{i} * KZVERTEXELEMENT_SIZE;
+        string_crc name;
+        std::memcpy(&name, element, sizeof name);
+        if (name == semantic) return element;
+    }
+    return nullptr;
+}
+
+void WriteComponent(uint8_t* to, uint32_t bits, float value) {
+    if (bits == 32) {
+        std::memcpy(to, &value, sizeof value);
+    } else if (bits == 8) {
+        *to = static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+    }
+}
+
+}  // namespace
+
+uint8_t* PRIM_BATCH::Begin(int32_t kind, uint32_t new_count) {
+    if (flags & OPEN) {
+        if (flags & ENDED_FLAGS) {
+            DrawPrim_End(count);
+            memory = nullptr;
+        } else {
+            memory = DrawPrim_Restart(count, kind);
+        }
+    }
+    count = new_count;
+    if (!declaration) declaration = DrawPrim_GetColouredTexturedDeclaration();
+    if (!memory) {
+        KZDISPLAYLIST_COMMON* list = KZScreen_GetDisplayList();
+        KZDISPLAYLIST_MATRIXBLOCK* batch_constants = constants;
+        if (!batch_constants && list) {
+            const float(*rows)[16] = reinterpret_cast<const float(*)[16]>(matrix);
+            batch_constants = list->UploadMatrices3x4(rows, 1);
+        }
+        memory = DrawPrim_Begin(kind, declaration, effect, batch_constants);
+    }
+    flags = (flags | OPEN) & ~ENDED_FLAGS;
+    return memory;
+}
+
+void PRIM_BATCH::End() {
+    if (flags & OPEN) {
+        DrawPrim_End(count);
+        memory = nullptr;
+        count = 0;
+    }
+    flags = (flags & ~OPEN) | ENDED_FLAGS;
+}
+
+void PRIM_BATCH::SetAttribute(uint32_t first_vertex, string_crc semantic, const float* source, uint32_t vertex_count,
+                              uint32_t source_stride) {
+    if (!memory || !declaration || !source) return;
+    const uint8_t* element = FindElement(declaration, semantic);
+    if (!element) return;
+    const uint32_t components = element[KZVERTEXELEMENT_FORMAT_OFFSET];
+    const uint32_t bits = element[KZVERTEXELEMENT_FORMAT_OFFSET + 1];
+    const uint32_t offset = KZVertexElement_GetOffset(element);
+    for (uint32_t v = 0; v < vertex_count; ++v) {
+        uint8_t* to = memory + uint64_t{first_vertex + v} * declaration->stride + offset;
+        const float* from = source + uint64_t{v} * source_stride;
+        for (uint32_t c = 0; c < components; ++c) WriteComponent(to + c * (bits / 8), bits, from[c]);
+    }
 }

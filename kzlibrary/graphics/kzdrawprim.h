@@ -10,6 +10,7 @@ class KZDISPLAYLIST_COMMON;
 struct KZEFFECT_BINDING;
 struct KZVERTEXDECLARATION;
 struct KZDISPLAYLIST_MATRIXBLOCK;
+struct KZPREPARED_DRAW;
 
 // Material flags.
 constexpr uint32_t PRIM_MATERIAL_ALL_PASSES = 0x1;
@@ -57,6 +58,8 @@ PRIM_MATERIAL PrimMaterial_Make(KZTEXTURE* texture, bool opaque);
 
 // Once: builds the two declarations and hangs the counter reset on the frame start.
 void DrawPrim_Init();
+// The library start-up's name for the drawing utilities' one-time set-up.
+inline void KZDraw_InitModule() { DrawPrim_Init(); }
 // "POSITION" 3 floats, "COLOR" 4 bytes, "TEXCOORD" 2 floats; stride 24.
 const KZVERTEXDECLARATION* DrawPrim_GetColouredTexturedDeclaration();
 // "POSITION" 3 floats, "NORMAL" 3 floats, "TEXCOORD" 2 floats; stride 32.
@@ -97,3 +100,39 @@ void DrawPrim_DrawIndexed16(int32_t kind, const KZVERTEXDECLARATION* declaration
                             uint32_t index_offset);
 // A batch of the coloured-textured declaration under a world matrix (row-major 4x4).
 uint8_t* DrawPrim_BeginTextured(int32_t kind, KZEFFECT_BINDING* effect, const float* world);
+
+// Draws the prepared record once per drawing pass of the effect binding (a
+// null binding draws once with the list's current state).
+void DrawPrim_DrawPrepared(const KZPREPARED_DRAW* draw, KZEFFECT_BINDING* effect);
+
+// A reusable batch: it keeps its effect, declaration and constants, so a
+// caller fills vertices batch after batch without naming them again.
+class PRIM_BATCH {
+public:
+    // Flag bits: ENDED_FLAGS once End ran, OPEN while vertices are being written.
+    static constexpr uint32_t ENDED_FLAGS = 0x1 | 0x4;
+    static constexpr uint32_t OPEN = 0x8;
+
+    // Opens a batch of count vertices of the kind. A batch still open is first
+    // drawn with its own count: ended when marked ended, else restarted in
+    // place, keeping the effect and declaration.
+    uint8_t* Begin(int32_t kind, uint32_t count);
+    // Draws the open batch and marks it ended; a closed one is only marked.
+    void End();
+    // Writes count vertices' element of that semantic from first_vertex on,
+    // from floats stride floats apart (one float per component: 32-bit
+    // components as they are, 8-bit ones as 0-1 scaled to bytes). Other
+    // elements stay as they are; an unknown semantic writes nothing.
+    void SetAttribute(uint32_t first_vertex, string_crc semantic, const float* source, uint32_t count,
+                      uint32_t source_stride);
+
+    KZEFFECT_BINDING* effect = nullptr;
+    // Null: the coloured-textured declaration.
+    const KZVERTEXDECLARATION* declaration = nullptr;
+    // Null: the batch's matrix, uploaded as one 3x4 matrix.
+    KZDISPLAYLIST_MATRIXBLOCK* constants = nullptr;
+    float matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    uint32_t flags = 0;
+    uint32_t count = 0;
+    uint8_t* memory = nullptr;
+};

@@ -40,6 +40,9 @@ protected:
     }
     void TearDown() override {
         if (target_.device_object) target_.Destroy();
+        // The effects were built for this case's device: the next case's
+        // device builds its own.
+        KZEffect_ShutdownModule();
         KZGraphicsOnGlTest::TearDown();
     }
 
@@ -47,8 +50,13 @@ protected:
     // byte), then what record writes; runs the list and reads the target.
     template <class Record>
     std::vector<Rgba> DrawOver(uint32_t clear_colour, Record record) {
+        return DrawOverTarget(kSize, kSize, clear_colour, record);
+    }
+    // The same over a target of the size (made on first use).
+    template <class Record>
+    std::vector<Rgba> DrawOverTarget(uint32_t width, uint32_t height, uint32_t clear_colour, Record record) {
         if (!target_.device_object &&
-            KZTexture_Create(&target_, 28, kSize, kSize, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED,
+            KZTexture_Create(&target_, 28, width, height, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED,
                              nullptr, 0x5678, 0, __LINE__) != 1)
             return {};
         {

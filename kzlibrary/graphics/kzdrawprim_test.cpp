@@ -1,4 +1,5 @@
 #include "kzlibrary/graphics/kzdrawprim.h"
+#include "kzlibrary/scene/kzprepareddraw.h"
 
 #include <gtest/gtest.h>
 
@@ -317,6 +318,75 @@ TEST_F(ImmediateBatch, PreparedIndexedDrawsRunThroughEveryPass) {
     DrawPrim_Draw(kTriangleList, DrawPrim_GetColouredTexturedDeclaration(), binding_, nullptr, vertices, 4, 0, indices,
                   6, 0, 12);
     EXPECT_EQ(DrawsSince(after), 0u) << "12-bit indices draw nothing";
+}
+
+TEST_F(ImmediateBatch, APreparedDrawRunsOncePerDrawingPass) {
+    list_->pass_bits = 0b101;
+    KZPREPARED_DRAW indexed;
+    indexed.kind = kTriangleList;
+    indexed.vertex_count = 4;
+    indexed.index_count = 6;
+    const uint8_t* mark = list_->cursor;
+    DrawPrim_DrawPrepared(&indexed, binding_);
+    EXPECT_EQ(TraceSince(mark), (Trace{0, kDrawn, 2, kDrawn}));
+    KZPREPARED_DRAW plain = indexed;
+    plain.index_count = 0;
+    mark = list_->cursor;
+    DrawPrim_DrawPrepared(&plain, nullptr);
+    EXPECT_EQ(DrawsSince(mark), 1u) << "without an effect: once, with the list's state";
+}
+
+TEST_F(ImmediateBatch, ABatchBegunAgainWhileOpenDrawsItsOldCountAndKeepsTheNewOne) {
+    PRIM_BATCH batch;
+    batch.effect = binding_;
+    const uint64_t bytes = DrawPrim_GetBytesDrawn();
+    const uint8_t* mark = list_->cursor;
+    Fill(batch.Begin(kTriangleList, 3), 3);
+    EXPECT_EQ(batch.flags, PRIM_BATCH::OPEN);
+    EXPECT_EQ(batch.declaration, DrawPrim_GetColouredTexturedDeclaration());
+    Fill(batch.Begin(kTriangleList, 6), 6);
+    EXPECT_EQ(DrawsSince(mark), 1u) << "the first batch was drawn when the second began";
+    EXPECT_EQ(DrawPrim_GetBytesDrawn(), bytes + 3 * 24);
+    EXPECT_EQ(batch.count, 6u);
+    batch.End();
+    EXPECT_EQ(DrawsSince(mark), 2u);
+    EXPECT_EQ(DrawPrim_GetBytesDrawn(), bytes + 9 * 24);
+    EXPECT_EQ(batch.flags, PRIM_BATCH::ENDED_FLAGS);
+    EXPECT_EQ(batch.memory, nullptr);
+}
+
+TEST_F(ImmediateBatch, EndingAClosedBatchOnlyMarksIt) {
+    PRIM_BATCH batch;
+    batch.flags = 0x10;
+    const uint8_t* mark = list_->cursor;
+    batch.End();
+    EXPECT_EQ(batch.flags, 0x10u | 0x1u | 0x4u);
+    EXPECT_EQ(batch.flags & PRIM_BATCH::OPEN, 0u);
+    EXPECT_EQ(list_->cursor, mark) << "nothing recorded";
+}
+
+TEST_F(ImmediateBatch, SetAttributeWritesOnlyThatElementOfTheNamedVertices) {
+    PRIM_BATCH batch;
+    uint8_t* memory = batch.Begin(kTriangleList, 4);
+    ASSERT_NE(memory, nullptr);
+    std::memset(memory, 0xAA, 4 * 24);
+    // Two floats of padding per vertex in the source: its stride is 6 floats.
+    const float colours[3 * 6] = {1, 0, 0, 1, 9, 9, 0, 1, 0, 0.5f, 9, 9, 0, 0, 1, 0, 9, 9};
+    batch.SetAttribute(0, KZStringCrcConst("COLOR"), colours, 3, 6);
+    const uint8_t expected[3][4] = {{255, 0, 0, 255}, {0, 255, 0, 128}, {0, 0, 255, 0}};
+    for (uint32_t v = 0; v < 4; ++v) {
+        for (uint32_t byte = 0; byte < 24; ++byte) {
+            const bool colour = v < 3 && byte >= 12 && byte < 16;
+            const uint8_t want = colour ? expected[v][byte - 12] : 0xAA;
+            ASSERT_EQ(memory[v * 24 + byte], want) << "vertex " << v << " byte " << byte;
+        }
+    }
+    const float position[3] = {1.5f, 2.5f, 3.5f};
+    batch.SetAttribute(3, KZStringCrcConst("POSITION"), position, 1, 3);
+    float written[3];
+    std::memcpy(written, memory + 3 * 24, sizeof written);
+    EXPECT_EQ(written[1], 2.5f);
+    batch.End();
 }
 
 }  // namespace

@@ -251,6 +251,12 @@ void ResetSwapChain(KZSCREEN_DISPLAY* display, void*) {
 
 void ModeChanged(void*) { KZScreen_RunModeChangeCallbacks(); }
 
+}  // namespace
+
+void KZScreen_ResetSwapChain(KZSCREEN_DISPLAY* display) { ResetSwapChain(display, nullptr); }
+
+namespace {
+
 void InstallModeChangeHooks() {
     KZSCREEN_MODE_CHANGE_HOOKS hooks{};
     hooks.wait_idle = &WaitIdle;

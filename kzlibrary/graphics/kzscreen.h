@@ -57,6 +57,11 @@ const char* KZScreen_DriverErrorName(uint32_t result);
 // texture is not 4 bytes per texel or out is too small.
 bool KZScreen_ReadBackTexture(KZTEXTURE* texture, void* out, uint64_t out_bytes);
 
+// The render-thread half of a mode change: the swap chain takes the settings'
+// size and full-screen state, then the targets are made again. Render thread.
+struct KZSCREEN_DISPLAY;
+void KZScreen_ResetSwapChain(KZSCREEN_DISPLAY* display);
+
 // (Re-)creates the swap-chain texture and the render targets for the current
 // settings. Render thread.
 void KZScreen_CreateRenderTargets();

@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kzscreenframe.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/graphics/kzscreenqueries.h"
+#include "kzlibrary/graphics/kzscreenrecord.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/graphics/kzwindow.h"
+#include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/png/kzpng.h"
 #include "kzlibrary/module/kzlibrary_module.h"
 #include "platform/rhi/plat_rhi_trace.h"
 
@@ -36,6 +41,9 @@ protected:
     }
     void TearDown() override {
         KZScreen_Shutdown();
+        // The effects' device objects were made for this case's device: the
+        // next case's device makes its own.
+        KZEffect_ShutdownModule();
         KZScreen_SetDeviceKind(KZSCREEN_DEVICE_FROM_ENVIRONMENT);
         KZScreen_ResetDisplay();
     }
@@ -110,6 +118,24 @@ TEST_P(ScreenTest, LetterboxedFrameIsCopiedBetweenBlackBars) {
             ASSERT_TRUE(inside ? IsRed(p) : IsBlack(p)) << x << "," << y;
         }
     }
+}
+
+TEST_P(ScreenTest, TheRecordAnswersTheScreenQueriesBeforeAndAfterInit) {
+    Configure(32, 32, 32, 32, true);
+    KZScreen_GetDisplay()->settings.refresh_rate = 60.0f;
+    EXPECT_EQ(KZScreen_IsInitialized(), 0);
+    EXPECT_EQ(KZScreen_GetFeatureLevel(), 0u);
+    EXPECT_EQ(KZScreen_GetDisplayListPool(), nullptr);
+    ASSERT_EQ(KZScreen_Init(), 1);
+    EXPECT_EQ(KZScreen_IsInitialized(), 1);
+    EXPECT_FLOAT_EQ(KZScreen_GetFrameTime(), 1.0f / 60.0f);
+    EXPECT_NE(KZScreen_GetFeatureLevel(), 0u);
+    EXPECT_NE(KZScreen_GetDisplayListPool(), nullptr);
+    // Frames are recorded by the thread that began them once a render thread runs.
+    EXPECT_TRUE(KZScreen_IsFrameThread());
+    bool elsewhere = true;
+    std::thread([&] { elsewhere = KZScreen_IsFrameThread(); }).join();
+    EXPECT_FALSE(elsewhere);
 }
 
 TEST_P(ScreenTest, ASecondInitOnlyCounts) {
@@ -255,6 +281,41 @@ TEST_P(OpenGlScreenTest, ASmallerRenderSizeIsScaledToFillTheViewport) {
                                   << int(p.a);
         }
     }
+}
+
+// A 6 x 4 picture, red, encoded as PNG.
+std::vector<uint8_t> RedPicture() {
+    KZPNG_IMAGE image;
+    const KZPNG_HEADER header{{0, 0, 0, 6}, {0, 0, 0, 4}, 8, 6, 0, 0, 0};
+    EXPECT_TRUE(image.SetHeader(header));
+    std::vector<uint8_t> rgba;
+    for (int i = 0; i < 6 * 4; ++i) rgba.insert(rgba.end(), {255, 0, 0, 255});
+    EXPECT_TRUE(image.EncodeRgba8(rgba.data(), 6 * 4));
+    KZMEMORYSTREAM stream;
+    EXPECT_TRUE(stream.AttachNew(nullptr, 0));
+    EXPECT_TRUE(image.Write(&stream, 6, 0x40000000));
+    return std::vector<uint8_t>(stream.buffer, stream.buffer + stream.size);
+}
+
+TEST_P(OpenGlScreenTest, RenderImagesDrawsThePictureInEveryPresentableListAndGivesTheListBack) {
+    Configure(64, 32, 64, 32, true);
+    ASSERT_EQ(KZScreen_Init(), 1);
+    ClearFrame(0xFF000000u);
+    ReadSwapChain();  // the clear's present has happened
+    const uint32_t presents = KZScreen_GetPresentCount();
+    const std::vector<uint8_t> picture = RedPicture();
+    EXPECT_EQ(KZScreen_RenderImageData(picture.data(), picture.size(), 10, 12, 0, 0), nullptr)
+        << "the caller recorded no list";
+    ReadSwapChain();  // a round trip: the last present has happened
+    EXPECT_EQ(KZScreen_GetPresentCount(), presents + 3) << "one frame per presentable list";
+    const std::vector<Pixel> pixels = ReadSwapChain();
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 64; ++x) {
+            const bool inside = x >= 10 && x < 16 && y >= 12 && y < 16;
+            const Pixel& p = pixels[size_t(y) * 64 + x];
+            ASSERT_TRUE(inside ? IsRed(p) : IsBlack(p))
+                << x << "," << y << ": " << int(p.r) << " " << int(p.g) << " " << int(p.b) << " " << int(p.a);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, OpenGlScreenTest, ::testing::Values(KZSCREEN_DEVICE_OPENGL),

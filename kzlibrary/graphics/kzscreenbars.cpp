@@ -1,5 +1,8 @@
 #include "kzlibrary/graphics/kzscreenbars.h"
 
+#include "kzlibrary/graphics/kzdebugtext.h"
+#include "kzlibrary/scene/kzsceneview.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -78,6 +81,14 @@ void KZScreen_DrawRectangles(const KZSCREEN_RECTANGLE* rectangles, uint32_t coun
 
 // ---------------------------------------------------------------- timing bars
 
+namespace {
+
+float RowTop(const KZTIMINGBAR_GRAPH& graph, float view_height, int32_t row) {
+    return view_height - graph.y - KZTIMINGBAR_ROW_HEIGHT - float(row) * KZTIMINGBAR_ROW_PITCH;
+}
+
+}  // namespace
+
 uint32_t KZTimingBars_Layout(const KZTIMINGBAR_GRAPH& graph, float view_width, float view_height,
                              KZSCREEN_RECTANGLE* out, uint32_t capacity) {
     uint32_t written = 0;
@@ -90,7 +101,7 @@ uint32_t KZTimingBars_Layout(const KZTIMINGBAR_GRAPH& graph, float view_width, f
     const int32_t bars = std::clamp(graph.bar_count, 0, KZTIMINGBAR_MAX_BARS);
     for (int32_t i = 0; i < bars; ++i) {
         const KZTIMINGBAR& bar = graph.bars[i];
-        const float top = view_height - graph.y - KZTIMINGBAR_ROW_HEIGHT - float(i) * KZTIMINGBAR_ROW_PITCH;
+        const float top = RowTop(graph, view_height, i);
         const double pixels_per_tick = bar.seconds_per_tick * 1000.0 * double(graph.scale);
         auto place = [&](double ticks) { return float(std::max(ticks, 0.0) * pixels_per_tick); };
         add(0.0f, place(bar.total), top, bar.colour);
@@ -105,11 +116,37 @@ uint32_t KZTimingBars_Layout(const KZTIMINGBAR_GRAPH& graph, float view_width, f
     return written;
 }
 
+uint32_t KZTimingBars_LayoutNames(const KZTIMINGBAR_GRAPH& graph, float view_height, KZSCREEN_LABEL* out,
+                                  uint32_t capacity) {
+    uint32_t written = 0;
+    const int32_t bars = std::clamp(graph.bar_count, 0, KZTIMINGBAR_MAX_BARS);
+    for (int32_t i = 0; i < bars && written < capacity; ++i) {
+        // The text cell is a little taller than the row: centre it on the row.
+        const float top = RowTop(graph, view_height, i) - (float(KZDEBUGTEXT_LINE_HEIGHT) - KZTIMINGBAR_ROW_HEIGHT) / 2;
+        out[written++] = {graph.bars[i].name, graph.x + 2.0f, top};
+    }
+    return written;
+}
+
 void KZTimingBars_Draw(const KZTIMINGBAR_GRAPH& graph, float view_width, float view_height) {
     constexpr uint32_t kMostRectangles = KZTIMINGBAR_MAX_BARS * (KZTIMINGBAR_MAX_SEGMENTS + 1);
     std::vector<KZSCREEN_RECTANGLE> rectangles(kMostRectangles);
     const uint32_t count = KZTimingBars_Layout(graph, view_width, view_height, rectangles.data(), kMostRectangles);
     KZScreen_DrawRectangles(rectangles.data(), count, view_width, view_height, 0.0f);
+    KZSCREEN_LABEL labels[KZTIMINGBAR_MAX_BARS];
+    const uint32_t names = KZTimingBars_LayoutNames(graph, view_height, labels, KZTIMINGBAR_MAX_BARS);
+    if (names == 0) return;
+    // Text is placed in pixels: a 2-D view of the target for the names, then
+    // the frame's default view again.
+    KZSCENEVIEW pixels;
+    KZSceneView_Init2D(&pixels, nullptr);
+    KZScreen_SetSceneView(&pixels);
+    for (uint32_t i = 0; i < names; ++i) {
+        // 2-D views see depths from 0.95 on.
+        KZDebugText_PrintWide(labels[i].text, labels[i].x, labels[i].y, 1.0f, 0xffffffffu, 0, nullptr, nullptr,
+                              KZDEBUGTEXT_KEEP_Y_AXIS, 0);
+    }
+    KZScreen_SetSceneView(KZScreen_GetSceneView());
 }
 
 // ---------------------------------------------------------------- memory bars

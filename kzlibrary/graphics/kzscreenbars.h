@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "kzlibrary/core/kztypes.h"
+
 struct KZTIMINGBAR_GRAPH;
 struct KZSCREEN_MEMORY_BAR;
 class KZHEAPINTERFACE;
@@ -35,6 +37,15 @@ constexpr float KZTIMINGBAR_ROW_PITCH = 12.0f;
 // The graph's rectangles, at most capacity of them; answers how many.
 uint32_t KZTimingBars_Layout(const KZTIMINGBAR_GRAPH& graph, float view_width, float view_height,
                              KZSCREEN_RECTANGLE* out, uint32_t capacity);
+// Where each bar's name is printed: at the start of its row, one text line
+// high, so the row says which thread it times. Answers how many (one per bar).
+struct KZSCREEN_LABEL {
+    const kzwchar* text;
+    float x, y;
+};
+uint32_t KZTimingBars_LayoutNames(const KZTIMINGBAR_GRAPH& graph, float view_height, KZSCREEN_LABEL* out,
+                                  uint32_t capacity);
+// The rectangles, then the names in debug text over them.
 void KZTimingBars_Draw(const KZTIMINGBAR_GRAPH& graph, float view_width, float view_height);
 
 // The two memory bars: the global heap's and, when it is another heap, the

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "kzlibrary/graphics/kzdisplaylist.h"
@@ -72,6 +73,21 @@ TEST(TimingBarLayout, BarsStackUpFromTheBottomWithSegmentsChainedFromTheFrameSta
     EXPECT_TRUE(SameRectangle(two[1], expected[1]));
 }
 
+TEST(TimingBarLayout, EachBarsNameIsPrintedAtTheStartOfItsRow) {
+    KZTIMINGBAR_GRAPH graph = Graph();
+    KZTimingBars_Add(&graph, "Main", 0xff008000u, kMicrosecond);
+    KZTimingBars_Add(&graph, "Gpu", 0xff800000u, kMicrosecond);
+    KZSCREEN_LABEL labels[KZTIMINGBAR_MAX_BARS];
+    ASSERT_EQ(KZTimingBars_LayoutNames(graph, 720.0f, labels, KZTIMINGBAR_MAX_BARS), 2u);
+    EXPECT_EQ(std::u16string(labels[0].text), u"Main");
+    EXPECT_EQ(std::u16string(labels[1].text), u"Gpu");
+    // Rows at 678 and 666, each 10 high; the 16-pixel text line is centred on them.
+    EXPECT_EQ(labels[0].x, 50.0f);
+    EXPECT_EQ(labels[0].y, 675.0f);
+    EXPECT_EQ(labels[1].y, 663.0f);
+    EXPECT_EQ(KZTimingBars_LayoutNames(graph, 720.0f, labels, 1), 1u);
+}
+
 TEST(TimingBarLayout, RowsAndSegmentsBeyondTheLimitsAreIgnored) {
     KZTIMINGBAR_GRAPH graph = Graph();
     KZTIMINGBAR* bar = KZTimingBars_Add(&graph, "Main", 0xff008000u, kMicrosecond);
@@ -104,8 +120,9 @@ protected:
         if (list_) KZDisplayListPool_Submit(list_, 0);
         KZDisplayList_SetSharedIndexBuffers(0, 0);
     }
-    // The vertices of the one quad draw recorded since SetUp, after checking
-    // that it is drawn through the shared quad buffer.
+    // The vertices of the quad draw recorded first since SetUp (the bars' names
+    // follow it in debug text), after checking that it is drawn through the
+    // shared quad buffer.
     std::vector<Vertex> RecordedQuads() {
         std::vector<kztest::RecordedCommand> commands;
         for (const kztest::RecordedCommand& c : kztest::ReadCommands(list_))
@@ -114,9 +131,9 @@ protected:
         const kztest::RecordedCommand* index_buffer = nullptr;
         const kztest::RecordedCommand* draw = nullptr;
         for (const kztest::RecordedCommand& c : commands) {
-            if (c.opcode == KZDL_OP_VERTEX_DATA) data = &c;
-            if (c.opcode == KZDL_OP_INDEX_BUFFER) index_buffer = &c;
-            if (c.opcode == KZDL_OP_DRAW_INDEXED) draw = &c;
+            if (c.opcode == KZDL_OP_VERTEX_DATA && !data) data = &c;
+            if (c.opcode == KZDL_OP_INDEX_BUFFER && !index_buffer) index_buffer = &c;
+            if (c.opcode == KZDL_OP_DRAW_INDEXED && !draw) draw = &c;
         }
         if (!data || !index_buffer || !draw) {
             ADD_FAILURE() << "no quad draw recorded";

@@ -7,6 +7,7 @@
 #include "kzlibrary/graphics/kzdisplaylistexec.h"
 #include "kzlibrary/graphics/kzscreenbars.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
+#include "kzlibrary/graphics/kzscreenrecord.h"
 #include "kzlibrary/graphics/kzscreentimingbars.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/thread/kzticks.h"
@@ -160,6 +161,7 @@ void KZScreen_StartRenderThread() {
         *colour = g_screen.colour_target;
         *depth = g_screen.depth_target;
     });
+    KZScreen_Get()->threaded_rendering.store(1);
     KZThread_Start(thread, "RenderThread", 0, nullptr, KZTHREAD_PRIORITY_ABOVE_NORMAL, 786432, 2, 0);
 }
 
@@ -169,6 +171,7 @@ void KZScreen_StopRenderThread() {
     g_screen.render_thread->Join(nullptr);
     g_screen.render_thread->Destroy(1);
     g_screen.render_thread = nullptr;
+    KZScreen_Get()->threaded_rendering.store(0);
     KZDisplayListPool_SetActive(nullptr);
     KZDisplayList_SetBackBufferSource(nullptr);
     g_screen.pool->~KZDISPLAYLIST_POOL();
@@ -177,6 +180,9 @@ void KZScreen_StopRenderThread() {
 }
 
 KZSCREEN_RENDERTHREAD* KZScreen_GetRenderThread() { return g_screen.render_thread; }
+KZDISPLAYLIST_POOL* KZScreen_GetDisplayListPool() { return g_screen.pool; }
+int32_t KZScreen_GetPresentableListCount() { return g_screen.presentable_lists; }
+uint32_t KZScreen_GetFrameThreadId() { return g_screen.frame_thread.load(); }
 
 void KZScreen_LockRenderThread() {
     if (g_screen.render_thread) KZCriticalSection_Enter(&g_screen.render_thread->lock);
@@ -240,6 +246,9 @@ void KZScreen_EndFrame(int present) {
     KZSCREEN_FRAME_TICKS* ticks = KZScreen_GetFrameTicks();
     ticks->end_of_frame = KZSystem_GetTicks();
     list->SetSingleTexture(g_screen.colour_target, nullptr, 0, 0, 0);
+    // Whatever view the game drew with, the overlay and the copy to the swap
+    // chain draw in the target's own 2-D space.
+    KZDisplayList_SetSceneView(list, KZSceneView_GetDefaultView());
     if (list->present) KZScreen_DrawOverlay();
     if (list->present && KZScreen_GetTimingBars()->enable) list->AddCall(&KZScreen_GpuTimerEnd, nullptr, 0);
     if (list->present && g_screen.seams.finish_frame) g_screen.seams.finish_frame(list);

@@ -49,6 +49,8 @@ void KZScreen_SetSeams(const KZSCREEN_SEAMS* seams);
 
 // Pool sizes, set before the render thread starts.
 void KZScreen_SetDisplayListCounts(int32_t presentable, int32_t off_screen);
+// The number of presentable display lists the pool is built with.
+int32_t KZScreen_GetPresentableListCount();
 int KZScreen_SetDisplayListSize(uint64_t bytes);
 // The colour and depth targets the game draws into.
 void KZScreen_SetTargets(KZTEXTURE* colour, KZTEXTURE* depth);
@@ -60,6 +62,8 @@ void KZScreen_StartRenderThread();
 // Stops and joins the render thread and frees the pool (tests and shut-down).
 void KZScreen_StopRenderThread();
 KZSCREEN_RENDERTHREAD* KZScreen_GetRenderThread();
+// The thread that began the last presenting frame (or started the render thread).
+uint32_t KZScreen_GetFrameThreadId();
 void KZScreen_LockRenderThread();
 void KZScreen_UnlockRenderThread();
 

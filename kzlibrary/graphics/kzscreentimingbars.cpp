@@ -7,7 +7,10 @@
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/featurecode/kzfeaturecode.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/jobgraph/kzjobgraph.h"
+#include "kzlibrary/resource/kzresourcehandlerthread.h"
+#include "kzlibrary/thread/kzasyncthread.h"
 #include "kzlibrary/thread/kzticks.h"
 #include "platform/rhi/plat_rhi.h"
 
@@ -27,14 +30,22 @@ struct TimerSet {
 // A job-graph worker's counts at the last frame start.
 struct WorkerCounts {
     const KZJOBGRAPH_THREAD* worker;
-    uint64_t busy;
+    uint64_t wait;
     uint64_t total;
+};
+
+// An asynchronous thread's busy ticks at the last frame start.
+struct ThreadCounts {
+    const KZASYNCTHREAD* thread;
+    uint64_t busy;
 };
 constexpr int kMostTimedWorkers = 32;
 
 struct TimingState {
     KZTIMINGBAR_GRAPH graph{};
     WorkerCounts workers[kMostTimedWorkers]{};
+    ThreadCounts loading{};
+    ThreadCounts handlers{};
     KZSCREEN_FRAME_TICKS ticks{};
     TimerSet sets[kTimerSets];
     int ring = 0;
@@ -156,6 +167,25 @@ double Chain(KZTIMINGBAR* bar, double start, std::initializer_list<std::pair<uin
     return end;
 }
 
+// The update functions' ticks since the last frame, one segment each in the
+// function's own colour (its priority word) after start; the markers of the
+// update pass carry the marker colour and are left out. Every counter starts
+// again from 0. Answers where the last segment ended.
+double AddUpdateSegments(KZTIMINGBAR* bar, double start) {
+    double end = start;
+    KZLIBRARY::RECORD* record = KZLibrary_GetRecord();
+    for (KZLIBRARY::UPDATE_FUNCTION* node = KZLibrary_BeginUpdateIteration(record); node != nullptr;
+         node = KZLibrary_NextUpdateIteration(record, node)) {
+        const auto colour = static_cast<uint32_t>(node->priority);
+        const int64_t spent = node->accumulated_ticks;
+        node->accumulated_ticks = 0;
+        if (colour == static_cast<uint32_t>(KZLIBRARY::UPDATE_MARKER_PRIORITY) || spent <= 0) continue;
+        end += double(spent);
+        KZTimingBar_AddSegment(bar, colour, end);
+    }
+    return end;
+}
+
 }  // namespace
 
 void KZScreen_UpdateTimingBars(uint64_t frame_start) {
@@ -166,6 +196,8 @@ void KZScreen_UpdateTimingBars(uint64_t frame_start) {
         t.previous_frame_start = frame_start;
         // Counts kept from before would make one long frame when the bars return.
         std::fill(std::begin(g_timing.workers), std::end(g_timing.workers), WorkerCounts{});
+        g_timing.loading = ThreadCounts{};
+        g_timing.handlers = ThreadCounts{};
         return;
     }
     const uint64_t previous = t.previous_frame_start ? t.previous_frame_start : frame_start;
@@ -175,7 +207,11 @@ void KZScreen_UpdateTimingBars(uint64_t frame_start) {
         const double submit = t.submit > previous ? double(t.submit - previous) : end_of_frame;
         KZTimingBar_AddSegment(main, 0xff00ff00u, end_of_frame);
         KZTimingBar_AddSegment(main, 0xff008080u, submit);
-        main->total = std::max(double(KZSystem_GetTicks() - previous), submit);
+        const double updates = AddUpdateSegments(main, submit);
+        const double elapsed = double(KZSystem_GetTicks() - previous);
+        // What no mark accounts for: the rest of the main thread's frame.
+        if (elapsed > updates) KZTimingBar_AddSegment(main, 0xff800080u, elapsed);
+        main->total = std::max(elapsed, updates);
     }
     if (KZTIMINGBAR* gpu = KZTimingBars_Add(&graph, "Gpu", 0xff800000u,
                                             t.gpu_frequency ? 1.0 / double(t.gpu_frequency) : 0.0)) {
@@ -195,30 +231,39 @@ void KZScreen_UpdateTimingBars(uint64_t frame_start) {
 
 namespace {
 
-// Workers write their counts as they go; a frame-old value is good enough.
-uint64_t ReadCount(const uint64_t& count) {
-    return std::atomic_ref<uint64_t>(const_cast<uint64_t&>(count)).load(std::memory_order_relaxed);
-}
-
 void AddWorkerBars(const KZJOBGRAPH* jobs, int* slot) {
     const double seconds_per_tick = double(KZSystem_GetSecondsPerTick());
     for (int32_t i = 0; jobs->workers && i < jobs->worker_count && *slot < kMostTimedWorkers; ++i, ++*slot) {
         const KZJOBGRAPH_THREAD& worker = jobs->workers[i];
         WorkerCounts& previous = g_timing.workers[*slot];
-        const WorkerCounts now{&worker, ReadCount(worker.busy_ticks), ReadCount(worker.total_ticks)};
+        const WorkerCounts now{&worker, worker.GetWaitTicks(), worker.GetTotalTicks()};
         const bool seen = previous.worker == &worker;
         const WorkerCounts before = previous;
         previous = now;
         if (!seen) continue;
         const uint64_t total = now.total - before.total;
-        const uint64_t busy = std::min(now.busy - before.busy, total);
+        const uint64_t waiting = std::min(now.wait - before.wait, total);
         char name[KZTIMINGBAR_NAME_LENGTH] = {};
         std::memcpy(name, worker.worker_name, std::min(sizeof worker.worker_name, sizeof name - 1));
         KZTIMINGBAR* bar = KZTimingBars_Add(&g_timing.graph, name, 0xff004000u, seconds_per_tick);
         if (!bar) return;
-        KZTimingBar_AddSegment(bar, 0x80404040u, double(total - busy));
+        KZTimingBar_AddSegment(bar, 0x80404040u, double(waiting));
         bar->total = double(total);
     }
+}
+
+// A bar of the thread's busy ticks this frame (less what others_ticks says
+// was not its own), drawn from the second frame the thread is seen.
+void AddAsyncThreadBar(const char* name, KZASYNCTHREAD* thread, ThreadCounts* previous, uint64_t not_its_own) {
+    if (!thread) return;
+    const uint64_t busy = thread->GetBusyTicks();
+    const uint64_t own = busy > not_its_own ? busy - not_its_own : 0;
+    const bool seen = previous->thread == thread;
+    const uint64_t before = previous->busy;
+    *previous = ThreadCounts{thread, own};
+    if (!seen) return;
+    KZTIMINGBAR* bar = KZTimingBars_Add(&g_timing.graph, name, 0xff004000u, double(KZSystem_GetSecondsPerTick()));
+    if (bar) bar->total = double(own > before ? own - before : 0);
 }
 
 }  // namespace
@@ -229,4 +274,7 @@ void KZScreen_AddThreadTimingBars() {
     const KZJOBGRAPH* fallback = KZJobGraph_GetDefault();
     if (in_use) AddWorkerBars(in_use, &slot);
     if (fallback && fallback != in_use) AddWorkerBars(fallback, &slot);
+    AddAsyncThreadBar("Loading", KZAsyncThread_GetGlobal(), &g_timing.loading, 0);
+    AddAsyncThreadBar("InitD3D", KZResourceHandler_GetAsyncThread(), &g_timing.handlers,
+                      KZResourceHandler_GetOwnTicks());
 }

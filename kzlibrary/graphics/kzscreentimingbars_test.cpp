@@ -7,7 +7,10 @@
 #include <string>
 
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
+#include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/jobgraph/kzjobgraph.h"
+#include "kzlibrary/thread/kzasyncthread.h"
+#include "kzlibrary/thread/kzticks.h"
 #include "platform/rhi/plat_rhi_trace.h"
 
 namespace rhi = plat::rhi;
@@ -94,30 +97,103 @@ TEST_F(TimingBars, JobGraphWorkersGetABarFromTheSecondFrameOn) {
     const int32_t fallback_workers = fallback && fallback != &jobs ? fallback->worker_count : 0;
     KZScreen_SetTimingBarsOn(true);
 
-    workers[0].busy_ticks = 100;
+    workers[0].wait_ticks = 900;
     workers[0].total_ticks = 1000;
     KZScreen_UpdateTimingBars(1000);
     const KZTIMINGBAR_GRAPH* graph = KZScreen_GetTimingBars();
     EXPECT_EQ(graph->bar_count, 3) << "the first frame only records the counts";
 
-    workers[0].busy_ticks = 400;
+    workers[0].wait_ticks = 1600;
     workers[0].total_ticks = 2000;
     workers[1].total_ticks = 50;
     KZScreen_UpdateTimingBars(2000);
-    ASSERT_EQ(graph->bar_count, 5 + fallback_workers);
+    // The workers, then the two asynchronous threads.
+    ASSERT_EQ(graph->bar_count, 5 + fallback_workers + 2);
     const KZTIMINGBAR& first = graph->bars[3];
     EXPECT_EQ(std::u16string(first.name), u"Jobs0");
     EXPECT_EQ(first.colour, 0xff004000u);
     EXPECT_EQ(first.total, 1000.0);
     ASSERT_EQ(first.segment_count, 1);
     EXPECT_EQ(first.segments[0].colour, 0x80404040u);
-    EXPECT_EQ(first.segments[0].end, 700.0) << "the ticks it was not busy";
+    EXPECT_EQ(first.segments[0].end, 700.0) << "the ticks it waited this frame";
     EXPECT_EQ(std::u16string(graph->bars[4].name), u"Jobs1");
     EXPECT_EQ(graph->bars[4].total, 50.0);
 
     KZJobGraph_SetOverride(nullptr);
     jobs.workers = nullptr;  // not the graph's own: it must not stop them
     jobs.worker_count = 0;
+}
+
+// An update function that only carries ticks and a colour (its priority word).
+class TIMED_UPDATE final : public KZLIBRARY::UPDATE_FUNCTION {
+    KZ_CLASS("TIMED_UPDATE", KZLIBRARY::UPDATE_FUNCTION)
+    void Update() override {}
+};
+
+TEST_F(TimingBars, TheMainBarShowsEachUpdateFunctionsTicksInItsColour) {
+    KZScreen_SetTimingBarsOn(true);
+    KZScreen_UpdateTimingBars(1000);  // starts every update function's count afresh
+    TIMED_UPDATE a, b;
+    KZLibrary_RegisterUpdateFunction(KZLibrary_GetRecord(), &a, static_cast<int32_t>(0xff112233u));
+    KZLibrary_RegisterUpdateFunction(KZLibrary_GetRecord(), &b, KZLIBRARY::UPDATE_MARKER_PRIORITY);
+    a.accumulated_ticks = 40;
+    b.accumulated_ticks = 55;
+    KZSCREEN_FRAME_TICKS* ticks = KZScreen_GetFrameTicks();
+    ticks->previous_frame_start = 1000;
+    ticks->end_of_frame = 1600;
+    ticks->submit = 1700;
+    KZScreen_UpdateTimingBars(2000);
+    KZLibrary_RemoveUpdateFunction(KZLibrary_GetRecord(), &a);
+    KZLibrary_RemoveUpdateFunction(KZLibrary_GetRecord(), &b);
+    const KZTIMINGBAR& main = KZScreen_GetTimingBars()->bars[0];
+    ASSERT_GE(main.segment_count, 3);
+    EXPECT_EQ(main.segments[2].colour, 0xff112233u) << "A right after the two fixed segments";
+    EXPECT_EQ(main.segments[2].end, 740.0);
+    for (int32_t i = 3; i < main.segment_count; ++i) EXPECT_NE(main.segments[i].colour, 0xffff00ffu) << i;
+    EXPECT_EQ(a.accumulated_ticks, 0) << "the count starts again for the next frame";
+    EXPECT_GE(main.total, 740.0);
+}
+
+TEST_F(TimingBars, LoadingAndInitBarsTotalTheirThreadsBusyTicksOfTheFrame) {
+    KZScreen_SetTimingBarsOn(true);
+    KZJOBGRAPH none;
+    KZJobGraph_SetOverride(&none);
+    KZScreen_UpdateTimingBars(1000);
+    KZASYNCTHREAD* loading = KZAsyncThread_GetGlobal();
+    ASSERT_NE(loading, nullptr);
+    const uint64_t before = loading->GetBusyTicks();
+    KZScreen_UpdateTimingBars(2000);
+    const uint64_t after = loading->GetBusyTicks();
+    KZJobGraph_SetOverride(nullptr);
+    const KZTIMINGBAR_GRAPH* graph = KZScreen_GetTimingBars();
+    const KZJOBGRAPH* fallback = KZJobGraph_GetDefault();
+    const int32_t first = 3 + (fallback ? fallback->worker_count : 0);
+    ASSERT_EQ(graph->bar_count, first + 2);
+    EXPECT_EQ(std::u16string(graph->bars[first].name), u"Loading");
+    EXPECT_EQ(std::u16string(graph->bars[first + 1].name), u"InitD3D");
+    EXPECT_EQ(graph->bars[first].colour, 0xff004000u);
+    EXPECT_LE(graph->bars[first].total, double(after - before));
+}
+
+TEST(JobGraphThreadTicks, ARunningWaitCountsUnlessTheStateWordHasExactlyOneBit) {
+    KZJOBGRAPH_THREAD worker;
+    worker.wait_ticks = 100;
+    worker.total_ticks = 1000;
+    EXPECT_EQ(worker.GetWaitTicks(), 100u) << "outside a wait only the accumulated ticks";
+    EXPECT_EQ(worker.GetTotalTicks(), 1000u);
+    const uint64_t start = KZSystem_GetTicks() - 500;
+    worker.interval_start = start;
+    EXPECT_GE(worker.GetWaitTicks(), 600u);
+    EXPECT_GE(worker.GetTotalTicks(), 1500u);
+    struct CASE {
+        uint32_t state;
+        bool counts;
+    };
+    for (CASE c : {CASE{KZJOBGRAPH_THREAD_PAUSED, false}, CASE{KZJOBGRAPH_THREAD_STOPPING, false},
+                   CASE{KZJOBGRAPH_THREAD_PAUSED | KZJOBGRAPH_THREAD_STOPPING, true}}) {
+        worker.state = c.state;
+        EXPECT_EQ(worker.GetWaitTicks() > 100u, c.counts) << c.state;
+    }
 }
 
 // Each set is read when the ring comes back to it, eight frames later.

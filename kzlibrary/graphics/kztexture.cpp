@@ -1084,3 +1084,11 @@ float KZTexture_GetDefaultsValue()
     KZTEXTURE_DEFAULTS* shared = SharedDefaults(false);
     return shared && shared->references > 0 ? shared->value : 0.0f;
 }
+
+void KZTexture_UploadOnRenderThread(void* texture) {
+    if (texture) UploadOnRenderThread(texture);
+}
+
+void KZTexture_ReadBackOnRenderThread(void* texture) {
+    if (texture) ReadBackOnRenderThread(texture);
+}

@@ -334,6 +334,10 @@ void* KZTexture_GetTexelAddress(KZTEXTURE* texture, uint32_t x, uint32_t y, uint
 // The cube face 0-5 a direction points at, with its coordinates there.
 uint32_t KZTexture_CubeFaceFromDirection(const float* direction, float* u, float* v);
 
+// The render thread's halves of KZTEXTURE::Upload and KZTEXTURE::ReadBack:
+// every sub-resource between the texture's memory and its device object.
+void KZTexture_UploadOnRenderThread(void* texture);
+void KZTexture_ReadBackOnRenderThread(void* texture);
 // KZTEXTURE::UploadIfDirty as a plain callback (null is ignored).
 void KZTexture_UploadIfDirty(void* texture);
 

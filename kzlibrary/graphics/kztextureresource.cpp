@@ -6,7 +6,9 @@
 
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/graphics/kzdisplaylist_copies.h"
 #include "kzlibrary/graphics/kzdisplaylistpool.h"
+#include "kzlibrary/graphics/kzformattable.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
@@ -14,6 +16,7 @@
 #include "kzlibrary/resource/kzscenebinary.h"
 #include "kzlibrary/resource/kzsceneresourcehandler.h"
 #include "kzlibrary/texture/kzdds.h"
+#include "kzlibrary/texture/kztexelformat.h"
 #include "kzlibrary/texture/kztexturedump.h"
 
 namespace {
@@ -191,32 +194,102 @@ bool KZTEXTURE_EXPORT_VIEW::IsCubeKind() const {
 }
 
 const uint8_t* KZTEXTURE_EXPORT_VIEW::SliceData(uint32_t face, uint32_t level, uint32_t slice) const {
-    const uint32_t depth = level < 32 ? uint32_t{texture_->depth} >> level : 0;
+    KZTEXTURE* source = Source();
+    const uint32_t depth = level < 32 ? uint32_t{source->depth} >> level : 0;
     if (slice >= (depth ? depth : 1)) return nullptr;
-    const auto* mip = static_cast<const uint8_t*>(KZTexture_GetMipData(texture_, face, level));
-    return mip ? mip + uint64_t{slice} * texture_->GetSlicePitch(level) : nullptr;
+    const auto* mip = static_cast<const uint8_t*>(KZTexture_GetMipData(source, face, level));
+    return mip ? mip + uint64_t{slice} * source->GetSlicePitch(level) : nullptr;
 }
 
 bool KZTEXTURE_EXPORT_VIEW::ReadLevel(uint32_t face, uint32_t level, uint32_t slice, void* out, uint64_t size) const {
     const uint8_t* source = SliceData(face, level, slice);
-    if (!source || !out || size != texture_->GetSlicePitch(level)) return false;
+    if (!source || !out || size != Source()->GetSlicePitch(level)) return false;
     std::memcpy(out, source, size);
     return true;
 }
 
 bool KZTEXTURE_EXPORT_VIEW::ReadLevelRgba8(uint32_t face, uint32_t level, uint32_t slice, void* out) const {
     const uint32_t format = GetFormat();
-    const bool rgba = format == 27 || format == 28 || format == 29;
-    const bool bgra = format == 87 || format == 90 || format == 91;
     const uint8_t* source = SliceData(face, level, slice);
-    if (!(rgba || bgra) || !source || !out) return false;
-    const uint64_t bytes = texture_->GetSlicePitch(level);
+    const KZTEXEL_DXGI_PROPERTIES* properties = KZTexelFormat_GetDxgiProperties(format);
+    if (!source || !out || !properties || KZFormat_IsBlockCompressed(format)) return false;
+    const KZTEXEL_FORMAT_KEY key = KZTexelFormat_DxgiKey(format);
+    const uint32_t bits = KZTexelFormat_GetBitsPerElement(key);
+    if (bits == 0 || bits % 8 != 0) return false;
+    const uint32_t width = level < 32 && (texture_->width >> level) ? texture_->width >> level : 1;
+    const uint32_t height = level < 32 && (texture_->height >> level) ? texture_->height >> level : 1;
+    const uint32_t row_pitch = Source()->GetRowPitch(level);
     auto* target = static_cast<uint8_t*>(out);
-    for (uint64_t i = 0; i + 3 < bytes; i += 4) {
-        target[i + 0] = source[i + (bgra ? 2 : 0)];
-        target[i + 1] = source[i + 1];
-        target[i + 2] = source[i + (bgra ? 0 : 2)];
-        target[i + 3] = source[i + 3];
+    for (uint32_t row = 0; row < height; ++row) {
+        if (!KZTexelFormat_Convert(key, KZTEXEL_KEY_RGBA8, width, source + uint64_t{row} * row_pitch, 0, bits,
+                                   target + uint64_t{row} * width * 4, 0, 32))
+            return false;
     }
     return true;
+}
+
+namespace {
+
+// Whether the processor can read the texture's texels where they are: a CPU
+// copy the GPU does not write.
+bool CpuReadable(KZTEXTURE* texture) {
+    const uint32_t role = texture->GetRole();
+    return texture->memory && role != KZTEXTURE_ROLE_GPU_WRITTEN && role != KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED;
+}
+
+struct READ_BACK_COPY {
+    KZTEXTURE* source;
+    KZTEXTURE* copy;
+};
+
+// The render thread's half: every face and level of the source into the copy.
+void CopyEverySubresource(void* argument) {
+    const auto* work = static_cast<READ_BACK_COPY*>(argument);
+    const uint32_t mips = work->source->GetMipCount();
+    for (uint32_t face = 0; face < work->source->array_size; ++face) {
+        for (uint32_t mip = 0; mip < mips; ++mip) {
+            KZCOPY_DESCRIPTOR descriptor{};
+            descriptor.source = work->source;
+            descriptor.source_slice = face;
+            descriptor.source_mip = uint8_t(mip);
+            descriptor.destination = work->copy;
+            descriptor.destination_slice = face;
+            descriptor.destination_mip = uint8_t(mip);
+            KZDisplayList_ExecCopyRegion(&descriptor);
+        }
+    }
+}
+
+}  // namespace
+
+bool KZTEXTURE_EXPORT_VIEW::BeginRead() const {
+    if (temporary_) return true;
+    if (CpuReadable(texture_)) return true;
+    if (!texture_->device_object) return false;
+    auto* copy = KZ_NEW(KZTEXTURE)();
+    if (!copy) return false;
+    KZTEXTURE_PARAMETERS read_back;
+    read_back.access_class = KZTEXTURE_ACCESS_READ_BACK;
+    if (KZTexture_Create(copy, uint32_t(texture_->format), texture_->width, texture_->height, texture_->depth,
+                         texture_->array_size, texture_->GetMipCount(), nullptr, texture_->GetColorClass(),
+                         KZTEXTURE_ROLE_GPU_WRITTEN, &read_back, 0, KZ_FILE_HASH, __LINE__) != 1 ||
+        !copy->memory) {
+        copy->Destroy();
+        copy->~KZTEXTURE();
+        KZHeap_Free(copy);
+        return false;
+    }
+    READ_BACK_COPY work{texture_, copy};
+    KZDisplayListPool_RunOnRenderThreadAndWait(&CopyEverySubresource, &work);
+    copy->ReadBack();
+    temporary_ = copy;
+    return true;
+}
+
+void KZTEXTURE_EXPORT_VIEW::EndRead() const {
+    if (!temporary_) return;
+    temporary_->Destroy();
+    temporary_->~KZTEXTURE();
+    KZHeap_Free(temporary_);
+    temporary_ = nullptr;
 }

@@ -16,8 +16,10 @@ const KZRESOURCE_OBJECT_FACTORY* KZTextureResource_GetFactory();
 // the characters appended, 0 without a texture or text.
 int32_t KZTexture_AppendDumpLine(const KZTEXTURE* texture, KZSTRINGBUFFER* report);
 
-// A texture as a texture export reads it: from its CPU copy, so a texture
-// that keeps none exports nothing. The texture must outlive the view.
+// A texture as a texture export reads it: from its CPU copy, or, for a
+// texture without one (or one the GPU writes), from a temporary read-back
+// copy that BeginRead fills on the render thread and EndRead destroys. The
+// texture must outlive the view.
 class KZTEXTURE_EXPORT_VIEW : public KZTEXTUREEXPORT_SOURCE {
 public:
     explicit KZTEXTURE_EXPORT_VIEW(KZTEXTURE* texture) : texture_(texture) {}
@@ -33,10 +35,16 @@ public:
     // Textures keep no export access word: none is written.
     uint32_t GetAccess() const override { return 0; }
     bool ReadLevel(uint32_t face, uint32_t level, uint32_t slice, void* out, uint64_t size) const override;
-    // R8G8B8A8 and B8G8R8A8 textures only.
+    // Any format the texel converter reads (block-compressed ones are not).
     bool ReadLevelRgba8(uint32_t face, uint32_t level, uint32_t slice, void* out) const override;
+    bool BeginRead() const override;
+    void EndRead() const override;
+    // The read-back copy of the read under way, or null.
+    KZTEXTURE* GetTemporary() const { return temporary_; }
 
 private:
     const uint8_t* SliceData(uint32_t face, uint32_t level, uint32_t slice) const;
+    KZTEXTURE* Source() const { return temporary_ ? temporary_ : texture_; }
     KZTEXTURE* texture_;
+    mutable KZTEXTURE* temporary_ = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "kzlibrary/graphics/kztextureresource.h"
+#include "kzlibrary/graphics/kztextureresource_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -28,21 +29,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// An archive holding one named file.
-class ONE_FILE : public KZSCENE_RESOURCE {
-public:
-    ONE_FILE(const char* name, Bytes bytes) : hash_(KZString_CrcNarrow(name, KZCRC_MAX_TEXT_LENGTH)), bytes_(std::move(bytes)) {}
-    const void* GetFile(string_crc name_hash, uint64_t* size) override {
-        const bool found = name_hash == hash_ && !bytes_.empty();
-        if (size) *size = found ? bytes_.size() : 0;
-        return found ? bytes_.data() : nullptr;
-    }
-    const JSON_VALUE_NODE* GetMetadata() override { return nullptr; }
-
-private:
-    string_crc hash_;
-    Bytes bytes_;
-};
+using kztextureresource_testing::ONE_FILE;
 
 // A 4x2 RGBA image: red rises along x, green along y.
 uint8_t Sample(uint32_t x, uint32_t y, uint32_t channel) {
@@ -244,17 +231,69 @@ TEST_F(TextureResourceTest, ExportsReadTheTexturesOwnCopy) {
     uint8_t rgba[64];
     EXPECT_FALSE(KZTEXTURE_EXPORT_VIEW(&block).ReadLevelRgba8(0, 0, 0, rgba));
     block.Destroy();
-    // A texture without a copy exports nothing rather than garbage.
+    // A texture without a copy is read back from the device through a
+    // temporary copy that goes again when the export ends.
     KZTEXTURE uploaded;
     ASSERT_EQ(KZTexture_Create(&uploaded, 28, 4, 2, 1, 1, 1, texels, 5, KZTEXTURE_ROLE_SAMPLED, nullptr, 0, 0,
                                __LINE__),
               1);
     const KZTEXTURE_EXPORT_VIEW uploaded_view(&uploaded);
-    EXPECT_FALSE(uploaded_view.ReadLevelRgba8(0, 0, 0, rgba));
+    EXPECT_FALSE(uploaded_view.ReadLevelRgba8(0, 0, 0, rgba)) << "outside an export's read there is nothing to read";
     KZMEMORYSTREAM stream;
     ASSERT_TRUE(stream.AttachNew(nullptr, 0));
-    EXPECT_EQ(KZTextureExport_WriteDds(&uploaded_view, &stream, 0, 0, 0, 0), 0);
+    EXPECT_EQ(KZTextureExport_WriteDds(&uploaded_view, &stream, 0, 0, 0, 0), 1);
+    ASSERT_GE(stream.size, sizeof texels);
+    EXPECT_EQ(std::memcmp(stream.buffer + stream.size - sizeof texels, texels, sizeof texels), 0);
+    EXPECT_EQ(uploaded_view.GetTemporary(), nullptr);
     uploaded.Destroy();
+    // Without a device object there is nothing to read back: nothing is exported.
+    KZTEXTURE never_made;
+    const KZTEXTURE_EXPORT_VIEW never_made_view(&never_made);
+    KZMEMORYSTREAM empty;
+    ASSERT_TRUE(empty.AttachNew(nullptr, 0));
+    EXPECT_EQ(KZTextureExport_WriteDds(&never_made_view, &empty, 0, 0, 0, 0), 0);
+}
+
+// A one-level texture that keeps a processor copy to fill and read.
+bool CreateKeptTexture(KZTEXTURE* texture, uint32_t format, uint32_t width, uint32_t height) {
+    KZTEXTURE_PARAMETERS kept;
+    kept.access_class = KZTEXTURE_ACCESS_READ_WRITE;
+    return KZTexture_Create(texture, format, width, height, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_SAMPLED, &kept, 0, 0,
+                            __LINE__) == 1;
+}
+
+TEST_F(TextureResourceTest, PngExportsConvertEveryReadableFormatToEightBits) {
+    KZTEXTURE halves;
+    ASSERT_TRUE(CreateKeptTexture(&halves, 10, 2, 1));
+    // R16G16B16A16_FLOAT: one texel of 1.0 halves, one of 0.0 with an opaque alpha.
+    const uint16_t texels[8] = {0x3C00, 0x3C00, 0x3C00, 0x3C00, 0x0000, 0x0000, 0x0000, 0x3C00};
+    std::memcpy(KZTexture_GetMipData(&halves, 0, 0), texels, sizeof texels);
+    const KZTEXTURE_EXPORT_VIEW view(&halves);
+    uint8_t rgba[8];
+    ASSERT_TRUE(view.ReadLevelRgba8(0, 0, 0, rgba));
+    const uint8_t expected[8] = {255, 255, 255, 255, 0, 0, 0, 255};
+    EXPECT_EQ(std::memcmp(rgba, expected, sizeof expected), 0);
+    KZMEMORYSTREAM png;
+    ASSERT_TRUE(png.AttachNew(nullptr, 0));
+    EXPECT_TRUE(KZTexture_WritePng(&view, &png, 0, 0, 0));
+    halves.Destroy();
+}
+
+TEST_F(TextureResourceTest, ADdsExportOfAFiveByFiveBlockLevelWritesTwoByTwoBlocks) {
+    KZTEXTURE blocks;
+    ASSERT_TRUE(CreateKeptTexture(&blocks, 71, 5, 5));
+    uint8_t pattern[32];
+    for (uint32_t i = 0; i < 32; ++i) pattern[i] = uint8_t(i + 1);
+    ASSERT_EQ(blocks.GetSlicePitch(0), 32u);
+    std::memcpy(KZTexture_GetMipData(&blocks, 0, 0), pattern, sizeof pattern);
+    const KZTEXTURE_EXPORT_VIEW view(&blocks);
+    KZMEMORYSTREAM dds;
+    ASSERT_TRUE(dds.AttachNew(nullptr, 0));
+    ASSERT_EQ(KZTextureExport_WriteDds(&view, &dds, 0, 0, 0, 0), 1);
+    // "DDS " and the 124-byte header (BC1 has a legacy code), then 2 x 2 blocks of 8 bytes.
+    ASSERT_EQ(dds.size, 128u + 32u);
+    EXPECT_EQ(std::memcmp(dds.buffer + 128, pattern, sizeof pattern), 0);
+    blocks.Destroy();
 }
 
 }  // namespace

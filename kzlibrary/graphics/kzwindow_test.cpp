@@ -347,6 +347,7 @@ TEST_F(WindowTest, CloseSetsTheQuitFlagWithoutExitWhenAsked) {
     Send(EventKind::Close);
     KZScreen_PumpMessages();
     EXPECT_EQ(KZBoot_GetGlobalModuleData()->quit.load(), 1);
+    KZBoot_GetGlobalModuleData()->quit.store(0);
 }
 
 TEST_F(WindowTest, CloseEndsTheProcessWithExitOnQuit) {

@@ -189,6 +189,8 @@ struct KZCONTROLLER_WINDOW_EVENT_ARGS {
 };
 
 void KZController_InitModule();
+// The library start-up's name for the controllers' one-time start.
+inline void KZController_Init() { KZController_InitModule(); }
 KZCONTROLLER_PORT* KZController_GetPort(int32_t index);
 int KZController_IsPresent(int32_t index);
 uint32_t KZController_GetButtons(int32_t index);

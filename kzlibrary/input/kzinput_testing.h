@@ -26,7 +26,6 @@ using plat_testing::RumbleLog;
 class InputBench : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         g_ticks = 1000 * KZInput_SecondsToTicks(1.0);
         KZInput_SetTickSource(&FakeTicks);
         plat::Input_ResetEvents();
@@ -102,6 +101,7 @@ protected:
         attached_[which] = -1;
     }
 
+    plat_testing::DummyVideoDriver video_driver_;
     std::vector<SDL_JoystickID> attached_;
 };
 

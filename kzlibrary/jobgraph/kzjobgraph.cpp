@@ -1,5 +1,7 @@
 #include "kzlibrary/jobgraph/kzjobgraph.h"
 
+#include <bit>
+
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -249,7 +251,35 @@ void KZJOBGRAPH::Flush() {
 // ---------------------------------------------------------------- workers
 
 KZJOBGRAPH_THREAD::KZJOBGRAPH_THREAD()
-    : stop(0), pause(0), after_job_hook(nullptr), busy_ticks(0), total_ticks(0), job_start_ticks(0), worker_name{} {}
+    : stop(0),
+      pause(0),
+      after_job_hook(nullptr),
+      busy_ticks(0),
+      total_ticks(0),
+      job_start_ticks(0),
+      wait_ticks(0),
+      interval_start(0),
+      state(0),
+      worker_name{} {}
+
+namespace {
+
+// now - start of a running interval, unless the worker is not counting.
+uint64_t RunningPart(uint64_t start, uint32_t state) {
+    if (start == 0 || std::has_single_bit(state)) return 0;
+    uint64_t now = KZSystem_GetTicks();
+    return now > start ? now - start : 0;
+}
+
+}  // namespace
+
+uint64_t KZJOBGRAPH_THREAD::GetWaitTicks() const {
+    return wait_ticks.load() + RunningPart(interval_start.load(), state.load());
+}
+
+uint64_t KZJOBGRAPH_THREAD::GetTotalTicks() const {
+    return total_ticks.load() + RunningPart(interval_start.load(), state.load());
+}
 
 KZJOBGRAPH_THREAD::~KZJOBGRAPH_THREAD() { Close(); }
 
@@ -272,7 +302,11 @@ void KZJOBGRAPH::WorkerLoop(KZJOBGRAPH_THREAD* worker) {
             if (job->function) job->function(job->argument);
             worker->busy_ticks += KZSystem_GetTicks() - worker->job_start_ticks;
         } else {
+            const uint64_t wait_start = KZSystem_GetTicks();
+            worker->interval_start = wait_start;
             KZEvent_Wait(&wake_event, KZ_WAIT_FOREVER);
+            worker->wait_ticks += KZSystem_GetTicks() - wait_start;
+            worker->interval_start = 0;
         }
 
         KZCriticalSection_Enter(&lock);

@@ -64,6 +64,9 @@ struct KZJOBGRAPH_THREAD_CONFIG {
     uint64_t affinity_mask;  // 0: the default
 };
 
+constexpr uint32_t KZJOBGRAPH_THREAD_STOPPING = 0x1;
+constexpr uint32_t KZJOBGRAPH_THREAD_PAUSED = 0x2;
+
 class KZJOBGRAPH_THREAD final : public KZTHREAD {
     KZ_CLASS("KZJOBGRAPH_THREAD", KZTHREAD)
 
@@ -71,12 +74,26 @@ class KZJOBGRAPH_THREAD final : public KZTHREAD {
     ~KZJOBGRAPH_THREAD() override;
     int Run(int32_t argument, void* user_data) override;
 
+    // Accumulated waiting ticks (between jobs) and total ticks (since start),
+    // each with the running part of an interval that has not ended: the
+    // timing overlay reads them from another thread while the worker runs.
+    uint64_t GetWaitTicks() const;
+    uint64_t GetTotalTicks() const;
+
     uint8_t stop;
     uint8_t pause;
     void (*after_job_hook)();
-    uint64_t busy_ticks;
-    uint64_t total_ticks;
-    uint64_t job_start_ticks;
+    // Written by the worker, read by the timing overlay on the main thread.
+    std::atomic<uint64_t> busy_ticks;
+    std::atomic<uint64_t> total_ticks;
+    std::atomic<uint64_t> job_start_ticks;
+    std::atomic<uint64_t> wait_ticks;
+    // Start of the wait the worker is in; 0 outside one.
+    std::atomic<uint64_t> interval_start;
+    // The worker's state bits (KZJOBGRAPH_THREAD_STOPPING, _PAUSED). A worker
+    // in exactly one of those states is not counting: its running interval is
+    // left out of the totals.
+    std::atomic<uint32_t> state;
     char worker_name[16];
 };
 

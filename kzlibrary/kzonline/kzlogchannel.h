@@ -77,11 +77,20 @@ struct KZLOG_CHANNEL {
 KZLOG_CHANNEL* KZLogChannel_Create(void* memory, KZHEAPINTERFACE* heap, void* request_context, string_crc upload_hash,
                                    string_crc second_upload_hash, string_crc service_word, float flush_interval);
 void KZLogChannel_Destroy(KZLOG_CHANNEL* channel);
+// The start-up's names for building a log and loading its filters.
+inline KZLOG_CHANNEL* KZLog_Create(void* memory, KZHEAPINTERFACE* heap, void* service_manager, string_crc upload_hash,
+                                   string_crc second_name, string_crc service_word, float flush_interval = 0.0f) {
+    return KZLogChannel_Create(memory, heap, service_manager, upload_hash, second_name, service_word, flush_interval);
+}
 
 // Reloads the filters from the feature codes named: 1 when the channel is
 // enabled. Off empties both lists. Hashes beyond the 128 nodes are ignored.
 int KZLogChannel_SetFilters(KZLOG_CHANNEL* channel, string_crc enabled_code, string_crc include_code,
                             string_crc exclude_code);
+inline int KZLog_Configure(KZLOG_CHANNEL* log, string_crc enabled_code, string_crc include_code,
+                           string_crc exclude_code) {
+    return KZLogChannel_SetFilters(log, enabled_code, include_code, exclude_code);
+}
 // The same from explicit lists (what the feature codes hold).
 int KZLogChannel_SetFilterLists(KZLOG_CHANNEL* channel, bool enabled, const string_crc* include, int32_t include_count,
                                 const string_crc* exclude, int32_t exclude_count);

@@ -40,6 +40,10 @@ KZRESULT ResultOfTransport(plat::http::Status status) {
 
 bool IsSuccessStatus(int32_t status) { return status >= 200 && status <= 299; }
 
+const char* ContentTypeOf(string_crc packet_format) {
+    return packet_format == KZONLINE_PACKET_FORMAT_JSON ? "application/json" : "application/octet-stream";
+}
+
 }  // namespace
 
 // --- KZONLINE_SERVICE_REQUEST::CALLBACK -------------------------------------
@@ -61,6 +65,7 @@ KZONLINE_SERVICE_REQUEST::KZONLINE_SERVICE_REQUEST(KZONLINE_SERVICE_MANAGER* man
 KZONLINE_SERVICE_REQUEST::~KZONLINE_SERVICE_REQUEST() {
     Abort(KZRESULT_QUIT_REQUESTED);
     thread_.Close();
+    FreeBody();
     KZCriticalSection_Delete(&lock_);
 }
 
@@ -82,9 +87,15 @@ KZRESULT KZONLINE_SERVICE_REQUEST::Abort(KZRESULT code) {
 
 KZRESULT KZONLINE_SERVICE_REQUEST::CheckSettings() {
     if (settings.GetHash(KZONLINE_PROTOCOL) != KZONLINE_PROTOCOL_HTTPS) return KZRESULT_ONLINE_UNSUPPORTED_PROTOCOL;
-    // This transport downloads: every other verb is refused rather than sent wrongly.
+    // GET downloads, POST sends the fields; any other verb is refused rather than sent wrongly.
     const char* verb = settings.GetString(KZONLINE_REQUEST_TYPE);
-    if (!verb || strcasecmp(verb, "GET") != 0) return KZRESULT_NOT_SUPPORTED;
+    if (!verb) return KZRESULT_NOT_SUPPORTED;
+    posting_ = strcasecmp(verb, "POST") == 0;
+    if (!posting_ && strcasecmp(verb, "GET") != 0) return KZRESULT_NOT_SUPPORTED;
+    packet_format_ = settings.GetHash(KZONLINE_PACKET_FORMAT);
+    if (posting_ && packet_format_ != KZONLINE_PACKET_FORMAT_JSON && packet_format_ != KZONLINE_PACKET_FORMAT_BINARY) {
+        return KZRESULT_UNSUPPORTED_FORMAT;
+    }
     const char* uri = settings.GetString(KZONLINE_URI);
     if (!uri) return KZRESULT_ONLINE_NO_URI;
     // An address that does not fit is refused: cutting it would fetch another file.
@@ -114,6 +125,7 @@ KZRESULT* KZONLINE_SERVICE_REQUEST::Start(KZRESULT* out, CALLBACK* callback, flo
         }
         callback_ = callback;
         check = abort_code_ ? abort_code_ : CheckSettings();
+        if (check == KZRESULT_SUCCESS && posting_) check = PrepareBody();
         float milliseconds = timeout_seconds * 1000.0f;
         timeout_ms_ = milliseconds > 0.0f && milliseconds < 4.0e9f ? static_cast<uint32_t>(milliseconds) : 0;
     }
@@ -128,6 +140,48 @@ KZRESULT* KZONLINE_SERVICE_REQUEST::Start(KZRESULT* out, CALLBACK* callback, flo
 int KZONLINE_SERVICE_REQUEST::THREAD::Run(int32_t, void*) {
     request->Transfer();
     return 0;
+}
+
+KZRESULT KZONLINE_SERVICE_REQUEST::PrepareBody() {
+    FreeBody();
+    KZRESULT serialised;
+    fields.Serialize(&serialised, packet_format_, &body_, &body_size_, nullptr, fields.GetHeap());
+    return serialised;
+}
+
+void KZONLINE_SERVICE_REQUEST::FreeBody() {
+    if (body_) KZHeap_Free(body_);
+    body_ = nullptr;
+    body_size_ = 0;
+    if (reply_) KZHeap_Free(reply_);
+    reply_ = nullptr;
+    reply_size_ = reply_capacity_ = 0;
+}
+
+// Called on the request's thread only, while the reply arrives.
+static bool AppendReply(char** reply, uint64_t* size, uint64_t* capacity, KZHEAPINTERFACE* heap, const void* data,
+                        uint64_t count) {
+    if (count > KZONLINE_MAX_REPLY_BYTES - *size) return false;
+    if (*size + count > *capacity) {
+        uint64_t grown = *capacity ? *capacity : 4096;
+        while (grown < *size + count) grown *= 2;
+        auto* bigger = static_cast<char*>(heap->Allocate(grown, 16, 0, KZ_FILE_HASH, __LINE__));
+        if (!bigger) return false;
+        if (*size) std::memcpy(bigger, *reply, *size);
+        if (*reply) KZHeap_Free(*reply);
+        *reply = bigger;
+        *capacity = grown;
+    }
+    std::memcpy(*reply + *size, data, count);
+    *size += count;
+    return true;
+}
+
+KZRESULT KZONLINE_SERVICE_REQUEST::ReadReplyFields() {
+    fields.Clear();
+    KZRESULT parsed;
+    fields.Deserialize(&parsed, packet_format_, reply_, reply_size_);
+    return parsed == KZRESULT_SUCCESS ? parsed : KZRESULT_INVALID_PACKET;
 }
 
 void KZONLINE_SERVICE_REQUEST::TakeReply(const plat::http::Reply& reply) {
@@ -148,7 +202,17 @@ bool KZONLINE_SERVICE_REQUEST::ReceiveBody(void* context, const plat::http::Repl
         request->receiving_ = true;
     }
     // The page of an error status is not the asked data: it never reaches the callback.
-    if (!IsSuccessStatus(reply.status_code) || !request->callback_) return true;
+    if (!IsSuccessStatus(reply.status_code)) return true;
+    if (request->posting_) {
+        if (AppendReply(&request->reply_, &request->reply_size_, &request->reply_capacity_, request->fields.GetHeap(), data,
+                        size)) {
+            return true;
+        }
+        KZSCOPEDLOCK hold(&request->lock_);
+        request->SetResultOnce(KZRESULT_INVALID_PACKET);
+        return false;
+    }
+    if (!request->callback_) return true;
     KZRESULT answer = request->callback_->WriteReplyData(request, data, size);
     if (answer == KZRESULT_SUCCESS) return true;
     KZSCOPEDLOCK hold(&request->lock_);
@@ -166,13 +230,21 @@ void KZONLINE_SERVICE_REQUEST::Transfer() {
     exchange.receiver_context = this;
     exchange.abort = &abort_flag_;
     exchange.total_timeout_ms = timeout_ms_;
-    plat::http::Outcome outcome = plat::http::Get(exchange);
+    plat::http::Outcome outcome;
+    if (posting_) {
+        exchange.range_count = 0;
+        outcome = plat::http::Post(exchange, plat::http::Body{body_, body_size_, ContentTypeOf(packet_format_)});
+    } else {
+        outcome = plat::http::Get(exchange);
+    }
     {
         KZSCOPEDLOCK hold(&lock_);
         TakeReply(outcome.reply);
         extended_error = static_cast<uint32_t>(outcome.native_error);
-        if (outcome.ok()) {
-            SetResultOnce(IsSuccessStatus(http_status) ? KZRESULT_SUCCESS : KZRESULT_HTTP_STATUS_FAILED);
+        if (outcome.ok() && !IsSuccessStatus(http_status)) {
+            SetResultOnce(KZRESULT_HTTP_STATUS_FAILED);
+        } else if (outcome.ok()) {
+            SetResultOnce(posting_ && !abort_flag_ ? ReadReplyFields() : KZRESULT_SUCCESS);
         } else {
             SetResultOnce(ResultOfTransport(outcome.status));
         }

@@ -50,6 +50,12 @@ constexpr string_crc KZONLINE_HTTP_GET_OFFSET = KZStringCrcConst("HTTP_GET_OFFSE
 constexpr string_crc KZONLINE_HTTP_GET_SIZE = KZStringCrcConst("HTTP_GET_SIZE");
 constexpr string_crc KZONLINE_PROTOCOL_HTTPS = KZStringCrcConst("HTTPS");
 constexpr string_crc KZONLINE_PACKET_FORMAT_RAW = KZStringCrcConst("RAW");
+// Packet formats of a POST: its fields leave serialised in that form, and the
+// reply's body is read back into the fields in the same form.
+constexpr string_crc KZONLINE_PACKET_FORMAT_JSON = KZStringCrcConst("JSON");
+constexpr string_crc KZONLINE_PACKET_FORMAT_BINARY = KZStringCrcConst("FIELDLIST_BINARY");
+// The largest reply body a POST reads back into its fields.
+constexpr uint64_t KZONLINE_MAX_REPLY_BYTES = 1u << 20;
 // Fields written into the request's fields when it ends.
 constexpr string_crc KZONLINE_HTTP_RESULT = KZStringCrcConst("HTTP_RESULT");
 constexpr string_crc KZONLINE_HTTP_CONTENT_LENGTH = KZStringCrcConst("HTTP_CONTENT_LENGTH");
@@ -63,12 +69,16 @@ constexpr const char* KZONLINE_CDN_URI_VARIABLE = "KZONLINE_CDN_URI";
 class KZONLINE_SERVICE_REQUEST {
 public:
     // Told how a request went. The request's thread runs both operations.
+    // A GET hands its reply's body to WriteReplyData piece by piece; a POST
+    // reads it back into the request's fields (in the service's packet
+    // format) before OnRequestComplete, and a reply that does not parse fails
+    // the request with INVALID_PACKET.
     class CALLBACK : public KZBASECLASS {
         KZ_CLASS("KZONLINE_SERVICE_REQUEST::CALLBACK", KZBASECLASS)
 
         virtual void OnRequestComplete(KZONLINE_SERVICE_REQUEST* request, KZRESULT result);
-        // One piece of a successful reply's body; anything but SUCCESS ends the
-        // exchange with that word as the result.
+        // One piece of a successful GET reply's body; anything but SUCCESS ends
+        // the exchange with that word as the result.
         virtual KZRESULT WriteReplyData(KZONLINE_SERVICE_REQUEST* request, const void* data, uint64_t size);
 
         // Set while the callback is attached to a request that has not completed.
@@ -89,7 +99,7 @@ public:
     uint64_t GetId() const { return id_; }
     bool IsStopped();
 
-    KZFIELDLIST fields;    // the body to send; the reply's fields afterwards
+    KZFIELDLIST fields;    // the body to send; a POST's reply fields afterwards
     KZFIELDLIST settings;  // which service, address, verb, packet format, range
 
     // What the server answered; complete before the first reply piece arrives.
@@ -115,7 +125,12 @@ private:
     // Fails a request that could not start: the result, then Stop.
     KZRESULT Fail(KZRESULT word);
     KZRESULT CheckSettings();
+    // Serialises the fields of a POST into its body, in the packet format.
+    KZRESULT PrepareBody();
+    void FreeBody();
     void Transfer();
+    // Replaces the fields by the POST reply collected; INVALID_PACKET when it does not parse.
+    KZRESULT ReadReplyFields();
     void Stop();
     void SetResultOnce(KZRESULT word);
     static bool ReceiveBody(void* context, const plat::http::Reply& reply, const void* data, size_t size);
@@ -132,6 +147,14 @@ private:
     bool receiving_ = false;
     uint32_t timeout_ms_ = 0;
     char url_[256] = {};
+    bool posting_ = false;
+    string_crc packet_format_ = 0;
+    void* body_ = nullptr;
+    uint64_t body_size_ = 0;
+    char* reply_ = nullptr;
+    uint64_t reply_size_ = 0;
+    uint64_t reply_capacity_ = 0;
+    bool reply_too_large_ = false;
     THREAD thread_;
 };
 

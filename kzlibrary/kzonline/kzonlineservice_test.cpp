@@ -137,7 +137,9 @@ TEST(KzOnlineServices, RequestsThatCannotStartCompleteOnTheCallersThread) {
     };
     const CASE cases[] = {
         {"plain http", KZStringCrcConst("HTTP"), "GET", "http://127.0.0.1:1/a", KZRESULT_ONLINE_UNSUPPORTED_PROTOCOL},
-        {"an upload", KZONLINE_PROTOCOL_HTTPS, "POST", "https://127.0.0.1:1/a", KZRESULT_NOT_SUPPORTED},
+        {"a verb it does not send", KZONLINE_PROTOCOL_HTTPS, "PUT", "https://127.0.0.1:1/a", KZRESULT_NOT_SUPPORTED},
+        {"a raw upload: no form to send fields in", KZONLINE_PROTOCOL_HTTPS, "POST", "https://127.0.0.1:1/a",
+         KZRESULT_UNSUPPORTED_FORMAT},
         {"an address too long", KZONLINE_PROTOCOL_HTTPS, "GET", "https://127.0.0.1:1/" + std::string(240, 'a'),
          KZRESULT_URI_TOO_LONG},
     };

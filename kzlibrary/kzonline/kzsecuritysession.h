@@ -15,11 +15,11 @@
 #include <mutex>
 
 #include "kzlibrary/core/kzresult.h"
+#include "kzlibrary/kzonline/kzonlineservice.h"  // KZRESULT_IN_PROGRESS, shared with the request manager
 #include "kzlibrary/thread/kzthread.h"
 
 class KZFIELDLIST;
 
-constexpr KZRESULT KZRESULT_IN_PROGRESS = KZStringCrcConst("IN_PROGRESS");
 constexpr KZRESULT KZRESULT_WAITING = KZStringCrcConst("WAITING");
 constexpr KZRESULT KZRESULT_NO_USER = KZStringCrcConst("NO_USER");
 // End reasons without names of their own.

@@ -83,6 +83,7 @@ public:
 
 TEST(LibraryUpdate, AnswersQuitInThePassThatSetTheFlag) {
     QuitOnSecondPass node;
+    KZBoot_GetGlobalModuleData()->quit.store(0);  // a window closed by an earlier case may have set it
     KZLibrary_RegisterUpdateFunction(KZLibrary_GetRecord(), &node, 0);
     EXPECT_EQ(KZLibrary_Update(), 0);
     EXPECT_EQ(KZLibrary_Update(), 1);

@@ -11,8 +11,9 @@ struct KZREPORT_ONLINE_LINK::ENTRY : public KZONLINE_SERVICE_REQUEST::CALLBACK {
     KZ_CLASS("KZREPORT_ONLINE_LINK::ENTRY", KZONLINE_SERVICE_REQUEST::CALLBACK)
 
     void OnRequestComplete(KZONLINE_SERVICE_REQUEST* request, KZRESULT result) override;
-    // The reply's body is not understood yet: the exchange ends there rather
-    // than handing the reporter a reply it would misread.
+    // Report services answer a POST with fields; a GET's raw body means
+    // nothing to the reporter, so the exchange ends there rather than
+    // handing it a reply it would misread.
     KZRESULT WriteReplyData(KZONLINE_SERVICE_REQUEST*, const void*, uint64_t) override {
         return KZRESULT_NOT_SUPPORTED;
     }
@@ -28,15 +29,13 @@ namespace {
 // The entry whose request this thread is starting: a completion told during
 // Start is a refusal that Start itself answers.
 thread_local KZREPORT_ONLINE_LINK::ENTRY* t_starting = nullptr;
-
-// Why a request that went through still failed the reporter: its reply cannot be read yet.
-KZRESULT ReporterResult(KZRESULT result) { return result == KZRESULT_SUCCESS ? KZRESULT_NOT_SUPPORTED : result; }
 }  // namespace
 
-void KZREPORT_ONLINE_LINK::ENTRY::OnRequestComplete(KZONLINE_SERVICE_REQUEST*, KZRESULT result) {
+void KZREPORT_ONLINE_LINK::ENTRY::OnRequestComplete(KZONLINE_SERVICE_REQUEST* finished, KZRESULT result) {
     if (t_starting == this) return;
     // The reporter's callback deletes itself; after that the entry waits to be reaped.
-    if (report != nullptr) report->OnRequestComplete(nullptr, ReporterResult(result));
+    const KZFIELDLIST_READ_ONLY* reply = result == KZRESULT_SUCCESS ? &finished->fields : nullptr;
+    if (report != nullptr) report->OnRequestComplete(reply, result);
     report = nullptr;
     link->Finished(this);
 }

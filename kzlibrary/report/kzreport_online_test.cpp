@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <new>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "kzlibrary/kzonline/kzonline_testing.h"
 #include "kzlibrary/kzonline/kzonlineservice.h"
+#include "kzlibrary/core/kzcrc.h"
+#include "kzlibrary/core/kzstring.h"
+#include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/thread/kzthread.h"
 
 namespace {
@@ -19,12 +24,14 @@ constexpr string_crc kReportService = KZStringCrcConst("KZREPORT:REPORT");
 // Nothing listens on port 1 of the loopback address: the connection is refused at once.
 constexpr const char* kRefusingUri = "https://127.0.0.1:1/report";
 
-void DescribeReportService(KZONLINE_SERVICE_MANAGER* manager, string_crc protocol, const char* verb, const char* uri) {
+void DescribeReportService(KZONLINE_SERVICE_MANAGER* manager, string_crc protocol, const char* verb, const char* uri,
+                           string_crc packet_format = 0, string_crc service = kReportService) {
     KZFIELDLIST description;
     KZRESULT ignored;
-    description.SetInt32(&ignored, KZONLINE_SERVICE_NAME, kReportService);
+    description.SetInt32(&ignored, KZONLINE_SERVICE_NAME, service);
     description.SetInt32(&ignored, KZONLINE_PROTOCOL, protocol);
     description.SetString(&ignored, KZONLINE_REQUEST_TYPE, verb);
+    if (packet_format != 0) description.SetInt32(&ignored, KZONLINE_PACKET_FORMAT, packet_format);
     if (uri != nullptr) description.SetString(&ignored, KZONLINE_URI, uri);
     ASSERT_EQ(manager->AddService(&description), KZRESULT_SUCCESS);
 }
@@ -110,8 +117,9 @@ TEST_F(KzReportOnlineLink, RefusedSendsFailWithTheManagersWordAndLeaveNoRequest)
         KZRESULT expected;
     };
     const CASE cases[] = {
-        {"a body needs POST, which the manager cannot send", KZONLINE_PROTOCOL_HTTPS, "POST", kRefusingUri,
-         KZRESULT_NOT_SUPPORTED},
+        {"a POST without a packet format to send its fields in", KZONLINE_PROTOCOL_HTTPS, "POST", kRefusingUri,
+         KZRESULT_UNSUPPORTED_FORMAT},
+        {"a verb the manager does not send", KZONLINE_PROTOCOL_HTTPS, "PUT", kRefusingUri, KZRESULT_NOT_SUPPORTED},
         {"plain http", KZStringCrcConst("HTTP"), "GET", kRefusingUri, KZRESULT_ONLINE_UNSUPPORTED_PROTOCOL},
         {"no address", KZONLINE_PROTOCOL_HTTPS, "GET", nullptr, KZRESULT_ONLINE_NO_URI},
     };
@@ -219,6 +227,171 @@ TEST_F(KzReportOnlineLink, EndingTheLinkBreaksOffRunningRequestsAndWaitsForThem)
     EXPECT_EQ(callback.calls, 1);
     EXPECT_EQ(callback.outcome, KZRESULT_QUIT_REQUESTED);
     EXPECT_EQ(site.manager.GetRequestCount(), 0);
+}
+
+std::string Text(const char* text) { return text != nullptr ? text : "(none)"; }
+
+std::string HashText(string_crc hash) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08x", static_cast<unsigned>(hash));
+    return text;
+}
+
+// Report services answering over the loopback server: each request POSTs its
+// fields as JSON, the server keeps the body and answers a prepared reply.
+class KzReportBodies : public KzReportOnlineLink {
+protected:
+    static constexpr string_crc kResponseService = KZStringCrcConst("KZREPORT:RESPONSE");
+
+    void SetUp() override {
+        KzReportOnlineLink::SetUp();
+        state = KZReport_GetState();
+        KZEvent_Reset(&state->response_event);
+        KZReport_SetServiceLink(&link);
+    }
+    void TearDown() override { KZReport_SetServiceLink(nullptr); }
+
+    // Both services post to "post/<reply>"; the server answers the file <reply>.
+    void Describe(const char* reply_name, const char* reply_text) {
+        if (reply_text != nullptr) CONTENT_SITE::server->Put(reply_name, reply_text);
+        uri = CONTENT_SITE::server->base_url + "post/" + reply_name;
+        DescribeReportService(&site.manager, KZONLINE_PROTOCOL_HTTPS, "POST", uri.c_str(), KZONLINE_PACKET_FORMAT_JSON,
+                              kReportService);
+        DescribeReportService(&site.manager, KZONLINE_PROTOCOL_HTTPS, "POST", uri.c_str(), KZONLINE_PACKET_FORMAT_JSON,
+                              kResponseService);
+    }
+
+    KZRESULT SendResponse() {
+        return KZReport_SendResponseRequest(KZStringCrcConst("AI"), KZStringCrcConst("CAMERAS"), KZREPORT_WORD_HIGH,
+                                            u"Update", u"game.cpp", 10, nullptr);
+    }
+    bool WaitForCompletion() { return KZEvent_Wait(&state->response_event, 10'000'000) != 0; }
+
+    KZREPORT_ONLINE_LINK link{&site.manager};
+    KZREPORT_STATE* state = nullptr;
+    std::string uri;
+};
+
+TEST_F(KzReportBodies, TheBodyHoldsTheReportsWordsSourceAndAtMost32Values) {
+    Describe("reply_id.json", "{\"REPORTID\": 77}");
+    int32_t numbers[40];
+    KZREPORT_VALUE entries[40];
+    for (int32_t i = 0; i < 40; ++i) {
+        numbers[i] = 100 + i;
+        entries[i] = {&numbers[i], KZReport_WriteS32};
+    }
+    struct CASE {
+        int32_t values;
+        int32_t expected_count;
+    };
+    for (CASE c : {CASE{3, 3}, CASE{40, 32}}) {
+        SCOPED_TRACE(c.values);
+        KZEvent_Reset(&state->response_event);
+        KZREPORT_VALUES values{0, c.values, entries};
+        ASSERT_EQ(KZReport_SendReportRequest(KZStringCrcConst("AI"), KZStringCrcConst("CAMERAS"), KZREPORT_WORD_HIGH,
+                                             u"Update", u"game.cpp", 10, &values),
+                  KZRESULT_SUCCESS);
+        ASSERT_TRUE(WaitForCompletion());
+        std::string line;
+        ASSERT_TRUE(CONTENT_SITE::server->WaitForLine("POST /post/reply_id.json", &line));
+        std::string sent = CONTENT_SITE::server->Read("posted/reply_id.json");
+        KZFIELDLIST body;
+        KZRESULT parsed;
+        ASSERT_EQ(*body.Deserialize(&parsed, KZFIELDLIST_FORMAT_JSON, sent.data(), sent.size()), KZRESULT_SUCCESS)
+            << sent;
+        // Words travel as the text form writes name hashes.
+        EXPECT_EQ(Text(body.GetString(KZStringCrcConst("CHANNEL"))), HashText(KZStringCrcConst("AI")));
+        EXPECT_EQ(Text(body.GetString(KZStringCrcConst("SUBCHANNEL"))), HashText(KZStringCrcConst("CAMERAS")));
+        EXPECT_EQ(Text(body.GetString(KZStringCrcConst("LEVEL"))), HashText(KZREPORT_WORD_HIGH));
+        KZFIELDLIST* source = body.GetFieldList(KZStringCrcConst("SOURCE"));
+        ASSERT_NE(source, nullptr);
+        EXPECT_STREQ(source->GetString(KZStringCrcConst("FUNCTION")), "Update");
+        EXPECT_STREQ(source->GetString(KZStringCrcConst("FILE")), "game.cpp");
+        EXPECT_EQ(source->GetInt64(KZStringCrcConst("LINE")), 10u);
+        KZFIELDLIST* user_data = body.GetFieldList(KZStringCrcConst("USERDATA"));
+        ASSERT_NE(user_data, nullptr);
+        EXPECT_EQ(user_data->GetInt64(KZStringCrcConst("COUNT")), static_cast<uint64_t>(c.expected_count));
+        KZFIELDLIST* first = user_data->GetFieldList(KZStringCrcConst("FIELD_00"));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->GetInt64(KZStringCrcConst("Value")), 100u);
+        char last_name[24];
+        std::snprintf(last_name, sizeof last_name, "FIELD_%02d", c.expected_count - 1);
+        EXPECT_NE(user_data->GetFieldList(KZString_CrcNarrow(last_name, KZSTRING_WHOLE_TEXT)), nullptr);
+        EXPECT_EQ(user_data->GetFieldList(KZStringCrcConst("FIELD_32")), nullptr);
+    }
+}
+
+TEST_F(KzReportBodies, AReportReplyNamesTheReportAndKeepsTheResponseWord) {
+    Describe("reply_report.json", "{\"REPORTID\": 77, \"RESPONSE\": \"HALT\"}");
+    state->response.store(KZREPORT_WORD_CONTINUE);
+    ASSERT_EQ(KZReport_SendReportRequest(KZStringCrcConst("AI"), KZStringCrcConst("CAMERAS"), KZREPORT_WORD_HIGH,
+                                         u"Update", u"game.cpp", 10, nullptr),
+              KZRESULT_SUCCESS);
+    ASSERT_TRUE(WaitForCompletion());
+    EXPECT_EQ(state->report_id.load(), 77u);
+    EXPECT_EQ(state->response.load(), KZREPORT_WORD_CONTINUE);
+}
+
+TEST_F(KzReportBodies, AResponseReplyDecidesTheFullReportButCannotRaiseTheDump) {
+    Describe("reply_full.json", "{\"RESPONSE\": \"FULL_REPORT\", \"REQUEST_COREDUMP\": true, \"DUMP_TYPE\": \"FULL\"}");
+    ASSERT_EQ(SendResponse(), KZRESULT_SUCCESS);
+    ASSERT_TRUE(WaitForCompletion());
+    EXPECT_EQ(state->response.load(), KZREPORT_WORD_FULL_REPORT);
+    EXPECT_EQ(state->full_report_wanted.load(), 1);
+    EXPECT_EQ(state->dump_requested.load(), 1);
+    EXPECT_EQ(state->dump_type.load(), KZReport_GetSettings()->default_coredump_type);
+}
+
+TEST_F(KzReportBodies, FailedRepliesSetTheResponseWord) {
+    struct CASE {
+        const char* label;
+        const char* reply_name;
+        const char* reply_text;
+        string_crc expected;
+    };
+    const CASE cases[] = {
+        {"a reply without RESPONSE", "reply_empty.json", "{\"REPORTID\": 5}", KZREPORT_WORD_MISSING_RESPONSE},
+        {"a reply that is not JSON", "reply_broken.json", "{\"RESPONSE\": ", KZREPORT_WORD_SERVER_ERROR},
+        {"no reply at the address", "reply_missing.json", nullptr, KZREPORT_WORD_SERVER_ERROR},
+    };
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.label);
+        KZEvent_Reset(&state->response_event);
+        Describe(c.reply_name, c.reply_text);
+        ASSERT_EQ(SendResponse(), KZRESULT_SUCCESS);
+        ASSERT_TRUE(WaitForCompletion());
+        EXPECT_EQ(state->response.load(), c.expected);
+    }
+}
+
+TEST_F(KzReportBodies, ATransportFailureIsAServerError) {
+    DescribeReportService(&site.manager, KZONLINE_PROTOCOL_HTTPS, "POST", kRefusingUri, KZONLINE_PACKET_FORMAT_JSON,
+                          kResponseService);
+    ASSERT_EQ(SendResponse(), KZRESULT_SUCCESS);
+    ASSERT_TRUE(WaitForCompletion());
+    EXPECT_EQ(state->response.load(), KZREPORT_WORD_SERVER_ERROR);
+}
+
+TEST_F(KzReportBodies, ALateReplyToAnEarlierReportChangesNothing) {
+    Describe("reply_late.json", "{\"RESPONSE\": \"FULL_REPORT\", \"REPORTID\": 9}");
+    state->response.store(KZREPORT_WORD_CONTINUE);
+    state->report_id.store(3);
+    KZRESULT result;
+    KZFIELDLIST* body = nullptr;
+    ASSERT_EQ(*link.CreateRequest(&result, &body, kResponseService), KZRESULT_SUCCESS);
+    uint64_t earlier = state->sequence.load() - 1;
+    void* block = KZHeap_AllocateFrom(sizeof(KZREPORT_RESPONSE_REQUEST_CALLBACK), link.GetHeap(), 0, 0, __LINE__,
+                                      alignof(KZREPORT_RESPONSE_REQUEST_CALLBACK), 1);
+    ASSERT_EQ(*link.Start(&result, body, new (block) KZREPORT_RESPONSE_REQUEST_CALLBACK(earlier), 5.0f),
+              KZRESULT_SUCCESS);
+    std::string line;
+    ASSERT_TRUE(CONTENT_SITE::server->WaitForLine("POST /post/reply_late.json", &line));
+    EXPECT_TRUE(Eventually([&] {
+        KZLibrary_RunUpdateFunctions(KZLibrary_GetRecord());
+        return site.manager.GetRequestCount() == 0;
+    }));
+    EXPECT_EQ(state->response.load(), KZREPORT_WORD_CONTINUE);
+    EXPECT_EQ(state->report_id.load(), 3u);
 }
 
 TEST(KzReportOnlineStartUp, StartUpInstallsTheOnlineLinkUnlessOneIsSet) {

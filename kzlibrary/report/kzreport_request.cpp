@@ -112,8 +112,11 @@ void KZREPORT_RESPONSE_REQUEST_CALLBACK::OnRequestComplete(const KZFIELDLIST_REA
         if (reply->HasItem(KZStringCrcConst("REQUEST_COREDUMP")) != 0) {
             state->dump_requested.store(reply->GetBool(KZStringCrcConst("REQUEST_COREDUMP")) != 0 ? 1 : 0);
         }
-        if (reply->HasItem(KZStringCrcConst("DUMP_TYPE")) != 0) {
-            state->dump_type.store(reply->GetHash(KZStringCrcConst("DUMP_TYPE")));
+        // The service may only lower the dump to none: a reply asking for a
+        // fuller dump than configured could collect what the process holds.
+        if (reply->HasItem(KZStringCrcConst("DUMP_TYPE")) != 0 &&
+            reply->GetHash(KZStringCrcConst("DUMP_TYPE")) == KZREPORT_WORD_NONE) {
+            state->dump_type.store(KZREPORT_WORD_NONE);
         }
     }
     EndCompletion(created_under);

@@ -21,3 +21,9 @@ KZASYNCTHREAD* KZResourceHandler_GetAsyncThread() {
     }
     return thread;
 }
+
+uint64_t KZResourceHandler_GetOwnTicks() {
+    // Handlers do not time their own work yet: the whole thread's busy time
+    // counts as loading.
+    return 0;
+}

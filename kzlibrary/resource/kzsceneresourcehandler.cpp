@@ -105,24 +105,16 @@ void KZSCENE_RESOURCEHANDLER_INSTANCE::Init() { (list ? list : KZResource_GetGlo
 
 namespace {
 
-// A handler with its start-up registration.
-template <class HANDLER>
-struct HANDLER_INSTANCE {
-    HANDLER_INSTANCE() : registration(&handler) {}
-    HANDLER handler;
-    KZRESOURCEHANDLER_REGISTRATION registration;
-};
-
-HANDLER_INSTANCE<KZTEXTURE_RESOURCEHANDLER>& TextureInstance() {
-    static HANDLER_INSTANCE<KZTEXTURE_RESOURCEHANDLER> instance;
+KZTEXTURE_RESOURCEHANDLER_INSTANCE& TextureInstance() {
+    static KZTEXTURE_RESOURCEHANDLER_INSTANCE instance;
     return instance;
 }
 KZSCENE_RESOURCEHANDLER_INSTANCE& SceneInstance() {
     static KZSCENE_RESOURCEHANDLER_INSTANCE instance;
     return instance;
 }
-HANDLER_INSTANCE<KZFONT_RESOURCEHANDLER>& FontInstance() {
-    static HANDLER_INSTANCE<KZFONT_RESOURCEHANDLER> instance;
+KZFONT_RESOURCEHANDLER_INSTANCE& FontInstance() {
+    static KZFONT_RESOURCEHANDLER_INSTANCE instance;
     return instance;
 }
 

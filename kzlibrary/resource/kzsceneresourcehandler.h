@@ -88,6 +88,32 @@ class KZFONT_RESOURCEHANDLER : public KZSCENE_RESOURCEHANDLER {
     KZFONT_RESOURCEHANDLER() : KZSCENE_RESOURCEHANDLER(KZRESOURCE_TYPE_FONT) {}
 };
 
+// The start-up objects of the texture and font handlers: as the scene's, each
+// holds its handler and links it into the handler list when the init list runs.
+class KZTEXTURE_RESOURCEHANDLER_INSTANCE : public KZRESOURCEHANDLER_REGISTRATION {
+    KZ_CLASS("KZTEXTURE_RESOURCEHANDLER_INSTANCE", KZRESOURCEHANDLER_REGISTRATION)
+    explicit KZTEXTURE_RESOURCEHANDLER_INSTANCE(KZRESOURCEHANDLER_SENTINEL* list_value = nullptr)
+        : KZRESOURCEHANDLER_REGISTRATION(&handler, list_value) {}
+    // The handler goes out of its list while it still exists.
+    ~KZTEXTURE_RESOURCEHANDLER_INSTANCE() override {
+        handler.Unlink();
+        KZRESOURCEHANDLER_REGISTRATION::handler = nullptr;
+    }
+    KZTEXTURE_RESOURCEHANDLER handler;
+};
+
+class KZFONT_RESOURCEHANDLER_INSTANCE : public KZRESOURCEHANDLER_REGISTRATION {
+    KZ_CLASS("KZFONT_RESOURCEHANDLER_INSTANCE", KZRESOURCEHANDLER_REGISTRATION)
+    explicit KZFONT_RESOURCEHANDLER_INSTANCE(KZRESOURCEHANDLER_SENTINEL* list_value = nullptr)
+        : KZRESOURCEHANDLER_REGISTRATION(&handler, list_value) {}
+    // The handler goes out of its list while it still exists.
+    ~KZFONT_RESOURCEHANDLER_INSTANCE() override {
+        handler.Unlink();
+        KZRESOURCEHANDLER_REGISTRATION::handler = nullptr;
+    }
+    KZFONT_RESOURCEHANDLER handler;
+};
+
 // The process's handlers; the init list links them into the global handler
 // list at priority 0.
 KZTEXTURE_RESOURCEHANDLER* KZTextureResourceHandler_Get();

@@ -56,8 +56,26 @@ RANGE ClampRange(const KZTEXTUREEXPORT_SOURCE* texture, uint32_t first_face, uin
 
 uint32_t Shifted(uint32_t value, uint32_t shift) { return shift < 32 && value >> shift ? value >> shift : 1; }
 
+// Brackets a texture's reads: what BeginRead made goes again on every way out.
+class READING {
+public:
+    explicit READING(const KZTEXTUREEXPORT_SOURCE* texture) : texture_(texture), ready_(texture->BeginRead()) {}
+    ~READING() {
+        if (ready_) texture_->EndRead();
+    }
+    READING(const READING&) = delete;
+    READING& operator=(const READING&) = delete;
+    bool Ready() const { return ready_; }
+
+private:
+    const KZTEXTUREEXPORT_SOURCE* texture_;
+    bool ready_;
+};
+
 // The first level's faces (and slices) stacked one below the other.
-bool WritePng(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* target, const RANGE& range) {
+bool WritePngRange(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* target, const RANGE& range) {
+    const READING reading(texture);
+    if (!reading.Ready()) return false;
     const uint32_t width = Shifted(texture->GetWidth(), range.first_mip);
     const uint32_t height = Shifted(texture->GetHeight(), range.first_mip);
     const uint32_t slices = Shifted(texture->GetDepth(), range.first_mip);
@@ -151,9 +169,17 @@ bool KZTextureExport_BuildMetadata(const char* export_name, const KZTEXTUREEXPOR
     return true;
 }
 
+bool KZTexture_WritePng(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* target, uint32_t first_face,
+                        uint32_t last_face, uint32_t mip) {
+    if (!texture || !target) return false;
+    return WritePngRange(texture, target, ClampRange(texture, first_face, last_face, mip, mip));
+}
+
 int KZTextureExport_WriteDds(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* target, uint32_t first_face,
                              uint32_t last_face, uint32_t first_mip, uint32_t last_mip) {
     if (!texture || !target) return 0;
+    const READING reading(texture);
+    if (!reading.Ready()) return 0;
     const RANGE range = ClampRange(texture, first_face, last_face, first_mip, last_mip);
     const uint32_t format = texture->GetFormat();
     const bool cube = range.face_count % 6 == 0 && texture->IsCubeKind();
@@ -186,7 +212,7 @@ bool KZTextureExport_WritePackage(const char* export_name, const KZTEXTUREEXPORT
     if (!texels.AttachNew(nullptr, 0)) return false;
     const bool exported = kind == KZTEXTUREEXPORT_KIND_DDS
                               ? KZTextureExport_WriteDds(texture, &texels, first_face, last_face, first_mip, last_mip)
-                              : WritePng(texture, &texels, ClampRange(texture, first_face, last_face, first_mip, last_mip));
+                              : KZTexture_WritePng(texture, &texels, first_face, last_face, first_mip);
     if (!exported) return false;
     char metadata[1024];
     if (!KZTextureExport_BuildMetadata(export_name, texture, first_face, last_face, first_mip, last_mip, kind,

@@ -27,6 +27,11 @@ public:
     virtual bool ReadLevel(uint32_t face, uint32_t level, uint32_t slice, void* out, uint64_t size) const = 0;
     // One slice of a level as 8-bit RGBA, rows back to back.
     virtual bool ReadLevelRgba8(uint32_t face, uint32_t level, uint32_t slice, void* out) const = 0;
+    // An export brackets its reads with these: a texture whose texels the
+    // processor cannot read is brought where it can (false: it cannot be),
+    // and whatever that made is let go at the end.
+    virtual bool BeginRead() const { return true; }
+    virtual void EndRead() const {}
 };
 
 constexpr int32_t KZTEXTUREEXPORT_KIND_DDS = 0;
@@ -46,6 +51,10 @@ bool KZTextureExport_WritePackageToFile(const char* export_name, const KZTEXTURE
 // described or read.
 int KZTextureExport_WriteDds(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* target, uint32_t first_face,
                              uint32_t last_face, uint32_t first_mip, uint32_t last_mip);
+// The faces (and depth slices) of one mip level stacked into one 8-bit RGBA
+// PNG picture; false when a level cannot be read in 8-bit RGBA.
+bool KZTexture_WritePng(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* target, uint32_t first_face,
+                        uint32_t last_face, uint32_t mip);
 // The "metadata.json" text of an export.
 bool KZTextureExport_BuildMetadata(const char* export_name, const KZTEXTUREEXPORT_SOURCE* texture,
                                    uint32_t first_face, uint32_t last_face, uint32_t first_mip, uint32_t last_mip,

@@ -144,3 +144,20 @@ struct KZSCENEVIEW_DEVICE_STATE {
 // eye's, out[2..3] the first eye's.
 void KZSceneView_GetEyeClipPlanes(KZSCENEVIEW* view, KZPLANE out[4]);
 void KZSceneView_Apply(KZSCENEVIEW_DEVICE_STATE* device, KZSCENEVIEW* view);
+
+// The views frames draw with. The screen's scene view is the shared default
+// 2-D view every frame list starts with; the display list's is the copy the
+// list being recorded holds (null outside recording).
+KZSCENEVIEW* KZScreen_GetSceneView();
+KZSCENEVIEW* KZScreen_GetDisplayListSceneView();
+// Copies the current list's view into out; false outside recording.
+bool KZScreen_CopySceneView(KZSCENEVIEW* out);
+// Later draws of the current list see the world through the view (a copy).
+void KZScreen_SetSceneView(const KZSCENEVIEW* view);
+
+// The three lines DrawAxes draws: start and end of the right, up and back axes.
+void KZSceneView_GetAxes(KZSCENEVIEW* view, float length, float out[6][3]);
+// Debug lines from the camera's position along its right, up and back axes,
+// length long each, coloured 0xAARRGGBB, as one line batch of the current list.
+void KZSceneView_DrawAxes(KZSCENEVIEW* view, float length, uint32_t right_colour, uint32_t up_colour,
+                          uint32_t back_colour);

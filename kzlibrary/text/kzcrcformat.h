@@ -37,6 +37,12 @@ template <class... T>
 string_crc KZString_CrcFormat(const kzwchar* format, const T&... args) {
     return KZString_CrcFormatV(format, KZFormatArgs(args...));
 }
+// The hash of a text that starts with the text previous hashes to, followed
+// by the printf-style formatted text ("%d" after a semantic name).
+template <class... T>
+string_crc KZString_CrcFormattedFrom(string_crc previous, const kzwchar* format, const T&... args) {
+    return KZString_CrcPrintfContinueV(previous, format, KZFormatArgs(args...));
+}
 template <class... T>
 string_crc KZString_CrcPrintfContinue(string_crc previous, const kzwchar* format, const T&... args) {
     return KZString_CrcPrintfContinueV(previous, format, KZFormatArgs(args...));

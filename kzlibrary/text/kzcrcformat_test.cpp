@@ -51,4 +51,10 @@ TEST(CrcFormat, PipeFoldsOnDestruction) {
     EXPECT_EQ(~crc_register, HashOf(u"name"));
 }
 
+TEST(CrcFormat, FormattedFromContinuesANameWithItsIndex) {
+    // A vertex element's name: its semantic continued with the index's digits.
+    EXPECT_EQ(KZString_CrcFormattedFrom(HashOf(u"TEXCOORD"), u"%d", 1), HashOf(u"TEXCOORD1"));
+    EXPECT_EQ(KZString_CrcFormattedFrom(0u, u"%d", 12), HashOf(u"12"));
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 // font styles, icons and saved state for tags.
 #pragma once
 
+#include "kzlibrary/core/kzstring.h"
+
 #include "kzlibrary/core/kzbaseclass.h"
 
 struct KZFONT;
@@ -231,3 +233,9 @@ KZUITEXT* KZUIText_GetGlobal();
 // Prints the id with one parameter: the handler list, so that its tokens
 // reach the registered parameter handlers.
 void GameText_PrintWithHandlers(KZTEXT* text, uint32_t text_id);
+
+// The precomposed character of a base and an accent (either order), or 0;
+// with search_further, spacing accents compose too (dead keys).
+inline kzwchar KZText_ComposeCharacters(kzwchar first, kzwchar second, int search_further) {
+    return KZString_ComposeCharacters(first, second, search_further);
+}

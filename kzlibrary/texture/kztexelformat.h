@@ -167,6 +167,15 @@ bool KZTexelFormat_Convert(const KZTEXEL_FORMAT_KEY& source_key, const KZTEXEL_F
                            uint32_t source_bit_stride, void* destination, uint32_t destination_bit_offset,
                            uint32_t destination_bit_stride);
 
+// The conversion with its fast paths under the name the element code uses.
+inline bool KZTexelFormat_ConvertTexels(const KZTEXEL_FORMAT_KEY& source_key, const KZTEXEL_FORMAT_KEY& destination_key,
+                                        uint32_t count, const void* source, uint32_t source_bit_offset,
+                                        uint32_t source_bit_stride, void* destination, uint32_t destination_bit_offset,
+                                        uint32_t destination_bit_stride) {
+    return KZTexelFormat_Convert(source_key, destination_key, count, source, source_bit_offset, source_bit_stride,
+                                 destination, destination_bit_offset, destination_bit_stride);
+}
+
 uint32_t KZTexelFormat_GetBitsPerElement(const KZTEXEL_FORMAT_KEY& key);
 uint32_t KZTexelFormat_GetElementAlignment(const KZTEXEL_FORMAT_KEY& key);
 uint32_t KZTexelFormat_GetPackedId(const KZTEXEL_FORMAT_KEY& key);

@@ -102,6 +102,8 @@ class KZASYNCTHREAD : public KZLIBRARY::UPDATE_FUNCTION {
     KZASYNCTHREAD_REQUEST* FindRequest(int64_t request_id);
     int IsBusy();
     uint64_t GetBusyTime();
+    // The same: busy ticks, a running request included.
+    uint64_t GetBusyTicks() { return GetBusyTime(); }
     int Shutdown();
     // Holds the worker back while more slot-keeping requests run than the
     // callback's answer (at least 1).

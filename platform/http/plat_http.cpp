@@ -136,7 +136,8 @@ Status StatusOf(CURLcode code) {
     }
 }
 
-bool Configure(CURL* easy, const Request& request, Exchange* exchange, std::string* range) {
+bool Configure(CURL* easy, const Request& request, const Body* body, Exchange* exchange, std::string* range,
+               curl_slist** headers) {
     bool ok = true;
     auto set = [&](CURLoption option, auto value) { ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK; };
     set(CURLOPT_URL, request.url);
@@ -161,6 +162,18 @@ bool Configure(CURL* easy, const Request& request, Exchange* exchange, std::stri
     set(CURLOPT_HEADERDATA, static_cast<void*>(exchange));
     set(CURLOPT_WRITEFUNCTION, OnBody);
     set(CURLOPT_WRITEDATA, static_cast<void*>(exchange));
+    if (body) {
+        set(CURLOPT_POST, 1L);
+        set(CURLOPT_POSTFIELDS, body->data ? body->data : static_cast<const void*>(""));
+        set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size));
+        std::string type = std::string("Content-Type: ") + (body->content_type ? body->content_type : "");
+        // A type carrying a line break would smuggle a header of its own.
+        if (type.find_first_of("\r\n") != std::string::npos) return false;
+        *headers = curl_slist_append(nullptr, type.c_str());
+        if (!*headers) return false;
+        set(CURLOPT_HTTPHEADER, *headers);
+        return ok;
+    }
     if (request.range_count) {
         uint64_t last = request.range_first + request.range_count - 1;
         if (last < request.range_first) return false;
@@ -224,7 +237,9 @@ bool ParseContentRange(const char* text, size_t length, Reply* reply) {
     return true;
 }
 
-Outcome Get(const Request& request) {
+namespace {
+
+Outcome RunExchange(const Request& request, const Body* body) {
     Outcome outcome;
     if (!IsHttpsAddress(request.url)) {
         outcome.status = Status::BadAddress;
@@ -245,14 +260,17 @@ Outcome Get(const Request& request) {
     }
     Exchange exchange{&request, {}, false};
     std::string range;
-    if (!Configure(easy, request, &exchange, &range)) {
+    curl_slist* headers = nullptr;
+    if (!Configure(easy, request, body, &exchange, &range, &headers)) {
         curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
         outcome.status = Status::BadAddress;
         return outcome;
     }
     bool aborted = false;
     CURLcode code = Perform(easy, request, &aborted);
     curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
     outcome.reply = exchange.reply;
     outcome.native_error = aborted ? 0 : static_cast<int>(code);
     if (aborted || (request.abort && request.abort->load() && code != CURLE_OK)) {
@@ -264,5 +282,11 @@ Outcome Get(const Request& request) {
     }
     return outcome;
 }
+
+}  // namespace
+
+Outcome Get(const Request& request) { return RunExchange(request, nullptr); }
+
+Outcome Post(const Request& request, const Body& body) { return RunExchange(request, &body); }
 
 }  // namespace plat::http

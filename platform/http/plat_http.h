@@ -16,7 +16,7 @@ namespace plat::http {
 
 enum class Status {
     Ok,             // a response arrived (whatever its HTTP status)
-    BadAddress,     // refused before any traffic: not an https address, or malformed
+    BadAddress,     // refused before any traffic: not an https address, malformed, or a bad body type
     ConnectFailed,  // name lookup, connection, TLS handshake or certificate refused
     SendFailed,
     ReceiveFailed,  // the response was broken off or could not be read
@@ -65,6 +65,18 @@ struct Outcome {
 
 // A GET of the address. Blocks the calling thread until the exchange ends.
 Outcome Get(const Request& request);
+
+// What a POST sends: the bytes (copied by nothing: they must outlive the call)
+// under the named content type.
+struct Body {
+    const void* data = nullptr;
+    size_t size = 0;
+    const char* content_type = "application/octet-stream";
+};
+
+// A POST of the body to the address (the request's range is not sent). Blocks
+// like Get; the reply's body reaches the request's receiver.
+Outcome Post(const Request& request, const Body& body);
 
 // Parses the value of a Content-Range header into the reply; false when it is
 // not of the form "bytes first-last/total" or "bytes first-last/*" with

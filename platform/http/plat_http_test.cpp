@@ -57,6 +57,33 @@ protected:
 
 HTTPS_TEST_SERVER* PlatHttpTest::server_ = nullptr;
 
+TEST_F(PlatHttpTest, PostCarriesTheBodyAndReceivesTheWholeReply) {
+    server_->Put("answer.json", "{\"A\": 1}");
+    std::string sent("line one\nline \"two\"\0tail", 24);
+    std::string url = server_->base_url + "post/answer.json";
+    Request request;
+    request.url = url.c_str();
+    std::string reply;
+    request.receiver = Collect;
+    request.receiver_context = &reply;
+    Outcome outcome = Post(request, Body{sent.data(), sent.size(), "application/json"});
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.reply.status_code, 200);
+    EXPECT_EQ(reply, "{\"A\": 1}");
+    std::string line;
+    ASSERT_TRUE(server_->WaitForLine("POST /post/answer.json", &line));
+    EXPECT_EQ(line, "POST /post/answer.json 24");
+    EXPECT_EQ(server_->Read("posted/answer.json"), sent);
+}
+
+TEST_F(PlatHttpTest, PostRefusesAContentTypeThatWouldAddAHeader) {
+    std::string url = server_->base_url + "post/answer.json";
+    Request request;
+    request.url = url.c_str();
+    Outcome outcome = Post(request, Body{"x", 1, "text/plain\r\nX-Evil: 1"});
+    EXPECT_EQ(outcome.status, Status::BadAddress);
+}
+
 TEST_F(PlatHttpTest, RangedGetDeliversExactlyTheAskedBytesAndTheirPlace) {
     std::string body;
     Outcome outcome = Fetch(server_->base_url + "files/a.bin", 100, 50, &body);

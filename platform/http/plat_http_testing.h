@@ -16,6 +16,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -71,6 +72,12 @@ public:
         std::filesystem::path path = folder_ + "/root/" + relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    // What the server kept of a file below its root ("posted/<name>" holds a POST's body).
+    std::string Read(const std::string& relative) const {
+        std::ifstream in(folder_ + "/root/" + relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
     // Waits (bounded) for the next log line starting with the prefix; earlier

@@ -175,10 +175,7 @@ using plat_testing::RumbleLog;
 
 class PlatInputDevices : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ASSERT_TRUE(plat::Input_InitDevices()) << SDL_GetError();
-    }
+    void SetUp() override { ASSERT_TRUE(plat::Input_InitDevices()) << SDL_GetError(); }
     void TearDown() override {
         for (int index : attached_) SDL_JoystickDetachVirtual(index);
         plat::Input_UpdateDevices();
@@ -193,6 +190,7 @@ protected:
         attached_.push_back(index);
         return index;
     }
+    plat_testing::DummyVideoDriver video_driver_;
     std::vector<int> attached_;
 };
 

@@ -3,7 +3,32 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 namespace plat_testing {
+
+// The input tests run SDL on its dummy video driver; the video driver the
+// environment named before is put back afterwards, so that later window
+// tests in the same process get the driver they ask for.
+class DummyVideoDriver {
+public:
+    DummyVideoDriver() {
+        if (const char* value = std::getenv(kName)) previous_ = value;
+        setenv(kName, "dummy", 1);
+    }
+    ~DummyVideoDriver() {
+        if (previous_) setenv(kName, previous_->c_str(), 1);
+        else unsetenv(kName);
+    }
+    DummyVideoDriver(const DummyVideoDriver&) = delete;
+    DummyVideoDriver& operator=(const DummyVideoDriver&) = delete;
+
+private:
+    static constexpr const char* kName = "SDL_VIDEODRIVER";
+    std::optional<std::string> previous_;
+};
 
 // Rumble requests a virtual device received.
 struct RumbleLog {

@@ -18,13 +18,17 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        // Video an earlier case left running (as the game does) stays running:
+        // stopping it would unload the GL driver under what SDL still holds
+        // of that case's windows.
+        video_was_running_ = !VideoDriverName().empty();
         std::string error;
         ASSERT_TRUE(VideoInit(&error)) << error;
     }
     void TearDown() override {
         SetInputSink(nullptr, nullptr);
         window_.Destroy();
-        VideoQuit();
+        if (!video_was_running_) VideoQuit();
     }
     void Open(int32_t width = 800, int32_t height = 600) {
         WindowDesc desc;
@@ -36,6 +40,7 @@ protected:
         ASSERT_TRUE(window_.Create(desc, &error)) << error;
     }
     Window window_;
+    bool video_was_running_ = false;
 };
 
 struct Recorded {
@@ -199,7 +204,12 @@ TEST_F(WindowTest, DisplaysAreListed) {
 
 // The colour-depth check asks before any window thread exists, and again
 // from the video thread; another thread cannot ask while video runs.
-TEST_F(WindowTest, TheDesktopDepthIsReadOnTheVideoThreadAndBeforeVideoStarts) {
+// Stops video to ask before it starts: after an earlier case made a GL window
+// video cannot be stopped cleanly (the GL driver unloads under what SDL
+// keeps), so CTest runs this case in a process of its own.
+class WindowDepthAlone : public WindowTest {};
+
+TEST_F(WindowDepthAlone, TheDesktopDepthIsReadOnTheVideoThreadAndBeforeVideoStarts) {
     DisplayMode desktop;
     ASSERT_TRUE(DesktopMode(0, &desktop));
     uint32_t bits = 0;
@@ -210,6 +220,7 @@ TEST_F(WindowTest, TheDesktopDepthIsReadOnTheVideoThreadAndBeforeVideoStarts) {
     std::thread([&] { answered = DesktopBitsPerPixel(0, &bits); }).join();
     EXPECT_FALSE(answered);
 
+    if (video_was_running_) GTEST_SKIP() << "video was left running by an earlier case in this process";
     VideoQuit();
     bits = 0;
     EXPECT_TRUE(DesktopBitsPerPixel(0, &bits));

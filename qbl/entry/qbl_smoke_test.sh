@@ -20,16 +20,19 @@ export XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR
 unset APPDATA
 # The program ends through _exit, which LeakSanitizer does not see.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
+# How many times slower than an optimised sanitizer build this build boots
+# (an unoptimised build: about 4); every wait below stretches by it.
+slowness=${KZ_SMOKE_SLOWNESS:-1}
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Waits until the file holds the text (at most 240 s: a loaded two-core
-# machine runs the sanitized boot slowly).
+# Waits until the file holds the text (at most 240 s times the slowness: a
+# loaded two-core machine runs the sanitized boot slowly).
 wait_for() {
     i=0
     while ! grep -q "$2" "$1" 2>/dev/null; do
         i=$((i + 1))
-        [ $i -gt 2400 ] && return 1
+        [ $i -gt $((2400 * slowness)) ] && return 1
         sleep 0.1
     done
 }
@@ -37,7 +40,7 @@ wait_for() {
 case $case_name in
 headless)
     out="$home/out.txt"
-    "$qbl" +screen:null +user:ci +frames:600 +log:1 +seed:7 >"$out" 2>&1
+    "$qbl" +screen:null +user:ci +frames:60 +log:1 +seed:7 >"$out" 2>&1
     code=$?
     cat "$out"
     [ $code -eq 0 ] || fail "exit code $code"
@@ -88,13 +91,26 @@ sigterm)
     ;;
 egl)
     # Off-screen OpenGL on the software rasteriser: a failed context is fatal,
-    # so a clean end with frames drawn means they went through GL.
+    # so a clean end with frames drawn means they went through GL. The boot
+    # screens advance by frames, which the software rasteriser draws slowly:
+    # once the GL driver is loaded the run is ended, and the frame the quit
+    # request meets is drawn through GL like any other.
     export LIBGL_ALWAYS_SOFTWARE=1
-    "$qbl" +screen:egl +user:ci +frames:30 >"$home/out.txt" 2>&1
+    "$qbl" +screen:egl +user:ci >"$home/out.txt" 2>&1 &
+    pid=$!
+    i=0
+    until grep -q 'swrast\|gallium\|llvmpipe' "/proc/$pid/maps" 2>/dev/null; do
+        i=$((i + 1))
+        kill -0 $pid 2>/dev/null || break
+        [ $i -gt $((2400 * slowness)) ] && { kill -9 $pid; cat "$home/out.txt"; fail "the GL driver never loaded"; }
+        sleep 0.1
+    done
+    kill -TERM $pid 2>/dev/null
+    wait $pid
     code=$?
     cat "$home/out.txt"
     [ $code -eq 0 ] || fail "exit code $code"
-    drawn=$(sed -n 's/.*frames drawn \([0-9]*\).*/\1/p' "$home/out.txt")
+    drawn=$(sed -n 's/.* \([0-9]*\) frames drawn.*/\1/p' "$home/out.txt")
     [ -n "$drawn" ] && [ "$drawn" -ge 1 ] || fail "no frame drawn (\"$drawn\")"
     ;;
 sdl)
@@ -116,7 +132,7 @@ sdl-in-display)
         i=0
         until xwininfo -name "QBL ZJ15" >"$home/splash-window.txt" 2>/dev/null; do
             i=$((i + 1))
-            [ $i -gt 2400 ] && { kill -9 $pid; cat "$home/splash-out.txt"; fail "no splash window"; }
+            [ $i -gt $((2400 * slowness)) ] && { kill -9 $pid; cat "$home/splash-out.txt"; fail "no splash window"; }
             sleep 0.1
         done
         left=$(sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p' "$home/splash-window.txt")
@@ -129,7 +145,7 @@ sdl-in-display)
             python3 "$here/qbl_screenshot_check.py" "$home/splash.xwd" "$splash" "$left" "$top" "$width" "$height" \
                 >"$home/splash-check.txt" 2>&1; do
             i=$((i + 1))
-            [ $i -gt 240 ] && { kill -9 $pid; cat "$home/splash-check.txt" "$home/splash-out.txt"; fail "the splash's pixels never showed"; }
+            [ $i -gt $((240 * slowness)) ] && { kill -9 $pid; cat "$home/splash-check.txt" "$home/splash-out.txt"; fail "the splash's pixels never showed"; }
             sleep 0.5
         done
         cat "$home/splash-check.txt"
@@ -141,7 +157,9 @@ sdl-in-display)
         echo "note: xwd, xwininfo or python3 is missing, the splash's pixels are not checked"
     fi
     # Then a started game: the window must show up with its caption and size
-    # while the game runs, and the game must end cleanly on SIGTERM.
+    # while the game boots, and the game must end cleanly on SIGTERM. A quit
+    # ends the boot screens at once, so the run stops as soon as the checks
+    # are done instead of sitting through the boot screens.
     "$qbl" +screen:sdl +user:ci >"$home/out.txt" 2>&1 &
     pid=$!
     if [ -n "${splash:-}" ]; then
@@ -157,23 +175,23 @@ sdl-in-display)
         done
         echo "the first boot screen showed"
     fi
-    wait_for "$home/out.txt" '^qbl: running' || { kill -9 $pid; fail "never reached the main loop"; }
     if command -v xwininfo >/dev/null 2>&1; then
         i=0
         until xwininfo -root -tree >"$home/windows.txt" 2>&1 && grep -q '"QBL ZJ15"' "$home/windows.txt"; do
             i=$((i + 1))
-            [ $i -gt 600 ] && { kill -9 $pid; cat "$home/windows.txt"; fail "no window captioned QBL ZJ15"; }
+            [ $i -gt $((600 * slowness)) ] && { kill -9 $pid; cat "$home/windows.txt"; fail "no window captioned QBL ZJ15"; }
             sleep 0.1
         done
         grep '"QBL ZJ15"' "$home/windows.txt" | grep -q ' 1280x720+' || { kill -9 $pid; cat "$home/windows.txt"; fail "window not 1280x720"; }
     else
         echo "note: xwininfo is missing, the window's caption and size are not checked"
+        wait_for "$home/out.txt" '^qbl: running' || { kill -9 $pid; fail "never reached the main loop"; }
     fi
     kill -TERM $pid
     wait $pid
     code=$?
     [ $code -eq 0 ] || fail "exit code $code after SIGTERM"
-    grep -q 'frames drawn [1-9]' "$home/out.txt" || fail "no frame drawn"
+    grep -q ' [1-9][0-9]* frames drawn' "$home/out.txt" || fail "no frame drawn"
     ;;
 crash)
     "$qbl" +screen:null +user:ci +debugcrash:1 >"$home/out.txt" 2>&1

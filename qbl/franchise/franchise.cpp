@@ -23,3 +23,93 @@ void Franchise_SetManagerAbilityEffect(int ability, float effect) {
     if (ability >= 0 && ability < kManagerAbilities) g_AbilityEffects[ability] = effect;
 }
 void Franchise_OnPersonMoraleChange(COACHDATA* person) {}
+
+namespace {
+
+constexpr int kDefaultMinimumSalary = 528000;
+int g_MinimumSalary = kDefaultMinimumSalary;
+FRANCHISE_RATING_SOURCES g_RatingSources = {};
+FRANCHISE_ROSTER_HOOKS g_RosterHooks = {};
+COACHDATA* g_FrontOfficePerson = nullptr;
+
+int16_t g_PlayerFree[FRANCHISE_PLAYER_STAT_CAPACITY];
+int16_t g_TeamFree[FRANCHISE_TEAM_STAT_CAPACITY];
+int16_t g_CoachFree[FRANCHISE_COACH_STAT_CAPACITY];
+FRANCHISE_STAT_FREE_LIST g_FreeLists[3] = {
+    {0, 0, g_PlayerFree, FRANCHISE_PLAYER_STAT_CAPACITY},
+    {0, 0, g_TeamFree, FRANCHISE_TEAM_STAT_CAPACITY},
+    {0, 0, g_CoachFree, FRANCHISE_COACH_STAT_CAPACITY},
+};
+
+}  // namespace
+
+bool Franchise_IsActive() {
+    uint32_t kind = GameMode_GetKind();
+    return kind == GAMEMODE_FRANCHISE || kind == GAMEMODE_CAREERMODE;
+}
+
+int Franchise_GetMinimumSalary() { return Franchise_IsActive() ? g_MinimumSalary : kDefaultMinimumSalary; }
+void Franchise_SetMinimumSalary(int salary) { g_MinimumSalary = salary; }
+
+void Franchise_SetRatingSources(const FRANCHISE_RATING_SOURCES* sources) {
+    g_RatingSources = sources ? *sources : FRANCHISE_RATING_SOURCES{};
+}
+int Franchise_GetAttributeBonus(const PLAYERDATA* player, int attribute) {
+    return g_RatingSources.AttributeBonus ? g_RatingSources.AttributeBonus(player, attribute) : 0;
+}
+int Franchise_GetRatingChange(const PLAYERDATA* player, int attribute) {
+    return g_RatingSources.RatingChange ? g_RatingSources.RatingChange(player, attribute, nullptr, 1) : 0;
+}
+int Franchise_GetRatingChange(const PLAYERDATA* player, int attribute, const TEAMDATA* team, int own_team) {
+    return g_RatingSources.RatingChange ? g_RatingSources.RatingChange(player, attribute, team, own_team) : 0;
+}
+int Franchise_GetStaffAttributeBonus(const PLAYERDATA* player, int attribute, const TEAMDATA* team, int own_team) {
+    if (!Franchise_IsFrontOfficeMode() || !g_RatingSources.StaffAttributeBonus) return 0;
+    return g_RatingSources.StaffAttributeBonus(player, attribute, team, own_team);
+}
+float Franchise_GetTeamStaffRating(const TEAMDATA* team, int kind) {
+    return g_RatingSources.TeamStaffRating ? g_RatingSources.TeamStaffRating(team, kind) : 0.0f;
+}
+int Franchise_GetMoraleBand(int role, int morale) {
+    (void)role;
+    if (morale < 0) morale = 0;
+    int band = morale / 20;
+    return band > 4 ? 4 : band;
+}
+COACHDATA* Franchise_GetFrontOfficePerson() { return Franchise_IsFrontOfficeMode() ? g_FrontOfficePerson : nullptr; }
+void Franchise_SetFrontOfficePerson(COACHDATA* person) { g_FrontOfficePerson = person; }
+bool Franchise_IsFrontOfficeTeam(const TEAMDATA* team) {
+    return team && team == Franchise_GetFrontOfficeTeam();
+}
+
+void Franchise_SetRosterHooks(const FRANCHISE_ROSTER_HOOKS* hooks) {
+    g_RosterHooks = hooks ? *hooks : FRANCHISE_ROSTER_HOOKS{};
+}
+void Franchise_PostPlayerRequest(PLAYERDATA* player, int kind) {
+    if (g_RosterHooks.PostPlayerRequest) g_RosterHooks.PostPlayerRequest(player, kind);
+}
+void Franchise_WithdrawPlayerRequest(PLAYERDATA* player, int kind) {
+    if (g_RosterHooks.WithdrawPlayerRequest) g_RosterHooks.WithdrawPlayerRequest(player, kind);
+}
+void Franchise_PostContractUnrestMessage(PLAYERDATA* player, TEAMDATA* team) {
+    if (g_RosterHooks.PostContractUnrestMessage) g_RosterHooks.PostContractUnrestMessage(player, team);
+}
+void Franchise_OnMoraleChange(PLAYERDATA* player, int reason) {
+    if (g_RosterHooks.OnMoraleChange) g_RosterHooks.OnMoraleChange(player, reason);
+}
+void Franchise_ApplyTeamBoosts(PLAYERDATA* player, TEAMDATA* team) {
+    if (g_RosterHooks.ApplyTeamBoosts) g_RosterHooks.ApplyTeamBoosts(player, team);
+}
+void Franchise_RemoveTeamBoosts(PLAYERDATA* player, TEAMDATA* team) {
+    if (g_RosterHooks.RemoveTeamBoosts) g_RosterHooks.RemoveTeamBoosts(player, team);
+}
+void Franchise_OnPlayerLeftFrontOfficeTeam(PLAYERDATA* player, TEAMDATA* team) {
+    if (g_RosterHooks.OnPlayerLeftFrontOfficeTeam) g_RosterHooks.OnPlayerLeftFrontOfficeTeam(player, team);
+}
+void Franchise_OnNewFreeAgent(PLAYERDATA* player) {
+    if (g_RosterHooks.OnNewFreeAgent) g_RosterHooks.OnNewFreeAgent(player);
+}
+
+FRANCHISE_STAT_FREE_LIST* Franchise_GetStatFreeList(int pool) {
+    return pool >= 0 && pool < 3 ? &g_FreeLists[pool] : nullptr;
+}

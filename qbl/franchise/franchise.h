@@ -4,6 +4,8 @@
 // franchise start says so.
 #pragma once
 
+#include <cstdint>
+
 struct COACHDATA;
 struct TEAMDATA;
 
@@ -20,3 +22,73 @@ float Franchise_GetManagerAbilityEffect(int ability);
 void Franchise_SetManagerAbilityEffect(int ability, float effect);
 // Called after a staff member's morale changed in the franchise.
 void Franchise_OnPersonMoraleChange(COACHDATA* person);
+
+struct PLAYERDATA;
+
+// ---------------------------------------------------------------------------
+// What the roster asks of the running franchise. The engine's own rules come
+// later; until then these answer as a franchise without bonuses, requests or
+// reactions does, and a franchise start (or a test) installs its sources.
+
+// A franchise (kind 1) or career (kind 2) is running.
+bool Franchise_IsActive();
+// 528,000 outside the franchise and career modes.
+int Franchise_GetMinimumSalary();
+void Franchise_SetMinimumSalary(int salary);
+
+// Rating bonuses and pending changes. Every member may be null (answers 0).
+struct FRANCHISE_RATING_SOURCES {
+    int (*AttributeBonus)(const PLAYERDATA* player, int attribute);
+    int (*RatingChange)(const PLAYERDATA* player, int attribute, const TEAMDATA* team, int own_team);
+    int (*StaffAttributeBonus)(const PLAYERDATA* player, int attribute, const TEAMDATA* team, int own_team);
+    float (*TeamStaffRating)(const TEAMDATA* team, int kind);
+};
+void Franchise_SetRatingSources(const FRANCHISE_RATING_SOURCES* sources);
+int Franchise_GetAttributeBonus(const PLAYERDATA* player, int attribute);
+// The pending change of one attribute (the rating update) ...
+int Franchise_GetRatingChange(const PLAYERDATA* player, int attribute);
+// ... and the change the in-game rating adds for a team.
+int Franchise_GetRatingChange(const PLAYERDATA* player, int attribute, const TEAMDATA* team, int own_team);
+int Franchise_GetStaffAttributeBonus(const PLAYERDATA* player, int attribute, const TEAMDATA* team, int own_team);
+float Franchise_GetTeamStaffRating(const TEAMDATA* team, int kind);
+// Band 0-4 of a staff member's morale for his role: 0 below 20, then one band
+// per 20 points.
+int Franchise_GetMoraleBand(int role, int morale);
+COACHDATA* Franchise_GetFrontOfficePerson();
+void Franchise_SetFrontOfficePerson(COACHDATA* person);
+bool Franchise_IsFrontOfficeTeam(const TEAMDATA* team);
+
+// Reactions to roster changes; every member may be null.
+struct FRANCHISE_ROSTER_HOOKS {
+    void (*PostPlayerRequest)(PLAYERDATA* player, int kind);
+    void (*WithdrawPlayerRequest)(PLAYERDATA* player, int kind);
+    void (*PostContractUnrestMessage)(PLAYERDATA* player, TEAMDATA* team);
+    void (*OnMoraleChange)(PLAYERDATA* player, int reason);
+    void (*ApplyTeamBoosts)(PLAYERDATA* player, TEAMDATA* team);
+    void (*RemoveTeamBoosts)(PLAYERDATA* player, TEAMDATA* team);
+    void (*OnPlayerLeftFrontOfficeTeam)(PLAYERDATA* player, TEAMDATA* team);
+    void (*OnNewFreeAgent)(PLAYERDATA* player);
+};
+void Franchise_SetRosterHooks(const FRANCHISE_ROSTER_HOOKS* hooks);
+void Franchise_PostPlayerRequest(PLAYERDATA* player, int kind);
+void Franchise_WithdrawPlayerRequest(PLAYERDATA* player, int kind);
+void Franchise_PostContractUnrestMessage(PLAYERDATA* player, TEAMDATA* team);
+void Franchise_OnMoraleChange(PLAYERDATA* player, int reason);
+void Franchise_ApplyTeamBoosts(PLAYERDATA* player, TEAMDATA* team);
+void Franchise_RemoveTeamBoosts(PLAYERDATA* player, TEAMDATA* team);
+void Franchise_OnPlayerLeftFrontOfficeTeam(PLAYERDATA* player, TEAMDATA* team);
+void Franchise_OnNewFreeAgent(PLAYERDATA* player);
+
+// The statistics-record free lists of the franchise data block: a stack of
+// free indices, its count and the smallest count since the last rebuild.
+constexpr int FRANCHISE_PLAYER_STAT_CAPACITY = 12000;
+constexpr int FRANCHISE_TEAM_STAT_CAPACITY = 250;
+constexpr int FRANCHISE_COACH_STAT_CAPACITY = 400;
+struct FRANCHISE_STAT_FREE_LIST {
+    int32_t Count;
+    int32_t LowWater;
+    int16_t* Entries;
+    int32_t Capacity;
+};
+enum FRANCHISE_STAT_POOL : int { FRANCHISE_POOL_PLAYER = 0, FRANCHISE_POOL_TEAM = 1, FRANCHISE_POOL_COACH = 2 };
+FRANCHISE_STAT_FREE_LIST* Franchise_GetStatFreeList(int pool);

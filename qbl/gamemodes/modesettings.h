@@ -7,3 +7,10 @@
 // default.
 bool ModeSettings_GetStaffAbilitiesAllowed();
 void ModeSettings_SetStaffAbilitiesAllowed(bool allowed);
+
+// Injury effects of user-controlled and of other teams, 0-100 (50 default),
+// stopping at the ends.
+int ModeSettings_GetUserInjuryEffects();
+void ModeSettings_SetUserInjuryEffects(int value);
+int ModeSettings_GetCPUInjuryEffects();
+void ModeSettings_SetCPUInjuryEffects(int value);

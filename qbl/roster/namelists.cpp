@@ -1,5 +1,5 @@
 #include "qbl/roster/namelists.h"
 
-#include "common/module/standin.h"
+#include "qbl/roster/rosternames.h"
 
-void NameLists_SortBuiltIn() { StandIn_NoteCall("NameLists_SortBuiltIn"); }
+void NameLists_SortBuiltIn() { RosterNames_SortBuiltInLists(); }

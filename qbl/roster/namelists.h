@@ -1,7 +1,5 @@
-// The built-in name lists (first names, last names, cities and the others
-// the roster editor offers), sorted once at start-up so lookups can search
-// them.
+// The boot's name for the start-up sort of the built-in name lists.
 #pragma once
 
-// The lists are not built in yet: a stand-in that is only noted.
+// Sorts the nine built-in name lists (RosterNames_SortBuiltInLists).
 void NameLists_SortBuiltIn();

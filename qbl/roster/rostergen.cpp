@@ -1,10 +1,17 @@
 #include "qbl/roster/rostergen.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kzlibrary/system/kzrandom.h"
+#include "qbl/roster/accessories.h"
+#include "qbl/roster/badges.h"
+#include "qbl/roster/contracts.h"
 #include "qbl/roster/player.h"
+#include "qbl/roster/playerfields.h"
+#include "qbl/roster/rosternames.h"
 #include "qbl/roster/rosterimage_builder.h"
 #include "qbl/roster/team.h"
 #include "qbl/roster/uniforms.h"
@@ -13,7 +20,19 @@ namespace {
 
 constexpr int kLeagueTeams = 30;
 constexpr int kTeams = kLeagueTeams + ROSTERGEN_CUSTOM_SLOTS;
-constexpr int kPlayers = kLeagueTeams * ROSTERGEN_PLAYERS_PER_TEAM + ROSTERGEN_FREE_AGENTS;
+constexpr int kLeaguePlayers = kLeagueTeams * ROSTERGEN_PLAYERS_PER_TEAM + ROSTERGEN_FREE_AGENTS;
+constexpr int kPlayers = kLeaguePlayers + ROSTERGEN_CREATED_SLOTS + ROSTERGEN_IMPORT_SLOTS;
+constexpr int kHeadRecords = ROSTERGEN_CREATED_SLOTS + ROSTERGEN_IMPORT_SLOTS;
+// Statistics pools: records for the league's seasons, taken through the
+// free lists that every load rebuilds.
+constexpr int kPlayerStatRecords = 4000;
+constexpr int kTeamStatRecords = 250;
+constexpr int kCoachStatRecords = 400;
+constexpr int kNameTables[3] = {ROSTER_TABLE_FIRST_NAMES, ROSTER_TABLE_LAST_NAMES, ROSTER_TABLE_CITY_NAMES};
+constexpr int kMaxNamesPerTable = kPlayers + kTeams;
+// Head-coach settings: rotation size (byte 110) 5-13, the others 0-100.
+constexpr int kRotationByte = 110 - 104;
+constexpr int kDefaultRotation = 11;
 constexpr int kUniformsPerTeam = 3;  // home, away and an alternate home
 constexpr uint32_t kStringChars = 64 * 1024;
 
@@ -34,13 +53,117 @@ private:
     uint32_t Next(uint32_t below) { return static_cast<uint32_t>(KZRandom_Next(&m_Random) & 0xFFFFFFFFu) % below; }
     std::string MakeName(int syllables);
     kzwchar* Text(const std::string& text) { return m_Builder->AddString(text.c_str()); }
+    // A text in a buffer of the given capacity: records whose names the game
+    // rewrites later (custom-team slots and their arenas and coaches) carry
+    // buffers as long as the longest name they may take.
+    kzwchar* Buffer(const std::string& text, int capacity) {
+        kzwchar* buffer = Text(std::string(static_cast<size_t>(capacity - 1), ' '));
+        if (!buffer) return nullptr;
+        int n = 0;
+        for (; n < capacity - 1 && n < static_cast<int>(text.size()); ++n) buffer[n] = static_cast<kzwchar>(text[n]);
+        for (; n < capacity; ++n) buffer[n] = 0;
+        return buffer;
+    }
     void FillTeam(int index);
     void FillPlayer(int index, TEAMDATA* team, int slot);
     void FillUniforms(TEAMDATA* team, int first);
+    void FillBadgesAndLooks(PLAYERDATA* player);
+    void FillContract(PLAYERDATA* player);
+    void FillSpareSlot(int index, int slot_kind, int head);
+    void FillPools();
+    void FillNameTables();
+    void Remember(int table, const kzwchar* name);
 
     RosterImageBuilder* m_Builder;
     KZRANDOM m_Random;
+    // Every first, last and city name given out, for the sorted name tables.
+    std::vector<std::u16string> m_Names[3];
 };
+
+void LEAGUE_WRITER::Remember(int table, const kzwchar* name) {
+    if (name) m_Names[table].emplace_back(name);
+}
+
+// Badges: one member of each personality group at most, and a few skill
+// badges at random levels.
+void LEAGUE_WRITER::FillBadgesAndLooks(PLAYERDATA* player) {
+    Player_SetLeadership(player, static_cast<int>(Next(3)));
+    Player_SetFriendliness(player, static_cast<int>(Next(3)));
+    Player_SetWorkEthic(player, static_cast<int>(Next(3)));
+    Player_SetEgo(player, static_cast<int>(Next(3)));
+    Player_SetMotivation(player, static_cast<int>(Next(3)));
+    Player_SetTemperament(player, static_cast<int>(Next(4)));
+    int skill_badges = static_cast<int>(Next(6));
+    for (int b = 0; b < skill_badges; ++b) {
+        int kind = BADGE_MICROWAVE + static_cast<int>(Next(BADGE_TRANSITION_FINISHER - BADGE_MICROWAVE + 1));
+        if (kind != BADGE_ON_COURT_COACH) Player_SetBadgeLevel(player, kind, 1 + static_cast<int>(Next(3)), 1);
+    }
+    for (int zone = 1; zone <= SHOT_ZONE_COUNT; ++zone) Player_SetShotZone(player, zone, static_cast<int>(Next(3)));
+    // Slots 5, 9 and 12 take part in no accessory conflict.
+    for (int slot : {5, 9, 12}) Player_SetAccessory(player, slot, static_cast<int>(Next(4)), static_cast<int>(Next(4)), 2);
+}
+
+void LEAGUE_WRITER::FillContract(PLAYERDATA* player) {
+    int years = 1 + static_cast<int>(Next(5));
+    Player_SetContractLength(player, years);
+    Player_SetContractYearsLeft(player, years);
+    Player_FillContractSalaries(player, 2, years, 600000 + static_cast<int>(Next(200)) * 100000, 0);
+}
+
+// Created-player (kind 1) and import (kind 2) slots: free, with their own
+// head and body records and name buffers for the player they will hold.
+void LEAGUE_WRITER::FillSpareSlot(int index, int slot_kind, int head) {
+    PLAYERDATA* player = m_Builder->Record<PLAYERDATA>(ROSTER_TABLE_PLAYERS, static_cast<uint32_t>(index));
+    player->PlayerId = static_cast<uint16_t>(index + 1);
+    player->RosterIndex = static_cast<uint16_t>(index);
+    Bits_Set(&player->StatusWord, 5, 2, static_cast<uint32_t>(slot_kind));
+    player->FirstName = Text("               ");
+    player->LastName = Text("               ");
+    player->HeadRecord = m_Builder->Record<uint8_t>(ROSTER_TABLE_HEADS, static_cast<uint32_t>(head));
+    player->BodyValues = m_Builder->Record<float>(ROSTER_TABLE_APPEARANCE, static_cast<uint32_t>(index));
+    player->BodyValues[0] = 190.5f;
+    Player_SetPosition(player, PLAYER_POSITION_NONE);
+    for (int16_t& stat : player->StatRecordIndex) stat = -1;
+    for (uint16_t& id : player->PreviousTeamId) id = PLAYER_NO_TEAM_ID;
+    player->RankingSlot = 0xFFFF;
+    player->SpeechId = -1;
+    for (int zone = 1; zone <= SHOT_ZONE_COUNT; ++zone) Player_SetShotZone(player, zone, SHOT_ZONE_NEUTRAL);
+}
+
+// The boost and modifier pools start full of free records.
+void LEAGUE_WRITER::FillPools() {
+    auto* boosts = m_Builder->Record<ROSTER_BOOST_POOL>(ROSTER_TABLE_MODIFIER_POOL_A, 0);
+    for (int i = 0; i < BOOST_POOL_CAPACITY; ++i)
+        boosts->Entries[i] = m_Builder->Record<PLAYERACCESSORYDATA>(ROSTER_TABLE_PLAYER_ACCESSORIES, static_cast<uint32_t>(i));
+    boosts->Count = BOOST_POOL_CAPACITY;
+    auto* modifiers = m_Builder->Record<ROSTER_MODIFIER_POOL>(ROSTER_TABLE_MODIFIER_POOL_B, 0);
+    for (int i = 0; i < MODIFIER_POOL_CAPACITY; ++i)
+        modifiers->Entries[i] = m_Builder->Record<PLAYERBOOSTDATA>(ROSTER_TABLE_PLAYER_BOOSTS, static_cast<uint32_t>(i));
+    modifiers->Count = MODIFIER_POOL_CAPACITY;
+}
+
+// Name tables in the name order, one record per distinct name, without
+// speech (no speech banks: every id is -1).
+void LEAGUE_WRITER::FillNameTables() {
+    for (int t = 0; t < 3; ++t) {
+        auto& names = m_Names[t];
+        std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
+            return RosterNames_CompareTexts(a.c_str(), b.c_str()) < 0;
+        });
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        std::stable_sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
+            return RosterNames_IsOrderedBefore(a.c_str(), b.c_str()) && !RosterNames_IsOrderedBefore(b.c_str(), a.c_str());
+        });
+        ROSTER_DATABASE* image = m_Builder->GetImage();
+        RosterImage_SetTable(image, kNameTables[t], RosterImage_GetRecords(image, kNameTables[t]),
+                             static_cast<uint32_t>(names.size()));
+        for (size_t i = 0; i < names.size(); ++i) {
+            NAMEDATA* record = m_Builder->Record<NAMEDATA>(kNameTables[t], static_cast<uint32_t>(i));
+            record->Name = m_Builder->AddString(names[i].c_str());
+            record->SpeechId = record->SpeechId2 = -1;
+        }
+    }
+}
 
 std::string LEAGUE_WRITER::MakeName(int syllables) {
     std::string name;
@@ -67,6 +190,8 @@ void LEAGUE_WRITER::FillPlayer(int index, TEAMDATA* team, int slot) {
     PLAYERDATA* player = m_Builder->Record<PLAYERDATA>(ROSTER_TABLE_PLAYERS, static_cast<uint32_t>(index));
     player->FirstName = Text(MakeName(2));
     player->LastName = Text(MakeName(2 + static_cast<int>(Next(2))));
+    Remember(0, player->FirstName);
+    Remember(1, player->LastName);
     player->Weight = 170.0f + static_cast<float>(Next(90));
     player->PlayerId = static_cast<uint16_t>(index + 1);
     player->RosterIndex = static_cast<uint16_t>(index);
@@ -87,10 +212,11 @@ void LEAGUE_WRITER::FillPlayer(int index, TEAMDATA* team, int slot) {
     player->RankingSlot = 0xFFFF;
     player->SpeechId = -1;
     player->Morale = 50.0f + static_cast<float>(Next(50));
-    player->ContractSalary[0] = 600000 + static_cast<int32_t>(Next(200)) * 100000;
+    FillContract(player);
     for (int a = 0; a < 58; ++a) player->Ratings[a] = static_cast<uint8_t>((40 + Next(56) - 25) * 3);
     for (int a = 58; a < 133; ++a) player->Ratings[a] = static_cast<uint8_t>(Next(101));
     memcpy(player->RatingSnapshot, player->Ratings, sizeof player->Ratings);
+    FillBadgesAndLooks(player);
     if (!team) return;
     player->Team = player->LeagueTeam = team;
     team->Roster[slot] = player;
@@ -109,11 +235,14 @@ void LEAGUE_WRITER::FillTeam(int index) {
     Team_SetDivision(team, league ? index / 5 : 15);
     std::string city = MakeName(3);
     std::string name = league ? kNicknames[index] : "Custom";
-    team->CityName = Text(city);
-    team->CityName2 = Text(city);
-    team->TeamName = Text(name);
-    team->TeamName2 = Text(name);
-    team->Abbreviation = Text(city.substr(0, 3));
+    int name_room = league ? 0 : 16;
+    auto text = [&](const std::string& value, int room) { return room ? Buffer(value, room) : Text(value); };
+    team->CityName = text(city, name_room);
+    Remember(2, team->CityName);
+    team->CityName2 = text(city, name_room);
+    team->TeamName = text(name, name_room);
+    team->TeamName2 = text(name, name_room);
+    team->Abbreviation = text(city.substr(0, 3), league ? 0 : 4);
     team->LogoName = Text(city + name);
     team->TeamKey = Text("team_" + std::to_string(team->TeamId));
     for (int c = 0; c < 3; ++c) {
@@ -124,18 +253,22 @@ void LEAGUE_WRITER::FillTeam(int index) {
     arena->ArenaId = static_cast<uint16_t>(index);
     arena->ArenaType = static_cast<uint16_t>(index);
     arena->SeatCapacity = static_cast<uint16_t>(17000 + Next(3000));
-    arena->Names[0] = Text(city + " Arena");
-    arena->Names[1] = team->CityName;
+    const int arena_room = league ? 0 : 34;
+    arena->Names[0] = text(city + " Arena", arena_room);
+    arena->Names[1] = league ? team->CityName : text(city, arena_room);
+    if (!league) arena->Names[2] = text(city, arena_room);
     team->Arena = arena;
     COACHDATA* coach = m_Builder->Record<COACHDATA>(ROSTER_TABLE_COACHES, static_cast<uint32_t>(index));
     coach->CoachId = static_cast<uint16_t>(1000 + index);
-    coach->NameText1 = Text(MakeName(2));
-    coach->NameText2 = Text(MakeName(3));
+    coach->NameText1 = text(MakeName(2), name_room);
+    coach->NameText2 = text(MakeName(3), name_room);
     coach->TeamIdWord = team->TeamId;
     coach->ReferenceId = 0xFFFF;
     coach->PlaybookId = 30;
     coach->Morale = 50;
     for (uint8_t& setting : coach->HeadCoachSettings) setting = 50;
+    coach->HeadCoachSettings[kRotationByte] = kDefaultRotation;
+    for (int slot = 0; slot < 39; ++slot) memcpy(coach->Bytes018 + 2 * slot, "\xFF\xFF", 2);
     team->Staff[0] = coach;
     FillUniforms(team, index * kUniformsPerTeam);
     if (!league) return;
@@ -154,6 +287,15 @@ ROSTER_DATABASE* LEAGUE_WRITER::Run() {
     m_Builder->Reserve(ROSTER_TABLE_COLLEGES, ROSTERGEN_COLLEGES);
     m_Builder->Reserve(ROSTER_TABLE_FREE_AGENTS, 1);
     m_Builder->Reserve(ROSTER_TABLE_EDITABLE_STRINGS, 1);
+    m_Builder->Reserve(ROSTER_TABLE_HEADS, kHeadRecords);
+    m_Builder->Reserve(ROSTER_TABLE_PLAYER_STATS, kPlayerStatRecords);
+    m_Builder->Reserve(ROSTER_TABLE_TEAM_STATS, kTeamStatRecords);
+    m_Builder->Reserve(ROSTER_TABLE_COACH_STATS, kCoachStatRecords);
+    m_Builder->Reserve(ROSTER_TABLE_PLAYER_ACCESSORIES, BOOST_POOL_CAPACITY);
+    m_Builder->Reserve(ROSTER_TABLE_MODIFIER_POOL_A, 1);
+    m_Builder->Reserve(ROSTER_TABLE_PLAYER_BOOSTS, MODIFIER_POOL_CAPACITY);
+    m_Builder->Reserve(ROSTER_TABLE_MODIFIER_POOL_B, 1);
+    for (int table : kNameTables) m_Builder->Reserve(table, kMaxNamesPerTable);
     m_Builder->ReserveStrings(kStringChars);
     ROSTER_DATABASE* image = m_Builder->Build();
     if (!image) return nullptr;
@@ -164,6 +306,10 @@ ROSTER_DATABASE* LEAGUE_WRITER::Run() {
     }
     for (int t = 0; t < kTeams; ++t) FillTeam(t);
     for (int f = 0; f < ROSTERGEN_FREE_AGENTS; ++f) FillPlayer(kLeagueTeams * ROSTERGEN_PLAYERS_PER_TEAM + f, nullptr, f);
+    for (int s = 0; s < kHeadRecords; ++s)
+        FillSpareSlot(kLeaguePlayers + s, s < ROSTERGEN_CREATED_SLOTS ? 1 : 2, s);
+    FillPools();
+    FillNameTables();
     return image;
 }
 

@@ -1,7 +1,10 @@
 // A complete league of the project's own invention, built into a roster
 // image through the roster module's own records: 30 league teams in six
 // divisions with their players, head coaches, arenas and uniforms, two empty
-// custom-team slots, free agents, colleges and made-up names. Deterministic
+// custom-team slots, free agents, created-player and import slots, colleges,
+// the statistics and record pools, sorted name tables and made-up names;
+// players carry ratings, tendencies, badges, shot zones, accessories and
+// contracts. Deterministic
 // for a given seed.
 #pragma once
 
@@ -14,6 +17,8 @@ constexpr int ROSTERGEN_PLAYERS_PER_TEAM = 15;
 constexpr int ROSTERGEN_FREE_AGENTS = 40;
 constexpr int ROSTERGEN_CUSTOM_SLOTS = 2;
 constexpr int ROSTERGEN_COLLEGES = 48;
+constexpr int ROSTERGEN_CREATED_SLOTS = 10;
+constexpr int ROSTERGEN_IMPORT_SLOTS = 20;
 // The seed the shipped league ("roster.iff") is generated from.
 constexpr uint32_t ROSTERGEN_LEAGUE_SEED = 1;
 

@@ -64,3 +64,68 @@ TEST(RosterGenerator, LeagueHoldsWhatTheGameExpects) {
 }
 
 }  // namespace
+
+#include "kzlibrary/core/kzstring.h"
+#include "qbl/franchise/franchise.h"
+#include "qbl/roster/badges.h"
+#include "qbl/roster/contracts.h"
+#include "qbl/roster/rosterlists.h"
+#include "qbl/roster/rosternames.h"
+#include "qbl/roster/rosteronloaded.h"
+
+namespace {
+
+TEST(RosterGenerator, LoadedLeagueCarriesBehaviourContent) {
+    RosterImageBuilder builder;
+    ROSTER_DATABASE* image = RosterGen_BuildLeague(&builder, 5);
+    ASSERT_NE(image, nullptr);
+    Roster_Bind(image);
+    Roster_OnLoaded(1);
+    // Every pooled record is free after the load.
+    EXPECT_EQ(Franchise_GetStatFreeList(FRANCHISE_POOL_PLAYER)->Count, static_cast<int>(Roster_GetPlayerStatCount()));
+    EXPECT_EQ(Franchise_GetStatFreeList(FRANCHISE_POOL_TEAM)->Count, 250);
+    EXPECT_EQ(static_cast<ROSTER_MODIFIER_POOL*>(Roster_GetModifierPoolB())->Count, MODIFIER_POOL_CAPACITY);
+    EXPECT_EQ(static_cast<ROSTER_BOOST_POOL*>(Roster_GetModifierPoolA())->Count, BOOST_POOL_CAPACITY);
+    EXPECT_EQ(Roster_CountFreeCreatedPlayerSlots(), ROSTERGEN_CREATED_SLOTS);
+    EXPECT_EQ(Roster_CountFreeImportSlots(), ROSTERGEN_IMPORT_SLOTS);
+    // Names are sorted: each player's last name is found, without speech.
+    for (uint32_t p = 0; p < 40; ++p) {
+        const PLAYERDATA* player = Roster_GetPlayerByIndex(p);
+        ASSERT_NE(RosterNames_FindLastName(player->LastName), nullptr) << p;
+        EXPECT_EQ(RosterNames_GetLastNameSpeechId(player->LastName), -1);
+        EXPECT_GT(Player_GetContractYearsLeft(player), 0);
+        EXPECT_GT(Player_GetContractSalary(player, 0), 0);
+    }
+    // Personality groups hold at most one member.
+    for (uint32_t p = 0; p < Roster_GetPlayerCount(); ++p) {
+        const PLAYERDATA* player = Roster_GetPlayerByIndex(p);
+        EXPECT_FALSE(Player_HasBadge(player, BADGE_ALPHA_DOG) && Player_HasBadge(player, BADGE_BETA_DOG));
+    }
+    EXPECT_EQ(Roster_GetTeamByIndex(0)->Staff[0]->HeadCoachSettings[6], 11);
+    Roster_Bind(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RosterGenerator, CustomSlotResetStaysInsideItsTexts) {
+    RosterImageBuilder builder;
+    ROSTER_DATABASE* image = RosterGen_BuildLeague(&builder, 9);
+    ASSERT_NE(image, nullptr);
+    Roster_Bind(image);
+    TEAMDATA* slot = Roster_FindFreeCustomTeamSlot();
+    ASSERT_NE(slot, nullptr);
+    TEAMDATA* league_team = Roster_GetTeamByIndex(29);
+    std::u16string before(league_team->TeamName);
+    std::u16string arena_before(league_team->Arena->Names[0]);
+    slot->RosterCount = 3;
+    Team_ResetCustomTeamSlot(slot);
+    EXPECT_EQ(slot->RosterCount, 0);
+    EXPECT_EQ(std::u16string(league_team->TeamName), before);
+    EXPECT_EQ(std::u16string(league_team->Arena->Names[0]), arena_before);
+    EXPECT_LE(KZString_WideLength(slot->Staff[0]->NameText1), 15);
+    Roster_Bind(nullptr);
+}
+
+}  // namespace

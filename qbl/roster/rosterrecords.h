@@ -354,3 +354,91 @@ inline void Bits_Set(uint32_t* word, int low, int width, uint32_t value) {
     uint32_t mask = ((1u << width) - 1u) << low;
     *word = (*word & ~mask) | ((value << low) & mask);
 }
+
+// Boost entries (table 40): one boost of a rating group or one worn item's
+// entry, linked from the player's BoostList by its first word.
+constexpr int BOOST_POOL_CAPACITY = 2500;
+constexpr int MODIFIER_POOL_CAPACITY = 2000;
+constexpr int MODIFIER_ATTRIBUTE_COUNT = 58;
+constexpr uint32_t RECORD_IN_USE = 1u;
+
+struct PLAYERACCESSORYDATA {
+    void* Next;
+    uint32_t Key;
+    uint32_t Flags;  // bit 0 in use
+    int32_t Kind;    // boost kind 0-5
+    int8_t Value;
+    uint8_t Bytes015[27];
+};
+static_assert(sizeof(PLAYERACCESSORYDATA) == 48);
+
+// Modifier records (table 42): one signed modifier per rated attribute,
+// linked from the player's ModifierList by the word at 8.
+struct PLAYERBOOSTDATA {
+    uint16_t PlayerId;
+    uint16_t Unstored002;
+    uint32_t Key;
+    void* Next;
+    int8_t Values[MODIFIER_ATTRIBUTE_COUNT];
+    uint8_t Flags;  // bit 0 in use
+    uint8_t Bytes04B[13];
+};
+static_assert(sizeof(PLAYERBOOSTDATA) == 88);
+static_assert(offsetof(PLAYERBOOSTDATA, Next) == 8);
+
+// The two pools of free records (tables 41 and 43): a stack of pointers.
+struct ROSTER_BOOST_POOL {
+    PLAYERACCESSORYDATA* Entries[BOOST_POOL_CAPACITY];
+    uint16_t Count;
+    uint8_t Padding[6];
+};
+static_assert(sizeof(ROSTER_BOOST_POOL) == 20008);
+struct ROSTER_MODIFIER_POOL {
+    PLAYERBOOSTDATA* Entries[MODIFIER_POOL_CAPACITY];
+    uint16_t Count;
+    uint8_t Padding[6];
+};
+static_assert(sizeof(ROSTER_MODIFIER_POOL) == 16008);
+
+// The player list (table 6); list 0 is the free-agent list.
+constexpr int PLAYER_LIST_CAPACITY = 1000;
+struct FREEAGENTDATA {
+    uint16_t Count;
+    uint8_t Padding[6];
+    PLAYERDATA* Players[PLAYER_LIST_CAPACITY];
+};
+static_assert(sizeof(FREEAGENTDATA) == 8008);
+
+// Pooled statistics records (tables 18, 19 and 16).
+struct PLAYERSTATDATA {
+    TEAMDATA* FirstTeam;
+    TEAMDATA* SecondTeam;
+    uint32_t Words[8];  // bytes 16-47
+};
+static_assert(sizeof(PLAYERSTATDATA) == 48);
+struct TEAMSTATDATA {
+    uint8_t Bytes[56];
+};
+struct COACHSTATDATA {
+    uint16_t Values[4];
+    uint32_t Flags[2];
+};
+static_assert(sizeof(COACHSTATDATA) == 16);
+
+// Special teams (table 25): a team and the twelve players it fields.
+struct SPECIALTEAMDATA {
+    TEAMDATA* Team;
+    PLAYERDATA* Players[12];
+    uint8_t Padding[8];
+};
+static_assert(sizeof(SPECIALTEAMDATA) == 112);
+
+// Name records (tables 20-22).
+struct NAMEDATA {
+    kzwchar* Name;
+    int16_t SpeechId;
+    int16_t SpeechId2;
+    uint8_t Padding[12];
+};
+static_assert(sizeof(NAMEDATA) == 24);
+

@@ -1,0 +1,10 @@
+// Stand-in until the actors' collision data exists: no actor part is ever hit.
+#include "basketball/ai/actorcollision.h"
+
+#include "common/ai/ai_calltrace.h"
+
+int32_t ActorCollision_SweepQuery(const ACTOR_COLLISION_QUERY* query, ACTOR_COLLISION_RESULT* result) {
+    (void)query;
+    (void)result;
+    return 0;
+}

@@ -1,0 +1,69 @@
+// The controller record of an actor: whoever controls the actor, a user's
+// pad or the AI, leaves here the stick and the requested move for the motion
+// system, and queues up to four move requests that the current motion state
+// may take later.
+#pragma once
+
+#include <cstdint>
+
+#include "common/ai/ai_object.h"
+
+class AI_ACTOR;
+struct CON_CONTROLLER;
+
+using CON_INPUT_CALLBACK = int32_t (*)(CON_CONTROLLER* controller);
+
+constexpr int32_t CON_QUEUED_REQUESTS = 4;
+
+struct CON_QUEUED_REQUEST {
+    int32_t request;
+    int32_t argument;
+    int32_t reaction;  // the state's answer when the request was offered
+};
+
+struct CON_INPUT {
+    float stickSpeed;
+    uint32_t stickDirection;
+    uint32_t inputFlags;
+    int32_t request;
+    int32_t requestArgument;
+    uint32_t further[14];
+};
+
+struct CON_CONTROLLER : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
+    KZ_CLASS("CON_CONTROLLER", AI_DYNAMICALLY_ALLOCATED_OBJECT)
+
+    int32_t slot = -1;
+    int32_t controlMode = 0;
+    uint32_t flags = 0;
+    CON_INPUT_CALLBACK inputCallback = nullptr;
+    CON_INPUT input{};
+    int32_t inputTag = 0;
+    CON_INPUT previousInput{};
+    // The ring of queued move requests, oldest at the read index.
+    CON_QUEUED_REQUEST queued[CON_QUEUED_REQUESTS]{};
+    int32_t queuedRead = 0;
+    int32_t queuedCount = 0;
+};
+
+// Clears the request and its argument; what an AI controller's input does.
+int32_t Con_DefaultInputCallback(CON_CONTROLLER* controller);
+
+// Queues a request the current state wants to hear about later (its
+// HandleCollision answers above 0); 1 when queued or already the newest.
+int32_t Con_OfferRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t request, int32_t argument);
+// Offers the oldest queued request to the current state; on a nonzero
+// answer (from the same state, for the same entry) removes it and returns
+// the answer with its id and argument; otherwise 0.
+int32_t Con_TakeQueuedRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t* request,
+                              int32_t* argument);
+// Empties the ring and offers every entry again (after a change of state).
+void Con_RedeliverQueuedRequests(AI_ACTOR* actor);
+// Repeats Con_TakeQueuedRequest while it answers 1; the last answer is the
+// disposition (0 when nothing was taken).
+int32_t Con_TakeQueuedRequests(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t* request, int32_t* argument,
+                               int32_t* disposition);
+// Carries out a taken request by its disposition; returns what the motion
+// update returns.
+int32_t Con_CarryOutRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t request, int32_t argument,
+                            int32_t disposition);

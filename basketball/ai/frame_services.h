@@ -1,0 +1,88 @@
+// Services of the basketball simulation that the full world's frame update
+// calls, row by row. The ones whose subsystems are not built yet answer
+// through stand-ins that record each call in the AI call trace.
+#pragma once
+
+#include <cstdint>
+
+class AI_QBL_ACTOR;
+
+// Players (frame steps of the players not yet built).
+void AI_UpdatePlayerBallHotspots();
+// Replay recording.
+void AiReplay_RecordActorFrame();
+void AiReplay_RecordBallFrame();
+// Animation.
+void Anm_BeginActorFrame();
+void Anm_UpdateActors(float step);
+void FacialState_UpdateActors(float step, float total_step);
+// Motion states.
+void Mvs_UpdateCourtPlayerTimers();
+void Mvs_UpdateAllActors();
+int32_t Mvs_StateBlocksFocus(AI_QBL_ACTOR* actor);
+void* Mvs_FindMultiActorFocus(AI_QBL_ACTOR* actor, int32_t a, int32_t b, int32_t c, int32_t d);
+// Behaviours.
+void Bhv_UpdateUserCommands(float step);
+void Bhv_UpdateGameStateBehaviours(float step);
+void Bhv_UpdateAllActors();
+void Bhv_UpdateUserPrompts();
+void Bhv_UpdateDelayTimers(float step);
+void AI_UpdateBalls();
+void Bhv_PopBehaviour(AI_QBL_ACTOR* actor);
+// Resets an actor's motion and pose for a jump to a new place.
+void AI_ResetActorForWarp(AI_QBL_ACTOR* actor);
+// Action support.
+void ActionSupport_UpdateTeamCounters();
+void ActionSupport_UpdateRatingCache();
+void ActionSupport_UpdatePadFeedback();
+void ActionSupport_UpdatePlayerFatigue();
+void ActionSupport_UpdatePassLeads();
+void AI_UpdateBallOwnership();
+// Controllers and their feedback.
+void Con_UpdatePlayerControllers(float step);
+void AI_UpdateInputFeedback();
+// Team AI and defence.
+void TeamAi_UpdateDefense(float step);
+void TeamAi_UpdateTeamStats(float step);
+void Defense_UpdateRotationTimer(float step);
+bool TeamAi_IsClockPaused();
+// Coaching.
+void StreetHub_UpdateGameHooks();
+void Coach_UpdateTeamDirectives(float step);
+void Coach_UpdatePlayerRecords();
+void Coach_ApplyPendingAdjustments();
+void Coach_UpdateAdjustments(float step);
+class COACH_SATISFACTION_MANAGER {
+public:
+    void Update();
+};
+COACH_SATISFACTION_MANAGER* CoachSatisfaction_GetManager();
+// Physics of the actors' poses.
+void Phy_UpdateActorPoses(float step);
+// Game flow and statistics.
+void GameFlow_StartPendingGameRecord();
+void GameFlow_UpdateGameStats(float step);
+void GameFlow_UpdatePresentationActions(float step);
+void Rhythm_UpdateTimer(float step);
+void Mood_Update(float step);
+void AccoladeTracker_Update(float step);
+// Game types, badges and situations.
+void Badge_UpdateCourtPlayers();
+void GameType_CallUpdate();
+void GameType_OnWorldCountdownExpired();
+void Situation_UpdateClockPause(float step);
+// Whether a training situation runs; settable until situations exist.
+bool Situation_IsRunning();
+void Situation_SetRunning(bool running);
+// Rule flags of the current game type (4: fatigue, 5: half court).
+int32_t GameType_GetRuleFlag(int32_t flag);
+void GameType_SetRuleFlag(int32_t flag, int32_t on);
+// Whether the current game type is active, and its game state.
+bool GameType_IsActive();
+int32_t GameType_GetGameState();
+void AI_UpdatePracticeDrill();
+// Whether the current game is the dunk contest.
+bool Game_IsDunkContest();
+// The offense's attacking direction (+1 or -1); settable until game flow exists.
+int32_t AI_GetOffenseDirection();
+void AI_SetOffenseDirection(int32_t direction);

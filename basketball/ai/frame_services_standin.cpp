@@ -1,0 +1,95 @@
+// Stand-ins of the frame update's services whose subsystems are not built
+// yet: each records its call in the AI call trace and changes nothing else.
+#include "basketball/ai/frame_services.h"
+
+#include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/ai_world.h"
+#include "basketball/ai/mvs_state.h"
+#include "common/ai/ai_calltrace.h"
+
+namespace {
+int32_t g_rule_flags = 0;
+int32_t g_offense_direction = 1;
+COACH_SATISFACTION_MANAGER g_satisfaction;
+}  // namespace
+
+void AI_UpdatePlayerBallHotspots() { AiTrace_Record("AI_UpdatePlayerBallHotspots"); }
+void AiReplay_RecordActorFrame() { AiTrace_Record("AiReplay_RecordActorFrame"); }
+void AiReplay_RecordBallFrame() { AiTrace_Record("AiReplay_RecordBallFrame"); }
+void Anm_BeginActorFrame() { AiTrace_Record("Anm_BeginActorFrame"); }
+void Anm_UpdateActors(float step) { AiTrace_Record("Anm_UpdateActors", step); }
+void FacialState_UpdateActors(float step, float total_step) {
+    AiTrace_Record("FacialState_UpdateActors", step, total_step);
+}
+void Mvs_UpdateCourtPlayerTimers() { AiTrace_Record("Mvs_UpdateCourtPlayerTimers"); }
+
+// The motion pass runs the real per-actor update over the active actors.
+void Mvs_UpdateAllActors() {
+    AiTrace_Record("Mvs_UpdateAllActors");
+    const AI_CLOCK* clock = AI_GetGameClock();
+    const float step = clock ? clock->last_step : 0.0f;
+    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor)) {
+        Mvs_UpdateActor(actor, step);
+    }
+}
+
+int32_t Mvs_StateBlocksFocus(AI_QBL_ACTOR* actor) { return (void)actor, 0; }
+void* Mvs_FindMultiActorFocus(AI_QBL_ACTOR* actor, int32_t a, int32_t b, int32_t c, int32_t d) {
+    (void)actor, (void)a, (void)b, (void)c, (void)d;
+    AiTrace_Record("Mvs_FindMultiActorFocus");
+    return nullptr;
+}
+void Bhv_UpdateUserCommands(float step) { AiTrace_Record("Bhv_UpdateUserCommands", step); }
+void Bhv_UpdateGameStateBehaviours(float step) { AiTrace_Record("Bhv_UpdateGameStateBehaviours", step); }
+void Bhv_UpdateAllActors() { AiTrace_Record("Bhv_UpdateAllActors"); }
+void Bhv_UpdateUserPrompts() { AiTrace_Record("Bhv_UpdateUserPrompts"); }
+void Bhv_UpdateDelayTimers(float step) { AiTrace_Record("Bhv_UpdateDelayTimers", step); }
+void AI_UpdateBalls() { AiTrace_Record("AI_UpdateBalls"); }
+void Bhv_PopBehaviour(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("Bhv_PopBehaviour"); }
+void AI_ResetActorForWarp(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("AI_ResetActorForWarp"); }
+void ActionSupport_UpdateTeamCounters() { AiTrace_Record("ActionSupport_UpdateTeamCounters"); }
+void ActionSupport_UpdateRatingCache() { AiTrace_Record("ActionSupport_UpdateRatingCache"); }
+void ActionSupport_UpdatePadFeedback() { AiTrace_Record("ActionSupport_UpdatePadFeedback"); }
+void ActionSupport_UpdatePlayerFatigue() { AiTrace_Record("ActionSupport_UpdatePlayerFatigue"); }
+void ActionSupport_UpdatePassLeads() { AiTrace_Record("ActionSupport_UpdatePassLeads"); }
+void AI_UpdateBallOwnership() { AiTrace_Record("AI_UpdateBallOwnership"); }
+void Con_UpdatePlayerControllers(float step) { AiTrace_Record("Con_UpdatePlayerControllers", step); }
+void AI_UpdateInputFeedback() { AiTrace_Record("AI_UpdateInputFeedback"); }
+void TeamAi_UpdateDefense(float step) { AiTrace_Record("TeamAi_UpdateDefense", step); }
+void TeamAi_UpdateTeamStats(float step) { AiTrace_Record("TeamAi_UpdateTeamStats", step); }
+void Defense_UpdateRotationTimer(float step) { AiTrace_Record("Defense_UpdateRotationTimer", step); }
+bool TeamAi_IsClockPaused() { return false; }
+void StreetHub_UpdateGameHooks() { AiTrace_Record("StreetHub_UpdateGameHooks"); }
+void Coach_UpdateTeamDirectives(float step) { AiTrace_Record("Coach_UpdateTeamDirectives", step); }
+void Coach_UpdatePlayerRecords() { AiTrace_Record("Coach_UpdatePlayerRecords"); }
+void Coach_ApplyPendingAdjustments() { AiTrace_Record("Coach_ApplyPendingAdjustments"); }
+void Coach_UpdateAdjustments(float step) { AiTrace_Record("Coach_UpdateAdjustments", step); }
+void COACH_SATISFACTION_MANAGER::Update() { AiTrace_Record("COACH_SATISFACTION_MANAGER::Update"); }
+COACH_SATISFACTION_MANAGER* CoachSatisfaction_GetManager() { return &g_satisfaction; }
+void Phy_UpdateActorPoses(float step) { AiTrace_Record("Phy_UpdateActorPoses", step); }
+void GameFlow_StartPendingGameRecord() { AiTrace_Record("GameFlow_StartPendingGameRecord"); }
+void GameFlow_UpdateGameStats(float step) { AiTrace_Record("GameFlow_UpdateGameStats", step); }
+void GameFlow_UpdatePresentationActions(float step) { AiTrace_Record("GameFlow_UpdatePresentationActions", step); }
+void Rhythm_UpdateTimer(float step) { AiTrace_Record("Rhythm_UpdateTimer", step); }
+void Mood_Update(float step) { AiTrace_Record("Mood_Update", step); }
+void AccoladeTracker_Update(float step) { AiTrace_Record("AccoladeTracker_Update", step); }
+void Badge_UpdateCourtPlayers() { AiTrace_Record("Badge_UpdateCourtPlayers"); }
+void GameType_CallUpdate() { AiTrace_Record("GameType_CallUpdate"); }
+void GameType_OnWorldCountdownExpired() { AiTrace_Record("GameType_OnWorldCountdownExpired"); }
+void Situation_UpdateClockPause(float step) { AiTrace_Record("Situation_UpdateClockPause", step); }
+namespace {
+bool g_situation_running = false;
+}  // namespace
+bool Situation_IsRunning() { return g_situation_running; }
+void Situation_SetRunning(bool running) { g_situation_running = running; }
+bool Game_IsDunkContest() { return false; }
+int32_t GameType_GetRuleFlag(int32_t flag) { return flag >= 0 && flag < 32 ? (g_rule_flags >> flag) & 1 : 0; }
+void GameType_SetRuleFlag(int32_t flag, int32_t on) {
+    if (flag < 0 || flag >= 32) return;
+    g_rule_flags = on ? (g_rule_flags | (1 << flag)) : (g_rule_flags & ~(1 << flag));
+}
+bool GameType_IsActive() { return false; }
+int32_t GameType_GetGameState() { return 0; }
+void AI_UpdatePracticeDrill() { AiTrace_Record("AI_UpdatePracticeDrill"); }
+int32_t AI_GetOffenseDirection() { return g_offense_direction; }
+void AI_SetOffenseDirection(int32_t direction) { g_offense_direction = direction; }

@@ -1,0 +1,97 @@
+// The motion-state base: every court actor is always in exactly one motion
+// state, created by move request number and replaced through
+// Mvs_ChangeState. The per-actor motion data records the current and the
+// previous state and the request that made the current one.
+#pragma once
+
+#include <cstdint>
+
+#include "basketball/ai/ai_actor.h"
+#include "common/ai/ai_object.h"
+
+class AI_QBL_ACTOR;
+class MVS_STATE;
+
+using MVS_REQUEST_ID = int32_t;
+using MVS_CREATE_FUNCTION = MVS_STATE* (*)(AI_ACTOR* owner);
+
+class MVS_STATE : public ANIMATION_EVENT_SUBSCRIBER, public AI_REFERENCE_COUNTED_OBJECT {
+public:
+    static constexpr KZCLASSID ClassId = KZStringCrcConst("MVS_STATE");
+    KZCLASSID* GetClassId(KZCLASSID* out) const override;
+    KZBASECLASS* IsKindOf(KZCLASSID id) override;
+    bool DefersDeletion() const override { return true; }
+
+    explicit MVS_STATE(AI_ACTOR* owner);
+    ~MVS_STATE() override;
+
+    virtual uint32_t GetStateNameHash() const = 0;
+    virtual int32_t GetStateType() const = 0;
+    // Subscribes to the owner's animation events; twice is reported.
+    virtual void RegisterEventHandlers();
+    virtual void UnregisterEventHandlers();
+    virtual void Start() {}
+    virtual void Update() {}
+    // Hands the motion back to the motion request and clears the request lock.
+    virtual void End();
+    // Asks the controller for the next state and changes to it.
+    virtual int32_t AnimOver(const ANIMATION_EVENT* event, MVS_REQUEST_ID request);
+    virtual int32_t Reserved20() { return 1; }
+    virtual int32_t UsesMotionModel() { return 0; }
+    virtual int32_t HandleCollision(MVS_REQUEST_ID request, int32_t flag, int32_t entry) {
+        (void)request, (void)flag, (void)entry;
+        return 0;
+    }
+    virtual int32_t HandleRequest(MVS_REQUEST_ID request, int32_t flag) {
+        (void)request, (void)flag;
+        return 1;
+    }
+    virtual void Reserved24() {}
+    virtual MVS_CREATE_FUNCTION GetCreateFunction() { return nullptr; }
+
+    AI_ACTOR* owner;
+    int32_t registered = 0;
+};
+
+// Motion data flag bits.
+constexpr uint32_t MVS_FLAG_REQUEST_LOCK = 1u << 0;
+constexpr uint32_t MVS_FLAG_HEADING_OVERRIDE = 1u << 1;
+constexpr uint32_t MVS_FLAG_NODE_SELECTED = 1u << 2;
+constexpr uint32_t MVS_FLAG_BLOCKS_FOCUS = 0x20000u;
+
+class MVS_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
+    KZ_CLASS("MVS_ACTOR_DATA", AI_DYNAMICALLY_ALLOCATED_OBJECT)
+
+    AI_REF_PTR<MVS_STATE> current_state;
+    AI_REF_PTR<MVS_STATE> previous_state;
+    MVS_REQUEST_ID last_request_id = -1;
+    float time_in_state = 0.0f;
+    uint32_t steering_direction = 0;
+    uint32_t heading_override = 0;
+    int32_t model_changed = 0;
+    const void* motion_model = nullptr;
+    const void* current_node = nullptr;
+    const void* current_transition = nullptr;
+    uint32_t flags = 0;
+    float time_in_previous_state = 0.0f;
+    int32_t last_transition_kind = 0;
+    float desired_speed = 0.0f;
+    uint32_t desired_direction = 0;
+    float velocity_spring_rate = 0.0f;
+    int32_t countdown = 0;
+    uint32_t second_flags = 0;
+};
+
+// The one way an actor changes state; owns the state reference it is given.
+void Mvs_ChangeState(AI_REF_PTR<MVS_STATE> state, int32_t keep_only_if_run);
+// The per-frame motion update of one actor.
+void Mvs_UpdateActor(AI_ACTOR* actor, float dt);
+int32_t Mvs_HandleAnimationOver(AI_ACTOR* actor, const ANIMATION_EVENT* event);
+
+// Gives the actor motion data and the null state; false (reported) when
+// the AI heap has no room, leaving the actor without motion data.
+bool Mvs_CreateActorData(AI_ACTOR* actor);
+void Mvs_DestroyActorData(AI_ACTOR* actor);
+
+// The motion state of the actor, or null.
+MVS_STATE* Mvs_GetCurrentState(AI_ACTOR* actor);

@@ -1,0 +1,32 @@
+#include "common/conversation/gamestate.h"
+
+#include "qbl/roster/rosterrecords.h"
+
+namespace {
+bool g_Active = false;
+bool g_Starting = false;
+TEAMDATA* g_Home = nullptr;
+TEAMDATA* g_Away = nullptr;
+uint32_t g_Kind = 0;
+}  // namespace
+
+bool Game_IsActive() { return g_Active; }
+bool Game_IsStarting() { return g_Starting; }
+TEAMDATA* Game_GetHomeTeam() { return g_Home; }
+TEAMDATA* Game_GetAwayTeam() { return g_Away; }
+uint32_t Game_GetKindWord() { return g_Active ? g_Kind : 0; }
+
+void Game_SetActive(bool active) { g_Active = active; }
+void Game_SetStarting(bool starting) { g_Starting = starting; }
+void Game_SetTeams(TEAMDATA* home, TEAMDATA* away) {
+    g_Home = home;
+    g_Away = away;
+}
+void Game_SetKindWord(uint32_t kind) { g_Kind = kind; }
+
+// Playing minutes are assigned by the game's rotation logic once it exists;
+// until then every player keeps his target and a roster under five is too
+// small.
+int Team_AutoAssignMinutes(TEAMDATA* team, int, int, int) {
+    return team && team->RosterCount >= TEAM_LINEUP_SIZE ? 1 : 0;
+}

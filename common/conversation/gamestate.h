@@ -1,0 +1,26 @@
+// Whether a game is being played or set up, and which teams play it. The
+// game flow owns these facts; until it exists the game start and end set
+// them here, and the roster code only reads them.
+#pragma once
+
+#include <cstdint>
+
+struct TEAMDATA;
+
+bool Game_IsActive();
+bool Game_IsStarting();
+TEAMDATA* Game_GetHomeTeam();
+TEAMDATA* Game_GetAwayTeam();
+// The running game's kind (10 is the game kind whose court code acts only
+// for flagged players); 0 outside a game.
+uint32_t Game_GetKindWord();
+
+// Set by the code that starts and ends a game.
+void Game_SetActive(bool active);
+void Game_SetStarting(bool starting);
+void Game_SetTeams(TEAMDATA* home, TEAMDATA* away);
+void Game_SetKindWord(uint32_t kind);
+
+// Sets the rotation and playing minutes of the team's players; 0 when the
+// roster is too small.
+int Team_AutoAssignMinutes(TEAMDATA* team, int mode, int flag, int option);

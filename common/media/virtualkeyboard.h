@@ -1,0 +1,5 @@
+// Whether the on-screen keyboard is open.
+#pragma once
+
+bool VirtualKeyboard_IsActive();
+void VirtualKeyboard_SetActive(bool active);

@@ -1,0 +1,21 @@
+// The global game settings record as the game reads it: 32-bit words by index
+// (word 18 the arena kind, word 73 the short three-point distance, word 76
+// the backboard out-of-bounds switch) and the difficulty level. The full
+// record and its menus come with the settings screens; until then the words
+// are kept here, zero at start.
+#pragma once
+
+#include <cstdint>
+
+constexpr int GAMESETTINGS_WORD_COUNT = 128;
+constexpr int GAMESETTINGS_WORD_ARENA_KIND = 18;
+constexpr int GAMESETTINGS_WORD_SHORT_THREE = 73;
+
+// 0 for an index outside the record.
+uint32_t GameSettings_GetWord(int index);
+void GameSettings_SetWord(int index, uint32_t value);
+// Difficulty 0..1; 0.5 is the default level.
+float GameSettings_GetDifficulty();
+void GameSettings_SetDifficulty(float level);
+// Back to the start values: every word zero, difficulty 0.5.
+void GameSettings_Reset();

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "basketball/ai/injurytypes.h"
+#include "common/conversation/gamestate.h"
+#include "qbl/franchise/franchise.h"
+#include "qbl/gamemodes/gamemode.h"
+#include "qbl/gamemodes/modesettings.h"
+#include "qbl/roster/badges.h"
+#include "qbl/roster/injuries.h"
+#include "qbl/roster/player.h"
+#include "qbl/roster/ratings.h"
+#include "qbl/roster/rosterdb.h"
+#include "qbl/roster/rosterimage_builder.h"
+#include "qbl/roster/roster_testing.h"
+
+namespace {
+
+// Tests bind a mode record of their own: another test may have left none.
+GAMEMODE_DATA g_ModeRecord;
+
+struct GameModeScope {
+    GameModeScope() {
+        GameMode_BindData(&g_ModeRecord);
+        GameMode_Reset();
+    }
+    ~GameModeScope() {
+        GameMode_Reset();
+        Game_SetActive(false);
+        Franchise_SetRatingSources(nullptr);
+    }
+};
+
+TEST(Ratings, RawValuesShowAsRoundedDisplayValues) {
+    struct CASE {
+        int raw, display;
+    } cases[] = {{0, 25}, {1, 25}, {2, 26}, {3, 26}, {150, 75}, {222, 99}, {223, 99}, {255, 99}};
+    PLAYERDATA player = BlankPlayer();
+    for (const CASE& c : cases) {
+        player.Ratings[12] = static_cast<uint8_t>(c.raw);
+        EXPECT_EQ(Player_GetBaseAttribute12(&player), c.display) << c.raw;
+        EXPECT_EQ(Player_GetAttribute12(&player), c.display) << c.raw;
+    }
+    EXPECT_EQ(Rating_DisplayToRaw(99), 222);
+    EXPECT_EQ(Rating_RawToDisplayFloat(0), 25.0f);
+    EXPECT_EQ(Rating_RawToDisplayFloat(240), 99.0f);
+    EXPECT_FLOAT_EQ(Rating_RawToDisplayFloat(100), 100 * 0.33333334f + 25.0f);
+}
+
+TEST(Ratings, SettersStoreThreeTimesTheRatingAboveTwentyFive) {
+    PLAYERDATA player = BlankPlayer();
+    Player_SetAttribute12(&player, 99);
+    EXPECT_EQ(player.Ratings[12], 222);
+    Player_SetAttribute12(&player, 25);
+    EXPECT_EQ(player.Ratings[12], 0);
+}
+
+TEST(Ratings, SetterInsideTheImageDropsTheCachedOverallAndFlagsTheChange) {
+    RosterImageBuilder builder;
+    builder.Reserve(ROSTER_TABLE_PLAYERS, 1);
+    ASSERT_NE(builder.Build(), nullptr);
+    Roster_Bind(builder.GetImage());
+    PLAYERDATA* inside = builder.Record<PLAYERDATA>(ROSTER_TABLE_PLAYERS, 0);
+    PLAYERDATA outside = BlankPlayer();
+    Roster_ClearRatingsChanged();
+    inside->TypeWord = outside.TypeWord = 1u << 10;
+
+    EXPECT_FALSE(Player_SetAttribute05(&outside, 80));
+    EXPECT_EQ(outside.TypeWord, 1u << 10);
+    EXPECT_FALSE(Roster_GetRatingsChanged());
+
+    EXPECT_TRUE(Player_SetAttribute05(inside, 80));
+    EXPECT_EQ(inside->TypeWord & (1u << 10), 0u);
+    EXPECT_TRUE(Roster_GetRatingsChanged());
+    EXPECT_TRUE(Roster_GetRatingsChangedSticky());
+    Roster_Bind(nullptr);
+}
+
+TEST(Ratings, BoostsAddByGroupAndClampToTheRatingRange) {
+    PLAYERDATA player = BlankPlayer();
+    PLAYERACCESSORYDATA boost = {};
+    boost.Kind = 1;  // "Inside Scoring", group 1
+    player.BoostList = &boost;
+    player.Ratings[0] = static_cast<uint8_t>(Rating_DisplayToRaw(97));
+    boost.Value = 5;
+    EXPECT_EQ(Player_GetAttributeBoost(&player, 0), 5);
+    EXPECT_EQ(Player_GetAttribute00(&player), 99);
+    EXPECT_EQ(Player_GetBaseAttribute00(&player), 97);
+    EXPECT_EQ(Player_GetAttributeBoost(&player, 5), 0);  // another group
+
+    player.Ratings[0] = static_cast<uint8_t>(Rating_DisplayToRaw(27));
+    boost.Value = -7;
+    EXPECT_EQ(Player_GetAttribute00(&player), 25);
+
+    PLAYERBOOSTDATA modifier = {};
+    modifier.Values[0] = 3;
+    player.ModifierList = &modifier;
+    boost.Value = 0;
+    EXPECT_EQ(Player_GetAttributeBoost(&player, 0), 3);
+    EXPECT_EQ(Player_GetAttribute00(&player), 30);
+}
+
+TEST(Ratings, TendenciesReadAtMostOneHundredAndStoreTheirByte) {
+    PLAYERDATA player = BlankPlayer();
+    Player_SetAttribute80(&player, 150);
+    EXPECT_EQ(player.Ratings[80], 150);
+    EXPECT_EQ(Player_GetAttribute80(&player), 100);
+    EXPECT_EQ(Player_GetStoredRating(&player, 80), 100);
+}
+
+TEST(Ratings, StoredRatingSetterClampsNegativesAndIgnoresComputedAttributes) {
+    PLAYERDATA player = BlankPlayer();
+    player.Ratings[3] = 90;
+    Player_SetStoredRating(&player, 3, -4);
+    EXPECT_EQ(player.Ratings[3], 0);
+    player.Ratings[134] = 17;
+    Player_SetStoredRating(&player, 134, 60);
+    EXPECT_EQ(player.Ratings[134], 17);
+    EXPECT_EQ(Player_GetStoredRating(&player, 134), 0);
+    EXPECT_EQ(Player_GetStoredRating(nullptr, 3), 0);
+}
+
+TEST(Ratings, NeighbourhoodBoostFeatureCodesRegistered) {
+    EXPECT_EQ(Rating_GetNeighbourhoodBoost(1, 6), 4);
+    EXPECT_EQ(Rating_GetNeighbourhoodBoost(1, 4), 4);
+    EXPECT_EQ(Rating_GetNeighbourhoodBoost(2, 2), 3);
+    EXPECT_EQ(Rating_GetNeighbourhoodBoost(3, 5), 5);
+    EXPECT_EQ(Rating_GetNeighbourhoodBoost(3, 1), 0);
+    EXPECT_EQ(Rating_GetNeighbourhoodBoost(0, 1), 0);
+}
+
+TEST(Ratings, ConversionsOfHeightAndUnits) {
+    EXPECT_EQ(Rating_FromHeight(231.2f), 99);
+    EXPECT_EQ(Rating_FromHeight(137.0f), 25);
+    EXPECT_EQ(Rating_FromHeight(190.0f), static_cast<int>((190.0f - 137.0f) * 74.0f / 94.2f + 25.0f));
+    EXPECT_EQ(Rating_FromUnit(0.3f), 30);
+    EXPECT_EQ(Rating_FromUnit(0.2f), 25);
+    EXPECT_EQ(Rating_FromUnit(1.5f), 99);
+    EXPECT_FLOAT_EQ(Rating_ToUnit(120), 0.99f);
+    EXPECT_TRUE(Rating_IsComputed(133));
+    EXPECT_FALSE(Rating_IsComputed(132));
+    for (int a : {36, 42, 56, 135}) EXPECT_TRUE(Rating_IsDurability(a)) << a;
+    for (int a : {35, 41, 57, 134}) EXPECT_FALSE(Rating_IsDurability(a)) << a;
+}
+
+TEST(Ratings, OverallSpansFortyToNinetyNineHundredths) {
+    PLAYERDATA player = BlankPlayer();
+    float height = 231.2f;
+    player.BodyValues = &height;
+    memset(player.Ratings, 222, RATED_ATTRIBUTE_COUNT);
+    EXPECT_FLOAT_EQ(Player_GetOverallRatingValue(&player), 0.99f);
+    memset(player.Ratings, 0, RATED_ATTRIBUTE_COUNT);
+    height = 137.0f;
+    EXPECT_FLOAT_EQ(Player_GetOverallRatingValue(&player), 0.40f);
+}
+
+TEST(Ratings, PlayerWithoutBodyMeasuresIsRatedAtTheDefaultHeight) {
+    PLAYERDATA without = BlankPlayer();
+    PLAYERDATA with = BlankPlayer();
+    memset(without.Ratings, 150, RATED_ATTRIBUTE_COUNT);
+    memset(with.Ratings, 150, RATED_ATTRIBUTE_COUNT);
+    float height = RATING_DEFAULT_HEIGHT_CM;
+    with.BodyValues = &height;
+    EXPECT_FLOAT_EQ(Player_GetOverallRatingValue(&without), Player_GetOverallRatingValue(&with));
+    height = 200.0f;
+    EXPECT_NE(Player_GetOverallRatingValue(&without), Player_GetOverallRatingValue(&with));
+}
+
+TEST(Ratings, GivenWeightRowsAndEmptyPositions) {
+    EXPECT_EQ(Rating_GetOverallWeight(12, 0, 0), 5.85f);
+    EXPECT_EQ(Rating_GetOverallWeight(18, 4, 5), 14.0f);
+    EXPECT_EQ(Rating_GetOverallWeight(40, 0, 2), 4.0f);
+    EXPECT_EQ(Rating_GetOverallWeight(41, 0, 0), 0.0f);
+    EXPECT_EQ(Rating_GetOverallWeight(3, 5, 0), 0.0f);
+    for (int position = 1; position <= 3; ++position)
+        EXPECT_GT(Rating_GetOverallWeight(0, position, 4), 0.0f) << position;
+}
+
+TEST(Ratings, CachedOverallRaisesAttributeFortyOne) {
+    PLAYERDATA player = BlankPlayer();
+    memset(player.Ratings, 200, RATED_ATTRIBUTE_COUNT);
+    player.Ratings[41] = 0;
+    int overall = Player_GetCachedOverall(&player);
+    EXPECT_GE(overall, 25);
+    EXPECT_LE(overall, 99);
+    EXPECT_NE(player.TypeWord & (1u << 10), 0u);
+    EXPECT_GE(Player_GetBaseAttribute41(&player), overall);
+}
+
+TEST(Ratings, SnapshotKeepsDisplayValuesForRatedAttributes) {
+    PLAYERDATA player = BlankPlayer();
+    Player_SetRatingSnapshot(&player, 10, 80);
+    EXPECT_EQ(player.RatingSnapshot[10], 165);
+    EXPECT_EQ(Player_GetRatingSnapshotInt(&player, 10), 80);
+    Player_SetRatingSnapshot(&player, 90, 64);
+    EXPECT_EQ(Player_GetRatingSnapshot(&player, 90), 64.0f);
+    EXPECT_EQ(Player_GetRatingSnapshot(&player, 136), 0.0f);
+}
+
+TEST(Ratings, DurabilityIsTheWeightedMeanOverBodyParts) {
+    PLAYERDATA player = BlankPlayer();
+    for (int a = 36; a <= 56; ++a) player.Ratings[a] = static_cast<uint8_t>(Rating_DisplayToRaw(70));
+    EXPECT_EQ(Player_GetDurabilityRating(&player, 0), 70);
+    // Only body part 2 (weight 0.0358) reads attribute 42: 25 + 74 x 0.0358.
+    for (int a = 36; a <= 56; ++a) player.Ratings[a] = 0;
+    player.Ratings[42] = static_cast<uint8_t>(Rating_DisplayToRaw(99));
+    EXPECT_EQ(Player_GetDurabilityRating(&player, 0), 27);
+    // A two-sided part counts each side at half its weight: part 16 (0.1188).
+    player.Ratings[42] = 0;
+    player.Ratings[49] = static_cast<uint8_t>(Rating_DisplayToRaw(99));
+    EXPECT_EQ(Player_GetDurabilityRating(&player, 0), 29);
+}
+
+// The in-game rating: bonuses in the franchise outside a game, then the injury.
+int BonusThree(const PLAYERDATA*, int) { return 3; }
+int ChangeTwo(const PLAYERDATA*, int, const TEAMDATA*, int) { return 2; }
+
+TEST(GameRatings, FranchiseBonusesAddOutsideAGameAndClampAtNinetyNine) {
+    GameModeScope scope;
+    PLAYERDATA player = BlankPlayer();
+    FRANCHISE_RATING_SOURCES sources = {};
+    sources.AttributeBonus = BonusThree;
+    sources.RatingChange = ChangeTwo;
+    Franchise_SetRatingSources(&sources);
+    EXPECT_EQ(Player_GetGameAttributeWithBase07(&player, nullptr, 0, 97), 97);  // not a franchise
+    GameMode_SetKind(GAMEMODE_FRANCHISE);
+    EXPECT_EQ(Player_GetGameAttributeWithBase07(&player, nullptr, 0, 97), 99);
+    EXPECT_EQ(Player_GetGameAttributeWithBase07(&player, nullptr, 0, 80), 85);
+    Game_SetActive(true);
+    EXPECT_EQ(Player_GetGameAttributeWithBase07(&player, nullptr, 0, 80), 80);
+}
+
+TEST(GameRatings, InjuryFactorScalesTheBaseDownToTwentyFive) {
+    GameModeScope scope;
+    PLAYERDATA player = BlankPlayer();
+    EXPECT_EQ(Player_GetGameAttributeWithBase12(&player, nullptr, 0, 80), 80);
+    AI_INJURY_TYPE row = *AI_GetInjuryType(9);
+    AI_INJURY_TYPE saved = row;
+    Player_SetInjuryType(&player, 0, 9);
+    // Effects 50 apply the full impact: an impact leaving 0.5 halves the rating.
+    row.AttributeImpact = 0.5f;
+    AI_SetInjuryType(9, row);
+    EXPECT_FLOAT_EQ(Player_GetInjuryFactor(&player, 12), 0.5f);
+    EXPECT_EQ(Player_GetGameAttributeWithBase12(&player, nullptr, 0, 80), 40);
+    row.AttributeImpact = 0.6f;
+    AI_SetInjuryType(9, row);
+    ModeSettings_SetCPUInjuryEffects(100);
+    EXPECT_FLOAT_EQ(Player_GetInjuryFactor(&player, 12), 0.2f);
+    EXPECT_EQ(Player_GetGameAttributeWithBase12(&player, nullptr, 0, 80), 25);
+    ModeSettings_SetCPUInjuryEffects(0);
+    EXPECT_FLOAT_EQ(Player_GetInjuryFactor(&player, 12), 1.0f);
+    ModeSettings_SetCPUInjuryEffects(50);
+    AI_SetInjuryType(9, saved);
+}
+
+}  // namespace

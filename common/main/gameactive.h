@@ -1,6 +1,5 @@
 // Whether a game is in progress: set at the end of a game's start, cleared
-// by its end.
+// by its end. The game state owns the answer.
 #pragma once
 
-bool Game_IsActive();
-void Game_SetActive(bool active);
+#include "common/conversation/gamestate.h"

@@ -16,7 +16,7 @@
 #include "basketball/specialevents/specialevent_hooks.h"
 #include "common/ai/ai_report.h"
 #include "common/history/history_hooks.h"
-#include "common/main/gameactive.h"
+#include "common/conversation/gamestate.h"
 #include "common/main/main_frame.h"
 #include "common/media/virtualkeyboard.h"
 #include "common/menus/menustack.h"

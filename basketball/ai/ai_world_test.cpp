@@ -7,7 +7,7 @@
 
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/frame_services.h"
-#include "common/main/gameactive.h"
+#include "common/conversation/gamestate.h"
 #include "common/main/main_frame.h"
 #include "common/media/virtualkeyboard.h"
 #include "common/menus/menustack.h"

@@ -18,6 +18,10 @@ namespace {
 
 double g_external = 0.5;
 
+// A looping program runs to its budget on every input; a small one keeps the
+// same records reachable at a far higher rate than the game's full budget.
+constexpr uint32_t kStepBudget = 4096;
+
 void Echo(double* result, int32_t count, double* arguments, double*) { *result = count > 0 ? arguments[0] : 0.0; }
 
 // Every odd name resolves, so both outcomes of a lookup are covered.
@@ -41,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (program[0] == 1) Fail("left marked unlinked");
     if (size < 48) return 0;  // no whole first record to evaluate
     const bool refused = program[0] != 0;
-    const double value = KZExpression_Evaluate(program + 16);
+    const double value = KZExpression_EvaluateWithin(program + 16, kStepBudget);
     if (refused && value != 0.0) Fail("a refused program gave a value");
     if (KZExpression_Link(program, static_cast<uint32_t>(size), Resolve, nullptr) != (refused ? 0 : 1)) {
         Fail("a second link changed its answer");

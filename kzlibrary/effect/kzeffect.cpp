@@ -1,5 +1,6 @@
 #include "kzlibrary/effect/kzeffect.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -39,9 +40,7 @@ constexpr const char* kAutomaticSuffixes[16] = {"ENABLE",      "WIDTH",         
                                                 "BORDERCOLOR", "ISCONSTANTCOLOR", "CONSTANTCOLOR", "MIN",
                                                 "MAX",         "XYZALLEQUAL",     "XYZWALLEQUAL",  "NUMSAMPLES"};
 
-uint32_t AlignUp(uint64_t value, uint32_t alignment) {
-    return static_cast<uint32_t>((value + alignment - 1) & ~uint64_t{alignment - 1});
-}
+uint64_t AlignUp(uint64_t value, uint64_t alignment) { return (value + alignment - 1) & ~(alignment - 1); }
 
 KZHEAPINTERFACE* HeapOf(KZHEAPINTERFACE* heap) { return heap ? heap : KZHeap_GetGlobalHeap(); }
 
@@ -492,12 +491,21 @@ bool KZEFFECT::LoadExpressions(const JSON_VALUE_NODE* node, KZEFFECT_FILES* file
 }
 
 void KZEFFECT::LayOutBlock() {
-    // The first word holds the owning binding.
+    // Counts, offsets and array sizes come from files. Every position is
+    // reckoned in 64 bits and a block beyond any real effect's is refused
+    // (size 0, so no binding allocates it) before anything narrows to the
+    // records' 32-bit offsets: a sum that wrapped would place parameters and
+    // their links outside the block the binding allocates.
+    block_size = 0;
     uint64_t offset = sizeof(void*);
     technique_words_offset = static_cast<uint32_t>(offset);
-    for (int32_t t = 0; t < technique_count; ++t) techniques[t].enable_offset = technique_words_offset + 4 * t;
-    offset += 4ull * technique_count;
+    offset += 4ull * uint64_t(technique_count);
     offset = AlignUp(offset, alignof(KZEFFECT_PASS_DATA));
+    const uint64_t slots_offset = offset + sizeof(KZEFFECT_PASS_DATA) * uint64_t(pass_count);
+    const uint64_t area_offset =
+        AlignUp(AlignUp(slots_offset, alignof(KZEFFECT_SAMPLER_SLOT)) + sizeof(KZEFFECT_SAMPLER_SLOT) * uint64_t(slot_count), 16);
+    if (area_offset > kMaximumBlockSize) return;
+    for (int32_t t = 0; t < technique_count; ++t) techniques[t].enable_offset = technique_words_offset + 4 * t;
     pass_data_offset = static_cast<uint32_t>(offset);
     for (int32_t p = 0; p < pass_count; ++p) {
         passes[p].state_offset = static_cast<uint32_t>(offset);
@@ -508,23 +516,26 @@ void KZEFFECT::LayOutBlock() {
         slots[s].block_offset = static_cast<uint32_t>(offset);
         offset += sizeof(KZEFFECT_SAMPLER_SLOT);
     }
-    parameter_area_offset = AlignUp(offset, 16);
-    uint64_t area_end = parameter_area_offset;
+    parameter_area_offset = static_cast<uint32_t>(area_offset);
+    // Each parameter's whole array must end inside the limit; only then are
+    // the offsets moved into the block.
+    uint64_t area_end = area_offset;
     for (int32_t p = 0; p < parameter_count; ++p) {
-        KZEFFECT_PARAMETER& parameter = parameters[p];
-        const uint64_t end = uint64_t{parameter.offset} + uint64_t(parameter.array_count) * parameter.array_stride;
-        parameter.offset += parameter_area_offset;
-        if (parameter_area_offset + end > area_end) area_end = parameter_area_offset + end;
+        const KZEFFECT_PARAMETER& parameter = parameters[p];
+        const uint64_t extent = uint64_t(std::max(parameter.array_count, 0)) * parameter.array_stride;
+        const uint64_t end = area_offset + parameter.offset + extent;
+        if (end > kMaximumBlockSize) return;
+        area_end = std::max(area_end, end);
     }
-    offset = area_end;
+    for (int32_t p = 0; p < parameter_count; ++p) parameters[p].offset += parameter_area_offset;
+    offset = AlignUp(area_end, alignof(KZEFFECT_PARAMETER_LINK));
+    const uint64_t links_end = offset + sizeof(KZEFFECT_PARAMETER_LINK) * uint64_t(GetOrdinaryParameterCount());
+    if (AlignUp(links_end, 16) > kMaximumBlockSize) return;
     for (int32_t p = 0; p < GetOrdinaryParameterCount(); ++p) {
-        offset = AlignUp(offset, alignof(KZEFFECT_PARAMETER_LINK));
         parameters[p].binding_offset = static_cast<uint32_t>(offset);
         offset += sizeof(KZEFFECT_PARAMETER_LINK);
     }
-    // Offsets and counts come from files: a block beyond any real effect's is
-    // refused (size 0), so no binding allocates it.
-    block_size = offset > kMaximumBlockSize ? 0 : AlignUp(offset, 16);
+    block_size = static_cast<uint32_t>(AlignUp(links_end, 16));
 }
 
 // Samplers naming the same texture form a ring in table order, so binding a

@@ -377,6 +377,47 @@ TEST_F(Effect, ParameterBlocksBeyondAnyRealEffectAreRefused) {
     EXPECT_EQ(Create(R"("fx": {"Parameter": {"p": {"Type": "float4x4", "ArrayCount": 1000}}})"), 1);
 }
 
+// Array areas whose size only fits in 64 bits once wrapped the 32-bit layout
+// to a small block, and a binding then wrote parameter links gigabytes past
+// it. Each must be refused whole, however the sum wraps.
+TEST_F(Effect, ParameterAreasPastTheLimitAreRefusedBeforeAnyOffsetNarrows) {
+    const char* descriptions[] = {
+        // The fuzzer's find: the middle array's count is clamped to 2^31 - 1.
+        R"("f":{"Parameter":{"":{},"":{"ArrayCount":9900000000},"":0}})",
+        // 2^28 elements of 16 bytes: exactly 4 GiB, a wrap to zero.
+        R"("fx": {"Parameter": {"p": {"ArrayCount": 268435456}, "q": {"Type": "float"}}})",
+        // The furthest offset plus an array that reaches past 4 GiB.
+        R"("fx": {"Parameter": {"p": {"Offset": 2147483647, "Type": "float4x4", "ArrayCount": 33554432}}})",
+        // Many parameters each under the limit, their links after a huge area.
+        R"("fx": {"Parameter": {"a": {"Offset": 16777000}, "b": {}, "c": {}, "d": {}, "e": {}, "g": {}}})",
+    };
+    for (const char* description : descriptions) {
+        SCOPED_TRACE(description);
+        EXPECT_EQ(Create(description), 0);
+        EXPECT_EQ(effect_.block_size, 0u);
+        KZEFFECT* effects[1] = {&effect_};
+        const JSON_VALUE_NODE* nodes[1] = {&node_};
+        KZEFFECT_LIST list{effects, 1, nodes};
+        EXPECT_EQ(KZEffectBinding_InitFromDescription(&binding_, &node_, nullptr, &list), 0);
+        EXPECT_EQ(binding_.data, nullptr);
+        effect_.Destroy();
+        node_.Release(0);
+        JsonNode_Init(&node_);
+    }
+}
+
+TEST_F(Effect, ABlockUpToTheLimitStillLaysOut) {
+    // 16 MiB less the room for the block's head and one link.
+    ASSERT_EQ(Create(R"("fx": {"Parameter": {"p": {"Type": "float", "Offset": 16776000}}})"), 1);
+    const KZEFFECT_PARAMETER& p = Parameter("p");
+    EXPECT_EQ(p.offset, effect_.parameter_area_offset + 16776000u);
+    EXPECT_GE(p.binding_offset, p.offset + p.array_stride);
+    EXPECT_LE(uint64_t{p.binding_offset} + sizeof(KZEFFECT_PARAMETER_LINK), effect_.block_size);
+    EXPECT_LE(effect_.block_size, 1u << 24);
+    ASSERT_EQ(Bind(R"("mat": {"Effect": "fx", "Parameter": {"p": {"Value": 3, "ObjectBinding": "o"}}})"), 1);
+    EXPECT_EQ(FloatAt(p.offset), 3.0f);
+}
+
 TEST_F(Effect, VertexInputElements) {
     ASSERT_EQ(Create(R"("fx": {"VertexFormat": {
         "POSITION": {"Format": "r32g32b32_float"},

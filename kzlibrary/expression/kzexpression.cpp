@@ -223,9 +223,13 @@ int KZExpression_Link(void* program, uint32_t available_bytes, KZEXPRESSION_RESO
 }
 
 double KZExpression_Evaluate(void* first_record) {
+    return KZExpression_EvaluateWithin(first_record, KZEXPRESSION_MAX_STEPS);
+}
+
+double KZExpression_EvaluateWithin(void* first_record, uint32_t max_steps) {
     uint8_t* record = static_cast<uint8_t*>(first_record);
     if (record == nullptr) return 0.0;
-    for (uint32_t step = 0; step < KZEXPRESSION_MAX_STEPS; ++step) {
+    for (uint32_t step = 0; step < max_steps; ++step) {
         const auto function = reinterpret_cast<KZEXPRESSION_FUNCTION>(Read<uintptr_t>(record + kFunctionField));
         const uint16_t count = Read<uint16_t>(record + kArgumentCountField);
         double* arguments = reinterpret_cast<double*>(record + kRecordHeaderSize);

@@ -40,6 +40,9 @@ int KZExpression_Link(void* program, uint32_t available_bytes, KZEXPRESSION_RESO
 // Runs a linked program from its first record (program + 16) and returns the
 // first argument of the record where it stopped (0 when that record has none).
 double KZExpression_Evaluate(void* first_record);
+// The same with a smaller step budget, for callers that run many untrusted
+// programs and cannot wait for a full budget on each loop.
+double KZExpression_EvaluateWithin(void* first_record, uint32_t max_steps);
 
 // The program's size in bytes from its header (linked or not): the variable
 // block's offset plus 16 per variable, in 32-bit arithmetic. 0 when the

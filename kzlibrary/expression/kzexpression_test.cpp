@@ -338,11 +338,12 @@ TEST(KzExpression, BranchesChooseTheirNextRecordOnEveryRun) {
 }
 
 // do { ++v } while (v < 5); return v
-TEST(KzExpression, LoopsRunUntilTheirConditionFails) {
+// Counts a local variable up while it stays below the limit and returns it.
+std::vector<uint64_t> CountingLoop(double limit) {
     ProgramBuilder b;
     b.Variables(1);
     const int increment = b.Add("preinc", {});
-    const int compare = b.Add("cmplt", {0, 5});
+    b.Add("cmplt", {0, limit});
     const int loop = b.Add("bneqz", {0, 0});
     const int load = b.Add("loadvariable", {});
     const int end = b.End();
@@ -350,11 +351,14 @@ TEST(KzExpression, LoopsRunUntilTheirConditionFails) {
     b.Local(increment, 0);
     b.Local(load, 0);
     b.Branch(loop, increment, load);
-    std::vector<uint64_t> program = b.Build();
+    return b.Build();
+}
+
+TEST(KzExpression, LoopsRunUntilTheirConditionFails) {
+    std::vector<uint64_t> program = CountingLoop(5);
     ASSERT_EQ(KZExpression_Link(program.data(), nullptr, nullptr), 1);
     EXPECT_EQ(Evaluate(program), 5);
     EXPECT_EQ(Evaluate(program), 6);
-    (void)compare;
 }
 
 TEST(KzExpression, EndlessProgramStopsWithZero) {
@@ -365,6 +369,15 @@ TEST(KzExpression, EndlessProgramStopsWithZero) {
     std::vector<uint64_t> program = b.Build();
     ASSERT_EQ(KZExpression_Link(program.data(), nullptr, nullptr), 1);
     EXPECT_EQ(Evaluate(program), 0);
+}
+
+TEST(KzExpression, ASmallerStepBudgetStopsLoopsSooner) {
+    std::vector<uint64_t> program = CountingLoop(1000);
+    ASSERT_EQ(KZExpression_Link(program.data(), nullptr, nullptr), 1);
+    // A thousand turns of three calls do not fit in 100 steps.
+    EXPECT_EQ(KZExpression_EvaluateWithin(Bytes(program) + 16, 100), 0);
+    // The counter kept the turns that ran; a full budget finishes the loop.
+    EXPECT_EQ(KZExpression_EvaluateWithin(Bytes(program) + 16, 4000), 1000);
 }
 
 struct Names {

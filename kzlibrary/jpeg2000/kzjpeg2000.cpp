@@ -361,6 +361,34 @@ void KZJPEG2000_DECODER::ToRGBA32F(void* destination, uint64_t row_pitch, bool s
 
 int32_t KZJpeg2000_DecodeImage(const void* bytes, uint64_t size, uint32_t resolution_reduction, KZRGBA_IMAGE* out,
                                KZHEAPINTERFACE* heap) {
+    return KZJpeg2000_DecodeImageWithin(bytes, size, resolution_reduction, out, heap, UINT64_MAX);
+}
+
+namespace {
+
+uint64_t CeilDivide(uint64_t value, uint64_t divisor) { return divisor ? (value + divisor - 1) / divisor : value; }
+
+// Samples the decoder will hold once it decodes the header's image at the
+// reduction, and the pixels of the largest component. Reckoned from the
+// image area and each component's subsampling, which a header always gives.
+void CountSamples(const opj_image_t* header, uint32_t reduction, uint64_t* pixels, uint64_t* samples) {
+    *pixels = *samples = 0;
+    const uint64_t scale = uint64_t{1} << (reduction < 31 ? reduction : 31);
+    const uint64_t area_width = header->x1 > header->x0 ? header->x1 - header->x0 : 0;
+    const uint64_t area_height = header->y1 > header->y0 ? header->y1 - header->y0 : 0;
+    for (uint32_t c = 0; c < header->numcomps; ++c) {
+        const opj_image_comp_t& component = header->comps[c];
+        const uint64_t width = CeilDivide(CeilDivide(area_width, component.dx), scale);
+        const uint64_t height = CeilDivide(CeilDivide(area_height, component.dy), scale);
+        *pixels = std::max(*pixels, width * height);
+        *samples += width * height;
+    }
+}
+
+}  // namespace
+
+int32_t KZJpeg2000_DecodeImageWithin(const void* bytes, uint64_t size, uint32_t resolution_reduction,
+                                     KZRGBA_IMAGE* out, KZHEAPINTERFACE* heap, uint64_t max_pixels) {
     if (!out) return 0;
     *out = KZRGBA_IMAGE{};
     int32_t format = KZJpeg2000_Recognise(bytes, size);
@@ -369,7 +397,11 @@ int32_t KZJpeg2000_DecodeImage(const void* bytes, uint64_t size, uint32_t resolu
     stream.Attach(const_cast<void*>(bytes), size, 0, false, true, 1, false);
     KZJPEG2000_DECODER decoder;
     decoder.codec_format = format;
-    if (!decoder.Open(&stream, resolution_reduction) || !decoder.ReadHeader() || !decoder.Decode()) return 0;
+    if (!decoder.Open(&stream, resolution_reduction) || !decoder.ReadHeader()) return 0;
+    uint64_t pixels = 0, samples = 0;
+    CountSamples(ImageOf(decoder.image), resolution_reduction, &pixels, &samples);
+    const uint64_t sample_limit = max_pixels > UINT64_MAX / 4 ? UINT64_MAX : max_pixels * 4;
+    if (pixels > max_pixels || samples > sample_limit || !decoder.Decode()) return 0;
     bool bytes_per_channel = decoder.FitsRGBA8();
     uint64_t texel_size = bytes_per_channel ? 4 : 16;
     uint64_t row_pitch = texel_size * decoder.GetWidth();

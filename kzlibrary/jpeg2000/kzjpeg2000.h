@@ -87,3 +87,8 @@ constexpr uint32_t KZRGBA_IMAGE_FORMAT_RGBA32F = 2;
 // with sRGB decoding. 1 on success; the texels are the caller's (KZHeap_Free).
 int32_t KZJpeg2000_DecodeImage(const void* bytes, uint64_t size, uint32_t resolution_reduction, KZRGBA_IMAGE* out,
                                KZHEAPINTERFACE* heap);
+// The same, refusing (0) before decoding an image whose header claims more
+// than max_pixels at the reduction, or more than four samples per pixel of
+// that: the header of a small file can claim any size.
+int32_t KZJpeg2000_DecodeImageWithin(const void* bytes, uint64_t size, uint32_t resolution_reduction,
+                                     KZRGBA_IMAGE* out, KZHEAPINTERFACE* heap, uint64_t max_pixels);

@@ -240,6 +240,35 @@ TEST(KZJpeg2000Test, ResolutionReductionHalvesTheDecodedComponents) {
     EXPECT_EQ(image.texels, nullptr);
 }
 
+// The limit is the decoded image's, at the reduction asked for; what the
+// header claims is refused before the decoder allocates anything for it.
+TEST(KZJpeg2000Test, ImagesBeyondAPixelLimitAreRefusedBeforeDecoding) {
+    auto value = [](uint32_t x, uint32_t y) { return static_cast<int32_t>(x * 8 + y); };
+    const std::vector<uint8_t> file = Encode(16, 16, OPJ_CLRSPC_GRAY, {Plan(value)}, OPJ_CODEC_J2K);
+    struct CASE {
+        uint32_t reduction;
+        uint64_t max_pixels;
+        int32_t decoded;
+    } cases[] = {{0, 255, 0}, {0, 256, 1}, {1, 63, 0}, {1, 64, 1}};
+    for (const CASE& c : cases) {
+        KZRGBA_IMAGE image;
+        EXPECT_EQ(KZJpeg2000_DecodeImageWithin(file.data(), file.size(), c.reduction, &image, nullptr, c.max_pixels),
+                  c.decoded)
+            << c.reduction << " " << c.max_pixels;
+        EXPECT_EQ(image.texels != nullptr, c.decoded == 1);
+        KZHeap_Free(image.texels);
+    }
+    // Components beyond four per pixel count against the limit too.
+    const std::vector<uint8_t> four = Encode(4, 4, OPJ_CLRSPC_UNSPECIFIED, std::vector(4, Plan(value)), OPJ_CODEC_J2K);
+    const std::vector<uint8_t> five = Encode(4, 4, OPJ_CLRSPC_UNSPECIFIED, std::vector(5, Plan(value)), OPJ_CODEC_J2K);
+    KZRGBA_IMAGE image;
+    ASSERT_EQ(KZJpeg2000_DecodeImageWithin(four.data(), four.size(), 0, &image, nullptr, 16), 1);
+    KZHeap_Free(image.texels);
+    EXPECT_EQ(KZJpeg2000_DecodeImageWithin(five.data(), five.size(), 0, &image, nullptr, 16), 0);
+    ASSERT_EQ(KZJpeg2000_DecodeImageWithin(five.data(), five.size(), 0, &image, nullptr, 20), 1);
+    KZHeap_Free(image.texels);
+}
+
 TEST(KZJpeg2000Test, TailHoldsTheRestOfTheStreamZeroTerminated) {
     std::string bytes = "HEADERtail text";
     KZMEMORYSTREAM stream;

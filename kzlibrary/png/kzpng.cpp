@@ -272,6 +272,9 @@ bool KZPNG_IMAGE::CarryPixels(const KZPNG_HEADER& new_header) {
 
 namespace {
 
+// At least half of the pixel data a header claims must arrive.
+bool HoldsMostOfTheImage(uint64_t claimed, uint64_t arrived) { return arrived >= claimed - claimed / 2; }
+
 // The reused block chunk data is read into. It grows with the bytes that have
 // actually arrived, so a chunk length larger than the data costs no memory.
 struct SCRATCH {
@@ -393,6 +396,10 @@ bool KZPNG_IMAGE::Read(KZSTREAM* source, bool lenient) {
     bool finished = stream_good && inflater->IsFinished();
     bool input_left = stream_good && inflater->GetInputLeft() != 0;
     bool output_full = inflater->GetOutputLeft() == 0;
+    // Lenient reading forgives a damaged or cut-short stream, not an image
+    // whose pixels mostly never came: a header alone would otherwise make
+    // the reader's caller convert an image of any size the file does not hold.
+    if (lenient && !HoldsMostOfTheImage(scanline_size, scanline_size - inflater->GetOutputLeft())) ok = false;
     bool ended = inflater->End(input_left);
     inflater->~KZZLIB_INFLATER();
     KZHeap_Free(inflater);

@@ -401,23 +401,34 @@ TEST(KZPngTest, MalformedFilesFailWithoutFault) {
         cases.push_back({"chunk length beyond 2^31", huge_length, false});
     }
     {
+        // Lenient reading stops at a second header: what came before it is the image.
         PNG_BUILDER second;
-        second.Ihdr(Header(4, 2, 8, 0)).Ihdr(Header(4, 2, 8, 0)).Idat({0, 1, 2, 3, 4, 0, 5, 6, 7, 8}).Iend();
-        cases.push_back({"second IHDR", second.bytes, true});
+        second.Ihdr(Header(4, 2, 8, 0)).Idat({0, 1, 2, 3, 4, 0, 5, 6, 7, 8}).Ihdr(Header(4, 2, 8, 0)).Iend();
+        cases.push_back({"second IHDR after the image data", second.bytes, true});
+        PNG_BUILDER second_first;
+        second_first.Ihdr(Header(4, 2, 8, 0)).Ihdr(Header(4, 2, 8, 0)).Idat({0, 1, 2, 3, 4, 0, 5, 6, 7, 8}).Iend();
+        cases.push_back({"second IHDR before the image data", second_first.bytes, false});
     }
     {
         PNG_BUILDER short_data;
         short_data.Ihdr(Header(4, 2, 8, 0)).Idat({0, 1, 2, 3, 4}).Iend();
-        cases.push_back({"too little image data", short_data.bytes, true});
+        cases.push_back({"too little image data (half of it)", short_data.bytes, true});
+        PNG_BUILDER far_short;
+        far_short.Ihdr(Header(64, 64, 8, 0)).Idat(Bytes(65 * 31, 0)).Iend();
+        cases.push_back({"far too little image data (31 of 64 rows)", far_short.bytes, false});
         PNG_BUILDER long_data;
         long_data.Ihdr(Header(4, 2, 8, 0)).Idat(Bytes(1000, 0)).Iend();
         cases.push_back({"more image data than the header (a bomb)", long_data.bytes, true});
         PNG_BUILDER no_data;
         no_data.Ihdr(Header(4, 2, 8, 0)).Iend();
-        cases.push_back({"no image data", no_data.bytes, true});
+        cases.push_back({"no image data", no_data.bytes, false});
+        // A 42-byte file claiming 41 million 16-bit grey pixels, none present.
+        PNG_BUILDER header_only;
+        header_only.Ihdr(Header(4, 10289156, 16, 0)).Iend();
+        cases.push_back({"a large header without image data", header_only.bytes, false});
         PNG_BUILDER garbage;
         garbage.Ihdr(Header(4, 2, 8, 0)).Chunk("IDAT", {1, 2, 3, 4, 5}).Iend();
-        cases.push_back({"IDAT not deflate", garbage.bytes, true});
+        cases.push_back({"IDAT not deflate", garbage.bytes, false});
         PNG_BUILDER iend;
         iend.Ihdr(Header(4, 2, 8, 0)).Idat({0, 1, 2, 3, 4, 0, 5, 6, 7, 8}).Chunk("IEND", {1});
         cases.push_back({"IEND with data", iend.bytes, true});

@@ -29,6 +29,8 @@ constexpr uint32_t kRgba8 = 28;
 constexpr uint32_t kFeatureLevel11 = 0xB000;
 constexpr uint32_t kSmallestKeptEdge = 255;
 constexpr uint32_t kPlanarFlag = 0x80000000u;
+// Signature, chunk length and type come before the header's width and height.
+constexpr uint64_t kPngWidthOffset = 16;
 
 bool DefaultGenerateMips(KZDDS_IMAGE* image, int32_t option);
 bool DefaultJpeg2000Detect(const void* bytes, uint64_t size);
@@ -42,6 +44,10 @@ const KZRESOURCEDATA_SERVICES* g_services = &kDefaultServices;
 bool IsColour8(uint32_t format) {
     return format == 28 || format == 29 || format == 30 || format == 87 || format == 88 || format == 91 ||
            format == 93;
+}
+
+uint32_t BigEndian32(const uint8_t* bytes) {
+    return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
 }
 
 bool IsPowerOfTwo(uint32_t value) { return value && !(value & (value - 1)); }
@@ -84,9 +90,10 @@ struct DDS_FILE {
     bool Build(KZHEAPINTERFACE* from, uint32_t format, uint32_t width, uint32_t height, uint32_t depth,
                uint32_t faces, uint32_t mips, bool cube) {
         heap = from;
+        if (!KZResourceData_IsImageWithinLimits(width, height, 0)) return false;
         if (!image.SetDescription(format, width, height, depth, faces, mips, cube)) return false;
         const uint64_t data_size = image.GetDataSize();
-        if (!data_size) return false;
+        if (!data_size || !KZResourceData_IsImageWithinLimits(width, height, data_size)) return false;
         size = image.GetHeaderSize() + data_size;
         block = static_cast<uint8_t*>(AllocateFrom(heap, size));
         if (!block) return false;
@@ -318,6 +325,11 @@ const KZRESOURCEDATA_SERVICES* KZResourceData_SetServices(const KZRESOURCEDATA_S
 
 const KZRESOURCEDATA_SERVICES* KZResourceData_GetServices() { return g_services; }
 
+bool KZResourceData_IsImageWithinLimits(uint32_t width, uint32_t height, uint64_t data_bytes) {
+    return width <= KZRESOURCEDATA_MAX_IMAGE_EDGE && height <= KZRESOURCEDATA_MAX_IMAGE_EDGE &&
+           uint64_t{width} * height <= KZRESOURCEDATA_MAX_IMAGE_PIXELS && data_bytes <= KZRESOURCEDATA_MAX_IMAGE_BYTES;
+}
+
 bool KZResourceData_InterleavePlanes(uint8_t* data, uint64_t size, uint32_t format) {
     const KZTEXEL_DXGI_PROPERTIES* properties = KZTexelFormat_GetDxgiProperties(format);
     const uint32_t planes = !properties                         ? 0
@@ -361,9 +373,14 @@ int KZResourceData_PngToDds(void** bytes, uint64_t* size, KZHEAPINTERFACE* heap,
                             JSON_VALUE_NODE* options) {
     if (!bytes || !size || !owned || !*bytes) return 0;
     BUFFER buffer{bytes, size, owned, heap};
+    // The header's size is refused before the reader allocates its rows.
+    if (!KZPng_Check(*bytes, *size, true)) return 0;
+    const auto* header = static_cast<const uint8_t*>(*bytes) + kPngWidthOffset;
+    if (!KZResourceData_IsImageWithinLimits(BigEndian32(header), BigEndian32(header + 4), 0)) return 0;
     KZMEMORYSTREAM stream;
     stream.Attach(*bytes, *size, 0, false, true, 1, false);
     KZPNG_IMAGE png;
+    png.size_limit = KZRESOURCEDATA_MAX_IMAGE_BYTES;
     if (!png.Read(&stream, true)) return 0;
     const bool wide = png.GetHeader()->bit_depth > 8;
     DDS_FILE dds;
@@ -518,7 +535,8 @@ bool DefaultJpeg2000Detect(const void* bytes, uint64_t size) {
 bool DefaultJpeg2000ToDds(const void* bytes, uint64_t size, int32_t reduction, KZHEAPINTERFACE* heap, void** dds,
                           uint64_t* dds_size) {
     KZRGBA_IMAGE decoded;
-    if (!KZJpeg2000_DecodeImage(bytes, size, reduction < 0 ? 0u : static_cast<uint32_t>(reduction), &decoded, heap))
+    if (!KZJpeg2000_DecodeImageWithin(bytes, size, reduction < 0 ? 0u : static_cast<uint32_t>(reduction), &decoded,
+                                      heap, KZRESOURCEDATA_MAX_IMAGE_PIXELS))
         return false;
     DDS_FILE file;
     bool built = file.Build(heap, decoded.format, decoded.width, decoded.height, 1, 1, 1, false);

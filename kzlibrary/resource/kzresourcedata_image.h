@@ -34,6 +34,19 @@ struct KZRESOURCEDATA_SERVICES {
                             uint64_t* dds_size);
 };
 
+// The largest image the steps make. Images come from package files, and a
+// compressed image's header names its size: a few bytes could otherwise ask
+// for gigabytes and seconds of conversion. The game's largest textures are
+// 2048 × 2048; these leave room for four times that, and for its float RGBA
+// level, and keep every edge within what the device can sample.
+constexpr uint32_t KZRESOURCEDATA_MAX_IMAGE_EDGE = 16384;
+constexpr uint64_t KZRESOURCEDATA_MAX_IMAGE_PIXELS = uint64_t{4096} * 4096;
+constexpr uint64_t KZRESOURCEDATA_MAX_IMAGE_BYTES = uint64_t{256} << 20;
+
+// Whether an image of width × height whose data takes the given bytes (0:
+// not known yet) is within the limits above.
+bool KZResourceData_IsImageWithinLimits(uint32_t width, uint32_t height, uint64_t data_bytes);
+
 // Replaces the services (null: the defaults, feature level 11_0, no
 // reduction, no block decoder); returns the previous ones.
 const KZRESOURCEDATA_SERVICES* KZResourceData_SetServices(const KZRESOURCEDATA_SERVICES* services);

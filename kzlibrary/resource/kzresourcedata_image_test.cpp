@@ -338,19 +338,27 @@ void PutChunk(Bytes* png, const std::string& type, const Bytes& data) {
     png->insert(png->end(), crc_be, crc_be + 4);
 }
 
-// A grey image whose samples are all 0x40 (or 0x4040 at 16 bits).
-Bytes MakePng(uint32_t width, uint32_t height, uint8_t bit_depth, const std::string& comment = "") {
+Bytes Big32(uint32_t value) { return {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)}; }
+
+// A grey image whose samples are all 0x40 (or 0x4040 at 16 bits), with the
+// first rows_present rows of image data (all of them by default).
+Bytes MakePng(uint32_t width, uint32_t height, uint8_t bit_depth, const std::string& comment = "",
+              uint32_t rows_present = UINT32_MAX) {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    PutChunk(&png, "IHDR", {0, 0, 0, uint8_t(width), 0, 0, 0, uint8_t(height), bit_depth, 0, 0, 0, 0});
+    Bytes header = Big32(width);
+    const Bytes height_bytes = Big32(height);
+    header.insert(header.end(), height_bytes.begin(), height_bytes.end());
+    header.insert(header.end(), {bit_depth, 0, 0, 0, 0});
+    PutChunk(&png, "IHDR", header);
     if (!comment.empty()) {
         Bytes text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
         text.insert(text.end(), comment.begin(), comment.end());
         PutChunk(&png, "tEXt", text);
     }
     Bytes raw;
-    for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t y = 0; y < height && y < rows_present; ++y) {
         raw.push_back(0);
-        raw.insert(raw.end(), width * bit_depth / 8, 0x40);
+        raw.insert(raw.end(), (uint64_t{width} * bit_depth + 7) / 8, 0x40);
     }
     void* packed = nullptr;
     uint64_t capacity = 0;
@@ -400,6 +408,58 @@ TEST(DecodeImages, ZipHoldingAPngComesBackWithANativeEntryStored) {
     EXPECT_EQ(entry->method, KZZIP_METHOD_STORED);
     auto* data = static_cast<uint8_t*>(entry->GetData(0));
     EXPECT_TRUE(IsNative(Bytes(data, data + entry->uncompressed_size)));
+}
+
+// A header is all it takes to claim a size: these images are refused before
+// anything of their size is allocated, and the caller keeps its bytes.
+TEST(DecodeImages, PngsBeyondTheImageLimitsOrWithoutTheirPixelsAreRefused) {
+    Bytes no_pixels = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header = Big32(4);
+    const Bytes height = Big32(10289156);
+    header.insert(header.end(), height.begin(), height.end());
+    header.insert(header.end(), {16, 0, 0, 0, 0});
+    PutChunk(&no_pixels, "IHDR", header);
+    PutChunk(&no_pixels, "IEND", {});
+    struct CASE {
+        const char* name;
+        Bytes png;
+    } cases[] = {
+        {"a header for 41 million pixels and no image data", no_pixels},
+        {"16000 x 16000 with a row of data", MakePng(16000, 16000, 1, "", 1)},
+        {"more pixels than the limit", MakePng(4097, 4096, 1)},
+        {"an edge past the device's", MakePng(16385, 1, 8)},
+        {"a third of its rows", MakePng(64, 64, 8, "", 21)},
+    };
+    for (const CASE& c : cases) {
+        RESULT result = Decode(c.png, -1);
+        EXPECT_EQ(result.ok, 0) << c.name;
+        EXPECT_EQ(result.bytes, c.png) << c.name;
+    }
+}
+
+TEST(DecodeImages, PngsUpToTheImageLimitsDecode) {
+    struct CASE {
+        uint32_t width, height;
+        uint8_t depth;
+        uint32_t rows_present;
+    } cases[] = {{16384, 1, 8, 1}, {4096, 4096, 1, 4096}, {64, 64, 8, 32}};
+    for (const CASE& c : cases) {
+        RESULT result = Decode(MakePng(c.width, c.height, c.depth, R"({"GpuAccess": "NONE"})", c.rows_present), -1);
+        ASSERT_EQ(result.ok, 1) << c.width << " x " << c.height;
+        const DDS_SHAPE shape = ViewOf(result.bytes);
+        EXPECT_EQ(shape.GetWidth(), c.width);
+        EXPECT_EQ(shape.GetHeight(), c.height);
+    }
+}
+
+TEST(ImageLimits, EdgesPixelsAndBytes) {
+    EXPECT_TRUE(KZResourceData_IsImageWithinLimits(4096, 4096, KZRESOURCEDATA_MAX_IMAGE_BYTES));
+    EXPECT_TRUE(KZResourceData_IsImageWithinLimits(KZRESOURCEDATA_MAX_IMAGE_EDGE, 1, 0));
+    EXPECT_FALSE(KZResourceData_IsImageWithinLimits(4096, 4096, KZRESOURCEDATA_MAX_IMAGE_BYTES + 1));
+    EXPECT_FALSE(KZResourceData_IsImageWithinLimits(4096, 4097, 0));
+    EXPECT_FALSE(KZResourceData_IsImageWithinLimits(KZRESOURCEDATA_MAX_IMAGE_EDGE + 1, 1, 0));
+    EXPECT_FALSE(KZResourceData_IsImageWithinLimits(1, KZRESOURCEDATA_MAX_IMAGE_EDGE + 1, 0));
+    EXPECT_FALSE(KZResourceData_IsImageWithinLimits(UINT32_MAX, UINT32_MAX, 0));
 }
 
 bool FakeDetect(const void* bytes, uint64_t size) { return size > 24 && std::memcmp(bytes, "J2KFAKE!", 8) == 0; }

@@ -37,6 +37,8 @@ class AI_ACTOR : public ANIMATION_ACTOR, public ANIMATION_EVENT_SUBSCRIBER {
     void AnimationOver(const ANIMATION_EVENT* event) override;
     AI_BALL* GetBall();
 
+    // Court velocity, cm/s; the defence leads its targets by it.
+    KZVECTOR4 velocity{0, 0, 0, 0};
     CON_CONTROLLER* controller = nullptr;
     MVS_ACTOR_DATA* motion_data = nullptr;
     AI_PROP* first_prop = nullptr;

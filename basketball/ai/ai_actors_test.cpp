@@ -8,6 +8,7 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/gameflow/gameclock.h"
 #include "basketball/ai/mvs_requests.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "common/ai/ai_calltrace.h"

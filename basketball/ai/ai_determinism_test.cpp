@@ -62,7 +62,16 @@ TEST(WorldDeterminism, SameSeedSameHashesInAChildProcess) {
     const std::string output = ::testing::TempDir() + "ai_determinism_" + std::to_string(getpid()) + ".bin";
     const std::string variable = std::string(kOutputVariable) + "=" + output;
     std::vector<std::string> environment_text;
-    for (char** entry = environ; *entry; ++entry) environment_text.emplace_back(*entry);
+    // The child runs its one case whole: under CTest's sharding the inherited
+    // shard variables could leave that case to another shard and run nothing.
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (text.rfind("GTEST_SHARD_INDEX=", 0) == 0 || text.rfind("GTEST_TOTAL_SHARDS=", 0) == 0 ||
+            text.rfind("GTEST_SHARD_STATUS_FILE=", 0) == 0) {
+            continue;
+        }
+        environment_text.push_back(text);
+    }
     environment_text.push_back(variable);
     std::vector<char*> environment;
     for (std::string& text : environment_text) environment.push_back(text.data());

@@ -7,6 +7,7 @@
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/rangemap.h"
 #include "basketball/arena/arena_hooks.h"
+#include "basketball/gametypes/gametype.h"
 #include "common/history/history_hooks.h"
 #include "qbl/gamemodes/sidesettings.h"
 

@@ -7,6 +7,7 @@
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/gameflow/gameclock.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "common/settings/gamesettings.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/frame_services.h"
+#include "basketball/gameflow/gameclock.h"
 #include "basketball/ai/physics_test_helpers.h"
 
 namespace {

@@ -15,6 +15,11 @@ using CON_INPUT_CALLBACK = int32_t (*)(CON_CONTROLLER* controller);
 
 constexpr int32_t CON_QUEUED_REQUESTS = 4;
 
+// Action bits of the controller.
+constexpr uint32_t CON_ACTION_FAST = 0x1;
+constexpr uint32_t CON_ACTION_FACE = 0x10;
+constexpr uint32_t CON_ACTION_DEFEND = 0x2000;
+
 struct CON_QUEUED_REQUEST {
     int32_t request;
     int32_t argument;
@@ -40,6 +45,10 @@ struct CON_CONTROLLER : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     CON_INPUT input{};
     int32_t inputTag = 0;
     CON_INPUT previousInput{};
+    uint32_t actionBits = 0;
+    // Non-zero while the AI drives an actor that has a user slot.
+    uint32_t aiOverride = 0;
+    int32_t command = 0;
     // The ring of queued move requests, oldest at the read index.
     CON_QUEUED_REQUEST queued[CON_QUEUED_REQUESTS]{};
     int32_t queuedRead = 0;
@@ -63,7 +72,18 @@ void Con_RedeliverQueuedRequests(AI_ACTOR* actor);
 // disposition (0 when nothing was taken).
 int32_t Con_TakeQueuedRequests(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t* request, int32_t* argument,
                                int32_t* disposition);
-// Carries out a taken request by its disposition; returns what the motion
-// update returns.
+// Carries out a taken request by its disposition: 3 re-posts it; 4 makes it
+// the requested move and re-posts the one it replaces; 5 and 6 re-post it
+// unless it already is the requested move; any other code makes it the
+// requested move, clears the motion data's request lock, sets its last
+// request id to -1 and runs the actor's motion update at once with the world
+// clock's last step. 1 when the request was applied or re-posted.
 int32_t Con_CarryOutRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t request, int32_t argument,
                             int32_t disposition);
+// Takes the queued requests and carries out what was taken; true when one
+// was carried out.
+bool AI_ProcessPendingCommands(AI_ACTOR* actor, CON_CONTROLLER* controller);
+// The same for the actor's own controller.
+bool Con_RunQueuedActions(AI_ACTOR* actor);
+// Whether the ring holds the command (same id and argument).
+bool Con_HasPendingCommand(const AI_ACTOR* actor, const CON_QUEUED_REQUEST* command);

@@ -81,8 +81,3 @@ void GameType_SetRuleFlag(int32_t flag, int32_t on);
 bool GameType_IsActive();
 int32_t GameType_GetGameState();
 void AI_UpdatePracticeDrill();
-// Whether the current game is the dunk contest.
-bool Game_IsDunkContest();
-// The offense's attacking direction (+1 or -1); settable until game flow exists.
-int32_t AI_GetOffenseDirection();
-void AI_SetOffenseDirection(int32_t direction);

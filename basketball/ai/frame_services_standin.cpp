@@ -9,7 +9,6 @@
 
 namespace {
 int32_t g_rule_flags = 0;
-int32_t g_offense_direction = 1;
 COACH_SATISFACTION_MANAGER g_satisfaction;
 }  // namespace
 
@@ -82,7 +81,6 @@ bool g_situation_running = false;
 }  // namespace
 bool Situation_IsRunning() { return g_situation_running; }
 void Situation_SetRunning(bool running) { g_situation_running = running; }
-bool Game_IsDunkContest() { return false; }
 int32_t GameType_GetRuleFlag(int32_t flag) { return flag >= 0 && flag < 32 ? (g_rule_flags >> flag) & 1 : 0; }
 void GameType_SetRuleFlag(int32_t flag, int32_t on) {
     if (flag < 0 || flag >= 32) return;
@@ -91,5 +89,3 @@ void GameType_SetRuleFlag(int32_t flag, int32_t on) {
 bool GameType_IsActive() { return false; }
 int32_t GameType_GetGameState() { return 0; }
 void AI_UpdatePracticeDrill() { AiTrace_Record("AI_UpdatePracticeDrill"); }
-int32_t AI_GetOffenseDirection() { return g_offense_direction; }
-void AI_SetOffenseDirection(int32_t direction) { g_offense_direction = direction; }

@@ -58,6 +58,8 @@ constexpr uint32_t MVS_FLAG_REQUEST_LOCK = 1u << 0;
 constexpr uint32_t MVS_FLAG_HEADING_OVERRIDE = 1u << 1;
 constexpr uint32_t MVS_FLAG_NODE_SELECTED = 1u << 2;
 constexpr uint32_t MVS_FLAG_BLOCKS_FOCUS = 0x20000u;
+// Set while the AI's defence drives the actor.
+constexpr uint32_t MVS_FLAG_AI_DEFENSE = 0x8000000u;
 
 class MVS_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     KZ_CLASS("MVS_ACTOR_DATA", AI_DYNAMICALLY_ALLOCATED_OBJECT)
@@ -80,6 +82,13 @@ class MVS_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     float velocity_spring_rate = 0.0f;
     int32_t countdown = 0;
     uint32_t second_flags = 0;
+    // The locomotion's speed class: 0-2 slow, 3 moving, 4 and above fast.
+    int32_t speed_class = 0;
+    // Positive while the locomotion runs a fast movement.
+    float fast_movement = 0.0f;
+    // Ball-handling bits: 1 and 2 the dribble bits that match a held ball's
+    // two states, 3 the animation decides.
+    uint32_t state_flags = 0;
 };
 
 // The one way an actor changes state; owns the state reference it is given.

@@ -57,6 +57,12 @@ int StepTeamId(int id, int step) {
 
 GAMEMODE_SETUP* GameMode_GetSetup() { return &g_Setup; }
 
+int GameMode_GetSetupMode() { return static_cast<int32_t>(g_Setup.Rules.Words[GAMEMODE_RULE_SETUP_MODE]); }
+
+void GameMode_SetSetupMode(int mode) {
+    g_Setup.Rules.Words[GAMEMODE_RULE_SETUP_MODE] = static_cast<uint32_t>(mode);
+}
+
 void GameMode_InitSetup() {
     memset(&g_Setup, 0, sizeof g_Setup);
     for (int i = 0; i < GAMEMODE_USER_SLOTS; ++i) {

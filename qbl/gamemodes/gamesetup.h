@@ -83,6 +83,12 @@ struct GAMEMODE_SETUP {
 
 GAMEMODE_SETUP* GameMode_GetSetup();
 
+// The set-up mode (1 normal game, 4 practice, 5 training situation, 12
+// half-court rules ...) is word 1 of the set-up rules.
+constexpr int GAMEMODE_RULE_SETUP_MODE = 1;
+int GameMode_GetSetupMode();
+void GameMode_SetSetupMode(int mode);
+
 void GameMode_InitSetup();
 // After GameMode_InitSetup: teams 25 and 10 when the roster has them, then
 // every controller -1.

@@ -1,7 +1,10 @@
-#include "qbl/specialevents/signature.h"
+#include "basketball/specialevents/signature.h"
 
 #include <cstring>
 
+#include "basketball/specialevents/animset.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "qbl/roster/player.h"
 #include "qbl/roster/rosterrecords.h"
 
 namespace {
@@ -56,15 +59,43 @@ const SIGNATURE_LIST* SignatureTable_GetPlayerEntry(int category) {
 
 void SignatureTable_SetLists(const SIGNATURE_LIST* lists) { g_Lists = lists; }
 
-const uint8_t* Player_GetSignatureItem(int category, const PLAYERDATA* player) {
-    const SIGNATURE_LIST* list = SignatureTable_GetPlayerEntry(category);
-    if (!list || !player) return nullptr;
-    int choice = Player_GetSignatureChoice(category, player);
+const uint8_t* SignatureEntry_FindItem(const SIGNATURE_LIST* list, int32_t id) {
+    if (!list || !list->Items || list->ItemSize < static_cast<int32_t>(sizeof(int32_t))) return nullptr;
     for (int i = 0; i < list->Count; ++i) {
         const uint8_t* item = list->Items + static_cast<int64_t>(i) * list->ItemSize;
-        int32_t id;
-        memcpy(&id, item, sizeof id);
-        if (id == choice) return item;
+        int32_t item_id;
+        memcpy(&item_id, item, sizeof item_id);
+        if (item_id == id) return item;
     }
     return nullptr;
+}
+
+const uint8_t* Player_GetSignatureItem(int category, const PLAYERDATA* player) {
+    if (!player) return nullptr;
+    return SignatureEntry_FindItem(SignatureTable_GetPlayerEntry(category), Player_GetSignatureChoice(category, player));
+}
+
+int Signature_ShotKindToEntry(int shot_kind) {
+    constexpr int kLastShotKind = 22;
+    if (shot_kind == 6) return 8;
+    if (shot_kind == 8) return 6;
+    return shot_kind >= 1 && shot_kind <= kLastShotKind ? shot_kind : 0;
+}
+
+const ANIMATION_SET* Signature_GetAnimationSet(const uint8_t* item, int right_handed) {
+    if (!item) return nullptr;
+    SIGNATURE_ITEM head;
+    memcpy(&head, item, sizeof head);
+    return head.AnimationSets[right_handed ? 1 : 0];
+}
+
+const ANIMATION* Signature_GetFreeThrowRoutine(const PLAYERDATA* player) {
+    // Only a list of whole SIGNATURE_ITEMs carries animation sets; reading one
+    // from shorter items would run past them.
+    const SIGNATURE_LIST* list = SignatureTable_GetPlayerEntry(SIGNATURE_CATEGORY_FREE_THROW);
+    if (!list || list->ItemSize < static_cast<int32_t>(sizeof(SIGNATURE_ITEM))) return nullptr;
+    const uint8_t* item = Player_GetSignatureItem(SIGNATURE_CATEGORY_FREE_THROW, player);
+    if (!item) return nullptr;
+    const ANIMATION_SET* set = Signature_GetAnimationSet(item, !Player_IsLeftHanded(player));
+    return AnimSet_FindAnimation(set, KZStringCrcConst(SIGNATURE_FREE_THROW_ROUTINE_KEY));
 }

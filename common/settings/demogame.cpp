@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "common/input/controllerprofilepack.h"
-#include "common/input/pcinputdevices.h"
 #include "common/season/seasonqueries.h"
 #include "common/settings/settingsrecords.h"
 #include "common/settings/settingsstash.h"
@@ -23,18 +21,6 @@ uint8_t g_demo_settings[SETTINGS_STASH_OPTIONS_AT];
 bool g_demo_active = false;
 int g_demo_starts = 0;
 
-void KeepUserSettings() {
-    std::memcpy(g_demo_settings + SETTINGS_STASH_SAVED_ITEMS_AT, Settings_GetSavedItems(), SETTINGS_SAVED_ITEMS_BYTES);
-    ControllerProfiles_Pack(ControllerProfiles_Get(), g_demo_settings + SETTINGS_STASH_PROFILES_AT);
-    std::memcpy(g_demo_settings + SETTINGS_STASH_BLOCK_AT, Settings_GetBlock(), SETTINGS_BLOCK_BYTES);
-    std::memcpy(g_demo_settings + SETTINGS_STASH_SECOND_BLOCK_AT, Settings_GetBlock(), SETTINGS_BLOCK_BYTES);
-}
-
-void RestoreUserSettings() {
-    std::memcpy(Settings_GetSavedItems(), g_demo_settings + SETTINGS_STASH_SAVED_ITEMS_AT, SETTINGS_SAVED_ITEMS_BYTES);
-    ControllerProfiles_Unpack(ControllerProfiles_Get(), g_demo_settings + SETTINGS_STASH_PROFILES_AT);
-    std::memcpy(Settings_GetBlock(), g_demo_settings + SETTINGS_STASH_SECOND_BLOCK_AT, SETTINGS_BLOCK_BYTES);
-}
 
 float Draw() { return KZRandom_ToUnitFloat(KZRandom_Next(KZRandom_GetGlobal())); }
 
@@ -76,7 +62,7 @@ void GameSetup_PickDemoTeams() {
 bool DemoGame_Toggle() {
     if (!g_demo_active) {
         ++g_demo_starts;
-        KeepUserSettings();
+        Settings_WriteUserSettings(g_demo_settings);
         g_demo_active = true;
         Settings_RestoreAllDefaults();
         for (int slot = 0; slot < GAMEMODE_USER_SLOTS; ++slot) {
@@ -87,7 +73,7 @@ bool DemoGame_Toggle() {
         GameMode_SetSetupMode(1);
         return true;
     }
-    RestoreUserSettings();
+    Settings_ReadUserSettings(g_demo_settings);
     g_demo_active = false;
     GameMode_ClearGameExitRequest();
     return false;

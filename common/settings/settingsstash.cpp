@@ -122,7 +122,7 @@ void AssignUserSlots(const GAME_SNAPSHOT_SETUP& setup) {
             uint32_t sides = setup.slots[n].sideBits & 3u;
             if (used[n] || sides == 0) continue;
             used[n] = true;
-            target->Side = static_cast<int32_t>(sides == 3u ? GAMEMODE_SIDE_HOME : sides);
+            target->Side = sides == 3u ? static_cast<int32_t>(GAMEMODE_SIDE_HOME) : static_cast<int32_t>(sides);
             break;
         }
     }
@@ -141,14 +141,25 @@ void ApplySetup(const GAME_SNAPSHOT_SETUP& setup) {
 
 }  // namespace
 
+void Settings_WriteUserSettings(uint8_t* out) {
+    std::memcpy(out + SETTINGS_STASH_SAVED_ITEMS_AT, Settings_GetSavedItems(), SETTINGS_SAVED_ITEMS_BYTES);
+    ControllerProfiles_Pack(ControllerProfiles_Get(), out + SETTINGS_STASH_PROFILES_AT);
+    std::memcpy(out + SETTINGS_STASH_BLOCK_AT, Settings_GetBlock(), SETTINGS_BLOCK_BYTES);
+    std::memcpy(out + SETTINGS_STASH_SECOND_BLOCK_AT, Settings_GetBlock(), SETTINGS_BLOCK_BYTES);
+}
+
+void Settings_ReadUserSettings(const uint8_t* in) {
+    std::memcpy(Settings_GetSavedItems(), in + SETTINGS_STASH_SAVED_ITEMS_AT, SETTINGS_SAVED_ITEMS_BYTES);
+    ControllerProfiles_Unpack(ControllerProfiles_Get(), in + SETTINGS_STASH_PROFILES_AT);
+    // Both copies are the same block; the second one is the one that stays.
+    std::memcpy(Settings_GetBlock(), in + SETTINGS_STASH_SECOND_BLOCK_AT, SETTINGS_BLOCK_BYTES);
+}
+
 void SaveBuffer_PackSettings() {
     uint8_t* stash = Stash();
     if (!stash) return;
     g_stash_valid = true;
-    std::memcpy(stash + SETTINGS_STASH_SAVED_ITEMS_AT, Settings_GetSavedItems(), SETTINGS_SAVED_ITEMS_BYTES);
-    ControllerProfiles_Pack(ControllerProfiles_Get(), stash + SETTINGS_STASH_PROFILES_AT);
-    std::memcpy(stash + SETTINGS_STASH_BLOCK_AT, Settings_GetBlock(), SETTINGS_BLOCK_BYTES);
-    std::memcpy(stash + SETTINGS_STASH_SECOND_BLOCK_AT, Settings_GetBlock(), SETTINGS_BLOCK_BYTES);
+    Settings_WriteUserSettings(stash);
     std::memcpy(stash + SETTINGS_STASH_OPTIONS_AT, &GameMode_GetSetup()->Rules, kOptionsBytes);
     for (int slot = 0; slot < GAMEMODE_USER_SLOTS; ++slot)
         std::memcpy(stash + SETTINGS_STASH_USER_SLOTS_AT + slot * kUserSlotBytes, &GameMode_GetUserSlot(slot)->Block,
@@ -162,10 +173,7 @@ void SaveBuffer_UnpackSettings() {
         return;
     }
     g_stash_valid = false;
-    std::memcpy(Settings_GetSavedItems(), stash + SETTINGS_STASH_SAVED_ITEMS_AT, SETTINGS_SAVED_ITEMS_BYTES);
-    ControllerProfiles_Unpack(ControllerProfiles_Get(), stash + SETTINGS_STASH_PROFILES_AT);
-    std::memcpy(Settings_GetBlock(), stash + SETTINGS_STASH_BLOCK_AT, SETTINGS_BLOCK_BYTES);
-    std::memcpy(Settings_GetBlock(), stash + SETTINGS_STASH_SECOND_BLOCK_AT, SETTINGS_BLOCK_BYTES);
+    Settings_ReadUserSettings(stash);
     std::memcpy(&GameMode_GetSetup()->Rules, stash + SETTINGS_STASH_OPTIONS_AT, kOptionsBytes);
     for (int slot = 0; slot < GAMEMODE_USER_SLOTS; ++slot)
         std::memcpy(&GameMode_GetUserSlot(slot)->Block, stash + SETTINGS_STASH_USER_SLOTS_AT + slot * kUserSlotBytes,

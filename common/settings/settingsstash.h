@@ -15,6 +15,12 @@ constexpr uint32_t SETTINGS_STASH_OPTIONS_AT = 20448;
 constexpr uint32_t SETTINGS_STASH_USER_SLOTS_AT = 20708;
 constexpr uint32_t SETTINGS_STASH_BYTES = 21348;
 
+// The saved items, controller profiles and the settings block twice, in
+// the stash's layout up to SETTINGS_STASH_OPTIONS_AT; and back (the second
+// copy of the block is the one restored).
+void Settings_WriteUserSettings(uint8_t* out);
+void Settings_ReadUserSettings(const uint8_t* in);
+
 // Copies the settings into the stash and marks it valid (nothing without a
 // stash of that size).
 void SaveBuffer_PackSettings();

@@ -117,8 +117,10 @@ TEST_F(SettingsStash, GameplayDefaultsSetTheSlotPreferencesAndVolumes) {
     int32_t words[16];
     std::memcpy(words, &block, sizeof words);
     const int32_t expected_ints[16] = {0, 77, 0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 0, 1};
-    for (int i = 0; i < 16; ++i)
-        if (i != 8 && i != 9) EXPECT_EQ(words[i], expected_ints[i]) << "word " << i;
+    for (int i = 0; i < 16; ++i) {
+        if (i == 8 || i == 9) continue;  // the two floats, checked below
+        EXPECT_EQ(words[i], expected_ints[i]) << "word " << i;
+    }
     EXPECT_EQ(block.Preferences.ControllerDefensiveAssist, 0.0f);
     EXPECT_EQ(block.Preferences.Preference8, 0.5f);
     EXPECT_EQ(slot->Controller, 0);

@@ -218,17 +218,25 @@ public:
         }
     }
 
+    // Replaces later clips of the most frequent subject by clips of subjects
+    // not in the package yet; the replaced clip no longer counts toward the
+    // targets when the new one is chosen.
     void SpreadSubjects() {
         const size_t wanted = std::min<size_t>(selected_.size(), 3);
         for (size_t guard = 0; guard < selected_.size() && DistinctSubjects() < wanted; ++guard) {
             const PLAYERDATA* frequent = MostFrequentSubject();
-            SELECTION fresh = FreshClip([&](const REPLAY_CLIP* clip) { return clip->subject != frequent && !HasSubject(clip->subject); });
-            if (!fresh.clip) return;
-            for (size_t k = selected_.size(); k-- > 1;)
-                if (selected_[k].clip->subject == frequent) {
-                    selected_[k] = fresh;
-                    break;
-                }
+            size_t victim = 0;
+            for (size_t k = selected_.size(); k-- > 1 && !victim;)
+                if (selected_[k].clip->subject == frequent) victim = k;
+            if (!victim) return;
+            Count(selected_[victim], -1);
+            SELECTION fresh = FreshClip([&](const REPLAY_CLIP* clip) { return !HasSubject(clip->subject); });
+            if (!fresh.clip) {
+                Count(selected_[victim], 1);
+                return;
+            }
+            selected_[victim] = fresh;
+            Count(fresh, 1);
         }
     }
 
@@ -335,10 +343,14 @@ private:
         return best;
     }
 
+    void Count(const SELECTION& pick, int32_t step) {
+        for (int32_t c = 0; c < HIGHLIGHT_CONDITION_COUNT; ++c)
+            if (meets_[pick.position][c]) counts_[c] += step;
+    }
+
     void Take(const SELECTION& pick) {
         selected_.push_back(pick);
-        for (int32_t c = 0; c < HIGHLIGHT_CONDITION_COUNT; ++c)
-            if (meets_[pick.position][c]) ++counts_[c];
+        Count(pick, 1);
     }
 
     TEAMDATA* team_;

@@ -303,4 +303,24 @@ TEST_F(Highlights, APairPackageAlternatesBetweenTheTwoPlayers) {
     for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(Highlight_GetEntryClip(i)->subject, i % 2 ? &b_ : &a_) << i;
 }
 
+TEST_F(Highlights, ATeamPackageSpreadsOverUpToThreeSubjects) {
+    PLAYERDATA c{};
+    c.Team = &home_;
+    UseRule(HIGHLIGHT_SUBJECT_TEAM, 1, {Whole(3)});
+    // a's clips are the best three; b and c have one each.
+    for (int32_t i = 0; i < 3; ++i) PutClip(i, &a_, 10.0f - static_cast<float>(i));
+    PutClip(3, &b_, 2.0f);
+    PutClip(4, &c, 1.0f);
+    Highlight_Start(&home_, nullptr, nullptr, kTestRule, 0, 3, false);
+    ASSERT_EQ(Highlight_GetEntryCount(), 3);
+    EXPECT_EQ(Highlight_GetEntryClip(0)->subject, &a_);
+    bool seen_b = false, seen_c = false;
+    for (int32_t i = 0; i < 3; ++i) {
+        seen_b = seen_b || Highlight_GetEntryClip(i)->subject == &b_;
+        seen_c = seen_c || Highlight_GetEntryClip(i)->subject == &c;
+    }
+    EXPECT_TRUE(seen_b);
+    EXPECT_TRUE(seen_c);
+}
+
 }  // namespace

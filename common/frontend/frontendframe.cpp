@@ -16,6 +16,7 @@
 #include "common/menus/dialog.h"
 #include "common/menus/menustack.h"
 #include "common/online/online.h"
+#include "common/online/onlineactions.h"
 #include "common/online/textverify.h"
 #include "common/settings/settingsrecords.h"
 #include "common/userdata/userprofile.h"
@@ -271,7 +272,7 @@ void ControllerSides_Update(MENUKIT_MENU_STACK*) {
 int32_t TextEntry_RunValidated(MENUKIT_MENU_STACK*, kzwchar* text, int32_t capacity, uint32_t,
                                uint32_t short_text_message, int32_t keyboard_option) {
     for (;;) {
-        if (!VirtualKeyboard_RunModal(text, capacity, keyboard_option)) return 0;
+        if (!VirtualKeyboard_RunModal(text, capacity, keyboard_option) || Online_IsConnectionInterrupted()) return 0;
         if (Length(text) <= 2) {
             Dialog_ShowMessage(short_text_message);
             continue;

@@ -13,12 +13,15 @@
 #include "common/media/virtualkeyboard.h"
 #include "common/menus/dialog.h"
 #include "common/online/online.h"
+#include "common/online/onlineactions.h"
+#include "common/settings/settingsrecords.h"
 #include "common/online/textverify.h"
 #include "common/userdata/userprofile.h"
 #include "kzlibrary/scene/kzsceneview.h"
 #include "kzlibrary/system/kzmain_services.h"
 #include "kzlibrary/thread/kzthread.h"
 #include "qbl/gamemodes/gamesetup.h"
+#include "qbl/roster/rosterrecords.h"
 
 namespace {
 
@@ -202,6 +205,38 @@ TEST_F(TextEntry, ACancelledKeyboardReturnsZero) {
     VirtualKeyboard_QueueAnswer(nullptr);
     EXPECT_EQ(TextEntry_RunValidated(nullptr, text_, 32, 0, 0x1234u, 0), 0);
     EXPECT_EQ(Dialog_GetLastMessage(), 0x1234u);
+}
+
+TEST_F(TextEntry, AnInterruptedConnectionEndsTheEntry) {
+    Online_SetConnectionFacts(true, true);
+    VirtualKeyboard_QueueAnswer(u"Rookie");
+    EXPECT_EQ(TextEntry_RunValidated(nullptr, text_, 32, 0, 0x1234u, 0), 0);
+    Online_SetConnectionFacts(false, false);
+}
+
+TEST_F(TextEntry, NamesThatTheServiceRejectsFailVerification) {
+    kzwchar first[] = u"Good", last[] = u"Badword";
+    PLAYERDATA player{};
+    player.FirstName = first;
+    player.LastName = last;
+    EXPECT_TRUE(Player_VerifyNames(nullptr, &player));  // the feature is off
+    OnlineText_SetAvailable(true);
+    OnlineText_SetRejected(u"Badword");
+    EXPECT_FALSE(Player_VerifyNames(nullptr, &player));
+    EXPECT_EQ(Dialog_GetLastMessage(), 0x28B6C81Cu);
+    player.LastName = first;
+    EXPECT_TRUE(Player_VerifyNames(nullptr, &player));
+}
+
+TEST(FrontEndModules, StartingSetsTheStartWordAndFreesTheProfilePlayers) {
+    ProfilePlayer_ClearAll();
+    for (int32_t profile = 0; profile < PROFILE_PLAYER_ENTRIES; ++profile) ProfilePlayer_Build(profile, 1, 0);
+    Settings_GetSavedItems()->words[SAVED_ITEMS_WORD_START] = 0;
+    FrontEnd_StartModules();
+    EXPECT_EQ(Settings_GetSavedItems()->words[SAVED_ITEMS_WORD_START], 1u);
+    EXPECT_NE(ProfilePlayer_Build(0, 1, 0), nullptr);
+    ProfilePlayer_ClearAll();
+    Settings_ResetSavedItems();
 }
 
 TEST(ProfilePlayers, TenEntriesAtMostAndARebuildReusesTheProfilesEntry) {

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "common/kzui/kzuievents.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
@@ -228,6 +229,8 @@ KZSCENEVIEW* Main_GetDefaultSceneView() {
     alignas(16) static KZSCENEVIEW view;
     return &view;
 }
+
+void Main_ResetFrameAlpha() { KZUI_ResetFrameAlpha(); }
 
 void Main_RebuildDefaultSceneView() { KZSceneView_Init2D(Main_GetDefaultSceneView(), KZScreen_GetBackBuffer()); }
 

@@ -134,6 +134,8 @@ int Display_IsWideLayoutFor(int wide_screen_flag, int32_t width, int32_t height)
 
 // The global view for 2-D and UI drawing.
 KZSCENEVIEW* Main_GetDefaultSceneView();
+// The UI's frame alpha back to full opacity (the UI framework's reset).
+void Main_ResetFrameAlpha();
 // Rebuilds the default view for the current back buffer (boot and display changes).
 void Main_RebuildDefaultSceneView();
 

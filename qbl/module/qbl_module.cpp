@@ -5,6 +5,7 @@
 #include "common/main/main_boot.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "qbl/gamemodes/gamemode.h"
+#include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/namelists.h"
 
 namespace {
@@ -22,6 +23,9 @@ const MAIN_GAME_HOOKS kGameHooks = {
     /*tune_data_packed_size=*/nullptr,
     /*scale_actor_values=*/nullptr,
     /*game_mode_kind=*/CurrentModeKind,
+    /*clear_setup_teams=*/GameMode_ClearTeams,
+    /*set_default_teams=*/GameMode_SetDefaultTeams,
+    /*character_work_pending=*/nullptr,
 };
 }  // namespace
 

@@ -40,13 +40,12 @@
 #include "kzlibrary/file/kzcdnstreamfiledevice.h"
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfiledevice.h"
+#include "kzlibrary/graphics/kzdebugclient.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/heap/kzgeneralheap.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/kzonline/kzonline_heap.h"
-#include "kzlibrary/graphics/kzdebugclient.h"
-#include "qbl/character/charactercache.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
 #include "kzlibrary/scene/kzdisplayevent.h"
@@ -58,6 +57,7 @@
 #include "kzlibrary/text/kzglyphsets.h"
 #include "kzlibrary/thread/kzthread.h"
 #include "kzlibrary/thread/kzticks.h"
+#include "qbl/character/charactercache.h"
 
 namespace {
 

@@ -45,9 +45,10 @@ protected:
         Roster_Bind(nullptr);
         LoadingThread_Get()->Stop();
     }
-    // One frame: the loading thread's completions, then the update list.
+    // One frame after the loading thread has read and completed everything
+    // queued so far (the reads run on its own thread), then the update list.
     static void Pass() {
-        LoadingThread_Get()->Pump();
+        LoadingThread_Get()->manager.WaitForAll();
         KZLibrary_RunUpdateFunctions(KZLibrary_GetRecord());
     }
 
@@ -88,7 +89,8 @@ TEST_F(ManifestSwap, ReadyServicesStepThroughTheFourStatesAndEndIdle) {
     ContentDevice_SetReady(true);
     ASSERT_TRUE(Main_IsManifestSwapAvailable());
 
-    // A load still pending keeps the swap waiting in its first state.
+    // A load still pending keeps the swap waiting in its first state (its
+    // completion needs the main thread, so it is pending until the next pass).
     KZSTATICCONTEXT busy;
     ASSERT_EQ(LoadingThread_Get()->LoadContext(&busy, 0xB5u, "busy.iff", nullptr, nullptr, nullptr, nullptr), 1);
     ASSERT_TRUE(Main_RequestManifestSwap());

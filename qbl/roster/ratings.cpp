@@ -459,14 +459,14 @@ int Player_GetDurabilityRating(const PLAYERDATA* player, int mode) {
     float total = 0.0f;
     float weight_sum = 0.0f;
     for (int part = 0; part < INJURY_BODY_PART_COUNT; ++part) {
-        float weight = Injury_GetBodyPart(part)->Weight;
-        if (Injury_IsTwoSidedPart(part)) {
+        float weight = AI_GetInjuryBodyPart(part)->weight;
+        if (AI_IsBodyPartSided(part)) {
             for (int side = 1; side <= 2; ++side) {
-                int attribute = Injury_GetDurabilityAttribute(part, side);
+                int attribute = AI_GetBodyPartDurabilityAttribute(part, side);
                 total += weight * 0.5f * static_cast<float>(Player_GetRatingByMode(player, attribute, mode));
             }
         } else {
-            total += weight * static_cast<float>(Player_GetRatingByMode(player, Injury_GetDurabilityAttribute(part, 1), mode));
+            total += weight * static_cast<float>(Player_GetRatingByMode(player, AI_GetBodyPartDurabilityAttribute(part, 1), mode));
         }
         weight_sum += weight;
     }

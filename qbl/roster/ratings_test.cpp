@@ -466,27 +466,22 @@ TEST(GameRatings, FranchiseBonusesAddOutsideAGameAndClampAtNinetyNine) {
     EXPECT_EQ(Player_GetGameAttributeWithBase07(&player, nullptr, 0, 80), 80);
 }
 
-TEST(GameRatings, InjuryFactorScalesTheBaseDownToTwentyFive) {
+TEST(GameRatings, InjuryFactorScalesTheBaseByTheInjurySetting) {
     GameModeScope scope;
     PLAYERDATA player = BlankPlayer();
     EXPECT_EQ(Player_GetGameAttributeWithBase12(&player, nullptr, 0, 80), 80);
-    AI_INJURY_TYPE row = *AI_GetInjuryType(9);
-    AI_INJURY_TYPE saved = row;
+    // Type 9 is a broken finger of full severity: shooting (12) at 0.85.
     Player_SetInjuryType(&player, 0, 9);
-    // Effects 50 apply the full impact: an impact leaving 0.5 halves the rating.
-    row.AttributeImpact = 0.5f;
-    AI_SetInjuryType(9, row);
-    EXPECT_FLOAT_EQ(Player_GetInjuryFactor(&player, 12), 0.5f);
-    EXPECT_EQ(Player_GetGameAttributeWithBase12(&player, nullptr, 0, 80), 40);
-    row.AttributeImpact = 0.6f;
-    AI_SetInjuryType(9, row);
+    EXPECT_FLOAT_EQ(Player_GetInjuryRatingFactor(&player, 0, 12), 0.85f);
+    ModeSettings_SetCPUInjuryEffects(50);  // the setting's middle applies the factor as it is
+    EXPECT_FLOAT_EQ(Player_GetInjuryFactor(&player, 12), 0.85f);
+    EXPECT_EQ(Player_GetGameAttributeWithBase12(&player, nullptr, 0, 80), 68);
     ModeSettings_SetCPUInjuryEffects(100);
-    EXPECT_FLOAT_EQ(Player_GetInjuryFactor(&player, 12), 0.2f);
-    EXPECT_EQ(Player_GetGameAttributeWithBase12(&player, nullptr, 0, 80), 25);
+    EXPECT_FLOAT_EQ(Player_GetInjuryFactor(&player, 12), 0.7f);
+    EXPECT_EQ(Player_GetGameAttributeWithBase12(&player, nullptr, 0, 30), 25);
     ModeSettings_SetCPUInjuryEffects(0);
     EXPECT_FLOAT_EQ(Player_GetInjuryFactor(&player, 12), 1.0f);
     ModeSettings_SetCPUInjuryEffects(50);
-    AI_SetInjuryType(9, saved);
 }
 
 }  // namespace

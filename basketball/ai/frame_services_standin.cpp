@@ -87,5 +87,9 @@ void GameType_SetRuleFlag(int32_t flag, int32_t on) {
     g_rule_flags = on ? (g_rule_flags | (1 << flag)) : (g_rule_flags & ~(1 << flag));
 }
 bool GameType_IsActive() { return false; }
-int32_t GameType_GetGameState() { return 0; }
+namespace {
+int32_t g_GameState = 0;
+}  // namespace
+int32_t GameType_GetGameState() { return g_GameState; }
+void GameType_SetGameState(int32_t state) { g_GameState = state; }
 void AI_UpdatePracticeDrill() { AiTrace_Record("AI_UpdatePracticeDrill"); }

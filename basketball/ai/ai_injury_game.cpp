@@ -117,13 +117,41 @@ int32_t StaffRating(const AI_PLAYER* player) {
     return std::clamp(Coach_GetStaffRating(staff, 2), 0, 12);
 }
 
+// Body part, variant and weight of reactions 1-23. No animation content is
+// authored for them yet, so every animation hash is the none id and every
+// resource stays null.
+struct REACTION_ROW {
+    int32_t part, variant;
+    float weight;
+};
+constexpr REACTION_ROW kReactionRows[AI_INJURY_REACTION_COUNT] = {
+    {0, 0, 0.0f},     {20, 1, 0.012f}, {20, 0, 0.012f}, {20, 1, 0.012f}, {20, 0, 0.012f}, {20, 0, 0.012f},
+    {20, 1, 0.012f},  {20, 1, 0.012f}, {20, 0, 0.012f}, {8, 2, 0.18f},   {8, 0, 0.18f},   {8, 2, 0.18f},
+    {6, 0, 0.18f},    {16, 0, 0.09f},  {18, 0, 0.18f},  {18, 0, 0.18f},  {18, 0, 0.18f},  {9, 3, 0.18f},
+    {9, 0, 0.18f},    {5, 0, 0.18f},   {5, 0, 0.18f},   {12, 0, 0.18f},  {12, 0, 0.18f},  {0, 0, 0.18f},
+};
+
+AI_INJURY_REACTION g_Reactions[AI_INJURY_REACTION_COUNT] = {};
+
+void BuildReactions() {
+    for (int32_t row = 0; row < AI_INJURY_REACTION_COUNT; ++row) {
+        const REACTION_ROW& source = kReactionRows[row];
+        g_Reactions[row] = {{0, 0}, {nullptr, nullptr}, source.part, source.variant, source.weight, -1};
+    }
+}
+
 }  // namespace
+
+const AI_INJURY_REACTION* AI_GetInjuryReaction(int32_t row) {
+    return row >= 1 && row < AI_INJURY_REACTION_COUNT ? &g_Reactions[row] : nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // The event record.
 
 void AI_CreateInjuryGameData() {
     if (!g_InjuryData) g_InjuryData = new AI_INJURY_GAME_DATA;
+    BuildReactions();
 }
 void AI_DestroyInjuryGameData() {
     delete g_InjuryData;

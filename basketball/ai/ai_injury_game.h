@@ -28,6 +28,20 @@ class AI_INJURY_GAME_DATA : public AI_OBJECT {
     int32_t saved_game_state = 0;
 };
 
+// A reaction the injury event can play: per side an animation name hash and
+// its resolved resource, the body part it hurts, a variant and a weight.
+struct AI_INJURY_REACTION {
+    uint32_t animation[2];
+    const void* resource[2];
+    int32_t bodyPart;
+    int32_t variant;
+    float weight;
+    int32_t word;
+};
+constexpr int32_t AI_INJURY_REACTION_COUNT = 24;
+// Rows 1-23 (row 0 is empty).
+const AI_INJURY_REACTION* AI_GetInjuryReaction(int32_t row);
+
 void AI_CreateInjuryGameData();
 void AI_DestroyInjuryGameData();
 AI_INJURY_GAME_DATA* AI_GetInjuryGameData();

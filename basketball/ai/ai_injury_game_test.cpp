@@ -181,6 +181,21 @@ TEST_F(GameInjuries, RecordingMarksTheActorAndCountsTheSide) {
     EXPECT_EQ(AI_GetTeamInjuryCount(1), 2);
 }
 
+TEST_F(GameInjuries, ReactionTableRowsAndTheirBodyParts) {
+    EXPECT_EQ(AI_GetInjuryReaction(0), nullptr);
+    EXPECT_EQ(AI_GetInjuryReaction(24), nullptr);
+    EXPECT_EQ(AI_GetInjuryReaction(1)->bodyPart, 20);
+    EXPECT_EQ(AI_GetInjuryReaction(1)->variant, 1);
+    EXPECT_FLOAT_EQ(AI_GetInjuryReaction(8)->weight, 0.012f);
+    EXPECT_EQ(AI_GetInjuryReaction(9)->variant, 2);
+    EXPECT_FLOAT_EQ(AI_GetInjuryReaction(13)->weight, 0.09f);
+    EXPECT_EQ(AI_GetInjuryReaction(17)->variant, 3);
+    EXPECT_EQ(AI_GetInjuryReaction(23)->bodyPart, 0);
+    // No reaction animation is authored: nothing resolves.
+    EXPECT_EQ(AI_GetInjuryReaction(5)->resource[0], nullptr);
+    EXPECT_EQ(AI_GetInjuryReaction(5)->word, -1);
+}
+
 TEST(PlayerCanPlay, FalseExactlyWhenOut) {
     PLAYERDATA record = BlankPlayer();
     Player_SetInjuryType(&record, 0, 4);

@@ -5,6 +5,10 @@
 #include "qbl/roster/player.h"
 #include "qbl/roster/ratings.h"
 #include "qbl/roster/roster_testing.h"
+#include "qbl/roster/rosterdb.h"
+#include "qbl/roster/rostergen.h"
+#include "qbl/roster/rosterimage_builder.h"
+#include "qbl/roster/rosteronloaded.h"
 #include "qbl/roster/teamratings.h"
 #include "qbl/roster/teamroster.h"
 
@@ -101,6 +105,28 @@ TEST_F(TeamRatings, PositionFitGradeByShareOfTheOverall) {
     EXPECT_EQ(Player_GetPositionFitGrade(&players_[0], 0.75f * fraction), 1);
     EXPECT_EQ(Player_GetPositionFitGrade(&players_[0], 0.7f * fraction), 0);
     EXPECT_EQ(Player_GetPositionFitGrade(&players_[0], fraction), 4);
+}
+
+TEST(LeagueRanges, PostLoadRebuildsThemOverTheLeague) {
+    RosterImageBuilder builder;
+    ROSTER_DATABASE* image = RosterGen_BuildLeague(&builder, 3);
+    ASSERT_NE(image, nullptr);
+    Roster_Bind(image);
+    Roster_ResetRatingRanges();
+    Roster_PublishRatingRanges();
+    Roster_RefreshPlayersAfterLoad();
+    const LEAGUE_RATING_RANGES* ranges = Roster_GetRatingRanges();
+    for (int position = 0; position < LEAGUE_RANGE_POSITIONS; ++position) {
+        const LEAGUE_RANGE& shooting = ranges->attributes[10][position];
+        EXPECT_GE(shooting.minimum, 40.0f) << position;
+        EXPECT_LT(shooting.minimum, shooting.maximum) << position;
+        EXPECT_LE(shooting.maximum, 95.0f) << position;
+        const LEAGUE_RANGE& offense = ranges->measures[LEAGUE_MEASURE_OFFENSE][position];
+        EXPECT_GE(offense.minimum, 0.25f) << position;
+        EXPECT_LE(offense.maximum, 0.99f) << position;
+        EXPECT_LT(offense.minimum, offense.maximum) << position;
+    }
+    Roster_Bind(nullptr);
 }
 
 }  // namespace

@@ -252,18 +252,22 @@ int AI_GetInjurySideSlot(int part, int side) {
     return 0;
 }
 
-int AI_GetBodyPartDurabilityAttribute(int part, int side) {
+namespace {
+// One of a part's two durability numbers; side 2 of a sided part is the next one.
+int DurabilityNumber(int part, int side, int DURABILITY_ROW::*number, int general) {
     const DURABILITY_ROW* row = FindDurabilityRow(part);
     int picked = PickSideA(side);
-    if (!row) return kGeneralDurability;
-    return IsSidedRow(row) && picked == 2 ? row->attribute + 1 : row->attribute;
+    if (!row) return general;
+    return IsSidedRow(row) && picked == 2 ? row->*number + 1 : row->*number;
+}
+}  // namespace
+
+int AI_GetBodyPartDurabilityAttribute(int part, int side) {
+    return DurabilityNumber(part, side, &DURABILITY_ROW::attribute, kGeneralDurability);
 }
 
 int AI_GetBodyPartDurabilityAltIndex(int part, int side) {
-    const DURABILITY_ROW* row = FindDurabilityRow(part);
-    int picked = PickSideA(side);
-    if (!row) return kGeneralAltIndex;
-    return IsSidedRow(row) && picked == 2 ? row->altIndex + 1 : row->altIndex;
+    return DurabilityNumber(part, side, &DURABILITY_ROW::altIndex, kGeneralAltIndex);
 }
 
 // The roster numbers its ratings as the injury code numbers its attributes.

@@ -11,6 +11,7 @@
 #include "basketball/ai/motionmodel.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_spot.h"
+#include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/rosterrecords.h"
@@ -175,6 +176,45 @@ AI_QBL_ACTOR* AI_FindPlayerByHandle(uint32_t handle) {
     for (AI_ACTOR_LINK* link = list->next; link != list; link = link->next)
         if (link->actor && link->actor->actor_id == number) return link->actor;
     return nullptr;
+}
+
+void Con_UpdateControlMode(AI_QBL_ACTOR* actor) {
+    CON_CONTROLLER* controller = actor ? actor->controller : nullptr;
+    if (!controller) return;
+    const bool holding = AI_ActorHasBall(actor) != 0;
+    int32_t mode;
+    if (Game_IsDunkContest())
+        mode = holding ? 2 : 1;
+    else if (holding)
+        mode = GameType_GetGameState() == 14 ? 5 : 2;
+    else if (OnDefense(actor))
+        mode = 3;
+    else
+        mode = GameType_GetRuleFlag(kPassRequestRule) ? 3 : 1;
+    Con_SetControlMode(controller, mode);
+}
+
+bool Con_CanUserTakeActor(const CON_CONTROLLER* controller, AI_PLAYER* player) {
+    if (!controller || !player || !player->controller) return false;
+    if (controller->input.inputFlags & CON_INPUT_NO_SWITCH) return false;
+    if (GameType_GetRuleFlag(kPassRequestRule) || player->controller->slot != -1) return false;
+    const bool handler = AI_GetGameBallHandler() == player;
+    if ((player->flags & 3u) && !(GameType_GetGameState() == 9 && handler)) return false;
+    if (GameType_IsThreePointShootout() || Game_IsDunkContest()) return false;
+    if (Con_IsUserPositionLocked(controller) || Con_IsUserPositionLocked(player->controller)) return false;
+    if (controller->slot != -1 && !Con_SlotAllowsPosition(controller->slot, player)) return false;
+    const AI_TEAM* side = GameMode_GetUserSlotSide(controller->slot) == 1 ? AI_GetTeam(0) : AI_GetTeam(1);
+    return player->team == side;
+}
+
+bool Con_TeamHasUser(const AI_TEAM* team) {
+    return team && FindPlayer(true, [team](AI_PLAYER* player) { return player->team == team && SlotOf(player) != -1; });
+}
+
+void Con_SetUserSlot(AI_QBL_ACTOR* actor, int32_t slot) {
+    if (!actor || !actor->controller) return;
+    actor->controller->slot = slot;
+    actor->controller->input.request = 0;
 }
 
 void Con_SaveInput() {

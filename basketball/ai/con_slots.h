@@ -46,6 +46,15 @@ uint32_t AI_GetActorHandle(const AI_QBL_ACTOR* actor);
 bool AI_IsActorHandle(uint32_t value);
 AI_QBL_ACTOR* AI_FindPlayerByHandle(uint32_t handle);
 
+// Offense without the ball 1, holding it 2 (5 in game state 14), defence 3;
+// the pending request is dropped.
+void Con_UpdateControlMode(AI_QBL_ACTOR* actor);
+// Whether a user controller may switch to the player.
+bool Con_CanUserTakeActor(const CON_CONTROLLER* controller, AI_PLAYER* player);
+// Gives the actor's controller a user slot (or -1) and marks which teams have users.
+void Con_SetUserSlot(AI_QBL_ACTOR* actor, int32_t slot);
+bool Con_TeamHasUser(const AI_TEAM* team);
+
 void Con_SaveInput();
 void Con_ClearIdleInput();
 void Con_ArmDriveAssist();

@@ -23,9 +23,13 @@ protected:
     UserSlots() : scene_(4) {
         GameMode_BindData(&g_ModeRecord);
         GameMode_Reset();
+        GameMode_ResetUserSlots();
+        GameMode_ClearUserSlotPositions();
         for (int i = 0; i < 4; ++i) scene_.players[i]->position_slot = i + 1;
     }
     ~UserSlots() override {
+        GameMode_ClearUserSlotPositions();
+        GameMode_ResetUserSlots();
         GameMode_Reset();
         GameType_SetGameState(0);
         GameFlow_ResetFacts();
@@ -62,6 +66,41 @@ TEST_F(UserSlots, SlotPrefersItsLockedPlayerThenItsBoundPlayer) {
     EXPECT_EQ(Con_FindActorByUserSlot(1), player(3));
     EXPECT_EQ(AI_GetFirstUserControlledActor(), player(3));
     for (int i = 0; i < 4; ++i) player(i)->roster_record = nullptr;
+}
+
+TEST_F(UserSlots, SwitchingTakesOnlyFreePlayersOfTheSlotsSide) {
+    CON_CONTROLLER user;
+    user.slot = 0;
+    GameMode_SetUserSlotSide(0, 1);  // the home team
+    AI_PLAYER* home = player(0)->team == AI_GetTeam(0) ? player(0) : player(1);
+    AI_PLAYER* away = home == player(0) ? player(1) : player(0);
+    EXPECT_TRUE(Con_CanUserTakeActor(&user, home));
+    EXPECT_FALSE(Con_CanUserTakeActor(&user, away));
+    user.input.inputFlags = CON_INPUT_NO_SWITCH;
+    EXPECT_FALSE(Con_CanUserTakeActor(&user, home));
+    user.input.inputFlags = 0;
+    Con_SetUserSlot(home, 1);
+    EXPECT_FALSE(Con_CanUserTakeActor(&user, home));  // already has a user
+    EXPECT_TRUE(Con_TeamHasUser(home->team));
+    EXPECT_FALSE(Con_TeamHasUser(away->team));
+    Con_SetUserSlot(home, -1);
+    GameMode_SetUserSlotPosition(0, 3);  // a locked slot switches to no one
+    EXPECT_FALSE(Con_CanUserTakeActor(&user, home));
+}
+
+TEST_F(UserSlots, ControlModeFollowsTheBallAndTheSide) {
+    AI_PLAYER* attacker = player(0);
+    AI_SetOffenseDirection(AiTeam_GetAttackDirection(attacker->team));
+    attacker->controller->input.request = 9;
+    Con_UpdateControlMode(attacker);
+    EXPECT_EQ(attacker->controller->controlMode, 1);
+    EXPECT_EQ(attacker->controller->input.request, 0);
+    Con_UpdateControlMode(player(1));
+    EXPECT_EQ(player(1)->controller->controlMode, 3);
+    GameType_SetRuleFlag(10, 1);
+    Con_UpdateControlMode(attacker);
+    EXPECT_EQ(attacker->controller->controlMode, 3);
+    GameType_SetRuleFlag(10, 0);
 }
 
 TEST_F(UserSlots, HandlesNameActiveActorsByNumber) {

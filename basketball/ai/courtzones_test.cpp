@@ -152,6 +152,7 @@ TEST(HomeSpots, CoachWithoutBenchSpotsStandsAtTheFallback) {
 }
 
 TEST(HomeSpots, BenchSpotsLieOffCourtOnTheirSidesHalf) {
+    CourtScope court(COURT_KIND_STANDARD);
     EXPECT_TRUE(AI_IsValidBenchSpot({800, 0, -300, 1}, true));
     EXPECT_FALSE(AI_IsValidBenchSpot({800, 0, 300, 1}, true));
     EXPECT_TRUE(AI_IsValidBenchSpot({-800, 0, 300, 1}, false));

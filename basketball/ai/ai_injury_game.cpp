@@ -1,6 +1,7 @@
 #include "basketball/ai/ai_injury_game.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "basketball/ai/ai_attributes.h"
 #include "basketball/ai/ai_player.h"
@@ -30,7 +31,9 @@ int32_t g_TeamInjuryCounts[2] = {};
 
 constexpr int32_t kInjuriesRule = 6;
 constexpr int32_t kLivePlayState = 10;
+constexpr int32_t kHistoryInjury = 19;
 constexpr int32_t kHistoryInjuryReturn = 20;
+constexpr int32_t kInjuryStoppageState = 16;
 // Actor injury word bits.
 constexpr uint32_t kOutBits = (1u << 0) | (1u << 1) | (1u << 9);
 constexpr uint32_t kHurtBits = (1u << 7) | (1u << 8);
@@ -166,6 +169,13 @@ int32_t AI_GetInjuryEventValue() { return g_InjuryData ? g_InjuryData->event_val
 int32_t AI_GetTeamInjuryCount(int32_t side) { return side == 0 || side == 1 ? g_TeamInjuryCounts[side] : 0; }
 void AI_ResetTeamInjuryCounts() { g_TeamInjuryCounts[0] = g_TeamInjuryCounts[1] = 0; }
 
+void AI_BeginInjuryStoppage() {
+    if (!g_InjuryData) return;
+    g_InjuryData->saved_game_state = GameType_GetGameState();
+    GameType_SetGameState(kInjuryStoppageState);
+    History_RecordActorEvent(kHistoryInjury, g_InjuryData->injured_actor);
+}
+
 // ---------------------------------------------------------------------------
 // Returns from evaluation.
 
@@ -286,6 +296,28 @@ int32_t Injury_RecordOnActor(AI_PLAYER* player, PLAYERDATA* record) {
     const int32_t side = SideOf(player->team);
     if (side >= 0) ++g_TeamInjuryCounts[side];
     return type;
+}
+
+void Injury_BuildDurabilityRecord(INJURY_DURABILITY_RECORD* record, AI_PLAYER* player) {
+    if (!record) return;
+    auto value = [player](int32_t attribute) {
+        const float scaled = std::nearbyint(AI_GetPlayerAttribute(player, attribute) * 100.0f);
+        return static_cast<int32_t>(std::clamp(scaled, 25.0f, 99.0f));
+    };
+    for (int32_t type = 0; type < INJURY_GAME_TYPE_COUNT; ++type) {
+        int32_t* row = record->values[type];
+        row[0] = row[1] = row[2] = 0;
+        const int32_t first = AI_GetBodyPartDurabilityAttribute(type, 1);
+        const int32_t second = AI_GetBodyPartDurabilityAttribute(type, 2);
+        if (AI_IsBodyPartSided(type)) {
+            row[1] = value(first);
+            row[2] = value(second);
+        } else {
+            // An unsided part with two attributes takes one of them at random.
+            const bool pick_second = first != second && KZRandom_ToUnitFloat(KZRandom_Next(AI_GetRandomStreamA())) >= 0.5f;
+            row[0] = value(pick_second ? second : first);
+        }
+    }
 }
 
 bool Player_CanPlay(const PLAYERDATA* record, int32_t day_offset) {

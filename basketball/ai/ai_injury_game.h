@@ -50,6 +50,10 @@ AI_QBL_ACTOR* AI_GetInjuredActor();
 PLAYERDATA* AI_GetInjuredPlayer();
 int32_t AI_GetInjuryEventValue();
 
+// Starts the injury stoppage: the game state is saved and becomes 16, and the
+// injury is recorded in the game's history.
+void AI_BeginInjuryStoppage();
+
 // In-game injuries of the side (home 0, away 1) in the current game.
 int32_t AI_GetTeamInjuryCount(int32_t side);
 void AI_ResetTeamInjuryCounts();
@@ -69,6 +73,12 @@ float Injury_GetChance(AI_PLAYER* player, float base_rate, int32_t type, int32_t
 int32_t Injury_Roll(int32_t* out_type, AI_PLAYER* player);
 // Writes the player's roster injury onto his actor and counts it; the type, or 0.
 int32_t Injury_RecordOnActor(AI_PLAYER* player, PLAYERDATA* record);
+// Durability of a roster player per body part (x 100, within 25-99) for the
+// season's injury simulation: an unsided part's value, then the two sides.
+struct INJURY_DURABILITY_RECORD {
+    int32_t values[INJURY_GAME_TYPE_COUNT][3];
+};
+void Injury_BuildDurabilityRecord(INJURY_DURABILITY_RECORD* record, AI_PLAYER* player);
 
 // Whether a roster player may play: his availability (Player_GetAvailability
 // of the roster) is anything but out.

@@ -196,6 +196,25 @@ TEST_F(GameInjuries, ReactionTableRowsAndTheirBodyParts) {
     EXPECT_EQ(AI_GetInjuryReaction(5)->word, -1);
 }
 
+TEST_F(GameInjuries, StoppageSavesTheStateAndEntersSixteen) {
+    AI_BeginInjuryStoppage();
+    EXPECT_EQ(AI_GetInjuryGameData()->saved_game_state, 10);
+    EXPECT_EQ(GameType_GetGameState(), 16);
+}
+
+TEST_F(GameInjuries, DurabilityRecordHoldsBothSidesOfSidedParts) {
+    for (int attribute = 42; attribute <= 56; ++attribute) Player_SetRating(&records_[0], attribute, 30 + attribute);
+    Player_SetRating(&records_[0], 36, 50);
+    INJURY_DURABILITY_RECORD record;
+    Injury_BuildDurabilityRecord(&record, player(0));
+    EXPECT_EQ(record.values[2][0], 72);   // attribute 42
+    EXPECT_EQ(record.values[20][1], 83);  // 53
+    EXPECT_EQ(record.values[20][2], 84);  // 54
+    EXPECT_EQ(record.values[1][0], 50);   // general durability
+    EXPECT_EQ(record.values[1][1], 0);
+    EXPECT_EQ(record.values[11][1], 50);  // a sided part without its own
+}
+
 TEST(PlayerCanPlay, FalseExactlyWhenOut) {
     PLAYERDATA record = BlankPlayer();
     Player_SetInjuryType(&record, 0, 4);

@@ -6,6 +6,8 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/injurytypes.h"
 #include "common/online/online.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/featurecode/kzfeaturecode.h"
 #include "common/userdata/userprofile.h"
 #include "common/conversation/gamestate.h"
 #include "qbl/franchise/franchise.h"
@@ -403,6 +405,23 @@ TEST(ParkBoosts, NothingOutsideStreetMatchesOrWithoutAController) {
     PLAYERDATA alone = BlankPlayer();
     Online_SetMatchType(ONLINE_MATCH_TYPE_STREET);
     EXPECT_EQ(Player_GetAttributeModifier(&alone, 17), 0);
+}
+
+TEST(ParkBoosts, OverridesTakeEffectAtTheNextReadAndHugeOnesSaturate) {
+    PLAYERDATA player = BlankPlayer();
+    StreetScope street(&player, 3);
+    KZFEATURECODES* codes = KZFeatureCode_GetList();
+    const string_crc key = KZStringCrcConst("MILL_QUARTER_BOOST");
+    KZRESULT result;
+    codes->SetInt64(&result, key, 0);
+    EXPECT_EQ(Player_GetAttributeModifier(&player, 12), 0);
+    // A 64-bit override far beyond any rating must not wrap into a penalty.
+    codes->SetInt64(&result, key, 0x80000000ull);
+    EXPECT_GT(Player_GetAttributeModifier(&player, 12), 0);
+    Player_SetRating(&player, 12, 50);
+    EXPECT_EQ(Player_GetRating(&player, 12), 99);
+    codes->SetInt64(&result, key, 5);
+    EXPECT_EQ(Player_GetAttributeModifier(&player, 12), 5);
 }
 
 TEST(ParkBoosts, BoostedReadStopsAtNinetyNine) {

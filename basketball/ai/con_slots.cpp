@@ -27,6 +27,7 @@ constexpr uint32_t kSixtyDegrees = 10923;
 constexpr float kDriveAssistRange = 914.4f;
 
 AI_PLAYER* g_SlotFirstPlayers[CON_USER_SLOTS] = {};
+AI_PLAYER* g_SlotTable[CON_USER_SLOTS] = {};
 
 bool IsUserSlot(int32_t slot) { return slot >= 0 && slot < CON_USER_SLOTS; }
 
@@ -215,6 +216,37 @@ void Con_SetUserSlot(AI_QBL_ACTOR* actor, int32_t slot) {
     if (!actor || !actor->controller) return;
     actor->controller->slot = slot;
     actor->controller->input.request = 0;
+}
+
+void Con_BuildUserSlotTable() {
+    for (AI_PLAYER*& player : g_SlotTable) player = nullptr;
+    FindPlayer(false, [](AI_PLAYER* player) {
+        const int32_t slot = SlotOf(player);
+        if (IsUserSlot(slot)) g_SlotTable[slot] = player;
+        return false;
+    });
+}
+
+AI_PLAYER* Con_GetUserSlotTablePlayer(int32_t slot) { return IsUserSlot(slot) ? g_SlotTable[slot] : nullptr; }
+
+AI_PLAYER* Con_FindNextSwitchTarget(AI_PLAYER* actor) {
+    if (!actor || !actor->team || !actor->controller) return nullptr;
+    AI_PLAYER* first = actor->team->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE];
+    AI_QBL_ACTOR* next = AI_GetNextTeammate(actor);
+    for (int32_t guard = 0; guard < 64; ++guard) {
+        AI_PLAYER* candidate = next ? next->AsPlayer() : first;
+        if (!candidate || candidate == actor) return nullptr;
+        const bool active = !(candidate->flags & 3u);
+        if (active && SlotOf(candidate) == -1 && Con_ControllerAllowsActor(actor->controller, candidate)) return candidate;
+        next = AI_GetNextTeammate(candidate);
+    }
+    return nullptr;
+}
+
+AI_QBL_ACTOR* Con_FindNextUserControlledActor(AI_QBL_ACTOR* actor) {
+    for (AI_QBL_ACTOR* next = actor ? AI_NextInList(actor) : nullptr; next; next = AI_NextInList(next))
+        if (SlotOf(next) != -1) return next;
+    return nullptr;
 }
 
 void Con_SaveInput() {

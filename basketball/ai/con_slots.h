@@ -55,6 +55,15 @@ bool Con_CanUserTakeActor(const CON_CONTROLLER* controller, AI_PLAYER* player);
 void Con_SetUserSlot(AI_QBL_ACTOR* actor, int32_t slot);
 bool Con_TeamHasUser(const AI_TEAM* team);
 
+// The player each user slot controls this frame (null for a free slot).
+void Con_BuildUserSlotTable();
+AI_PLAYER* Con_GetUserSlotTablePlayer(int32_t slot);
+// The next active teammate without a user that the actor's slot may take,
+// in the team's order and wrapping round; null when the walk comes back.
+AI_PLAYER* Con_FindNextSwitchTarget(AI_PLAYER* actor);
+// The next actor of the actor list with a user slot; null at the end.
+AI_QBL_ACTOR* Con_FindNextUserControlledActor(AI_QBL_ACTOR* actor);
+
 void Con_SaveInput();
 void Con_ClearIdleInput();
 void Con_ArmDriveAssist();

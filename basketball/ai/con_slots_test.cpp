@@ -103,6 +103,24 @@ TEST_F(UserSlots, ControlModeFollowsTheBallAndTheSide) {
     GameType_SetRuleFlag(10, 0);
 }
 
+TEST_F(UserSlots, SlotTableAndSwitchTargets) {
+    AI_PLAYER* me = player(0);
+    me->controller->slot = 4;
+    Con_BuildUserSlotTable();
+    EXPECT_EQ(Con_GetUserSlotTablePlayer(4), me);
+    EXPECT_EQ(Con_GetUserSlotTablePlayer(3), nullptr);
+    // The only teammate is player 2: he is the target until he has a user.
+    AI_PLAYER* mate = me->team == player(2)->team ? player(2) : player(3);
+    EXPECT_EQ(Con_FindNextSwitchTarget(me), mate);
+    mate->controller->slot = 5;
+    EXPECT_EQ(Con_FindNextSwitchTarget(me), nullptr);
+    EXPECT_NE(Con_FindNextUserControlledActor(AI_GetFirstActorInList(0)), nullptr);
+    mate->controller->slot = -1;
+    me->controller->slot = -1;
+    Con_BuildUserSlotTable();
+    EXPECT_EQ(Con_GetUserSlotTablePlayer(4), nullptr);
+}
+
 TEST_F(UserSlots, HandlesNameActiveActorsByNumber) {
     EXPECT_EQ(AI_FindPlayerByHandle(0x7AFFFFFFu), nullptr);
     EXPECT_EQ(AI_FindPlayerByHandle(0x7C000000u), nullptr);

@@ -79,5 +79,8 @@ int32_t GameType_GetRuleFlag(int32_t flag);
 void GameType_SetRuleFlag(int32_t flag, int32_t on);
 // Whether the current game type is active, and its game state.
 bool GameType_IsActive();
+void GameType_SetActive(bool active);
 int32_t GameType_GetGameState();
+// Sets the state GameType_GetGameState answers (0 at start).
+void GameType_SetGameState(int32_t state);
 void AI_UpdatePracticeDrill();

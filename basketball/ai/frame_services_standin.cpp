@@ -86,6 +86,12 @@ void GameType_SetRuleFlag(int32_t flag, int32_t on) {
     if (flag < 0 || flag >= 32) return;
     g_rule_flags = on ? (g_rule_flags | (1 << flag)) : (g_rule_flags & ~(1 << flag));
 }
-bool GameType_IsActive() { return false; }
-int32_t GameType_GetGameState() { return 0; }
+namespace {
+int32_t g_GameState = 0;
+bool g_GameTypeActive = false;
+}  // namespace
+bool GameType_IsActive() { return g_GameTypeActive; }
+void GameType_SetActive(bool active) { g_GameTypeActive = active; }
+int32_t GameType_GetGameState() { return g_GameState; }
+void GameType_SetGameState(int32_t state) { g_GameState = state; }
 void AI_UpdatePracticeDrill() { AiTrace_Record("AI_UpdatePracticeDrill"); }

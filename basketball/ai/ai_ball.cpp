@@ -70,6 +70,20 @@ void AI_UnregisterBall(AI_BALL* ball) {
     }
 }
 
+namespace {
+
+// Until the ball behaviours place the balls for a game, each starts at rest
+// on the floor in a row beside the court, apart from the others: balls made
+// on one spot would spend every physics step pushing each other apart.
+void PlaceOnRack(AI_BALL* ball, int32_t index) {
+    constexpr float kRackX = 900.0f;
+    constexpr float kSpacing = 3.0f * PHY_BALL_RADIUS;
+    const float z = (static_cast<float>(index) - 12.0f) * kSpacing;
+    PhysicsBody_SetState(&ball->body, PHYSICS_BODY_STATE{{kRackX, PHY_BALL_RADIUS, z, 1}, {0, 0, 0, 1}, {}, {}});
+}
+
+}  // namespace
+
 void AI_InitBalls(int32_t count) {
     if (count < 1 || count > AIBALL_MAX_BALLS) AI_Report(u"AI_InitBalls: the ball count is outside 1..25");
     count = std::clamp(count, 0, AIBALL_MAX_BALLS);
@@ -83,6 +97,7 @@ void AI_InitBalls(int32_t count) {
         // A ball that could not be made leaves its entry empty and is skipped.
         if (!ball) continue;
         ball->ball_id = i;
+        PlaceOnRack(ball, i);
         ball->next_ball = head;
         head = ball;
         AI_RegisterBall(ball);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/mood.h"
 
 struct PLAYERDATA;
 
@@ -57,6 +58,7 @@ class AI_PLAYER : public AI_QBL_ACTOR {
     uint32_t state_flags = 0x62;
     // The other form of every class group: in the team's list for the group.
     int32_t in_team_list = 0;
+    PLAYER_MOOD mood{};
 };
 
 class AI_OFFICIAL : public AI_QBL_ACTOR {

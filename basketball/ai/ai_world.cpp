@@ -8,6 +8,7 @@
 #include "basketball/ai/ai_timestamp.h"
 #include "basketball/ai/ball_forces.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/mood.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/rangemap.h"

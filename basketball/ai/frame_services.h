@@ -64,7 +64,6 @@ void GameFlow_StartPendingGameRecord();
 void GameFlow_UpdateGameStats(float step);
 void GameFlow_UpdatePresentationActions(float step);
 void Rhythm_UpdateTimer(float step);
-void Mood_Update(float step);
 void AccoladeTracker_Update(float step);
 // Game types, badges and situations.
 void Badge_UpdateCourtPlayers();

@@ -70,7 +70,6 @@ void GameFlow_StartPendingGameRecord() { AiTrace_Record("GameFlow_StartPendingGa
 void GameFlow_UpdateGameStats(float step) { AiTrace_Record("GameFlow_UpdateGameStats", step); }
 void GameFlow_UpdatePresentationActions(float step) { AiTrace_Record("GameFlow_UpdatePresentationActions", step); }
 void Rhythm_UpdateTimer(float step) { AiTrace_Record("Rhythm_UpdateTimer", step); }
-void Mood_Update(float step) { AiTrace_Record("Mood_Update", step); }
 void AccoladeTracker_Update(float step) { AiTrace_Record("AccoladeTracker_Update", step); }
 void Badge_UpdateCourtPlayers() { AiTrace_Record("Badge_UpdateCourtPlayers"); }
 void GameType_CallUpdate() { AiTrace_Record("GameType_CallUpdate"); }

@@ -6,6 +6,8 @@
 #include "basketball/ai/ai_timestamp.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/collision_data.h"
+#include "basketball/ai/crowd_intensity.h"
+#include "basketball/ai/mood.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
 #include "basketball/gameflow/gameflow_state.h"
@@ -78,6 +80,8 @@ void AI_WORLD_FULL::StartWorld() {
     AI_PlacePlayersForStart(c[CENSUS_HOME_COURT], c[CENSUS_HOME_BENCH], c[CENSUS_AWAY_COURT], c[CENSUS_AWAY_BENCH]);
     AI_InitBalls(c[CENSUS_BALLS]);
     GameFlow_Start();
+    CrowdIntensity_Init();
+    Mood_Init();
     // Every crowd member waits off stage until the crowd takes it.
     while (AI_CROWD_DUDE* member = AI_GetFirstCrowdMember(0)) AI_ReleaseCrowdMember(member);
 }

@@ -131,6 +131,8 @@ TEST_F(GameWorldStart, PlayersBindToTheirTeamsAndRosterRecords) {
         EXPECT_EQ(player->team, AI_GetTeam(side)) << i;
         EXPECT_EQ(player->roster_record, roster->Roster[5 + (i - 10) % 8]) << i;
         EXPECT_TRUE(player->state_flags & AIPLAYER_STATE_ON_BENCH) << i;
+        // Mood indices run over the court list, then the bench.
+        EXPECT_EQ(player->mood.team_index, 5 + (i - 10) % 8) << i;
     }
 }
 

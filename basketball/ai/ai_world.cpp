@@ -5,6 +5,7 @@
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_minimal.h"
 #include "basketball/ai/ai_player.h"
+#include "basketball/ai/ai_replay.h"
 #include "basketball/ai/ai_timestamp.h"
 #include "basketball/ai/ball_forces.h"
 #include "basketball/ai/con_controller.h"

@@ -10,8 +10,6 @@ class AI_QBL_ACTOR;
 // Players (frame steps of the players not yet built).
 void AI_UpdatePlayerBallHotspots();
 // Replay recording.
-void AiReplay_RecordActorFrame();
-void AiReplay_RecordBallFrame();
 // Animation.
 void Anm_BeginActorFrame();
 void Anm_UpdateActors(float step);

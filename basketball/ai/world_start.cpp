@@ -2,6 +2,7 @@
 
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_player.h"
+#include "basketball/ai/ai_replay.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_timestamp.h"
 #include "basketball/ai/ai_world.h"
@@ -81,6 +82,7 @@ void AI_WORLD_FULL::StartWorld() {
     AI_InitBalls(c[CENSUS_BALLS]);
     GameFlow_Start();
     CrowdIntensity_Init();
+    AiReplay_Create();
     Mood_Init();
     // Every crowd member waits off stage until the crowd takes it.
     while (AI_CROWD_DUDE* member = AI_GetFirstCrowdMember(0)) AI_ReleaseCrowdMember(member);
@@ -90,6 +92,7 @@ void AI_WORLD_FULL::EndWorld() {
     if (!populate) return;
     flags &= ~AI_WORLD_FLAG_TEAM_STATE;
     GameFlow_ReleaseClocks();
+    AiReplay_Destroy();
     Col_DestroyActorCollisionData();
     AI_SetGameBall(nullptr);
     AI_DestroyBalls();

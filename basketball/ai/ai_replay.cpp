@@ -6,9 +6,11 @@
 
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_player.h"
+#include "basketball/arena/arena_hooks.h"
 #include "basketball/gametypes/gametype.h"
 #include "common/ai/ai_calltrace.h"
 #include "common/media/replaytape.h"
+#include "kzlibrary/math/kzquat.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/rosterrecords.h"
 
@@ -216,14 +218,14 @@ void AiReplay_Create() {
     }
     std::sort(g_replay->ids.begin(), g_replay->ids.end(),
               [](const auto& a, const auto& b) { return std::less<const PLAYERDATA*>()(a.first, b.first); });
-    for (uint32_t handler : {AIREPLAY_ACTOR_HANDLER, AIREPLAY_BALL_HANDLER, AIREPLAY_CLOTH_HANDLER}) {
+    for (uint32_t handler : {AIREPLAY_ACTOR_HANDLER, AIREPLAY_BALL_HANDLER, AIREPLAY_CLOTH_HANDLER, AIREPLAY_PROP_HANDLER}) {
         ReplayTape_RegisterPacketHandler(handler, 0);
     }
 }
 
 void AiReplay_Destroy() {
     if (!g_replay) return;
-    for (uint32_t handler : {AIREPLAY_ACTOR_HANDLER, AIREPLAY_BALL_HANDLER, AIREPLAY_CLOTH_HANDLER}) {
+    for (uint32_t handler : {AIREPLAY_ACTOR_HANDLER, AIREPLAY_BALL_HANDLER, AIREPLAY_CLOTH_HANDLER, AIREPLAY_PROP_HANDLER}) {
         ReplayTape_UnregisterPacketHandler(handler);
     }
     delete g_replay;
@@ -269,6 +271,9 @@ void AiReplay_RecordActorFrame() {
         WriteActorPacket(out);
         ReplayTape_EndPacket(out.At());
         g_replay->cloth_reset_pending = 0;
+    }
+    if (uint8_t* props = ReplayTape_BeginPacket(0, AIREPLAY_PROP_HANDLER, AIREPLAY_PROP_PACKET_SIZE)) {
+        ReplayTape_EndPacket(AiReplay_WriteGenericProps(props, AIREPLAY_PROP_PACKET_SIZE));
     }
     std::fill(std::begin(g_replay->sample_counts), std::end(g_replay->sample_counts), 0);
     for (int32_t i = 0; i < std::min(AI_GetBallCount(), AIREPLAY_MAX_BALLS); ++i) {
@@ -399,5 +404,82 @@ bool AiReplay_ReadBallPacket(const uint8_t* payload, uint32_t size, std::vector<
         read.push_back(std::move(ball));
     }
     if (balls) *balls = std::move(read);
+    return true;
+}
+
+namespace {
+
+struct PACKED_TRANSFORM {
+    KZQUAT orientation;
+    KZVECTOR4 position;
+};
+
+// The transform of the k-th set bit of a prop packet.
+bool ReadPropTransform(const uint8_t* packet, uint32_t size, uint64_t mask, int32_t slot, PACKED_TRANSFORM* out) {
+    const uint64_t below = slot == 0 ? 0 : mask & ((uint64_t{1} << slot) - 1);
+    const auto index = static_cast<uint32_t>(__builtin_popcountll(below));
+    READER in(packet, size);
+    int16_t values[6] = {};
+    if (!in.Skip(8 + index * 12)) return false;
+    for (int16_t& value : values) {
+        if (!in.Get(&value)) return false;
+    }
+    const float x = values[0] / 32768.0f, y = values[1] / 32768.0f, z = values[2] / 32768.0f;
+    out->orientation = {x, y, z, std::sqrt(std::max(0.0f, 1.0f - x * x - y * y - z * z))};
+    out->position = {values[3] / 8.0f, values[4] / 8.0f, values[5] / 8.0f, 1.0f};
+    return true;
+}
+
+bool ReadPropMask(const uint8_t* packet, uint32_t size, uint64_t* mask) {
+    READER in(packet, packet ? size : 0);
+    if (!in.Get(mask)) return false;
+    // Bits beyond the 53 slots are damage; so are fewer transforms than bits.
+    if (*mask >> ARENA_GENERIC_PROP_SLOTS) return false;
+    return static_cast<uint64_t>(__builtin_popcountll(*mask)) * 12u <= in.Left();
+}
+
+}  // namespace
+
+uint32_t AiReplay_WriteGenericProps(uint8_t* packet, uint32_t size) {
+    WRITER out(packet, size);
+    uint64_t mask = 0;
+    out.Put(mask);
+    for (int32_t slot = 0; slot < ARENA_GENERIC_PROP_SLOTS; ++slot) {
+        const ARENA_PROP_SLOT* entry = Arena_GetPropSlot(slot);
+        if (!entry || !entry->active || entry->not_recorded || out.At() + 12 > size) continue;
+        const float sign = entry->orientation[3] < 0.0f ? -1.0f : 1.0f;
+        for (int i = 0; i < 3; ++i) out.Put(PackUnit(sign * entry->orientation[i]));
+        for (int i = 0; i < 3; ++i) out.Put(AiReplay_PackEighths(entry->position[i]));
+        mask |= uint64_t{1} << slot;
+    }
+    std::memcpy(out.Bytes(), &mask, sizeof(mask));
+    return out.At();
+}
+
+bool AiReplay_PlayGenericProps(const uint8_t* earlier, uint32_t earlier_size, const uint8_t* later,
+                               uint32_t later_size, float blend) {
+    uint64_t earlier_mask = 0;
+    uint64_t later_mask = 0;
+    if (!ReadPropMask(earlier, earlier_size, &earlier_mask) || !ReadPropMask(later, later_size, &later_mask)) {
+        return false;
+    }
+    // A prop that appears between the two frames has no earlier transform
+    // to start from: it is not placed.
+    const uint64_t both = earlier_mask & later_mask;
+    for (int32_t slot = 0; slot < ARENA_GENERIC_PROP_SLOTS; ++slot) {
+        if (!(both & (uint64_t{1} << slot)) || slot == AIREPLAY_MICROPHONE_SLOT) continue;
+        PACKED_TRANSFORM a{};
+        PACKED_TRANSFORM b{};
+        if (!ReadPropTransform(earlier, earlier_size, earlier_mask, slot, &a) ||
+            !ReadPropTransform(later, later_size, later_mask, slot, &b)) {
+            return false;
+        }
+        const KZQUAT q = KZQuat_Slerp(a.orientation, b.orientation, blend);
+        const float position[3] = {a.position.x + (b.position.x - a.position.x) * blend,
+                                   a.position.y + (b.position.y - a.position.y) * blend,
+                                   a.position.z + (b.position.z - a.position.z) * blend};
+        const float orientation[4] = {q.x, q.y, q.z, q.w};
+        Arena_SetPropTransform(slot, position, orientation);
+    }
     return true;
 }

@@ -17,6 +17,9 @@ struct PLAYERDATA;
 constexpr uint32_t AIREPLAY_ACTOR_HANDLER = 0x41435452u;  // "ACTR"
 constexpr uint32_t AIREPLAY_BALL_HANDLER = 0x42414c4cu;   // "BALL"
 constexpr uint32_t AIREPLAY_CLOTH_HANDLER = 0x434c4f54u;  // "CLOT"
+constexpr uint32_t AIREPLAY_PROP_HANDLER = 0x50524f50u;   // "PROP"
+constexpr uint32_t AIREPLAY_PROP_PACKET_SIZE = 8 + 53 * 12;
+constexpr int32_t AIREPLAY_MICROPHONE_SLOT = 39;
 constexpr int32_t AIREPLAY_CATEGORY_COUNT = 13;
 constexpr int32_t AIREPLAY_CROWD_CATEGORY = 11;
 constexpr int32_t AIREPLAY_MAX_BALLS = 25;
@@ -71,6 +74,14 @@ int32_t AiReplay_GetBallSampleCount(int32_t ball_index);
 // or lengths do not fit its bytes.
 bool AiReplay_ReadActorPacket(const uint8_t* payload, uint32_t size, std::vector<AIREPLAY_ACTOR_RECORD>* records);
 bool AiReplay_ReadBallPacket(const uint8_t* payload, uint32_t size, std::vector<AIREPLAY_BALL_RECORD>* balls);
+
+// The generic-prop packet: a mask of the recorded arena slots, then one
+// packed transform per set bit. Answers the bytes written.
+uint32_t AiReplay_WriteGenericProps(uint8_t* packet, uint32_t size);
+// Places the props recorded in both packets (the microphone excepted),
+// interpolated by blend; false, placing nothing, for a damaged packet.
+bool AiReplay_PlayGenericProps(const uint8_t* earlier, uint32_t earlier_size, const uint8_t* later,
+                               uint32_t later_size, float blend);
 
 // Centimetres to the tape's 1/8 cm in 16 bits, saturated.
 int16_t AiReplay_PackEighths(float value);

@@ -8,6 +8,7 @@
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/crowd_intensity.h"
+#include "basketball/ai/generic_props.h"
 #include "basketball/ai/mood.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
@@ -80,6 +81,7 @@ void AI_WORLD_FULL::StartWorld() {
     const int32_t* c = census.Counts;
     AI_PlacePlayersForStart(c[CENSUS_HOME_COURT], c[CENSUS_HOME_BENCH], c[CENSUS_AWAY_COURT], c[CENSUS_AWAY_BENCH]);
     AI_InitBalls(c[CENSUS_BALLS]);
+    AI_CreateGenericProps();
     GameFlow_Start();
     CrowdIntensity_Init();
     AiReplay_Create();
@@ -95,6 +97,7 @@ void AI_WORLD_FULL::EndWorld() {
     AiReplay_Destroy();
     Col_DestroyActorCollisionData();
     AI_SetGameBall(nullptr);
+    AI_DestroyGenericProps();
     AI_DestroyBalls();
     DestroyPopulation();
     AI_ReleaseTimerPool();

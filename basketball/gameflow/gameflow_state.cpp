@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "basketball/ai/ai_difficulty.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/gametypes/gametype.h"
-#include "common/settings/gamesettings.h"
 #include "qbl/gamemodes/gamesetup.h"
 
 namespace {
@@ -51,14 +51,10 @@ AI_TEAM_GAME_RECORD* RecordOf(int32_t side) {
     return team && team->game_record ? team->game_record : nullptr;
 }
 
-// The back-to-basket allowance shrinks as the difficulty rises (0..1).
+// The back-to-basket allowance shrinks as the difficulty rises.
 float BackToBasketSeconds() {
     constexpr float kCurve[5] = {7.0f, 7.0f, 6.5f, 5.5f, 5.0f};
-    const float f = GameSettings_GetDifficulty();
-    if (f <= 0.0f) return kCurve[0];
-    if (f >= 1.0f) return kCurve[4];
-    const auto i = static_cast<int32_t>(std::floor(4.0f * f));
-    return kCurve[i] + (kCurve[i + 1] - kCurve[i]) * (4.0f * f - static_cast<float>(i));
+    return AI_EvaluateDifficultyCurve(kCurve);
 }
 
 // A cleared count-down clock under the parent, with its time, paused or not.

@@ -47,7 +47,6 @@ class AI_TEAM : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     KZVECTOR4 sideline_point{0, 0, 0, 1};
     TEAMDATA* roster_team = nullptr;
     AI_QBL_ACTOR* head_coach = nullptr;
-    AI_QBL_ACTOR* first_assistant = nullptr;
 };
 
 void AiTeam_AppendPlayer(AI_TEAM* team, int32_t group, AI_PLAYER* player);

@@ -85,6 +85,7 @@ struct EXTRA_POOL {
 EXTRA_POOL g_extras;
 
 AI_COACH* g_coaches[2] = {};
+AI_ASSISTANT_COACH_DATA* g_assistant_data = nullptr;
 AI_OFFICIAL* g_officials[3] = {};
 
 // Makes players of the kind into the pool after its current entries.
@@ -249,24 +250,28 @@ void Coaches_Destroy() {
 }
 
 int32_t AI_SpawnAssistantCoaches(int32_t count, int32_t next_id, AI_WORLD_FULL* world) {
+    AI_DestroyAssistantCoachData();
+    g_assistant_data = AI_New<AI_ASSISTANT_COACH_DATA>();
     const int32_t home_count = count / 2;
     for (int32_t i = 0; i < count; ++i) {
         AI_ASSISTANT_COACH* assistant = MakeActor<AI_ASSISTANT_COACH>(world, next_id);
         if (!assistant) continue;
         assistant->index = i;
         assistant->side = i < home_count ? 0 : 1;
-        AI_TEAM* team = AI_GetTeam(assistant->side);
-        if (!team) continue;
-        assistant->SetTeam(team);
-        if (!team->first_assistant) team->first_assistant = assistant;
+        if (AI_TEAM* team = AI_GetTeam(assistant->side)) assistant->SetTeam(team);
+        if (!g_assistant_data) continue;
+        if (i < 2) g_assistant_data->coaches[i] = assistant;
+        AI_ASSISTANT_COACH*& first = assistant->side == 0 ? g_assistant_data->first_home : g_assistant_data->first_away;
+        if (!first) first = assistant;
     }
     return next_id;
 }
 
+AI_ASSISTANT_COACH_DATA* AI_GetAssistantCoachData() { return g_assistant_data; }
+
 void AI_DestroyAssistantCoachData() {
-    for (int32_t side = 0; side < 2; ++side) {
-        if (AI_TEAM* team = AI_GetTeam(side)) team->first_assistant = nullptr;
-    }
+    delete g_assistant_data;
+    g_assistant_data = nullptr;
     DestroyKind(AI_KIND_ASSISTANT_COACH);
 }
 

@@ -102,6 +102,19 @@ class AI_CROWD_DUDE : public AI_QBL_ACTOR {
     int32_t seat = -1;
 };
 
+// The world's record of its assistant coaches: the first two in creation
+// order and each team's first. One per full world, an AI object.
+class AI_ASSISTANT_COACH_DATA : public AI_OBJECT {
+    KZ_CLASS("AI_ASSISTANT_COACH_DATA", AI_OBJECT)
+    AI_ASSISTANT_COACH_DATA() = default;
+    ~AI_ASSISTANT_COACH_DATA() override = default;
+
+    AI_ASSISTANT_COACH* coaches[2] = {};
+    int32_t word = 0;
+    AI_ASSISTANT_COACH* first_home = nullptr;
+    AI_ASSISTANT_COACH* first_away = nullptr;
+};
+
 constexpr int32_t AI_EXTRA_POOL_CAPACITY = 32;
 constexpr int32_t AI_PLAYER_POOL_CAPACITY = 26;
 
@@ -135,6 +148,8 @@ AI_COACH* AI_GetCoach(int32_t side);
 void Coaches_Destroy();
 // The first half go to the home side, the rest to the away side.
 int32_t AI_SpawnAssistantCoaches(int32_t count, int32_t next_id, AI_WORLD_FULL* world);
+AI_ASSISTANT_COACH_DATA* AI_GetAssistantCoachData();
+// Deletes the record and the assistant coaches.
 void AI_DestroyAssistantCoachData();
 // Up to three officials, numbered 1.., deactivated in training situations.
 int32_t AI_CreateOfficials(int32_t count, int32_t next_id, AI_WORLD_FULL* world);

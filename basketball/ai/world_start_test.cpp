@@ -136,6 +136,22 @@ TEST_F(GameWorldStart, PlayersBindToTheirTeamsAndRosterRecords) {
     }
 }
 
+TEST_F(GameWorldStart, AssistantCoachesSplitBetweenTheSidesInTheirRecord) {
+    StartMode(0);
+    AI_ASSISTANT_COACH_DATA* data = AI_GetAssistantCoachData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->first_home, nullptr);
+    ASSERT_NE(data->first_away, nullptr);
+    EXPECT_EQ(data->first_home->actor_id, 28);
+    EXPECT_EQ(data->first_away->actor_id, 29);
+    EXPECT_EQ(data->first_home->team, AI_GetTeam(0));
+    EXPECT_EQ(data->first_away->team, AI_GetTeam(1));
+    EXPECT_EQ(data->coaches[0], data->first_home);
+    EXPECT_EQ(data->coaches[1], data->first_away);
+    AI_EndGameWorld();
+    EXPECT_EQ(AI_GetAssistantCoachData(), nullptr);
+}
+
 TEST_F(GameWorldStart, TwentyBallsLinkDownFromTheGameBallWhichEveryActiveActorHolds) {
     StartMode(0);
     AI_BALL* game_ball = AI_GetGameBall();

@@ -12,6 +12,7 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/collision_data.h"
+#include "basketball/ai/floor_geometry.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
 #include "basketball/gametypes/gametype.h"
@@ -148,6 +149,11 @@ TEST_F(GameWorldStart, AssistantCoachesSplitBetweenTheSidesInTheirRecord) {
     EXPECT_EQ(data->first_away->team, AI_GetTeam(1));
     EXPECT_EQ(data->coaches[0], data->first_home);
     EXPECT_EQ(data->coaches[1], data->first_away);
+    EXPECT_EQ(AI_GetHomeAssistantCoach(0), data->first_home);
+    EXPECT_EQ(AI_GetHomeAssistantCoach(1), nullptr);
+    AI_DeactivateActor(data->first_away);
+    EXPECT_EQ(AI_GetAwayAssistantCoach(0), nullptr);
+    EXPECT_EQ(AI_GetAwayAssistantCoach(1), data->first_away);
     AI_EndGameWorld();
     EXPECT_EQ(AI_GetAssistantCoachData(), nullptr);
 }

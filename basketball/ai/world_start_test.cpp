@@ -171,6 +171,19 @@ TEST_F(GameWorldStart, TwentyBallsLinkDownFromTheGameBallWhichEveryActiveActorHo
     }
 }
 
+TEST_F(GameWorldStart, MoreThanTwentyFiveBallsAreCutAndReported) {
+    StartMode(0);
+    AI_ResetReportCount();
+    AI_InitBalls(30);
+    EXPECT_EQ(AI_GetReportCount(), 1);
+    EXPECT_EQ(AI_GetCreatedBallCount(), 25);
+    EXPECT_EQ(AI_GetGameBall()->ball_id, 24);
+    EXPECT_EQ(AI_GetTableBall(25), nullptr);
+    AI_InitBalls(1);
+    EXPECT_EQ(AI_GetGameBall()->ball_id, 0);
+    EXPECT_EQ(AI_GetGameBall()->next_ball, nullptr);
+}
+
 TEST_F(GameWorldStart, TheEndLeavesNoTeamActorBallOrObject) {
     const int32_t objects_before = AI_CountObjects();
     StartMode(0);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/mood.h"
 
 struct PLAYERDATA;
 
@@ -70,6 +71,7 @@ class AI_PLAYER : public AI_QBL_ACTOR {
     // elapsed game time at which he may return.
     int32_t evaluation_state = 0;
     float return_time = 0.0f;
+    PLAYER_MOOD mood{};
 };
 
 class AI_OFFICIAL : public AI_QBL_ACTOR {

@@ -10,8 +10,6 @@ class AI_QBL_ACTOR;
 // Players (frame steps of the players not yet built).
 void AI_UpdatePlayerBallHotspots();
 // Replay recording.
-void AiReplay_RecordActorFrame();
-void AiReplay_RecordBallFrame();
 // Animation.
 void Anm_BeginActorFrame();
 void Anm_UpdateActors(float step);
@@ -64,7 +62,6 @@ void GameFlow_StartPendingGameRecord();
 void GameFlow_UpdateGameStats(float step);
 void GameFlow_UpdatePresentationActions(float step);
 void Rhythm_UpdateTimer(float step);
-void Mood_Update(float step);
 void AccoladeTracker_Update(float step);
 // Game types, badges and situations.
 void Badge_UpdateCourtPlayers();

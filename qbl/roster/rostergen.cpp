@@ -263,6 +263,8 @@ void LEAGUE_WRITER::FillTeam(int index) {
     arena->Names[0] = text(city + " Arena", arena_room);
     arena->Names[1] = league ? team->CityName : text(city, arena_room);
     if (!league) arena->Names[2] = text(city, arena_room);
+    // Every league arena stages one mascot (its count byte).
+    if (league) arena->Bytes002[0] = 1;
     team->Arena = arena;
     COACHDATA* coach = m_Builder->Record<COACHDATA>(ROSTER_TABLE_COACHES, static_cast<uint32_t>(index));
     coach->CoachId = static_cast<uint16_t>(1000 + index);

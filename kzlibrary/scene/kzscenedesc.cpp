@@ -787,10 +787,19 @@ bool HasTechnique(const KZEFFECT_BINDING* binding, string_crc id) {
     return false;
 }
 
-void BindFont(KZSCENE* scene, KZFONT* font) {
-    KZSCENE_MATERIAL* normal = KZSceneMaterial_Find(scene->materials, scene->material_count, font->normal_material_id);
-    KZSCENE_MATERIAL* alternative =
-        KZSceneMaterial_Find(scene->materials, scene->material_count, font->alternative_material_id);
+// A font's material: found by its id, or none when the font names none.
+bool ResolveFontMaterial(KZSCENE* scene, string_crc id, KZSCENE_MATERIAL** material) {
+    *material = KZSceneMaterial_Find(scene->materials, scene->material_count, id);
+    return !id || *material;
+}
+
+// 0 when the font names a material or page texture the scene lacks.
+int BindFont(KZSCENE* scene, KZFONT* font) {
+    KZSCENE_MATERIAL* normal;
+    KZSCENE_MATERIAL* alternative;
+    if (!ResolveFontMaterial(scene, font->normal_material_id, &normal) ||
+        !ResolveFontMaterial(scene, font->alternative_material_id, &alternative))
+        return 0;
     // Glyph materials are drawn from per-frame copies, never in place.
     for (KZSCENE_MATERIAL* material : {normal, alternative})
         if (material) material->binding.flags &= static_cast<uint8_t>(~KZEFFECT_BINDING_IN_PLACE);
@@ -804,24 +813,28 @@ void BindFont(KZSCENE* scene, KZFONT* font) {
     (void)kAlternativeGlyphSet;
     for (uint32_t p = 0; font->pages && p < font->page_count; ++p) {
         KZTEXTURE* page = FindTexture(scene, font->page_ids[p]);
+        if (!page) return 0;
         const_cast<KZTEXTURE**>(font->pages)[p] = page;
-        if (!page) continue;
         // Glyphs stop at their cell's edge: no texel of the neighbour bleeds in.
         page->SetAddressMode(0, kTextureAddressClamp);
         page->SetAddressMode(1, kTextureAddressClamp);
     }
+    return 1;
 }
 
-void Finish(KZSCENE* scene, const JSON_VALUE_NODE* tree) {
+// 0 when a font cannot be bound.
+int Finish(KZSCENE* scene, const JSON_VALUE_NODE* tree) {
     KZScene_Setup(scene);
     if (scene->data_block && scene->data_block_size &&
         !(static_cast<const uint8_t*>(scene->data_block)[0] & KZSCENE_DATA_BLOCK_NO_SETUP))
         KZSceneDataBlock_Setup(scene);
-    for (int32_t f = 0; f < scene->font_count; ++f) BindFont(scene, &scene->fonts[f]);
+    for (int32_t f = 0; f < scene->font_count; ++f)
+        if (!BindFont(scene, &scene->fonts[f])) return 0;
     scene->start_time = tree->GetFloatByKey(Key("StartTime"), 0);
     scene->end_time = tree->GetFloatByKey(Key("EndTime"), 0);
     scene->current_time = scene->start_time;
     KZSceneAnimation_SetTime(&scene->animation, scene->start_time, 0);
+    return 1;
 }
 
 int BuildGroups(const BUILD& b, const JSON_VALUE_NODE* tree) {
@@ -927,11 +940,10 @@ int SceneDesc_BuildScene(KZSCENE* scene, const JSON_VALUE_NODE* tree, KZHEAPINTE
     if (!scene->name) return 0;
     scene->name_hash = tree->key_hash;
     const BUILD build{scene, heap, second_heap ? second_heap : KZMovie_GetHeap(), file_hash, line, files};
-    if (!BuildGroups(build, tree)) {
+    if (!BuildGroups(build, tree) || !Finish(scene, tree)) {
         SceneDesc_DestroyScene(scene);
         return 0;
     }
-    Finish(scene, tree);
     return 1;
 }
 

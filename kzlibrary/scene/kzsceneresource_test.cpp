@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -22,6 +23,7 @@
 #include "kzlibrary/graphics/kzscreenrecord.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/heap/kzheapinterface.h"
 #include "kzlibrary/kzonline/kzjson.h"
 #include "kzlibrary/resource/kzpackagewriter.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
@@ -281,7 +283,8 @@ TEST_F(SceneResourceTest, DescriptionsNamingWhatTheSceneLacksBuildNothing) {
     } cases[] = {
         {"the whole of it", Scene(material + R"(, "Model": {"H": {"Mesh": [{"Material": "M", "Bone": 1}],
             "Bone": [[0,0,0],[0,1,0]]}}, "Object": {"P": {"Type": "PROP", "Target": "H"}},
-            "Animation": {"A": {"0xc14cec33": "clip.anim"}}, "0x67b10b06": [{"0x8893ca65": "clip.anim"}])"), true},
+            "Animation": {"A": {"0xc14cec33": "clip.anim"}}, "0x67b10b06": [{"0x8893ca65": "clip.anim"}],
+            "Font": {"F": {"Material": "M", "Characters": "ab", "Kerning": [[97, 98, 1]]}})"), true},
         {"a slot without a kind", Scene(material.substr(0, material.size() - 2) +
                                         R"(, "Texture": {"Diffuse": {"Scale": [2, 1, 1, 1]}}}})"), false},
         {"a slot without a name", Scene(material.substr(0, material.size() - 2) +
@@ -299,6 +302,12 @@ TEST_F(SceneResourceTest, DescriptionsNamingWhatTheSceneLacksBuildNothing) {
         {"a target the scene lacks", Scene(R"("Object": {"P": {"Type": "PROP", "Target": "Nothing"}})"), false},
         {"a missing animation resource", Scene(R"("Animation": {"A": {"0xc14cec33": "absent.anim"}})"), false},
         {"a missing data block", Scene(R"("0x67b10b06": [{"0x8893ca65": "absent.data"}])"), false},
+        {"a font of a missing material", Scene(R"("Font": {"F": {"Material": "Absent"}})"), false},
+        {"a font of a missing page", Scene(R"("Font": {"F": {"Pages": ["Absent"]}})"), false},
+        {"a kerning pair of a missing character", Scene(R"("Font": {"F": {"Characters": "ab",
+            "Kerning": [[99, 97, 1]]}})"), false},
+        {"a kerning pair beyond 16 bits", Scene(R"("Font": {"F": {"Characters": "ab",
+            "Kerning": [[97, 1e12, 1]]}})"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,6 +318,51 @@ TEST_F(SceneResourceTest, DescriptionsNamingWhatTheSceneLacksBuildNothing) {
         // Whatever a failed build allocated is gone again: the leak check sees it.
         KZSCENE::Destroy(scene);
     }
+}
+
+std::string ReadHostFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A heap that hands out blocks of the global heap until its allowance is
+// spent; whatever a failed build leaves behind shows as a leak.
+class LIMITED_HEAP : public KZHEAPINTERFACE {
+public:
+    void* AllocateBlock(uint64_t size, uint32_t alignment, uint32_t flags, string_crc file, int line) override {
+        if (left <= 0) return nullptr;
+        --left;
+        return KZHeap_GetGlobalHeap()->Allocate(size, alignment, flags, file, line);
+    }
+    void FreeBlock(void* block, string_crc file, int line) override { KZHeap_GetGlobalHeap()->Free(block, file, line); }
+    int left = 0;
+};
+
+TEST_F(SceneResourceTest, EveryAllocationThatFailsUndoesTheShowcaseBuild) {
+    const char* source = std::getenv("KZ_SOURCE_DIR");
+    const char* binary = std::getenv("KZ_BINARY_DIR");
+    if (!source || !binary) GTEST_SKIP() << "KZ_SOURCE_DIR and KZ_BINARY_DIR name the trees";
+    const std::string scenes = std::string(source) + "/data/scenes/";
+    std::vector<std::pair<std::string, std::string>> files{
+        {"stripes.png", ReadHostFile(std::string(binary) + "/data/scenes/stripes.png")}};
+    for (const char* name : {"showcase.vert", "showcase.frag", "spin.anim", "showcase.data"})
+        files.emplace_back(name, ReadHostFile(scenes + name));
+    ARCHIVE archive(ReadHostFile(scenes + "showcase.json"), files);
+    ASSERT_NE(archive.binary(), nullptr);
+    int failures = 0;
+    for (int allowed = 0; allowed < 1000; ++allowed) {
+        LIMITED_HEAP heap;
+        heap.left = allowed;
+        KZSCENE* scene = KZSCENE::CreateFromBinary(archive.binary(), &heap, &heap, 0, __LINE__);
+        if (scene) {
+            EXPECT_EQ(scene->object_count, 2);
+            KZSCENE::Destroy(scene);
+            break;
+        }
+        ++failures;
+    }
+    EXPECT_GT(failures, 30) << "the build allocates more than this";
 }
 
 TEST(SceneDescTextureBindings, ReadTheSlotRecord) {

@@ -61,8 +61,10 @@ bool BuildKerning(KZFONT* font, KZFONT_GLYPH* glyphs, const std::vector<uint16_t
         float values[4];
         const float zeros[4] = {};
         entry->GetVector4(values, zeros);
+        // Characters are 16-bit codes; anything else names no character.
+        if (!(values[0] >= 0 && values[0] <= 0xFFFF && values[1] >= 0 && values[1] <= 0xFFFF)) return false;
         const auto first = std::find(codes.begin(), codes.end(), static_cast<uint16_t>(values[0]));
-        if (first == codes.end() || values[0] < 0 || values[1] < 0 || values[1] > 0xFFFF) return false;
+        if (first == codes.end()) return false;
         pairs.push_back({static_cast<uint16_t>(first - codes.begin() + 1), static_cast<uint16_t>(values[1]), values[2]});
     }
     std::stable_sort(pairs.begin(), pairs.end(), [](const PAIR& a, const PAIR& b) { return a.glyph < b.glyph; });

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/effect/kzeffect.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kztexture.h"
@@ -166,6 +168,22 @@ TEST(DebugTextFont, TheBuiltInPictureIsA16By16GridOf8By12Glyphs) {
 TEST(DebugTextFont, ParameterNamesAreTheHashesOfTheirNames) {
     EXPECT_EQ(KZDEBUGTEXT_FOREGROUND, KZStringCrcConst("Foreground"));
     EXPECT_EQ(KZDEBUGTEXT_BACKGROUND, KZStringCrcConst("Background"));
+}
+
+// The effect module's shutdown frees the text effect: the binding must not be
+// left pointing at it, or the next device's text draws through freed memory.
+TEST(DebugTextFont, TheEffectShutdownLetsTheTextBindingGoAndItIsMadeAgain) {
+    KZDebugText_InitEffect();
+    ASSERT_NE(KZDebugText_GetEffect()->binding, nullptr) << "the program carries the text effect";
+    KZEffect_CreateDeviceObjects();
+    ASSERT_NE(KZDebugText_GetEffect()->binding->effect, nullptr);
+    KZEffect_ShutdownModule();
+    EXPECT_EQ(KZDebugText_GetEffect()->binding, nullptr);
+    KZDebugText_InitEffect();
+    ASSERT_NE(KZDebugText_GetEffect()->binding, nullptr);
+    KZEffect_CreateDeviceObjects();
+    EXPECT_NE(KZDebugText_GetEffect()->binding->effect, nullptr);
+    KZEffect_ShutdownModule();
 }
 
 TEST(DebugTextFont, InitFontBuildsOneR8TextureAndPicksTheVariantOfOldDevices) {

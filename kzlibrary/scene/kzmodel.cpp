@@ -5,18 +5,12 @@
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/heap/kzheaparray.h"
 #include "kzlibrary/kzonline/kzjson.h"
 #include "kzlibrary/scene/kzscenedesc.h"
 #include "kzlibrary/scene/kzscenematerial.h"
 
 namespace {
-
-template <class T>
-T* AllocateZeroed(KZHEAPINTERFACE* heap, uint64_t count) {
-    return static_cast<T*>(KZHeap_AllocateFrom(std::max<uint64_t>(count * sizeof(T), 1),
-                                               heap ? heap : KZHeap_GetGlobalHeap(), KZHEAP_FLAG_ZERO, KZ_FILE_HASH,
-                                               __LINE__, 16, 0));
-}
 
 int32_t CountOf(const JSON_VALUE_NODE* list) {
     return list && list->GetType() == JSON_VALUE_NODE::ARRAY ? list->GetChildCount() : 0;
@@ -26,7 +20,7 @@ bool ReadBones(KZMODEL* model, const JSON_VALUE_NODE* list, KZHEAPINTERFACE* hea
     const int32_t count = CountOf(list);
     if (count > 0xFFFF) return false;
     if (!count) return true;
-    auto* pivots = AllocateZeroed<float[3]>(heap, count);
+    auto* pivots = KZHeap_AllocateZeroedArray<float[3]>(heap, count);
     if (!pivots) return false;
     const float zeros[4] = {};
     for (int32_t b = 0; b < count; ++b) {
@@ -43,7 +37,7 @@ bool ReadMeshes(KZMODEL* model, const JSON_VALUE_NODE* list, KZSCENE_MATERIAL* m
                 KZHEAPINTERFACE* heap) {
     const int32_t count = CountOf(list);
     if (!count) return true;
-    model->meshes = AllocateZeroed<KZMODEL_MESH>(heap, count);
+    model->meshes = KZHeap_AllocateZeroedArray<KZMODEL_MESH>(heap, count);
     if (!model->meshes) return false;
     model->mesh_count = count;
     for (int32_t m = 0; m < count; ++m) {

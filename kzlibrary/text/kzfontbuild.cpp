@@ -7,17 +7,11 @@
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/heap/kzheaparray.h"
 #include "kzlibrary/kzonline/kzjson.h"
 #include "kzlibrary/text/kzfont.h"
 
 namespace {
-
-template <class T>
-T* AllocateZeroed(KZHEAPINTERFACE* heap, uint64_t count) {
-    return static_cast<T*>(KZHeap_AllocateFrom(std::max<uint64_t>(count * sizeof(T), 1),
-                                               heap ? heap : KZHeap_GetGlobalHeap(), KZHEAP_FLAG_ZERO, KZ_FILE_HASH,
-                                               __LINE__, 16, 0));
-}
 
 string_crc NameHash(const char* text) { return text ? KZString_CrcNarrow(text, KZCRC_MAX_TEXT_LENGTH) : 0; }
 
@@ -34,7 +28,7 @@ bool BuildCharacterMap(KZFONT* font, const std::vector<uint16_t>& codes, KZHEAPI
     if (codes.empty()) return true;
     const uint16_t lowest = *std::min_element(codes.begin(), codes.end());
     const uint16_t highest = *std::max_element(codes.begin(), codes.end());
-    auto* map = AllocateZeroed<uint16_t>(heap, highest - lowest + 1u);
+    auto* map = KZHeap_AllocateZeroedArray<uint16_t>(heap, highest - lowest + 1u);
     if (!map) return false;
     for (size_t i = codes.size(); i-- > 0;) map[codes[i] - lowest] = static_cast<uint16_t>(i + 1);
     font->character_map = map;
@@ -68,7 +62,7 @@ bool BuildKerning(KZFONT* font, KZFONT_GLYPH* glyphs, const std::vector<uint16_t
         pairs.push_back({static_cast<uint16_t>(first - codes.begin() + 1), static_cast<uint16_t>(values[1]), values[2]});
     }
     std::stable_sort(pairs.begin(), pairs.end(), [](const PAIR& a, const PAIR& b) { return a.glyph < b.glyph; });
-    auto* kerning = AllocateZeroed<KZFONT_KERNING>(heap, pairs.size());
+    auto* kerning = KZHeap_AllocateZeroedArray<KZFONT_KERNING>(heap, pairs.size());
     if (!kerning) return false;
     for (size_t i = 0; i < pairs.size(); ++i) {
         kerning[i].amount = pairs[i].amount;
@@ -85,8 +79,8 @@ bool BuildKerning(KZFONT* font, KZFONT_GLYPH* glyphs, const std::vector<uint16_t
 bool BuildPages(KZFONT* font, const JSON_VALUE_NODE* list, KZHEAPINTERFACE* heap) {
     const int32_t count = list && list->GetType() == JSON_VALUE_NODE::ARRAY ? list->GetChildCount() : 0;
     if (!count) return true;
-    auto* ids = AllocateZeroed<string_crc>(heap, count);
-    auto* pages = AllocateZeroed<KZTEXTURE*>(heap, count);
+    auto* ids = KZHeap_AllocateZeroedArray<string_crc>(heap, count);
+    auto* pages = KZHeap_AllocateZeroedArray<KZTEXTURE*>(heap, count);
     font->page_ids = ids;
     font->pages = pages;
     if (!ids || !pages) return false;
@@ -113,7 +107,7 @@ int KZFont_Build(KZFONT* font, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* hea
 
     const std::vector<uint16_t> codes = Characters(node);
     if (!BuildCharacterMap(font, codes, heap)) return 0;
-    auto* glyphs = AllocateZeroed<KZFONT_GLYPH>(heap, codes.size() + 1);
+    auto* glyphs = KZHeap_AllocateZeroedArray<KZFONT_GLYPH>(heap, codes.size() + 1);
     if (!glyphs) return 0;
     font->glyphs = glyphs;
     font->glyph_count = static_cast<uint32_t>(codes.size() + 1);

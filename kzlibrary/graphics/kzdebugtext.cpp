@@ -170,16 +170,14 @@ void KZDEBUGTEXT_EFFECT::ApplyPass(KZDISPLAYLIST_COMMON* list) {
 }
 
 namespace {
-
 // The effect module's shutdown frees the effect the binding stands on: the
-// binding goes first, and is made again when text next asks for it.
+// binding goes first and is made again when next asked for.
 void ReleaseEffectBinding() {
     if (!g_effect.binding) return;
     KZEffectBinding_Release(g_effect.binding);
     delete g_effect.binding;
     g_effect.binding = nullptr;
 }
-
 }  // namespace
 
 void KZDebugText_InitEffect() {

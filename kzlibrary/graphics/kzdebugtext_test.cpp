@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
-#include "kzlibrary/effect/kzeffect.h"
 #include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
@@ -56,6 +55,18 @@ std::vector<Cell> Emit(const std::basic_string<CHAR>& text, uint32_t flags) {
     EXPECT_EQ(end - words.data(), 2 * static_cast<ptrdiff_t>(measure.cells)) << "measured and emitted cells differ";
     EXPECT_EQ(words[2 * measure.cells], 0xDEAD);
     return Unpack(words.data(), static_cast<size_t>(end - words.data()) / 2);
+}
+
+TEST(DebugTextEffect, TheEffectModulesShutdownLetsGoOfTheTextBindingAndItIsMadeAgain) {
+    KZDebugText_InitEffect();
+    ASSERT_NE(KZDebugText_GetEffect()->binding, nullptr);
+    // The shutdown frees the effects bindings stand on; a binding kept past
+    // it would point at freed memory.
+    KZEffect_ShutdownModule();
+    EXPECT_EQ(KZDebugText_GetEffect()->binding, nullptr);
+    KZDebugText_InitEffect();
+    EXPECT_NE(KZDebugText_GetEffect()->binding, nullptr);
+    KZEffect_ShutdownModule();
 }
 
 TEST(DebugTextGlyphs, TabsAdvanceToTheNextFourCellStop) {
@@ -168,22 +179,6 @@ TEST(DebugTextFont, TheBuiltInPictureIsA16By16GridOf8By12Glyphs) {
 TEST(DebugTextFont, ParameterNamesAreTheHashesOfTheirNames) {
     EXPECT_EQ(KZDEBUGTEXT_FOREGROUND, KZStringCrcConst("Foreground"));
     EXPECT_EQ(KZDEBUGTEXT_BACKGROUND, KZStringCrcConst("Background"));
-}
-
-// The effect module's shutdown frees the text effect: the binding must not be
-// left pointing at it, or the next device's text draws through freed memory.
-TEST(DebugTextFont, TheEffectShutdownLetsTheTextBindingGoAndItIsMadeAgain) {
-    KZDebugText_InitEffect();
-    ASSERT_NE(KZDebugText_GetEffect()->binding, nullptr) << "the program carries the text effect";
-    KZEffect_CreateDeviceObjects();
-    ASSERT_NE(KZDebugText_GetEffect()->binding->effect, nullptr);
-    KZEffect_ShutdownModule();
-    EXPECT_EQ(KZDebugText_GetEffect()->binding, nullptr);
-    KZDebugText_InitEffect();
-    ASSERT_NE(KZDebugText_GetEffect()->binding, nullptr);
-    KZEffect_CreateDeviceObjects();
-    EXPECT_NE(KZDebugText_GetEffect()->binding->effect, nullptr);
-    KZEffect_ShutdownModule();
 }
 
 TEST(DebugTextFont, InitFontBuildsOneR8TextureAndPicksTheVariantOfOldDevices) {

@@ -7,6 +7,8 @@
 
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
+#include "kzlibrary/core/kzstring.h"
+#include <string>
 
 namespace {
 asIScriptEngine* g_engine = nullptr;
@@ -67,4 +69,27 @@ bool ScriptHost_ResolveLinks(void* data, unsigned long long size) {
     }
     std::memcpy(base, resolved, sizeof resolved);
     return true;
+}
+
+namespace {
+// Script names are plain ASCII; anything else cannot name a module or a function.
+std::string Narrow(const kzwchar* text) {
+    std::string out;
+    for (; text && *text && out.size() < 1024; ++text) out.push_back(*text < 0x80 ? static_cast<char>(*text) : '?');
+    return out;
+}
+}  // namespace
+
+__attribute__((no_sanitize("vptr"))) bool KZUI_CallScriptFunction(KZUI*, const kzwchar* module_name,
+                                                                   const kzwchar* declaration) {
+    if (!g_engine || !module_name || !declaration) return false;
+    asIScriptModule* module = g_engine->GetModule(Narrow(module_name).c_str(), asGM_ONLY_IF_EXISTS);
+    if (!module) return false;
+    asIScriptFunction* function = module->GetFunctionByDecl(Narrow(declaration).c_str());
+    if (!function) return false;
+    asIScriptContext* context = g_engine->RequestContext();
+    if (!context) return false;
+    bool finished = context->Prepare(function) >= 0 && context->Execute() == asEXECUTION_FINISHED;
+    g_engine->ReturnContext(context);
+    return finished;
 }

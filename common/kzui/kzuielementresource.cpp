@@ -221,9 +221,10 @@ bool KZUI_AddUIResource(string_crc name, KZUIELEMENT* element) {
     auto at = std::lower_bound(g_ui_resources.begin(), g_ui_resources.end(), name,
                                [](const UI_RESOURCE& r, string_crc n) { return r.name < n; });
     if (at != g_ui_resources.end() && at->name == name) return false;
+    const auto index = at - g_ui_resources.begin();
     if (g_ui_resources.size() == g_ui_resources.capacity())
         g_ui_resources.reserve(std::max<size_t>(8, g_ui_resources.capacity() * 2));
-    g_ui_resources.insert(at, {name, element});
+    g_ui_resources.insert(g_ui_resources.begin() + index, {name, element});
     return true;
 }
 

@@ -262,12 +262,15 @@ KZUIELEMENT* KZUI_FindLayout(string_crc name) {
     auto at = std::lower_bound(g_ui_resources.begin(), g_ui_resources.end(), name,
                                [](const UI_RESOURCE& r, string_crc n) { return r.name < n; });
     if (at != g_ui_resources.end() && at->name == name) return at->element;
+    return static_cast<KZUIELEMENT*>(KZUI_FindContextResource(KZRESOURCE_SECTION::DRAM, name, KZUIELEMENT_TYPE));
+}
+
+void* KZUI_FindContextResource(string_crc resolve_hash, string_crc name, string_crc type) {
     for (KZRESOURCECONTEXT* context : g_layout_contexts) {
         KZRESOURCECONTEXT* holder = nullptr;
-        KZSTATICCONTEXT_RESOURCE* record = context->FindResourceSimple(name, KZUIELEMENT_TYPE, &holder);
+        KZSTATICCONTEXT_RESOURCE* record = context->FindResourceSimple(name, type, &holder);
         if (!record || !record->initialised) continue;
-        if (void* data = ResourceContext_FindByType(record, holder ? holder : context, KZRESOURCE_SECTION::DRAM))
-            return static_cast<KZUIELEMENT*>(data);
+        if (void* data = ResourceContext_FindByType(record, holder ? holder : context, resolve_hash)) return data;
     }
     return nullptr;
 }

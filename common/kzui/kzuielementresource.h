@@ -58,6 +58,9 @@ int32_t KZUI_GetUIResourceCapacity();
 int32_t KZUI_GetUIResourceCount();
 void KZUI_AddLayoutContext(KZRESOURCECONTEXT* context);
 void KZUI_RemoveLayoutContext(KZRESOURCECONTEXT* context);
+// The set-up data (section resolve_hash, "DRAM") of the resource of that
+// name and type in the loaded layout contexts; null when none holds it set up.
+void* KZUI_FindContextResource(string_crc resolve_hash, string_crc name, string_crc type);
 // The root element of the layout of that name: the UI's own resources first,
 // then the loaded layout contexts; null when it is nowhere (or not set up).
 KZUIELEMENT* KZUI_FindLayout(string_crc name);

@@ -306,7 +306,8 @@ TEST_F(UiDelivery, IncrementAndDecrementByValueType) {
         KZUIVALUE v;
         ASSERT_TRUE(tree.Root()->values->GetValue(Crc("K"), &v));
         EXPECT_EQ(v.type, c.expected.type);
-        EXPECT_EQ(v.payload.bits, c.expected.payload.bits);
+        const uint64_t got = v.payload.bits, want = c.expected.payload.bits;
+        EXPECT_EQ(got, want);
         ui_->PopRoot(tree.Root());
     }
 }

@@ -22,6 +22,9 @@ constexpr string_crc KZUIVALUE_EXPRESSION = KZStringCrcConst("EXPRESSION");
 constexpr string_crc KZUIVALUE_DATABASE = KZStringCrcConst("KZUIDATABASE");
 constexpr string_crc KZUIVALUE_USER_DATA = KZStringCrcConst("USER_DATA");
 
+// Scripts hold values on the script engine's stack, which aligns them to 4
+// bytes only: the record asks for no more.
+#pragma pack(push, 4)
 struct KZUIVALUE {
     union {
         int32_t i;
@@ -33,6 +36,7 @@ struct KZUIVALUE {
         uint64_t bits;
     } payload{};
     string_crc type = KZUIVALUE_INT;
+    uint32_t reserved = 0;
 
     static KZUIVALUE Int(int32_t v);
     static KZUIVALUE Float(float v);
@@ -60,6 +64,7 @@ struct KZUIVALUE {
     static int Resolve(const KZUIVALUE& value, KZUIVALUE* out, KZUIDATABASE* db);
     static int ResolveInt(const KZUIVALUE& value, int32_t* out, KZUIDATABASE* db);
 };
+#pragma pack(pop)
 static_assert(sizeof(KZUIVALUE) == 16);
 
 // The database interface. Implementations override GetValue and, when they

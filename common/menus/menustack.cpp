@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/menus/layoutmenu.h"
+#include "common/menus/menuinput.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 
 namespace {
@@ -39,7 +41,15 @@ void ResetControllerInput() {
 
 }  // namespace
 
-void Menu_InitMenu(MENUKIT_MENU* menu) { *menu = MENUKIT_MENU{}; }
+void Menu_InitMenu(MENUKIT_MENU* menu) {
+    *menu = MENUKIT_MENU{};
+    menu->callback = Menu_StandardCallback;
+}
+
+int Menu_StandardCallback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU*) {
+    if (event == MENU_EVENT_UPDATE) MenuInput_Update(stack);
+    return 0;
+}
 
 int32_t Menu_GetEntryStatesInUse() { return g_states_in_use; }
 
@@ -299,6 +309,7 @@ void Menu_StackUpdate(int32_t id, float dt) {
         stack->SendMenuEvent(MENU_EVENT_UPDATE);
         if (!stack->changed) break;
     }
+    Menu_RunDeferredCalls();
 }
 
 void Menu_StackRender(int32_t id) { Menu_DrawStack(MENUKIT_MENU_STACK::FindById(id)); }

@@ -77,8 +77,10 @@ struct MENUKIT_ENTRY_STATE {
 constexpr uint32_t MENUKIT_ENTRY_FLAG_INPUT_BLOCKED = 0x8;
 constexpr int32_t MENUKIT_ENTRY_STATE_POOL = 30;
 
-// Clears the description and sets its defaults.
+// Clears the description and sets its defaults (the standard callback).
 void Menu_InitMenu(MENUKIT_MENU* menu);
+// The standard callback: the standard input on "Menu_Update".
+int Menu_StandardCallback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU* menu);
 // Entry states of the shared pool in use.
 int32_t Menu_GetEntryStatesInUse();
 

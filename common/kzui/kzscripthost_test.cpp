@@ -80,6 +80,8 @@ protected:
         heap_.ConstructNamed(0, nullptr, 0, u"script host test");
         heap_.AddMemory(memory_.data(), memory_.size(), KZ_FILE_HASH, __LINE__, 0);
         host_ = KZAngelScript_GetHost();
+        // A host another test (or the boot) left running belongs to another heap.
+        KZAngelScript_Shutdown(host_);
         EXPECT_TRUE(KZAngelScript_Init(host_, &heap_));
         registered_ = Script_RegisterGlobalFunctions(host_->engine);
         host_->engine->RegisterGlobalFunction("int Nest(int)", asFUNCTION(Nest), asCALL_CDECL);

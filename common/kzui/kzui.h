@@ -25,14 +25,16 @@ struct KZUI_SYSTEM {
 // not taller than wide, else 960 x 720.
 void KZUI_ComputeCanvas(bool wide_screen, bool narrow, int32_t* width, int32_t* height);
 
-// Starts the UI system on the heap with the canvas; false without a heap.
+// Starts the UI system on the heap with the canvas (its queues, screen size,
+// element resource handler and layout-menu callback); false without a heap.
 bool KZUI_Start(KZHEAPINTERFACE* heap, int32_t canvas_width, int32_t canvas_height);
 void KZUI_SetCanvas(int32_t width, int32_t height);
 void KZUI_SetCapacities(int32_t items, int32_t values);
 void KZUI_SetAllocationHeap(KZHEAPINTERFACE* heap);
 // The allocation heap when one was given, else the UI's own heap.
 KZHEAPINTERFACE* KZUI_GetAllocationHeap();
-// Per-frame update with the stack's UI time.
+// Per-frame update with the running UI time: the UI system steps by the
+// time passed since the last call.
 void KZUI_Update(float ui_time);
 KZUI_SYSTEM* KZUI_GetSystem();
 // Back to the state before the start (tests).

@@ -50,6 +50,8 @@ protected:
         loaded_ = Load(&layouts_, "UILAYOUTS", u"uitest.iff") && Load(&scripts_, "UISCRIPTS", u"angelscript_test.iff");
         KZUI_AddLayoutContext(&layouts_);
         KZUI_AddLayoutContext(&scripts_);
+        // A host another test (or the boot) left running belongs to another heap.
+        KZAngelScript_Shutdown(KZAngelScript_GetHost());
         KZAngelScript_Init(KZAngelScript_GetHost(), &heap_);
         natives_ = Script_RegisterGlobalFunctions(KZAngelScript_GetHost()->engine);
         ui_->Reset();

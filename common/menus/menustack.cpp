@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/kzui/kzui.h"
 #include "common/menus/layoutmenu.h"
 #include "common/menus/menuinput.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
@@ -312,6 +313,19 @@ void Menu_StackUpdate(int32_t id, float dt) {
     Menu_RunDeferredCalls();
 }
 
+// The draw events 9, 7, 8 to the top entry, after the entries under its
+// overlays (bottom first).
+void Menu_DrawEntries(MENUKIT_MENU_STACK* stack) {
+    if (!stack) return;
+    if (stack->GetEntryState(0) && stack->IsTopOverlay() && stack->top > 0) {
+        --stack->top;
+        Menu_DrawEntries(stack);
+        ++stack->top;
+    }
+    static constexpr int32_t kDrawEvents[] = {MENU_EVENT_DRAW_BEFORE, MENU_EVENT_DRAW, MENU_EVENT_DRAW_AFTER};
+    for (int32_t event : kDrawEvents) stack->SendMenuEvent(event);
+}
+
 void Menu_StackRender(int32_t id) { Menu_DrawStack(MENUKIT_MENU_STACK::FindById(id)); }
 
 MENUKIT_MENU_STACK* Menu_CreateStack(string_crc name_hash, int32_t* id) {
@@ -331,8 +345,11 @@ void Menu_UpdateStack(int32_t id, float dt) { Menu_StackUpdate(id, dt); }
 
 void Menu_DrawStack(MENUKIT_MENU_STACK* stack) {
     if (!stack) return;
-    static constexpr int32_t kDrawEvents[] = {MENU_EVENT_DRAW_BEFORE, MENU_EVENT_DRAW, MENU_EVENT_DRAW_AFTER};
-    for (int32_t event : kDrawEvents) stack->SendMenuEvent(event);
+    KZUI* ui = KZUI_Get();
+    ui->Render(nullptr, MENU_UI_LAYER_BACK);
+    Menu_DrawEntries(stack);
+    ui->Render(nullptr, MENU_UI_LAYER_MIDDLE);
+    ui->Render(nullptr, MENU_UI_LAYER_FRONT);
 }
 
 bool Menu_IsBusy() {

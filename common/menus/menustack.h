@@ -165,6 +165,11 @@ void Menu_ResetStacks();
 // the draw events 9, 7 and 8.
 void Menu_StackUpdate(int32_t id, float dt);
 void Menu_StackRender(int32_t id);
+void Menu_DrawEntries(MENUKIT_MENU_STACK* stack);
+// The UI layers the drawing pass renders around the menus' own drawing.
+constexpr int32_t MENU_UI_LAYER_BACK = 0x20;
+constexpr int32_t MENU_UI_LAYER_MIDDLE = 0x10;
+constexpr int32_t MENU_UI_LAYER_FRONT = 0x40;
 
 // The boot's names: a stack with no root menu yet (or the one of that name),
 // the update and draw passes, and whether a stack is busy.

@@ -1,6 +1,7 @@
 #include "common/kzui/kzui.h"
 
 #include "common/kzui/kzuielementresource.h"
+#include "common/kzui/kzuiwidget.h"
 #include "common/menus/layoutmenu.h"
 
 namespace {
@@ -25,6 +26,8 @@ bool KZUI_Start(KZHEAPINTERFACE* heap, int32_t canvas_width, int32_t canvas_heig
     ui->SetFlags(KZUI_FLAG_STARTED, KZUI_FLAG_STARTED);
     KZUIElement_RegisterResourceHandler();
     LayoutMenu_RegisterElementCallback();
+    // A second start finds the types registered already.
+    if (!KZUI_FindWidgetType(KZStringCrcConst("Button"))) KZUI_RegisterWidgetTypes();
     return true;
 }
 

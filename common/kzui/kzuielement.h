@@ -155,3 +155,25 @@ static_assert(sizeof(KZUIELEMENT) == 96);
 // first) shows or hides itself by whether its "Configs" list names the
 // configuration.
 void KZUIELEMENT_ApplyChildState(KZUIELEMENT* first, const KZUIVALUE& config);
+
+// Told about each copy as it is made (and about each clone before it is destroyed).
+class KZUIELEMENT_CLONE_CALLBACK : public KZBASECLASS {
+    KZ_CLASS("KZUIELEMENT_CLONE_CALLBACK", KZBASECLASS)
+    virtual void OnClone(KZUIELEMENT* clone, int32_t index) = 0;
+};
+
+// Elements in the subtree (the element and its descendants).
+int32_t KZUIELEMENT_CountSubtree(const KZUIELEMENT* element);
+// Copies template's subtree into consecutive records at *cursor (advanced),
+// named "<name>_Clone_<operation>_<counter>" and flagged as clones, each with
+// a copy of its template's values; *counter counts the elements made.
+KZUIELEMENT* KZUIELEMENT_Clone(KZUIELEMENT* source, KZUIELEMENT** cursor, int32_t* counter);
+// count copies of a live element, one block each; a copy whose block cannot
+// be had is skipped. The clones are not linked anywhere.
+void KZUIELEMENT_CloneElement(KZUIELEMENT* element, int32_t count, KZUIELEMENT_CLONE_CALLBACK* callback,
+                              KZUIELEMENT** out);
+// Detaches and frees clones made one per block; null entries and elements
+// that are not clones are passed over.
+void KZUIELEMENT_DestroyClones(KZUIELEMENT** elements, int32_t count, KZUIELEMENT_CLONE_CALLBACK* callback);
+// The global count of clone operations.
+int32_t KZUIELEMENT_GetCloneOperationCount();

@@ -1,5 +1,6 @@
 // The UI system's root list, event delivery, queues and per-frame update.
 #include <cstring>
+#include <vector>
 
 #include "common/kzui/kzui.h"
 #include "common/kzui/kzuiwidget.h"
@@ -249,17 +250,31 @@ void KZUI::ReleaseDatabases(KZUIELEMENT* element) {
     }
 }
 
+// Creates the widgets of the subtree in pre-order, noting the new ones.
+static void CreateWidgets(KZUIELEMENT* element, std::vector<KZUIELEMENT*>* created) {
+    constexpr string_crc kIsWidgetClone = KZStringCrcConst("IsWidgetClone");
+    const bool clone = element->values && element->values->GetIntOr(kIsWidgetClone, 0) == 1;
+    if (!element->HasWidget() && !clone) {
+        const string_crc type = element->GetWidgetType();
+        KZUIWIDGET_FACTORY factory = KZUI_FindWidgetType(type);
+        if (KZUIWIDGET* widget = factory ? factory() : nullptr) {
+            widget->type_hash = type;
+            element->extension = widget;
+            element->flags |= KZUIELEMENT_FLAG_WIDGET;
+            created->push_back(element);
+        }
+    }
+    for (KZUIELEMENT* child = element->first_child; child; child = child->next) CreateWidgets(child, created);
+}
+
 void KZUI::AttachWidgets(KZUIELEMENT* element) {
-    // Post-order: children before the element itself.
-    for (KZUIELEMENT* child = element->first_child; child; child = child->next) AttachWidgets(child);
-    if (element->HasWidget()) return;
-    KZUIWIDGET_FACTORY factory = KZUI_FindWidgetType(element->GetWidgetType());
-    if (!factory) return;
-    KZUIWIDGET* widget = factory();
-    if (!widget) return;
-    element->extension = widget;
-    element->flags |= KZUIELEMENT_FLAG_WIDGET;
-    widget->Attach(this, element);
+    // Every widget exists before any attaches, and a widget attaches after
+    // the widgets of its descendants and later siblings (reverse pre-order),
+    // so it can see them.
+    std::vector<KZUIELEMENT*> created;
+    CreateWidgets(element, &created);
+    for (auto it = created.rbegin(); it != created.rend(); ++it)
+        static_cast<KZUIWIDGET*>((*it)->extension)->Attach(this, *it);
 }
 
 void KZUI::DetachWidgets(KZUIELEMENT* element) {

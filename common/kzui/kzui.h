@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
+#include "common/kzui/kzuidraw.h"
 #include "common/kzui/kzuielement.h"
+#include "common/kzui/kzuilighting.h"
 
 class KZHEAPINTERFACE;
 class KZUI;
@@ -195,8 +197,20 @@ public:
     int32_t timed_count = 0;
     float left_stick[2] = {};
     float right_stick_sum[2] = {};
-    // Called with each root tree the render draws (the element drawing).
+    // Called with each root tree the render draws instead of the element
+    // drawing (tests that only count what is drawn).
     void (*draw_tree)(KZUI* ui, KZUIELEMENT* root) = nullptr;
+
+    // Draws an element and what its type draws below it into the sink.
+    void DrawElement(KZUIELEMENT* element, const KZUI_MATRIX& parent);
+    KZUI_DRAW_SINK* draw_sink = nullptr;
+    // The camera stack (entries 0-7; null entries allowed) and the lighting
+    // stack over records 0-7; record 8 is scratch, record 9 the default.
+    int32_t camera_depth = -1;
+    const void* cameras[KZUI_DRAW_STACK_DEPTH + 1] = {};
+    int32_t lighting_depth = -1;
+    KZUILIGHTING lighting[10];
+    int32_t blink_phase = 0;
 
     const KZUI_TRACE_ENTRY* GetTrace(int32_t* next_index) const {
         *next_index = trace_index_;
@@ -230,6 +244,9 @@ private:
     void UpdateTimedEvents(float frame_seconds);
     void AdvanceSceneTime(KZUIELEMENT* element, float frame_seconds);
     void Trace(string_crc event, KZUIELEMENT* element, string_crc state, string_crc kind);
+    void DrawGroup(KZUIELEMENT* element, const KZUI_MATRIX& parent);
+    void DrawText(KZUIELEMENT* element, const KZUI_MATRIX& parent);
+    void DrawScene(KZUIELEMENT* element, const KZUI_MATRIX& parent);
 
     KZUIELEMENT root_head_{};
     KZUIELEMENT stash_head_{};

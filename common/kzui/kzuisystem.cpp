@@ -102,6 +102,11 @@ void KZUI::Reset() {
     read_ = write_ = -1;
     trace_index_ = 0;
     draw_tree = nullptr;
+    draw_sink = nullptr;
+    camera_depth = lighting_depth = -1;
+    for (KZUILIGHTING& record : lighting) record.Init();
+    // The UI's default lighting: four built-in lights, all switched off.
+    lighting[9].SetLight(KZUILIGHT{}, 0);
     KZUI_ClearDiagnostics();
 }
 
@@ -654,15 +659,20 @@ void KZUI::Render(KZUIELEMENT* element, int32_t draw_mask) {
         updated_this_frame = 0;
         if (flag_word & KZUI_FLAG_DRAWING_OFF) return;
     }
+    camera_depth = lighting_depth = -1;
+    auto draw = [this](KZUIELEMENT* root) {
+        current_root = root;
+        if (draw_tree)
+            draw_tree(this, root);
+        else
+            DrawElement(root, KZUI_MATRIX::Identity());
+    };
     if (element) {
-        current_root = element;
-        if (draw_tree) draw_tree(this, element);
+        draw(element);
     } else {
         for (KZUIELEMENT* root = GetFirstRoot(); root; root = GetNextRoot(root)) {
             const int32_t filter = root->values ? root->values->GetIntOr(kDrawFilter, 1) : 1;
-            if (!(draw_mask & filter)) continue;
-            current_root = root;
-            if (draw_tree) draw_tree(this, root);
+            if (draw_mask & filter) draw(root);
         }
     }
     current_root = nullptr;

@@ -13,6 +13,8 @@
 #include "common/kzui/kzscriptnatives.h"
 #include "common/kzui/kzui.h"
 #include "common/kzui/kzuielementresource.h"
+#include "common/kzui/kzuilayoutsource.h"
+#include "common/kzui/kzuielementwriter.h"
 #include "common/lockstep/lockstep.h"
 #include "common/main/main_frame.h"
 #include "common/menus/menuinput.h"
@@ -159,6 +161,33 @@ TEST_F(LayoutMenus, DeferredCallsWaitForTheEndOfTheUpdateAndHoldSix) {
     Menu_StackUpdate(id_, 0.0f);
     EXPECT_EQ(pushed, Crc("Second"));
     EXPECT_EQ(stack_->GetTopMenu()->name, Crc("Second"));
+}
+
+TEST_F(LayoutMenus, ATreeFromTheLayoutToolComesBackToItsExactBytes) {
+    ASSERT_TRUE(loaded_);
+    const char* source_dir = std::getenv("KZ_SOURCE_DIR");
+    std::ifstream in(std::string(source_dir ? source_dir : ".") + "/data/ui/uitest.ui");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<KZUIELEMENT_SOURCE> layouts;
+    std::string error, written;
+    ASSERT_TRUE(KZUILayout_Parse(text, &layouts, &error)) << error;
+    ASSERT_EQ(layouts.size(), 2u);
+    ASSERT_TRUE(KZUIElement_Write(layouts[0], &written));
+
+    KZRESOURCECONTEXT* holder = nullptr;
+    KZSTATICCONTEXT_RESOURCE* record = layouts_.FindResourceSimple(Crc("UITest"), KZUIELEMENT_TYPE, &holder);
+    ASSERT_NE(record, nullptr);
+    KZUIELEMENT* root = KZUI_FindLayout(Crc("UITest"));
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(std::string(reinterpret_cast<const char*>(root), written.size()), written);  // resolved in memory
+    KZRESOURCECONTEXT* context = holder ? holder : &layouts_;
+    ASSERT_EQ(KZUIElement_GetResourceHandler()->Deinit(record, nullptr, context), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(root), written.size()), written);
+    // Set up again, as the package expects when it unloads.
+    record->initialised = 0;
+    ASSERT_EQ(KZUIElement_GetResourceHandler()->Init(record, nullptr, context), 1);
+    record->initialised = 1;
+    EXPECT_EQ(root->FindChild(Crc("AcceptButton"))->parent, root);
 }
 
 }  // namespace

@@ -162,6 +162,23 @@ TEST_F(MenuStacks, ClearingOverDormantMenusReturnsTheirStates) {
     EXPECT_EQ(stack->GetTopMenu(), &menus_[4]);
 }
 
+TEST_F(MenuStacks, ATransitionThatNeedsAThirtyFirstStateIsRefused) {
+    // Overlays keep the states below them live: 16 on one stack, 14 on another.
+    MENUKIT_MENU_STACK* first = Make(&menus_[0]);
+    for (int i = 0; i < 15; ++i) first->PushOverlay(&menus_[1]);
+    MENUKIT_MENU_STACK* second = Make(&menus_[2]);
+    for (int i = 0; i < 13; ++i) second->PushOverlay(&menus_[3]);
+    ASSERT_EQ(Menu_GetEntryStatesInUse(), MENUKIT_ENTRY_STATE_POOL);
+    const int32_t top = second->top;
+    second->PushOverlay(&menus_[4]);
+    EXPECT_EQ(second->top, top);
+    EXPECT_EQ(Menu_GetEntryStatesInUse(), MENUKIT_ENTRY_STATE_POOL);
+    // A normal push hands the old top's state over and still fits.
+    second->Push(&menus_[4]);
+    EXPECT_EQ(second->GetTopMenu(), &menus_[4]);
+    EXPECT_EQ(Menu_GetEntryStatesInUse(), MENUKIT_ENTRY_STATE_POOL);
+}
+
 TEST_F(MenuStacks, InstanceDataIsPublishedBeforeEachEvent) {
     static void* published = nullptr;
     menus_[0].flags |= MENUKIT_MENU_FLAG_INSTANCE_DATA;

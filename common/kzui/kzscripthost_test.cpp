@@ -245,7 +245,7 @@ TEST_F(ScriptHostTest, RandomNumbersStayInRangeAndAnEmptyRangeAnswersLo) {
 
 TEST(ScriptStrings, BlocksFillCompactAndRefuseOversizedTexts) {
     EXPECT_EQ(KZString_CrcNarrow("SUCCESS", 7), 0x504521A8u);
-    SCRIPT_STRING full{nullptr, 0};
+    SCRIPT_STRING full{nullptr, 0, 0};
     const std::string text(2031, 'x');
     ScriptString_Assign(&full, text.c_str(), 2031);
     ASSERT_NE(full.text, nullptr);
@@ -255,7 +255,7 @@ TEST(ScriptStrings, BlocksFillCompactAndRefuseOversizedTexts) {
     ScriptString_Release(&full);
     EXPECT_EQ(ScriptStringHeap_FirstBlock(), nullptr);  // an emptied block goes back
 
-    SCRIPT_STRING too_long{nullptr, 0};
+    SCRIPT_STRING too_long{nullptr, 0, 0};
     const std::string longer(2032, 'y');
     ScriptString_Assign(&too_long, longer.c_str(), 2032);
     EXPECT_EQ(too_long.text, nullptr);

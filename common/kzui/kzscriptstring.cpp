@@ -197,9 +197,9 @@ void ScriptString_Assign(SCRIPT_STRING* string, const char* characters, int32_t 
 namespace {
 
 // Script-facing operations.
-void Construct(SCRIPT_STRING* self) { *self = {nullptr, 0}; }
+void Construct(SCRIPT_STRING* self) { *self = {nullptr, 0, 0}; }
 void CopyConstruct(const SCRIPT_STRING& source, SCRIPT_STRING* self) {
-    *self = {nullptr, 0};
+    *self = {nullptr, 0, 0};
     if (source.length) ScriptString_Assign(self, source.text, source.length);
 }
 void Destruct(SCRIPT_STRING* self) { ScriptString_Release(self); }
@@ -213,7 +213,7 @@ SCRIPT_STRING& Assign(SCRIPT_STRING* self, const SCRIPT_STRING& other) {
 // Both texts into one new chunk, each up to its length or first zero.
 void Concatenate(const SCRIPT_STRING& a, const SCRIPT_STRING& b, SCRIPT_STRING* out) {
     const int32_t total = a.length + b.length;
-    *out = {nullptr, 0};
+    *out = {nullptr, 0, 0};
     if (total > SCRIPT_STRING_MAX_LENGTH) return;
     char* text = ScriptStringHeap_Allocate(static_cast<uint32_t>(total) + 1, out);
     if (!text) return;
@@ -279,7 +279,7 @@ void Print(SCRIPT_STRING& s) { KZReport_Printf(kScriptChannel, u"{0}", s.text ? 
 class STRING_FACTORY final : public asIStringFactory {
 public:
     const void* GetStringConstant(const char* data, asUINT length) override {
-        auto* s = new (std::nothrow) SCRIPT_STRING{nullptr, 0};
+        auto* s = new (std::nothrow) SCRIPT_STRING{nullptr, 0, 0};
         if (s) ScriptString_Assign(s, data, static_cast<int32_t>(length));
         return s;
     }

@@ -22,19 +22,11 @@ const kzwchar* KeepText(const SCRIPT_STRING& s) {
     return kept.back().c_str();
 }
 
-SCRIPT_STRING FromWide(const kzwchar* text) {
-    std::string narrow;
-    for (; text && *text; ++text) narrow.push_back(*text < 0x80 ? static_cast<char>(*text) : '?');
-    SCRIPT_STRING out{nullptr, 0};
-    ScriptString_Assign(&out, narrow.c_str(), static_cast<int32_t>(narrow.size()));
-    return out;
-}
-
 // Script strings are returned in the engine's return location so that their
 // chunk names the string the script holds.
 void ReturnText(asIScriptGeneric* generic, const kzwchar* text) {
     auto* out = static_cast<SCRIPT_STRING*>(generic->GetAddressOfReturnLocation());
-    *out = {nullptr, 0};
+    *out = {nullptr, 0, 0};
     std::string narrow;
     for (; text && *text; ++text) narrow.push_back(*text < 0x80 ? static_cast<char>(*text) : '?');
     ScriptString_Assign(out, narrow.c_str(), static_cast<int32_t>(narrow.size()));

@@ -42,10 +42,6 @@ constexpr string_crc kBlur = KZStringCrcConst("Blur");
 constexpr string_crc kList = KZStringCrcConst("List");
 constexpr string_crc kListHighlight = 0x43c62ccbu;
 
-int32_t Int(KZUIELEMENT* e, string_crc key, int32_t fallback) {
-    return e->values ? e->values->GetIntOr(key, fallback) : fallback;
-}
-
 // "Position" plus "Offset" per axis.
 void PositionOf(KZUIELEMENT* e, float out[3]) {
     static constexpr string_crc kPosition[] = {KZStringCrcConst("Position.x"), KZStringCrcConst("Position.y"),
@@ -102,8 +98,8 @@ void KZUIWIDGET_BUTTON::FindNeighbours(KZUIELEMENT* element) {
     }
     if (!element->parent) return;
     for (KZUIELEMENT* sibling = element->parent->first_child; sibling; sibling = sibling->next) {
-        if (sibling == element || !IsButton(sibling) || Int(sibling, KZUI_KEY_VISIBLE, 1) == 0 ||
-            Int(sibling, kClickOnly, 0) != 0)
+        if (sibling == element || !IsButton(sibling) || KZUIElement_GetInt(sibling, KZUI_KEY_VISIBLE, 1) == 0 ||
+            KZUIElement_GetInt(sibling, kClickOnly, 0) != 0)
             continue;
         float there[3];
         PositionOf(sibling, there);
@@ -126,7 +122,7 @@ void KZUIWIDGET_BUTTON::FindNeighbours(KZUIELEMENT* element) {
 
 void KZUIWIDGET_BUTTON::Attach(KZUI*, KZUIELEMENT* element) {
     if (!element->parent || !element->values) return;
-    click_only = Int(element, kClickOnly, 0);
+    click_only = KZUIElement_GetInt(element, kClickOnly, 0);
     highlighted = 0;
     FindNeighbours(element);
     KZUIVALUE stored;
@@ -144,9 +140,9 @@ void KZUIWIDGET_BUTTON::SetHighlight(KZUI* ui, KZUIELEMENT* element, int32_t on)
 }
 
 int KZUIWIDGET_BUTTON::Move(KZUI* ui, KZUIELEMENT* element, DIRECTION direction) {
-    if (!Int(element, kInFocus, 1) || !Int(element, kNavigation, 1) || !highlighted) return 0;
+    if (!KZUIElement_GetInt(element, kInFocus, 1) || !KZUIElement_GetInt(element, kNavigation, 1) || !highlighted) return 0;
     if (KZUIELEMENT* neighbour = neighbours[direction]) {
-        if (!Int(neighbour, kInFocus, 1) || !Int(neighbour, KZUI_KEY_VISIBLE, 1)) return 0;
+        if (!KZUIElement_GetInt(neighbour, kInFocus, 1) || !KZUIElement_GetInt(neighbour, KZUI_KEY_VISIBLE, 1)) return 0;
         ui->SendEventToElement(neighbour->name, kButtonHighlight);
         highlighted = 0;
         element->values->SetValue(kHighlighted, KZUIVALUE::Int(0));
@@ -169,9 +165,9 @@ int KZUIWIDGET_BUTTON::Move(KZUI* ui, KZUIELEMENT* element, DIRECTION direction)
 int KZUIWIDGET_BUTTON::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc event) {
     if (!element->values) return 0;
     KZUIDATABASE* db = element->values;
-    const int32_t in_focus = Int(element, kInFocus, 1);
-    const int32_t visible = Int(element, KZUI_KEY_VISIBLE, 1);
-    const int32_t result = Int(element, kPressResult, 1);
+    const int32_t in_focus = KZUIElement_GetInt(element, kInFocus, 1);
+    const int32_t visible = KZUIElement_GetInt(element, KZUI_KEY_VISIBLE, 1);
+    const int32_t result = KZUIElement_GetInt(element, kPressResult, 1);
     const bool live = in_focus && highlighted && visible;
     if (event == kPrimarySelect || event == kSecondarySelect) {
         if (!live) return 0;
@@ -179,7 +175,7 @@ int KZUIWIDGET_BUTTON::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc ev
         return result;
     }
     if (event == kMenuBack) {
-        if (!live || !Int(element, kBackHandled, 0)) return 0;
+        if (!live || !KZUIElement_GetInt(element, kBackHandled, 0)) return 0;
         ui->SendEventToElement(element->name, kBeforeBack);
         ui->PostEvent(element->name, kButtonBack);
         return result;
@@ -223,10 +219,10 @@ int KZUIWIDGET_BUTTON::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc ev
 }
 
 void KZUIWIDGET_BUTTON::PointerOver(KZUI* ui, KZUIELEMENT* element, KZUIELEMENT*, KZUIELEMENT*) {
-    if (!Int(element, kInFocus, 1) || highlighted || click_only) return;
+    if (!KZUIElement_GetInt(element, kInFocus, 1) || highlighted || click_only) return;
     if (element->parent)
         for (KZUIELEMENT* sibling = element->parent->first_child; sibling; sibling = sibling->next)
-            if (sibling != element && IsButton(sibling) && Int(sibling, kHighlighted, 0))
+            if (sibling != element && IsButton(sibling) && KZUIElement_GetInt(sibling, kHighlighted, 0))
                 ui->SendEventToElement(sibling->name, kButtonUnhighlight);
     ui->SendEventToElement(element->name, kButtonHighlight);
 }

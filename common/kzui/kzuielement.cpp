@@ -237,6 +237,10 @@ int KZUIELEMENT::ScanCommands(string_crc state_hash, string_crc event_hash,
 
 int KZUIELEMENT::HasEventHandler(string_crc event_hash) { return FindEventList(GetState(), event_hash) ? 1 : 0; }
 
+int32_t KZUIElement_GetInt(KZUIELEMENT* element, string_crc key, int32_t fallback) {
+    return element && element->values ? element->values->GetIntOr(key, fallback) : fallback;
+}
+
 void KZUIELEMENT_ApplyChildState(KZUIELEMENT* first, const KZUIVALUE& config) {
     const string_crc config_hash = config.GetStringCrc();
     for (KZUIELEMENT* e = first; e; e = e->next) {

@@ -151,6 +151,10 @@ struct KZUIELEMENT {
 };
 static_assert(sizeof(KZUIELEMENT) == 96);
 
+// The element's value as an integer (resolved), or the fallback when the
+// element has no values or the key is absent.
+int32_t KZUIElement_GetInt(KZUIELEMENT* element, string_crc key, int32_t fallback);
+
 // The child-state rule: each element of the chain from first (children
 // first) shows or hides itself by whether its "Configs" list names the
 // configuration.

@@ -49,9 +49,6 @@ constexpr FORWARD kForwarded[] = {
     {KZStringCrcConst("Menu_Down"), KZStringCrcConst("DownPressed")},
 };
 
-int32_t Int(KZUIELEMENT* e, string_crc key, int32_t fallback) {
-    return e && e->values ? e->values->GetIntOr(key, fallback) : fallback;
-}
 float Float(KZUIELEMENT* e, string_crc key) { return e->values->GetFloatOr(key, 0.0f); }
 int32_t Wrapped(int32_t index, int32_t count) { return count > 0 ? (count + index % count) % count : 0; }
 
@@ -96,13 +93,13 @@ KZUIELEMENT* KZUIWIDGET_LIST::RowAt(KZUIELEMENT* element, int32_t i) const {
 KZUIELEMENT* KZUIWIDGET_LIST::RowShowing(KZUIELEMENT* element, int32_t item) {
     for (int32_t i = first_row_index; i < first_row_index + row_count; ++i) {
         KZUIELEMENT* row = RowAt(element, i);
-        if (row && Int(row, kIndex, -1) == Wrapped(item, item_count)) return row;
+        if (row && KZUIElement_GetInt(row, kIndex, -1) == Wrapped(item, item_count)) return row;
     }
     return nullptr;
 }
 
 void KZUIWIDGET_LIST::Attach(KZUI* ui, KZUIELEMENT* element) {
-    if (!element->parent || !element->values || Int(element, kIsWidgetClone, 0) == 1) return;
+    if (!element->parent || !element->values || KZUIElement_GetInt(element, kIsWidgetClone, 0) == 1) return;
     KZUIDATABASE* db = element->values;
     item_height = Float(element, kItemHeight);
     item_width = Float(element, kItemWidth);
@@ -110,7 +107,7 @@ void KZUIWIDGET_LIST::Attach(KZUI* ui, KZUIELEMENT* element) {
     visible_width = Float(element, kVisibleWidth);
     KZUIVALUE stored;
     if (db->GetValue(kCircular, &stored)) circular = stored.GetInt(db);
-    wrap = Int(element, kWrap, 0);
+    wrap = KZUIElement_GetInt(element, kWrap, 0);
     items_per_line = 1;
     if (kind == VERTICAL_GRID && item_height > 0.0f && item_width > 0.0f) {
         items_per_line = static_cast<int32_t>(std::ceil(visible_width / item_width));
@@ -132,7 +129,7 @@ void KZUIWIDGET_LIST::Attach(KZUI* ui, KZUIELEMENT* element) {
     if (centred) {
         const int32_t half = row_count / 2;
         ++row_count;
-        const int32_t c = Int(element, kCenteredOffset, 0);
+        const int32_t c = KZUIElement_GetInt(element, kCenteredOffset, 0);
         first_row_index = -half - (std::abs(c) < half ? c : 0);
     }
     db->SetValue(kIndex, KZUIVALUE::Int(first_row_index));
@@ -140,7 +137,7 @@ void KZUIWIDGET_LIST::Attach(KZUI* ui, KZUIELEMENT* element) {
     ROW_PLACER placer(element);
     KZUIELEMENT_CloneElement(element, row_count - 1, &placer, rows);
     element->SetFlags(KZUIELEMENT_CALLBACK_UPDATE, 1);
-    item_count = Int(element, kItemCount, row_count * 2);
+    item_count = KZUIElement_GetInt(element, kItemCount, row_count * 2);
     scroller = circular ? new SMOOTH_SCROLLER_CIRCULAR : new SMOOTH_SCROLLER;
     const bool vertical = kind == VERTICAL || kind == VERTICAL_GRID;
     const float item = vertical ? item_height : item_width;
@@ -184,7 +181,7 @@ void KZUIWIDGET_LIST::RefreshRows(KZUI*, KZUIELEMENT* element) {
 }
 
 void KZUIWIDGET_LIST::Select(KZUI* ui, KZUIELEMENT* element, int32_t index) {
-    if (KZUIELEMENT* old = RowShowing(element, selected); old && Int(old, kSelected, 0)) {
+    if (KZUIELEMENT* old = RowShowing(element, selected); old && KZUIElement_GetInt(old, kSelected, 0)) {
         old->values->SetValue(kSelected, KZUIVALUE::Int(0));
         ui->SendEvent(old, kDeselect);
     }
@@ -209,16 +206,16 @@ int KZUIWIDGET_LIST::Move(KZUI* ui, KZUIELEMENT* element, int32_t step) {
         else if (target < 0 || target >= item_count)
             return 1;  // at the end without wrapping: the selection stays
     }
-    const int32_t minimum = Int(element, kMinSelectable, -1), maximum = Int(element, kMaxSelectable, -1);
+    const int32_t minimum = KZUIElement_GetInt(element, kMinSelectable, -1), maximum = KZUIElement_GetInt(element, kMaxSelectable, -1);
     if ((maximum != -1 && target > maximum) || (minimum != -1 && target < minimum)) return 1;
     Select(ui, element, target);
     return 1;
 }
 
 int KZUIWIDGET_LIST::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc event) {
-    if (!element->values || Int(element, kIsWidgetClone, 0) == 1) return 0;
+    if (!element->values || KZUIElement_GetInt(element, kIsWidgetClone, 0) == 1) return 0;
     KZUIDATABASE* db = element->values;
-    const int32_t in_focus = Int(element, kInFocus, 1);
+    const int32_t in_focus = KZUIElement_GetInt(element, kInFocus, 1);
     if (in_focus) {
         for (const FORWARD& forward : kForwarded) {
             if (forward.incoming != event) continue;
@@ -233,7 +230,7 @@ int KZUIWIDGET_LIST::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc even
         const int32_t on = event == kFocus ? 1 : 0;
         if (in_focus != on) {
             db->SetValue(kInFocus, KZUIVALUE::Int(on));
-            if (KZUIELEMENT* row = RowShowing(element, selected); row && Int(row, kSelected, 0))
+            if (KZUIELEMENT* row = RowShowing(element, selected); row && KZUIElement_GetInt(row, kSelected, 0))
                 ui->SendEvent(row, on ? kSelect : kDeselect);
         }
         return 1;
@@ -258,7 +255,7 @@ int KZUIWIDGET_LIST::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc even
         if (scroller && scroller->Update(ui->last_frame_time)) RefreshRows(ui, element);
         return 1;
     }
-    if (!in_focus || !Int(element, kNavigation, 1)) return 0;
+    if (!in_focus || !KZUIElement_GetInt(element, kNavigation, 1)) return 0;
     if (event == kUp && kind != HORIZONTAL) return Move(ui, element, kind == VERTICAL_GRID ? -items_per_line : -1);
     if (event == kDown && kind != HORIZONTAL) return Move(ui, element, kind == VERTICAL_GRID ? items_per_line : 1);
     if (event == kLeft && !(kind == VERTICAL))

@@ -229,7 +229,9 @@ TEST_F(UiDelivery, SceneTimeLoopsOrStopsOnceAtTheEnd) {
         ui_->Update(0.1f);
         EXPECT_NEAR(db->GetFloatOr(Crc("SceneTime"), -1.0f), c.expected, 1e-6f);
         ui_->Update(0.1f);
-        if (!c.looped) EXPECT_EQ(Hits(tree->Root()), c.ends);  // a later update at the end sends nothing
+        if (!c.looped) {
+            EXPECT_EQ(Hits(tree->Root()), c.ends);  // a later update at the end sends nothing
+        }
         ui_->PopRoot(tree->Root());
     }
 }

@@ -116,38 +116,36 @@ MENUKIT_MENU* Menu_FindMenuByName(string_crc name) {
     return Menu_CreateMenuFromLayout(layout);
 }
 
-bool Menu_PushMenuByName(string_crc name) {
-    MENUKIT_MENU_STACK* stack = MainStack();
-    MENUKIT_MENU* menu = stack ? Menu_FindMenuByName(name) : nullptr;
-    if (!menu) return false;
-    stack->Push(menu);
-    if (!stack->Contains(menu)) delete menu;  // refused
-    return true;
-}
+namespace {
 
-bool Menu_PushOverlayByName(string_crc name) {
+// Builds the menu of that name and hands it to the transition on the main
+// stack; a menu the stack refused is freed again.
+template <class TRANSITION>
+bool ByName(string_crc name, TRANSITION transition) {
     MENUKIT_MENU_STACK* stack = MainStack();
     MENUKIT_MENU* menu = stack ? Menu_FindMenuByName(name) : nullptr;
     if (!menu) return false;
-    stack->PushOverlay(menu);
+    transition(stack, menu);
     if (!stack->Contains(menu)) delete menu;
     return true;
 }
 
+}  // namespace
+
+bool Menu_PushMenuByName(string_crc name) {
+    return ByName(name, [](MENUKIT_MENU_STACK* stack, MENUKIT_MENU* menu) { stack->Push(menu); });
+}
+
+bool Menu_PushOverlayByName(string_crc name) {
+    return ByName(name, [](MENUKIT_MENU_STACK* stack, MENUKIT_MENU* menu) { stack->PushOverlay(menu); });
+}
+
 bool Menu_SwitchToMenuByName(string_crc name) {
-    MENUKIT_MENU_STACK* stack = MainStack();
-    MENUKIT_MENU* menu = stack ? Menu_FindMenuByName(name) : nullptr;
-    if (!menu) return false;
-    stack->SwitchTo(menu);
-    return true;
+    return ByName(name, [](MENUKIT_MENU_STACK* stack, MENUKIT_MENU* menu) { stack->SwitchTo(menu); });
 }
 
 bool Menu_ClearStackSwitchToByName(string_crc name) {
-    MENUKIT_MENU_STACK* stack = MainStack();
-    MENUKIT_MENU* menu = stack ? Menu_FindMenuByName(name) : nullptr;
-    if (!menu) return false;
-    stack->ClearStackSwitchTo(menu);
-    return true;
+    return ByName(name, [](MENUKIT_MENU_STACK* stack, MENUKIT_MENU* menu) { stack->ClearStackSwitchTo(menu); });
 }
 
 bool Menu_PopToMenuByName(string_crc name) {

@@ -211,6 +211,47 @@ TEST_F(UiDelivery, TimedEventsTableAndTimerKey) {
     EXPECT_EQ(tree->Root()->values->GetFloatOr(Crc("Timer"), -1.0f), -1.0f);
 }
 
+TEST_F(UiDelivery, PausingWithScaleZeroHoldsTimedEventsAndIgnoresNewOnes) {
+    TREE* tree = Make(Logging("Root", "Later"));
+    ui_->PushRoot(tree->Root(), 0, 1);
+    ui_->PostTimedEvent(Crc("Root"), Crc("Later"), 0.05f);
+    ui_->SetFlags(KZUI_FLAG_PAUSE_REQUEST, KZUI_FLAG_PAUSE_REQUEST);
+    ui_->Update(0.1f);  // the pause takes effect now: the delay does not run down
+    EXPECT_EQ(Hits(tree->Root()), 0);
+    EXPECT_FLOAT_EQ(ui_->TimedEvents()[0].delay, 0.05f);
+    ui_->PostTimedEvent(Crc("Root"), Crc("Later"), 0.0f);
+    EXPECT_EQ(ui_->timed_count, 1);  // refused while paused at scale 0
+    ui_->SetFlags(0, KZUI_FLAG_PAUSE_REQUEST);
+    ui_->Update(0.1f);
+    EXPECT_EQ(Hits(tree->Root()), 1);
+}
+
+TEST_F(UiDelivery, HandlersAreAskedInListOrderAndPrependedOnesFirst) {
+    struct NAMED final : KZUIELEMENTCALLBACKHANDLER {
+        NAMED(std::vector<int>* log, int id, int answer) : log_(log), id_(id), answer_(answer) {}
+        int HandleElementCallback(string_crc, KZUIELEMENT*) override {
+            log_->push_back(id_);
+            return answer_;
+        }
+        std::vector<int>* log_;
+        int id_, answer_;
+    };
+    std::vector<int> log;
+    NAMED first(&log, 1, 0), second(&log, 2, 1), early(&log, 0, 0);
+    ui_->AddElementCallbackHandler(&first);
+    ui_->AddElementCallbackHandler(&second);
+    ui_->PrependElementCallbackHandler(&early);
+    ui_->AddElementCallbackHandler(&first);  // already in a list: stays where it is
+    KZUIELEMENT element{};
+    EXPECT_EQ(ui_->SendElementCallback(Crc("Anything"), &element), 1);
+    EXPECT_EQ(log, (std::vector<int>{0, 1, 2}));
+    KZUI::RemoveHandler(&second);
+    KZUI::RemoveHandler(&second);  // in no list: nothing changes
+    log.clear();
+    EXPECT_EQ(ui_->SendElementCallback(Crc("Anything"), &element), 0);
+    EXPECT_EQ(log, (std::vector<int>{0, 1}));
+}
+
 TEST_F(UiDelivery, SceneTimeLoopsOrStopsOnceAtTheEnd) {
     struct CASE {
         int looped;

@@ -391,3 +391,66 @@ KZUIDATABASE_COUNTERS* KZUIDatabase_GetCounters() { return &g_counters; }
 
 void KZUI_SetGlobalDatabase(KZUIDATABASE* database) { g_global_database = database; }
 KZUIDATABASE* KZUI_GetGlobalDatabase() { return g_global_database; }
+
+void KZUI_TEXT_TABLE::Init(void* memory, uint32_t bytes, int32_t maximum_entries) {
+    buffer = memory;
+    buffer_size = bytes;
+    maximum = maximum_entries;
+    entries = static_cast<ENTRY*>(memory);
+    const uint32_t entry_bytes = 8u * static_cast<uint32_t>(maximum_entries);
+    text = reinterpret_cast<kzwchar*>(static_cast<char*>(memory) + entry_bytes);
+    text_capacity = bytes > entry_bytes ? static_cast<int32_t>((bytes - entry_bytes) / 2) : 0;
+    count = text_used = 0;
+}
+
+const kzwchar* KZUI_TEXT_TABLE::Find(string_crc key) const {
+    for (int32_t i = 0; i < count; ++i)
+        if (entries[i].key == key) return text + entries[i].offset;
+    return nullptr;
+}
+
+const kzwchar* KZUI_TEXT_TABLE::Add(string_crc key, const kzwchar* value) {
+    if (count == maximum || !value) return nullptr;
+    int32_t n = 1;
+    while (value[n - 1]) ++n;
+    if (text_capacity - text_used < n) Compact();
+    if (text_capacity - text_used < n) return nullptr;
+    ENTRY* entry = nullptr;
+    for (int32_t i = 0; i < count && !entry; ++i)
+        if (entries[i].key == key) entry = &entries[i];
+    if (!entry) {
+        entry = &entries[count++];
+        entry->key = key;
+    }
+    for (int32_t i = 0; i < n; ++i) text[text_used + i] = value[i];
+    entry->offset = text_used;
+    text_used += n;
+    return text + entry->offset;
+}
+
+void KZUI_TEXT_TABLE::Remove(string_crc key) {
+    for (int32_t i = 0; i < count; ++i) {
+        if (entries[i].key != key) continue;
+        entries[i] = entries[--count];
+        return;
+    }
+}
+
+void KZUI_TEXT_TABLE::Compact() {
+    int32_t used = 0;
+    // Moving the lowest text first never overwrites one not yet moved.
+    for (int32_t done = 0; done < count; ++done) {
+        int32_t lowest = -1;
+        for (int32_t i = 0; i < count; ++i)
+            if (entries[i].offset >= used && (lowest < 0 || entries[i].offset < entries[lowest].offset)) lowest = i;
+        if (lowest < 0) break;
+        const int32_t from = entries[lowest].offset;
+        int32_t n = 0;
+        do {
+            text[used + n] = text[from + n];
+        } while (text[from + n++]);
+        entries[lowest].offset = used;
+        used += n;
+    }
+    text_used = used;
+}

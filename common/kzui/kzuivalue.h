@@ -159,3 +159,30 @@ KZUIDATABASE_COUNTERS* KZUIDatabase_GetCounters();
 
 void KZUI_SetGlobalDatabase(KZUIDATABASE* database);
 KZUIDATABASE* KZUI_GetGlobalDatabase();
+
+// A small text store keyed by name hash in one caller-given buffer, for texts
+// that outlive their source (card and award names): entries at the start,
+// characters after them.
+struct KZUI_TEXT_TABLE {
+    struct ENTRY {
+        string_crc key;
+        int32_t offset;
+    };
+    void* buffer = nullptr;
+    uint32_t buffer_size = 0;
+    ENTRY* entries = nullptr;
+    int32_t count = 0;
+    int32_t maximum = 0;
+    kzwchar* text = nullptr;
+    int32_t text_capacity = 0;
+    int32_t text_used = 0;
+
+    void Init(void* memory, uint32_t bytes, int32_t maximum_entries);
+    const kzwchar* Find(string_crc key) const;
+    // The stored copy; null when the table is full (even for a known key)
+    // or the characters do not fit after a compaction.
+    const kzwchar* Add(string_crc key, const kzwchar* value);
+    void Remove(string_crc key);
+    // Moves the texts of the entries down, in the order they lie, without gaps.
+    void Compact();
+};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "common/kzui/kzui.h"
 #include "common/kzui/kzui_testing.h"
 
@@ -118,6 +120,28 @@ TEST_F(UiValues, ElementDatabasesReachTheParentAndCopyNestedDatabases) {
     ASSERT_TRUE(copy.GetValue(2, &v));
     ASSERT_NE(v.GetDatabase(), &nested);
     EXPECT_EQ(v.GetDatabase()->GetIntOr(1, 0), 9);
+}
+
+TEST(UiTextTable, AddingAgainMovesTheTextAndCompactionMakesRoom) {
+    alignas(8) unsigned char memory[8 * 3 + 2 * 16] = {};
+    KZUI_TEXT_TABLE table;
+    table.Init(memory, sizeof memory, 3);
+    EXPECT_EQ(table.text_capacity, 16);
+    ASSERT_NE(table.Add(1, u"abc"), nullptr);
+    ASSERT_NE(table.Add(2, u"defg"), nullptr);
+    const kzwchar* moved = table.Add(1, u"xyz");  // the old characters stay behind
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(table.text_used, 4 + 5 + 4);
+    EXPECT_EQ(std::u16string(table.Find(1)), u"xyz");
+    // 13 used of 16: a new text fits only after the compaction.
+    table.Remove(2);
+    ASSERT_NE(table.Add(3, u"hij"), nullptr);
+    EXPECT_EQ(std::u16string(table.Find(1)), u"xyz");
+    EXPECT_EQ(std::u16string(table.Find(3)), u"hij");
+    EXPECT_EQ(table.text_used, 8);
+    EXPECT_EQ(table.Find(2), nullptr);
+    ASSERT_NE(table.Add(4, u""), nullptr);
+    EXPECT_EQ(table.Add(1, u"q"), nullptr);  // full, even for a known key
 }
 
 }  // namespace

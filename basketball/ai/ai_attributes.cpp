@@ -45,7 +45,12 @@ bool IsComputerTeam(const AI_PLAYER* player) {
     return !record || !record->Team || !Team_IsUserControlled(record->Team);
 }
 
-float ComputeAttribute(AI_PLAYER* player, int32_t attribute) {
+struct ATTRIBUTE_VALUES {
+    float adjusted;
+    float base;
+};
+
+ATTRIBUTE_VALUES ComputeAttribute(AI_PLAYER* player, int32_t attribute) {
     const float rating = RosterRating(player->roster_record, attribute);
     const AI_TEAM* team = player->team;
     const bool computer = IsComputerTeam(player);
@@ -64,11 +69,8 @@ float ComputeAttribute(AI_PLAYER* player, int32_t attribute) {
     const float injury = AI_GetInjuryFactor(player, attribute, computer);
     value *= injury;
     const float upgrades = AI_GetTeamUpgradeBonus(team, attribute);
-    player->base_attribute_cache[attribute] =
-        BoundedFraction((rating + fatigue + rhythm + adjustment) * injury + upgrades, attribute);
-    const float adjusted = BoundedFraction(value + upgrades, attribute);
-    player->attribute_cache[attribute] = adjusted;
-    return adjusted;
+    return {BoundedFraction(value + upgrades, attribute),
+            BoundedFraction((rating + fatigue + rhythm + adjustment) * injury + upgrades, attribute)};
 }
 
 }  // namespace
@@ -93,7 +95,16 @@ float AI_GetPlayerAttribute(AI_PLAYER* player, int32_t attribute) {
     if (!AI_GetGameWorld()) return std::clamp(RosterRating(player->roster_record, attribute) * 0.01f, 0.0f, 1.0f);
     const float cached = player->attribute_cache[attribute];
     if (cached > -1.0f) return cached;
-    return ComputeAttribute(player, attribute);
+    const ATTRIBUTE_VALUES values = ComputeAttribute(player, attribute);
+    // Only the frame update fills the caches. A read between frames (a menu,
+    // a stat screen) answers from a side copy: filling the cache there would
+    // pin a value the update would have computed later from other state, and
+    // the same match would then play differently when someone looked.
+    if (AI_IsWorldUpdating()) {
+        player->attribute_cache[attribute] = values.adjusted;
+        player->base_attribute_cache[attribute] = values.base;
+    }
+    return values.adjusted;
 }
 
 float AI_GetPlayerBaseAttribute(const AI_PLAYER* player, int32_t attribute) {

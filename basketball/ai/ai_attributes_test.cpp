@@ -2,6 +2,7 @@
 
 #include "basketball/ai/ai_attributes.h"
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/ai_world.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/gametypes/gametype.h"
 #include "qbl/roster/player.h"
@@ -36,6 +37,7 @@ TEST_F(InGameAttributes, OutsideAWorldTheRosterValueIsReadAndNothingCached) {
 }
 
 TEST_F(InGameAttributes, AFreshPlayerReadsHisPlainRatingsAsHundredths) {
+    AI_WORLD_UPDATE_SCOPE updating;
     for (int attribute = 58; attribute <= 132; ++attribute) {
         Player_SetRating(&record_, attribute, attribute % 101);
         EXPECT_FLOAT_EQ(AI_GetPlayerAttribute(player(), attribute), static_cast<float>(attribute % 101) * 0.01f)
@@ -43,6 +45,30 @@ TEST_F(InGameAttributes, AFreshPlayerReadsHisPlainRatingsAsHundredths) {
         EXPECT_FLOAT_EQ(player()->attribute_cache[attribute], static_cast<float>(attribute % 101) * 0.01f);
         EXPECT_FLOAT_EQ(AI_GetPlayerBaseAttribute(player(), attribute), player()->attribute_cache[attribute]);
     }
+}
+
+TEST_F(InGameAttributes, ReadsBetweenFramesUseASideCopyAndLeaveTheCachesAlone) {
+    Player_SetRating(&record_, 80, 64);
+    ASSERT_FALSE(AI_IsWorldUpdating());
+    EXPECT_FLOAT_EQ(AI_GetPlayerAttribute(player(), 80), 0.64f);
+    EXPECT_FLOAT_EQ(AI_GetPlayerAttributeRating(player(), 10), 60);
+    EXPECT_EQ(player()->attribute_cache[80], -1.0f);
+    EXPECT_EQ(player()->base_attribute_cache[80], -1.0f);
+    EXPECT_EQ(player()->attribute_cache[10], -1.0f);
+    // What the update cached is what a reader sees, even if the roster moved.
+    {
+        AI_WORLD_UPDATE_SCOPE updating;
+        EXPECT_TRUE(AI_IsWorldUpdating());
+        EXPECT_FLOAT_EQ(AI_GetPlayerAttribute(player(), 80), 0.64f);
+    }
+    EXPECT_FALSE(AI_IsWorldUpdating());
+    EXPECT_FLOAT_EQ(player()->attribute_cache[80], 0.64f);
+    EXPECT_FLOAT_EQ(player()->base_attribute_cache[80], 0.64f);
+    Player_SetRating(&record_, 80, 90);
+    EXPECT_FLOAT_EQ(AI_GetPlayerAttribute(player(), 80), 0.64f);
+    // The world's own update is such a stretch.
+    scene_.world->Update(1.0f / 60.0f);
+    EXPECT_FALSE(AI_IsWorldUpdating());
 }
 
 TEST_F(InGameAttributes, CachedValuesAreReturnedUntilInvalidated) {
@@ -95,6 +121,7 @@ TEST_F(InGameAttributes, TallPlayersGetTheHeightOverride) {
 }
 
 TEST_F(InGameAttributes, GetterTableReadsEveryAttributeInOrder) {
+    AI_WORLD_UPDATE_SCOPE updating;
     const AI_ATTRIBUTE_GETTER* getters = AI_GetAttributeGetterTable();
     EXPECT_EQ(getters[12], &AI_GetPlayerAttribute12);
     EXPECT_EQ(getters[136], &AI_GetPlayerAttribute136);

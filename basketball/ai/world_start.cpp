@@ -8,6 +8,7 @@
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/crowd_intensity.h"
+#include "basketball/ai/frame_services.h"
 #include "basketball/ai/generic_props.h"
 #include "basketball/ai/mood.h"
 #include "basketball/ai/population.h"
@@ -74,6 +75,7 @@ void AI_WORLD_FULL::StartWorld() {
     if (!populate) return;
     AI_StartTimeStamp();
     AI_InitTimerPool();
+    ActionSupport_ResetRatingCacheCursor();
     ACTOR_CENSUS census;
     census.Fill();
     AI_AdjustStaffCounts(&census);

@@ -7,6 +7,7 @@
 #include "basketball/ai/ai_timestamp.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/collision_data.h"
+#include "basketball/ai/collision_registry.h"
 #include "basketball/ai/crowd_intensity.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/generic_props.h"
@@ -84,6 +85,7 @@ void AI_WORLD_FULL::StartWorld() {
     AI_PlacePlayersForStart(c[CENSUS_HOME_COURT], c[CENSUS_HOME_BENCH], c[CENSUS_AWAY_COURT], c[CENSUS_AWAY_BENCH]);
     AI_InitBalls(c[CENSUS_BALLS]);
     AI_CreateGenericProps();
+    Col_StartGameCollision();
     GameFlow_Start();
     CrowdIntensity_Init();
     AiReplay_Create();
@@ -98,6 +100,7 @@ void AI_WORLD_FULL::EndWorld() {
     GameFlow_ReleaseClocks();
     AiReplay_Destroy();
     Col_DestroyActorCollisionData();
+    Col_EndGameCollision();
     AI_SetGameBall(nullptr);
     AI_DestroyGenericProps();
     AI_DestroyBalls();

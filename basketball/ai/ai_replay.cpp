@@ -111,6 +111,21 @@ void ForEachRecordedActor(int32_t category, F&& visit) {
     }
 }
 
+// The facial block (not kept) and the tail of a court player's record.
+bool ReadPlayerExtras(READER& in, AIREPLAY_ACTOR_RECORD* record) {
+    uint32_t tail = 0;
+    int16_t packed[6] = {};
+    if (!in.Skip(20) || !in.Get(&tail) || !in.Get(&record->settle_time)) return false;
+    for (int16_t& value : packed) {
+        if (!in.Get(&value)) return false;
+    }
+    record->event_flag = tail & (1u << 31);
+    record->cloth_reset = tail & (1u << 30);
+    record->event_position = {packed[0] * 0.125f, packed[1] * 0.125f, packed[2] * 0.125f, 1.0f};
+    record->event_velocity = {packed[3] * 0.125f, packed[4] * 0.125f, packed[5] * 0.125f, 0.0f};
+    return true;
+}
+
 uint32_t CountRecorded(int32_t category) {
     if (category == AIREPLAY_CROWD_CATEGORY) return 0;
     uint32_t count = 0;
@@ -357,7 +372,8 @@ bool AiReplay_ReadActorPacket(const uint8_t* payload, uint32_t size, std::vector
             }
             if (!in.Get(&word) || !in.Get(&length)) return false;
             if (length < AIREPLAY_HEADER_SIZE) return false;
-            if (!in.Skip(length - AIREPLAY_HEADER_SIZE + ExtraBytes(category))) return false;
+            if (!in.Skip(length - AIREPLAY_HEADER_SIZE)) return false;
+            if (category == 0 ? !ReadPlayerExtras(in, &record) : !in.Skip(ExtraBytes(category))) return false;
             (void)start;
             record.position = {packed[0] * 0.125f, packed[1] * 0.125f, packed[2] * 0.125f, 1.0f};
             record.velocity = {packed[3] * 0.125f, packed[4] * 0.125f, packed[5] * 0.125f, 1.0f};

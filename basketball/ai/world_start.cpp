@@ -1,6 +1,7 @@
 #include "basketball/ai/world_start.h"
 
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_injury_game.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_replay.h"
 #include "basketball/ai/ai_team.h"
@@ -8,12 +9,14 @@
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/collision_registry.h"
+#include "basketball/ai/courtzones.h"
 #include "basketball/ai/crowd_intensity.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/generic_props.h"
 #include "basketball/ai/mood.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
+#include "basketball/ai/userplaystats.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/census.h"
@@ -85,11 +88,15 @@ void AI_WORLD_FULL::StartWorld() {
     AI_PlacePlayersForStart(c[CENSUS_HOME_COURT], c[CENSUS_HOME_BENCH], c[CENSUS_AWAY_COURT], c[CENSUS_AWAY_BENCH]);
     AI_InitBalls(c[CENSUS_BALLS]);
     AI_CreateGenericProps();
-    Col_StartGameCollision();
+    AI_InitCourtTuning();
+    AI_InitCourtZones();
     GameFlow_Start();
+    Col_StartGameCollision();
     CrowdIntensity_Init();
     AiReplay_Create();
+    AI_CreateInjuryGameData();
     Mood_Init();
+    AI_ResetUserPlayStats();
     // Every crowd member waits off stage until the crowd takes it.
     while (AI_CROWD_DUDE* member = AI_GetFirstCrowdMember(0)) AI_ReleaseCrowdMember(member);
 }
@@ -98,6 +105,7 @@ void AI_WORLD_FULL::EndWorld() {
     if (!populate) return;
     flags &= ~AI_WORLD_FLAG_TEAM_STATE;
     GameFlow_ReleaseClocks();
+    AI_DestroyInjuryGameData();
     AiReplay_Destroy();
     Col_DestroyActorCollisionData();
     Col_EndGameCollision();

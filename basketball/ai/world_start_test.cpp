@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_injury_game.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/collision_data.h"
+#include "basketball/ai/collision_registry.h"
 #include "basketball/ai/floor_geometry.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
@@ -312,6 +314,22 @@ TEST(PlayerReseat, FiveHeightsTakeSlotsOneToFiveShortestFirst) {
     }
     for (AI_PLAYER* player : players) delete player;
     AI_DestroyTeams();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameWorldStart, TheStartResetsTheGameRecordsItOwnsAndTheEndLetsThemGo) {
+    StartMode(0);
+    // The injury record and the bench boxes of the collision registry exist
+    // for the game.
+    EXPECT_NE(AI_GetInjuryGameData(), nullptr);
+    COLLISION_PRIMITIVE_QUERY query;
+    EXPECT_TRUE(Col_FirstCollisionPrimitive(&query, COL_QUERY_DYNAMIC_BOXES));
+    AI_EndGameWorld();
+    EXPECT_EQ(AI_GetInjuryGameData(), nullptr);
+    EXPECT_FALSE(Col_FirstCollisionPrimitive(&query, COL_QUERY_DYNAMIC_BOXES));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "basketball/ai/ai_timestamp.h"
 #include "basketball/ai/ball_forces.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/anm_world.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/rangemap.h"
@@ -163,7 +164,7 @@ void AI_WORLD_FULL::UpdateWorld(float step) {
         AI_TrackPlayerVelocities(step);
         AiReplay_RecordActorFrame();
         StreetHub_UpdateGameHooks();
-        Anm_BeginActorFrame();
+        AnimWorld_EndFrame();
         ActionSupport_UpdateTeamCounters();
         ActionSupport_UpdateRatingCache();
         Bhv_UpdateUserCommands(step);
@@ -179,7 +180,7 @@ void AI_WORLD_FULL::UpdateWorld(float step) {
         Con_UpdatePlayerControllers(step);
         Coach_ApplyPendingAdjustments();
         Mvs_UpdateAllActors();
-        Anm_UpdateActors(step);
+        AnimWorld_UpdateActors(step);
         Phy_UpdateActorPoses(step);
         TeamAi_UpdateDefense(step);
         AI_AdvanceGamePhysics(step);

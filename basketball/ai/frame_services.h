@@ -13,8 +13,6 @@ void AI_UpdatePlayerBallHotspots();
 void AiReplay_RecordActorFrame();
 void AiReplay_RecordBallFrame();
 // Animation.
-void Anm_BeginActorFrame();
-void Anm_UpdateActors(float step);
 void FacialState_UpdateActors(float step, float total_step);
 // Motion states.
 void Mvs_UpdateCourtPlayerTimers();

@@ -19,6 +19,10 @@ constexpr KZQUAT kBoneCorrection11 = {0.0f, 0.579484f, -0.334565f, 0.743145f};
 
 const ANIMATION_BLEND_PARAMETERS kDefaultBlendParameters = {0, 1.0f};
 
+// The bones a bone mask may select. Bit 0 also says whether the root motion
+// of the secondary layer mixes in, so it stays even without a skeleton.
+uint64_t LayerBones(const ANIMATION_SKELETON* skeleton) { return AnimSkeleton_AllBones(skeleton) | 1u; }
+
 float Duration(const ANM_ANIMATION* animation) { return animation ? animation->duration : 0.0f; }
 
 float WrapOrClamp(float time, const ANM_ANIMATION* animation) { return animation ? Anm_WrapTime(time, animation) : time; }
@@ -144,7 +148,7 @@ float Anm_GetSkeletonScaleFactor(const ANIMATION_ANIMATOR* animator, const ANM_A
 ANIMATION_ANIMATOR::ANIMATION_ANIMATOR(ANIMATION_ACTOR* owner, const ANM_ANIMATION* initial) : actor(owner) {
     AnimPose_Create(&current.pose, actor->skeleton);
     AnimPose_Create(&blend_source.pose, actor->skeleton);
-    bone_mask = AnimSkeleton_AllBones(actor->skeleton);
+    bone_mask = LayerBones(actor->skeleton);
     secondary.rate = 0.0f;
     if (initial) SetAnimation(initial, 0.0f, 1.0f);
 }
@@ -260,7 +264,7 @@ void ANIMATION_ANIMATOR::Play(const ANM_ANIMATION* animation, const ANM_ANIMATIO
     previous_bone_mask = bone_mask;
     previous_scale_factor = scale_factor;
     previous_heading_offset = heading_offset;
-    bone_mask = mask & AnimSkeleton_AllBones(actor->skeleton);
+    bone_mask = mask & LayerBones(actor->skeleton);
     const bool had_secondary = (flags & ANIMATOR_SECONDARY) != 0;
     StartLayers(animation, second, w, start, secondary_start, rate, secondary_rate, mask);
     flags |= ANIMATOR_BLENDING;
@@ -298,7 +302,7 @@ void ANIMATION_ANIMATOR::SetAnimation(const ANM_ANIMATION* animation, float time
     CancelBlend();
     FillLayer(&primary, animation, time, rate, rate, 1.0f);
     FillLayer(&secondary, nullptr, 0.0f, 0.0f, 1.0f, 0.0f);
-    bone_mask = AnimSkeleton_AllBones(actor->skeleton);
+    bone_mask = LayerBones(actor->skeleton);
     flags &= static_cast<uint8_t>(~ANIMATOR_SECONDARY);
     animation_flags = animation ? animation->flags2 & 0x00ffffffu : 0u;
     scale_factor = ComputeScaleFactor(animation, nullptr, 0.0f);
@@ -311,7 +315,7 @@ void ANIMATION_ANIMATOR::ReplaceAnimation(const ANM_ANIMATION* animation, const 
                                           float time, float secondary_time, float rate, float secondary_rate,
                                           uint64_t mask, bool keep_blend) {
     const float old_rate = primary.rate;
-    bone_mask = mask & AnimSkeleton_AllBones(actor->skeleton);
+    bone_mask = mask & LayerBones(actor->skeleton);
     StartLayers(animation, second, w, time, secondary_time, rate, secondary_rate, mask);
     if (keep_blend && (flags & ANIMATOR_BLENDING) && old_rate != 0.0f) ScaleBlendTimes(primary.rate / std::fabs(old_rate));
     else CancelBlend();

@@ -316,12 +316,15 @@ bool Anm_ValidateAnimation(const ANM_ANIMATION* anim, uint64_t item_size) {
     if (!anim || item_size < sizeof(ANM_ANIMATION) || !HeaderIsSound(anim)) return false;
     if (!anim->data) return anim->companion != 0;  // borrows: checked when its companion is
     const auto* base = reinterpret_cast<const uint8_t*>(anim);
-    if (!IsUnrelocated(anim->data)) return true;  // relocated by an earlier load, checked then
+    // Only the stored form is checked: an item whose links look relocated
+    // would hand out addresses nobody checked.
+    if (!IsUnrelocated(anim->data)) return false;
+    if (anim->companion && !IsUnrelocated(anim->companion)) return false;
     const int64_t data_offset = offsetof(ANM_ANIMATION, data) + LinkDistance(anim->data);
     if (data_offset < static_cast<int64_t>(sizeof(ANM_ANIMATION)) || (data_offset & 7) ||
         static_cast<uint64_t>(data_offset) >= item_size)
         return false;
-    if (anim->companion && IsUnrelocated(anim->companion)) {
+    if (anim->companion) {
         const int64_t companion = offsetof(ANM_ANIMATION, companion) + LinkDistance(anim->companion);
         if (!Inside(companion, sizeof(ANM_ANIMATION), item_size)) return false;
     }

@@ -164,7 +164,8 @@ int32_t Anm_FindAttachmentTrack(const ANM_ANIMATION* anim, string_crc name);
 // links and blocks inside, counts x sizes fitting, at least two keys, at most
 // 63 channels, masks matching their counts, an ended token list with payloads
 // inside, weight tracks that end. A header-only record (null data link) is
-// checked for its header alone.
+// checked for its header alone. Only the stored form (links not yet
+// relocated) passes.
 bool Anm_ValidateAnimation(const ANM_ANIMATION* anim, uint64_t item_size);
 // Finds the record a header-only record borrows from, by name hash.
 using ANM_RECORD_LOOKUP = ANM_ANIMATION* (*)(string_crc name, void* user);

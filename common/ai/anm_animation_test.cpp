@@ -194,6 +194,7 @@ TEST(AnmRecords, DamagedRecordsAreRefused) {
         {"header only", [](ANM_TEST_RECORD* r) { r->size = sizeof(ANM_ANIMATION) - 1; }},
         {"one key", [](ANM_TEST_RECORD* r) { r->Get()->flags = (r->Get()->flags & 0x1ffffu) | (1u << 17); }},
         {"data link outside", [](ANM_TEST_RECORD* r) { r->Get()->data = 0x100001; }},
+        {"data link already an address", [](ANM_TEST_RECORD* r) { r->Get()->data = 0x1000; }},
         {"key count past the blocks", [](ANM_TEST_RECORD* r) { r->Get()->flags += 40u << 17; }},
         {"rotation count against its mask", [](ANM_TEST_RECORD* r) { r->Get()->layout += 1u << 14; }},
         {"bone block offset outside", [](ANM_TEST_RECORD* r) { *OffsetsWord(r) |= 0x7ffffull << 45; }},

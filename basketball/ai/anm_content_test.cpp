@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -12,6 +13,7 @@
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/anm_player_skeleton.h"
 #include "basketball/ai/anm_resources.h"
+#include "basketball/ai/layup_table.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzfile_testing.h"
@@ -39,6 +41,7 @@ protected:
     AnimationContent() : current_("ANIMCONTENT:") {
         KZResource_GetGlobal()->boot_time_init.Init();
         Anm_RegisterResourceHandlers();
+        LayupTableResourceHandler_Register();
         std::ifstream in(ProgramFolder() + "/qbl_animations.iff", std::ios::binary);
         if (!in) return;
         current_.device.files["qbl_animations.iff"] =
@@ -48,8 +51,10 @@ protected:
                                 directory, nullptr, 0, 0, 0, 0, nullptr) == 1;
     }
     ~AnimationContent() override {
+        LayupTable_Unload();
         if (loaded_) context_.Unload();
         Anm_GetSingleActorHandler()->Unlink();
+        LayupTable_GetHandler()->Unlink();
     }
     const ANM_ANIMATION* Find(const char* name) { return Anm_FindAnimation(&context_, KZStringCrcConst(name), 1); }
 
@@ -125,6 +130,28 @@ TEST_F(AnimationContent, JogLoopCarriesTheActorAndFiresItsTokensOnce) {
     }
     EXPECT_EQ(counter.plants_at_half, 1);
     stepped.animator->events.RemoveSubscriber(&counter);
+}
+
+TEST_F(AnimationContent, WorldStartPreparesTheLayupTable) {
+    if (!loaded_) GTEST_SKIP() << "qbl_animations.iff was not built";
+    KZResource_LinkContextFront(&KZResource_GetGlobal()->contexts, &context_);
+    LAYUP_TABLE* table = LayupTable_Load();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(LayupTable_Get(), table);
+    LAYUP_TABLE_ENTRY* entries = nullptr;
+    int32_t count = 0;
+    LayupTable_GetEntries(table, &entries, &count);
+    ASSERT_EQ(count, 2);
+    for (int32_t i = 0; i < count; ++i) {
+        EXPECT_NE(entries[i].animation, nullptr) << i;
+        EXPECT_TRUE(entries[i].flags & 0x100) << i;
+        float take_off = 0.0f, release = 0.0f;
+        std::memcpy(&take_off, entries[i].prepared + 4, 4);
+        std::memcpy(&release, entries[i].prepared + 8, 4);
+        EXPECT_GT(take_off, 0.0f);
+        EXPECT_GT(release, take_off);
+    }
+    EXPECT_EQ(entries[0].animation, Find("layup_left"));
 }
 
 }  // namespace

@@ -20,6 +20,9 @@ class ANM_RESOURCE_SINGLE_ACTOR_HANDLER : public KZRESOURCEHANDLER {
 };
 
 ANM_RESOURCE_SINGLE_ACTOR_HANDLER* Anm_GetSingleActorHandler();
+// A loaded resource's "DRAM" item and its size (where the section's next item
+// begins, or the section's end); null when it has none.
+void* AnmResource_FindItem(KZSTATICCONTEXT_RESOURCE* record, KZRESOURCECONTEXT* context, uint64_t* size);
 // Links the handler into the global handler list (run from the init list).
 void Anm_RegisterResourceHandlers();
 // A single-actor record by name in a context (0: the first record, the

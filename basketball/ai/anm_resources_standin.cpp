@@ -24,8 +24,9 @@ uint64_t ItemSize(const KZSTATICCONTEXT_FILE* package, const KZSTATICCONTEXT_RES
     return end - start;
 }
 
-// The record's DRAM item and its size.
-ANM_ANIMATION* FindItem(KZSTATICCONTEXT_RESOURCE* record, KZRESOURCECONTEXT* context, uint64_t* size) {
+}  // namespace
+
+void* AnmResource_FindItem(KZSTATICCONTEXT_RESOURCE* record, KZRESOURCECONTEXT* context, uint64_t* size) {
     *size = 0;
     KZSTATICCONTEXT_FILE* package = context ? context->package : nullptr;
     if (!package || !record || !record->slots_are_addresses) return nullptr;
@@ -35,9 +36,15 @@ ANM_ANIMATION* FindItem(KZSTATICCONTEXT_RESOURCE* record, KZRESOURCECONTEXT* con
             slot == KZSTATICCONTEXT_ABSENT_SLOT)
             continue;
         *size = ItemSize(package, record, s);
-        return reinterpret_cast<ANM_ANIMATION*>(slot);
+        return reinterpret_cast<void*>(slot);
     }
     return nullptr;
+}
+
+namespace {
+
+ANM_ANIMATION* FindItem(KZSTATICCONTEXT_RESOURCE* record, KZRESOURCECONTEXT* context, uint64_t* size) {
+    return static_cast<ANM_ANIMATION*>(AnmResource_FindItem(record, context, size));
 }
 
 struct LOOKUP {

@@ -1,6 +1,7 @@
 #include "animgen_clips.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -21,7 +22,7 @@ constexpr int16_t kTokenBallEvent = 22;
 constexpr int16_t kTokenLanding = 34;
 
 const std::set<std::string> kKinds = {"idle", "loop", "start", "stop", "plantstop", "turn",
-                                      "cut",  "step", "layup", "mirror"};
+                                      "cut",  "step", "layup", "mirror", "table"};
 
 float Smooth(float u) {
     u = std::clamp(u, 0.0f, 1.0f);
@@ -153,7 +154,7 @@ bool AnimGen_Parse(const std::string& text, std::vector<ANIMGEN_CLIP>* clips, st
         }
         try {
             for (const auto& [key, value] : clip.keys)
-                if (key != "of") (void)std::stof(value);
+                if (key != "of" && key != "entries") (void)std::stof(value);
         } catch (...) {
             *error = "line " + std::to_string(number) + ": a value is not a number";
             return false;
@@ -174,6 +175,17 @@ bool AnimGen_CheckSet(const std::vector<ANIMGEN_CLIP>& clips, std::string* error
         if (clip.Get("neutral", 0.0f) != 0.0f) neutral = &clip;
     }
     for (const ANIMGEN_CLIP& clip : clips) {
+        if (clip.kind == "table") {
+            std::istringstream names(clip.keys.count("entries") ? clip.keys.at("entries") : "");
+            for (std::string name; std::getline(names, name, ',');) {
+                const auto found = by_name.find(name);
+                if (found == by_name.end() || found->second->kind == "table") {
+                    *error = "line " + std::to_string(clip.line) + ": the table names no clip " + name;
+                    return false;
+                }
+            }
+            continue;
+        }
         if (clip.kind != "mirror") continue;
         const auto source = clip.keys.find("of");
         const auto found = source == clip.keys.end() ? by_name.end() : by_name.find(source->second);
@@ -188,6 +200,7 @@ bool AnimGen_CheckSet(const std::vector<ANIMGEN_CLIP>& clips, std::string* error
     }
     // A lookup of name 0 answers the record with the lowest name hash.
     for (const ANIMGEN_CLIP& clip : clips) {
+        if (clip.kind == "table") continue;
         if (&clip != neutral && KZStringCrcConst(clip.name.c_str()) < KZStringCrcConst(neutral->name.c_str())) {
             *error = "the neutral idle " + neutral->name + " does not have the lowest name hash (" + clip.name + ")";
             return false;
@@ -244,5 +257,20 @@ bool AnimGen_Build(const ANIMGEN_CLIP& clip, const ANIMGEN_CLIP* mirrored_source
                 return false;
             }
     }
+    return true;
+}
+
+bool AnimGen_BuildTable(const ANIMGEN_CLIP& clip, std::vector<uint8_t>* out) {
+    std::vector<string_crc> names;
+    std::istringstream list(clip.keys.at("entries"));
+    for (std::string name; std::getline(list, name, ',');) names.push_back(KZStringCrcConst(name.c_str()));
+    constexpr size_t kHeader = 16, kEntry = 112;
+    out->assign(kHeader + kEntry * names.size(), 0);
+    const int32_t count = static_cast<int32_t>(names.size());
+    std::memcpy(out->data(), &count, 4);
+    // The entries follow the header: stored self-relative from the link at 8.
+    const uint64_t link = names.empty() ? 0 : kHeader - 8 + 1;
+    std::memcpy(out->data() + 8, &link, 8);
+    for (size_t i = 0; i < names.size(); ++i) std::memcpy(out->data() + kHeader + kEntry * i, &names[i], 4);
     return true;
 }

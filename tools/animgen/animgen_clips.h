@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <cstdint>
+
 #include "common/ai/anm_writer.h"
 
 struct ANIMGEN_CLIP {
@@ -24,3 +26,6 @@ bool AnimGen_Build(const ANIMGEN_CLIP& clip, const ANIMGEN_CLIP* mirrored_source
 // The package-level checks: names unique, mirrors name a generated clip,
 // the neutral idle has the lowest name hash.
 bool AnimGen_CheckSet(const std::vector<ANIMGEN_CLIP>& clips, std::string* error);
+// The stored layup table a "table" line describes: the header and one
+// 112-byte entry per named clip, angles left 0 to be computed.
+bool AnimGen_BuildTable(const ANIMGEN_CLIP& clip, std::vector<uint8_t>* out);

@@ -94,7 +94,15 @@ int main(int argc, char** argv) {
     for (const ANIMGEN_CLIP& clip : clips) by_name[clip.name] = &clip;
 
     std::vector<BUILT> built;
+    std::vector<BUILT> tables;
     for (const ANIMGEN_CLIP& clip : clips) {
+        if (clip.kind == "table") {
+            BUILT table;
+            table.name = clip.name;
+            AnimGen_BuildTable(clip, &table.item);
+            tables.push_back(std::move(table));
+            continue;
+        }
         const ANIMGEN_CLIP* source = clip.kind == "mirror" ? by_name[clip.keys.at("of")] : nullptr;
         ANM_CLIP_SOURCE description;
         BUILT b;
@@ -122,11 +130,18 @@ int main(int argc, char** argv) {
         }
         manifest << "record " << b.name << " 0x60900d71\ndata 0 " << b.name << ".anim\n";
     }
+    for (const BUILT& table : tables) {
+        if (!WriteFile(folder + "/" + table.name + ".table", table.item.data(), table.item.size())) {
+            std::fprintf(stderr, "kz_animgen: cannot write %s.table\n", table.name.c_str());
+            return 1;
+        }
+        manifest << "record " << table.name << " LayupTable\ndata 0 " << table.name << ".table\n";
+    }
     const std::string manifest_text = manifest.str();
     if (!WriteFile(folder + "/qbl_animations.manifest", manifest_text.data(), manifest_text.size())) {
         std::fprintf(stderr, "kz_animgen: cannot write the manifest\n");
         return 1;
     }
-    std::printf("kz_animgen: %zu clips\n", built.size());
+    std::printf("kz_animgen: %zu clips, %zu tables\n", built.size(), tables.size());
     return 0;
 }

@@ -98,7 +98,8 @@ AI_WORLD::AI_WORLD(AI_WORLD_SET* set, uint32_t world_id) : id(world_id), owner_s
     AiWorldSet_Register(set, this);
 }
 
-AI_WORLD::~AI_WORLD() = default;
+// Controls link to each other both ways: the list is unpicked, not dropped.
+AI_WORLD::~AI_WORLD() { AnimIk_ClearControls(&ik_controls); }
 
 void AI_WORLD::Start() {
     owner_set->current = this;
@@ -181,6 +182,7 @@ void AI_WORLD_FULL::UpdateWorld(float step) {
         Coach_ApplyPendingAdjustments();
         Mvs_UpdateAllActors();
         AnimWorld_UpdateActors(step);
+        AnimIk_UpdateControls(&ik_controls, step);
         Phy_UpdateActorPoses(step);
         TeamAi_UpdateDefense(step);
         AI_AdvanceGamePhysics(step);

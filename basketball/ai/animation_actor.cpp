@@ -64,7 +64,7 @@ void AnimControls_Reset(ANIMATION_CONTROLS* c) {
     c->words[0] = c->words[1] = 0;
 }
 
-ANIMATION_ACTOR::ANIMATION_ACTOR(const ANIMATION_SKELETON* skeleton_in, ANIMATION_IK_CONTROL** ik_controls_in,
+ANIMATION_ACTOR::ANIMATION_ACTOR(const ANIMATION_SKELETON* skeleton_in, AI_REF_PTR<ANIMATION_IK_CONTROL>* ik_controls_in,
                                  const ANM_ANIMATION* initial_animation)
     : skeleton(skeleton_in), ik_controls(ik_controls_in) {
     std::fill(body_scales, body_scales + ANM_BODY_VALUE_COUNT, 1.0f);

@@ -11,6 +11,8 @@
 
 class ANIMATION_ANIMATOR;
 class ANIMATION_IK_CONTROL;
+template <class T>
+class AI_REF_PTR;
 
 // Root-motion modifiers; values after AnimControls_Reset in comments.
 struct ANIMATION_CONTROLS {
@@ -49,14 +51,15 @@ constexpr uint8_t ANIMATION_ACTOR_CONTROLS_LOCKED = 0x08;
 class ANIMATION_ACTOR : public KZBASECLASS {
     KZ_CLASS("ANIMATION_ACTOR", KZBASECLASS)
 
-    explicit ANIMATION_ACTOR(const ANIMATION_SKELETON* skeleton = nullptr, ANIMATION_IK_CONTROL** ik_controls = nullptr,
+    explicit ANIMATION_ACTOR(const ANIMATION_SKELETON* skeleton = nullptr, AI_REF_PTR<ANIMATION_IK_CONTROL>* ik_controls = nullptr,
                              const ANM_ANIMATION* initial_animation = nullptr);
     ~ANIMATION_ACTOR() override;
     ANIMATION_ACTOR(const ANIMATION_ACTOR&) = delete;
     ANIMATION_ACTOR& operator=(const ANIMATION_ACTOR&) = delete;
 
     const ANIMATION_SKELETON* skeleton;
-    ANIMATION_IK_CONTROL** ik_controls;
+    // The head of the list the actor's IK controls join; the world's.
+    AI_REF_PTR<ANIMATION_IK_CONTROL>* ik_controls;
     float body_scales[ANM_BODY_VALUE_COUNT];
     KZMATRIX* local_matrices = nullptr;
     KZMATRIX* world_matrices = nullptr;

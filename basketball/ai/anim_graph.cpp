@@ -21,12 +21,13 @@ template <typename FOLLOW>
 bool WalkPointers(ANIM_GRAPH* g, FOLLOW follow) {
     bool ok = true;
     auto array = [&](uint64_t* field, int32_t count, uint64_t entry_size) -> uint8_t* {
-        if (count < 0) ok = false;
-        return ok ? follow(field, entry_size * static_cast<uint64_t>(count), &ok) : nullptr;
+        // A counted array needs its storage; an empty one may have none.
+        if (count < 0 || (count > 0 && !*field)) ok = false;
+        return ok ? follow(field, entry_size * static_cast<uint64_t>(count), entry_size % 8 ? 4u : 8u, &ok) : nullptr;
     };
     uint8_t* slots = array(&g->slots, g->slot_count, sizeof(ANIM_GRAPH_SLOT));
     uint8_t* transitions = array(&g->transitions, g->transition_count, sizeof(ANIM_GRAPH_TRANSITION));
-    array(&g->third, g->third_count, 1);
+    array(&g->third, g->third_count, 4);
     uint8_t* sets = array(&g->blend_sets, g->blend_set_count, 16);
     uint8_t* members = array(&g->blend_members, g->blend_member_count, 24);
     uint8_t* pointer_entries = array(&g->pointer_entries, g->pointer_entry_count, 16);
@@ -37,23 +38,25 @@ bool WalkPointers(ANIM_GRAPH* g, FOLLOW follow) {
     if (!ok) return false;
     for (int32_t i = 0; ok && i < g->slot_count; ++i) {
         auto* slot = reinterpret_cast<ANIM_GRAPH_SLOT*>(slots + i * sizeof(ANIM_GRAPH_SLOT));
-        follow(&slot->blend_set, 16, &ok);
+        follow(&slot->blend_set, 16, 8, &ok);
         const uint64_t outgoing = (slot->packed >> 14) & 0x1ffu;
-        follow(&slot->first_transition, outgoing * sizeof(ANIM_GRAPH_TRANSITION), &ok);
+        if (outgoing && !slot->first_transition) ok = false;
+        follow(&slot->first_transition, outgoing * sizeof(ANIM_GRAPH_TRANSITION), 8, &ok);
     }
     for (int32_t i = 0; ok && i < g->transition_count; ++i) {
         auto* t = reinterpret_cast<ANIM_GRAPH_TRANSITION*>(transitions + i * sizeof(ANIM_GRAPH_TRANSITION));
-        follow(&t->target, sizeof(ANIM_GRAPH_SLOT), &ok);
-        if (!(t->flags & ANIM_GRAPH_KEYED_TARGET)) follow(&t->windows_or_key, 2u * (t->timing & 0xffu), &ok);
+        follow(&t->target, sizeof(ANIM_GRAPH_SLOT), 8, &ok);
+        if (!(t->flags & ANIM_GRAPH_KEYED_TARGET)) follow(&t->windows_or_key, 2u * (t->timing & 0xffu), 2, &ok);
     }
     for (int32_t i = 0; ok && i < g->blend_set_count; ++i) {
         uint8_t* set = sets + 16 * i;
         uint16_t member_count;
         std::memcpy(&member_count, set + 2, 2);
-        follow(reinterpret_cast<uint64_t*>(set + 8), 24u * member_count, &ok);
+        if (member_count && !*reinterpret_cast<uint64_t*>(set + 8)) ok = false;
+        follow(reinterpret_cast<uint64_t*>(set + 8), 24u * member_count, 8, &ok);
     }
     for (int32_t i = 0; ok && i < g->blend_member_count; ++i)
-        follow(reinterpret_cast<uint64_t*>(members + 24 * i), sizeof(ANIM_GRAPH_SLOT), &ok);
+        follow(reinterpret_cast<uint64_t*>(members + 24 * i), sizeof(ANIM_GRAPH_SLOT), 8, &ok);
     const struct {
         uint8_t* base;
         int32_t count;
@@ -65,12 +68,12 @@ bool WalkPointers(ANIM_GRAPH* g, FOLLOW follow) {
                         {postup, g->postup_count, 32, sizeof(ANIM_GRAPH_SLOT)}};
     for (const auto& entries : entry_arrays)
         for (int32_t i = 0; ok && i < entries.count; ++i)
-            follow(reinterpret_cast<uint64_t*>(entries.base + entries.size * i), entries.pointee, &ok);
+            follow(reinterpret_cast<uint64_t*>(entries.base + entries.size * i), entries.pointee, entries.pointee > 1 ? 8u : 1u, &ok);
     for (int32_t list = 0; ok && list < ANIM_GRAPH_STYLE_LISTS; ++list) {
         uint8_t* styles = array(&g->style_lists[list], g->style_counts[list], kStyleEntrySize);
         for (int32_t i = 0; ok && i < g->style_counts[list]; ++i)
             for (int32_t p = 1; ok && p <= 4; ++p)
-                follow(reinterpret_cast<uint64_t*>(styles + kStyleEntrySize * i + 8 * p), 1, &ok);
+                follow(reinterpret_cast<uint64_t*>(styles + kStyleEntrySize * i + 8 * p), 1, 1, &ok);
     }
     return ok;
 }
@@ -92,12 +95,14 @@ const void* FindAnimationData(string_crc name, string_crc type) {
 bool AnimGraph_Validate(const ANIM_GRAPH* graph, uint64_t item_size) {
     if (!graph || item_size < sizeof(ANIM_GRAPH)) return false;
     const auto* base = reinterpret_cast<const uint8_t*>(graph);
-    return WalkPointers(const_cast<ANIM_GRAPH*>(graph), [&](uint64_t* field, uint64_t bytes, bool* ok) -> uint8_t* {
+    return WalkPointers(const_cast<ANIM_GRAPH*>(graph), [&](uint64_t* field, uint64_t bytes, uint64_t align,
+                                                           bool* ok) -> uint8_t* {
         if (!*field) return nullptr;
-        // Only the stored form: odd offsets (targets are 8-aligned) inside the item.
-        const int64_t at = reinterpret_cast<const uint8_t*>(field) - base + static_cast<int64_t>(*field) - 1;
-        if (!(*field & 1) || at < 0 || static_cast<uint64_t>(at) > item_size ||
-            bytes > item_size - static_cast<uint64_t>(at)) {
+        // Only the stored form (odd offsets), targets inside the item and
+        // aligned for what they hold.
+        // Unsigned arithmetic: a wild offset wraps instead of overflowing.
+        const uint64_t at = static_cast<uint64_t>(reinterpret_cast<const uint8_t*>(field) - base) + *field - 1;
+        if (!(*field & 1) || at % align || at > item_size || bytes > item_size - at) {
             *ok = false;
             return nullptr;
         }
@@ -106,7 +111,7 @@ bool AnimGraph_Validate(const ANIM_GRAPH* graph, uint64_t item_size) {
 }
 
 void AnimGraph_Relocate(ANIM_GRAPH* graph) {
-    WalkPointers(graph, [](uint64_t* field, uint64_t, bool*) -> uint8_t* {
+    WalkPointers(graph, [](uint64_t* field, uint64_t, uint64_t, bool*) -> uint8_t* {
         uint8_t* target = StoredTarget(field);
         *field = reinterpret_cast<uintptr_t>(target);
         return target;

@@ -100,6 +100,9 @@ TEST(AnimGraph, DamagedGraphsAreRefused) {
         void (*damage)(STORED_GRAPH*);
     } cases[] = {
         {"negative count", [](STORED_GRAPH* s) { s->Graph()->slot_count = -1; }},
+        {"counted array without storage", [](STORED_GRAPH* s) { s->Graph()->slots = 0; }},
+        {"slot transitions without storage",
+         [](STORED_GRAPH* s) { s->At<ANIM_GRAPH_SLOT>(STORED_GRAPH::kSlots)[0].first_transition = 0; }},
         {"count past the item", [](STORED_GRAPH* s) { s->Graph()->key_count = 50; }},
         {"link outside", [](STORED_GRAPH* s) { s->Graph()->transitions = 0x100001; }},
         {"link already an address", [](STORED_GRAPH* s) { s->Graph()->slots = 0x1000; }},

@@ -23,7 +23,6 @@ const ANIMATION_BLEND_PARAMETERS kDefaultBlendParameters = {0, 1.0f};
 // of the secondary layer mixes in, so it stays even without a skeleton.
 uint64_t LayerBones(const ANIMATION_SKELETON* skeleton) { return AnimSkeleton_AllBones(skeleton) | 1u; }
 
-float Duration(const ANM_ANIMATION* animation) { return animation ? animation->duration : 0.0f; }
 
 float WrapOrClamp(float time, const ANM_ANIMATION* animation) { return animation ? Anm_WrapTime(time, animation) : time; }
 

@@ -19,10 +19,10 @@ bool LayupTable_Validate(const LAYUP_TABLE* table, uint64_t item_size) {
     if (!table || item_size < sizeof(LAYUP_TABLE) || table->count < 0) return false;
     if (!table->entries) return table->count == 0;
     if (!IsStoredLink(table->entries)) return false;
-    const int64_t first = static_cast<int64_t>(offsetof(LAYUP_TABLE, entries)) + static_cast<int64_t>(table->entries) - 1;
+    // Unsigned arithmetic: a wild offset wraps instead of overflowing.
+    const uint64_t first = offsetof(LAYUP_TABLE, entries) + table->entries - 1;
     const uint64_t bytes = static_cast<uint64_t>(table->count) * sizeof(LAYUP_TABLE_ENTRY);
-    return first >= static_cast<int64_t>(sizeof(LAYUP_TABLE)) && static_cast<uint64_t>(first) <= item_size &&
-           bytes <= item_size - static_cast<uint64_t>(first) && first % 8 == 0;
+    return first >= sizeof(LAYUP_TABLE) && first <= item_size && bytes <= item_size - first && first % 8 == 0;
 }
 
 int LAYUP_TABLE_RESOURCEHANDLER::Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE*,

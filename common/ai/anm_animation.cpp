@@ -25,9 +25,6 @@ T ReadUnaligned(const uint8_t* at) {
 
 bool IsUnrelocated(uint64_t link) { return (link & 1u) != 0; }
 
-// The target of a stored self-relative link, as an offset from the field.
-int64_t LinkDistance(uint64_t link) { return static_cast<int64_t>(link) - 1; }
-
 const uint8_t* TokenListStart(const ANM_ANIMATION* anim) {
     const uint8_t* data = Anm_GetData(anim);
     if (!data) return nullptr;
@@ -205,16 +202,18 @@ const uint32_t* Anm_GetTokenPayload(const ANM_TOKEN* token) {
 // ---------------------------------------------------------------------------
 // Bone references and attachment tracks
 
-const KZVECTOR4* Anm_GetBoneReference(const ANM_ANIMATION* anim, int32_t bone) {
+const float* Anm_GetBoneReference(const ANM_ANIMATION* anim, int32_t bone) {
     const uint8_t* data = Anm_GetData(anim);
     if (!data || bone < 0 || bone >= Anm_GetChannelCount(anim)) return nullptr;
     const uint32_t references = (24u + 2u * static_cast<uint32_t>(Anm_GetWeightTrackCount(anim)) + 3u) & ~3u;
-    return reinterpret_cast<const KZVECTOR4*>(data + references + 16u * static_cast<uint32_t>(bone));
+    return reinterpret_cast<const float*>(data + references + 16u * static_cast<uint32_t>(bone));
 }
 
-KZVECTOR4 Anm_BoneReferenceToVector(const KZVECTOR4* entry) {
+KZVECTOR4 Anm_BoneReferenceToVector(const float* entry) {
     if (!entry) return {0, 0, 0, 0};
-    return {entry->x, entry->y, entry->z, 0.0f};
+    float xyz[3];
+    std::memcpy(xyz, entry, sizeof(xyz));
+    return {xyz[0], xyz[1], xyz[2], 0.0f};
 }
 
 int32_t Anm_GetAttachmentTrackCount(const ANM_ANIMATION* anim) {
@@ -263,7 +262,10 @@ bool TokensAreSound(const uint8_t* data, uint64_t size, uint32_t offset) {
         if (!Inside(static_cast<int64_t>(at), sizeof(ANM_TOKEN), size)) return false;
         const ANM_TOKEN token = ReadUnaligned<ANM_TOKEN>(data + at);
         if (token.payload_offset == ANM_TOKEN_LIST_END) return true;
-        if (token.payload_offset && !Inside(static_cast<int64_t>(at + token.payload_offset), 4, size)) return false;
+        // Payloads are read as 32-bit words.
+        if (token.payload_offset &&
+            ((token.payload_offset & 3) || !Inside(static_cast<int64_t>(at + token.payload_offset), 4, size)))
+            return false;
     }
 }
 
@@ -272,6 +274,7 @@ bool WeightTracksAreSound(const ANM_ANIMATION* anim, const uint8_t* data, uint64
     for (int32_t j = 0; j < Anm_GetWeightTrackCount(anim); ++j) {
         const uint64_t start = 2u * ReadUnaligned<uint16_t>(data + 24 + 2 * j);
         if (!start) continue;
+        if (start & 3) return false;  // entries are read as 32-bit words
         for (uint64_t at = start;; at += 4) {
             if (!Inside(static_cast<int64_t>(at), 4, size)) return false;
             if ((ReadUnaligned<uint32_t>(data + at) >> 8) >= end_ticks) break;
@@ -320,22 +323,21 @@ bool Anm_ValidateAnimation(const ANM_ANIMATION* anim, uint64_t item_size) {
     // would hand out addresses nobody checked.
     if (!IsUnrelocated(anim->data)) return false;
     if (anim->companion && !IsUnrelocated(anim->companion)) return false;
-    const int64_t data_offset = offsetof(ANM_ANIMATION, data) + LinkDistance(anim->data);
-    if (data_offset < static_cast<int64_t>(sizeof(ANM_ANIMATION)) || (data_offset & 7) ||
-        static_cast<uint64_t>(data_offset) >= item_size)
-        return false;
+    // Unsigned arithmetic: a wild offset wraps instead of overflowing.
+    const uint64_t data_offset = offsetof(ANM_ANIMATION, data) + anim->data - 1;
+    if (data_offset < sizeof(ANM_ANIMATION) || (data_offset & 7) || data_offset >= item_size) return false;
     if (anim->companion) {
-        const int64_t companion = offsetof(ANM_ANIMATION, companion) + LinkDistance(anim->companion);
-        if (!Inside(companion, sizeof(ANM_ANIMATION), item_size)) return false;
+        const uint64_t companion = offsetof(ANM_ANIMATION, companion) + anim->companion - 1;
+        if (companion > item_size || sizeof(ANM_ANIMATION) > item_size - companion) return false;
     }
-    return DataIsSound(anim, base + data_offset, item_size - static_cast<uint64_t>(data_offset));
+    return DataIsSound(anim, base + data_offset, item_size - data_offset);
 }
 
 namespace {
 
 uint64_t ResolveLink(const uint64_t* field) {
     if (!*field || !IsUnrelocated(*field)) return *field;
-    return reinterpret_cast<uintptr_t>(field) + static_cast<uint64_t>(LinkDistance(*field));
+    return reinterpret_cast<uintptr_t>(field) + *field - 1;
 }
 
 }  // namespace

@@ -150,8 +150,10 @@ float Anm_GetTokenTime(const ANM_ANIMATION* anim, int32_t type);
 // The token's 32-bit payload words, or null.
 const uint32_t* Anm_GetTokenPayload(const ANM_TOKEN* token);
 
-const KZVECTOR4* Anm_GetBoneReference(const ANM_ANIMATION* anim, int32_t bone);
-KZVECTOR4 Anm_BoneReferenceToVector(const KZVECTOR4* entry);
+// Entry n of the bone reference table: four floats, only 4-byte aligned in
+// the record, so they are read through Anm_BoneReferenceToVector.
+const float* Anm_GetBoneReference(const ANM_ANIMATION* anim, int32_t bone);
+KZVECTOR4 Anm_BoneReferenceToVector(const float* entry);
 
 // Attachment tracks.
 int32_t Anm_GetAttachmentTrackCount(const ANM_ANIMATION* anim);

@@ -1,9 +1,7 @@
 // The animation package as the build writes it next to the program: its
 // records load through the resource handler and play on an actor.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -19,14 +17,14 @@
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
+#include "platform/process/plat_process.h"
 
 namespace {
 
+// The build puts the package beside the test program.
 std::string ProgramFolder() {
-    char path[PATH_MAX] = {};
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    std::string text(path, length > 0 ? size_t(length) : 0);
-    return text.substr(0, text.find_last_of('/'));
+    const std::string path = plat::ExecutablePath();
+    return path.substr(0, path.find_last_of('/'));
 }
 
 struct TOKEN_COUNTER : ANIMATION_EVENT_SUBSCRIBER {

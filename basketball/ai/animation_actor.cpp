@@ -78,7 +78,14 @@ ANIMATION_ACTOR::ANIMATION_ACTOR(const ANIMATION_SKELETON* skeleton_in, AI_REF_P
 
 ANIMATION_ACTOR::~ANIMATION_ACTOR() {
     AnimWorld_Unregister(this);
-    delete animator;
+    // Destroyed by a receiver while the animator steps: the animator finishes
+    // its step without us and its Advance's caller deletes it.
+    if (animator && animator->advancing) {
+        animator->orphaned = true;
+        animator->actor = nullptr;
+    } else {
+        delete animator;
+    }
     delete[] local_matrices;
     delete[] world_matrices;
 }
@@ -143,7 +150,11 @@ void AnimActor_TransformWorldMatrices(ANIMATION_ACTOR* actor, const KZVECTOR4& d
 
 void AnimActor_Update(ANIMATION_ACTOR* actor, float dt) {
     actor->frame_time += dt;
-    if (actor->animator) actor->animator->Advance(dt);
+    ANIMATION_ANIMATOR* animator = actor->animator;
+    if (animator && !animator->Advance(dt)) {
+        delete animator;  // the actor is gone
+        return;
+    }
     AnimActor_UpdateVelocity(actor);
     AnimActor_BuildWorldMatrices(actor);
 }

@@ -372,11 +372,13 @@ void ANIMATION_ANIMATOR::FreezeBlendSource() {
 // ---------------------------------------------------------------------------
 // Stepping
 
-void ANIMATION_ANIMATOR::Advance(float dt) {
+bool ANIMATION_ANIMATOR::Advance(float dt) {
     frame_end = frame_start + dt;
     float remaining = (flags & ANIMATOR_PAUSED) ? 0.0f : dt;
+    ++advancing;
     do {
         const float stepped = Step(remaining, (flags & ANIMATOR_SILENT) != 0);
+        if (orphaned) break;
         if (stepped > 0.0f) {
             stall_count = 0;
         } else if (++stall_count > kStallLimit) {
@@ -386,9 +388,12 @@ void ANIMATION_ANIMATOR::Advance(float dt) {
             stall_count = 0;
         }
         remaining -= stepped;
-    } while (remaining > 0.0f);
+    } while (remaining > 0.0f && !orphaned);
+    --advancing;
+    if (orphaned) return false;
     flags |= ANIMATOR_ADVANCED;
     UpdatePose(KZStringCrcConst("animation_animator.cpp"), __LINE__);
+    return true;
 }
 
 bool ANIMATION_ANIMATOR::HasEndHoldingTokenAhead(const ANIMATION_LAYER& layer) const {
@@ -432,6 +437,7 @@ float ANIMATION_ANIMATOR::Step(float remaining, bool silent) {
         reason = step < remaining ? 4 : (reason | 4);
         secondary_reason = 0;
     }
+    if (orphaned) return step;
     if (reason & 1) ReportBoundary(&primary);
     else if (reason & 2) CancelBlend();
     else if ((secondary_reason & 1) && secondary.animation) ReportBoundary(&secondary);
@@ -549,12 +555,14 @@ void ANIMATION_ANIMATOR::DispatchTokens(const TOKEN_LIST& primary_tokens, const 
             const ANM_TOKEN* token = primary_tokens.tokens[p++];
             Raise(ANIMATION_EVENT_TOKEN_HIT, primary_animation, nullptr, token);
             const ANM_TOKEN_REACTION* reaction = Anm_GetTokenReaction(token->type);
+            if (orphaned) return;
             if (reaction && reaction->callback) reaction->callback(token, primary_animation, actor, reaction);
         } else {
             Raise(ANIMATION_EVENT_DUAL_TOKEN_HIT, secondary_animation, nullptr, secondary_tokens.tokens[s++]);
         }
-        // A receiver started another animation: the rest of this step's tokens belong to the old one.
-        if (event_flags & ANIMATOR_EVENT_STARTED) return;
+        // A receiver started another animation (the rest of this step's
+        // tokens belong to the old one) or destroyed the actor.
+        if ((event_flags & ANIMATOR_EVENT_STARTED) || orphaned) return;
     }
 }
 

@@ -75,7 +75,9 @@ class ANIMATION_ANIMATOR : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     void SetLayerMix(float w, float rate, float secondary_rate);
     void DropSecondaryLayer();
     void FreezeBlendSource();
-    void Advance(float dt);
+    // Answers false when the actor was destroyed by a receiver during the
+    // advance: the animator is then orphaned and its caller deletes it.
+    bool Advance(float dt);
     void UpdatePose(string_crc caller_file, int32_t caller_line);
     double SampleAtTime(double time, ANIMATION_POSE_SLOT* slot, ANM_ROOT_MOTION* motion);
     void EndFrame();
@@ -117,6 +119,10 @@ class ANIMATION_ANIMATOR : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     uint64_t previous_bone_mask = 0;
     uint64_t bone_mask = 0;
     int32_t stall_count = 0;
+    // Nesting depth of Advance; an actor destroyed meanwhile leaves its
+    // animator orphaned instead of deleting it under the running step.
+    int32_t advancing = 0;
+    bool orphaned = false;
 
 private:
     struct BOUNDARY {

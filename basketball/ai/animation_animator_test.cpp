@@ -313,6 +313,38 @@ TEST_F(AnimatorTest, MoreThanSixtyFourTokensInAStepAreAllDelivered) {
     EXPECT_EQ(recorder.Count("r:token5"), 100);
 }
 
+// Deletes the actor it listens to when the animation ends.
+struct DESTROYER : ANIMATION_EVENT_SUBSCRIBER {
+    ANIMATION_ACTOR* actor = nullptr;
+    int over = 0;
+    void AnimationOver(const ANIMATION_EVENT*) override {
+        ++over;
+        ANIMATION_ACTOR* doomed = actor;
+        actor = nullptr;
+        if (doomed) {
+            doomed->animator->events.RemoveSubscriber(this);
+            delete doomed;
+        }
+    }
+};
+
+TEST(AnimationWorld, ActorDestroyedByAReceiverMidStepIsSafe) {
+    ANM_TEST_RECORD clip = AnmTest_Build(Clip(0.5f, 300.0f, {{5, 0.45f, {}}, {7, 0.5f, {}}}));
+    const int before = AnimWorld_GetActorCount();
+    DESTROYER destroyer;
+    destroyer.actor = new ANIMATION_ACTOR;
+    destroyer.actor->animator->events.AddSubscriber(&destroyer);
+    AnimActor_SetAnimation(destroyer.actor, clip.Get(), 0.4f, 1.0f);
+    ANIMATION_ACTOR bystander;
+    AnimActor_SetAnimation(&bystander, clip.Get(), 0.0f, 1.0f);
+    // The end comes inside this frame: the receiver deletes the actor while
+    // its animator is stepping; the frame finishes for everyone else.
+    AnimWorld_UpdateActors(0.2f);
+    EXPECT_EQ(destroyer.over, 1);
+    EXPECT_EQ(AnimWorld_GetActorCount(), before + 1);
+    EXPECT_NEAR(bystander.position.z, 60.0f, 0.1f);
+}
+
 TEST(AnimationWorld, WorldFrameAdvancesEveryAnimatedActor) {
     ANM_TEST_RECORD loop = AnmTest_Build(Clip(1.0f, 300.0f, {}, true));
     const int before = AnimWorld_GetActorCount();

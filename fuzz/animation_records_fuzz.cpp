@@ -5,7 +5,8 @@
 // walks them, so anything the checks let through to outside the item faults
 // under the sanitizers.
 //
-// The first byte chooses the kind (0 record, 1 graph, 2 layup table), the rest
+// The first byte chooses the kind (0 record, 1 graph, 2 layup table, 3
+// multi-actor record), the rest
 // is the item. An input "seed:KIND" instead builds a sound item with the
 // record writer and runs every truncation and a sweep of byte changes of it.
 #include <cstdint>
@@ -75,6 +76,11 @@ void CheckAndWalk(uint8_t kind, const uint8_t* data, size_t size) {
     } else if (kind == 1) {
         auto* graph = reinterpret_cast<ANIM_GRAPH*>(item.bytes);
         if (AnimGraph_Validate(graph, size)) WalkGraph(graph);
+    } else if (kind == 3) {
+        auto* multi = reinterpret_cast<ANM_MULTI_ANIMATION*>(item.bytes);
+        if (!Anm_ValidateMultiAnimation(multi, size) || !Anm_RelocateMultiAnimation(multi, nullptr, nullptr)) return;
+        for (uint32_t i = 0; i < multi->participant_count; ++i)
+            WalkAnimation(Anm_GetParticipantAnimation(multi, static_cast<int32_t>(i)));
     } else {
         auto* table = reinterpret_cast<LAYUP_TABLE*>(item.bytes);
         if (!LayupTable_Validate(table, size)) return;
@@ -161,6 +167,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (text.rfind("seed:animation", 0) == 0) Sweep(0, SeedAnimation());
     else if (text.rfind("seed:graph", 0) == 0) Sweep(1, SeedGraph());
     else if (text.rfind("seed:layup", 0) == 0) Sweep(2, SeedLayup());
-    else if (size > 0) CheckAndWalk(data[0] % 3, data + 1, size - 1);
+    else if (size > 0) CheckAndWalk(data[0] % 4, data + 1, size - 1);
     return 0;
 }

@@ -300,3 +300,36 @@ void AnimSkeleton_ToWorld(const ANIMATION_SKELETON* skeleton, KZMATRIX* world, c
         world[i] = out;
     }
 }
+
+void Anm_GetMultiAnimRelativeOffset(ANM_ROOT_MOTION* out, ANM_MULTI_ANIMATION* multi, float time, int32_t a,
+                                    int32_t b) {
+    *out = {{0, 0, 0, 0}, 0, time};
+    const ANM_ANIMATION* anim_a = Anm_GetParticipantAnimation(multi, a);
+    const ANM_ANIMATION* anim_b = Anm_GetParticipantAnimation(multi, b);
+    if (!anim_a || !anim_b) return;
+    const ANM_MULTI_PARTICIPANT& pa = multi->Participants()[a];
+    const ANM_MULTI_PARTICIPANT& pb = multi->Participants()[b];
+    const int32_t dir_a = static_cast<int16_t>(pa.direction), dir_b = static_cast<int16_t>(pb.direction);
+    ANM_ROOT_SAMPLE start_a;
+    Anm_GetRootSample(anim_a, 0.0f, &start_a);
+    if (start_a.x != 0.0f && start_a.z != 0.0f) {
+        // The roots carry the placement themselves.
+        ANM_ROOT_SAMPLE ra, rb;
+        Anm_GetRootSample(anim_a, time, &ra);
+        Anm_GetRootSample(anim_b, time, &rb);
+        const KZVECTOR4 wa = Anm_TurnXZ({ra.x, 0, ra.z, 0}, dir_a), wb = Anm_TurnXZ({rb.x, 0, rb.z, 0}, dir_b);
+        out->displacement = Anm_TurnXZ({wa.x - wb.x, 0, wa.z - wb.z, 0}, -(rb.angle + dir_b));
+        out->turn = (dir_a + ra.angle) - (rb.angle + dir_b);
+        return;
+    }
+    ANM_ROOT_SAMPLE motion_a, motion_b;
+    Anm_GetRootMotionDelta(anim_a, 0.0f, time, &motion_a);
+    Anm_GetRootMotionDelta(anim_b, 0.0f, time, &motion_b);
+    const int32_t heading_a = dir_a + Anm_GetRootDirectionAtTime(anim_a, 0.0f);
+    const int32_t heading_b = dir_b + Anm_GetRootDirectionAtTime(anim_b, 0.0f);
+    const KZVECTOR4 wa = Anm_TurnXZ({motion_a.x, 0, motion_a.z, 0}, heading_a);
+    const KZVECTOR4 wb = Anm_TurnXZ({motion_b.x, 0, motion_b.z, 0}, heading_b);
+    const KZVECTOR4 difference = {wa.x + pa.x - (wb.x + pb.x), 0, wa.z + pa.z - (wb.z + pb.z), 0};
+    out->displacement = Anm_TurnXZ(difference, -(heading_b + motion_b.angle));
+    out->turn = (heading_a + motion_a.angle) - (heading_b + motion_b.angle);
+}

@@ -100,3 +100,8 @@ void AnimSkeleton_ApplyRootTransform(const ANIMATION_SKELETON* skeleton, KZMATRI
 // World = local rotation x parent world, translation (local + bind) through the parent.
 void AnimSkeleton_ToWorld(const ANIMATION_SKELETON* skeleton, KZMATRIX* world, const KZMATRIX* local,
                           const KZMATRIX& actor_transform);
+
+// Where participant a stands relative to participant b of a multi-actor
+// animation at a time: an offset in b's root frame and a turn.
+void Anm_GetMultiAnimRelativeOffset(ANM_ROOT_MOTION* out, ANM_MULTI_ANIMATION* multi, float time, int32_t a,
+                                    int32_t b);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "basketball/ai/anm_player_skeleton.h"
 #include "common/ai/anm_test_records.h"
@@ -153,6 +154,25 @@ TEST(SkeletonPoses, WrapTimeLoopsOrClamps) {
     EXPECT_FALSE(Anm_HeadingDifference({s, 0, 0, s}, {0, 0, 0, 1}, &angle)) << "forward points straight up";
     EXPECT_TRUE(Anm_HeadingDifference({0, s, 0, s}, {0, 0, 0, 1}, &angle));
     EXPECT_EQ(angle, 16384);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MultiActorAlignment, OffsetIsSeenFromTheSecondParticipant) {
+    // Two standing participants: a at the origin facing +z, b 100 cm ahead facing a.
+    std::vector<uint8_t> item(sizeof(ANM_MULTI_ANIMATION) + 2 * sizeof(ANM_MULTI_PARTICIPANT));
+    ANM_TEST_RECORD a = AnmTest_Build(AnmTest_RootClip(4, 0.0f)), b = AnmTest_Build(AnmTest_RootClip(4, 0.0f));
+    auto* multi = reinterpret_cast<ANM_MULTI_ANIMATION*>(item.data());
+    multi->participant_count = 2;
+    multi->Participants()[0] = {reinterpret_cast<uintptr_t>(a.Get()), 0.0f, 0.0f, 0, 0};
+    multi->Participants()[1] = {reinterpret_cast<uintptr_t>(b.Get()), 0.0f, 100.0f, 32768, 0};
+    ANM_ROOT_MOTION offset;
+    Anm_GetMultiAnimRelativeOffset(&offset, multi, 0.05f, 0, 1);
+    EXPECT_NEAR(offset.displacement.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(offset.displacement.z, 100.0f, 1e-3f) << "a stands straight ahead of b";
+    EXPECT_EQ(static_cast<int16_t>(offset.turn), -32768);
 }
 
 }  // namespace

@@ -363,3 +363,65 @@ int Anm_RelocateAnimation(ANM_ANIMATION* anim, ANM_RECORD_LOOKUP lookup, void* u
     source->companion = reinterpret_cast<uintptr_t>(anim);
     return 1;
 }
+
+// ---------------------------------------------------------------------------
+// Multi-actor records
+
+bool Anm_ValidateMultiAnimation(const ANM_MULTI_ANIMATION* multi, uint64_t item_size) {
+    if (!multi || item_size < sizeof(ANM_MULTI_ANIMATION)) return false;
+    const uint64_t count = multi->participant_count;
+    if (count == 0 || count > (item_size - sizeof(ANM_MULTI_ANIMATION)) / sizeof(ANM_MULTI_PARTICIPANT)) return false;
+    if (multi->companion && !IsUnrelocated(multi->companion)) return false;
+    const auto* participants = reinterpret_cast<const ANM_MULTI_PARTICIPANT*>(multi + 1);
+    for (uint64_t i = 0; i < count; ++i) {
+        const uint64_t link = participants[i].animation;
+        if (!link || !IsUnrelocated(link)) return false;
+        // Unsigned arithmetic: a wild offset wraps instead of overflowing.
+        const uint64_t field = sizeof(ANM_MULTI_ANIMATION) + i * sizeof(ANM_MULTI_PARTICIPANT);
+        const uint64_t at = field + link - 1;
+        if ((at & 7) || at >= item_size) return false;
+        const auto* anim = reinterpret_cast<const ANM_ANIMATION*>(reinterpret_cast<const uint8_t*>(multi) + at);
+        if (!Anm_ValidateAnimation(anim, item_size - at)) return false;
+    }
+    return true;
+}
+
+ANM_ANIMATION* Anm_GetParticipantAnimation(ANM_MULTI_ANIMATION* multi, int32_t participant) {
+    if (!multi || participant < 0 || static_cast<uint32_t>(participant) >= multi->participant_count) return nullptr;
+    const uint64_t link = multi->Participants()[participant].animation;
+    return link && !IsUnrelocated(link) ? reinterpret_cast<ANM_ANIMATION*>(static_cast<uintptr_t>(link)) : nullptr;
+}
+
+int Anm_RelocateMultiAnimation(ANM_MULTI_ANIMATION* multi, ANM_MULTI_LOOKUP lookup, void* user) {
+    if (!multi) return 0;
+    ANM_MULTI_PARTICIPANT* participants = multi->Participants();
+    for (uint32_t i = 0; i < multi->participant_count; ++i)
+        participants[i].animation = ResolveLink(&participants[i].animation);
+    ANM_ANIMATION* first = Anm_GetParticipantAnimation(multi, 0);
+    if (first && first->data) {
+        for (uint32_t i = 0; i < multi->participant_count; ++i)
+            if (!Anm_RelocateAnimation(Anm_GetParticipantAnimation(multi, static_cast<int32_t>(i)), nullptr, nullptr))
+                return 0;
+        multi->companion = ResolveLink(&multi->companion);
+        return 1;
+    }
+    // Borrowed: participant i shares the data of the other record's participant i.
+    const string_crc name = first ? static_cast<string_crc>(first->companion & 0xffffffffu) : 0;
+    ANM_MULTI_ANIMATION* source = lookup && name ? lookup(name, user) : nullptr;
+    if (!source || source == multi || source->participant_count != multi->participant_count) return 0;
+    if (!Anm_RelocateMultiAnimation(source, lookup, user)) return 0;
+    for (uint32_t i = 0; i < multi->participant_count; ++i) {
+        ANM_ANIMATION* mine = Anm_GetParticipantAnimation(multi, static_cast<int32_t>(i));
+        ANM_ANIMATION* theirs = Anm_GetParticipantAnimation(source, static_cast<int32_t>(i));
+        constexpr uint32_t kDataShapeFlags = ~((1u << 13) - 1);
+        if (!mine || !theirs || mine->data || theirs->layout != mine->layout ||
+            ((theirs->flags ^ mine->flags) & kDataShapeFlags))
+            return 0;
+        mine->data = theirs->data;
+        mine->companion = reinterpret_cast<uintptr_t>(theirs);
+        theirs->companion = reinterpret_cast<uintptr_t>(mine);
+    }
+    multi->companion = reinterpret_cast<uintptr_t>(source);
+    source->companion = reinterpret_cast<uintptr_t>(multi);
+    return 1;
+}

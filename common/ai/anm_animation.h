@@ -175,3 +175,12 @@ using ANM_RECORD_LOOKUP = ANM_ANIMATION* (*)(string_crc name, void* user);
 // companion's data and the two link to each other. 0 when the companion is
 // missing or has no data; relocating twice changes nothing.
 int Anm_RelocateAnimation(ANM_ANIMATION* anim, ANM_RECORD_LOOKUP lookup, void* user);
+
+// Multi-actor records: the participants' records lie in the same item. A
+// record whose participants carry no data of their own borrows, participant
+// by participant, from the multi-actor record its first participant's
+// companion field names.
+bool Anm_ValidateMultiAnimation(const ANM_MULTI_ANIMATION* multi, uint64_t item_size);
+using ANM_MULTI_LOOKUP = ANM_MULTI_ANIMATION* (*)(string_crc name, void* user);
+int Anm_RelocateMultiAnimation(ANM_MULTI_ANIMATION* multi, ANM_MULTI_LOOKUP lookup, void* user);
+ANM_ANIMATION* Anm_GetParticipantAnimation(ANM_MULTI_ANIMATION* multi, int32_t participant);

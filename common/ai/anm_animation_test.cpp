@@ -269,3 +269,62 @@ TEST(AnmWriter, RefusesDescriptionsThatDoNotFit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A multi-actor item: header, participants, then each participant's record.
+struct MULTI_ITEM {
+    std::vector<uint8_t> bytes;
+    ANM_TEST_RECORD aligned;
+    ANM_MULTI_ANIMATION* Get() { return reinterpret_cast<ANM_MULTI_ANIMATION*>(aligned.bytes.get()); }
+};
+
+MULTI_ITEM BuildMulti(const std::vector<ANM_CLIP_SOURCE>& clips) {
+    MULTI_ITEM item;
+    const size_t head = sizeof(ANM_MULTI_ANIMATION) + clips.size() * sizeof(ANM_MULTI_PARTICIPANT);
+    item.bytes.resize(head);
+    reinterpret_cast<ANM_MULTI_ANIMATION*>(item.bytes.data())->participant_count = static_cast<uint32_t>(clips.size());
+    for (size_t i = 0; i < clips.size(); ++i) {
+        std::vector<uint8_t> record;
+        AnmWriter_WriteRecord(clips[i], &record, nullptr);
+        const size_t at = (item.bytes.size() + 7) / 8 * 8;
+        item.bytes.resize(at);
+        item.bytes.insert(item.bytes.end(), record.begin(), record.end());
+        const size_t field = sizeof(ANM_MULTI_ANIMATION) + i * sizeof(ANM_MULTI_PARTICIPANT);
+        const uint64_t link = at - field + 1;
+        std::memcpy(item.bytes.data() + field, &link, sizeof(link));
+    }
+    item.aligned.size = item.bytes.size();
+    item.aligned.bytes.reset(static_cast<uint8_t*>(std::aligned_alloc(16, (item.bytes.size() + 15) / 16 * 16)));
+    std::memcpy(item.aligned.bytes.get(), item.bytes.data(), item.bytes.size());
+    return item;
+}
+
+ANM_MULTI_ANIMATION* FindMulti(string_crc, void* user) { return static_cast<ANM_MULTI_ANIMATION*>(user); }
+
+TEST(AnmMultiRecords, ParticipantsRelocateAndBorrowPairwise) {
+    MULTI_ITEM source = BuildMulti({AnmTest_RootClip(4, 100.0f), AnmTest_RootClip(4, 200.0f)});
+    ASSERT_TRUE(Anm_ValidateMultiAnimation(source.Get(), source.aligned.size));
+    ANM_CLIP_SOURCE mirror_a = AnmTest_RootClip(4, 100.0f), mirror_b = AnmTest_RootClip(4, 200.0f);
+    mirror_a.shares_data_of = mirror_b.shares_data_of = 0x77u;
+    mirror_a.mirrored = mirror_b.mirrored = true;
+    MULTI_ITEM borrowing = BuildMulti({mirror_a, mirror_b});
+    ASSERT_TRUE(Anm_ValidateMultiAnimation(borrowing.Get(), borrowing.aligned.size));
+    ASSERT_EQ(Anm_RelocateMultiAnimation(borrowing.Get(), FindMulti, source.Get()), 1);
+    for (int32_t i = 0; i < 2; ++i) {
+        ANM_ANIMATION* mine = Anm_GetParticipantAnimation(borrowing.Get(), i);
+        ANM_ANIMATION* theirs = Anm_GetParticipantAnimation(source.Get(), i);
+        EXPECT_EQ(Anm_GetData(mine), Anm_GetData(theirs)) << i;
+        EXPECT_EQ(Anm_GetCompanion(theirs), mine) << i;
+    }
+    EXPECT_EQ(Anm_GetParticipantAnimation(borrowing.Get(), 2), nullptr);
+    // Damage: a participant count past the item, a participant link outside.
+    MULTI_ITEM damaged = BuildMulti({AnmTest_RootClip(4, 0.0f)});
+    damaged.Get()->participant_count = 1000;
+    EXPECT_FALSE(Anm_ValidateMultiAnimation(damaged.Get(), damaged.aligned.size));
+    MULTI_ITEM outside = BuildMulti({AnmTest_RootClip(4, 0.0f)});
+    outside.Get()->Participants()[0].animation = 0x7ffffffffffffff1ull;
+    EXPECT_FALSE(Anm_ValidateMultiAnimation(outside.Get(), outside.aligned.size));
+}
+
+}  // namespace

@@ -125,3 +125,7 @@ void AnimControls_SteerAlignment(ANIMATION_ACTOR* actor, float dt);
 // The time a newly started animation should start at, given the playing one.
 float AnimActor_SyncTime(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation);
 float Anm_GetAutoStartTime(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation);
+
+// The floor points of the actor's heels and toes (left heel, left toe, right
+// heel, right toe) in world space.
+void AnimActor_GetFootPoints(const ANIMATION_ACTOR* actor, KZVECTOR4 points[4]);

@@ -122,3 +122,10 @@ void OnlineContent_SetAvailable(bool available) { g_content_available = availabl
 
 int32_t UserAccount_GetState() { return g_account_state; }
 void UserAccount_SetState(int32_t state) { g_account_state = state; }
+
+namespace {
+int32_t g_match_type = ONLINE_MATCH_TYPE_NONE;
+}  // namespace
+
+int32_t Online_GetMatchType() { return g_match_type; }
+void Online_SetMatchType(int32_t type) { g_match_type = type; }

@@ -48,3 +48,10 @@ void OnlineContent_Update();
 // The user account's state: 2 when logged in.
 int32_t UserAccount_GetState();
 void UserAccount_SetState(int32_t state);
+
+// The kind of online match being played (0 none); street matches give the
+// park boosts. Offline the kind stays whatever a test or mode sets.
+constexpr int32_t ONLINE_MATCH_TYPE_NONE = 0;
+constexpr int32_t ONLINE_MATCH_TYPE_STREET = 3;
+int32_t Online_GetMatchType();
+void Online_SetMatchType(int32_t type);

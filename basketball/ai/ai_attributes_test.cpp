@@ -4,6 +4,8 @@
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/gameflow/gameclock.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/ratings.h"
@@ -130,6 +132,51 @@ TEST_F(InGameAttributes, GetterTableReadsEveryAttributeInOrder) {
         EXPECT_GT(player()->attribute_cache[attribute], -1.0f) << attribute;
     EXPECT_FLOAT_EQ(AI_GetActorAttribute(player(), 5), 0.60f);
     EXPECT_EQ(AI_GetActorAttribute(nullptr, 5), 0.0f);
+}
+
+TEST_F(InGameAttributes, ClutchShootingFadesAsThePossessionRunsOut) {
+    Player_SetRating(&record_, 86, 80);
+    AI_TEAM_GAME_RECORD* team = player()->team->game_record;
+    GAMEFLOW_FACTS facts{1, 720.0f, 720.0f, 1, {0, 0}, 0.0f};
+    GameFlow_SetFacts(facts);
+    GAME_FLOW_STATE* flow = GameFlow_GetState();
+    const double saved_shot_clock = flow->shot_clock.time;
+    struct CASE {
+        int32_t mode;
+        bool designated;
+        float shot_clock;
+        float factor;
+    };
+    const CASE cases[] = {
+        {4, true, 12.0f, 0.75f},   // curve A half way from 10 to 14
+        {0, true, 16.0f, 0.875f},  // curve B half way from 14 to 18
+        {4, false, 12.0f, 0.8f},   // curve C
+        {0, false, 12.0f, 1.0f},   // no clutch mode, not designated
+        {4, false, 5.0f, 1.0f},    // inside the last ten seconds the curves give 1
+    };
+    for (const CASE& c : cases) {
+        team->mode_word = c.mode;
+        team->designated_player = c.designated ? player() : nullptr;
+        flow->shot_clock.time = c.shot_clock;
+        EXPECT_FLOAT_EQ(AI_GetClutchAttribute86(player(), true), 0.8f * c.factor) << c.mode << " " << c.shot_clock;
+        EXPECT_FLOAT_EQ(AI_GetClutchAttribute86(player(), false), 0.8f);
+    }
+    // The game clock counts when it is the shorter of the two.
+    team->mode_word = 4;
+    team->designated_player = player();
+    flow->shot_clock.time = 24.0;
+    facts.PeriodTimeLeft = 12.0f;
+    GameFlow_SetFacts(facts);
+    EXPECT_FLOAT_EQ(AI_GetClutchAttribute86(player(), true), 0.8f * 0.75f);
+
+    Player_SetRating(&record_, 74, 40);
+    team->mode_word = 1;
+    EXPECT_FLOAT_EQ(AI_GetAttribute74WithTeamMode(player()), 0.65f);
+    team->mode_word = 0;
+    EXPECT_FLOAT_EQ(AI_GetAttribute74WithTeamMode(player()), 0.40f);
+    team->designated_player = nullptr;
+    flow->shot_clock.time = saved_shot_clock;
+    GameFlow_ResetFacts();
 }
 
 TEST(InGameAttributeNumbering, MapAndBounds) {

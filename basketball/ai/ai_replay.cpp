@@ -28,6 +28,8 @@ struct REPLAY_DATA {
 REPLAY_DATA* g_replay = nullptr;
 
 constexpr int32_t kNoCategory = -1;
+constexpr uint32_t kHandlers[] = {AIREPLAY_ACTOR_HANDLER, AIREPLAY_BALL_HANDLER, AIREPLAY_PROP_HANDLER,
+                                  AIREPLAY_FINALS_HANDLER, AIREPLAY_CLOTH_HANDLER};
 
 // The packet's category of an actor kind (ball boys are not recorded).
 int32_t CategoryOf(int32_t kind) {
@@ -233,14 +235,14 @@ void AiReplay_Create() {
     }
     std::sort(g_replay->ids.begin(), g_replay->ids.end(),
               [](const auto& a, const auto& b) { return std::less<const PLAYERDATA*>()(a.first, b.first); });
-    for (uint32_t handler : {AIREPLAY_ACTOR_HANDLER, AIREPLAY_BALL_HANDLER, AIREPLAY_CLOTH_HANDLER, AIREPLAY_PROP_HANDLER}) {
+    for (uint32_t handler : kHandlers) {
         ReplayTape_RegisterPacketHandler(handler, 0);
     }
 }
 
 void AiReplay_Destroy() {
     if (!g_replay) return;
-    for (uint32_t handler : {AIREPLAY_ACTOR_HANDLER, AIREPLAY_BALL_HANDLER, AIREPLAY_CLOTH_HANDLER, AIREPLAY_PROP_HANDLER}) {
+    for (uint32_t handler : kHandlers) {
         ReplayTape_UnregisterPacketHandler(handler);
     }
     delete g_replay;
@@ -289,6 +291,11 @@ void AiReplay_RecordActorFrame() {
     }
     if (uint8_t* props = ReplayTape_BeginPacket(0, AIREPLAY_PROP_HANDLER, AIREPLAY_PROP_PACKET_SIZE)) {
         ReplayTape_EndPacket(AiReplay_WriteGenericProps(props, AIREPLAY_PROP_PACKET_SIZE));
+    }
+    // The game world never shows the finals prop in a replay of its own.
+    if (uint8_t* finals = ReplayTape_BeginPacket(0, AIREPLAY_FINALS_HANDLER, sizeof(uint32_t))) {
+        std::memcpy(finals, &AIREPLAY_FINALS_NOT_PLACED, sizeof(uint32_t));
+        ReplayTape_EndPacket(sizeof(uint32_t));
     }
     std::fill(std::begin(g_replay->sample_counts), std::end(g_replay->sample_counts), 0);
     for (int32_t i = 0; i < std::min(AI_GetBallCount(), AIREPLAY_MAX_BALLS); ++i) {

@@ -18,6 +18,9 @@ constexpr uint32_t AIREPLAY_ACTOR_HANDLER = 0x41435452u;  // "ACTR"
 constexpr uint32_t AIREPLAY_BALL_HANDLER = 0x42414c4cu;   // "BALL"
 constexpr uint32_t AIREPLAY_CLOTH_HANDLER = 0x434c4f54u;  // "CLOT"
 constexpr uint32_t AIREPLAY_PROP_HANDLER = 0x50524f50u;   // "PROP"
+// One u32 a frame; bit 0 set: the finals prop is not placed.
+constexpr uint32_t AIREPLAY_FINALS_HANDLER = 0x46494e4cu;  // "FINL"
+constexpr uint32_t AIREPLAY_FINALS_NOT_PLACED = 1u;
 constexpr uint32_t AIREPLAY_PROP_PACKET_SIZE = 8 + 53 * 12;
 constexpr int32_t AIREPLAY_MICROPHONE_SLOT = 39;
 constexpr int32_t AIREPLAY_CATEGORY_COUNT = 13;

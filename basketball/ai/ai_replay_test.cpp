@@ -80,6 +80,21 @@ TEST_F(ReplayPackets, TheActorPacketReadsBackWithSaturatedPositionsAndNoCrowd) {
     EXPECT_EQ(found->kind, AI_KIND_COURT_PLAYER);
 }
 
+TEST_F(ReplayPackets, EveryFrameRecordsTheFinalsPropAsNotPlacedAndTheHandlersLiveWithTheReplay) {
+    EXPECT_TRUE(ReplayTape_IsHandlerRegistered(AIREPLAY_FINALS_HANDLER));
+    AiReplay_RecordActorFrame();
+    const std::vector<uint8_t> packet = ReplayTape_GetPacket(0, AIREPLAY_FINALS_HANDLER);
+    ASSERT_EQ(packet.size(), 4u);
+    uint32_t word = 0;
+    std::memcpy(&word, packet.data(), sizeof(word));
+    EXPECT_EQ(word & AIREPLAY_FINALS_NOT_PLACED, AIREPLAY_FINALS_NOT_PLACED);
+    AiReplay_Destroy();
+    for (uint32_t handler : {AIREPLAY_ACTOR_HANDLER, AIREPLAY_BALL_HANDLER, AIREPLAY_PROP_HANDLER,
+                             AIREPLAY_FINALS_HANDLER, AIREPLAY_CLOTH_HANDLER}) {
+        EXPECT_FALSE(ReplayTape_IsHandlerRegistered(handler)) << handler;
+    }
+}
+
 TEST_F(ReplayPackets, DamagedActorPacketsAreRefused) {
     AiReplay_RecordActorFrame();
     std::vector<uint8_t> packet = ReplayTape_GetPacket(0, AIREPLAY_ACTOR_HANDLER);

@@ -9,6 +9,7 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "qbl/gamemodes/gamesetup.h"
 
@@ -261,4 +262,33 @@ void GameFlow_ResetLaneClocks() {
             AiClock_Pause(&g_state.defensive_lane_clocks[slot]);
         }
     }
+}
+
+namespace {
+
+int MarginOf(const AI_TEAM* team) {
+    if (!team) return 0;
+    return GameStats_GetScoreMargin(team == AI_GetTeam(1) ? 1 : 0);
+}
+
+constexpr int32_t kInboundState = 8;
+constexpr int32_t kLastGameState = 22;
+
+bool IsDeadBallState(int32_t state) { return (state >= 11 && state <= 14) || state == 17 || state == 18; }
+
+}  // namespace
+
+int GameStats_GetOffenseScoreMargin() { return MarginOf(g_state.offense); }
+int GameStats_GetDefenseScoreMargin() { return MarginOf(g_state.defense); }
+
+bool GameFlow_IsStoppageFlagKept() {
+    if (!g_state.stoppage) return false;
+    const int32_t state = GameType_IsActive() ? GameType_GetGameState() : -1;
+    if (IsDeadBallState(state)) return true;
+    // The ball is handed in at phase 3: from then on play is live.
+    if (state == kInboundState) return g_state.inbound_phase != 3 && g_state.inbound_phase != 4;
+    if (state > kLastGameState) return false;
+    g_state.stoppage = 0;
+    g_state.stoppage_timer = 0.0f;
+    return false;
 }

@@ -90,4 +90,13 @@ void GameFlow_CapTimeoutsLate();
 void GameFlow_RefreshTimeoutsForHalf();
 void GameFlow_SetOvertimeTimeouts();
 bool AiTeam_IsInPenalty(const AI_TEAM* team);
+
+// The score margin (own points minus the opponent's) of the side on offense
+// or on defense; 0 while neither side has the ball.
+int GameStats_GetOffenseScoreMargin();
+int GameStats_GetDefenseScoreMargin();
+// Whether a stoppage carries over the dead ball: kept through the states of a
+// dead ball and the inbound until the ball is handed in; any live state
+// drops the flag and its timer.
+bool GameFlow_IsStoppageFlagKept();
 void GameFlow_ResetLaneClocks();

@@ -4,6 +4,8 @@
 
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
+#include "basketball/ai/frame_services.h"
+#include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "qbl/gamemodes/gamesetup.h"
 
@@ -167,6 +169,53 @@ TEST_F(GameFlowState, LaneClocksAreShorterWithTheWorldsTeamStateFlag) {
     GameFlow_ResetLaneClocks();
     EXPECT_DOUBLE_EQ(State().offensive_lane_clocks[2].time, 3.35);
     EXPECT_DOUBLE_EQ(State().defensive_lane_clocks[2].time, 3.4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameFlowState, MarginsFollowTheSidesOnOffenseAndDefense) {
+    GAMEFLOW_FACTS facts{1, 720.0f, 720.0f, 1, {7, -7}, 0.0f};
+    GameFlow_SetFacts(facts);
+    State().offense = State().defense = nullptr;
+    EXPECT_EQ(GameStats_GetOffenseScoreMargin(), 0);  // nobody has the ball
+    State().offense = AI_GetTeam(1);
+    State().defense = AI_GetTeam(0);
+    EXPECT_EQ(GameStats_GetOffenseScoreMargin(), -7);
+    EXPECT_EQ(GameStats_GetDefenseScoreMargin(), 7);
+    State().offense = State().defense = nullptr;
+    GameFlow_ResetFacts();
+}
+
+TEST_F(GameFlowState, AStoppageIsKeptThroughDeadBallsUntilTheBallIsHandedIn) {
+    struct CASE {
+        bool active;
+        int32_t state;
+        int32_t inbound_phase;
+        bool kept;
+        bool flag_after;
+    };
+    const CASE cases[] = {
+        {true, 12, 0, true, true},   {true, 17, 0, true, true},   {true, 8, 2, true, true},
+        {true, 8, 3, false, true},   {true, 10, 0, false, false}, {false, 12, 0, false, false},
+        {true, 23, 0, false, true},
+    };
+    for (const CASE& c : cases) {
+        GameType_SetActive(c.active);
+        GameType_SetGameState(c.state);
+        State().inbound_phase = c.inbound_phase;
+        State().stoppage = 1;
+        State().stoppage_timer = 2.0f;
+        EXPECT_EQ(GameFlow_IsStoppageFlagKept(), c.kept) << c.state << " " << c.inbound_phase;
+        EXPECT_EQ(State().stoppage != 0, c.flag_after) << c.state;
+        EXPECT_EQ(State().stoppage_timer, c.flag_after ? 2.0f : 0.0f) << c.state;
+    }
+    State().stoppage = 0;
+    EXPECT_FALSE(GameFlow_IsStoppageFlagKept());
+    GameType_SetActive(false);
+    GameType_SetGameState(0);
+    State().inbound_phase = 0;
 }
 
 }  // namespace

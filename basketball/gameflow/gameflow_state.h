@@ -99,4 +99,12 @@ int GameStats_GetDefenseScoreMargin();
 // dead ball and the inbound until the ball is handed in; any live state
 // drops the flag and its timer.
 bool GameFlow_IsStoppageFlagKept();
+
+// The end-of-period close call (game rule 25), asked every frame while the
+// period clock stands at zero: whether a last shot may still count, the
+// decision that a shot left the hand in time (it holds the period open),
+// and whether the period may end now.
+bool GameFlow_IsCloseCallRelevant();
+void GameFlow_UpdateCloseCall();
+bool GameFlow_CanEndPeriod();
 void GameFlow_ResetLaneClocks();

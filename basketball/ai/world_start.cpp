@@ -20,6 +20,7 @@
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/census.h"
+#include "basketball/specialevents/specialevent_hooks.h"
 #include "kzlibrary/system/kzrandom.h"
 
 namespace {
@@ -77,6 +78,7 @@ void AI_AdjustStaffCounts(ACTOR_CENSUS* census) {
 
 void AI_WORLD_FULL::StartWorld() {
     if (!populate) return;
+    Signature_ResetState();
     AI_StartTimeStamp();
     AI_InitTimerPool();
     ActionSupport_ResetRatingCacheCursor();
@@ -95,15 +97,20 @@ void AI_WORLD_FULL::StartWorld() {
     CrowdIntensity_Init();
     AiReplay_Create();
     AI_CreateInjuryGameData();
+    SpecialEvent_StartContest();
     Mood_Init();
+    CareerStretch_StartGame();
     AI_ResetUserPlayStats();
+    Tutorial_CreateVisualCues();
     // Every crowd member waits off stage until the crowd takes it.
     while (AI_CROWD_DUDE* member = AI_GetFirstCrowdMember(0)) AI_ReleaseCrowdMember(member);
 }
 
 void AI_WORLD_FULL::EndWorld() {
     if (!populate) return;
+    Tutorial_DestroyVisualCues();
     flags &= ~AI_WORLD_FLAG_TEAM_STATE;
+    CareerStretch_EndGame();
     GameFlow_ReleaseClocks();
     AI_DestroyInjuryGameData();
     AiReplay_Destroy();
@@ -115,6 +122,8 @@ void AI_WORLD_FULL::EndWorld() {
     DestroyPopulation();
     AI_ReleaseTimerPool();
     AI_StopTimeStamp();
+    SpecialEvent_EndContest();
+    CareerStretch_FreeBuffers();
 }
 
 void AI_StartGameWorld(int32_t parameter) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
 #include "basketball/gametypes/gametype.h"
+#include "basketball/specialevents/specialevent_hooks.h"
 #include "common/ai/ai_calltrace.h"
 #include "common/ai/ai_report.h"
 #include "kzlibrary/system/kzrandom.h"
@@ -330,6 +332,22 @@ TEST_F(GameWorldStart, TheStartResetsTheGameRecordsItOwnsAndTheEndLetsThemGo) {
     AI_EndGameWorld();
     EXPECT_EQ(AI_GetInjuryGameData(), nullptr);
     EXPECT_FALSE(Col_FirstCollisionPrimitive(&query, COL_QUERY_DYNAMIC_BOXES));
+}
+
+TEST_F(GameWorldStart, TheSpecialEventHooksRunInTheStartsAndTheEndsOrder) {
+    SpecialEvents_ClearCallLog();
+    StartMode(0);
+    AI_EndGameWorld();
+    std::vector<std::string> hooks;
+    for (const std::string& call : SpecialEvents_GetCallLog()) {
+        if (call != "SpecialEvent_PrepareArena") hooks.push_back(call);
+    }
+    const std::vector<std::string> expected = {
+        "Signature_ResetState",   "SpecialEvent_StartContest", "CareerStretch_StartGame",
+        "Tutorial_CreateVisualCues", "Tutorial_DestroyVisualCues", "CareerStretch_EndGame",
+        "SpecialEvent_EndContest", "CareerStretch_FreeBuffers"};
+    EXPECT_EQ(hooks, expected);
+    SpecialEvents_ClearCallLog();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
 #include "basketball/ai/userplaystats.h"
+#include "basketball/ai/world_resets.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/census.h"
@@ -67,6 +68,47 @@ void DestroyPopulation() {
     Coaches_Destroy();
 }
 
+// The game subsystems' per-game state back to a fresh game, in the order
+// the later ones rely on the earlier.
+void ResetGameSubsystems() {
+    GameFlow_ResetForGame();
+    ActionSupport_ResetUsers();
+    BallFuture_Reset();
+    Mvs_ResetForGame();
+    ActionSupport_ResetPositions();
+    Bhv_ResetForGame();
+    Coach_ResetRecords();
+    TeamAi_ResetForGame();
+    ActionSupport_ResetPlayerRecords();
+    Locomotion_ResetGameStats();
+    TeamAi_InitClocks();
+    TeamAi_ResetDefense();
+}
+
+// What the rules, the contests, the career and the coaching start per game.
+void StartGameHooks() {
+    GameType_SaveStartState();
+    AI_CreateInputFeedbackData();
+    SpecialEvent_StartContest();
+    Tutorial_ClearDrillManager();
+    Situation_InitClock();
+    GameFlow_ResetPresentationActions();
+    GameFlow_ResetGameStats();
+    Mood_Init();
+    Bhv_ResetDelayTimers();
+    CareerStretch_StartGame();
+    Coach_InitTeamAdjustments();
+    AccoladeTracker_Create();
+    Coach_ResetSubstitutionState();
+    GameFlow_ResetGameRecord();
+    Coach_InitDifficulty();
+    AI_ResetPlayCalls();
+    AI_ResetUserPlayStats();
+    Tutorial_CreateVisualCues();
+    Rhythm_ResetTimer();
+    Badge_InitCourtPlayers();
+}
+
 }  // namespace
 
 void AI_AdjustStaffCounts(ACTOR_CENSUS* census) {
@@ -93,15 +135,20 @@ void AI_WORLD_FULL::StartWorld() {
     AI_InitCourtTuning();
     AI_InitCourtZones();
     GameFlow_Start();
+    ResetGameSubsystems();
     Col_StartGameCollision();
     CrowdIntensity_Init();
     AiReplay_Create();
+    ActionSupport_ResetActorMoveData();
     AI_CreateInjuryGameData();
-    SpecialEvent_StartContest();
-    Mood_Init();
-    CareerStretch_StartGame();
-    AI_ResetUserPlayStats();
-    Tutorial_CreateVisualCues();
+    Bhv_FindBehaviourResources();
+    Bhv_PlaceActorsForStart();
+    ActionSupport_BuildCollisionPrimitives();
+    Mvs_ResetDribbleRecords();
+    Mvs_ResetShotRecords();
+    Mvs_InitSidelineStates();
+    Coach_InitPlayerRoles();
+    StartGameHooks();
     // Every crowd member waits off stage until the crowd takes it.
     while (AI_CROWD_DUDE* member = AI_GetFirstCrowdMember(0)) AI_ReleaseCrowdMember(member);
 }
@@ -110,19 +157,31 @@ void AI_WORLD_FULL::EndWorld() {
     if (!populate) return;
     Tutorial_DestroyVisualCues();
     flags &= ~AI_WORLD_FLAG_TEAM_STATE;
+    GameFlow_EndGameRecord();
+    AccoladeTracker_Destroy();
+    Coach_ClearTeamAdjustments();
     CareerStretch_EndGame();
-    GameFlow_ReleaseClocks();
+    Bhv_ClearDelayFlag();
+    GameFlow_RunEndHooks();
     AI_DestroyInjuryGameData();
     AiReplay_Destroy();
+    TeamAi_ClearAssignments();
+    TeamAi_ReleaseClocks();
+    GameFlow_ReleaseClocks();
+    Bhv_ClearRecords();
     Col_DestroyActorCollisionData();
     Col_EndGameCollision();
+    Mvs_EndGame();
+    ActionSupport_EndUsers();
     AI_SetGameBall(nullptr);
     AI_DestroyGenericProps();
     AI_DestroyBalls();
     DestroyPopulation();
     AI_ReleaseTimerPool();
     AI_StopTimeStamp();
+    AI_DestroyInputFeedbackData();
     SpecialEvent_EndContest();
+    Situation_ReleaseClock();
     CareerStretch_FreeBuffers();
 }
 

@@ -334,6 +334,32 @@ TEST_F(GameWorldStart, TheStartResetsTheGameRecordsItOwnsAndTheEndLetsThemGo) {
     EXPECT_FALSE(Col_FirstCollisionPrimitive(&query, COL_QUERY_DYNAMIC_BOXES));
 }
 
+// The traced rows among the names, in trace order.
+std::vector<std::string> TracedAmong(const std::vector<std::string>& names) {
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < AiTrace_GetCount(); ++i) {
+        const std::string name = AiTrace_GetEntry(i)->name;
+        if (std::find(names.begin(), names.end(), name) != names.end()) rows.push_back(name);
+    }
+    return rows;
+}
+
+TEST_F(GameWorldStart, TheSubsystemsResetInOrderAtTheStartAndLetGoAtTheEnd) {
+    const std::vector<std::string> start = {
+        "GameFlow_ResetForGame", "TeamAi_ResetDefense", "ActionSupport_ResetActorMoveData",
+        "Bhv_FindBehaviourResources", "Coach_InitPlayerRoles", "GameType_SaveStartState", "AI_ResetPlayCalls",
+        "Badge_InitCourtPlayers"};
+    const std::vector<std::string> end = {"GameFlow_EndGameRecord", "TeamAi_ReleaseClocks", "Mvs_EndGame",
+                                          "AI_DestroyInputFeedbackData", "Situation_ReleaseClock"};
+    AiTrace_Clear();
+    StartMode(0);
+    EXPECT_EQ(TracedAmong(start), start);
+    AiTrace_Clear();
+    AI_EndGameWorld();
+    EXPECT_EQ(TracedAmong(end), end);
+    AiTrace_Clear();
+}
+
 TEST_F(GameWorldStart, TheSpecialEventHooksRunInTheStartsAndTheEndsOrder) {
     SpecialEvents_ClearCallLog();
     StartMode(0);

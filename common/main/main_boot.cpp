@@ -216,6 +216,7 @@ void StepSaveSystemAndLockstep() {
     SaveSystem_Init();
     Lockstep_InitModule();
     ControllerManager_ResetRequestBlock();
+    ControllerManager_InitWatch();
 }
 
 void StepEventHandlersAndLighting() {

@@ -18,6 +18,11 @@ MENUKIT_MENU* MENUKIT_MENU_STACK::Pop() {
     return menu;
 }
 
+void MENUKIT_MENU_STACK::SendMenuEvent(int32_t event) {
+    if (event < 0 || event > 63 || !Top()) return;
+    Top()->HandleEvent(event, 0.0f);
+}
+
 MENUKIT_MENU_STACK* Menu_CreateStack(string_crc name_hash, int32_t* id) {
     for (int32_t i = 0; i < g_stack_count; ++i) {
         if (g_stacks[i].name_hash != name_hash) continue;

@@ -30,6 +30,8 @@ struct MENUKIT_MENU_STACK {
     // True while the stack holds the front end busy (a transition runs);
     // the AI world does not update meanwhile.
     bool IsBusy() const { return busy != 0; }
+    // Hands a menu event (0-63) to the top menu; others are dropped.
+    void SendMenuEvent(int32_t event);
 
     string_crc name_hash = 0;
     int32_t id = -1;

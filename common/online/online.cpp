@@ -122,3 +122,10 @@ void OnlineContent_SetAvailable(bool available) { g_content_available = availabl
 
 int32_t UserAccount_GetState() { return g_account_state; }
 void UserAccount_SetState(int32_t state) { g_account_state = state; }
+
+namespace {
+bool g_ending_session = false;
+}  // namespace
+
+bool Online_IsEndingSession() { return g_ending_session; }
+void Online_SetEndingSession(bool ending) { g_ending_session = ending; }

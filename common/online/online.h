@@ -48,3 +48,8 @@ void OnlineContent_Update();
 // The user account's state: 2 when logged in.
 int32_t UserAccount_GetState();
 void UserAccount_SetState(int32_t state);
+
+// True while the module ends an online session after a failure (settable
+// until online sessions exist).
+bool Online_IsEndingSession();
+void Online_SetEndingSession(bool ending);

@@ -14,6 +14,7 @@
 #include "kzlibrary/input/kzcontroller.h"
 #include "kzlibrary/input/kzcontroller_devices.h"
 #include "kzlibrary/text/kzformat.h"
+#include "kzlibrary/text/kzglyphsets.h"
 #include "kzlibrary/text/kzlocalize.h"
 #include "kzlibrary/text/kztext.h"
 #include "qbl/gamemodes/gamesetup.h"
@@ -352,4 +353,11 @@ int32_t ControllerManager_Update(MENUKIT_MENU_STACK* stack) {
     ReleaseDroppedSlots();
     g_watch.busy = 0;
     return g_watch.acting_slot;
+}
+
+int32_t ControllerManager_GetGlyphFamily() {
+    int32_t kinds[CONTROLLERMANAGER_SLOT_COUNT];
+    for (int32_t slot = 0; slot < CONTROLLERMANAGER_SLOT_COUNT; ++slot)
+        kinds[slot] = Lockstep_IsSlotActive(slot) ? KZController_GetKind(Lockstep_GetSlotPadIndex(slot)) : -1;
+    return GameText_FamilyOfKinds(kinds, CONTROLLERMANAGER_SLOT_COUNT);
 }

@@ -96,6 +96,10 @@ void ControllerManager_PrintMissingText(KZTEXT* text, uint32_t mask);
 // The text-object form's id and parameters (parameters past the count are 0).
 uint32_t ControllerManager_GetMissingTextObjectId(uint32_t mask, uint32_t parameters[8]);
 
+// The controller family the texts' role glyphs show: over the active slots,
+// the kind of the device on each slot's pad (the glyph sets' family rule).
+int32_t ControllerManager_GetGlyphFamily();
+
 // Clears the request block and marks it active.
 struct CONTROLLERMANAGER_REQUEST_BLOCK {
     int32_t active;

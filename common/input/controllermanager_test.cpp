@@ -345,3 +345,14 @@ TEST(ControllerManagerText, TheTextObjectFormNamesUpToSevenSlots) {
 }
 
 }  // namespace
+
+namespace {
+TEST(ControllerManagerGlyphs, OnlyActiveSlotsChooseTheGlyphFamily) {
+    Lockstep_ResetSlots();
+    EXPECT_EQ(ControllerManager_GetGlyphFamily(), 0) << "no active slot";
+    // An active slot on a pad without a device counts as a pad.
+    Lockstep_BindSlot(4, true, 6);
+    EXPECT_EQ(ControllerManager_GetGlyphFamily(), 2);
+    Lockstep_ResetSlots();
+}
+}  // namespace

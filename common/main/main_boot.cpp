@@ -128,6 +128,7 @@ void StepLanguageAndStore() {
     GameDataStore_Get()->Init();
     Language_SelectFromSystem();
     GameText_InitGlyphTables();
+    GameText_SetInputClassSource(ControllerManager_GetGlyphFamily);
 }
 
 void StepBootScreens() { Main_LoadBootScreens(); }

@@ -292,15 +292,10 @@ float GameText_SetupSimple(float width, uint32_t style_id, uint32_t text_id) {
 // ---------------------------------------------------------------------------
 // Names and other people's text
 
-namespace {
-// The markers text references put into texts (the case of a reference).
-bool IsMarker(kzwchar c) { return c == 0xE000 || c == 0xE001; }
-}  // namespace
-
 void GameText_AppendUntrusted(KZSTRINGBUFFER* buffer, const kzwchar* text, int32_t max_length) {
     if (!buffer || !text) return;
     for (int32_t i = 0; i < max_length && text[i]; ++i)
-        if (text[i] != u'|' && !IsMarker(text[i])) buffer->AppendWideChar(text[i]);
+        if (text[i] != u'|') buffer->AppendWideChar(text[i]);
 }
 
 void GameText_WriteMixedCaseName(KZSTRINGBUFFER* buffer, const void* record, const kzwchar** cursor) {

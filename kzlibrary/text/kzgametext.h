@@ -81,6 +81,6 @@ float GameText_MeasureWithHandlers(uint32_t text_id, uint32_t style_id, uint32_t
 // delimiters in it are dropped.
 void GameText_WriteMixedCaseName(KZSTRINGBUFFER* buffer, const void* record, const kzwchar** cursor);
 // Appends text from other people (user names, downloaded titles) with the
-// tag delimiter and the text-reference markers taken out, so that it cannot
-// open tags of its own.
+// tag delimiter taken out, so that it can open no tag and no case marker of
+// its own.
 void GameText_AppendUntrusted(KZSTRINGBUFFER* buffer, const kzwchar* text, int32_t max_length);

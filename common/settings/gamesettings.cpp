@@ -20,3 +20,11 @@ void GameSettings_Reset() {
     for (uint32_t& word : g_Words) word = 0;
     g_Difficulty = kDefaultDifficulty;
 }
+
+namespace {
+GAMESETTINGS_DISPLAY g_display = {};
+GAMESETTINGS_DISPLAY g_online_rules_display = {};
+}  // namespace
+
+GAMESETTINGS_DISPLAY* GameSettings_GetDisplay() { return &g_display; }
+GAMESETTINGS_DISPLAY* GameSettings_GetOnlineRulesDisplay() { return &g_online_rules_display; }

@@ -19,3 +19,17 @@ float GameSettings_GetDifficulty();
 void GameSettings_SetDifficulty(float level);
 // Back to the start values: every word zero, difficulty 0.5.
 void GameSettings_Reset();
+
+// How measures, dates and times are shown: height (0 feet and inches, 1
+// inches, 2 metres, 3 centimetres), weight (0 pounds, 1 kilograms, 2 stones),
+// date order (0 month first, 1 day first) and clock form.
+struct GAMESETTINGS_DISPLAY {
+    int32_t height_unit;
+    int32_t weight_unit;
+    int32_t date_format;
+    int32_t time_format;
+};
+// The user's choice, and the online rules' choice that replaces it in an
+// online game (both zero at start).
+GAMESETTINGS_DISPLAY* GameSettings_GetDisplay();
+GAMESETTINGS_DISPLAY* GameSettings_GetOnlineRulesDisplay();

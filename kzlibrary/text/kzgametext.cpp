@@ -144,12 +144,6 @@ void TurnOnShadow(KZTEXT* text) {
     text->shadow_on = 1;
 }
 
-bool FontHasCharacter(const KZFONT* font, kzwchar character) {
-    if (!font || !font->character_map) return false;
-    const uint32_t index = static_cast<uint16_t>(character + font->character_bias);
-    return index < font->character_map_size && font->character_map[index] != 0;
-}
-
 }  // namespace
 
 uint32_t GameText_GetPaletteColour(int32_t index) { return index >= 0 && index < 16 ? kPalette[index] : 0; }
@@ -204,7 +198,7 @@ int GAMETEXT::DrawKeyGlyph(string_crc tag, int32_t draw, float scale) {
     const int32_t scan = GameText_FindKeyForCode(GameText_GetKeyBindingCode(tag));
     if (scan < 0) return 0;
     const kzwchar label = GameText_GetKeyLabel(scan);
-    const bool drawable = label && label != u' ' && label != u'\t' && FontHasCharacter(font, label);
+    const bool drawable = GameText_IsDrawableCharacter(label, font);
     const float cap_left = pen[0], cap_top = pen[1];
     if (!DrawIcon(GAMETEXT_KEY_CAP_ICON, draw, scale)) {
         pen[0] = cap_left;

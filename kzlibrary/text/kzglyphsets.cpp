@@ -88,11 +88,6 @@ constexpr NAMED_INDEX kKeyWords[] = {
 };
 static_assert(std::size(kKeyWords) == 57);
 
-// Keypad and other keys whose layout character would mislead.
-bool NeverLabelled(int32_t scan) {
-    return scan == 55 || (scan >= 71 && scan <= 83) || scan == 141 || scan == 156 || scan == 179 || scan == 181;
-}
-
 string_crc Hash(const char* text) { return KZString_CrcNarrow(text, static_cast<int>(std::strlen(text))); }
 
 string_crc HashJoined(const char* prefix, const char* name) {
@@ -388,7 +383,7 @@ kzwchar GameText_GetCachedKeyLabel(int32_t scan_code) {
 }
 
 kzwchar GameText_GetKeyLabel(int32_t scan_code) {
-    if (scan_code < 0 || scan_code >= 256 || NeverLabelled(scan_code)) return 0;
+    if (scan_code < 0 || scan_code >= 256 || GameText_KeyHasNoCharacter(scan_code)) return 0;
     if (kzwchar cached = g_glyphs.key_labels[scan_code]) return cached;
     int32_t dead = 0;
     uint32_t character = KZKeyboard_TranslateKey(static_cast<uint32_t>(scan_code), 0, &dead);
@@ -434,4 +429,14 @@ void GameText_ApplyFontStyle(uint32_t style_id, float scale, KZTEXT* text) {
     if (!font || !text) return;
     font->scale = scale;
     text->font = font;
+}
+
+bool GameText_KeyHasNoCharacter(int32_t scan) {
+    return scan == 55 || (scan >= 71 && scan <= 83) || scan == 141 || scan == 156 || scan == 179 || scan == 181;
+}
+
+bool GameText_IsDrawableCharacter(kzwchar character, const KZFONT* font) {
+    if (!character || character == u' ' || character == u'\t' || !font || !font->character_map) return false;
+    const uint32_t index = static_cast<uint16_t>(character + font->character_bias);
+    return index < font->character_map_size && font->character_map[index] != 0;
 }

@@ -79,6 +79,11 @@ int32_t GameText_GetNetworkFrame();
 // it (so "IG_PRIMARY" is 17 only under the keyboard family); else 0.
 int32_t GameText_GetKeyBindingCode(string_crc glyph);
 
+// Keypad and other keys whose layout character would mislead: named, never labelled.
+bool GameText_KeyHasNoCharacter(int32_t scan_code);
+// Non-zero, not a space or tab, and in the font's character map.
+bool GameText_IsDrawableCharacter(kzwchar character, const KZFONT* font);
+
 // The label character of a scan code under the current layout (cached); 0
 // for keys that are named instead of labelled.
 kzwchar GameText_GetKeyLabel(int32_t scan_code);

@@ -32,6 +32,11 @@ struct MENUKIT_MENU_STACK {
     bool IsBusy() const { return busy != 0; }
     // Hands a menu event (0-63) to the top menu; others are dropped.
     void SendMenuEvent(int32_t event);
+    // The slot 0-9 of the controller that drives the menus.
+    int32_t GetActiveController() const { return active_controller; }
+    // A column value of the top entry's list state (0-7).
+    void SetColumnValue(int32_t column, uint32_t value);
+    uint32_t GetColumnValue(int32_t column) const;
 
     string_crc name_hash = 0;
     int32_t id = -1;
@@ -39,7 +44,30 @@ struct MENUKIT_MENU_STACK {
     int32_t depth = 0;
     int32_t busy = 0;
     MENUKIT_MENU* entries[CAPACITY] = {};
+    int32_t active_controller = 0;
+    uint32_t column_values[CAPACITY][8] = {};
+    float frame_time = 0.0f;  // seconds of the current frame, for animation
+    int32_t covered_by_overlay = 0;
+    bool IsCoveredByOverlay() const { return covered_by_overlay != 0; }
 };
+
+// The overlay list's open entries by name (set by the overlays; none yet).
+bool OverlayList_HasOpenEntry(string_crc name);
+void OverlayList_SetOpenEntry(string_crc name, bool open);
+// Calls run from the main loop after the current step: six slots.
+using MENU_DEFERRED_CALL = void (*)(void* argument);
+bool Menu_QueueDeferredCall(MENU_DEFERRED_CALL function, void* argument);
+// Runs and clears the queued calls (the main loop; tests).
+void Menu_RunDeferredCalls();
+// Pushes a menu description by name on the main menu stack (noted until
+// menu descriptions exist: the last name is kept).
+void Menu_PushMenu(MENUKIT_MENU_STACK* stack, string_crc menu_name);
+string_crc Menu_GetLastPushedMenu();
+
+// Plays a menu sound by name hash (no sound is played yet: the last one is kept).
+void PlayMenuAudio(string_crc sound);
+string_crc Menu_GetLastMenuAudio();
+void Menu_ResetMenuAudio();
 
 constexpr int32_t MENU_STACK_LIMIT = 4;
 

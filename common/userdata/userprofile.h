@@ -22,3 +22,12 @@ int32_t UserProfile_GetCurrent();
 void UserProfile_SetCurrent(int32_t index);
 // The current profile's byte counter of a tip; null without a current profile.
 uint8_t* UserProfile_GetTipCounter(int32_t tip_index);
+
+struct USER_PROFILE;
+// Whether several users play at one machine (the controller slot, not the
+// pad, numbers the icons then); false until user data exists.
+bool UserData_IsMultiUser();
+void UserData_SetMultiUser(bool multi_user);
+// The user profile bound to a controller slot, or null.
+USER_PROFILE* UserData_GetUserForController(int32_t slot);
+void UserData_BindUserToController(int32_t slot, USER_PROFILE* profile);

@@ -7,6 +7,7 @@
 #include "common/datastore/gamedatastore.h"
 #include "common/director/director.h"
 #include "common/gameloader/loadinganimationmanager.h"
+#include "common/input/controlbinding.h"
 #include "common/input/controllermanager.h"
 #include "common/kzui/kzangelscriptresourcehandler.h"
 #include "common/kzui/kzscripthost.h"
@@ -204,6 +205,8 @@ void StepModulesOnGlobalPackages() {
 
 void StepInputAndHeaps() {
     ControllerManager_RegisterControllerListener();
+    ControlBinding_RegisterListener();
+    ControlBinding_ResetDefaults();
     PCInputDevices_Init();
     KZUI_SetAllocationHeap(KZHeap_GetGlobalHeap());
     ScreenFade_Create();

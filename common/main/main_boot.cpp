@@ -8,6 +8,7 @@
 #include "common/director/director.h"
 #include "common/gameloader/loadinganimationmanager.h"
 #include "common/input/controlbinding.h"
+#include "common/online/contenthistory.h"
 #include "common/input/controllermanager.h"
 #include "common/kzui/kzangelscriptresourcehandler.h"
 #include "common/kzui/kzscripthost.h"
@@ -221,6 +222,7 @@ void StepSaveSystemAndLockstep() {
     Lockstep_InitModule();
     ControllerManager_ResetRequestBlock();
     ControllerManager_InitWatch();
+    ContentHistory_Reset();
 }
 
 void StepEventHandlersAndLighting() {

@@ -33,3 +33,20 @@ struct GAMESETTINGS_DISPLAY {
 // online game (both zero at start).
 GAMESETTINGS_DISPLAY* GameSettings_GetDisplay();
 GAMESETTINGS_DISPLAY* GameSettings_GetOnlineRulesDisplay();
+
+// The start-up globals behind the game settings and the mode data: a lock,
+// two settings blocks and the game-mode data block, all cleared before the
+// program's entry function runs.
+struct KZCRITICALSECTION;
+constexpr uint32_t GAMESETTINGS_BLOCK_BYTES = 2336;
+constexpr uint32_t GAMEMODE_DATA_BLOCK_BYTES = 2188;
+KZCRITICALSECTION* GameSettings_GetLock();
+// Block 0 or 1; null for another index.
+uint8_t* GameSettings_GetBlock(int index);
+uint8_t* GameModeData_GetBlock();
+// The main program's table of 25 records of 32 bytes.
+struct MAIN_STARTUP_RECORD {
+    uint8_t bytes[32];
+};
+constexpr int MAIN_STARTUP_RECORD_COUNT = 25;
+MAIN_STARTUP_RECORD* Main_GetStartupTable();

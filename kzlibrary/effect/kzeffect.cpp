@@ -46,7 +46,7 @@ KZHEAPINTERFACE* HeapOf(KZHEAPINTERFACE* heap) { return heap ? heap : KZHeap_Get
 
 void* AllocateZeroed(KZHEAPINTERFACE* heap, uint64_t size, uint32_t alignment) {
     if (!size) return nullptr;
-    void* block = HeapOf(heap)->AllocateBlock(size, alignment, 0, KZ_FILE_HASH, __LINE__);
+    void* block = HeapOf(heap)->Allocate(size, alignment, 0, KZ_FILE_HASH, __LINE__);
     if (block) std::memset(block, 0, size);
     return block;
 }
@@ -570,7 +570,7 @@ void KZEFFECT::ResolvePassOffsets() {
         }
         pass.binding_count = kept;
         if (!kept && pass.bindings) {
-            heap->FreeBlock(pass.bindings, KZ_FILE_HASH, __LINE__);
+            heap->Free(pass.bindings, KZ_FILE_HASH, __LINE__);
             pass.bindings = nullptr;
         }
     }
@@ -580,11 +580,11 @@ void KZEFFECT::Destroy() {
     KZHEAPINTERFACE* from = HeapOf(heap);
     for (int32_t p = 0; p < pass_count && passes; ++p) {
         for (KZEFFECT_SHADER& stage : passes[p].stages) KZEffectShader_Release(&stage);
-        if (passes[p].bindings) from->FreeBlock(passes[p].bindings, KZ_FILE_HASH, __LINE__);
+        if (passes[p].bindings) from->Free(passes[p].bindings, KZ_FILE_HASH, __LINE__);
     }
     for (void* block : {static_cast<void*>(slots), static_cast<void*>(parameters), static_cast<void*>(techniques),
                         static_cast<void*>(passes), script, static_cast<void*>(vertex_elements)})
-        if (block) from->FreeBlock(block, KZ_FILE_HASH, __LINE__);
+        if (block) from->Free(block, KZ_FILE_HASH, __LINE__);
     slots = nullptr;
     parameters = nullptr;
     techniques = nullptr;
@@ -630,7 +630,7 @@ int KZEffect_BuildVertexInput(KZEFFECT* effect, const JSON_VALUE_NODE* node, KZH
         else
             std::memcpy(element.scale, kUnit, sizeof kUnit);
     }
-    if (effect->vertex_elements) HeapOf(effect->heap)->FreeBlock(effect->vertex_elements, KZ_FILE_HASH, __LINE__);
+    if (effect->vertex_elements) HeapOf(effect->heap)->Free(effect->vertex_elements, KZ_FILE_HASH, __LINE__);
     effect->vertex_elements = elements;
     effect->vertex_element_count = count;
     return ok;

@@ -332,7 +332,7 @@ void KZEffectBinding_Release(KZEFFECT_BINDING* binding) {
     DetachSlotsAndLinks(binding);
     if (binding->data) SetOwner(binding->data, nullptr);
     if (!(binding->flags & KZEFFECT_BINDING_BORROWED_STORAGE)) {
-        if (binding->data) binding->heap ? binding->heap->FreeBlock(binding->data, KZ_FILE_HASH, __LINE__)
+        if (binding->data) binding->heap ? binding->heap->Free(binding->data, KZ_FILE_HASH, __LINE__)
                                          : KZHeap_Free(binding->data);
         FreeAnnotations(binding->annotations);
         // Forgetting what was freed makes a second release harmless.

@@ -1,5 +1,6 @@
 #include "kzlibrary/heap/kzgeneralheap.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -475,6 +476,22 @@ bool AccountFreed(KZHEAP* heap, KZHEAP_BLOCK* block) {
 
 // ---- Construction ----
 
+namespace {
+
+// Stress runs raise every heap's checks without a rebuild: KZHEAP_DEBUG_LEVEL
+// in the environment is the level each heap starts at (see debug_level).
+uint8_t DebugLevelFromEnvironment() {
+    static const uint8_t level = [] {
+        const char* text = std::getenv("KZHEAP_DEBUG_LEVEL");
+        if (!text || !*text) return 0;
+        long value = std::strtol(text, nullptr, 10);
+        return static_cast<int>(std::clamp(value, 0L, 255L));
+    }();
+    return level;
+}
+
+}  // namespace
+
 KZHEAP::KZHEAP()
     : first_region(nullptr),
       lowest_address(nullptr),
@@ -488,7 +505,7 @@ KZHEAP::KZHEAP()
       parent_heap(nullptr),
       minimum_growth(kDefaultMinimumGrowth),
       guard_bytes(0),
-      debug_level(0),
+      debug_level(DebugLevelFromEnvironment()),
       owns_regions(1),
       split_remainders(0),
       growth_forbidden(0),
@@ -518,6 +535,8 @@ void KZHEAP::SetName(uint32_t guard, KZHEAPINTERFACE* parent, int, const kzwchar
     name = heap_name;
     parent_heap = parent;
     guard_bytes = GuardFromRequest(guard);
+    // A guard pattern needs room past each block: stress levels give one.
+    if (debug_level >= 2 && guard_bytes < kUnit) guard_bytes = kUnit;
 }
 
 uint8_t KZHEAP::GuardFromRequest(uint32_t requested) {

@@ -326,6 +326,13 @@ int KZHEAP::CheckIntegrity() {
     if (tally.free_blocks != free_block_count || tally.free_bytes != free_bytes ||
         tally.used_blocks != used_block_count || tally.used_bytes != used_bytes)
     {
+        std::fprintf(stderr,
+                     "KZHEAP integrity: walked %llu free blocks (%llu bytes), %llu used (%llu bytes); counted %llu "
+                     "free (%llu bytes), %llu used (%llu bytes)\n",
+                     (unsigned long long)tally.free_blocks, (unsigned long long)tally.free_bytes,
+                     (unsigned long long)tally.used_blocks, (unsigned long long)tally.used_bytes,
+                     (unsigned long long)free_block_count, (unsigned long long)free_bytes,
+                     (unsigned long long)used_block_count, (unsigned long long)used_bytes);
         Fail("block counts disagree with the statistics", this);
         return 0;
     }

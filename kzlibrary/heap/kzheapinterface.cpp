@@ -132,12 +132,8 @@ namespace {
 // block operation but the heap.
 [[gnu::noinline]] void* AllocateZeroed(KZHEAPINTERFACE* heap, uint64_t size, uint32_t alignment, uint32_t flags,
                                        string_crc file_hash, int line) {
-    void* block;
-    {
-        KZSCOPEDLOCK hold(&heap->lock);
-        block = heap->AllocateBlock(size, alignment, (flags & ~KZHEAP_FLAG_ZERO) | KZHEAP_FLAG_ZERO_BLOCK,
-                                    file_hash, line);
-    }
+    void* block =
+        heap->Allocate(size, alignment, (flags & ~KZHEAP_FLAG_ZERO) | KZHEAP_FLAG_ZERO_BLOCK, file_hash, line);
     if (block) std::memset(block, 0, size);
     return block;
 }

@@ -35,13 +35,6 @@ class KZHEAPINTERFACE : public KZBASECLASS {
     KZHEAPINTERFACE(const KZHEAPINTERFACE&) = delete;
     KZHEAPINTERFACE& operator=(const KZHEAPINTERFACE&) = delete;
 
-    // Block operations, called with the lock held.
-    virtual void* AllocateBlock(uint64_t size, uint32_t alignment, uint32_t flags, string_crc file_hash,
-                                int line) = 0;
-    virtual void FreeBlock(void* block, string_crc file_hash, int line) = 0;
-    virtual void* ReallocateBlock(void* block, uint64_t size, uint32_t alignment, uint32_t flags,
-                                  string_crc file_hash, int line);
-    virtual void* ResizeBlock(void* block, void* target, uint64_t size, string_crc file_hash, int line);
     virtual int AddRegion(void* memory, uint64_t size, string_crc file_hash, int line, int owned);
     virtual int RemoveRegionLocked(void* memory);
     virtual int RemoveRegion(void* memory);
@@ -143,6 +136,16 @@ class KZHEAPINTERFACE : public KZBASECLASS {
     ALLOCATE_FLAGS default_flags;
 
 protected:
+    // Block operations, called with the lock held. Other code goes through
+    // Allocate, Free, Reallocate and ResizeLocked, which take the lock: a heap
+    // is shared between the loading thread, the job threads and the frame.
+    virtual void* AllocateBlock(uint64_t size, uint32_t alignment, uint32_t flags, string_crc file_hash,
+                                int line) = 0;
+    virtual void FreeBlock(void* block, string_crc file_hash, int line) = 0;
+    virtual void* ReallocateBlock(void* block, uint64_t size, uint32_t alignment, uint32_t flags,
+                                  string_crc file_hash, int line);
+    virtual void* ResizeBlock(void* block, void* target, uint64_t size, string_crc file_hash, int line);
+
     // Breaks into the debugger when the trap flag is set (and a debugger listens).
     void TrapOnFailure();
 };

@@ -98,7 +98,7 @@ public:
 
 TEST(KzHeapInterface, DefaultsAnswerNothingAndAllocateTranslatesTheZeroFlag) {
     MinimalHeap heap;
-    EXPECT_EQ(heap.ReallocateBlock(nullptr, 10, 0, 0, 0, 0), nullptr);
+    EXPECT_EQ(heap.Reallocate(nullptr, 10, 0, 0, 0, 0), nullptr);
     EXPECT_EQ(heap.ResizeLocked(nullptr, nullptr, 10, 0, 0), nullptr);
     EXPECT_EQ(heap.AddMemory(heap.storage, 64, 0, 0, 0), 0);
     EXPECT_EQ(heap.RemoveMemory(heap.storage, 64), 0);

@@ -17,7 +17,7 @@ namespace {
 KZHEAPINTERFACE* HeapOf(KZHEAPINTERFACE* heap) { return heap ? heap : KZHeap_GetGlobalHeap(); }
 
 char* CopyText(KZHEAPINTERFACE* heap, const std::string& text) {
-    auto* copy = static_cast<char*>(HeapOf(heap)->AllocateBlock(text.size() + 1, 1, 0, KZ_FILE_HASH, __LINE__));
+    auto* copy = static_cast<char*>(HeapOf(heap)->Allocate(text.size() + 1, 1, 0, KZ_FILE_HASH, __LINE__));
     if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
     return copy;
 }
@@ -174,7 +174,7 @@ private:
         if (ok && children.size() < (1u << 27)) {
             node->type_and_count = type | static_cast<uint32_t>(children.size()) << 4;
             if (children.empty()) return at + 1;
-            void* block = HeapOf(heap_)->AllocateBlock(children.size() * sizeof(JSON_VALUE_NODE), 8, 0,
+            void* block = HeapOf(heap_)->Allocate(children.size() * sizeof(JSON_VALUE_NODE), 8, 0,
                                                        KZ_FILE_HASH, __LINE__);
             if (block) {
                 node->children = static_cast<JSON_VALUE_NODE*>(block);
@@ -252,14 +252,14 @@ void JSON_VALUE_NODE::Release(int keep_key) {
     const TYPE type = GetType();
     if (type == OBJECT || type == ARRAY) {
         for (int32_t i = 0; i < GetChildCount(); ++i) children[i].Release(0);
-        if (GetChildCount()) from->FreeBlock(children, KZ_FILE_HASH, __LINE__);
+        if (GetChildCount()) from->Free(children, KZ_FILE_HASH, __LINE__);
     } else if (type == STRING && text) {
-        from->FreeBlock(text, KZ_FILE_HASH, __LINE__);
+        from->Free(text, KZ_FILE_HASH, __LINE__);
     }
     type_and_count = NONE;
     number = 0;
     if (!keep_key) {
-        if (key) from->FreeBlock(key, KZ_FILE_HASH, __LINE__);
+        if (key) from->Free(key, KZ_FILE_HASH, __LINE__);
         key = nullptr;
         key_hash = 0;
     }

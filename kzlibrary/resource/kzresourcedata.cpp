@@ -32,13 +32,13 @@ struct BUFFER {
 };
 
 void* AllocateFrom(KZHEAPINTERFACE* heap, uint64_t size) {
-    if (heap) return heap->AllocateBlock(size, 1, 0, KZ_FILE_HASH, __LINE__);
+    if (heap) return heap->Allocate(size, 1, 0, KZ_FILE_HASH, __LINE__);
     return KZHeap_Allocate(size, KZ_FILE_HASH, __LINE__, 1, 0);
 }
 
 void FreeFrom(KZHEAPINTERFACE* heap, void* block) {
     if (heap)
-        heap->FreeBlock(block, KZ_FILE_HASH, __LINE__);
+        heap->Free(block, KZ_FILE_HASH, __LINE__);
     else
         KZHeap_Free(block);
 }

@@ -55,11 +55,11 @@ uint32_t Shifted(uint32_t value, uint32_t shift) { return shift < 32 && value >>
 
 void* AllocateFrom(KZHEAPINTERFACE* heap, uint64_t size) {
     KZHEAPINTERFACE* from = heap ? heap : KZHeap_GetGlobalHeap();
-    return from->AllocateBlock(size ? size : 1, 16, 0, KZ_FILE_HASH, __LINE__);
+    return from->Allocate(size ? size : 1, 16, 0, KZ_FILE_HASH, __LINE__);
 }
 
 void FreeFrom(KZHEAPINTERFACE* heap, void* block) {
-    (heap ? heap : KZHeap_GetGlobalHeap())->FreeBlock(block, KZ_FILE_HASH, __LINE__);
+    (heap ? heap : KZHeap_GetGlobalHeap())->Free(block, KZ_FILE_HASH, __LINE__);
 }
 
 struct BUFFER {

@@ -38,12 +38,12 @@ int KZSCENE_BINARY::Open(const void* data, uint64_t size, KZHEAPINTERFACE* heap)
     const void* text = GetFile(KZSCENE_BINARY_METADATA_NAME, &text_size);
     if (!text) return 0;
     // The entry's text has no terminator: the parser reads a copy that has one.
-    auto* terminated = static_cast<char*>(HeapOf(heap)->AllocateBlock(text_size + 1, 1, 0, KZ_FILE_HASH, __LINE__));
+    auto* terminated = static_cast<char*>(HeapOf(heap)->Allocate(text_size + 1, 1, 0, KZ_FILE_HASH, __LINE__));
     if (!terminated) return 0;
     std::memcpy(terminated, text, text_size);
     terminated[text_size] = 0;
     JSON_VALUE_NODE::Parse(&metadata_, terminated, heap, 1);
-    HeapOf(heap)->FreeBlock(terminated, KZ_FILE_HASH, __LINE__);
+    HeapOf(heap)->Free(terminated, KZ_FILE_HASH, __LINE__);
     return metadata_.GetType() != JSON_VALUE_NODE::NONE || metadata_.key || metadata_.key_hash ? 1 : 0;
 }
 
@@ -68,7 +68,7 @@ const void* KZSCENE_BINARY::GetFile(string_crc name_hash, uint64_t* size) {
             bytes = entry->GetData(0);
             length = entry->uncompressed_size;
         } else if (owned && decoded != bytes) {
-            HeapOf(archive_.GetHeap())->FreeBlock(decoded, KZ_FILE_HASH, __LINE__);
+            HeapOf(archive_.GetHeap())->Free(decoded, KZ_FILE_HASH, __LINE__);
         }
     }
     if (bytes && size) *size = length;

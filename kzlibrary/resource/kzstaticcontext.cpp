@@ -474,7 +474,7 @@ void KZSTATICCONTEXT::FreeTemporarySections() {
             if (old && section->memory_block &&
                 !KZStaticContextSection_HoldsAddress(section, reinterpret_cast<void*>(old))) {
                 if (heap)
-                    heap->FreeBlock(reinterpret_cast<void*>(old), allocation_file_hash, static_cast<int>(allocation_line));
+                    heap->Free(reinterpret_cast<void*>(old), allocation_file_hash, static_cast<int>(allocation_line));
                 else
                     KZHeap_Free(reinterpret_cast<void*>(old));
             }

@@ -286,7 +286,7 @@ bool KZDDS_IMAGE::AllocateData(KZHEAPINTERFACE* from) {
     const uint64_t size = GetDataSize();
     if (!size) return false;
     KZHEAPINTERFACE* target = from ? from : KZHeap_GetGlobalHeap();
-    auto* block = static_cast<unsigned char*>(target->AllocateBlock(size, 16, 0, KZ_FILE_HASH, __LINE__));
+    auto* block = static_cast<unsigned char*>(target->Allocate(size, 16, 0, KZ_FILE_HASH, __LINE__));
     if (!block) return false;
     std::memset(block, 0, size);
     if (data && data_owned) KZHeap_Free(data);

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the game binary the way a player or CI does and checks how it ends.
 #   qbl_smoke_test.sh BINARY CASE
-# CASE: headless | broken-roster | second-instance | sigterm | crash | egl | sdl
+# CASE: headless | heap-checks | broken-roster | second-instance | sigterm | crash | egl | sdl
 # The sdl case needs xvfb-run and ends with 77 (skipped) without it.
 # Each case gets fresh user folders under $TMPDIR so runs never share a lock.
 set -u
@@ -38,6 +38,12 @@ wait_for() {
 }
 
 case $case_name in
+heap-checks)
+    # The headless run with every heap checked whole before each allocation
+    # and free: a block operation that bypasses a heap's lock, or a write
+    # outside a block, stops the run at the next check.
+    KZHEAP_DEBUG_LEVEL=10 exec sh "$0" "$qbl" headless
+    ;;
 headless)
     out="$home/out.txt"
     "$qbl" +screen:null +user:ci +frames:60 +log:1 +seed:7 >"$out" 2>&1

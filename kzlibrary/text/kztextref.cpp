@@ -102,7 +102,7 @@ bool AppendParameter(TEXT_NODE* text, TEXT_NODE* parameter) {
 void TextRef_InitPool(int32_t node_count, KZHEAPINTERFACE* parent) {
     if (g_pool.nodes || node_count <= 0) return;
     const uint64_t bytes = uint64_t(node_count) * sizeof(TEXT_NODE);
-    void* memory = parent ? parent->AllocateBlock(bytes, 8, 0, 0, __LINE__) : ::operator new(bytes);
+    void* memory = parent ? parent->Allocate(bytes, 8, 0, 0, __LINE__) : ::operator new(bytes);
     if (!memory) return;
     g_pool.nodes = static_cast<TEXT_NODE*>(memory);
     g_pool.node_count = node_count;

@@ -122,6 +122,19 @@ TEST_F(BootContent, LanguagePackageHoldsTheBootTexts) {
     KZLocalize_GetResourceHandler()->Unlink();
 }
 
+TEST_F(BootContent, LanguagePackageHoldsTheGameTexts) {
+    KZResource_GetGlobal()->RegisterHandler(KZLocalize_GetResourceHandler());
+    KZSTATICCONTEXT context;
+    Load("english.iff", &context);
+    if (Ended()) return;
+    // A reconnect message with its pad name, a measure, a possessive and a key's name.
+    for (uint32_t id : {0xD1A49978u, 0x4F6F0F85u, 0xD656DA98u, 0x7013546Eu, KZStringCrcConst("KEY_ESCAPE")})
+        EXPECT_NE(KZLocalize_Get()->FindText(id), nullptr) << std::hex << id;
+    EXPECT_NE(KZLocalize_Get()->FindText(MAIN_PROMPT_TEXT_ID), nullptr) << "the boot texts stay";
+    context.Unload();
+    KZLocalize_GetResourceHandler()->Unlink();
+}
+
 // The built roster package binds through the game data store as the boot
 // binds it: the generated league, the same records, the default teams.
 TEST_F(BootContent, TheBuiltRosterPackageBindsTheGeneratedLeague) {

@@ -1,4 +1,5 @@
 #include "common/textparameters/gametextformatters.h"
+#include "common/textparameters/gametextappend.h"
 
 #include "common/season/seasongame.h"
 #include "common/textparameters/gametextwriters.h"
@@ -12,13 +13,6 @@
 namespace {
 
 string_crc NextWord(const kzwchar** cursor) { return KZText_ReadTokenCrc(cursor); }
-
-template <class... T>
-void AppendText(KZSTRINGBUFFER* buffer, uint32_t text_id, const T&... values) {
-    const KZFORMAT_ARGUMENT entries[] = {KZArg(values)..., KZFORMAT_ARGUMENT{}};
-    KZFORMAT_ARGUMENT_PACK pack{0, static_cast<int32_t>(sizeof...(T)), entries};
-    KZLocalize_AppendText(buffer, text_id, &pack);
-}
 
 }  // namespace
 
@@ -86,7 +80,7 @@ void WriteScore(KZSTRINGBUFFER* buffer, const SEASON_GAME& game, const kzwchar**
     const int32_t side = ReadSide(game, cursor);
     if (side < 0 || period == -2) return;
     const int32_t score = period == 5 ? SeasonGame_GetFinalScore(&game, side) : SeasonGame_GetPeriodScore(&game, side, period);
-    AppendText(buffer, GAMETEXT_TEXT::Score, score);
+    GameText_AppendText(buffer, GAMETEXT_TEXT::Score, score);
 }
 
 void WriteOpponent(KZSTRINGBUFFER* buffer, const SEASON_GAME& game, bool versus, const kzwchar** cursor) {
@@ -109,7 +103,7 @@ void WriteResultForDisplayTeam(KZSTRINGBUFFER* buffer, const SEASON_GAME& game) 
     const int32_t own = SeasonGame_GetFinalScore(&game, side);
     const int32_t other = SeasonGame_GetFinalScore(&game, 1 - side);
     if (own == other) return;
-    AppendText(buffer, own > other ? GAMETEXT_TEXT::GameWon : GAMETEXT_TEXT::GameLost, own, other);
+    GameText_AppendText(buffer, own > other ? GAMETEXT_TEXT::GameWon : GAMETEXT_TEXT::GameLost, own, other);
 }
 
 }  // namespace

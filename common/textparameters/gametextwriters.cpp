@@ -1,4 +1,5 @@
 #include "common/textparameters/gametextwriters.h"
+#include "common/textparameters/gametextappend.h"
 
 #include <cstdlib>
 #include <string>
@@ -17,13 +18,6 @@ namespace {
 
 const GAMESETTINGS_DISPLAY& Display() {
     return Lockstep_IsOnline() ? *GameSettings_GetOnlineRulesDisplay() : *GameSettings_GetDisplay();
-}
-
-template <class... T>
-void AppendText(KZSTRINGBUFFER* buffer, uint32_t text_id, const T&... values) {
-    const KZFORMAT_ARGUMENT entries[] = {KZArg(values)..., KZFORMAT_ARGUMENT{}};
-    KZFORMAT_ARGUMENT_PACK pack{0, static_cast<int32_t>(sizeof...(T)), entries};
-    KZLocalize_AppendText(buffer, text_id, &pack);
 }
 
 KZFORMAT_ARGUMENT TextIdArgument(const uint32_t& id) {
@@ -45,10 +39,10 @@ void GameText_WriteHeight(KZSTRINGBUFFER* buffer, const void* value, const kzwch
     const float centimetres = *static_cast<const float*>(value) + 0.1f;
     const int32_t inches = static_cast<int32_t>(centimetres * 0.39370078f);
     switch (GameText_GetHeightUnit()) {
-    case 0: AppendText(buffer, GAMETEXT_TEXT::FeetInches, inches / 12, inches % 12); break;
-    case 1: AppendText(buffer, GAMETEXT_TEXT::Inches, inches); break;
-    case 2: AppendText(buffer, GAMETEXT_TEXT::Metres, centimetres * 0.01f); break;
-    case 3: AppendText(buffer, GAMETEXT_TEXT::Centimetres, static_cast<int32_t>(centimetres)); break;
+    case 0: GameText_AppendText(buffer, GAMETEXT_TEXT::FeetInches, inches / 12, inches % 12); break;
+    case 1: GameText_AppendText(buffer, GAMETEXT_TEXT::Inches, inches); break;
+    case 2: GameText_AppendText(buffer, GAMETEXT_TEXT::Metres, centimetres * 0.01f); break;
+    case 3: GameText_AppendText(buffer, GAMETEXT_TEXT::Centimetres, static_cast<int32_t>(centimetres)); break;
     default: break;
     }
 }
@@ -69,9 +63,9 @@ void GameText_WriteWeight(KZSTRINGBUFFER* buffer, const void* value, const kzwch
         return;
     }
     const uint32_t text = word == 0x12A4FC03u ? kNumber[unit] : kFull[unit];
-    if (unit == 0) AppendText(buffer, text, pounds);
-    if (unit == 1) AppendText(buffer, text, static_cast<int32_t>(static_cast<float>(pounds) * 0.45454547f));
-    if (unit == 2) AppendText(buffer, text, pounds / 14, pounds % 14);
+    if (unit == 0) GameText_AppendText(buffer, text, pounds);
+    if (unit == 1) GameText_AppendText(buffer, text, static_cast<int32_t>(static_cast<float>(pounds) * 0.45454547f));
+    if (unit == 2) GameText_AppendText(buffer, text, pounds / 14, pounds % 14);
 }
 
 // ---------------------------------------------------------------------------
@@ -98,7 +92,7 @@ void GameText_WriteOrdinal(KZSTRINGBUFFER* buffer, const void* value, const kzwc
         KZFORMAT_ARGUMENT_PACK pack{0, 2, entries};
         KZLocalize_AppendText(buffer, GAMETEXT_TEXT::OrdinalWithSuffix, &pack);
     } else {
-        AppendText(buffer, GAMETEXT_TEXT::OrdinalNumber, number);
+        GameText_AppendText(buffer, GAMETEXT_TEXT::OrdinalNumber, number);
     }
 }
 
@@ -110,9 +104,9 @@ void GameText_WriteSecondsOrFloat(KZSTRINGBUFFER* buffer, const void* value, con
         KZString_ProcessFloatParameter(buffer, value, cursor);
     } else if (word == 0xE883EF65u) {
         if (seconds >= 1.0f)
-            AppendText(buffer, GAMETEXT_TEXT::Seconds, seconds);
+            GameText_AppendText(buffer, GAMETEXT_TEXT::Seconds, seconds);
         else
-            AppendText(buffer, GAMETEXT_TEXT::Milliseconds, seconds * 1000.0f);
+            GameText_AppendText(buffer, GAMETEXT_TEXT::Milliseconds, seconds * 1000.0f);
     }
 }
 
@@ -122,17 +116,17 @@ void GameText_WriteAmount(KZSTRINGBUFFER* buffer, const void* value, const kzwch
     const int64_t magnitude = amount < 0 ? -amount : amount;
     const bool negative = amount < 0;
     if (magnitude < 1000) {
-        AppendText(buffer, GAMETEXT_TEXT::Amount, static_cast<int32_t>(magnitude));
+        GameText_AppendText(buffer, GAMETEXT_TEXT::Amount, static_cast<int32_t>(magnitude));
     } else if (magnitude < 1000000) {
         const int32_t thousands = static_cast<int32_t>(amount / 1000);
-        AppendText(buffer, negative ? GAMETEXT_TEXT::NegativeThousands : GAMETEXT_TEXT::Thousands, thousands);
+        GameText_AppendText(buffer, negative ? GAMETEXT_TEXT::NegativeThousands : GAMETEXT_TEXT::Thousands, thousands);
     } else if (magnitude <= 1000000000) {
         // Whole millions and their fraction from the exact integer.
         const double millions = static_cast<double>(amount) / 1e6;
-        AppendText(buffer, negative ? GAMETEXT_TEXT::NegativeMillions : GAMETEXT_TEXT::Millions, millions);
+        GameText_AppendText(buffer, negative ? GAMETEXT_TEXT::NegativeMillions : GAMETEXT_TEXT::Millions, millions);
     } else {
         const double billions = static_cast<double>(amount) / 1e9;
-        AppendText(buffer, negative ? GAMETEXT_TEXT::NegativeBillions : GAMETEXT_TEXT::Billions, billions);
+        GameText_AppendText(buffer, negative ? GAMETEXT_TEXT::NegativeBillions : GAMETEXT_TEXT::Billions, billions);
     }
 }
 
@@ -168,7 +162,7 @@ void GameText_WriteInjuryDuration(KZSTRINGBUFFER* buffer, const void* value, con
         return;
     }
     if (days <= 6) {
-        AppendText(buffer, word ? GAMETEXT_TEXT::DaysWithWord : GAMETEXT_TEXT::Days, days);
+        GameText_AppendText(buffer, word ? GAMETEXT_TEXT::DaysWithWord : GAMETEXT_TEXT::Days, days);
         return;
     }
     const bool in_weeks = days / 7 < 9;
@@ -177,7 +171,7 @@ void GameText_WriteInjuryDuration(KZSTRINGBUFFER* buffer, const void* value, con
     const int32_t remainder = days % unit_days;
     const bool ranged = units > 2 || (units == 2 && remainder >= (in_weeks ? 4 : 15));
     const RANGE range = ranged ? RangeAround(units) : RANGE{1, 2};
-    AppendText(buffer, in_weeks ? GAMETEXT_TEXT::WeeksRange : GAMETEXT_TEXT::MonthsRange, range.low, range.high);
+    GameText_AppendText(buffer, in_weeks ? GAMETEXT_TEXT::WeeksRange : GAMETEXT_TEXT::MonthsRange, range.low, range.high);
 }
 
 void GameText_WriteMinutesDuration(KZSTRINGBUFFER* buffer, const void* value, const kzwchar* cursor) {
@@ -188,7 +182,7 @@ void GameText_WriteMinutesDuration(KZSTRINGBUFFER* buffer, const void* value, co
         GameText_WriteInjuryDuration(buffer, &duration, cursor);
         return;
     }
-    AppendText(buffer, GAMETEXT_TEXT::Minutes, minutes);
+    GameText_AppendText(buffer, GAMETEXT_TEXT::Minutes, minutes);
 }
 
 // ---------------------------------------------------------------------------

@@ -297,32 +297,11 @@ void GameText_WriteMixedCaseName(KZSTRINGBUFFER* buffer, const void* record, con
     if (!buffer || !record || KZText_ReadTokenCrc(cursor) != kName) return;
     const char* name = *static_cast<const char* const*>(record);
     if (!name) return;
+    // At most 256 characters of the name, converted from UTF-8.
     kzwchar wide[257] = {};
-    int32_t length = 0;
-    // UTF-8 to UTF-16 (at most 256 units); invalid bytes are dropped.
-    for (const auto* p = reinterpret_cast<const uint8_t*>(name); *p && length < 256;) {
-        uint32_t code = *p++;
-        int extra = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : code >= 0x80 ? -1 : 0;
-        if (extra < 0) continue;
-        code &= extra == 3 ? 0x07u : extra == 2 ? 0x0Fu : extra == 1 ? 0x1Fu : 0x7Fu;
-        bool valid = true;
-        for (int i = 0; i < extra; ++i) {
-            if ((*p & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            code = (code << 6) | (*p++ & 0x3Fu);
-        }
-        if (!valid) continue;
-        if (code >= 0x10000) {
-            if (length + 2 > 256) break;
-            code -= 0x10000;
-            wide[length++] = static_cast<kzwchar>(0xD800 + (code >> 10));
-            wide[length++] = static_cast<kzwchar>(0xDC00 + (code & 0x3FF));
-        } else {
-            wide[length++] = static_cast<kzwchar>(code);
-        }
-    }
+    KZSTRINGBUFFER converted(wide, 257, 0);
+    converted.AppendUtf8(reinterpret_cast<const uint8_t*>(name), 4 * 256, 1);
+    const int32_t length = converted.GetLength() < 256 ? converted.GetLength() : 256;
     buffer->AppendWideString(u"|MIXED_CASE|");
     GameText_AppendUntrusted(buffer, wide, length);
     buffer->AppendWideString(u"|RESTORE_CASE|");

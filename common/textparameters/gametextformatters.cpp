@@ -151,3 +151,54 @@ int32_t Localize_FormatToBuffer(kzwchar* out, int32_t capacity, uint32_t text_id
 
 uint32_t GameText_GetGameWonText() { return GAMETEXT_TEXT::GameWon; }
 uint32_t GameText_GetGameLostText() { return GAMETEXT_TEXT::GameLost; }
+
+// ---------------------------------------------------------------------------
+// Dialog parameter blocks
+
+#include "common/menus/dialog.h"
+
+namespace {
+
+constexpr uint32_t kValueTextWords[18] = {0x4E84C4BDu, 0x3983F42Bu, 0xA08AA591u, 0xD78D9507u, 0x49E900A4u, 0x3EEE3032u,
+                                          0xA7E76188u, 0xD0E0511Eu, 0x73B797C5u, 0x04B0A753u, 0x9DB9F6E9u, 0xEABEC67Fu,
+                                          0x74DA53DCu, 0x03DD634Au, 0x9AD432F0u, 0xEDD30266u, 0x7D6C1FF7u, 0x0A6B2F61u};
+constexpr uint32_t kNumberWords[4] = {0x3518CADCu, 0x421FFA4Au, 0xDB16ABF0u, 0xAC119B66u};
+constexpr uint32_t kAmountWords[3] = {0x08EB8BECu, 0x7FECBB7Au, 0xE6E5EAC0u};
+constexpr uint32_t kOrdinalWords[2] = {0xE15A0FDEu, 0x965D3F48u};
+
+template <size_t N>
+int32_t WordIndex(const uint32_t (&words)[N], string_crc word) {
+    for (size_t i = 0; i < N; ++i)
+        if (words[i] == word) return static_cast<int32_t>(i);
+    return -1;
+}
+
+void AppendWithWriter(KZSTRINGBUFFER* buffer, uint32_t text_id, const int32_t* value,
+                      void (*writer)(KZSTRINGBUFFER*, const void*, const kzwchar*)) {
+    const KZFORMAT_ARGUMENT entry{value, writer, 4, KZFORMAT_VALUE_SIGNED};
+    KZFORMAT_ARGUMENT_PACK pack{0, 1, &entry};
+    KZLocalize_AppendText(buffer, text_id, &pack);
+}
+
+}  // namespace
+
+void DialogParams_FormatToken(KZSTRINGBUFFER* buffer, const void* value, const kzwchar** cursor) {
+    if (!cursor) return;
+    DialogParams_FormatWord(buffer, value, NextWord(cursor), cursor);
+}
+
+void DialogParams_FormatWord(KZSTRINGBUFFER* buffer, const void* value, string_crc word, const kzwchar** cursor) {
+    if (!buffer || !value || !cursor) return;
+    const auto& block = *static_cast<const DIALOG_TEXT_PARAMETERS*>(value);
+    if (int32_t i = WordIndex(kValueTextWords, word); i >= 0) {
+        const uint32_t text_id = static_cast<uint32_t>(block.values[DIALOG_TEXT_PARAMETERS::FIRST_TEXT_ID + i]);
+        if (text_id) KZLocalize_AppendText(buffer, text_id, nullptr);
+    } else if (int32_t n = WordIndex(kNumberWords, word); n >= 0) {
+        // The rest of the token is the number's format.
+        KZString_ProcessInt32Parameter(buffer, &block.values[n], *cursor);
+    } else if (int32_t a = WordIndex(kAmountWords, word); a >= 0) {
+        AppendWithWriter(buffer, GAMETEXT_TEXT::DialogAmount, &block.values[a], GameText_WriteAmount);
+    } else if (int32_t o = WordIndex(kOrdinalWords, word); o >= 0) {
+        AppendWithWriter(buffer, GAMETEXT_TEXT::DialogOrdinal, &block.values[o], GameText_WriteOrdinal);
+    }
+}

@@ -44,3 +44,13 @@ int32_t Localize_FormatToBuffer(kzwchar* buffer, int32_t capacity, uint32_t text
 // Accessors of the won and lost texts.
 uint32_t GameText_GetGameWonText();
 uint32_t GameText_GetGameLostText();
+
+// The tokens of a dialog's parameter block (DIALOG_TEXT_PARAMETERS): the
+// words of the block's numbers and text ids. Slots the block does not carry
+// yet (players, teams, profiles ...) write nothing.
+void DialogParams_FormatToken(KZSTRINGBUFFER* buffer, const void* parameters, const kzwchar** cursor);
+// The same for a word already read (the words are known by their hashes).
+void DialogParams_FormatWord(KZSTRINGBUFFER* buffer, const void* parameters, string_crc word, const kzwchar** cursor);
+namespace GAMETEXT_TEXT {
+constexpr uint32_t DialogAmount = 0xC586BBFDu, DialogOrdinal = 0x20FAEDB4u;
+}  // namespace GAMETEXT_TEXT

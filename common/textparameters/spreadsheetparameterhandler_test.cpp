@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "common/menus/dialog.h"
 #include "common/menus/listwidget.h"
 #include "common/season/seasongame.h"
 #include "common/textparameters/gametextformatters.h"
+#include "common/textparameters/gametextwriters.h"
 #include "common/textparameters/localizeparameterhandler.h"
 #include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/text/kzlocalize_testing.h"
@@ -143,6 +145,39 @@ TEST_F(Spreadsheet, ScoresOfTheWinnerAndTheDisplayTeamsResult) {
     EXPECT_EQ(ParameterHandler_GetLastFormattedRecord(), home);
     GameMode_ClearDisplayTeam();
     EXPECT_EQ(Format(GameText_FormatSeasonGame, &game, u"VERSUS_OPPONENT}"), u"none");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DialogTokens, NumbersAmountsAndTextIdsOfTheBlock) {
+    kzlocalize_testing::LOCALIZED_TEXTS texts({{GAMETEXT_TEXT::DialogAmount, u"${0}"},
+                                               {GAMETEXT_TEXT::Thousands, u"{0}K"},
+                                               {0x5E7u, u"Seven"}});
+    DIALOG_TEXT_PARAMETERS block;
+    DialogParams_Clear(&block);
+    block.values[0] = 12500;
+    block.values[1] = -3;
+    DialogParams_SetTextId(&block, 0x5E7u, 0);
+    struct CASE {
+        uint32_t word;
+        const char16_t* text;
+    };
+    const CASE cases[] = {
+        {0x08EB8BECu, u"$12K"},   // value 0 as an amount
+        {0x421FFA4Au, u"-3"},     // value 1 as a number
+        {0x4E84C4BDu, u"Seven"},  // text id 0
+        {0x3983F42Bu, u""},       // text id 1: empty
+        {0x12345678u, u""},       // no such word
+    };
+    for (const CASE& c : cases) {
+        kzwchar out[64] = {};
+        KZSTRINGBUFFER buffer(out, 64, 0);
+        const kzwchar* rest = u"}";
+        DialogParams_FormatWord(&buffer, &block, c.word, &rest);
+        EXPECT_EQ(std::u16string(out, buffer.GetLength()), c.text) << std::hex << c.word;
+    }
 }
 
 }  // namespace

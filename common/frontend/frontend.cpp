@@ -6,6 +6,7 @@
 
 #include "common/main/language.h"
 #include "common/main/loadingthread.h"
+#include "common/menus/teamlogos.h"
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/core/kzresult.h"
 #include "kzlibrary/core/kzstring.h"
@@ -20,6 +21,7 @@
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
 #include "kzlibrary/system/kzsystem.h"
+#include "qbl/gamemodes/displayteams.h"
 
 namespace {
 
@@ -230,7 +232,12 @@ void FrontEnd_LoadLogos() {
     for (int i = 0; i < 3; ++i)
         Queue(FrontEnd_GetLogoContext(i), KZString_CrcNarrow(kLogos[i].name, KZSTRING_WHOLE_TEXT), kLogos[i].file,
               kLogos[i].options);
-    Call(&FRONTEND_SERVICES::register_team_logos);
+    FrontEnd_RegisterTeamLogos();
+}
+
+void FrontEnd_RegisterTeamLogos() {
+    for (int i = 0; i < GameMode_GetDisplayTeamCount(); ++i)
+        if (const TEAMDATA* team = GameMode_GetDisplayTeamAt(i)) TeamLogos_Register(team);
 }
 
 void FrontEnd_UnloadLogos() {

@@ -18,7 +18,6 @@ struct FRONTEND_SERVICES {
     void (*stop_modules)();
     void (*register_ui_handler)();
     void (*unregister_ui_handler)();
-    void (*register_team_logos)();
     void (*clear_setup_pointers)();
     void (*start_menu_players)();
     void (*stop_menu_players)();
@@ -52,6 +51,8 @@ void FrontEnd_LoadLocalizedText();
 void FrontEnd_OnLocalizedTextLoaded(int32_t result, void* argument);
 void FrontEnd_UnloadLocalizedText();
 void FrontEnd_LoadLogos();
+// Registers the logos of each display team of the current mode, in display order.
+void FrontEnd_RegisterTeamLogos();
 void FrontEnd_UnloadLogos();
 void FrontEnd_LoadContexts();
 void FrontEnd_LoadMenuPackages();

@@ -8,6 +8,7 @@
 
 #include "common/main/language.h"
 #include "common/main/loadingthread.h"
+#include "common/menus/teamlogos.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_testing.h"
@@ -20,6 +21,11 @@
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
 #include "kzlibrary/system/kzsystem.h"
+#include "qbl/gamemodes/gamemode.h"
+#include "qbl/roster/rosterdb.h"
+#include "qbl/roster/rostergen.h"
+#include "qbl/roster/rosterimage_builder.h"
+#include "qbl/roster/team.h"
 
 namespace {
 
@@ -66,7 +72,6 @@ FRONTEND_SERVICES RecordingServices() {
     FRONTEND_SERVICES services{};
     services.start_modules = [] { g_log->calls.push_back("start_modules"); };
     services.stop_modules = [] { g_log->calls.push_back("stop_modules"); };
-    services.register_team_logos = [] { g_log->calls.push_back("team_logos"); };
     services.reset_culture = [] { g_log->calls.push_back("reset_culture"); };
     services.select_fullscreen_effect = [](void*, string_crc effect) {
         g_log->calls.push_back(effect == 0xCC111E9Cu ? "fullscreen" : "fullscreen?");
@@ -296,7 +301,7 @@ TEST_F(FrontEnd, EnterLoadsTheTextMemberOfTheSystemLanguageAndTheLogos) {
     EXPECT_TRUE(FrontEnd_IsEntered());
     EXPECT_TRUE(FrontEnd_IsTextLoaded());
     ASSERT_NE(FrontEnd_GetTextHeap(), nullptr);
-    EXPECT_EQ(log_.calls, (std::vector<std::string>{"team_logos", "start_modules", "fullscreen"}));
+    EXPECT_EQ(log_.calls, (std::vector<std::string>{"start_modules", "fullscreen"}));
     // The set loads, its completion queues the member, the member loads.
     LoadingThread_Get()->Pump();
     LoadingThread_Get()->Pump();
@@ -403,6 +408,32 @@ TEST(LoadingThread, AStartedThreadReadsWithoutBeingPumped) {
     EXPECT_FALSE(loader->IsRunning());
     EXPECT_TRUE(context.IsEmpty());
     KZFile_Get()->UnregisterDevice(&result, Name("LT:"));
+}
+
+TEST(FrontEndLogos, EachDisplayTeamIsRegisteredOnceInDisplayOrder) {
+    RosterImageBuilder builder;
+    Roster_Bind(RosterGen_BuildLeague(&builder, 3));
+    GAMEMODE_DATA record{};
+    GameMode_BindData(&record);
+    GameMode_Reset();
+    TeamLogos_Reset();
+    FrontEnd_LoadLogos();
+    std::vector<const TEAMDATA*> expected;
+    for (int i = 0; i < Roster_GetLeagueTeamCount(); ++i) expected.push_back(Roster_GetLeagueTeam(i));
+    EXPECT_EQ(TeamLogos_GetRegistered(), expected);
+
+    // A mode with its own teams registers those.
+    TeamLogos_Reset();
+    record.Mode = GAMEMODE_FRANCHISE;
+    GameMode_SetTeamAt(0, Roster_GetTeamByIndex(7));
+    GameMode_SetTeamAt(1, Roster_GetTeamByIndex(2));
+    FrontEnd_RegisterTeamLogos();
+    EXPECT_EQ(TeamLogos_GetRegistered(), (std::vector<const TEAMDATA*>{Roster_GetTeamByIndex(7), Roster_GetTeamByIndex(2)}));
+
+    FrontEnd_UnloadLogos();
+    TeamLogos_Reset();
+    GameMode_BindData(nullptr);
+    Roster_Bind(nullptr);
 }
 
 }  // namespace

@@ -59,8 +59,17 @@ DATAHEAP::DATAHEAP(const char* heap_name, int32_t heap_tag)
       async_contexts{} {}
 
 DATAHEAP::~DATAHEAP() {
+    // Held contexts go through the normal release first, so their pending
+    // requests are cancelled and their callbacks hear of it.
     while (IsInitialized()) Shutdown();
-    for (int32_t i = SlotCount - 1; i >= 0; --i) delete async_contexts[i];
+    for (int32_t i = SlotCount - 1; i >= 0; --i) {
+        delete async_contexts[i];
+        async_contexts[i] = nullptr;
+    }
+    for (int32_t i = SlotCount - 1; i >= 0; --i) static_contexts[i].Unload();
+    for (DATAHEAP_TEXTURE_SLOT& slot : texture_slots) slot = {};
+    allocator_list.Reset();
+    Reset();
 }
 
 void DATAHEAP::Reset() {

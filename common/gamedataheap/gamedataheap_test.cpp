@@ -51,7 +51,7 @@ protected:
         heap_->Init(KZHeap_GetGlobalHeap(), KZHeap_GetGlobalHeap(), 100, 200);
     }
     ~DataHeap() override {
-        while (heap_->IsInitialized()) heap_->Shutdown();
+        while (heap_ && heap_->IsInitialized()) heap_->Shutdown();
         LoadingThread_Get()->manager.WaitForAll();
         DataHeap_SetReportSink(nullptr);
         Main_ResetFrameCounter();
@@ -413,6 +413,29 @@ TEST_F(DataHeap, StreamingContextsShareSlotsLikeStaticOnes) {
     EXPECT_NE(Create("crowd", 4), nullptr);
     EXPECT_EQ(heap_->CreateAsyncContext(Name("crowd"), "PKG:stream.iff", 3, false, nullptr, nullptr, -1, 0, __LINE__),
               nullptr);
+}
+
+TEST_F(DataHeap, DestroyingTheHeapReleasesItsContextsAndDropsTheirPendingLoads) {
+    KZPACKAGEWRITER_PACKAGE package{{{KZRESOURCE_SECTION::DRAM, KZRESOURCE_SECTION::DRAM, 8, false}}, {}};
+    std::string bytes;
+    ASSERT_TRUE(KZPackageWriter_WriteStreaming(package, u"PKG:stream.iff", &bytes));
+    device_.files["stream.iff"] = bytes;
+    KZASYNCCONTEXT* streaming = heap_->CreateAsyncContext(Name("crowd"), "PKG:stream.iff", 2, false, Record, Arg(1),
+                                                          -1, 0, __LINE__);
+    ASSERT_NE(streaming, nullptr);
+    FinishLoad("crowd");
+    heap_->Update();
+    ASSERT_EQ(State("crowd"), DATAHEAP::ACTIVE);
+    // A second load is still queued when the heap goes away.
+    ASSERT_NE(Create("pending", 2), nullptr);
+    KZCONTEXTMANAGER* manager = &LoadingThread_Get()->manager;
+    ASSERT_NE(manager->FindRequest(Name("pending")), nullptr);
+
+    heap_.reset();
+    manager->Update();
+    // Nothing of the heap is left queued for the loading thread.
+    EXPECT_EQ(manager->FindRequest(Name("pending")), nullptr);
+    EXPECT_EQ(manager->CountRequests(), 0);
 }
 
 }  // namespace

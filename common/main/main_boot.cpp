@@ -36,6 +36,7 @@
 #include "common/savesystem/savesystem.h"
 #include "common/settings/settingsref.h"
 #include "common/userdata/userprofile.h"
+#include "kzlibrary/kzonline/kzsecuritysession.h"
 #include "kzlibrary/effect/fxtweakables.h"
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfiledevice.h"
@@ -497,6 +498,8 @@ void Main_RegisterDisplayEventHandler() {
     KZDisplayEvent_Register(&g_menu_event_handler);
 }
 
+bool Main_MountSyncService() { return SyncService_Mount(KZHeap_GetGlobalHeap(), KZOnline_GetSecuritySession()); }
+
 void Main_Boot(const char* splash_package) {
     Display_SetInfoSource(Main_ReadDisplayInfo);
     UpdateDisplayFlags();
@@ -506,7 +509,7 @@ void Main_Boot(const char* splash_package) {
     {
         MAIN_BOOTHELPER boot(splash_package);
         // Nothing to mount on this platform: the service stays "not ready".
-        SyncService_Mount(KZHeap_GetGlobalHeap(), nullptr);
+        Main_MountSyncService();
         boot.GlobalLoad();
         state.stopFlag = 1;
         boot.Unload();

@@ -44,6 +44,9 @@ constexpr string_crc MAIN_MENU_STACK_NAME = 0x1F1A625Au;  // "Main"
 
 // Called once by KZMain with the splash package's file name.
 void Main_Boot(const char* splash_package);
+// Mounts "SYNC:" with the process's security session (null while the session
+// cannot start); false when the service cannot serve.
+bool Main_MountSyncService();
 // The 34 steps; runs once (a second call does nothing).
 void Main_GlobalLoad();
 void Main_RequestBootResources();

@@ -4,9 +4,16 @@
 #include <cstring>
 #include <mutex>
 
+#include "common/menus/dialog.h"
 #include "common/online/online.h"
+#include "common/online/onlineactions.h"
 #include "common/savesystem/savebundlecipher.h"
 #include "kzlibrary/core/kzcrc.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/featurecode/kzfeaturecode.h"
+#include "qbl/franchise/franchise.h"
+#include "qbl/gamemodes/gamemode.h"
+#include "qbl/gamemodes/modecloudsettings.h"
 
 namespace {
 
@@ -289,4 +296,98 @@ bool ModeCloud_LoadGlobalFranchise() {
     std::memcpy(g_global_franchise, data, sizeof(data));
     g_global_franchise_loaded = true;
     return true;
+}
+
+namespace {
+
+constexpr int32_t kLoggedIn = 2;
+
+bool IsCareer() { return GameMode_GetKind() == GAMEMODE_CAREERMODE; }
+bool IsManagerFranchise() { return GameMode_GetKind() == GAMEMODE_FRANCHISE && Franchise_IsFrontOfficeMode(); }
+uint32_t CurrentModeId() { return GameMode_GetData() ? GameMode_GetData()->CloudSaveId : 0; }
+bool IsFeatureOn(string_crc name) { return KZFeatureCode_GetList()->GetBool(name) != 0; }
+
+// The cloud-save switches of the two modes; on unless a build turns them off.
+class MODECLOUD_FEATURE_CODE : public KZFEATURECODE_INSTANCE {
+    KZ_CLASS("MODECLOUD_FEATURE_CODE", KZFEATURECODE_INSTANCE)
+public:
+    explicit MODECLOUD_FEATURE_CODE(string_crc name) { ConstructBool(name, 1); }
+};
+MODECLOUD_FEATURE_CODE g_franchise_cloud_save(KZStringCrcConst("ENABLE_FRANCHISE_CLOUD_SAVE"));
+MODECLOUD_FEATURE_CODE g_career_cloud_save(KZStringCrcConst("ENABLE_CAREER_CLOUD_SAVE"));
+
+void WriteModeBlock(uint8_t block[MODECLOUD_DATA_SIZE]) {
+    if (IsCareer() || OnlinePark_IsActive())
+        CareerMode_WriteCloudSettings(block);
+    else
+        Franchise_WriteCloudSettings(block);
+}
+
+}  // namespace
+
+bool ModeCloud_SaveModeSettings(MENUKIT_MENU_STACK*, bool shared_only) {
+    if (!(IsCareer() || IsManagerFranchise() || OnlinePark_IsActive())) return false;
+    const uint32_t mode_id = CurrentModeId();
+    if (mode_id == 0 || UserAccount_GetState() != kLoggedIn) return false;
+    uint8_t block[MODECLOUD_DATA_SIZE];
+    WriteModeBlock(block);
+    if (shared_only) {
+        if (g_state.upload_state != MODECLOUD_RUNNING) {
+            std::memcpy(g_global_franchise, block, sizeof block);
+            ModeCloud_Upload(&g_state, 0, MODECLOUD_NAME_GLOBAL_FRANCHISE, g_global_franchise);
+        }
+        return true;
+    }
+    ModeCloud_Upload(&g_state, mode_id, MODECLOUD_NAME_MODE, block);
+    WaitForUpload();
+    if (g_state.upload_state != MODECLOUD_DONE) return false;
+    if (IsManagerFranchise()) {
+        std::memcpy(g_global_franchise, block, sizeof block);
+        ModeCloud_SaveGlobalFranchise();
+    }
+    return true;
+}
+
+bool ModeCloud_LoadModeSettings(MENUKIT_MENU_STACK*) {
+    const bool career = IsCareer();
+    if (!(career || IsManagerFranchise())) return false;
+    const uint32_t mode_id = CurrentModeId();
+    if (mode_id == 0 || UserAccount_GetState() != kLoggedIn) return false;
+    if (!IsFeatureOn(career ? KZStringCrcConst("ENABLE_CAREER_CLOUD_SAVE") : KZStringCrcConst("ENABLE_FRANCHISE_CLOUD_SAVE")))
+        return true;
+    ModeCloud_Query(&g_state, mode_id, MODECLOUD_NAME_MODE);
+    WaitForQuery();
+    uint8_t block[MODECLOUD_DATA_SIZE];
+    bool counted = false;
+    if (g_state.query_state == MODECLOUD_QUERY_FOUND) {
+        ModeCloud_Download(&g_state, g_state.found_entry);
+        WaitForDownload();
+        if (g_state.download_state != MODECLOUD_DONE) return false;
+        // Only a whole, intact record of this very mode is applied.
+        counted = ModeCloud_ReadRecord(g_state.download_buffer, MODECLOUD_RECORD_SIZE, mode_id, block) ==
+                  MODECLOUD_RECORD_CHECK::OK;
+    } else if (g_state.query_state != MODECLOUD_QUERY_NOTHING) {
+        return false;
+    }
+    if (!career && !ModeCloud_LoadGlobalFranchise()) return false;
+    if (!counted) WriteModeBlock(block);
+    if (career)
+        CareerMode_ApplyCloudSettings(block);
+    else
+        Franchise_ApplySharedCloudSettings(block);
+    return true;
+}
+
+void ModeCloud_QueueSave(MENUKIT_MENU_STACK*) {
+    if (CareerMode_IsCloudSaveHeld() || !Online_IsConnected() || UserAccount_GetState() != kLoggedIn) return;
+    OnlineAction_Queue(CurrentModeId(), ModeCloud_OnSaveAction, Franchise_GetPendingSaveWord());
+}
+
+bool ModeCloud_OnSaveAction(uint32_t franchise_word) {
+    Franchise_SetPendingSaveWord(franchise_word);
+    if (GameMode_GetKind() == GAMEMODE_FRANCHISE) Franchise_WaitForFileWork();
+    if (!Online_IsConnectionInterrupted() && ModeCloud_SaveModeSettings(nullptr, false)) return true;
+    Dialog_ShowMessage(MODECLOUD_SAVE_FAILED_MESSAGE);
+    Online_SetErrorState(MODECLOUD_SAVE_FAILED_ERROR_STATE);
+    return false;
 }

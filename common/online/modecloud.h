@@ -83,3 +83,22 @@ void ModeCloud_SetGlobalFranchise(const uint8_t data[MODECLOUD_DATA_SIZE]);
 void ModeCloud_ForgetGlobalFranchise();
 bool ModeCloud_SaveGlobalFranchise();
 bool ModeCloud_LoadGlobalFranchise();
+
+struct MENUKIT_MENU_STACK;
+
+// The current mode's settings to the cloud: only in the career, the
+// general-manager franchise or the online park mode, with a mode id and a
+// logged-in account. shared_only: the franchise's shared block only,
+// uploaded without waiting.
+bool ModeCloud_SaveModeSettings(MENUKIT_MENU_STACK* context, bool shared_only);
+// The current mode's settings from the cloud (defaults when nothing is
+// stored or the stored record is not this mode's); true without loading
+// when the mode's cloud-save feature code is off.
+bool ModeCloud_LoadModeSettings(MENUKIT_MENU_STACK* context);
+// Queues a cloud save of the mode as an online action.
+void ModeCloud_QueueSave(MENUKIT_MENU_STACK* context);
+// The queued save; on failure the user hears of it and the online error
+// state becomes 7.
+bool ModeCloud_OnSaveAction(uint32_t franchise_word);
+constexpr uint32_t MODECLOUD_SAVE_FAILED_MESSAGE = 0x1D4B0D10u;
+constexpr int32_t MODECLOUD_SAVE_FAILED_ERROR_STATE = 7;

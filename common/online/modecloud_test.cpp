@@ -7,7 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "common/menus/dialog.h"
 #include "common/online/online.h"
+#include "common/online/onlineactions.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/featurecode/kzfeaturecode.h"
+#include "qbl/franchise/franchise.h"
+#include "qbl/gamemodes/gamemode.h"
+#include "qbl/gamemodes/modecloudsettings.h"
 #include "kzlibrary/core/kzcrc.h"
 
 namespace {
@@ -178,6 +185,138 @@ TEST_F(ModeCloudTest, AFirstFranchiseLoadStoresAZeroedBlockThenDownloadsIt) {
     EXPECT_FALSE(ModeCloud_SaveGlobalFranchise());  // nothing loaded, nothing saved
     ASSERT_TRUE(ModeCloud_LoadGlobalFranchise());
     EXPECT_EQ(std::memcmp(ModeCloud_GetGlobalFranchise(), changed.data(), MODECLOUD_DATA_SIZE), 0);
+}
+
+class ModeCloudModes : public ModeCloudTest {
+protected:
+    void SetUp() override {
+        ModeCloudTest::SetUp();
+        *ModeCloud_GetModeFacts() = {};
+        GameMode_BindData(&record_);
+        record_.Mode = GAMEMODE_CAREERMODE;
+        record_.CloudSaveId = 0x2A;
+        UserAccount_SetState(2);
+        OnlineContent_SetDeferred(true);
+    }
+    void TearDown() override {
+        SetFeature("ENABLE_FRANCHISE_CLOUD_SAVE", 1);
+        SetFeature("ENABLE_CAREER_CLOUD_SAVE", 1);
+        Franchise_SetFrontOfficeVariant(false);
+        Online_SetConnectionFacts(false, false);
+        Online_SetErrorState(0);
+        OnlineAction_RunQueued();
+        GameMode_BindData(nullptr);
+        *ModeCloud_GetModeFacts() = {};
+        ModeCloudTest::TearDown();
+    }
+    static void SetFeature(const char* name, uint8_t value) {
+        KZRESULT result;
+        KZFeatureCode_GetList()->SetBool(&result, KZStringCrcConst(name), value);
+    }
+    void UseManagerFranchise() {
+        record_.Mode = GAMEMODE_FRANCHISE;
+        Franchise_SetFrontOfficeVariant(true);
+    }
+    GAMEMODE_DATA record_{};
+};
+
+TEST_F(ModeCloudModes, TheCloudSaveSwitchesAreRegisteredAndOn) {
+    KZFEATURECODES* codes = KZFeatureCode_GetList();
+    EXPECT_EQ(codes->HasItem(KZStringCrcConst("ENABLE_FRANCHISE_CLOUD_SAVE")), 1);
+    EXPECT_EQ(codes->HasItem(KZStringCrcConst("ENABLE_CAREER_CLOUD_SAVE")), 1);
+    EXPECT_TRUE(codes->GetBool(KZStringCrcConst("ENABLE_CAREER_CLOUD_SAVE")));
+}
+
+TEST_F(ModeCloudModes, ACareerSaveComesBackOnTheNextLoad) {
+    ModeCloud_GetModeFacts()->career_byte = 0x33;
+    ASSERT_TRUE(ModeCloud_SaveModeSettings(nullptr, false));
+    ModeCloud_GetModeFacts()->career_byte = 0x01;
+    ASSERT_TRUE(ModeCloud_LoadModeSettings(nullptr));
+    EXPECT_EQ(ModeCloud_GetModeFacts()->career_applies, 1);
+    EXPECT_EQ(ModeCloud_GetModeFacts()->career_applied_first_byte, 0x33);
+}
+
+TEST_F(ModeCloudModes, NothingStoredOrAnotherModesRecordLoadsTheDefaults) {
+    ModeCloud_GetModeFacts()->career_byte = 0x07;
+    ASSERT_TRUE(ModeCloud_LoadModeSettings(nullptr));
+    EXPECT_EQ(ModeCloud_GetModeFacts()->career_applied_first_byte, 0x07);
+
+    // A record of mode 0x2B stored under this mode's name does not count.
+    uint8_t record[MODECLOUD_RECORD_SIZE];
+    const std::vector<uint8_t> foreign = Block(0x60);
+    ModeCloud_BuildRecord(record, 0x2B, nullptr, foreign.data());
+    ASSERT_EQ(OnlineContent_Upload(MODECLOUD_CONTENT_TYPE, MODECLOUD_SUBTYPE_MODE, "gamemode0000002A", nullptr, record,
+                                   MODECLOUD_RECORD_SIZE, nullptr, nullptr), 1);
+    OnlineContent_Update();
+    ASSERT_TRUE(ModeCloud_LoadModeSettings(nullptr));
+    EXPECT_EQ(ModeCloud_GetModeFacts()->career_applies, 2);
+    EXPECT_EQ(ModeCloud_GetModeFacts()->career_applied_first_byte, 0x07);
+}
+
+TEST_F(ModeCloudModes, OutsideTheCloudModesOrWithoutAnIdOrLoginNothingTravels) {
+    struct CASE {
+        const char* what;
+        uint32_t mode;
+        uint32_t id;
+        int32_t account;
+    };
+    const CASE cases[] = {{"no mode", GAMEMODE_NOGAME, 0x2A, 2},
+                          {"the card team", GAMEMODE_CARDSQUADMODE, 0x2A, 2},
+                          {"no mode id", GAMEMODE_CAREERMODE, 0, 2},
+                          {"not logged in", GAMEMODE_CAREERMODE, 0x2A, 1}};
+    for (const CASE& c : cases) {
+        record_.Mode = c.mode;
+        record_.CloudSaveId = c.id;
+        UserAccount_SetState(c.account);
+        EXPECT_FALSE(ModeCloud_SaveModeSettings(nullptr, false)) << c.what;
+        EXPECT_FALSE(ModeCloud_LoadModeSettings(nullptr)) << c.what;
+    }
+    EXPECT_EQ(ModeCloud_GetModeFacts()->career_applies, 0);
+}
+
+TEST_F(ModeCloudModes, WithTheFranchiseSwitchOffALoadSucceedsAndLoadsNothing) {
+    UseManagerFranchise();
+    SetFeature("ENABLE_FRANCHISE_CLOUD_SAVE", 0);
+    EXPECT_TRUE(ModeCloud_LoadModeSettings(nullptr));
+    EXPECT_EQ(ModeCloud_GetModeFacts()->franchise_applies, 0);
+    EXPECT_FALSE(ModeCloud_IsGlobalFranchiseLoaded());
+    EXPECT_EQ(ModeCloud_GetQueryState(ModeCloud_GetState()), 0);
+}
+
+TEST_F(ModeCloudModes, AFranchiseLoadAlsoLoadsTheSharedBlockAndAppliesTheSettings) {
+    UseManagerFranchise();
+    ModeCloud_GetModeFacts()->franchise_words[0] = 0xABCD;
+    ModeCloud_GetModeFacts()->franchise_users = 0;  // written as at least 1
+    ASSERT_TRUE(ModeCloud_SaveModeSettings(nullptr, false));
+    ModeCloud_GetModeFacts()->franchise_words[0] = 0;
+    ASSERT_TRUE(ModeCloud_LoadModeSettings(nullptr));
+    EXPECT_TRUE(ModeCloud_IsGlobalFranchiseLoaded());
+    EXPECT_EQ(ModeCloud_GetModeFacts()->franchise_applies, 1);
+    EXPECT_EQ(ModeCloud_GetModeFacts()->franchise_applied_first_word, 0xABCDu);
+    uint32_t users = 0;
+    std::memcpy(&users, ModeCloud_GetGlobalFranchise() + 4 * FRANCHISE_CLOUD_SETTING_WORDS, 4);
+    EXPECT_EQ(users, 0u);  // the shared block holds what its own save stored
+}
+
+TEST_F(ModeCloudModes, AQueuedSaveRunsAsAnOnlineActionAndAFailureIsReported) {
+    ModeCloud_QueueSave(nullptr);  // offline: nothing queued
+    EXPECT_EQ(OnlineAction_GetQueuedCount(), 0);
+    Online_SetConnectionFacts(true, false);
+    ModeCloud_GetModeFacts()->career_held = true;
+    ModeCloud_QueueSave(nullptr);
+    EXPECT_EQ(OnlineAction_GetQueuedCount(), 0);
+    ModeCloud_GetModeFacts()->career_held = false;
+    Franchise_SetPendingSaveWord(5);
+    ModeCloud_QueueSave(nullptr);
+    ASSERT_EQ(OnlineAction_GetQueuedCount(), 1);
+    EXPECT_EQ(OnlineAction_RunQueued(), 1);
+    EXPECT_EQ(Online_GetErrorState(), 0);
+
+    Online_SetConnectionFacts(true, true);
+    EXPECT_FALSE(ModeCloud_OnSaveAction(9));
+    EXPECT_EQ(Franchise_GetPendingSaveWord(), 9u);
+    EXPECT_EQ(Dialog_GetLastMessage(), MODECLOUD_SAVE_FAILED_MESSAGE);
+    EXPECT_EQ(Online_GetErrorState(), MODECLOUD_SAVE_FAILED_ERROR_STATE);
 }
 
 }  // namespace

@@ -2,9 +2,38 @@
 
 // No season object exists yet: the schedule is empty and every statistic
 // reads 0 until the season and statistics service is built.
-bool Season_Exists() { return false; }
+#include <cstddef>
+#include <vector>
+
+struct SEASON_GAME {
+    TEAMDATA* home;
+    TEAMDATA* away;
+    bool marked;
+};
+
+namespace {
+std::vector<SEASON_GAME> g_current_date_games;
+}  // namespace
+
+bool Season_Exists() { return !g_current_date_games.empty(); }
 SEASON_GAME* Season_GetFirstGameOfKind2() { return nullptr; }
 GAMEDATE SeasonGame_GetDate(const SEASON_GAME* game) { return game ? 1 : 0; }
 int Season_CountTeamGamesBetween(GAMEDATE, GAMEDATE, const TEAMDATA*) { return 0; }
 float Stat_GetTeamStat(const TEAMDATA*, int, int, int) { return 0.0f; }
 float Stat_GetPlayerStat(const PLAYERDATA*, int, int, int) { return 0.0f; }
+
+int Season_CountGamesOnCurrentDate() { return static_cast<int>(g_current_date_games.size()); }
+SEASON_GAME* Season_GetGameOnCurrentDate(int n) {
+    return n >= 0 && n < Season_CountGamesOnCurrentDate() ? &g_current_date_games[static_cast<std::size_t>(n)] : nullptr;
+}
+TEAMDATA* SeasonGame_GetHomeTeam(const SEASON_GAME* game) { return game ? game->home : nullptr; }
+TEAMDATA* SeasonGame_GetAwayTeam(const SEASON_GAME* game) { return game ? game->away : nullptr; }
+void SeasonGame_Mark(SEASON_GAME* game) {
+    if (game) game->marked = true;
+}
+bool SeasonGame_IsMarked(const SEASON_GAME* game) { return game && game->marked; }
+void Season_SetCurrentDateGames(const TEAMDATA* const* teams, int game_count) {
+    g_current_date_games.clear();
+    for (int i = 0; i < game_count; ++i)
+        g_current_date_games.push_back({const_cast<TEAMDATA*>(teams[2 * i]), const_cast<TEAMDATA*>(teams[2 * i + 1]), false});
+}

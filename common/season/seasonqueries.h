@@ -16,3 +16,15 @@ GAMEDATE SeasonGame_GetDate(const SEASON_GAME* game);
 int Season_CountTeamGamesBetween(GAMEDATE from, GAMEDATE to, const TEAMDATA* team);
 float Stat_GetTeamStat(const TEAMDATA* team, int stat_id, int scope, int flag);
 float Stat_GetPlayerStat(const PLAYERDATA* player, int stat_id, int scope, int argument);
+
+// The schedule's games on the season's current date (the demo game picks
+// among them), their teams, and the mark a demo pick leaves on one.
+int Season_CountGamesOnCurrentDate();
+SEASON_GAME* Season_GetGameOnCurrentDate(int n);
+TEAMDATA* SeasonGame_GetHomeTeam(const SEASON_GAME* game);
+TEAMDATA* SeasonGame_GetAwayTeam(const SEASON_GAME* game);
+void SeasonGame_Mark(SEASON_GAME* game);
+bool SeasonGame_IsMarked(const SEASON_GAME* game);
+// Tests: a season whose current date holds these games (home, away pairs);
+// an empty list removes the season again.
+void Season_SetCurrentDateGames(const TEAMDATA* const* teams, int game_count);

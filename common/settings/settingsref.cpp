@@ -38,6 +38,13 @@ void Settings_AllocateBuffers(uint64_t slider_bytes) {
     }
 }
 
+void Settings_ReleaseBuffers() {
+    if (g_stash) KZHeap_Free(g_stash);
+    if (g_backup) KZHeap_Free(g_backup);
+    g_stash = g_backup = nullptr;
+    g_stash_size = g_backup_size = 0;
+}
+
 void* Settings_GetStash() { return g_stash; }
 void* Settings_GetBackup() { return g_backup; }
 uint64_t Settings_GetStashSize() { return g_stash_size; }

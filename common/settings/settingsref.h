@@ -18,6 +18,8 @@ void Settings_RestoreDefaults();
 constexpr uint64_t SETTINGS_STASH_EXTRA_BYTES = 20332;
 constexpr uint64_t SETTINGS_BACKUP_EXTRA_BYTES = 3072;
 void Settings_AllocateBuffers(uint64_t slider_bytes);
+// Frees both (shut-down and tests); the next allocation sizes them anew.
+void Settings_ReleaseBuffers();
 void* Settings_GetStash();
 void* Settings_GetBackup();
 uint64_t Settings_GetStashSize();

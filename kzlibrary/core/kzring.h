@@ -3,6 +3,7 @@
 // classes (sentinels, markers) mix freely with those of the link type.
 #pragma once
 
+#include <cstddef>
 #include <type_traits>
 
 template <class T>
@@ -35,3 +36,17 @@ template <class A>
 bool KZRing_IsEmpty(const A* head) {
     return head->next == head;
 }
+
+// Lists whose links address the enclosing objects rather than the links: the
+// link pair sits 8 bytes into each object, just after its class table
+// pointer, so a neighbour's links are found 8 bytes past the address a link
+// holds.
+struct KZLIST_ENCLOSING_LINKS {
+    void* previous;
+    void* next;
+};
+constexpr unsigned KZLIST_ENCLOSING_LINK_OFFSET = 8;
+
+// Re-links the neighbours around the node; the node's links then point back
+// at its own object (the list's form of "in no list").
+void KZList_UnlinkEnclosing(KZLIST_ENCLOSING_LINKS* node);

@@ -169,9 +169,22 @@ void KZDEBUGTEXT_EFFECT::ApplyPass(KZDISPLAYLIST_COMMON* list) {
     if (KZEffectBinding_CountPasses(binding, list) > 0) KZEffectBinding_ApplyPass(binding, list, 0);
 }
 
+namespace {
+// The effect module's shutdown frees the effect the binding stands on: the
+// binding goes first and is made again when next asked for.
+void ReleaseEffectBinding() {
+    if (!g_effect.binding) return;
+    KZEffectBinding_Release(g_effect.binding);
+    delete g_effect.binding;
+    g_effect.binding = nullptr;
+}
+}  // namespace
+
 void KZDebugText_InitEffect() {
     // Built with the other effects when the device starts.
-    if (!g_effect.binding) g_effect.binding = KZBuiltinEffects_InitEmbedded("KZDebugText");
+    if (g_effect.binding) return;
+    g_effect.binding = KZBuiltinEffects_InitEmbedded("KZDebugText");
+    if (g_effect.binding) KZEffect_AddShutdownHook(ReleaseEffectBinding);
 }
 
 const KZVERTEXDECLARATION* KZDebugText_GetDeclaration() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdisplaylist_test_helpers.h"
 #include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kztexture.h"
@@ -54,6 +55,18 @@ std::vector<Cell> Emit(const std::basic_string<CHAR>& text, uint32_t flags) {
     EXPECT_EQ(end - words.data(), 2 * static_cast<ptrdiff_t>(measure.cells)) << "measured and emitted cells differ";
     EXPECT_EQ(words[2 * measure.cells], 0xDEAD);
     return Unpack(words.data(), static_cast<size_t>(end - words.data()) / 2);
+}
+
+TEST(DebugTextEffect, TheEffectModulesShutdownLetsGoOfTheTextBindingAndItIsMadeAgain) {
+    KZDebugText_InitEffect();
+    ASSERT_NE(KZDebugText_GetEffect()->binding, nullptr);
+    // The shutdown frees the effects bindings stand on; a binding kept past
+    // it would point at freed memory.
+    KZEffect_ShutdownModule();
+    EXPECT_EQ(KZDebugText_GetEffect()->binding, nullptr);
+    KZDebugText_InitEffect();
+    EXPECT_NE(KZDebugText_GetEffect()->binding, nullptr);
+    KZEffect_ShutdownModule();
 }
 
 TEST(DebugTextGlyphs, TabsAdvanceToTheNextFourCellStop) {

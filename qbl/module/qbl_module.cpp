@@ -3,6 +3,7 @@
 #include "qbl/module/qbl_module.h"
 
 #include "common/main/main_boot.h"
+#include "common/settings/settingsrecords.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/namelists.h"
@@ -11,6 +12,7 @@ namespace {
 bool g_started = false;
 
 int32_t CurrentModeKind() { return static_cast<int32_t>(GameMode_GetKind()); }
+uint64_t SliderBytes() { return SETTINGS_BLOCK_BYTES; }
 
 // What the boot and the main loop reach in this layer.
 const MAIN_GAME_HOOKS kGameHooks = {
@@ -19,7 +21,7 @@ const MAIN_GAME_HOOKS kGameHooks = {
     /*sort_name_lists=*/NameLists_SortBuiltIn,
     /*reset_game_mode=*/GameMode_Reset,
     /*clear_playoff_seeds=*/GameMode_ClearPlayoffSeeds,
-    /*tune_data_packed_size=*/nullptr,
+    /*tune_data_packed_size=*/SliderBytes,
     /*scale_actor_values=*/nullptr,
     /*game_mode_kind=*/CurrentModeKind,
 };

@@ -1,0 +1,21 @@
+// The online services' connection facts and their queue of deferred
+// actions (work that runs once the services are free, such as a cloud save).
+#pragma once
+
+#include <cstdint>
+
+bool Online_IsConnected();
+bool Online_IsConnectionInterrupted();
+// The online error state shown by the menus (7: a cloud save failed).
+void Online_SetErrorState(int32_t state);
+int32_t Online_GetErrorState();
+
+using ONLINE_ACTION = bool (*)(uint32_t word);
+// Queues the action for the mode id; it runs at the next turn of the queue.
+void OnlineAction_Queue(uint32_t mode_id, ONLINE_ACTION action, uint32_t word);
+// Runs every queued action; the number run.
+int32_t OnlineAction_RunQueued();
+int32_t OnlineAction_GetQueuedCount();
+
+// Tests: the connection facts.
+void Online_SetConnectionFacts(bool connected, bool interrupted);

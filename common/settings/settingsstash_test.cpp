@@ -1,0 +1,293 @@
+#include "common/settings/settingsstash.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "common/input/controllerprofilepack.h"
+#include "common/input/pcinputdevices.h"
+#include "common/settings/settingsrecords.h"
+#include "common/settings/settingsref.h"
+#include "common/settings/settingssteppers.h"
+#include "qbl/gamemodes/gamesetup.h"
+#include "qbl/roster/rosterdb.h"
+#include "qbl/roster/rostergen.h"
+#include "qbl/roster/rosterimage_builder.h"
+#include "qbl/roster/rosterrecords.h"
+
+namespace {
+
+class SettingsStash : public ::testing::Test {
+protected:
+    SettingsStash() {
+        Settings_ReleaseBuffers();
+        Settings_AllocateBuffers(SETTINGS_BLOCK_BYTES);
+        GameMode_InitSetup();
+        Settings_ResetSavedItems();
+        Settings_ResetUserSavedItems();
+        Settings_ResetBlock();
+        ControllerProfiles_Clear();
+        SaveBuffer_UnpackSettings();  // leaves the stash invalid
+    }
+    ~SettingsStash() override {
+        Settings_ReleaseBuffers();
+        GameMode_InitSetup();
+        ControllerProfiles_Clear();
+        Settings_ResetSavedItems();
+        Settings_ResetUserSavedItems();
+        Settings_ResetBlock();
+    }
+    const uint8_t* Stash() const { return static_cast<const uint8_t*>(Settings_GetStash()); }
+    void FillRecords() {
+        for (uint32_t i = 0; i < SETTINGS_SAVED_ITEMS_BYTES / 4; ++i) Settings_GetSavedItems()->words[i] = 0x100 + i;
+        for (uint32_t i = 0; i < SETTINGS_BLOCK_BYTES; ++i) Settings_GetBlock()->bytes[i] = static_cast<uint8_t>(i * 7);
+        ControllerProfiles_Get()->count = 2;
+        ControllerProfiles_Get()->profiles[1].secondary[74] = 0xBEEF;
+        GameMode_GetSetup()->Rules.Words[64] = 0xC0FFEE;
+        for (int slot = 0; slot < GAMEMODE_USER_SLOTS; ++slot) GameMode_GetUserSlot(slot)->Block.PositionSlot = 40 + slot;
+    }
+};
+
+uint32_t WordAt(const uint8_t* bytes, uint32_t offset) {
+    uint32_t word;
+    std::memcpy(&word, bytes + offset, 4);
+    return word;
+}
+
+TEST_F(SettingsStash, PackPlacesEachRecordAtItsOffset) {
+    ASSERT_EQ(Settings_GetStashSize(), SETTINGS_STASH_BYTES);
+    FillRecords();
+    SaveBuffer_PackSettings();
+    EXPECT_TRUE(SaveBuffer_IsSettingsValid());
+    const uint8_t* stash = Stash();
+    EXPECT_EQ(WordAt(stash, 0), 0x100u);
+    EXPECT_EQ(WordAt(stash, 324), 0x100u + 81);
+    EXPECT_EQ(WordAt(stash, SETTINGS_STASH_PROFILES_AT), 2u);  // the profile count leads
+    std::vector<uint8_t> profiles(CONTROLLER_PROFILES_PACKED_BYTES);
+    ControllerProfiles_Pack(ControllerProfiles_Get(), profiles.data());
+    EXPECT_EQ(std::memcmp(stash + 328, profiles.data(), profiles.size()), 0);
+    EXPECT_EQ(stash[19432 + 3], 21);
+    EXPECT_EQ(std::memcmp(stash + 19432, stash + 19940, SETTINGS_BLOCK_BYTES), 0);
+    EXPECT_EQ(WordAt(stash, 20448 + 64 * 4), 0xC0FFEEu);
+    for (int slot = 0; slot < GAMEMODE_USER_SLOTS; ++slot)
+        EXPECT_EQ(WordAt(stash, 20708 + 64 * slot), 40u + slot) << slot;
+}
+
+TEST_F(SettingsStash, UnpackRestoresOnceThenTheDefaults) {
+    FillRecords();
+    SaveBuffer_PackSettings();
+    Settings_ResetSavedItems();
+    Settings_ResetBlock();
+    ControllerProfiles_Clear();
+    GameMode_InitSetup();
+
+    SaveBuffer_UnpackSettings();
+    EXPECT_FALSE(SaveBuffer_IsSettingsValid());
+    EXPECT_EQ(Settings_GetSavedItems()->words[5], 0x105u);
+    EXPECT_EQ(Settings_GetBlock()->bytes[3], 21);
+    EXPECT_EQ(ControllerProfiles_Get()->count, 2);
+    EXPECT_EQ(ControllerProfiles_Get()->profiles[1].secondary[74], 0xBEEF);
+    EXPECT_EQ(GameMode_GetSetup()->Rules.Words[64], 0xC0FFEEu);
+    EXPECT_EQ(GameMode_GetUserSlot(9)->Block.PositionSlot, 49);
+
+    // The flag is clear now: the second unpack restores the defaults.
+    SaveBuffer_UnpackSettings();
+    EXPECT_EQ(Settings_GetSavedItems()->words[5], 0u);
+    EXPECT_EQ(Settings_GetSavedItems()->words[SAVED_ITEMS_WORD_DEMO_OPTION], 6u);
+    EXPECT_EQ(Settings_GetBlock()->bytes[3], 0);
+    EXPECT_EQ(GameMode_GetUserSlot(9)->Block.PositionSlot, 0);
+}
+
+TEST_F(SettingsStash, WithoutAStashOfTheWholeLayoutNothingIsPacked) {
+    Settings_ReleaseBuffers();
+    Settings_AllocateBuffers(100);
+    FillRecords();
+    SaveBuffer_PackSettings();
+    EXPECT_FALSE(SaveBuffer_IsSettingsValid());
+}
+
+TEST_F(SettingsStash, GameplayDefaultsSetTheSlotPreferencesAndVolumes) {
+    GAMEMODE_USER_SLOT* slot = GameMode_GetUserSlot(3);
+    slot->Block.LockedPlayerId = 77;
+    slot->Block.Preferences.Preference3 = 9;
+    slot->Controller = 2;
+    Settings_RestoreGameplayDefaults();
+    const GAMEMODE_USER_SLOT_BLOCK& block = slot->Block;
+    int32_t words[16];
+    std::memcpy(words, &block, sizeof words);
+    const int32_t expected_ints[16] = {0, 77, 0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 0, 1};
+    for (int i = 0; i < 16; ++i) {
+        if (i == 8 || i == 9) continue;  // the two floats, checked below
+        EXPECT_EQ(words[i], expected_ints[i]) << "word " << i;
+    }
+    EXPECT_EQ(block.Preferences.ControllerDefensiveAssist, 0.0f);
+    EXPECT_EQ(block.Preferences.Preference8, 0.5f);
+    EXPECT_EQ(slot->Controller, 0);
+    const SETTINGS_USER_SAVED_ITEMS* items = Settings_GetUserSavedItems();
+    EXPECT_EQ(items->volumePreset, 0);
+    EXPECT_EQ(items->volumes[15], 1.0f);
+    EXPECT_EQ(items->volumes[8], 0.7f);
+
+    // Under online rules the user's options stay as they are.
+    slot->Block.Preferences.Preference3 = 9;
+    GameMode_SetOnlineRulesFlag(1);
+    Settings_RestoreGameplayDefaults();
+    EXPECT_EQ(slot->Block.Preferences.Preference3, 9);
+    GameMode_SetOnlineRulesFlag(0);
+}
+
+TEST_F(SettingsStash, AllDefaultsKeepTheUserSettingsList) {
+    Settings_GetUserSavedItems()->userSettingsList[100] = 0x5A;
+    Settings_GetUserSavedItems()->displayOptionA = 3;
+    Settings_RestoreAllDefaults();
+    EXPECT_EQ(Settings_GetUserSavedItems()->userSettingsList[100], 0x5A);
+    EXPECT_EQ(Settings_GetUserSavedItems()->displayOptionA, 0);
+    EXPECT_EQ(GameMode_GetSetupMode(), 1);
+}
+
+TEST(SettingsSteppers, VolumesStepByAHundredthTwentyAndStopAtTheEnds) {
+    Settings_ResetUserSavedItems();
+    float* volumes = Settings_GetUserSavedItems()->volumes;
+    volumes[0] = 0.97f;
+    EXPECT_TRUE(Settings_VolumeUp(0));
+    EXPECT_EQ(volumes[0], 1.0f);
+    EXPECT_FALSE(Settings_VolumeUp(0));
+    volumes[1] = 0.03f;
+    EXPECT_TRUE(Settings_VolumeDown(1));
+    EXPECT_EQ(volumes[1], 0.0f);
+    EXPECT_FALSE(Settings_VolumeDown(1));
+    volumes[14] = 0.5f;
+    EXPECT_TRUE(Settings_VolumeUp(14));
+    EXPECT_NEAR(volumes[14], 0.55f, 1e-6f);
+    // A change makes the preset the custom one and applies it.
+    EXPECT_EQ(Settings_GetUserSavedItems()->volumePreset, SETTINGS_VOLUME_PRESET_CUSTOM);
+    // Volumes without a stepper are left alone.
+    volumes[2] = 0.5f;
+    EXPECT_FALSE(Settings_VolumeUp(2));
+    EXPECT_EQ(volumes[2], 0.5f);
+    Settings_ResetUserSavedItems();
+}
+
+TEST(SettingsSteppers, OptionsAndPresetsWrapAtTheirEnds) {
+    Settings_ResetUserSavedItems();
+    SETTINGS_USER_SAVED_ITEMS* items = Settings_GetUserSavedItems();
+    struct CASE {
+        SETTINGS_OPTION option;
+        int32_t* word;
+        int32_t last;
+    };
+    const CASE cases[] = {{SETTINGS_OPTION_DISPLAY_A, &items->displayOptionA, 3},
+                          {SETTINGS_OPTION_DISPLAY_B, &items->displayOptionB, 2},
+                          {SETTINGS_OPTION_DATE_ORDER, &items->dateOrder, 1},
+                          {SETTINGS_OPTION_CLOCK, &items->clock, 1},
+                          {SETTINGS_OPTION_DISPLAY_C, &items->displayOptionC, 1}};
+    for (const CASE& c : cases) {
+        *c.word = 0;
+        const int64_t applies = Settings_GetDisplayApplyCount();
+        EXPECT_TRUE(Settings_OptionDown(c.option));
+        EXPECT_EQ(*c.word, c.last) << c.option;
+        EXPECT_EQ(Settings_GetDisplayApplyCount(), applies + 2);
+        EXPECT_TRUE(Settings_OptionUp(c.option));
+        EXPECT_EQ(*c.word, 0) << c.option;
+        EXPECT_TRUE(Settings_OptionUp(c.option));
+        EXPECT_EQ(*c.word, 1) << c.option;
+    }
+    items->volumePreset = 6;
+    Settings_NextVolumePreset();
+    EXPECT_EQ(items->volumePreset, 0);
+    Settings_PrevVolumePreset();
+    EXPECT_EQ(items->volumePreset, 6);
+    Settings_ResetUserSavedItems();
+}
+
+class GameSnapshot : public SettingsStash {
+protected:
+    GameSnapshot() { Roster_Bind(RosterGen_BuildLeague(&builder_, 5)); }
+    ~GameSnapshot() override { Roster_Bind(nullptr); }
+    GAME_SNAPSHOT_SETUP ValidSetup() {
+        GAME_SNAPSHOT_SETUP setup{};
+        setup.arenaId = Roster_GetArenaByIndex(1)->ArenaId;
+        setup.homeRosterIndex = 3;
+        setup.awayRosterIndex = 4;
+        setup.homeUniformId = Roster_GetUniformByIndex(0)->UniformId;
+        setup.awayUniformId = Roster_GetUniformByIndex(1)->UniformId;
+        setup.presentationFlags[0] = 1;
+        setup.presentationFlags[1] = 2;
+        setup.setupBytes[1] = 9;
+        setup.slots[2].sideBits = 2;
+        return setup;
+    }
+    RosterImageBuilder builder_;
+};
+
+TEST_F(GameSnapshot, ASetupPartSetsTheArenaTeamsUniformsAndSlots) {
+    ASSERT_GE(Roster_GetArenaCount(), 2u);
+    ASSERT_GE(Roster_GetUniformCount(), 2u);
+    std::vector<uint8_t> bytes(GAME_SNAPSHOT_SETUP_BYTES);
+    GameSnapshot_PackSetup(ValidSetup(), bytes.data());
+    GameMode_GetUserSlot(0)->Controller = -1;  // no controller: takes nothing
+    GameMode_GetUserSlot(1)->Controller = 0;
+    ASSERT_TRUE(GameSnapshot_UnpackSetup(bytes.data(), GAME_SNAPSHOT_SETUP_BYTES));
+    EXPECT_EQ(GameMode_GetArena(), Roster_GetArenaByIndex(1));
+    EXPECT_EQ(GameMode_GetHomeTeam(), Roster_GetTeamByIndex(3));
+    EXPECT_EQ(GameMode_GetAwayTeam(), Roster_GetTeamByIndex(4));
+    EXPECT_EQ(GameMode_GetHomeUniform(), Roster_GetUniformByIndex(0));
+    EXPECT_EQ(GameMode_GetAwayUniform(), Roster_GetUniformByIndex(1));
+    EXPECT_EQ(GameSnapshot_GetAppliedSetup()->presentationFlags[0], 1);
+    EXPECT_EQ(GameSnapshot_GetAppliedSetup()->presentationFlags[1], 0);
+    EXPECT_EQ(GameSnapshot_GetAppliedSetup()->setupBytes[1], 9);
+    EXPECT_EQ(GameMode_GetUserSlot(0)->Side, 0);
+    EXPECT_EQ(GameMode_GetUserSlot(1)->Side, 2);
+}
+
+TEST_F(GameSnapshot, AnInconsistentSetupIsIgnoredWhole) {
+    struct CASE {
+        const char* what;
+        void (*spoil)(GAME_SNAPSHOT_SETUP*);
+    };
+    const CASE cases[] = {
+        {"unknown arena", [](GAME_SNAPSHOT_SETUP* s) { s->arenaId = 0xFFFF; }},
+        {"home index past the teams", [](GAME_SNAPSHOT_SETUP* s) { s->homeRosterIndex = 0xFF; }},
+        {"away index past the teams", [](GAME_SNAPSHOT_SETUP* s) { s->awayRosterIndex = 0xFF; }},
+        {"unknown home uniform", [](GAME_SNAPSHOT_SETUP* s) { s->homeUniformId = 0xFFFF; }},
+        {"unknown away uniform", [](GAME_SNAPSHOT_SETUP* s) { s->awayUniformId = 0xFFFF; }},
+    };
+    for (const CASE& c : cases) {
+        GameMode_InitSetup();
+        GAME_SNAPSHOT_SETUP setup = ValidSetup();
+        c.spoil(&setup);
+        std::vector<uint8_t> bytes(GAME_SNAPSHOT_SETUP_BYTES);
+        GameSnapshot_PackSetup(setup, bytes.data());
+        EXPECT_FALSE(GameSnapshot_UnpackSetup(bytes.data(), GAME_SNAPSHOT_SETUP_BYTES)) << c.what;
+        EXPECT_EQ(GameMode_GetHomeTeam(), nullptr) << c.what;
+        EXPECT_EQ(GameMode_GetArena(), nullptr) << c.what;
+    }
+    std::vector<uint8_t> bytes(GAME_SNAPSHOT_SETUP_BYTES);
+    GameSnapshot_PackSetup(ValidSetup(), bytes.data());
+    EXPECT_FALSE(GameSnapshot_UnpackSetup(bytes.data(), GAME_SNAPSHOT_SETUP_BYTES - 1));
+}
+
+TEST_F(GameSnapshot, AWholeImageRestoresTheSettingsAndClearsTheControllers) {
+    FillRecords();
+    Settings_GetUserSavedItems()->clock = 1;
+    std::vector<uint8_t> image(GAME_SNAPSHOT_BYTES);
+    GameSnapshot_Pack(ValidSetup(), image.data());
+    Settings_ResetSavedItems();
+    Settings_ResetUserSavedItems();
+    Settings_ResetBlock();
+    ControllerProfiles_Clear();
+    PCInputDevices_Get(7)->buttons = 0x10;
+
+    EXPECT_FALSE(GameSnapshot_Unpack(image.data(), GAME_SNAPSHOT_BYTES - 4));
+    EXPECT_EQ(Settings_GetUserSavedItems()->clock, 0);
+    ASSERT_TRUE(GameSettingsSnapshot_Read(image.data(), GAME_SNAPSHOT_BYTES));
+    EXPECT_EQ(Settings_GetSavedItems()->words[7], 0x107u);
+    EXPECT_EQ(Settings_GetUserSavedItems()->clock, 1);
+    EXPECT_EQ(Settings_GetBlock()->bytes[3], 21);
+    EXPECT_EQ(ControllerProfiles_Get()->profiles[1].secondary[74], 0xBEEF);
+    EXPECT_EQ(GameMode_GetHomeTeam(), Roster_GetTeamByIndex(3));
+    EXPECT_EQ(PCInputDevices_Get(7)->buttons, 0u);
+}
+
+}  // namespace

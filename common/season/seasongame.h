@@ -1,5 +1,5 @@
-// A game of the season's schedule as the text formatters read it: its teams,
-// its period and final scores and its date.
+// A game of the season's schedule: its teams, its period and final scores,
+// its date, and the mark a demo pick leaves on it.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@ struct SEASON_GAME {
     int16_t final_scores[2];
     uint8_t overtime;
     GAMEDATE date;
+    bool marked;  // picked for the demo game
 };
 
 TEAMDATA* SeasonGame_GetHomeTeam(const SEASON_GAME* game);

@@ -5,11 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-struct SEASON_GAME {
-    TEAMDATA* home;
-    TEAMDATA* away;
-    bool marked;
-};
+#include "common/season/seasongame.h"
 
 namespace {
 std::vector<SEASON_GAME> g_current_date_games;
@@ -26,14 +22,16 @@ int Season_CountGamesOnCurrentDate() { return static_cast<int>(g_current_date_ga
 SEASON_GAME* Season_GetGameOnCurrentDate(int n) {
     return n >= 0 && n < Season_CountGamesOnCurrentDate() ? &g_current_date_games[static_cast<std::size_t>(n)] : nullptr;
 }
-TEAMDATA* SeasonGame_GetHomeTeam(const SEASON_GAME* game) { return game ? game->home : nullptr; }
-TEAMDATA* SeasonGame_GetAwayTeam(const SEASON_GAME* game) { return game ? game->away : nullptr; }
 void SeasonGame_Mark(SEASON_GAME* game) {
     if (game) game->marked = true;
 }
 bool SeasonGame_IsMarked(const SEASON_GAME* game) { return game && game->marked; }
 void Season_SetCurrentDateGames(const TEAMDATA* const* teams, int game_count) {
     g_current_date_games.clear();
-    for (int i = 0; i < game_count; ++i)
-        g_current_date_games.push_back({const_cast<TEAMDATA*>(teams[2 * i]), const_cast<TEAMDATA*>(teams[2 * i + 1]), false});
+    for (int i = 0; i < game_count; ++i) {
+        SEASON_GAME game{};
+        game.home = const_cast<TEAMDATA*>(teams[2 * i]);
+        game.away = const_cast<TEAMDATA*>(teams[2 * i + 1]);
+        g_current_date_games.push_back(game);
+    }
 }

@@ -1,5 +1,8 @@
 #include "common/menus/dialog.h"
 
+#include <cstring>
+#include <vector>
+
 namespace {
 int32_t g_shown = 0;
 uint32_t g_last_message = 0;
@@ -13,9 +16,6 @@ void Dialog_ShowMessage(uint32_t text_id) {
 
 int32_t Dialog_GetShownCount() { return g_shown; }
 uint32_t Dialog_GetLastMessage() { return g_last_message; }
-
-#include <cstring>
-#include <vector>
 
 void DialogParams_Clear(DIALOG_TEXT_PARAMETERS* parameters) {
     if (parameters) std::memset(parameters, 0, sizeof(*parameters));

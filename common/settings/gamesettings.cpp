@@ -1,5 +1,7 @@
 #include "common/settings/gamesettings.h"
 
+#include "kzlibrary/thread/kzcriticalsection.h"
+
 namespace {
 constexpr float kDefaultDifficulty = 0.5f;
 uint32_t g_Words[GAMESETTINGS_WORD_COUNT] = {};
@@ -28,8 +30,6 @@ GAMESETTINGS_DISPLAY g_online_rules_display = {};
 
 GAMESETTINGS_DISPLAY* GameSettings_GetDisplay() { return &g_display; }
 GAMESETTINGS_DISPLAY* GameSettings_GetOnlineRulesDisplay() { return &g_online_rules_display; }
-
-#include "kzlibrary/thread/kzcriticalsection.h"
 
 namespace {
 

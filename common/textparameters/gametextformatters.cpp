@@ -1,7 +1,8 @@
 #include "common/textparameters/gametextformatters.h"
-#include "common/textparameters/gametextappend.h"
 
+#include "common/menus/dialog.h"
 #include "common/season/seasongame.h"
+#include "common/textparameters/gametextappend.h"
 #include "common/textparameters/gametextwriters.h"
 #include "common/textparameters/localizeparameterhandler.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
@@ -154,8 +155,6 @@ uint32_t GameText_GetGameLostText() { return GAMETEXT_TEXT::GameLost; }
 
 // ---------------------------------------------------------------------------
 // Dialog parameter blocks
-
-#include "common/menus/dialog.h"
 
 namespace {
 

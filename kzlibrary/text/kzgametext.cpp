@@ -1,11 +1,18 @@
 #include "kzlibrary/text/kzgametext.h"
 
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <string>
 
 #include "kzlibrary/core/kzcrc.h"
+#include "kzlibrary/text/kzfont.h"
 #include "kzlibrary/text/kzformat.h"
+#include "kzlibrary/text/kzglyphsets.h"
 #include "kzlibrary/text/kzlocalize.h"
+#include "kzlibrary/text/kzstringbuffer.h"
+#include "kzlibrary/text/kztagnames.h"
+#include "kzlibrary/text/kztextrenderer.h"
 
 void GameText_ReadTokenCrc(string_crc* out_hash, const kzwchar** cursor) {
     string_crc hash = 0;
@@ -82,15 +89,6 @@ void GameText_WriteNamedText(KZSTRINGBUFFER* buffer, const void* record, const k
 
 // ---------------------------------------------------------------------------
 // GAMETEXT
-
-#include <cmath>
-#include <cstring>
-
-#include "kzlibrary/text/kzfont.h"
-#include "kzlibrary/text/kzglyphsets.h"
-#include "kzlibrary/text/kzstringbuffer.h"
-#include "kzlibrary/text/kztagnames.h"
-#include "kzlibrary/text/kztextrenderer.h"
 
 namespace {
 

@@ -129,6 +129,7 @@ void UpdateDisplayFlags() {
 void StepLanguageAndStore() {
     GameDataStore_Get()->PreInit();
     GameDataStore_Get()->Init();
+    GameText_RegisterTableHandlers();
     Language_SelectFromSystem();
     GameText_InitGlyphTables();
     GameText_SetInputClassSource(ControllerManager_GetGlyphFamily);

@@ -9,6 +9,7 @@
 #include "kzlibrary/input/kzkeyboard.h"
 #include "kzlibrary/kzonline/kzkeybinding.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
+#include "kzlibrary/resource/kzresourcehandler.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/text/kzfont.h"
 #include "kzlibrary/text/kztext.h"
@@ -439,4 +440,35 @@ bool GameText_IsDrawableCharacter(kzwchar character, const KZFONT* font) {
     if (!character || character == u' ' || character == u'\t' || !font || !font->character_map) return false;
     const uint32_t index = static_cast<uint16_t>(character + font->character_bias);
     return index < font->character_map_size && font->character_map[index] != 0;
+}
+
+// ---------------------------------------------------------------------------
+// Table resources
+
+namespace {
+
+class TABLE_RESOURCEHANDLER : public KZRESOURCEHANDLER {
+public:
+    explicit TABLE_RESOURCEHANDLER(string_crc type) : KZRESOURCEHANDLER(type) {}
+    int Init(KZSTATICCONTEXT_RESOURCE*, KZSTATICCONTEXT_FILE*, KZRESOURCECONTEXT*) override { return 1; }
+    int Deinit(KZSTATICCONTEXT_RESOURCE*, KZSTATICCONTEXT_FILE*, KZRESOURCECONTEXT*) override { return 1; }
+};
+
+class KZUITEXT_ICON_RESOURCEHANDLER final : public TABLE_RESOURCEHANDLER {
+    KZ_CLASS("KZUITEXT_ICON_RESOURCEHANDLER", KZRESOURCEHANDLER)
+    KZUITEXT_ICON_RESOURCEHANDLER() : TABLE_RESOURCEHANDLER(GAMETEXT_ICON_TABLE) {}
+};
+
+class KZUITEXT_FONT_RESOURCEHANDLER final : public TABLE_RESOURCEHANDLER {
+    KZ_CLASS("KZUITEXT_FONT_RESOURCEHANDLER", KZRESOURCEHANDLER)
+    KZUITEXT_FONT_RESOURCEHANDLER() : TABLE_RESOURCEHANDLER(GAMETEXT_FONT_TABLE) {}
+};
+
+}  // namespace
+
+void GameText_RegisterTableHandlers() {
+    static KZUITEXT_ICON_RESOURCEHANDLER icons;
+    static KZUITEXT_FONT_RESOURCEHANDLER fonts;
+    if (!KZResource_GetGlobal()->Find(GAMETEXT_ICON_TABLE)) KZResource_GetGlobal()->RegisterHandler(&icons);
+    if (!KZResource_GetGlobal()->Find(GAMETEXT_FONT_TABLE)) KZResource_GetGlobal()->RegisterHandler(&fonts);
 }

@@ -105,3 +105,8 @@ void GameText_ApplyFontStyle(uint32_t style_id, float scale, KZTEXT* text);
 // 0x028c1305 (null for 0 and for unknown ids).
 class KZTEXTURE;
 KZTEXTURE* GameText_FindPaletteTexture(uint32_t palette_id);
+
+// The handlers of the icon and font-style table resources: the tables are
+// used as loaded, so their records stay in the "LOCALIZATION" context where
+// the glyph sets find them. Registered once, before the language package loads.
+void GameText_RegisterTableHandlers();

@@ -9,6 +9,7 @@
 # one of them links them all. The engine layers below never see game headers.
 
 set(KZ_LAYERS "" CACHE INTERNAL "layers in order of dependence")
+option(KZ_PCH_TESTS "precompile the test framework's header for each layer's test executable" ON)
 
 include(${CMAKE_CURRENT_LIST_DIR}/KzEmbed.cmake)
 
@@ -52,6 +53,12 @@ function(kz_layer NAME)
         # full debug types costs about two thirds of their compile time and buys
         # nothing; line tables are enough for sanitizer reports.
         target_compile_options(${NAME}_tests PRIVATE $<$<CONFIG:Debug>:-O0 -g1>)
+        # Every test source parses the test framework; parsed once per
+        # executable it costs a fifth less. KZ_PCH_TESTS=OFF compiles each
+        # source on its own includes (each still names the headers it uses).
+        if(KZ_PCH_TESTS)
+            target_precompile_headers(${NAME}_tests PRIVATE <gtest/gtest.h> <cstdint> <cstring> <string> <vector>)
+        endif()
         kz_register_tests(${NAME}_tests FILES ${tests})
     endif()
 endfunction()

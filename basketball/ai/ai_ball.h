@@ -66,6 +66,8 @@ class AI_BALL : public AI_PROP, public PHYSICS_EVENT_SUBSCRIBER {
     int32_t ball_id = 0;
     int32_t backboard_ignore_count = 0;
     int32_t may_hit_actors = 1;
+    // The next ball of the in-play list (toward index 0).
+    AI_BALL* next_ball = nullptr;
 };
 
 // The ball whose prop owns this body, or null.
@@ -79,3 +81,13 @@ AI_BALL* AI_GetBall(int32_t index);
 // Adds a ball to the list; false when it holds AIBALL_MAX_BALLS already.
 bool AI_RegisterBall(AI_BALL* ball);
 void AI_UnregisterBall(AI_BALL* ball);
+
+// Makes the world's balls (at most AIBALL_MAX_BALLS; a larger count is cut
+// and reported), links them from the last down to ball 0, makes the last the
+// game ball and hands it to every active actor.
+void AI_InitBalls(int32_t count);
+// Detaches and deletes every ball made by AI_InitBalls; no game ball after.
+void AI_DestroyBalls();
+// The ball table of AI_InitBalls: entry i is ball index i.
+int32_t AI_GetCreatedBallCount();
+AI_BALL* AI_GetTableBall(int32_t index);

@@ -3,18 +3,10 @@
 // after a full tear-down and in a fresh process.
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
+#include "basketball/ai/ai_child_run.h"
 #include "basketball/ai/ai_test_scene.h"
-
-extern char** environ;
 
 namespace {
 
@@ -45,51 +37,16 @@ TEST(WorldDeterminism, SameSeedSameHashesAfterATearDown) {
 // Run by the test below in a child process: writes the hashes to the file
 // named by the environment; does nothing in a normal run.
 TEST(WorldDeterminism, ChildProcessScene) {
-    const char* path = std::getenv(kOutputVariable);
+    const char* path = AiChildRun_GetOutputPath(kOutputVariable);
     if (!path) GTEST_SKIP() << "run by SameSeedSameHashesInAChildProcess";
-    const std::vector<uint64_t> hashes = RunScene();
-    FILE* file = std::fopen(path, "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(hashes.data(), sizeof(uint64_t), hashes.size(), file);
-    std::fclose(file);
+    ASSERT_TRUE(AiChildRun_WriteValues(path, RunScene()));
 }
 
 TEST(WorldDeterminism, SameSeedSameHashesInAChildProcess) {
     const std::vector<uint64_t> here = RunScene();
-    char executable[4096] = {};
-    const ssize_t length = readlink("/proc/self/exe", executable, sizeof(executable) - 1);
-    ASSERT_GT(length, 0);
-    const std::string output = ::testing::TempDir() + "ai_determinism_" + std::to_string(getpid()) + ".bin";
-    const std::string variable = std::string(kOutputVariable) + "=" + output;
-    std::vector<std::string> environment_text;
-    // The child runs its one case whole: under CTest's sharding the inherited
-    // shard variables could leave that case to another shard and run nothing.
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        if (text.rfind("GTEST_SHARD_INDEX=", 0) == 0 || text.rfind("GTEST_TOTAL_SHARDS=", 0) == 0 ||
-            text.rfind("GTEST_SHARD_STATUS_FILE=", 0) == 0) {
-            continue;
-        }
-        environment_text.push_back(text);
-    }
-    environment_text.push_back(variable);
-    std::vector<char*> environment;
-    for (std::string& text : environment_text) environment.push_back(text.data());
-    environment.push_back(nullptr);
-    std::string filter = "--gtest_filter=WorldDeterminism.ChildProcessScene";
-    char* arguments[] = {executable, filter.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, executable, nullptr, nullptr, arguments, environment.data()), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::vector<uint64_t> there(kFrames);
-    FILE* file = std::fopen(output.c_str(), "rb");
-    ASSERT_NE(file, nullptr);
-    const size_t read = std::fread(there.data(), sizeof(uint64_t), there.size(), file);
-    std::fclose(file);
-    std::remove(output.c_str());
-    ASSERT_EQ(read, static_cast<size_t>(kFrames));
+    const std::vector<uint64_t> there =
+        AiChildRun_Run("WorldDeterminism.ChildProcessScene", kOutputVariable, ::testing::TempDir());
+    ASSERT_EQ(there.size(), static_cast<size_t>(kFrames));
     for (int i = 0; i < kFrames; ++i) ASSERT_EQ(here[i], there[i]) << "frame " << i;
 }
 

@@ -93,6 +93,8 @@ float Blend(float a, float ea, float b, float eb, float energy) {
 }  // namespace
 
 AI_PLAYER::AI_PLAYER(AI_WORLD_FULL* owning_world) : AI_QBL_ACTOR(g_new_player_kind, g_player_groups, owning_world) {
+    for (float& value : attribute_cache) value = -1.0f;
+    for (float& value : base_attribute_cache) value = -1.0f;
     JoinGroup(0);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/mood.h"
 
 struct PLAYERDATA;
 
@@ -14,6 +15,8 @@ constexpr int32_t AI_PLAYER_GROUP_COURT_ACTIVE = 0;
 constexpr int32_t AI_PLAYER_GROUP_COURT_INACTIVE = 1;
 constexpr int32_t AI_PLAYER_GROUP_BENCH_ACTIVE = 2;
 constexpr int32_t AI_PLAYER_GROUP_BENCH_INACTIVE = 3;
+
+constexpr int32_t AI_PLAYER_ATTRIBUTE_SLOTS = 137;
 
 class AI_PLAYER : public AI_QBL_ACTOR {
     KZ_CLASS("AI_PLAYER", AI_QBL_ACTOR)
@@ -57,6 +60,18 @@ class AI_PLAYER : public AI_QBL_ACTOR {
     uint32_t state_flags = 0x62;
     // The other form of every class group: in the team's list for the group.
     int32_t in_team_list = 0;
+    // In-game attributes 0-136 as fractions, with and without the difficulty,
+    // team-effect and badge terms; -1 where not computed yet.
+    float attribute_cache[AI_PLAYER_ATTRIBUTE_SLOTS];
+    float base_attribute_cache[AI_PLAYER_ATTRIBUTE_SLOTS];
+    // The injury recorded for the game: type in bits 11-18; 0, 1 and 9 mark a
+    // player who is out, 7 and 8 one who plays hurt.
+    uint32_t injury_word = 0;
+    // Evaluation after an in-game injury (2 off, 3 cleared, 4 out) and the
+    // elapsed game time at which he may return.
+    int32_t evaluation_state = 0;
+    float return_time = 0.0f;
+    PLAYER_MOOD mood{};
 };
 
 class AI_OFFICIAL : public AI_QBL_ACTOR {

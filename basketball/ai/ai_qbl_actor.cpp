@@ -6,6 +6,7 @@
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/collision_data.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameclock.h"
@@ -46,6 +47,8 @@ AI_QBL_ACTOR::~AI_QBL_ACTOR() {
     Mvs_DestroyActorData(this);
     delete controller;
     controller = nullptr;
+    delete collision;
+    collision = nullptr;
 }
 
 void AI_QBL_ACTOR::RemoveFromWorld() {

@@ -12,6 +12,7 @@ class AI_PLAYER;
 class AI_OFFICIAL;
 class AI_TEAM;
 class AI_WORLD_FULL;
+struct COL_ACTOR_DATA;
 
 enum AI_ACTOR_KIND : int32_t {
     AI_KIND_COURT_PLAYER = 1,
@@ -82,6 +83,11 @@ class AI_QBL_ACTOR : public AI_ACTOR {
     int32_t actor_id = AI_UNNUMBERED_ACTOR;
     int32_t group_index = 0;
     int32_t kind;
+    // The game ball as the ball set-up handed it to the active actors.
+    AI_BALL* game_ball = nullptr;
+    // Body proportions (2 width, 5 height, 6 build), 1.0 for a default body.
+    float body[7] = {1, 1, 1, 1, 1, 1, 1};
+    COL_ACTOR_DATA* collision = nullptr;
 };
 
 // The head of actor list n (0 active, 1 inactive, 2 and 3 kept for the end

@@ -8,12 +8,17 @@
 #include "kzlibrary/math/kzmath_types.h"
 
 class AI_PLAYER;
+class AI_QBL_ACTOR;
 struct TEAMDATA;
 
 // The side's game-flow record: its first word is the attack direction.
 struct AI_TEAM_GAME_RECORD {
     int32_t attack_direction;
     int32_t counts[2];
+    int32_t full_timeouts;
+    int32_t short_timeouts;
+    int32_t period_fouls;
+    int32_t late_fouls;
 };
 
 constexpr int32_t AITEAM_SLOT_COUNT = 6;
@@ -35,6 +40,13 @@ class AI_TEAM : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     int32_t frame_count = 1;
     int32_t mode_count = 0;
     AI_PLAYER* slots[AITEAM_SLOT_COUNT] = {};
+    // Set when the world binds the teams at the start of a game.
+    AI_TEAM* opponent = nullptr;
+    int32_t away = 0;
+    int32_t starters = 0;
+    KZVECTOR4 sideline_point{0, 0, 0, 1};
+    TEAMDATA* roster_team = nullptr;
+    AI_QBL_ACTOR* head_coach = nullptr;
 };
 
 void AiTeam_AppendPlayer(AI_TEAM* team, int32_t group, AI_PLAYER* player);

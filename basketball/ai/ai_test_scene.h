@@ -29,6 +29,7 @@ public:
         KZRandom_Seed(&random_, seed);
         world = AI_CreateFullWorld(AI_GetWorldSet(), AI_GAME_WORLD_ID);
         AI_SetGameWorld(world);
+        world->populate = false;
         world->Start();
         AI_CreateTeams();
         for (int32_t side = 0; side < 2; ++side) records_[side].attack_direction = side == 0 ? 1 : -1;

@@ -80,6 +80,10 @@ class AI_WORLD_FULL : public AI_WORLD {
     AI_SHOT_EVENT_MANAGER* GetShotEventManager() override { return &shot_events; }
     void UpdateWorld(float step) override;
     float ScaleTimeStep(float step) override;
+    // Builds the game's population and resets the game subsystems; the end
+    // undoes it (both in world_start.cpp).
+    void StartWorld() override;
+    void EndWorld() override;
     void UpdateFocusRecord();
 
     AI_GAME_FLOW_EVENT_MANAGER game_flow_events;
@@ -88,6 +92,9 @@ class AI_WORLD_FULL : public AI_WORLD {
     void* focus_record = nullptr;
     PHYSICS_BODY* court_bodies = nullptr;
     uint32_t flags = 0;
+    // Clear for a world whose actors a test or benchmark places itself: its
+    // start and end then leave the population alone.
+    bool populate = true;
 };
 
 class AI_WORLD_MINIMAL : public AI_WORLD {

@@ -38,3 +38,6 @@ class ANIMATION_ACTOR : public KZBASECLASS {
 // Moves the actor by a floor displacement and turns it by a 16-bit delta.
 void AnimActor_MoveBy(ANIMATION_ACTOR* actor, const KZVECTOR4& displacement, int32_t turn);
 void AnimActor_ResetControls(ANIMATION_ACTOR* actor);
+// The floor points of the actor's heels and toes (left heel, left toe, right
+// heel, right toe) in world space.
+void AnimActor_GetFootPoints(const ANIMATION_ACTOR* actor, KZVECTOR4 points[4]);

@@ -10,8 +10,6 @@ class AI_QBL_ACTOR;
 // Players (frame steps of the players not yet built).
 void AI_UpdatePlayerBallHotspots();
 // Replay recording.
-void AiReplay_RecordActorFrame();
-void AiReplay_RecordBallFrame();
 // Animation.
 void Anm_BeginActorFrame();
 void Anm_UpdateActors(float step);
@@ -64,7 +62,6 @@ void GameFlow_StartPendingGameRecord();
 void GameFlow_UpdateGameStats(float step);
 void GameFlow_UpdatePresentationActions(float step);
 void Rhythm_UpdateTimer(float step);
-void Mood_Update(float step);
 void AccoladeTracker_Update(float step);
 // Game types, badges and situations.
 void Badge_UpdateCourtPlayers();
@@ -79,5 +76,8 @@ int32_t GameType_GetRuleFlag(int32_t flag);
 void GameType_SetRuleFlag(int32_t flag, int32_t on);
 // Whether the current game type is active, and its game state.
 bool GameType_IsActive();
+void GameType_SetActive(bool active);
 int32_t GameType_GetGameState();
+// Sets the state GameType_GetGameState answers (0 at start).
+void GameType_SetGameState(int32_t state);
 void AI_UpdatePracticeDrill();

@@ -13,8 +13,6 @@ COACH_SATISFACTION_MANAGER g_satisfaction;
 }  // namespace
 
 void AI_UpdatePlayerBallHotspots() { AiTrace_Record("AI_UpdatePlayerBallHotspots"); }
-void AiReplay_RecordActorFrame() { AiTrace_Record("AiReplay_RecordActorFrame"); }
-void AiReplay_RecordBallFrame() { AiTrace_Record("AiReplay_RecordBallFrame"); }
 void Anm_BeginActorFrame() { AiTrace_Record("Anm_BeginActorFrame"); }
 void Anm_UpdateActors(float step) { AiTrace_Record("Anm_UpdateActors", step); }
 void FacialState_UpdateActors(float step, float total_step) {
@@ -70,7 +68,6 @@ void GameFlow_StartPendingGameRecord() { AiTrace_Record("GameFlow_StartPendingGa
 void GameFlow_UpdateGameStats(float step) { AiTrace_Record("GameFlow_UpdateGameStats", step); }
 void GameFlow_UpdatePresentationActions(float step) { AiTrace_Record("GameFlow_UpdatePresentationActions", step); }
 void Rhythm_UpdateTimer(float step) { AiTrace_Record("Rhythm_UpdateTimer", step); }
-void Mood_Update(float step) { AiTrace_Record("Mood_Update", step); }
 void AccoladeTracker_Update(float step) { AiTrace_Record("AccoladeTracker_Update", step); }
 void Badge_UpdateCourtPlayers() { AiTrace_Record("Badge_UpdateCourtPlayers"); }
 void GameType_CallUpdate() { AiTrace_Record("GameType_CallUpdate"); }
@@ -86,6 +83,12 @@ void GameType_SetRuleFlag(int32_t flag, int32_t on) {
     if (flag < 0 || flag >= 32) return;
     g_rule_flags = on ? (g_rule_flags | (1 << flag)) : (g_rule_flags & ~(1 << flag));
 }
-bool GameType_IsActive() { return false; }
-int32_t GameType_GetGameState() { return 0; }
+namespace {
+int32_t g_GameState = 0;
+bool g_GameTypeActive = false;
+}  // namespace
+bool GameType_IsActive() { return g_GameTypeActive; }
+void GameType_SetActive(bool active) { g_GameTypeActive = active; }
+int32_t GameType_GetGameState() { return g_GameState; }
+void GameType_SetGameState(int32_t state) { g_GameState = state; }
 void AI_UpdatePracticeDrill() { AiTrace_Record("AI_UpdatePracticeDrill"); }

@@ -54,9 +54,10 @@ int AI_GetActorTeamIndex(const AI_ACTOR* actor) {
     return facts ? facts->Team : -1;
 }
 
-float AI_GetPlayerAttribute(const AI_ACTOR* actor, int attribute) {
+float AiPlayerFacts_GetRating(const AI_ACTOR* actor, int attribute) {
     const AI_PLAYER_FACTS* facts = AiPlayerFacts_Find(actor);
-    if (!facts || attribute < 0 || attribute >= AI_PLAYER_ATTRIBUTE_COUNT) return 0.0f;
+    if (!facts) return -1.0f;
+    if (attribute < 0 || attribute >= AI_PLAYER_ATTRIBUTE_COUNT) return 0.0f;
     return facts->Attributes[attribute];
 }
 

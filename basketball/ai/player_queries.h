@@ -27,7 +27,9 @@ struct AI_PLAYER_FACTS {
 PLAYERDATA* AI_GetActorPlayerData(const AI_ACTOR* actor);
 // 0 or 1; -1 for an actor without a team.
 int AI_GetActorTeamIndex(const AI_ACTOR* actor);
-float AI_GetPlayerAttribute(const AI_ACTOR* actor, int attribute);
+// A registered actor's rating (25..99) of the attribute; -1 when the actor has
+// no facts, so that the player's own in-game attribute answers.
+float AiPlayerFacts_GetRating(const AI_ACTOR* actor, int attribute);
 int Mvs_GetStateType(const AI_ACTOR* actor);
 // The game total of the player's personal fouls.
 int Player_GetFouls(const PLAYERDATA* player);

@@ -18,6 +18,16 @@ bool GameType_IsThreePointShootout();
 // Personal fouls that put a player out of the game.
 int GameRules_GetFoulOutLimit();
 
+// Entries of the game rules record the game flow reads: 24 (one- and
+// two-point shots), 73 (three-point line variant), 75 (time-out rules set),
+// 77 (penalty rules set). All 0 until set.
+constexpr int GAMERULES_ENTRY_COUNT = 128;
+int GameRules_GetValue(int entry);
+void GameRules_SetValue(int entry, int value);
+// The configured quarter length in minutes (12 until set).
+int GameRules_GetQuarterMinutes();
+void GameRules_SetQuarterMinutes(int minutes);
+
 void GameType_SetFacts(const GAMETYPE_FACTS& facts);
 // Five a side, no contest, six fouls.
 void GameType_ResetFacts();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "basketball/ai/ai_actor.h"
+#include "basketball/ai/ai_attributes.h"
 #include "basketball/ai/player_queries.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
@@ -69,7 +70,8 @@ float Player_GetDunkTendency(const AI_ACTOR* player) {
 
 bool Mvs_CanDunk(const AI_ACTOR* player, bool moving) {
     if (!player) return false;
-    float rating = AI_GetPlayerAttribute(player, moving ? ATTRIBUTE_DRIVING_DUNK : ATTRIBUTE_STANDING_DUNK);
+    const int attribute = moving ? ATTRIBUTE_DRIVING_DUNK : ATTRIBUTE_STANDING_DUNK;
+    float rating = std::nearbyint(AI_GetActorAttribute(player, attribute) * kRatingScale);
     if (rating < DUNK_MIN_RATING || rating / kRatingScale < DUNK_MIN_RATING / kRatingScale) return false;
     if (GameType_GetPlayersPerSide() > 1 && TeammateIsFinishing(player)) return false;
     if (!moving) return rating >= DUNK_MIN_STANDING_RATING;

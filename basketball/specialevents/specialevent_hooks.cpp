@@ -63,15 +63,6 @@ void SpecialEvent_ResetAI() { Record("SpecialEvent_ResetAI"); }
 void SpecialEvent_DispatchEvent(int) { Record("SpecialEvent_DispatchEvent"); }
 void SpecialEvents_ReportEngagement(AI_ACTOR*, AI_ACTOR*, uint32_t) { Record("SpecialEvents_ReportEngagement"); }
 
-int AI_SpawnBallBoys(int, int next_id, void*) {
-    Record("AI_SpawnBallBoys");
-    return next_id;
-}
-int AI_SpawnAnnouncers(int, int next_id, void*) {
-    Record("AI_SpawnAnnouncers");
-    return next_id;
-}
-void AI_DestroyAnnouncers() { Record("AI_DestroyAnnouncers"); }
 
 const TUTORIAL_DRILL_TABLE TUTORIAL_DRILL_TABLES[TUTORIAL_DRILL_COUNT] = {};
 void* TutorialDrill_GetManager() { return nullptr; }

@@ -41,11 +41,6 @@ void SpecialEvent_EndContest();
 void SpecialEvent_ResetAI();
 void SpecialEvent_DispatchEvent(int event);
 void SpecialEvents_ReportEngagement(AI_ACTOR* attacker, AI_ACTOR* defender, uint32_t flags);
-// Spawners of the ball boys and announcers: create no actor yet and hand the
-// next id back unchanged.
-int AI_SpawnBallBoys(int count, int next_id, void* world);
-int AI_SpawnAnnouncers(int count, int next_id, void* world);
-void AI_DestroyAnnouncers();
 
 // Tutorial drills: eight drills of steps; no drill runs.
 constexpr int TUTORIAL_DRILL_COUNT = 8;

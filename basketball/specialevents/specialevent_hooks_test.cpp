@@ -24,10 +24,8 @@ TEST(SpecialEventServices, AnswerNeutrallyAndLogTheirCalls) {
     SpecialEvent_StartContest();
     SpecialEvent_UpdateAnnouncer(0.0f);  // no step, no update
     SpecialEvent_UpdateAnnouncer(0.1f);
-    EXPECT_EQ(AI_SpawnBallBoys(2, 40, nullptr), 40);
     CareerStretch_StartGame();
-    std::vector<std::string> expected = {"SpecialEvent_StartContest", "SpecialEvent_UpdateAnnouncer", "AI_SpawnBallBoys",
-                                         "CareerStretch_StartGame"};
+    std::vector<std::string> expected = {"SpecialEvent_StartContest", "SpecialEvent_UpdateAnnouncer", "CareerStretch_StartGame"};
     EXPECT_EQ(SpecialEvents_GetCallLog(), expected);
 
     EXPECT_FALSE(Presentation_IsBusy());

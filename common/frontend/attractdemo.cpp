@@ -6,6 +6,8 @@
 #include "common/frontendscreens/options.h"
 #include "common/lockstep/lockstep.h"
 #include "common/main/main_frame.h"
+#include "common/menus/layoutmenu.h"
+#include "common/menus/menuaudio.h"
 #include "common/menus/menustack.h"
 #include "kzlibrary/system/kzrandom.h"
 #include "qbl/roster/team.h"
@@ -26,16 +28,16 @@ ATTRACT_STATE g_attract;
 
 // Overlays hold the countdown, save the one that shows over the idle menus.
 bool IsHeldByTheMenus(const MENUKIT_MENU_STACK* stack) {
-    if (stack->IsCoveredByOverlay() && !OverlayList_HasOpenEntry(ATTRACTDEMO_PASSIVE_OVERLAY)) return true;
+    if (stack->IsTopOverlay() && !OverlayList_HasOpenEntry(ATTRACTDEMO_PASSIVE_OVERLAY)) return true;
     return stack->IsBusy() || !Game_IsFullyInstalled();
 }
 
-void LaunchDemo(void*) {
+void LaunchDemo(string_crc) {
     MENUKIT_MENU_STACK* stack = g_attract.pending_stack;
     if (g_attract.pending_launch) g_attract.pending_launch(stack);
-    Menu_PushMenu(Main_GetMainMenuStack(), ATTRACTDEMO_GAME_MENU);
+    Menu_PushMenuByName(ATTRACTDEMO_GAME_MENU);
     Game_SetReturnMenu(ATTRACTDEMO_GAME_MENU);
-    if (stack) Menu_PushMenu(stack, ATTRACTDEMO_LOADING_MENU);
+    if (MENUKIT_MENU* loading = Menu_FindMenuByName(ATTRACTDEMO_LOADING_MENU); loading && stack) stack->Push(loading);
 }
 
 uint32_t RandomNumber() { return static_cast<uint32_t>(KZRandom_Next(KZRandom_GetGlobal())); }
@@ -63,7 +65,7 @@ int32_t AttractDemo_IdleTimer(MENUKIT_MENU_STACK* stack, float dt, ATTRACTDEMO_L
     g_attract.countdown = ATTRACTDEMO_IDLE_SECONDS;
     g_attract.pending_launch = function;
     g_attract.pending_stack = stack;
-    Menu_QueueDeferredCall(LaunchDemo, nullptr);
+    Menu_QueueDeferredCall(LaunchDemo, 0);
     return 1;
 }
 

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "common/lockstep/lockstep.h"
+#include "common/conversation/gamestate.h"
+#include "common/menus/layoutmenu.h"
+#include "common/menus/menuaudio.h"
 #include "common/menus/menustack.h"
 #include "kzlibrary/system/kzrandom.h"
 #include "qbl/storyenvironment/storyscenes.h"
@@ -39,7 +42,7 @@ TEST_F(AttractIdle, AnyButtonOnAnySlotKeepsTheCountdownFull) {
 TEST_F(AttractIdle, OverlaysHoldTheCountdownSaveThePassiveOne) {
     AttractDemo_IdleTimer(&stack, 10.0f, nullptr);
     EXPECT_EQ(AttractDemo_GetCountdown(), 80.0f);
-    stack.covered_by_overlay = 1;
+    stack.overlay[stack.top] = 1;  // an overlay on top
     AttractDemo_IdleTimer(&stack, 10.0f, nullptr);
     EXPECT_EQ(AttractDemo_GetCountdown(), 90.0f);
     OverlayList_SetOpenEntry(ATTRACTDEMO_PASSIVE_OVERLAY, true);
@@ -60,7 +63,7 @@ TEST_F(AttractIdle, TheDemoLaunchesThroughADeferredCall) {
     EXPECT_EQ(g_launched, nullptr) << "not before the main loop runs the queued call";
     Menu_RunDeferredCalls();
     EXPECT_EQ(g_launched, &stack);
-    EXPECT_EQ(Menu_GetLastPushedMenu(), ATTRACTDEMO_LOADING_MENU);
+    EXPECT_EQ(Game_GetReturnMenu(), ATTRACTDEMO_GAME_MENU) << "the game returns to the demo's menu";
 }
 
 std::vector<TEAMDATA*> g_teams;

@@ -6,6 +6,7 @@
 
 #include "common/main/language.h"
 #include "common/main/loadingthread.h"
+#include "common/media/screenbackground.h"
 #include "common/menus/teamlogos.h"
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/core/kzresult.h"
@@ -29,8 +30,8 @@ constexpr uint64_t kTextHeapBytes = 0x400000;
 constexpr uint32_t kTextHeapFlags = 0x10000;
 constexpr string_crc kScreensName = 0x484B453Cu;
 constexpr string_crc kDlcName = 0xDDCCC37Bu;
-constexpr string_crc kFullScreenResources[2] = {0x0F0E84B0u, 0x773E0FBEu};
-constexpr string_crc kFullScreenResourceType = 0x5C369069u;
+constexpr string_crc kBackgroundTextures[2] = {0x0F0E84B0u, 0x773E0FBEu};
+constexpr string_crc kTextureType = 0x5C369069u;  // "TXTR"
 constexpr string_crc kFullScreenEffect = 0xCC111E9Cu;
 constexpr int kPackNameCapacity = 128;
 constexpr int kLegalNameCapacity = 64;
@@ -174,8 +175,8 @@ void FrontEnd_InitTextResourceHeap() {
     if (g_text_allocators.IsEmpty()) g_text_allocators.Build(&g_text_heap, &g_text_heap, kTextHeapFlags);
 }
 
-static void ReleaseTextResourceHeap() {
-    if (!g_text_heap_block) return;
+void FrontEnd_ReleaseTextResourceHeap() {
+    if (!g_text_heap_block || (g_text_set && !g_text_set->IsEmpty())) return;
     g_text_allocators.Reset();
     g_text_heap.RemoveRegion(g_text_heap_block);
     KZHeap_Free(g_text_heap_block);
@@ -215,7 +216,7 @@ void FrontEnd_OnLocalizedTextLoaded(int32_t result, void*) {
 void FrontEnd_UnloadLocalizedText() {
     g_state.text_loaded = 0;
     Loader()->UnloadAndWait(g_text_set);
-    ReleaseTextResourceHeap();
+    FrontEnd_ReleaseTextResourceHeap();
     FrontEnd_UnloadLogos();
 }
 
@@ -279,11 +280,20 @@ void FrontEnd_Enter() {
         Call(&FRONTEND_SERVICES::start_modules);
     }
     g_state.entered = 1;
-    void* found[2];
+    FrontEnd_SetBackgroundTextures(0);
+}
+
+void FrontEnd_SetBackgroundTextures(int32_t swap) {
+    if (!g_state.entered) return;
+    const void* found[2];
     for (int i = 0; i < 2; ++i)
-        found[i] = KZResource_GetGlobal()->FindResource(KZRESOURCE_SECTION::DRAM, 0, kFullScreenResources[i],
-                                                        kFullScreenResourceType, nullptr, nullptr);
-    if (g_services->select_fullscreen_effect) g_services->select_fullscreen_effect(found[0], kFullScreenEffect);
+        found[i] = KZResource_GetGlobal()->FindResource(KZRESOURCE_SECTION::DRAM, 0, kBackgroundTextures[i],
+                                                        kTextureType, nullptr, nullptr);
+    if (swap)
+        ScreenBackground_SetTextures(found[1], found[0]);
+    else
+        ScreenBackground_SetTextures(found[0], nullptr);
+    FullScreenEffect_SelectSettings(kFullScreenEffect);
 }
 
 void FrontEnd_Leave() {
@@ -479,7 +489,7 @@ void FrontEnd_Reset() {
     Loader()->UnloadAndWait(g_language);
     Loader()->UnloadAndWait(g_text_set);
     Loader()->UnloadAndWait(g_text_member);
-    ReleaseTextResourceHeap();
+    FrontEnd_ReleaseTextResourceHeap();
     Loader()->manager.WaitForAll();
     g_state = FRONTEND_STATE();
     Language_ResetTable();

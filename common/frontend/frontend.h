@@ -22,8 +22,6 @@ struct FRONTEND_SERVICES {
     void (*start_menu_players)();
     void (*stop_menu_players)();
     void (*drop_background_texture)();
-    // The first of the two full-screen resources, then the effect to select.
-    void (*select_fullscreen_effect)(void* resource, string_crc effect_hash);
     // Number and date formats back to the fixed culture.
     void (*reset_culture)();
     void (*reset_glyphs)();
@@ -62,6 +60,14 @@ void FrontEnd_Enter();
 void FrontEnd_Leave();
 
 bool FrontEnd_IsEntered();
+// While the front end is entered: hands the background pair (the two
+// front-end background textures, swapped with the flag set, else the first
+// alone) to the screen background and selects the front end's full-screen
+// effect settings.
+void FrontEnd_SetBackgroundTextures(int32_t swap);
+// Gives the front-end text heap's block back to the global heap; nothing
+// while the front-end text set is loaded (its members live in that block).
+void FrontEnd_ReleaseTextResourceHeap();
 bool FrontEnd_IsTextLoaded();
 // The front end's contexts, constructed on first use.
 KZCONTEXTSET* FrontEnd_GetTextSet();

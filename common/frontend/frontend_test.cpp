@@ -8,10 +8,13 @@
 
 #include "common/main/language.h"
 #include "common/main/loadingthread.h"
+#include "common/media/screenbackground.h"
 #include "common/menus/teamlogos.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_testing.h"
+#include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/heap/kzheapinterface.h"
 #include "kzlibrary/resource/kzasynccontext.h"
 #include "kzlibrary/resource/kzcontextset.h"
 #include "kzlibrary/resource/kzcontextsetwriter.h"
@@ -73,9 +76,6 @@ FRONTEND_SERVICES RecordingServices() {
     services.start_modules = [] { g_log->calls.push_back("start_modules"); };
     services.stop_modules = [] { g_log->calls.push_back("stop_modules"); };
     services.reset_culture = [] { g_log->calls.push_back("reset_culture"); };
-    services.select_fullscreen_effect = [](void*, string_crc effect) {
-        g_log->calls.push_back(effect == 0xCC111E9Cu ? "fullscreen" : "fullscreen?");
-    };
     services.user_language_setting = [] { return g_log->user_language; };
     services.tell_session_language = [](string_crc language) { g_log->told_language = language; };
     services.legal_terms_field = [](char out[16]) {
@@ -104,6 +104,7 @@ protected:
         services_ = RecordingServices();
         FrontEnd_SetServices(&services_);
         Language_ResetTable();
+        ScreenBackground_ResetRecord();
     }
     ~FrontEnd() override {
         FrontEnd_Reset();
@@ -301,7 +302,9 @@ TEST_F(FrontEnd, EnterLoadsTheTextMemberOfTheSystemLanguageAndTheLogos) {
     EXPECT_TRUE(FrontEnd_IsEntered());
     EXPECT_TRUE(FrontEnd_IsTextLoaded());
     ASSERT_NE(FrontEnd_GetTextHeap(), nullptr);
-    EXPECT_EQ(log_.calls, (std::vector<std::string>{"start_modules", "fullscreen"}));
+    EXPECT_EQ(log_.calls, (std::vector<std::string>{"start_modules"}));
+    EXPECT_EQ(ScreenBackground_GetRecord()->select_calls, 1);
+    EXPECT_EQ(ScreenBackground_GetRecord()->selected_settings, 0xCC111E9Cu);
     // The set loads, its completion queues the member, the member loads.
     LoadingThread_Get()->Pump();
     LoadingThread_Get()->Pump();
@@ -311,7 +314,8 @@ TEST_F(FrontEnd, EnterLoadsTheTextMemberOfTheSystemLanguageAndTheLogos) {
     // Entering twice loads nothing twice.
     log_.calls.clear();
     FrontEnd_Enter();
-    EXPECT_EQ(log_.calls, std::vector<std::string>{"fullscreen"});
+    EXPECT_TRUE(log_.calls.empty());
+    EXPECT_EQ(ScreenBackground_GetRecord()->select_calls, 2);
     EXPECT_EQ(LoadingThread_Get()->manager.CountRequests(), 0);
 
     FrontEnd_Leave();
@@ -384,6 +388,72 @@ TEST_F(FrontEnd, RosterBytesThatAreNoPackageFail) {
     EXPECT_FALSE(Roster_LoadFromMemory(bytes.data(), bytes.size()));
     EXPECT_FALSE(Roster_LoadFromMemory(nullptr, 10));
     EXPECT_FALSE(KZFile_Get()->IsDeviceRegistered(Name("rostermem:")));
+}
+
+TEST_F(FrontEnd, BackgroundPairIsHandedOnlyWhileEntered) {
+    constexpr string_crc kTxtr = 0x5C369069u;
+    kzresource_testing::COUNTING_HANDLER texture_handler(kTxtr);
+    KZResource_GetGlobal()->RegisterHandler(&texture_handler);
+    KZPACKAGEWRITER_PACKAGE package{{{kDram, kDram, 8, false}}, {}};
+    package.records.push_back({0x0F0E84B0u, kTxtr, {std::string("texture1")}});
+    package.records.push_back({0x773E0FBEu, kTxtr, {std::string("texture2")}});
+    std::string bytes;
+    ASSERT_TRUE(KZPackageWriter_Write(package, &bytes));
+    device_.files["backgrounds.iff"] = bytes;
+    KZSTATICCONTEXT backgrounds;
+    ASSERT_TRUE(LoadingThread_Get()->LoadContext(&backgrounds, Name("BACKGROUNDS"), "backgrounds.iff", nullptr,
+                                                 nullptr, nullptr, 0, nullptr, 0, __LINE__));
+    LoadingThread_Get()->manager.WaitForAll();
+    KZResource_LinkContextFront(&KZResource_GetGlobal()->contexts, &backgrounds);
+    const void* a = backgrounds.QueryResource(0x0F0E84B0u, kTxtr, kDram, nullptr, nullptr);
+    const void* b = backgrounds.QueryResource(0x773E0FBEu, kTxtr, kDram, nullptr, nullptr);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+
+    FrontEnd_SetBackgroundTextures(1);  // not entered: nothing
+    EXPECT_EQ(ScreenBackground_GetRecord()->texture_calls, 0);
+    EXPECT_EQ(ScreenBackground_GetRecord()->select_calls, 0);
+
+    FrontEnd_Enter();  // entering shows the first picture alone
+    EXPECT_EQ(ScreenBackground_GetRecord()->first_texture, a);
+    EXPECT_EQ(ScreenBackground_GetRecord()->second_texture, nullptr);
+    FrontEnd_SetBackgroundTextures(1);
+    EXPECT_EQ(ScreenBackground_GetRecord()->first_texture, b);
+    EXPECT_EQ(ScreenBackground_GetRecord()->second_texture, a);
+    FrontEnd_SetBackgroundTextures(0);
+    EXPECT_EQ(ScreenBackground_GetRecord()->first_texture, a);
+    EXPECT_EQ(ScreenBackground_GetRecord()->second_texture, nullptr);
+    EXPECT_EQ(ScreenBackground_GetRecord()->texture_calls, 3);
+    EXPECT_EQ(ScreenBackground_GetRecord()->select_calls, 3);
+    EXPECT_EQ(ScreenBackground_GetRecord()->selected_settings, 0xCC111E9Cu);
+
+    FrontEnd_Leave();
+    LoadingThread_Get()->UnloadAndWait(&backgrounds);
+    texture_handler.Unlink();
+}
+
+TEST_F(FrontEnd, TextHeapBlockGoesBackOnceAndNeverUnderALoadedTextSet) {
+    KZHEAPINTERFACE* global = KZHeap_GetGlobalHeap();
+    const uint64_t before = global->GetUsedBytes();
+    FrontEnd_InitTextResourceHeap();
+    ASSERT_NE(FrontEnd_GetTextHeap(), nullptr);
+    EXPECT_GE(global->GetUsedBytes(), before + 0x400000);
+    FrontEnd_ReleaseTextResourceHeap();
+    EXPECT_EQ(FrontEnd_GetTextHeap(), nullptr);
+    EXPECT_EQ(global->GetUsedBytes(), before);
+    FrontEnd_ReleaseTextResourceHeap();  // a second call does nothing
+    EXPECT_EQ(global->GetUsedBytes(), before);
+
+    // While the text set holds its package the block stays.
+    AddTextSet(&device_);
+    FrontEnd_LoadLocalizedText();
+    LoadingThread_Get()->manager.WaitForAll();
+    ASSERT_FALSE(FrontEnd_GetTextSet()->IsEmpty());
+    FrontEnd_ReleaseTextResourceHeap();
+    EXPECT_NE(FrontEnd_GetTextHeap(), nullptr);
+    EXPECT_EQ(TextOf(FrontEnd_GetTextMember(), "title"), "Title");
+    FrontEnd_UnloadLocalizedText();
+    EXPECT_EQ(FrontEnd_GetTextHeap(), nullptr);
 }
 
 TEST(LoadingThread, AStartedThreadReadsWithoutBeingPumped) {

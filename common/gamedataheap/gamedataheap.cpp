@@ -4,8 +4,10 @@
 
 #include "common/lockstep/lockstep.h"
 #include "common/main/loadingthread.h"
+#include "qbl/character/charactercache.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/kzonline/kzonline_heap.h"
 #include "kzlibrary/report/kzdebugmessage.h"
 #include "kzlibrary/resource/kzasynccontext.h"
 #include "kzlibrary/system/kzmain_services.h"
@@ -56,7 +58,10 @@ DATAHEAP::DATAHEAP(const char* heap_name, int32_t heap_tag)
       current_position(0),
       slots{},
       texture_slots{},
-      async_contexts{} {}
+      async_contexts{},
+      cache_allocator(nullptr) {
+    for (KZHEAP& heap : embedded_heaps) heap.ConstructNamed(0, nullptr, 0, u"DATAHEAP::DATAHEAP");
+}
 
 DATAHEAP::~DATAHEAP() {
     // Held contexts go through the normal release first, so their pending
@@ -81,25 +86,49 @@ void DATAHEAP::Reset() {
 }
 
 void DATAHEAP::Init(KZHEAPINTERFACE* first_source, KZHEAPINTERFACE* second_source, int32_t first_size_value,
-                    int32_t second_size_value) {
+                    int32_t second_size_value, CHARACTER_CACHE_ALLOCATOR_FACTORY* factory) {
     if (initialisation_count == 0) Reset();
     if (initialisation_count++ > 0) return;
     first_size = first_size_value;
     second_size = second_size_value;
-    // Memory of a data heap comes from its sources, marked with its tag.
-    sub_heaps[0].heap = first_source;
-    sub_heaps[1].heap = second_source;
-    allocator_list.Build(first_source, second_source, static_cast<uint32_t>(tag) & KZHEAP_FLAG_TAG_MASK);
+    if (!first_source) first_source = KZHeap_GetGlobalHeap();
+    if (!second_source) second_source = Online_GetHeap();
+    // Memory of a data heap comes from its sources through its own heaps,
+    // marked with its tag.
+    sub_heaps[0] = {&embedded_heaps[0], nullptr, nullptr};
+    sub_heaps[1] = {first_source == second_source ? &embedded_heaps[0] : &embedded_heaps[1], nullptr, nullptr};
+    InitHeap(&sub_heaps[0], first_source);
+    if (first_source != second_source) InitHeap(&sub_heaps[1], second_source);
+    allocator_list.Build(sub_heaps[0].heap, sub_heaps[1].heap, static_cast<uint32_t>(tag) & KZHEAP_FLAG_TAG_MASK);
+    if (!factory) factory = Character_GetDefaultCacheAllocatorFactory();
+    cache_allocator = factory->Create(sub_heaps[0].heap, sub_heaps[1].heap);
 }
 
-void DATAHEAP::InitForHeap(KZHEAPINTERFACE* first_source, KZHEAPINTERFACE* second_source, int32_t index) {
+bool DATAHEAP::InitHeap(DATAHEAP_SUBHEAP* sub_heap, KZHEAPINTERFACE* source) {
+    KZHEAPINTERFACE* target = sub_heap->heap;
+    KZHEAP* heap = target ? KZ_Cast<KZHEAP>(target) : nullptr;
+    if (!heap || target == source) {
+        Report(u"Heap being allocated with heap source the same as the heap target.");
+        return false;
+    }
+    const uint32_t tag_bits = static_cast<uint32_t>(tag) & KZHEAP_FLAG_TAG_MASK;
+    heap->default_flags.set_mask = (heap->default_flags.set_mask & ~KZHEAP_FLAG_TAG_MASK) | tag_bits;
+    heap->default_flags.clear_mask =
+        (heap->default_flags.clear_mask & ~KZHEAP_FLAG_TAG_MASK) | (tag_bits ? KZHEAP_FLAG_TAG_MASK : 0u);
+    if (heap->fallback_heap && heap->fallback_heap != source) Report(u"heap overflow already set");
+    heap->fallback_heap = source;
+    return true;
+}
+
+void DATAHEAP::InitForHeap(KZHEAPINTERFACE* first_source, KZHEAPINTERFACE* second_source, int32_t index,
+                           CHARACTER_CACHE_ALLOCATOR_FACTORY* factory) {
     if (this == DataHeap_GetGame() && index >= 0 && index < kGameHeapSizeEntries) {
         Init(first_source, second_source, static_cast<int32_t>(kGameHeapFirstSizes[index]),
-             static_cast<int32_t>(kGameHeapSecondSizes[index]));
+             static_cast<int32_t>(kGameHeapSecondSizes[index]), factory);
     } else if (this == DataHeap_GetLoading()) {
-        Init(first_source, second_source, kLoadingHeapSize, 0);
+        Init(first_source, second_source, kLoadingHeapSize, 0, factory);
     } else if (this == DataHeap_GetPregameEnvironment()) {
-        Init(first_source, second_source, kPregameHeapSize, 0);
+        Init(first_source, second_source, kPregameHeapSize, 0, factory);
     } else {
         Report(u"unrecognized data heap");
     }
@@ -120,7 +149,16 @@ void DATAHEAP::Shutdown() {
         if (slot.texture) DestroyTexture(&slot);
     LoadingThread_Get()->manager.WaitForAll();
     --initialisation_count;
+    if (cache_allocator) cache_allocator->Release();
+    cache_allocator = nullptr;
     allocator_list.Reset();
+    for (int i = 1; i >= 0; --i) {
+        DATAHEAP_SUBHEAP& sub_heap = sub_heaps[i];
+        if (sub_heap.attached_block && sub_heap.block_source) sub_heap.block_source->Free(sub_heap.attached_block, 0, 0);
+        sub_heap.attached_block = nullptr;
+        sub_heap.block_source = nullptr;
+    }
+    for (KZHEAP& heap : embedded_heaps) heap.fallback_heap = nullptr;
     initialisation_count = 0;
     Reset();
 }

@@ -11,8 +11,12 @@
 #include "kzlibrary/resource/kzheapallocatorlist.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
 
+#include "kzlibrary/heap/kzgeneralheap.h"
+
 class KZHEAPINTERFACE;
 class KZASYNCCONTEXT;
+class CHARACTER_CACHE_ALLOCATOR;
+class CHARACTER_CACHE_ALLOCATOR_FACTORY;
 struct KZRANDOM;
 
 // (result, argument): 0 success; a load's failure word; 2 cancelled. An
@@ -21,8 +25,13 @@ using DATAHEAP_CALLBACK = void (*)(int32_t result, void* argument);
 // Where the heap's reports go (message, name hash or 0).
 using DATAHEAP_REPORT_SINK = void (*)(const kzwchar* message, uint32_t argument);
 
+// One of a data heap's two heaps: an embedded heap that takes its memory
+// from its source heap, and a block attached to it (none so far) with the
+// heap that block came from.
 struct DATAHEAP_SUBHEAP {
     KZHEAPINTERFACE* heap;
+    void* attached_block;
+    KZHEAPINTERFACE* block_source;
 };
 
 struct DATAHEAP_CONTEXT_SLOT {
@@ -73,12 +82,20 @@ public:
     DATAHEAP(const DATAHEAP&) = delete;
     DATAHEAP& operator=(const DATAHEAP&) = delete;
 
-    // Counted: only the first call takes its arguments.
+    // Counted: only the first call takes its arguments. The embedded heaps
+    // take their memory from the sources (null: the global heap, then the
+    // online heap; one embedded heap when both sources are the same), and the
+    // cache allocator is built over them by the factory (null: the default).
     void Init(KZHEAPINTERFACE* first_source, KZHEAPINTERFACE* second_source, int32_t first_size_value,
-              int32_t second_size_value);
+              int32_t second_size_value, CHARACTER_CACHE_ALLOCATOR_FACTORY* factory = nullptr);
     // The sizes of the known heap (by identity); any other heap is reported
     // and stays uninitialised.
-    void InitForHeap(KZHEAPINTERFACE* first_source, KZHEAPINTERFACE* second_source, int32_t index);
+    void InitForHeap(KZHEAPINTERFACE* first_source, KZHEAPINTERFACE* second_source, int32_t index,
+                     CHARACTER_CACHE_ALLOCATOR_FACTORY* factory = nullptr);
+    // Tags the sub-heap with the data heap's tag and makes the source its
+    // overflow heap; false (reported) when the sub-heap is no KZHEAP or is the
+    // source itself.
+    bool InitHeap(DATAHEAP_SUBHEAP* sub_heap, KZHEAPINTERFACE* source);
     void Shutdown();
     void Reset();
 
@@ -105,6 +122,8 @@ public:
     bool IsContextLoaded(string_crc name);
     bool IsBusy() const;
     HEAP_ALLOCATOR_LIST* GetAllocatorList() { return &allocator_list; }
+    // The cache allocator built at initialisation (null before).
+    CHARACTER_CACHE_ALLOCATOR* GetAllocator() { return cache_allocator; }
 
     void Update();
 
@@ -116,6 +135,7 @@ public:
     int32_t tag;
     int32_t initialisation_count;
     DATAHEAP_SUBHEAP sub_heaps[2];
+    KZHEAP embedded_heaps[2];
     HEAP_ALLOCATOR_LIST allocator_list;
     int32_t first_size;
     int32_t second_size;
@@ -126,6 +146,7 @@ public:
     KZSTATICCONTEXT static_contexts[SlotCount];
     // Constructed the first time their slot streams.
     KZASYNCCONTEXT* async_contexts[SlotCount];
+    CHARACTER_CACHE_ALLOCATOR* cache_allocator;
 
 private:
     DATAHEAP_CONTEXT_SLOT* CreateSlot(int32_t kind, string_crc name, const char* file_name, bool synchronise,

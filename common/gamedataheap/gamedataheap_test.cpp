@@ -21,6 +21,7 @@
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/system/kzmain_services.h"
 #include "kzlibrary/system/kzrandom.h"
+#include "qbl/character/charactercache.h"
 
 namespace {
 
@@ -313,6 +314,81 @@ TEST_F(DataHeap, LaterInitsOnlyCount) {
     heap_->Shutdown();
     EXPECT_FALSE(heap_->IsInitialized());
     EXPECT_EQ(LoadingThread_Get()->manager.CountRequests(), 0);
+}
+
+// Counts the cache allocators it builds and remembers the heaps of the last.
+class COUNTING_FACTORY : public CHARACTER_CACHE_ALLOCATOR_FACTORY {
+public:
+    CHARACTER_CACHE_ALLOCATOR* Create(KZHEAPINTERFACE* first, KZHEAPINTERFACE* second) override {
+        ++created;
+        return CHARACTER_CACHE_ALLOCATOR_FACTORY::Create(first, second);
+    }
+    int created = 0;
+};
+
+TEST(DataHeapSubHeaps, TwoSourcesGetTwoTaggedHeapsThatOverflowIntoThem) {
+    KZHEAP second_source;
+    second_source.ConstructNamed(0, KZHeap_GetGlobalHeap(), 0, u"second source");
+    COUNTING_FACTORY factory;
+    DATAHEAP heap("SubHeaps", 6);
+    heap.Init(KZHeap_GetGlobalHeap(), &second_source, 1, 2, &factory);
+    EXPECT_EQ(factory.created, 1);
+    ASSERT_NE(heap.GetAllocator(), nullptr);
+    EXPECT_EQ(heap.GetAllocator()->heaps[0], &heap.embedded_heaps[0]);
+    EXPECT_EQ(heap.GetAllocator()->heaps[1], &heap.embedded_heaps[1]);
+    EXPECT_EQ(heap.sub_heaps[0].heap, &heap.embedded_heaps[0]);
+    EXPECT_EQ(heap.sub_heaps[1].heap, &heap.embedded_heaps[1]);
+    EXPECT_EQ(heap.embedded_heaps[0].fallback_heap, KZHeap_GetGlobalHeap());
+    EXPECT_EQ(heap.embedded_heaps[1].fallback_heap, &second_source);
+    EXPECT_EQ(heap.embedded_heaps[1].default_flags.set_mask & KZHEAP_FLAG_TAG_MASK, 6u);
+
+    // Section memory of the data heap comes from the source, marked with the tag.
+    KZHEAPINTERFACE* vram_heap = nullptr;
+    ASSERT_TRUE(heap.GetAllocatorList()->FindHeap(KZRESOURCE_SECTION::VRAM, &vram_heap, nullptr));
+    KZRESOURCEALLOCATOR* vram = heap.GetAllocatorList()->GetList()->Find(KZRESOURCE_SECTION::VRAM);
+    ASSERT_NE(vram, nullptr);
+    void* block = vram->Allocate(64, 16, 0, __LINE__);
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(second_source.ContainsPointer(block));
+    EXPECT_EQ(second_source.GetBlockTag(block) & KZHEAP_FLAG_TAG_MASK, 6u);
+    vram->Free(block);
+    EXPECT_EQ(second_source.GetUsedBytes(), 0u);
+
+    heap.Shutdown();
+    EXPECT_EQ(heap.GetAllocator(), nullptr);
+    EXPECT_EQ(heap.embedded_heaps[1].fallback_heap, nullptr);
+}
+
+TEST(DataHeapSubHeaps, OneSourceSharesOneHeapAndTheDefaultFactoryServes) {
+    DATAHEAP heap("OneSource", 3);
+    heap.Init(KZHeap_GetGlobalHeap(), KZHeap_GetGlobalHeap(), 1, 2);
+    EXPECT_EQ(heap.sub_heaps[1].heap, &heap.embedded_heaps[0]);
+    EXPECT_EQ(heap.embedded_heaps[1].fallback_heap, nullptr);
+    ASSERT_NE(heap.GetAllocator(), nullptr);
+    EXPECT_EQ(heap.GetAllocator()->heaps[1], &heap.embedded_heaps[0]);
+    heap.Shutdown();
+}
+
+TEST(DataHeapSubHeaps, ASubHeapThatIsItsSourceOrNoGeneralHeapIsRefused) {
+    g_reports.clear();
+    DataHeap_SetReportSink(CollectReport);
+    DATAHEAP heap("Refusals", 2);
+    DATAHEAP_SUBHEAP same = {KZHeap_GetGlobalHeap(), nullptr, nullptr};
+    EXPECT_FALSE(heap.InitHeap(&same, KZHeap_GetGlobalHeap()));
+    DATAHEAP_SUBHEAP none = {nullptr, nullptr, nullptr};
+    EXPECT_FALSE(heap.InitHeap(&none, KZHeap_GetGlobalHeap()));
+    EXPECT_EQ(g_reports.size(), 2u);
+    EXPECT_EQ(g_reports[0], u"Heap being allocated with heap source the same as the heap target.");
+    // A second source replaces the overflow heap, with a report.
+    DATAHEAP_SUBHEAP own = {&heap.embedded_heaps[0], nullptr, nullptr};
+    KZHEAP other;
+    other.ConstructNamed(0, KZHeap_GetGlobalHeap(), 0, u"other");
+    EXPECT_TRUE(heap.InitHeap(&own, KZHeap_GetGlobalHeap()));
+    EXPECT_TRUE(heap.InitHeap(&own, &other));
+    EXPECT_EQ(heap.embedded_heaps[0].fallback_heap, &other);
+    EXPECT_EQ(g_reports.back(), u"heap overflow already set");
+    heap.embedded_heaps[0].fallback_heap = nullptr;
+    DataHeap_SetReportSink(nullptr);
 }
 
 TEST(DataHeapNames, DataFilesReachFourHeapsByTheirDataNames) {

@@ -6,6 +6,7 @@
 
 #include "common/lockstep/lockstep.h"
 #include "common/main/main_frame.h"
+#include "common/menus/menuaudio.h"
 #include "common/menus/menustack.h"
 #include "common/userdata/userprofile.h"
 #include "kzlibrary/core/kzstringcrc_const.h"

@@ -48,6 +48,7 @@ TEST(ControllerManager, WithoutControllersNoPortIsPresentAndEveryPortReadsNoInpu
 #include "common/menus/dialog.h"
 #include "common/menus/menustack.h"
 #include "common/online/online.h"
+#include "common/userdata/userprofile.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/gamemodes/parkhandover.h"
 #include "qbl/gamemodes/sidesettings.h"
@@ -58,15 +59,15 @@ constexpr uint32_t kStart = 1u;
 constexpr uint32_t kPadNames[8] = {0x2B8277A7u, 0x7D19B394u, 0x4F6F0F85u, 0xD02E3BF2u,
                                    0xE25887E3u, 0xB4C343D0u, 0x86B5FFC1u, 0x51302D7Fu};
 
-class EVENT_RECORDER final : public MENUKIT_MENU {
-public:
-    void HandleEvent(int32_t event, float) override { events.push_back(event); }
-    std::vector<int32_t> events;
-};
+std::vector<int32_t> g_menu_events;
+int RecordMenuEvent(MENUKIT_MENU_STACK*, int32_t event, MENUKIT_MENU*) {
+    g_menu_events.push_back(event);
+    return 1;
+}
 
 USER_PROFILE* FakeProfile(int index) {
-    static char storage[4];
-    return reinterpret_cast<USER_PROFILE*>(&storage[index]);
+    static USER_PROFILE profiles[4];
+    return &profiles[index];
 }
 
 // Slots bound to pads; every slot starts with a controller holding input.
@@ -83,7 +84,11 @@ protected:
         Online_SetEndingSession(false);
         Options_SetPrimaryController(0);
         ControllerManager_InitWatch();
-        stack.Push(&menu);
+        Menu_InitStackPool();
+        Menu_InitMenu(&menu);
+        menu.callback = RecordMenuEvent;
+        stack = MENUKIT_MENU_STACK::FindById(MENUKIT_MENU_STACK::Create(KZStringCrcConst("Watch"), &menu));
+        g_menu_events.clear();
     }
     void TearDown() override {
         Dialog_ResetStandard();
@@ -92,6 +97,7 @@ protected:
         Online_SetEndingSession(false);
         GameMode_ResetUserSlots();
         ControllerManager_InitWatch();
+        Menu_InitStackPool();
     }
     static void Plug(int32_t slot, int32_t pad) {
         Lockstep_BindSlot(slot, true, pad);
@@ -109,17 +115,17 @@ protected:
 
     static const DIALOG_SHOWN& Shown(int32_t index) { return *Dialog_GetStandardShown(index); }
 
-    EVENT_RECORDER menu;
-    MENUKIT_MENU_STACK stack;
+    MENUKIT_MENU menu;
+    MENUKIT_MENU_STACK* stack = nullptr;
 };
 
 TEST_F(ControllerWatch, NothingWatchedNeverOpensTheDialog) {
     for (int32_t slot = 0; slot < 8; ++slot) Unplug(slot);
     ControllerManager_SetAllowedMask(0);
-    EXPECT_EQ(ControllerManager_Update(&stack), -1);
+    EXPECT_EQ(ControllerManager_Update(stack), -1);
     // Bits above the ten slots are no slots.
     ControllerManager_SetAllowedMask(0xFFFFFC00u);
-    EXPECT_EQ(ControllerManager_Update(&stack), -1);
+    EXPECT_EQ(ControllerManager_Update(stack), -1);
     EXPECT_EQ(Dialog_GetStandardShownCount(), 0);
 }
 
@@ -134,7 +140,7 @@ TEST_F(ControllerWatch, AWatchedControllerThatReturnsAndPressesStartAnswersTheDi
         if (shown == 1) Plug(2, 2);        // back in: the dialog reopens with the new text
         if (shown == 2) PressStart(2);     // and start answers it
     });
-    EXPECT_EQ(ControllerManager_Update(&stack), 2);
+    EXPECT_EQ(ControllerManager_Update(stack), 2);
     ASSERT_EQ(Dialog_GetStandardShownCount(), 2);
     EXPECT_EQ(Shown(0).text_id, 0xD1A49978u);
     EXPECT_EQ(DialogParams_GetTextId(&Shown(0).parameters, 0), kPadNames[2]);
@@ -145,8 +151,8 @@ TEST_F(ControllerWatch, AWatchedControllerThatReturnsAndPressesStartAnswersTheDi
     EXPECT_EQ(hold_seen, 1);
     EXPECT_EQ(ScreenTransition_Hold, 0);
     EXPECT_EQ(ScreenTransition_DrawPass, 5);
-    ASSERT_FALSE(menu.events.empty());
-    EXPECT_EQ(menu.events.back(), CONTROLLERMANAGER_MENU_EVENT_RECONNECTED);
+    ASSERT_FALSE(g_menu_events.empty());
+    EXPECT_EQ(g_menu_events.back(), CONTROLLERMANAGER_MENU_EVENT_RECONNECTED);
     ScreenTransition_DrawPass = 0;
 }
 
@@ -160,7 +166,7 @@ TEST_F(ControllerWatch, LostControllersAreNamedInSlotOrderAndAThirdLossReopensTh
         if (shown == 1) Unplug(6);
         if (shown == 2) Online_SetEndingSession(true);
     });
-    EXPECT_EQ(ControllerManager_Update(&stack), 0) << "an ending online session closes with slot 0";
+    EXPECT_EQ(ControllerManager_Update(stack), 0) << "an ending online session closes with slot 0";
     ASSERT_EQ(Dialog_GetStandardShownCount(), 2);
     EXPECT_EQ(Shown(0).text_id, 0x2FD98260u);
     EXPECT_EQ(DialogParams_GetTextId(&Shown(0).parameters, 0), kPadNames[5]);
@@ -173,7 +179,7 @@ TEST_F(ControllerWatch, OnlineTheMissingMaskIsKeptButNoDialogOpens) {
     Lockstep_SetOnline(true);
     ControllerManager_SetAllowedMask(1u << 4);
     Unplug(4);
-    EXPECT_EQ(ControllerManager_Update(&stack), -1);
+    EXPECT_EQ(ControllerManager_Update(stack), -1);
     EXPECT_EQ(Dialog_GetStandardShownCount(), 0);
     EXPECT_EQ(ControllerManager_GetMissingMask(), 1u << 4);
 }
@@ -187,7 +193,7 @@ TEST_F(ControllerWatch, AnUpdateFromInsideTheDialogReturnsAtOnce) {
         nested.push_back(ControllerManager_Update(nullptr));
         Online_SetEndingSession(true);
     });
-    EXPECT_EQ(ControllerManager_Update(&stack), 0);
+    EXPECT_EQ(ControllerManager_Update(stack), 0);
     EXPECT_EQ(nested, std::vector<int32_t>{-1});
     EXPECT_EQ(Dialog_GetStandardShownCount(), 1);
 }
@@ -197,7 +203,7 @@ TEST_F(ControllerWatch, BeforeTheGlobalLoadTheManagerWatchesNothing) {
     Unplug(0);
     ControllerManager_InitWatch();  // zeroes the watched mask too
     EXPECT_EQ(ControllerManager_GetAllowedMask(), 0u);
-    EXPECT_EQ(ControllerManager_Update(&stack), -1);
+    EXPECT_EQ(ControllerManager_Update(stack), -1);
 }
 
 TEST_F(ControllerWatch, InAnOfflineGameAnyStartTakesOverAndLostSlotsLoseTheirSides) {
@@ -212,7 +218,7 @@ TEST_F(ControllerWatch, InAnOfflineGameAnyStartTakesOverAndLostSlotsLoseTheirSid
     Unplug(1);
     Unplug(2);  // sided but not watched
     Script([](int32_t) { PressStart(5); });
-    EXPECT_EQ(ControllerManager_Update(&stack), 5);
+    EXPECT_EQ(ControllerManager_Update(stack), 5);
     ASSERT_EQ(Dialog_GetStandardShownCount(), 1);
     EXPECT_EQ(Shown(0).text_id, 0x99D74D26u) << "the in-game column";
     EXPECT_EQ(Options_GetPrimaryController(), 5) << "the primary had no input";
@@ -236,7 +242,7 @@ TEST_F(ControllerWatch, AfterATakeOverOnlyTheWatchedSlotsWithInputStayWatched) {
     ControllerManager_SetAllowedMask((1u << 0) | (1u << 1) | (1u << 2));
     Unplug(2);
     Script([](int32_t) { PressStart(7); });
-    EXPECT_EQ(ControllerManager_Update(&stack), 7);
+    EXPECT_EQ(ControllerManager_Update(stack), 7);
     EXPECT_EQ(Options_GetPrimaryController(), 0);
     EXPECT_EQ(ControllerManager_GetAllowedMask(), (1u << 0) | (1u << 1));
 }
@@ -249,7 +255,7 @@ TEST_F(ControllerWatch, InACareerLostSlotsStayWatchedThroughTheirFirstSide) {
     ControllerManager_SetAllowedMask(1u << 3);
     Unplug(3);
     Script([](int32_t) { PressStart(0); });
-    EXPECT_EQ(ControllerManager_Update(&stack), 0);
+    EXPECT_EQ(ControllerManager_Update(stack), 0);
     EXPECT_EQ(GameMode_GetUserSlotSide(3), 0) << "no input: the side goes";
     EXPECT_EQ(ControllerManager_GetAllowedMask(), 1u << 6) << "the first slot that still has a side";
 }

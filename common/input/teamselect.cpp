@@ -6,6 +6,7 @@
 #include "common/conversation/gamestate.h"
 #include "common/frontend/attractdemo.h"
 #include "common/lockstep/lockstep.h"
+#include "common/menus/menuaudio.h"
 #include "common/menus/menustack.h"
 #include "common/userdata/userprofile.h"
 #include "qbl/gamemodes/gamesetup.h"
@@ -134,7 +135,9 @@ void TeamSelect_BindProfile(int32_t slot) {
         GameMode_SetUserSlotProfile(slot, back_to_old_side ? GameMode_GetUserSlotPreviousProfile(slot) : nullptr);
         return;
     }
-    if (USER_PROFILE* bound = UserData_GetUserForController(slot)) GameMode_SetUserSlotProfile(slot, bound);
+    // The user slot holds the profile it was bound to; it never writes through it.
+    if (const USER_PROFILE* bound = UserData_GetUserForController(slot))
+        GameMode_SetUserSlotProfile(slot, const_cast<USER_PROFILE*>(bound));
 }
 
 void TeamSelect_PointerCallback(float x, float y) {

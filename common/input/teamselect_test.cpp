@@ -4,6 +4,7 @@
 
 #include "common/conversation/gamestate.h"
 #include "common/lockstep/lockstep.h"
+#include "common/menus/menuaudio.h"
 #include "common/menus/menustack.h"
 #include "qbl/gamemodes/gamesetup.h"
 
@@ -104,11 +105,7 @@ TEST_F(TeamSelect, ThePointerMovesTheControllerOfItsRow) {
 }
 
 TEST_F(TeamSelect, TheExpectedCountMarksTheMenuOnlyForLocalSetUps) {
-    MENUKIT_MENU_STACK stack;
-    struct DUMMY final : MENUKIT_MENU {
-        void HandleEvent(int32_t, float) override {}
-    } menu;
-    stack.Push(&menu);
+    MENUKIT_MENU_STACK stack;  // its top entry takes the column value
     GameMode_SetSetupMode(2);
     TeamSelect_SetExpectedCount(&stack, 4);
     EXPECT_EQ(stack.GetColumnValue(4), TEAMSELECT_EXPECTED_COLUMN_VALUE);

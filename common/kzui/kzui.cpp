@@ -1,5 +1,9 @@
 #include "common/kzui/kzui.h"
 
+#include "common/kzui/kzuielementresource.h"
+#include "common/kzui/kzuiwidget.h"
+#include "common/menus/layoutmenu.h"
+
 namespace {
 KZUI_SYSTEM g_system;
 }
@@ -14,6 +18,16 @@ bool KZUI_Start(KZHEAPINTERFACE* heap, int32_t canvas_width, int32_t canvas_heig
     g_system.heap = heap;
     KZUI_SetCanvas(canvas_width, canvas_height);
     g_system.started = 1;
+    // The UI system proper: its queues, its screen, the element resources
+    // and the layout menus' module loading.
+    KZUI* ui = KZUI_Get();
+    ui->Start();
+    ui->SetScreenSize(static_cast<float>(canvas_width), static_cast<float>(canvas_height));
+    ui->SetFlags(KZUI_FLAG_STARTED, KZUI_FLAG_STARTED);
+    KZUIElement_RegisterResourceHandler();
+    LayoutMenu_RegisterElementCallback();
+    // A second start finds the types registered already.
+    if (!KZUI_FindWidgetType(KZStringCrcConst("Button"))) KZUI_RegisterWidgetTypes();
     return true;
 }
 
@@ -34,7 +48,11 @@ KZHEAPINTERFACE* KZUI_GetAllocationHeap() {
 }
 
 void KZUI_Update(float ui_time) {
-    if (g_system.started) g_system.time = ui_time;
+    if (!g_system.started) return;
+    // The caller hands the running UI time; the UI system steps by the frame.
+    const float frame = ui_time > g_system.time ? ui_time - g_system.time : 0.0f;
+    g_system.time = ui_time;
+    KZUI_Get()->Update(frame);
 }
 
 KZUI_SYSTEM* KZUI_GetSystem() { return &g_system; }

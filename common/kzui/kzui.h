@@ -4,7 +4,12 @@
 
 #include <cstdint>
 
+#include "common/kzui/kzuidraw.h"
+#include "common/kzui/kzuielement.h"
+#include "common/kzui/kzuilighting.h"
+
 class KZHEAPINTERFACE;
+class KZUI;
 
 struct KZUI_SYSTEM {
     KZHEAPINTERFACE* heap = nullptr;
@@ -22,15 +27,248 @@ struct KZUI_SYSTEM {
 // not taller than wide, else 960 x 720.
 void KZUI_ComputeCanvas(bool wide_screen, bool narrow, int32_t* width, int32_t* height);
 
-// Starts the UI system on the heap with the canvas; false without a heap.
+// Starts the UI system on the heap with the canvas (its queues, screen size,
+// element resource handler and layout-menu callback); false without a heap.
 bool KZUI_Start(KZHEAPINTERFACE* heap, int32_t canvas_width, int32_t canvas_height);
 void KZUI_SetCanvas(int32_t width, int32_t height);
 void KZUI_SetCapacities(int32_t items, int32_t values);
 void KZUI_SetAllocationHeap(KZHEAPINTERFACE* heap);
 // The allocation heap when one was given, else the UI's own heap.
 KZHEAPINTERFACE* KZUI_GetAllocationHeap();
-// Per-frame update with the stack's UI time.
+// Per-frame update with the running UI time: the UI system steps by the
+// time passed since the last call.
 void KZUI_Update(float ui_time);
 KZUI_SYSTEM* KZUI_GetSystem();
 // Back to the state before the start (tests).
 void KZUI_Reset();
+
+// Diagnostics of the last frame: a ring of the last eight {code, value}.
+constexpr int32_t KZUI_DIAGNOSTIC_MISSING_RESOURCE = 1;
+constexpr int32_t KZUI_DIAGNOSTIC_RENDER_WITHOUT_UPDATE = 5;
+constexpr int32_t KZUI_DIAGNOSTIC_UNRESOLVED_VALUE = 10;
+constexpr int32_t KZUI_DIAGNOSTIC_NO_RESOURCE_NAMED = 11;
+constexpr int32_t KZUI_DIAGNOSTIC_TIMED_TABLE_FULL = 13;
+constexpr int32_t KZUI_DIAGNOSTIC_RING_SIZE = 8;
+struct KZUI_DIAGNOSTIC {
+    int32_t code;
+    uint32_t value;
+};
+void KZUI_RecordDiagnostic(int32_t code, uint32_t value);
+// The ring and the index of the next write.
+const KZUI_DIAGNOSTIC* KZUI_GetDiagnostics(int32_t* next_index);
+void KZUI_ClearDiagnostics();
+// True when an entry of the ring has the code (and the value, unless any_value).
+bool KZUI_HasDiagnostic(int32_t code, uint32_t value = 0, bool any_value = true);
+
+// Told about game events raised by the UI (the "GameEvent" command).
+class KZUIGAMEEVENTHANDLER : public KZBASECLASS {
+    KZ_CLASS("KZUIGAMEEVENTHANDLER", KZBASECLASS)
+    KZUIGAMEEVENTHANDLER() { back = forward = this; }
+    ~KZUIGAMEEVENTHANDLER() override;
+    virtual int OnGameEvent(const KZUIVALUE&) { return 0; }
+    virtual int HandleGameEvent(const KZUIVALUE& event, const KZUIVALUE&, const KZUIVALUE&, KZUIELEMENT*) {
+        return OnGameEvent(event);
+    }
+    KZUIGAMEEVENTHANDLER* back;
+    KZUIGAMEEVENTHANDLER* forward;
+};
+
+// Told about happenings on elements ("PrePush", "Push", "Pop", "Popped", "Update").
+class KZUIELEMENTCALLBACKHANDLER : public KZBASECLASS {
+    KZ_CLASS("KZUIELEMENTCALLBACKHANDLER", KZBASECLASS)
+    KZUIELEMENTCALLBACKHANDLER() { back = forward = this; }
+    ~KZUIELEMENTCALLBACKHANDLER() override;
+    virtual int HandleElementCallback(string_crc callback, KZUIELEMENT* element) = 0;
+    KZUIELEMENTCALLBACKHANDLER* back;
+    KZUIELEMENTCALLBACKHANDLER* forward;
+};
+
+// The handler an element installs for its own callbacks (asked first).
+class KZUIELEMENT_HANDLER : public KZBASECLASS {
+    KZ_CLASS("KZUIELEMENT_HANDLER", KZBASECLASS)
+    virtual int HandleCallback(string_crc callback, KZUIELEMENT* element) = 0;
+};
+
+struct KZUI_POSTED_EVENT {
+    string_crc element;
+    string_crc event;
+};
+struct KZUI_TIMED_EVENT {
+    string_crc element;
+    string_crc event;
+    float delay;
+};
+struct KZUI_PENDING_ROOT {
+    KZUIELEMENT* element;
+    uint8_t push;
+    int8_t priority;
+    int32_t draw_filter;
+};
+struct KZUI_TRACE_ENTRY {
+    uint32_t zero, event, element, state, kind;
+};
+
+constexpr int32_t KZUI_POSTED_CAPACITY = 1024;
+constexpr int32_t KZUI_TIMED_CAPACITY = 512;
+constexpr int32_t KZUI_PENDING_ROOT_LIMIT = 16;
+constexpr int32_t KZUI_COLLECT_LIMIT = 64;
+constexpr int32_t KZUI_TRACE_SIZE = 4096;
+constexpr int32_t KZUI_DRAIN_LIMIT = 10000;
+
+constexpr uint32_t KZUI_FLAG_PAUSE_REQUEST = 0x8;
+constexpr uint32_t KZUI_FLAG_DRAWING_OFF = 0x8000;
+constexpr uint32_t KZUI_FLAG_PAUSED = 0x10000;
+constexpr uint32_t KZUI_FLAG_STARTED = 0x20000;
+
+// The UI system: every live tree, their events, their per-frame update and
+// their drawing.
+class KZUI {
+public:
+    KZUI();
+    KZUI(const KZUI&) = delete;
+    KZUI& operator=(const KZUI&) = delete;
+
+    // Module start: the posted ring and the timed table (again: emptied).
+    void Start();
+    // Back to the constructed state (tests): roots, stash, queues, handlers.
+    void Reset();
+
+    void PushRoot(KZUIELEMENT* element, int8_t priority, int32_t draw_filter);
+    void PopRoot(KZUIELEMENT* element);
+    // Dropped with a report when 16 operations are pending already.
+    bool QueuePushRoot(KZUIELEMENT* element, int8_t priority, int32_t draw_filter);
+    bool QueueRemoveRoot(KZUIELEMENT* element);
+    bool StashElement(string_crc name);
+    bool RestoreStashedElement(string_crc name);
+    KZUIELEMENT* GetFirstRoot() const;
+    // The root after root in the list, null at the end.
+    KZUIELEMENT* GetNextRoot(KZUIELEMENT* root) const;
+    bool IsRoot(const KZUIELEMENT* element) const;
+    bool IsStashed(const KZUIELEMENT* element) const;
+
+    int SendEvent(KZUIELEMENT* element, string_crc event);
+    int SendEventToElement(string_crc element_name, string_crc event);
+    int SendEventToChildren(KZUIELEMENT* element, string_crc event);
+    int SendEventToChildElements(KZUIELEMENT* element, string_crc filter, string_crc event);
+    int BroadcastEvent(string_crc element_name, string_crc event);
+    KZUI_POSTED_EVENT* PostEvent(string_crc element_name, string_crc event);
+    KZUI_POSTED_EVENT* PostEventSimple(string_crc event) { return PostEvent(0, event); }
+    void PostEventToDescendants(KZUIELEMENT* element, string_crc event);
+    void PostTimedEvent(string_crc element_name, string_crc event, float delay);
+    void ProcessPostedEvents();
+    int SendGameEvent(const KZUIVALUE& event, const KZUIVALUE& first, const KZUIVALUE& second, KZUIELEMENT* source);
+    int SendElementCallback(string_crc callback, KZUIELEMENT* element);
+    // Runs an element's command list (the action interpreter); always 0.
+    int RunEventCommands(const KZUI_EVENT_ENTRY* list, KZUIELEMENT* element);
+
+    void AddGameEventHandler(KZUIGAMEEVENTHANDLER* handler);
+    void PrependGameEventHandler(KZUIGAMEEVENTHANDLER* handler);
+    void AddElementCallbackHandler(KZUIELEMENTCALLBACKHANDLER* handler);
+    void PrependElementCallbackHandler(KZUIELEMENTCALLBACKHANDLER* handler);
+    static void RemoveHandler(KZUIGAMEEVENTHANDLER* handler);
+    static void RemoveHandler(KZUIELEMENTCALLBACKHANDLER* handler);
+
+    void Update(float frame_seconds);
+    void UpdateElement(KZUIELEMENT* element, float frame_seconds, bool advance);
+    // Draws every root whose "DrawFilter" meets the mask (or the one element).
+    void Render(KZUIELEMENT* element, int32_t draw_mask);
+
+    // Trees that are not roots.
+    void PrepareElementTree(KZUIELEMENT* element);
+    void ActivateElementTree(KZUIELEMENT* element);
+    void ReleaseElementTree(KZUIELEMENT* element);
+
+    void SetScreenSize(float width, float height);
+    void SetFlags(uint32_t value, uint32_t mask) { flag_word = (value & mask) | (flag_word & ~mask); }
+    uint32_t GetFlags() const { return flag_word; }
+    void SetPauseTimeScale(float scale) { pause_time_scale = scale; }
+    void SetPauseTimer(float seconds) { pause_timer = seconds; }
+
+    KZUIELEMENT* current_root = nullptr;
+    KZUIELEMENT* current_element = nullptr;
+    float half_width = 640.0f;
+    float half_height = 360.0f;
+    float pause_timer = 0.0f;
+    float pause_time_scale = 0.0f;
+    int32_t updated_this_frame = 0;
+    uint32_t flag_word = 0;
+    float last_frame_time = 0.0f;
+    int32_t pending_count = 0;
+    int32_t timed_count = 0;
+    float left_stick[2] = {};
+    float right_stick_sum[2] = {};
+    // Called with each root tree the render draws instead of the element
+    // drawing (tests that only count what is drawn).
+    void (*draw_tree)(KZUI* ui, KZUIELEMENT* root) = nullptr;
+
+    // Draws an element and what its type draws below it into the sink.
+    void DrawElement(KZUIELEMENT* element, const KZUI_MATRIX& parent);
+    KZUI_DRAW_SINK* draw_sink = nullptr;
+    // The camera stack (entries 0-7; null entries allowed) and the lighting
+    // stack over records 0-7; record 8 is scratch, record 9 the default.
+    int32_t camera_depth = -1;
+    const void* cameras[KZUI_DRAW_STACK_DEPTH + 1] = {};
+    int32_t lighting_depth = -1;
+    KZUILIGHTING lighting[10];
+    int32_t blink_phase = 0;
+
+    const KZUI_TRACE_ENTRY* GetTrace(int32_t* next_index) const {
+        *next_index = trace_index_;
+        return trace_;
+    }
+    int32_t PendingPosts() const;
+    const KZUI_TIMED_EVENT* TimedEvents() const { return timed_; }
+
+private:
+    struct PAIR {
+        KZUIELEMENT* element;
+        const KZUI_EVENT_ENTRY* list;
+    };
+    // What Lookup found for one element.
+    enum class FOUND { NOTHING, WIDGET_TOOK_IT, LIST };
+
+    FOUND Lookup(KZUIELEMENT* element, string_crc event, const KZUI_EVENT_ENTRY** list);
+    int LookupAndRun(KZUIELEMENT* element, string_crc event);
+    int SubtreeWalk(KZUIELEMENT* element, string_crc filter, string_crc event);
+    // Collects pairs below element (children first); true when a widget took it.
+    bool Collect(KZUIELEMENT* element, string_crc filter, string_crc event, PAIR* pairs, int32_t* count);
+    bool CollectOne(KZUIELEMENT* element, string_crc event, PAIR* pairs, int32_t* count);
+    int RunPairs(const PAIR* pairs, int32_t count);
+    void LinkRoot(KZUIELEMENT* element, KZUIELEMENT* head);
+    static void UnlinkRoot(KZUIELEMENT* element);
+    KZUIELEMENT* FindIn(const KZUIELEMENT* head, string_crc name) const;
+    void BindTree(KZUIELEMENT* element);
+    void ReleaseDatabases(KZUIELEMENT* element);
+    void AttachWidgets(KZUIELEMENT* element);
+    void DetachWidgets(KZUIELEMENT* element);
+    void UpdateTimedEvents(float frame_seconds);
+    void AdvanceSceneTime(KZUIELEMENT* element, float frame_seconds);
+    void Trace(string_crc event, KZUIELEMENT* element, string_crc state, string_crc kind);
+    void DrawGroup(KZUIELEMENT* element, const KZUI_MATRIX& parent);
+    void DrawText(KZUIELEMENT* element, const KZUI_MATRIX& parent);
+    void DrawScene(KZUIELEMENT* element, const KZUI_MATRIX& parent);
+
+    KZUIELEMENT root_head_{};
+    KZUIELEMENT stash_head_{};
+    KZUI_PENDING_ROOT pending_[KZUI_PENDING_ROOT_LIMIT] = {};
+    KZUI_POSTED_EVENT posted_[KZUI_POSTED_CAPACITY] = {};
+    // Indices of the first and last pending post; -1 when empty.
+    int32_t read_ = -1;
+    int32_t write_ = -1;
+    KZUI_TIMED_EVENT timed_[KZUI_TIMED_CAPACITY] = {};
+    KZUIGAMEEVENTHANDLER game_handlers_;
+    struct CALLBACK_HEAD final : KZUIELEMENTCALLBACKHANDLER {
+        int HandleElementCallback(string_crc, KZUIELEMENT*) override { return 0; }
+    } callback_handlers_;
+    KZUI_TRACE_ENTRY trace_[KZUI_TRACE_SIZE] = {};
+    int32_t trace_index_ = 0;
+};
+
+KZUI* KZUI_Get();
+
+// Callback and event names the UI system sends.
+constexpr string_crc KZUI_EVENT_INIT = KZStringCrcConst("Init");
+constexpr string_crc KZUI_EVENT_TIMER_END = KZStringCrcConst("TIMER_END");
+constexpr string_crc KZUI_EVENT_ANIMATION_END = KZStringCrcConst("ANIMATION_END");
+constexpr string_crc KZUI_EVENT_ANIMATION_START = KZStringCrcConst("ANIMATION_START");
+constexpr string_crc KZUI_CALLBACK_UPDATE = KZStringCrcConst("Update");

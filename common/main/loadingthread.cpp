@@ -68,6 +68,12 @@ int LOADING_THREAD::LoadContext(KZSTATICCONTEXT* context, string_crc name_hash, 
                                   __LINE__)
                    ? 1
                    : 0;
+    return QueueIntoDirectory(context, name_hash, file_name, callback, user_data, directory);
+}
+
+int LOADING_THREAD::QueueIntoDirectory(KZRESOURCECONTEXT* context, string_crc name_hash, const char* file_name,
+                                       KZCONTEXTMANAGER_COMPLETION callback, void* user_data,
+                                       KZRESOURCEHANDLER_SENTINEL* directory) {
     // The directory's lookups find the context by its name once it holds
     // the package; an empty context answers nothing meanwhile.
     KZRESOURCE_GLOBAL* global = KZResource_GetGlobal();
@@ -77,6 +83,43 @@ int LOADING_THREAD::LoadContext(KZSTATICCONTEXT* context, string_crc name_hash, 
                        KZFileHash(__FILE__), __LINE__)
                ? 1
                : 0;
+}
+
+int LOADING_THREAD::LoadAsync(KZASYNCCONTEXT** context, string_crc name_hash, const char* file_name,
+                              int32_t stream_slot_count, KZASYNCTHREAD* thread, KZCONTEXTMANAGER_COMPLETION callback,
+                              void* user_data, KZRESOURCEHANDLER_SENTINEL* directory) {
+    if (!started_ || !context) return 0;
+    if (!*context) *context = new (std::nothrow) KZASYNCCONTEXT();
+    if (!*context) return 0;
+    (*context)->stream_slot_count = stream_slot_count;
+    (*context)->global_thread = thread ? thread : KZAsyncThread_GetGlobal();
+    return QueueIntoDirectory(*context, name_hash, file_name, callback, user_data, directory);
+}
+
+int LOADING_THREAD::LoadContextSet(KZRESOURCECONTEXT** context, string_crc name_hash, const char* file_name,
+                                   KZCONTEXTMANAGER_COMPLETION callback, void* user_data,
+                                   KZRESOURCEHANDLER_SENTINEL* directory) {
+    if (!started_ || !context) return 0;
+    if (KZRESOURCECONTEXT* old = *context) {
+        // Rebuilding drops whatever the context holds: only an idle, empty one may go.
+        if (!old->IsEmpty() || old->HasChildren() || manager.FindRequestFor(old)) return 0;
+        if (!KZ_Cast<KZCONTEXTSET>(old)) {
+            delete old;
+            *context = nullptr;
+        }
+    }
+    if (!*context) *context = new (std::nothrow) KZCONTEXTSET();
+    if (!*context) return 0;
+    return QueueIntoDirectory(*context, name_hash, file_name, callback, user_data, directory);
+}
+
+int LOADING_THREAD::QueueContextRequest(KZRESOURCECONTEXT* context, KZCONTEXTMANAGER_COMPLETION callback,
+                                        void* user_data) {
+    if (!started_ || !context || !context->package) return 0;
+    if (!manager.QueueContextRequest(context, RequestCallback, callback, user_data, KZFileHash(__FILE__), __LINE__))
+        return 0;
+    Wake();
+    return 1;
 }
 
 int LOADING_THREAD::UnloadContext(KZRESOURCECONTEXT* context, KZCONTEXTMANAGER_COMPLETION callback,

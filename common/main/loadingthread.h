@@ -15,6 +15,8 @@
 class KZSTATICCONTEXT;
 class KZRESOURCECONTEXT;
 class KZCONTEXTSET;
+class KZASYNCCONTEXT;
+class KZASYNCTHREAD;
 class LOADING_THREAD_WORKER;
 
 // The read buffer every package read of the loading thread shares.
@@ -65,6 +67,23 @@ class LOADING_THREAD : public KZLIBRARY::INIT_FUNCTION {
     // not started or nothing could be queued, else 1.
     int LoadContext(KZSTATICCONTEXT* context, string_crc name_hash, const char* file_name, KZCONTEXTSET* parent_set,
                     KZCONTEXTMANAGER_COMPLETION callback, void* user_data, KZRESOURCEHANDLER_SENTINEL* directory);
+    // The same for a streamed package: builds the asynchronous context in the
+    // slot on first use (a later call only queues), gives it the stream slot
+    // count and the thread its streams read on (null: the global
+    // asynchronous thread), then queues its load.
+    int LoadAsync(KZASYNCCONTEXT** context, string_crc name_hash, const char* file_name, int32_t stream_slot_count,
+                  KZASYNCTHREAD* thread, KZCONTEXTMANAGER_COMPLETION callback, void* user_data,
+                  KZRESOURCEHANDLER_SENTINEL* directory);
+    // The same for a context set: the context in the slot (built when null)
+    // is rebuilt as a KZCONTEXTSET, then its load is queued. A context that
+    // holds a package or has a request pending is refused (0) and left as it
+    // is, so no live package is dropped.
+    int LoadContextSet(KZRESOURCECONTEXT** context, string_crc name_hash, const char* file_name,
+                       KZCONTEXTMANAGER_COMPLETION callback, void* user_data, KZRESOURCEHANDLER_SENTINEL* directory);
+    // Queues a request for a context that holds its package: it completes (with
+    // the effect fix-up) after the requests queued before it. 0 for an empty
+    // context, without a request.
+    int QueueContextRequest(KZRESOURCECONTEXT* context, KZCONTEXTMANAGER_COMPLETION callback, void* user_data);
     // Queues the unload of the context, combining it with a pending load of
     // it. Without a callback, waits unless the unload completed at once;
     // returns the manager's answer, or 0 after a wait.
@@ -127,6 +146,11 @@ class LOADING_THREAD : public KZLIBRARY::INIT_FUNCTION {
 
 private:
     friend class LOADING_THREAD_WORKER;
+    // Links the context into the global directory when it is the target, then
+    // queues the load; 1 when queued.
+    int QueueIntoDirectory(KZRESOURCECONTEXT* context, string_crc name_hash, const char* file_name,
+                           KZCONTEXTMANAGER_COMPLETION callback, void* user_data,
+                           KZRESOURCEHANDLER_SENTINEL* directory);
     void Wake();
 
     LOADING_THREAD_WORKER* worker_ = nullptr;

@@ -12,11 +12,14 @@
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/resource/kzasynccontext.h"
+#include "kzlibrary/resource/kzcontextset.h"
+#include "kzlibrary/resource/kzcontextsetwriter.h"
 #include "kzlibrary/resource/kzpackagewriter.h"
 #include "kzlibrary/resource/kzresource_testing.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
+#include "kzlibrary/resource/kzstreampackagewriter.h"
 #include "kzlibrary/thread/kzasyncthread.h"
 
 namespace {
@@ -49,6 +52,19 @@ TEST(LoadingThreadStart, InitHooksTheThrottleAndTakesAnAlignedReadBuffer) {
     loader.Init();  // a second start changes nothing
     EXPECT_TRUE(loader.IsRunning());
     loader.Stop();
+}
+
+TEST(LoadingThreadStart, EveryQueueOperationAnswersZeroBeforeTheStart) {
+    LOADING_THREAD loader;
+    KZASYNCCONTEXT* async = nullptr;
+    KZRESOURCECONTEXT* set = nullptr;
+    KZSTATICCONTEXT context;
+    EXPECT_EQ(loader.LoadAsync(&async, 1, "x.iff", 2, nullptr, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(loader.LoadContextSet(&set, 1, "x.iff", nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(loader.QueueContextRequest(&context, nullptr, nullptr), 0);
+    EXPECT_EQ(async, nullptr);
+    EXPECT_EQ(set, nullptr);
+    EXPECT_EQ(loader.manager.CountRequests(), 0);
 }
 
 TEST(LoadingThreadRegistration, TheInstanceIsOnTheInitListAtPriorityZero) {
@@ -154,6 +170,102 @@ TEST_F(LoadingThreadQueue, CancelAndUnloadByResourceName) {
     EXPECT_FALSE(loaded.IsEmpty());
     LoadingThread_Get()->UnloadResource(KZStringCrcConst("held"), nullptr, nullptr, nullptr);
     EXPECT_TRUE(loaded.IsEmpty());
+}
+
+TEST_F(LoadingThreadQueue, LoadAsyncBuildsTheContextOnceAndKeepsItsSlotsAndThread) {
+    LoadingThread_Get()->Init();
+    KZPACKAGEWRITER_PACKAGE package{{{kDram, kDram, 8, false}}, {{KZStringCrcConst("clip"), 0x1234u, {"12345678"}}}};
+    std::string bytes;
+    ASSERT_TRUE(KZPackageWriter_WriteStreaming(package, u"s.iff", &bytes));
+    current_.device.files["s.iff"] = bytes;
+
+    KZASYNCCONTEXT* context = nullptr;
+    COMPLETIONS completions;
+    ASSERT_EQ(LoadingThread_Get()->LoadAsync(&context, KZStringCrcConst("STREAMED"), "s.iff", 3, nullptr,
+                                             &COMPLETIONS::Record, &completions, nullptr),
+              1);
+    ASSERT_NE(context, nullptr);
+    KZASYNCCONTEXT* const built = context;
+    EXPECT_EQ(context->stream_slot_count, 3);
+    EXPECT_EQ(context->global_thread, KZAsyncThread_GetGlobal());
+    LoadingThread_Get()->WaitUntilDone();
+    EXPECT_EQ(completions.results, std::vector<int32_t>{KZCONTEXTMANAGER_RESULT_OK});
+    LoadingThread_Get()->UnloadContext(context, nullptr, nullptr);
+
+    // A second call queues into the same context with the new values.
+    KZASYNCTHREAD own_thread("LoadAsyncTest", 0, 0x40000, 0);
+    ASSERT_EQ(LoadingThread_Get()->LoadAsync(&context, KZStringCrcConst("STREAMED"), "s.iff", 2, &own_thread,
+                                             &COMPLETIONS::Record, &completions, nullptr),
+              1);
+    EXPECT_EQ(context, built);
+    EXPECT_EQ(context->stream_slot_count, 2);
+    EXPECT_EQ(context->global_thread, &own_thread);
+    LoadingThread_Get()->WaitUntilDone();
+    LoadingThread_Get()->UnloadContext(context, nullptr, nullptr);
+    delete context;
+}
+
+TEST_F(LoadingThreadQueue, LoadContextSetRebuildsOnlyAnIdleEmptyContext) {
+    LoadingThread_Get()->Init();
+    KZCONTEXTSETWRITER_SET set_file;
+    set_file.sections.push_back({kDram, kDram, 16, 64, 0});
+    set_file.member_header_size = 256;
+    std::string bytes;
+    ASSERT_TRUE(KZContextSetWriter_Write(set_file, &bytes));
+    current_.device.files["set.iff"] = bytes;
+
+    KZRESOURCECONTEXT* context = new KZSTATICCONTEXT();
+    COMPLETIONS completions;
+    ASSERT_EQ(LoadingThread_Get()->LoadContextSet(&context, KZStringCrcConst("SET"), "set.iff", &COMPLETIONS::Record,
+                                                  &completions, nullptr),
+              1);
+    ASSERT_NE(KZ_Cast<KZCONTEXTSET>(context), nullptr);
+    EXPECT_EQ(context->ClassIdOf(), 0xA375045Bu);
+    // Its load is pending: rebuilding now would drop the request.
+    EXPECT_EQ(LoadingThread_Get()->LoadContextSet(&context, KZStringCrcConst("SET"), "set.iff", nullptr, nullptr,
+                                                  nullptr),
+              0);
+    LoadingThread_Get()->WaitUntilDone();
+    EXPECT_EQ(completions.results, std::vector<int32_t>{KZCONTEXTMANAGER_RESULT_OK});
+    ASSERT_NE(context->package, nullptr);
+    // A loaded set is refused and keeps its package.
+    KZRESOURCECONTEXT* const loaded = context;
+    EXPECT_EQ(LoadingThread_Get()->LoadContextSet(&context, KZStringCrcConst("SET"), "set.iff", nullptr, nullptr,
+                                                  nullptr),
+              0);
+    EXPECT_EQ(context, loaded);
+    EXPECT_NE(context->package, nullptr);
+    LoadingThread_Get()->UnloadContext(context, nullptr, nullptr);
+    delete context;
+
+    // A null slot gets a new set.
+    KZRESOURCECONTEXT* fresh = nullptr;
+    ASSERT_EQ(LoadingThread_Get()->LoadContextSet(&fresh, KZStringCrcConst("SET"), "set.iff", nullptr, nullptr,
+                                                  nullptr),
+              1);
+    ASSERT_NE(KZ_Cast<KZCONTEXTSET>(fresh), nullptr);
+    LoadingThread_Get()->WaitUntilDone();
+    LoadingThread_Get()->UnloadContext(fresh, nullptr, nullptr);
+    delete fresh;
+}
+
+TEST_F(LoadingThreadQueue, ContextRequestsNeedAContextThatHoldsItsPackage) {
+    LoadingThread_Get()->Init();
+    Write("q.iff", {});
+    KZSTATICCONTEXT context;
+    COMPLETIONS completions;
+    EXPECT_EQ(LoadingThread_Get()->QueueContextRequest(&context, &COMPLETIONS::Record, &completions), 0);
+    EXPECT_TRUE(LoadingThread_Get()->IsIdle());
+
+    ASSERT_TRUE(Queue(&context, "q.iff", &completions));
+    LoadingThread_Get()->WaitUntilDone();
+    ASSERT_EQ(LoadingThread_Get()->QueueContextRequest(&context, &COMPLETIONS::Record, &completions), 1);
+    EXPECT_FALSE(LoadingThread_Get()->IsIdle());
+    LoadingThread_Get()->WaitUntilDone();
+    EXPECT_EQ(completions.results,
+              (std::vector<int32_t>{KZCONTEXTMANAGER_RESULT_OK, KZCONTEXTMANAGER_RESULT_OK}));
+    EXPECT_FALSE(context.IsEmpty());  // nothing was read again or dropped
+    LoadingThread_Get()->UnloadContext(&context, nullptr, nullptr);
 }
 
 // What the effect hooks heard: each binding's data is its record's name.

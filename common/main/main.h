@@ -9,6 +9,7 @@
 #include "kzlibrary/core/kztypes.h"
 
 struct KZJOBGRAPH_THREAD_CONFIG;
+class KZHEAPINTERFACE;
 
 enum MAIN_SCREEN_KIND : int32_t {
     MAIN_SCREEN_AUTO = 0,  // a window when a display exists, else none
@@ -44,6 +45,14 @@ bool Main_IsInitialised();
 // The game main function; never returns.
 [[noreturn]] void KZMain();
 bool Main_IsMainThread();
+
+// Hooks the engine library reaches in the main program: the audio engine's
+// two heaps (each made by the audio engine on first use; the first serves the
+// Vorbis decoder) and whether the development audio tool link is suppressed
+// (never: 0).
+KZHEAPINTERFACE* Main_GetAudioHeap();
+KZHEAPINTERFACE* Main_GetAudioSystemHeap();
+int32_t Main_IsAudioToolDisabled();
 
 // The job-worker descriptors: priority 0, boost 0, stack 0x20000, the mask.
 void Main_FillJobThreadConfigs(KZJOBGRAPH_THREAD_CONFIG* configs, int32_t count, uint64_t affinity_mask);

@@ -18,6 +18,7 @@
 #include "common/frontend/frontend.h"
 #include "common/frontend/frontendstart.h"
 #include "common/frontendscreens/menublur.h"
+#include "common/gamedataheap/gamedataheap.h"
 #include "common/input/pcinputdevices.h"
 #include "common/main/language.h"
 #include "common/main/loadingthread.h"
@@ -29,6 +30,7 @@
 #include "common/media/mediaresourcehandlers.h"
 #include "common/media/rawdataresourcehandler.h"
 #include "common/menus/menustack.h"
+#include "common/online/chunkinfo.h"
 #include "common/online/contentdevice.h"
 #include "common/online/online.h"
 #include "common/online/syncservice.h"
@@ -38,12 +40,15 @@
 #include "common/userdata/userprofile.h"
 #include "kzlibrary/kzonline/kzsecuritysession.h"
 #include "kzlibrary/effect/fxtweakables.h"
+#include "kzlibrary/file/kzcdnstreamfiledevice.h"
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfiledevice.h"
+#include "kzlibrary/graphics/kzdebugclient.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/heap/kzgeneralheap.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/kzonline/kzonline_heap.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
 #include "kzlibrary/scene/kzdisplayevent.h"
@@ -55,12 +60,17 @@
 #include "kzlibrary/text/kzglyphsets.h"
 #include "kzlibrary/thread/kzthread.h"
 #include "kzlibrary/thread/kzticks.h"
+#include "qbl/character/charactercache.h"
 
 namespace {
 
 constexpr uint64_t kSplashStackBytes = 0x11000;
 constexpr uint64_t kManifestStackBytes = 0x10000;
 constexpr uint64_t kStartFlagPollMicroseconds = 50000;
+// The global game data heap takes its sizes from entry 1 of its table.
+constexpr int32_t kGameDataHeapIndex = 1;
+// A development build retries a failed roster load with the next manifest.
+constexpr bool kDevelopmentRun = KZ_DEVELOPMENT_LINKS != 0;
 
 const MAIN_GAME_HOOKS kNoHooks = {};
 const MAIN_GAME_HOOKS* g_hooks = &kNoHooks;
@@ -211,6 +221,8 @@ void StepInputAndHeaps() {
     ControlBinding_RegisterListener();
     ControlBinding_ResetDefaults();
     PCInputDevices_Init();
+    DataHeap_GetGame()->InitForHeap(KZHeap_GetGlobalHeap(), Online_GetHeap(), kGameDataHeapIndex,
+                                    Character_GetJitCacheAllocator());
     KZUI_SetAllocationHeap(KZHeap_GetGlobalHeap());
     ScreenFade_Create();
 }
@@ -251,15 +263,11 @@ void StepManifestDevice() {
     if (g_join_manifest_thread) Main_AdoptManifestDevice(g_join_manifest_thread());
 }
 
-// Without a ready sync service and content device there is no manifest to keep.
-void StepManifest() {
-    KZFILEDEVICE* device = KZFile_Get()->GetCurrentDevice();
-    g_manifest_device = device ? device->GetNameHash() : 0;
-    g_manifest = SyncService_IsReady() && ContentDevice_IsReady() ? SyncService_GetManifest(g_manifest_device) : nullptr;
-}
+void StepManifest() { Main_RefreshManifest(); }
 
 void StepContentDevices() {
     ContentDevice_Mount();
+    CdnStream_RegisterDevice();
     KZReport_InterceptAsserts();
 }
 
@@ -268,7 +276,7 @@ void StepContentDevices() {
 void StepRoster() {
     GameDataStore_StartRosterPackageLoad(MAIN_ROSTER_PACKAGE, false);
     WaitForLoadingThread();
-    GameDataStore_FinishRosterPackageLoad();
+    while (Main_RetryRosterLoadWithNextManifest(GameDataStore_FinishRosterPackageLoad())) WaitForLoadingThread();
 }
 
 void StepResetGameMode() {
@@ -287,9 +295,9 @@ void StepSettingsBuffers() {
 
 void StepFrontEndPackages() {
     WaitForLoadingThread();
-    FrontEnd_QueuePackages(g_hooks->game_mode_kind ? g_hooks->game_mode_kind() : 0);
+    Main_QueueFrontEndPackages();
     WaitForLoadingThread();
-    FrontEnd_StartSecond();
+    Main_StartModeDataHeap();
 }
 
 void StepFirstFrameTick() {
@@ -344,6 +352,34 @@ void Main_RegisterResourceHandlers() {
     Main_RegisterGlobalLightingHandler();
     // A mode change must not overlap the data store's own critical work.
     KZScreen_SetCriticalSectionCallbacks(GameDataStore_EnterLock, GameDataStore_LeaveLock);
+}
+
+void Main_MountContentServices() {
+    Main_MountSyncService();
+    ChunkInfo_Read(CHUNKINFO_FILE);
+}
+
+// Without a ready sync service and content device there is no manifest to keep.
+void Main_RefreshManifest() {
+    KZFILEDEVICE* device = KZFile_Get()->GetCurrentDevice();
+    g_manifest_device = device ? device->GetNameHash() : 0;
+    g_manifest = SyncService_IsReady() && ContentDevice_IsReady() ? SyncService_GetManifest(g_manifest_device) : nullptr;
+}
+
+bool Main_RetryRosterLoadWithNextManifest(bool loaded) {
+    if (loaded || !kDevelopmentRun || !g_manifest) return false;
+    g_manifest = SyncService_NextManifest();
+    if (!g_manifest) return false;
+    return GameDataStore_StartRosterPackageLoad(MAIN_ROSTER_PACKAGE, false);
+}
+
+void Main_QueueFrontEndPackages() { FrontEnd_QueuePackages(g_hooks->game_mode_kind ? g_hooks->game_mode_kind() : 0); }
+
+void Main_StartModeDataHeap() {
+    DATAHEAP* heap = DataHeap_GetPregameEnvironment();
+    while (heap->IsInitialized()) heap->Shutdown();
+    heap->InitForHeap(KZHeap_GetGlobalHeap(), Online_GetHeap(), 0);
+    FrontEnd_StartSecond();
 }
 
 bool Main_AdoptManifestDevice(KZFILEDEVICE* device) {
@@ -509,8 +545,9 @@ void Main_Boot(const char* splash_package) {
     RawData_RegisterHandler();
     {
         MAIN_BOOTHELPER boot(splash_package);
-        // Nothing to mount on this platform: the service stays "not ready".
-        Main_MountSyncService();
+        // Nothing to mount on this platform: the service stays "not ready",
+        // and the installed content has no chunk record.
+        Main_MountContentServices();
         boot.GlobalLoad();
         state.stopFlag = 1;
         boot.Unload();

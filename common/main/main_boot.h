@@ -28,6 +28,13 @@ struct MAIN_GAME_HOOKS {
     void (*scale_actor_values)(float factor);
     // The kind of the current game mode (the franchise is 1).
     int32_t (*game_mode_kind)();
+    // Clears the game set-up's team selection (its seven team, arena and
+    // uniform pointers) before the roster is replaced.
+    void (*clear_setup_teams)();
+    // Puts the set-up's default teams in place after a roster load.
+    void (*set_default_teams)();
+    // Whether the character module still has context work pending.
+    bool (*character_work_pending)();
 };
 void Main_SetGameHooks(const MAIN_GAME_HOOKS* hooks);
 const MAIN_GAME_HOOKS* Main_GetGameHooks();
@@ -53,6 +60,25 @@ void Main_RequestBootResources();
 void Main_RegisterResourceHandlers();
 void Main_InitKZUI();
 void Main_InitAngelScript();
+
+// Mounts "SYNC:" through the sync service and reads the content-delivery
+// record ("GAME:chunkinfo.bin"); the boot's steps right before the global load.
+void Main_MountContentServices();
+
+// Takes the sync service's manifest for the current device (none without a
+// ready sync service and content device).
+void Main_RefreshManifest();
+// After a roster load that did not bind a roster, in a development run with
+// a manifest in use: takes the sync service's next manifest and queues the
+// roster load again (true). False when the load bound a roster, outside
+// development runs, or when no manifest is left (then none is in use): the
+// retries end with the sync service's list.
+bool Main_RetryRosterLoadWithNextManifest(bool loaded);
+// Queues the front-end packages and the current mode's front-end data.
+void Main_QueueFrontEndPackages();
+// Builds the game-mode data heap (anew when it exists) and runs the front-end
+// modules' second start.
+void Main_StartModeDataHeap();
 
 // Registers the manifest device the boot's manifest thread mounted with the
 // file system and makes it the current device; false without one or when

@@ -11,6 +11,7 @@
 #include "common/datastore/gamedatastore.h"
 #include "common/frontend/frontendstart.h"
 #include "common/frontendscreens/menublur.h"
+#include "common/gamedataheap/gamedataheap.h"
 #include "common/input/pcinputdevices.h"
 #include "common/director/director.h"
 #include "common/input/controllermanager.h"
@@ -23,6 +24,7 @@
 #include "common/main/main_steps_testing.h"
 #include "common/module/standin.h"
 #include "common/settings/settingsref.h"
+#include "qbl/character/charactercache.h"
 #include "kzlibrary/system/kzrandom.h"
 #include "common/main/main_lighting.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
@@ -33,12 +35,15 @@
 #include "common/presentation/presentation.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/fxtweakables.h"
+#include "kzlibrary/file/kzcdnstreamfiledevice.h"
+#include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/input/kzcontroller.h"
 #include "kzlibrary/text/kzglyphsets.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
+#include "kzlibrary/kzonline/kzonline_heap.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/scene/kzdisplayevent.h"
 #include "kzlibrary/system/kzframepacing.h"
@@ -77,6 +82,18 @@ const MAIN_STEP_ROW kGlobalLoadRows[] = {
     LOAD_STANDIN_ROW(16, "LoadSaveBug_InitModule"),
     {17, "starts the PC input devices", [] { PCInputDevices_Get(0)->buttons = 0x10; },
      [] { return PCInputDevices_Get(0)->buttons == 0u; }},
+    {17, "initialises the global game data heap over the global and online heaps with the cache allocator",
+     [] {
+         while (DataHeap_GetGame()->IsInitialized()) DataHeap_GetGame()->Shutdown();
+     },
+     [] {
+         DATAHEAP* heap = DataHeap_GetGame();
+         return heap->IsInitialized() && heap->first_size == 106954752 &&
+                heap->embedded_heaps[0].fallback_heap == KZHeap_GetGlobalHeap() &&
+                static_cast<KZHEAP*>(heap->sub_heaps[1].heap)->fallback_heap == Online_GetHeap() &&
+                heap->GetAllocator() &&
+                heap->GetAllocator()->heaps[0] == &heap->embedded_heaps[0];
+     }},
     {18, "resets both timer queues",
      [] {
          KZTimer_Add(KZTIMER_QUEUE_REALTIME, 5.0f, [](void*) {}, nullptr);
@@ -96,12 +113,16 @@ const MAIN_STEP_ROW kGlobalLoadRows[] = {
     {23, "creates the active main menu stack", [] { Main_SetMainMenuStack(nullptr, -1); },
      [] { return Main_GetMainMenuStack() && Main_GetMainMenuStack()->active == 1; }},
     LOAD_STANDIN_ROW(26, "ContentDevice_Mount"),
+    {26, "registers the streamed-file device", [] { CdnStream_GetDevice()->Unlink(); },
+     [] { return KZFile_Get()->FindDevice(0xB0D6D463u) == CdnStream_GetDevice(); }},
     {27, "loads the roster package through the data store", [] { GameDataStore_Get()->Reset(); },
      [] { return GameDataStore_Get()->GetRosterError() != GAMEDATASTORE_ROSTER_NOT_LOADED; }},
     LOAD_STANDIN_ROW(29, "SaveSlots_Reset"),
     {30, "allocates the settings stash for the sliders", nullptr,
      [] { return Settings_GetStashSize() == 2 * 100 + SETTINGS_STASH_EXTRA_BYTES; }},
     LOAD_STANDIN_ROW(31, "FrontEnd_QueuePackages"),
+    {31, "builds the game-mode data heap", nullptr,
+     [] { return DataHeap_GetPregameEnvironment()->IsInitialized(); }},
     {32, "runs the first lockstep input step", [] { Main_SetFramePacingMode(MAIN_PACING_CATCHING_UP); },
      [] { return Main_GetFramePacingMode() == MAIN_PACING_NORMAL; }},
     {34, "resets the menu blur", [] { *MenuBlur_Get() = {0.75f, 1.0f, 4.0f, 1}; },
@@ -263,6 +284,14 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
     EXPECT_EQ(Main_GetManifest(), nullptr);
     KZFILEDEVICE* current = KZFile_Get()->GetCurrentDevice();
     EXPECT_EQ(Main_GetManifestDeviceNameHash(), current ? current->GetNameHash() : 0u);
+    // "CDNSTREAM:" is registered once; the game data heap stays up.
+    int cdn_devices = 0;
+    for (KZFILEDEVICE* device = KZFile_Get()->device_ring.next_device; device != &KZFile_Get()->device_ring;
+         device = device->next_device)
+        cdn_devices += device->GetNameHash() == KZStringCrcConst("CDNSTREAM:");
+    EXPECT_EQ(cdn_devices, 1);
+    EXPECT_EQ(KZStringCrcConst("CDNSTREAM:"), 0xB0D6D463u);
+    EXPECT_TRUE(DataHeap_GetGame()->IsInitialized());
     // The blur was reset last.
     EXPECT_EQ(MenuBlur_Get()->level, 0.0f);
     EXPECT_EQ(MenuBlur_Get()->drawnThisFrame, 0);

@@ -188,7 +188,8 @@ TEST_F(BootContent, BootScreensPackageHoldsItsPicturesAndTexts) {
     Main_LoadBootScreens();
     EXPECT_EQ(Main_GetBootState().bootScreenState, 1);
     EXPECT_TRUE(LoadingThread_Get()->IsIdle());
-    for (uint32_t name : {MAIN_BOOTSCREEN_FIRST_LOGO, MAIN_BOOTSCREEN_BACKGROUND, MAIN_BOOTSCREEN_SECOND_LOGO}) {
+    for (uint32_t name : {MAIN_BOOTSCREEN_FIRST_LOGO, MAIN_BOOTSCREEN_BACKGROUND, MAIN_BOOTSCREEN_SECOND_LOGO,
+                          MAIN_BOOTSCREEN_NOTICE_BACKGROUND}) {
         auto* texture = static_cast<KZTEXTURE*>(KZResource_GetGlobal()->FindResource(
             KZRESOURCE_SECTION::DRAM, MAIN_BOOTSCREENS_CONTEXT, name, KZRESOURCE_TYPE_TEXTURE, nullptr, nullptr));
         ASSERT_NE(texture, nullptr) << std::hex << name;
@@ -201,12 +202,13 @@ TEST_F(BootContent, BootScreensPackageHoldsItsPicturesAndTexts) {
     KZTextureResourceHandler_Get()->Unlink();
     KZTexture_ShutdownModule();
 
-    // The middle screen's title and body are in the language package.
+    // The middle screen's title and body, and the notice's two texts, are in the language package.
     KZResource_GetGlobal()->RegisterHandler(KZLocalize_GetResourceHandler());
     KZSTATICCONTEXT english;
     Load("english.iff", &english);
     if (Ended()) return;
-    for (uint32_t id : {MAIN_BOOTSCREEN_TITLE_TEXT, MAIN_BOOTSCREEN_BODY_TEXT})
+    for (uint32_t id : {MAIN_BOOTSCREEN_TITLE_TEXT, MAIN_BOOTSCREEN_BODY_TEXT, MAIN_BOOTSCREEN_NOTICE_TITLE_TEXT,
+                        MAIN_BOOTSCREEN_NOTICE_BODY_TEXT})
         EXPECT_NE(KZLocalize_Get()->FindText(id), nullptr) << std::hex << id;
     english.Unload();
     KZLocalize_GetResourceHandler()->Unlink();

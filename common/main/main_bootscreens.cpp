@@ -1,13 +1,17 @@
 #include "common/main/main_bootscreens.h"
 
+#include <iterator>
+
 #include <chrono>
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <new>
 
 #include "common/main/loadingthread.h"
+#include "common/overlay/dataplatformnotice.h"
 #include "common/main/main_lighting.h"
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
@@ -144,14 +148,36 @@ void DrawFullScreen(KZTEXTURE* texture, int alpha) {
     Draw_FullScreenTexture(texture, diffuse);
 }
 
+// A text of the middle screen: its scale and its box in fractions of the display.
+struct MIDDLE_TEXT {
+    uint32_t id;
+    float scale;
+    float left, top, right, bottom;
+};
+
+constexpr MIDDLE_TEXT kMiddleTexts[] = {
+    {MAIN_BOOTSCREEN_TITLE_TEXT, 0.425f, 0.0f, 0.25f, 1.0f, 0.4f},
+    {MAIN_BOOTSCREEN_BODY_TEXT, 0.6f, 0.1f, 0.45f, 0.9f, 0.85f},
+};
+// With the notice the screen's texts move up to make room for the notice's own.
+constexpr MIDDLE_TEXT kNoticeTexts[] = {
+    {MAIN_BOOTSCREEN_TITLE_TEXT, 0.425f, 0.0f, 0.08f, 1.0f, 0.18f},
+    {MAIN_BOOTSCREEN_BODY_TEXT, 0.6f, 0.1f, 0.2f, 0.9f, 0.48f},
+    {MAIN_BOOTSCREEN_NOTICE_TITLE_TEXT, 0.425f, 0.0f, 0.54f, 1.0f, 0.64f},
+    {MAIN_BOOTSCREEN_NOTICE_BODY_TEXT, 0.6f, 0.1f, 0.66f, 0.9f, 0.92f},
+};
+
 void DrawMiddleScreen() {
-    DrawFullScreen(FindBootTexture(MAIN_BOOTSCREEN_BACKGROUND), 255);
+    const bool notice = DataPlatform_IsNoticeRequested();
+    DrawFullScreen(FindBootTexture(notice ? MAIN_BOOTSCREEN_NOTICE_BACKGROUND : MAIN_BOOTSCREEN_BACKGROUND), 255);
     int32_t width = 0, height = 0;
     Display_GetSize(&width, &height);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     if (!Screen().draw_text) return;
-    Screen().draw_text(MAIN_BOOTSCREEN_TITLE_TEXT, 0.425f, 0.0f, h * 0.25f, w, h * 0.4f, 1);
-    Screen().draw_text(MAIN_BOOTSCREEN_BODY_TEXT, 0.6f, w * 0.1f, h * 0.45f, w * 0.9f, h * 0.85f, 1);
+    const MIDDLE_TEXT* begin = notice ? std::begin(kNoticeTexts) : std::begin(kMiddleTexts);
+    const MIDDLE_TEXT* end = notice ? std::end(kNoticeTexts) : std::end(kMiddleTexts);
+    for (const MIDDLE_TEXT* text = begin; text != end; ++text)
+        Screen().draw_text(text->id, text->scale, w * text->left, h * text->top, w * text->right, h * text->bottom, 1);
 }
 
 }  // namespace

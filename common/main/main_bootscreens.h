@@ -38,6 +38,11 @@ constexpr uint32_t MAIN_BOOTSCREEN_SECOND_LOGO = KZStringCrcConst("BOOTSCREEN_LO
 constexpr uint32_t MAIN_BOOTSCREEN_BACKGROUND = KZStringCrcConst("BOOTSCREEN_BACKGROUND");
 constexpr uint32_t MAIN_BOOTSCREEN_TITLE_TEXT = KZStringCrcConst("BOOTSCREEN_TITLE");
 constexpr uint32_t MAIN_BOOTSCREEN_BODY_TEXT = KZStringCrcConst("BOOTSCREEN_BODY");
+// The middle screen's variant when the data-platform notice is asked for: its
+// own background and two more texts.
+constexpr uint32_t MAIN_BOOTSCREEN_NOTICE_BACKGROUND = KZStringCrcConst("BOOTSCREEN_NOTICE_BACKGROUND");
+constexpr uint32_t MAIN_BOOTSCREEN_NOTICE_TITLE_TEXT = KZStringCrcConst("BOOTSCREEN_NOTICE_TITLE");
+constexpr uint32_t MAIN_BOOTSCREEN_NOTICE_BODY_TEXT = KZStringCrcConst("BOOTSCREEN_NOTICE_BODY");
 // The splash's press-button prompt.
 constexpr uint32_t MAIN_PROMPT_TEXT_ID = KZStringCrcConst("BOOT_PRESS_BUTTON");
 

@@ -8,6 +8,7 @@
 
 #include "common/main/loadingthread.h"
 #include "common/main/main_lighting.h"
+#include "common/overlay/dataplatformnotice.h"
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzfile.h"
@@ -29,6 +30,7 @@ struct SPLASH_LOG {
     float step = 0.25f;
     int frames = 0;
     std::vector<uint32_t> texts;
+    std::vector<float> text_scales;
     std::vector<DRAW_QUAD> quads;
     int textures_created = 0;
     int textures_destroyed = 0;
@@ -60,7 +62,10 @@ const MAIN_SPLASH_SCREEN kRecordingScreen = {
         return FakeTexture();
     },
     [](KZTEXTURE*) { ++g_log->textures_destroyed; },
-    [](uint32_t id, float, float, float, float, float, int) { g_log->texts.push_back(id); },
+    [](uint32_t id, float scale, float, float, float, float, int) {
+        g_log->texts.push_back(id);
+        g_log->text_scales.push_back(scale);
+    },
     [] { ++g_log->update_passes; },
     [](int32_t slot) { return slot >= 0 && slot < 8 ? g_log->pressed[slot] : 0u; },
 };
@@ -182,6 +187,77 @@ TEST_F(BootScreensPackage, AMissingPackageStartsAtThree) {
     Main_LoadBootScreens();
     EXPECT_EQ(Main_GetBootState().bootScreenState, 3);
     EXPECT_TRUE(LoadingThread_Get()->IsIdle());
+}
+
+// The middle screen drawn from "bootup.iff" with its two backgrounds.
+class MiddleScreen : public Splash {
+protected:
+    MiddleScreen() : current_("MIDDLE:"), texture_handler_(KZRESOURCE_TYPE_TEXTURE) {
+        KZResource_GetGlobal()->boot_time_init.Init();
+        KZResource_GetGlobal()->RegisterHandler(&texture_handler_);
+        const string_crc dram = KZRESOURCE_SECTION::DRAM;
+        KZPACKAGEWRITER_PACKAGE package{{{dram, dram, 16, false}}, {}};
+        for (uint32_t name : {MAIN_BOOTSCREEN_BACKGROUND, MAIN_BOOTSCREEN_NOTICE_BACKGROUND})
+            package.records.push_back({name, KZRESOURCE_TYPE_TEXTURE, {std::string(64, 'T')}});
+        std::string bytes;
+        EXPECT_TRUE(KZPackageWriter_Write(package, &bytes));
+        current_.device.files["bootup.iff"] = bytes;
+        Main_LoadBootScreens();
+    }
+    ~MiddleScreen() override {
+        DataPlatform_SetNoticeRequested(false);
+        Main_UnloadBootScreens();
+        Main_GetBootState().bootScreenState = 0;
+        texture_handler_.Unlink();
+    }
+    KZTEXTURE* Texture(uint32_t name) {
+        return static_cast<KZTEXTURE*>(KZResource_GetGlobal()->FindResource(
+            KZRESOURCE_SECTION::DRAM, MAIN_BOOTSCREENS_CONTEXT, name, KZRESOURCE_TYPE_TEXTURE, nullptr, nullptr));
+    }
+    // Draws state `state` and answers the background quads' textures.
+    std::vector<const KZTEXTURE*> DrawState(int state) {
+        log_.quads.clear();
+        log_.texts.clear();
+        log_.text_scales.clear();
+        Main_GetBootState().bootScreenState = state;
+        Main_GetBootState().bootScreenTimer = 0.25f;
+        Main_DrawBootScreens();
+        std::vector<const KZTEXTURE*> textures;
+        for (const DRAW_QUAD& quad : log_.quads) textures.push_back(quad.texture);
+        return textures;
+    }
+
+    kzfile_testing::CURRENT_DEVICE current_;
+    kzresource_testing::COUNTING_HANDLER texture_handler_;
+};
+
+TEST_F(MiddleScreen, TheNoticeVariantDrawsItsOwnBackgroundAndFourTexts) {
+    KZTEXTURE* plain = Texture(MAIN_BOOTSCREEN_BACKGROUND);
+    KZTEXTURE* notice = Texture(MAIN_BOOTSCREEN_NOTICE_BACKGROUND);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(notice, nullptr);
+    ASSERT_NE(plain, notice);
+    for (int state : {2, 3, 4}) {
+        DataPlatform_SetNoticeRequested(false);
+        std::vector<const KZTEXTURE*> drawn = DrawState(state);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn[0], plain) << state;
+        EXPECT_EQ(log_.texts, (std::vector<uint32_t>{MAIN_BOOTSCREEN_TITLE_TEXT, MAIN_BOOTSCREEN_BODY_TEXT}));
+
+        DataPlatform_SetNoticeRequested(true);
+        drawn = DrawState(state);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn[0], notice) << state;
+        EXPECT_EQ(log_.texts, (std::vector<uint32_t>{MAIN_BOOTSCREEN_TITLE_TEXT, MAIN_BOOTSCREEN_BODY_TEXT,
+                                                     MAIN_BOOTSCREEN_NOTICE_TITLE_TEXT,
+                                                     MAIN_BOOTSCREEN_NOTICE_BODY_TEXT}))
+            << state;
+        EXPECT_EQ(log_.text_scales, (std::vector<float>{0.425f, 0.6f, 0.425f, 0.6f})) << state;
+    }
+    // Outside the middle states no middle screen is drawn.
+    DataPlatform_SetNoticeRequested(true);
+    DrawState(5);
+    EXPECT_TRUE(log_.texts.empty());
 }
 
 TEST_F(Splash, AnActiveUserStartsAtOnceWithoutPrompt) {

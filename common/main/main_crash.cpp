@@ -244,9 +244,16 @@ bool Main_CreateDirectoryPath(const char* path, bool whole) {
         if (!separator && !(i == length && whole)) continue;
         std::memcpy(prefix, path, i);
         prefix[i] = 0;
-        result = mkdir(prefix, 0700) == 0 || errno == EEXIST;
+        result = Main_CreateDirectory(prefix);
     }
     return result;
+}
+
+bool Main_CreateDirectory(const char* path) {
+    if (!path || !*path) return false;
+    if (mkdir(path, 0700) == 0) return true;
+    struct stat info;
+    return errno == EEXIST && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool Main_InstallCrashFilter() {

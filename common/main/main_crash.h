@@ -37,6 +37,10 @@ int Main_CaptureCrashBacktrace(uint64_t* frames, int maximum);
 // that does not follow ':'; with whole set also the path itself. Returns
 // the result of the last creation (true when it exists afterwards).
 bool Main_CreateDirectoryPath(const char* path, bool whole);
+// Creates one folder (its parent must exist); true when it exists afterwards.
+// Paths of any length the host accepts go through as they are. Safe inside
+// the crash filter: it allocates nothing.
+bool Main_CreateDirectory(const char* path);
 
 // Expands the report path pattern into the path the filter writes to. A path
 // that does not fit 1,023 characters once expanded is refused (false, with a

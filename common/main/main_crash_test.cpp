@@ -120,6 +120,32 @@ TEST(MainCrashReport, CreatesEveryFolderOfThePath) {
     EXPECT_EQ(stat((root + "/whole").c_str(), &info), 0);
 }
 
+TEST(MainCrashReport, CreatesOneFolderWhoseParentExists) {
+    std::string root = FreshFolder("one");
+    struct stat info;
+    EXPECT_TRUE(Main_CreateDirectory((root + "/single").c_str()));
+    EXPECT_EQ(stat((root + "/single").c_str(), &info), 0);
+    EXPECT_TRUE(Main_CreateDirectory((root + "/single").c_str()));  // already there
+    EXPECT_FALSE(Main_CreateDirectory((root + "/missing/child").c_str()));
+    EXPECT_NE(stat((root + "/missing").c_str(), &info), 0);
+    EXPECT_FALSE(Main_CreateDirectory(""));
+    EXPECT_FALSE(Main_CreateDirectory(nullptr));
+    // A file of that name is no folder.
+    FILE* file = fopen((root + "/plain").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fclose(file);
+    EXPECT_FALSE(Main_CreateDirectory((root + "/plain").c_str()));
+
+    // A path of 260 characters or more is created as it is.
+    std::string deep = root;
+    while (deep.size() < 300) {
+        deep += "/" + std::string(40, 'd');
+        ASSERT_TRUE(Main_CreateDirectory(deep.c_str())) << deep;
+    }
+    EXPECT_EQ(stat(deep.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
 TEST(MainCrashReport, BacktraceIsModuleRelative) {
     uint64_t frames[MAIN_CRASH_MAX_FRAMES];
     int count = Main_CaptureCrashBacktrace(frames, 100);

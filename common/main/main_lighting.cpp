@@ -5,7 +5,9 @@
 #include <iterator>
 #include <cmath>
 #include <new>
+#include <vector>
 
+#include "common/kzui/kzuievents.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/effect/kzeffecthandle.h"
 #include "kzlibrary/graphics/kzdisplaylist.h"
@@ -15,6 +17,7 @@
 #include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/graphics/kzscreenqueries.h"
 #include "kzlibrary/graphics/kztexture.h"
+#include "kzlibrary/graphics/kztextureresource.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
@@ -226,6 +229,8 @@ KZSCENEVIEW* Main_GetDefaultSceneView() {
     alignas(16) static KZSCENEVIEW view;
     return &view;
 }
+
+void Main_ResetFrameAlpha() { KZUI_ResetFrameAlpha(); }
 
 void Main_RebuildDefaultSceneView() { KZSceneView_Init2D(Main_GetDefaultSceneView(), KZScreen_GetBackBuffer()); }
 
@@ -576,24 +581,39 @@ KZTEXTURE* Transition_GetCaptureTexture() { return g_transition.capture; }
 
 namespace {
 
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+
+// The rows are copied when the pair is taken: packaged textures keep no
+// processor copy of their texels, so their rows are read back once here.
 struct COLORLOOKUP_PAIR {
     KZTEXTURE* textures[2] = {};
+    std::vector<uint32_t> rows[2];
     int32_t references = 0;
 };
 COLORLOOKUP_PAIR g_lookup;
+
+// The first row of the texture's top level as 32-bit colours (red in the low
+// byte); a texture whose texels cannot be read gives opaque black.
+std::vector<uint32_t> ReadLookupRow(KZTEXTURE* texture) {
+    std::vector<uint32_t> row(texture->width, kOpaqueBlack);
+    const KZTEXTURE_EXPORT_VIEW view(texture);
+    if (!view.BeginRead()) return row;
+    std::vector<uint32_t> level(uint64_t{texture->width} * std::max<uint32_t>(texture->height, 1));
+    if (view.ReadLevelRgba8(0, 0, 0, level.data())) std::copy_n(level.begin(), row.size(), row.begin());
+    view.EndRead();
+    return row;
+}
 
 KZTEXTURE* FindTexture(string_crc name) {
     return static_cast<KZTEXTURE*>(KZResource_GetGlobal()->FindResource(KZRESOURCE_SECTION::DRAM, 0, name,
                                                                         KZRESOURCE_TYPE_TEXTURE, nullptr, nullptr));
 }
 
-uint32_t LookUp(KZTEXTURE* texture, uint32_t key) {
-    const int32_t width = ColorLookup_GetIndexWidth(texture);
+uint32_t LookUp(int which, uint32_t key) {
+    const int32_t width = ColorLookup_GetIndexWidth(g_lookup.textures[which]);
     const uint32_t index = key & ((1u << width) - 1u);
-    // A texture without texels reads as opaque black, as every unknown texel does.
-    uint32_t colour = 0xFF000000u;
-    texture->ReadColors(0, 0, index, 0, 0, 1, 1, 1, &colour, sizeof colour, sizeof colour);
-    return colour;
+    const std::vector<uint32_t>& row = g_lookup.rows[which];
+    return index < row.size() ? row[index] : kOpaqueBlack;
 }
 
 }  // namespace
@@ -612,6 +632,8 @@ int ColorLookup_Acquire(string_crc name_a, string_crc name_b) {
         if (!a || !b) return 0;
         g_lookup.textures[0] = a;
         g_lookup.textures[1] = b;
+        g_lookup.rows[0] = ReadLookupRow(a);
+        g_lookup.rows[1] = ReadLookupRow(b);
     }
     ++g_lookup.references;
     return 1;
@@ -619,7 +641,7 @@ int ColorLookup_Acquire(string_crc name_a, string_crc name_b) {
 
 void ColorLookup_Release() {
     if (g_lookup.references <= 0) return;
-    if (--g_lookup.references == 0) g_lookup.textures[0] = g_lookup.textures[1] = nullptr;
+    if (--g_lookup.references == 0) g_lookup = COLORLOOKUP_PAIR();
 }
 
 int32_t ColorLookup_GetReferenceCount() { return g_lookup.references; }
@@ -630,7 +652,7 @@ int32_t ColorLookup_GetIndexBits() {
 
 bool ColorLookup_Sample(uint32_t key_a, uint32_t key_b, uint32_t* out_a, uint32_t* out_b) {
     if (!g_lookup.references) return false;
-    if (out_a) *out_a = LookUp(g_lookup.textures[0], key_a);
-    if (out_b) *out_b = LookUp(g_lookup.textures[1], key_b);
+    if (out_a) *out_a = LookUp(0, key_a);
+    if (out_b) *out_b = LookUp(1, key_b);
     return true;
 }

@@ -134,6 +134,8 @@ int Display_IsWideLayoutFor(int wide_screen_flag, int32_t width, int32_t height)
 
 // The global view for 2-D and UI drawing.
 KZSCENEVIEW* Main_GetDefaultSceneView();
+// The UI's frame alpha back to full opacity (the UI framework's reset).
+void Main_ResetFrameAlpha();
 // Rebuilds the default view for the current back buffer (boot and display changes).
 void Main_RebuildDefaultSceneView();
 
@@ -268,9 +270,10 @@ int32_t ColorLookup_GetReferenceCount();
 // 0 when no one holds the pair; else the first texture's index width minus 1.
 int32_t ColorLookup_GetIndexBits();
 // When held: the colours under key A in texture A and key B in texture B, each
-// key masked to its texture's index width, as the texture code reads a texel
-// into a 32-bit colour (a texture without texels in memory reads opaque
-// black); false when not held.
+// key masked to its texture's index width, as 32-bit colours with red in the
+// low byte (a texture whose texels cannot be read gives opaque black); false
+// when not held. The rows are read once when the pair is taken, from the
+// device when the texture keeps no copy of its texels.
 bool ColorLookup_Sample(uint32_t key_a, uint32_t key_b, uint32_t* out_a, uint32_t* out_b);
 // The index width of a lookup texture (0 without a texture).
 int32_t ColorLookup_GetIndexWidth(const KZTEXTURE* texture);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -9,12 +11,14 @@
 #include <vector>
 
 #include "kzlibrary/core/kzbaseclass.h"
+#include "kzlibrary/graphics/kzgraphicsdevice.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/resource/kzresource_testing.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzsceneresourcehandler.h"
 #include "kzlibrary/scene/kzdisplayevent.h"
+#include "platform/rhi/plat_rhi.h"
 
 namespace {
 
@@ -593,6 +597,37 @@ TEST_F(ColorLookup, KeysAreMaskedToEachTexturesIndexWidth) {
         EXPECT_EQ(a, c.a) << c.key_a;
         EXPECT_EQ(b, c.b) << c.key_b;
     }
+}
+
+TEST_F(ColorLookup, APackagedPairWithoutProcessorCopiesAnswersItsTexels) {
+    std::unique_ptr<plat::rhi::Device> device;
+    ASSERT_EQ(plat::rhi::CreateDevice(plat::rhi::Backend::kTrace, plat::rhi::DeviceOptions{}, &device),
+              plat::rhi::Status::kOk);
+    KZGraphics_SetDevice(device.get());
+    // As the texture handler makes them: sampled, the texels handed to the device only.
+    KZTEXTURE packaged_a, packaged_b;
+    ASSERT_EQ(KZTexture_Create(&packaged_a, 28, 256, 1, 1, 1, 1, row_a_, 0, KZTEXTURE_ROLE_SAMPLED, nullptr, 0, 0, 0),
+              1);
+    ASSERT_EQ(KZTexture_Create(&packaged_b, 28, 16, 1, 1, 1, 1, row_b_, 0, KZTEXTURE_ROLE_SAMPLED, nullptr, 0, 0, 0),
+              1);
+    ASSERT_EQ(packaged_a.memory, nullptr);
+    kzresource_testing::PACKAGE package{{{KZRESOURCE_SECTION::DRAM, KZRESOURCE_SECTION::PTR}},
+                                        {{0x4000, KZRESOURCE_TYPE_TEXTURE, {Cell(&packaged_a)}},
+                                         {0x5000, KZRESOURCE_TYPE_TEXTURE, {Cell(&packaged_b)}}}};
+    kzresource_testing::TEST_CONTEXT context{&package};
+    context.Load(0xC0108, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr);
+    KZResource_LinkContextFront(&KZResource_GetGlobal()->contexts, &context);
+
+    ASSERT_EQ(ColorLookup_Acquire(0x4000, 0x5000), 1);
+    uint32_t a = 0, b = 0;
+    ASSERT_TRUE(ColorLookup_Sample(200, 5, &a, &b));
+    EXPECT_EQ(a, Texel(200, 0x10, 0x20, 0xFF));
+    EXPECT_EQ(b, Texel(0x30, 80, 0x40, 0x80));
+    ColorLookup_Release();
+    context.Unload();
+    packaged_a.Destroy();
+    packaged_b.Destroy();
+    KZGraphics_SetDevice(nullptr);
 }
 
 TEST(ColorLookupWidth, TheRowsTexelCountGivesTheKeyBits) {

@@ -23,7 +23,7 @@ public:
     void Begin(const MAIN_STEP_ROW (&rows)[N]) {
         rows_ = rows;
         count_ = N;
-        pending_ = nullptr;
+        pending_.clear();
         failed.clear();
     }
     // Called with each step number before that step runs.
@@ -32,7 +32,7 @@ public:
         for (size_t i = 0; i < count_; ++i) {
             if (rows_[i].step != step) continue;
             if (rows_[i].dirty) rows_[i].dirty();
-            pending_ = &rows_[i];
+            pending_.push_back(&rows_[i]);
         }
     }
     // After the last step: checks the row still pending.
@@ -43,11 +43,13 @@ public:
 
 private:
     void CheckPending() {
-        if (pending_ && !pending_->check()) failed.push_back(std::to_string(pending_->step) + " " + pending_->effect);
-        pending_ = nullptr;
+        for (const MAIN_STEP_ROW* row : pending_)
+            if (!row->check()) failed.push_back(std::to_string(row->step) + " " + row->effect);
+        pending_.clear();
     }
 
     const MAIN_STEP_ROW* rows_ = nullptr;
     size_t count_ = 0;
-    const MAIN_STEP_ROW* pending_ = nullptr;
+    // The rows of the step that runs now (a step may leave several effects).
+    std::vector<const MAIN_STEP_ROW*> pending_;
 };

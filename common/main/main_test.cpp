@@ -14,6 +14,7 @@
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/heap/kzheapinterface.h"
 #include "kzlibrary/jobgraph/kzjobgraph.h"
 #include "kzlibrary/kzonline/kzlog.h"
 #include "kzlibrary/system/kzmain_services.h"
@@ -249,4 +250,26 @@ TEST(MainSummary, TheRunIsDescribedInWordsAndFitsItsBuffer) {
     EXPECT_EQ(small[sizeof small - 1], '\0');
     EXPECT_EQ(std::string(small), summary.substr(0, sizeof small - 1));
     EXPECT_EQ(Main_DescribeRun(nullptr, 10, 1), 0u);
+}
+
+TEST(MainHooks, AudioHeapsAreMadeOnceAndTheAudioToolStaysLinked) {
+    KZHEAPINTERFACE* heap = Main_GetAudioHeap();
+    KZHEAPINTERFACE* system_heap = Main_GetAudioSystemHeap();
+    ASSERT_NE(heap, nullptr);
+    ASSERT_NE(system_heap, nullptr);
+    EXPECT_NE(heap, system_heap);
+    EXPECT_EQ(Main_GetAudioHeap(), heap);
+    EXPECT_EQ(Main_GetAudioSystemHeap(), system_heap);
+    // The heap serves blocks (the decoder's memory among them).
+    void* block = heap->Allocate(256, 16, 0, 0, __LINE__);
+    ASSERT_NE(block, nullptr);
+    heap->Free(block, 0, __LINE__);
+    EXPECT_EQ(Main_IsAudioToolDisabled(), 0);
+}
+
+TEST(MainHooks, FileSystemSwitchesTurnOnBothFileOptions) {
+    int32_t switches[2] = {0, 0};
+    Main_SetFileSystemSwitches(switches);
+    EXPECT_EQ(switches[0], 1);
+    EXPECT_EQ(switches[1], 1);
 }

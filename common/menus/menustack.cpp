@@ -1,127 +1,367 @@
 #include "common/menus/menustack.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "common/kzui/kzui.h"
+#include "common/menus/layoutmenu.h"
+#include "common/menus/menuinput.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
+
 namespace {
-MENUKIT_MENU_STACK g_stacks[MENU_STACK_LIMIT];
-int32_t g_stack_count = 0;
+
+MENUKIT_MENU_STACK g_stacks[MENUKIT_MENU_STACK::POOL];
+int32_t g_next_id = 1;
+
+// The entry-state pool shared by the five stacks: a free list of pointers
+// and the count of records in use.
+MENUKIT_ENTRY_STATE g_state_records[MENUKIT_ENTRY_STATE_POOL];
+MENUKIT_ENTRY_STATE* g_state_list[MENUKIT_ENTRY_STATE_POOL];
+int32_t g_states_in_use = 0;
+
+constexpr string_crc kInitialized = KZStringCrcConst("initialized");
+// Transitions a stack runs from one update pass before it gives the frame up.
+constexpr int32_t kUpdatePasses = 8;
+
+MENUKIT_ENTRY_STATE* TakeState() {
+    if (!g_state_list[0])
+        for (int32_t i = 0; i < MENUKIT_ENTRY_STATE_POOL; ++i) g_state_list[i] = &g_state_records[i];
+    if (g_states_in_use >= MENUKIT_ENTRY_STATE_POOL) return nullptr;
+    MENUKIT_ENTRY_STATE* state = g_state_list[g_states_in_use++];
+    *state = MENUKIT_ENTRY_STATE{};
+    state->flags = 0x10;
+    return state;
+}
+
+void ReturnState(MENUKIT_ENTRY_STATE* state) { g_state_list[--g_states_in_use] = state; }
+
+void ResetControllerInput() {
+    // Buttons held through a transition must not act on the new menu; the
+    // lockstep input layer that consumes them is not connected yet.
+}
+
 }  // namespace
 
-bool MENUKIT_MENU_STACK::Push(MENUKIT_MENU* menu) {
-    if (!menu || depth >= CAPACITY) return false;
-    entries[depth++] = menu;
+void Menu_InitMenu(MENUKIT_MENU* menu) {
+    *menu = MENUKIT_MENU{};
+    menu->callback = Menu_StandardCallback;
+}
+
+int Menu_StandardCallback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU*) {
+    if (event == MENU_EVENT_UPDATE) MenuInput_Update(stack);
+    return 0;
+}
+
+int32_t Menu_GetEntryStatesInUse() { return g_states_in_use; }
+
+void Menu_InitStackPool() {
+    for (MENUKIT_MENU_STACK& stack : g_stacks) {
+        for (int32_t i = 0; i < MENUKIT_MENU_STACK::CAPACITY; ++i) {
+            std::free(stack.entries[i].instance_data);
+            stack.entries[i].instance_data = nullptr;
+        }
+        stack = MENUKIT_MENU_STACK{};
+    }
+    g_next_id = 1;
+    for (int32_t i = 0; i < MENUKIT_ENTRY_STATE_POOL; ++i) g_state_list[i] = &g_state_records[i];
+    g_states_in_use = 0;
+}
+
+void Menu_ResetStacks() { Menu_InitStackPool(); }
+
+int32_t MENUKIT_MENU_STACK::Create(string_crc name, MENUKIT_MENU* root) {
+    MENUKIT_MENU_STACK* stack = nullptr;
+    for (MENUKIT_MENU_STACK& candidate : g_stacks) {
+        if (candidate.id > 0) continue;
+        stack = &candidate;
+        break;
+    }
+    if (!stack) return -1;
+    *stack = MENUKIT_MENU_STACK{};
+    stack->marker = kInitialized;
+    stack->name_hash = name;
+    stack->id = g_next_id++;
+    stack->entries[0].menu = root;
+    stack->TakeLive(0);
+    if (stack->SendMenuEvent(MENU_EVENT_INIT)) stack->SendMenuEvent(MENU_EVENT_ACTIVATE);
+    return stack->id;
+}
+
+MENUKIT_MENU_STACK* MENUKIT_MENU_STACK::FindById(int32_t id) {
+    if (id <= 0) return nullptr;
+    for (MENUKIT_MENU_STACK& stack : g_stacks)
+        if (stack.id == id) return &stack;
+    return nullptr;
+}
+
+void MENUKIT_MENU_STACK::TakeLive(int32_t index) {
+    if (!states[index]) states[index] = TakeState();
+    MENUKIT_MENU* menu = entries[index].menu;
+    if (menu && (menu->flags & MENUKIT_MENU_FLAG_INSTANCE_DATA) && menu->instance_size && !entries[index].instance_data) {
+        const int32_t size = menu->instance_size(this);
+        if (size > 0) entries[index].instance_data = std::calloc(1, static_cast<size_t>(size));
+    }
+}
+
+void MENUKIT_MENU_STACK::Release(int32_t index) {
+    if (states[index]) ReturnState(states[index]);
+    states[index] = nullptr;
+    std::free(entries[index].instance_data);
+    entries[index].instance_data = nullptr;
+}
+
+bool MENUKIT_MENU_STACK::Contains(const MENUKIT_MENU* menu) const {
+    for (int32_t i = 0; i <= top; ++i)
+        if (entries[i].menu == menu) return true;
+    return false;
+}
+
+int MENUKIT_MENU_STACK::SendAt(int32_t index, int32_t event) {
+    const int32_t saved = top;
+    top = index;
+    const int answer = SendMenuEvent(event);
+    top = saved;
+    return answer;
+}
+
+void MENUKIT_MENU_STACK::Push(MENUKIT_MENU* menu) {
+    if (restricted_mode) return;
+    if (top >= CAPACITY - 1) return;
+    // The new top needs a live state: with the pool spent the push is refused
+    // rather than leaving a menu that cannot hold its layout.
+    if (g_states_in_use >= MENUKIT_ENTRY_STATE_POOL && !states[top]) return;
+    if (SendMenuEvent(MENU_EVENT_DEACTIVATE)) {
+        int32_t index = top;
+        SendAt(index, MENU_EVENT_COVERED);
+        while (overlay[index] && index > 0) SendAt(--index, MENU_EVENT_COVERED);
+    }
+    Release(top);
+    ++top;
+    ResetControllerInput();
+    entries[top].menu = menu;
+    TakeLive(top);
+    overlay[top] = 0;
+    if (SendMenuEvent(MENU_EVENT_INIT)) SendMenuEvent(MENU_EVENT_ACTIVATE);
+    changed = 1;
+}
+
+void MENUKIT_MENU_STACK::SendRevealedDown(int32_t index) {
+    if (index > 0 && overlay[index]) SendRevealedDown(index - 1);
+    SendAt(index, MENU_EVENT_REVEALED);
+}
+
+void MENUKIT_MENU_STACK::Pop() {
+    if (top <= 0) return;
+    const bool was_overlay = overlay[top] != 0;
+    const int deactivated = SendMenuEvent(MENU_EVENT_DEACTIVATE);
+    overlay[top] = 0;
+    covered[top - 1] = 0;
+    if (deactivated) SendMenuEvent(MENU_EVENT_DEINIT);
+    Release(top);
+    entries[top].menu = nullptr;
+    --top;
+    ResetControllerInput();
+    if (was_overlay) {
+        SendMenuEvent(MENU_EVENT_POP_OVERLAY);
+    } else {
+        TakeLive(top);
+        SendMenuEvent(MENU_EVENT_ACTIVATE);
+        if (overlay[top] && top > 0) SendRevealedDown(top - 1);
+        SendMenuEvent(MENU_EVENT_REVEALED);
+    }
+    if (anchor_depth > top) anchor_depth = top;
+    changed = 1;
+}
+
+int MENUKIT_MENU_STACK::SwitchTo(MENUKIT_MENU* menu) {
+    const int32_t was_overlay = overlay[top];
+    if (SendMenuEvent(MENU_EVENT_DEACTIVATE)) SendMenuEvent(MENU_EVENT_DEINIT);
+    Release(top);
+    entries[top].menu = menu;
+    ResetControllerInput();
+    TakeLive(top);
+    int answer = SendMenuEvent(MENU_EVENT_INIT);
+    if (answer) {
+        overlay[top] = was_overlay;
+        answer = SendMenuEvent(MENU_EVENT_ACTIVATE);
+    }
+    changed = 1;
+    return answer;
+}
+
+void MENUKIT_MENU_STACK::PushOverlay(MENUKIT_MENU* menu) {
+    if (restricted_mode || top >= CAPACITY - 1 || g_states_in_use >= MENUKIT_ENTRY_STATE_POOL) return;
+    SendMenuEvent(MENU_EVENT_PUSH_OVERLAY);
+    ++top;
+    ResetControllerInput();
+    entries[top].menu = menu;
+    TakeLive(top);
+    const int initialised = SendMenuEvent(MENU_EVENT_INIT);
+    overlay[top] = 1;
+    covered[top - 1] = 1;
+    if (initialised) SendMenuEvent(MENU_EVENT_ACTIVATE);
+    changed = 1;
+}
+
+void MENUKIT_MENU_STACK::PopTo(MENUKIT_MENU* menu) {
+    while (top > 0 && entries[top].menu != menu) Pop();
+}
+
+void MENUKIT_MENU_STACK::ReturnToAnchor() {
+    const MENUKIT_MENU* anchor = entries[anchor_depth].menu;
+    while (top > 0 && entries[top].menu != anchor) Pop();
+}
+
+int MENUKIT_MENU_STACK::ClearStackSwitchTo(MENUKIT_MENU* menu) {
+    while (overlay[top] && top > 0) Pop();
+    if (top == 0) overlay[0] = 0;
+    for (int32_t index = top; index >= 0; --index) {
+        top = index;
+        if (states[index]) {
+            if (SendMenuEvent(MENU_EVENT_DEACTIVATE)) SendMenuEvent(MENU_EVENT_DEINIT);
+        } else {
+            // A dormant entry is given a state just for its "Menu_Deinit".
+            TakeLive(index);
+            SendMenuEvent(MENU_EVENT_DEINIT);
+        }
+        Release(index);
+        covered[index] = overlay[index] = 0;
+        entries[index].menu = nullptr;
+    }
+    ResetControllerInput();
+    top = anchor_depth = 0;
+    entries[0].menu = menu;
+    TakeLive(0);
+    int answer = SendMenuEvent(MENU_EVENT_INIT);
+    if (answer) answer = SendMenuEvent(MENU_EVENT_ACTIVATE);
+    changed = 1;
+    return answer;
+}
+
+bool MENUKIT_MENU_STACK::RunTable(MENUKIT_MENU* menu, int32_t event, int* answer) {
+    if (!menu->event_table) return true;
+    for (const MENUKIT_MENU_EVENT_ENTRY* row = menu->event_table; row->event != 0; ++row) {
+        if (row->event != event || !row->actions) continue;
+        for (const MENUKIT_MENU_ACTION* action = row->actions; action->kind != 0; ++action) {
+            auto* target = static_cast<MENUKIT_MENU*>(const_cast<void*>(action->pointer));
+            switch (action->kind) {
+                case 1: reinterpret_cast<void (*)(MENUKIT_MENU_STACK*)>(const_cast<void*>(action->pointer))(this); break;
+                case 2:
+                case 5: reinterpret_cast<void (*)()>(const_cast<void*>(action->pointer))(); break;
+                case 3: reinterpret_cast<void (*)(void*)>(const_cast<void*>(action->pointer))(action->user_data); break;
+                case 4: reinterpret_cast<void (*)(float)>(const_cast<void*>(action->pointer))(frame_time); break;
+                case 6: Pop(); *answer = 0; return false;
+                case 7: SwitchTo(target); *answer = 0; return false;
+                case 8: Push(target); *answer = 0; return false;
+                case 9: PushOverlay(target); *answer = 0; return false;
+                default: break;
+            }
+            if (GetTopMenu() != menu) {
+                *answer = 0;
+                return false;
+            }
+        }
+    }
     return true;
 }
 
-MENUKIT_MENU* MENUKIT_MENU_STACK::Pop() {
-    if (depth <= 0) return nullptr;
-    MENUKIT_MENU* menu = entries[--depth];
-    entries[depth] = nullptr;
-    return menu;
+int MENUKIT_MENU_STACK::SendMenuEvent(int32_t event) {
+    if (!(event_mask & (1ull << (static_cast<uint32_t>(event) % 64)))) return 1;
+    const int32_t saved_event = current_event;
+    current_event = event;
+    MENUKIT_MENU* menu = GetTopMenu();
+    if (!menu) {
+        current_event = saved_event;
+        return 0;
+    }
+    if (menu->flags & MENUKIT_MENU_FLAG_INSTANCE_DATA) {
+        if (!menu->instance_slot) {
+            current_event = saved_event;
+            return 0;
+        }
+        if (void** slot = menu->instance_slot(this, event)) *slot = entries[top].instance_data;
+    }
+    // Overlays pass their update down first, with the lower menus' input blocked.
+    if (states[top] && overlay[top] && top > 0 && (event == MENU_EVENT_UPDATE || event == MENU_EVENT_UNDER_OVERLAY)) {
+        MENUKIT_ENTRY_STATE* below = states[top - 1];
+        const uint32_t saved_flags = below ? below->flags : 0;
+        if (below) below->flags |= MENUKIT_ENTRY_FLAG_INPUT_BLOCKED;
+        SendAt(top - 1, event);
+        if (below) below->flags = saved_flags;
+    }
+    int answer = 1;
+    if (!RunTable(menu, event, &answer)) {
+        current_event = saved_event;
+        return answer;
+    }
+    if (menu->callback) menu->callback(this, event, menu);
+    current_event = saved_event;
+    return GetTopMenu() == menu ? 1 : 0;
 }
 
-void MENUKIT_MENU_STACK::SendMenuEvent(int32_t event) {
-    if (event < 0 || event > 63 || !Top()) return;
-    Top()->HandleEvent(event, 0.0f);
+void Menu_StackUpdate(int32_t id, float dt) {
+    MENUKIT_MENU_STACK* stack = MENUKIT_MENU_STACK::FindById(id);
+    if (!stack) return;
+    stack->frame_time = dt;
+    // A menu pushed during the update is updated before the frame draws.
+    for (int32_t pass = 0; pass < kUpdatePasses; ++pass) {
+        stack->changed = 0;
+        stack->input_handled = 0;
+        stack->SendMenuEvent(MENU_EVENT_UPDATE);
+        if (!stack->changed) break;
+    }
+    Menu_RunDeferredCalls();
+}
+
+// The draw events 9, 7, 8 to the top entry, after the entries under its
+// overlays (bottom first).
+void Menu_DrawEntries(MENUKIT_MENU_STACK* stack) {
+    if (!stack) return;
+    if (stack->GetEntryState(0) && stack->IsTopOverlay() && stack->top > 0) {
+        --stack->top;
+        Menu_DrawEntries(stack);
+        ++stack->top;
+    }
+    static constexpr int32_t kDrawEvents[] = {MENU_EVENT_DRAW_BEFORE, MENU_EVENT_DRAW, MENU_EVENT_DRAW_AFTER};
+    for (int32_t event : kDrawEvents) stack->SendMenuEvent(event);
+}
+
+void Menu_StackRender(int32_t id) { Menu_DrawStack(MENUKIT_MENU_STACK::FindById(id)); }
+
+MENUKIT_MENU_STACK* Menu_CreateStack(string_crc name_hash, int32_t* id) {
+    for (MENUKIT_MENU_STACK& stack : g_stacks) {
+        if (stack.id <= 0 || stack.name_hash != name_hash) continue;
+        if (id) *id = stack.id;
+        return &stack;
+    }
+    const int32_t created = MENUKIT_MENU_STACK::Create(name_hash, nullptr);
+    if (id) *id = created;
+    return MENUKIT_MENU_STACK::FindById(created);
+}
+
+MENUKIT_MENU_STACK* Menu_GetStack(int32_t id) { return MENUKIT_MENU_STACK::FindById(id); }
+
+void Menu_UpdateStack(int32_t id, float dt) { Menu_StackUpdate(id, dt); }
+
+void Menu_DrawStack(MENUKIT_MENU_STACK* stack) {
+    if (!stack) return;
+    KZUI* ui = KZUI_Get();
+    ui->Render(nullptr, MENU_UI_LAYER_BACK);
+    Menu_DrawEntries(stack);
+    ui->Render(nullptr, MENU_UI_LAYER_MIDDLE);
+    ui->Render(nullptr, MENU_UI_LAYER_FRONT);
+}
+
+bool Menu_IsBusy() {
+    for (const MENUKIT_MENU_STACK& stack : g_stacks)
+        if (stack.id > 0 && stack.IsBusy()) return true;
+    return false;
 }
 
 void MENUKIT_MENU_STACK::SetColumnValue(int32_t column, uint32_t value) {
-    if (depth > 0 && column >= 0 && column < 8) column_values[depth - 1][column] = value;
+    if (column >= 0 && column < 8 && top >= 0 && top < CAPACITY) column_values[top][column] = value;
 }
 
 uint32_t MENUKIT_MENU_STACK::GetColumnValue(int32_t column) const {
-    return depth > 0 && column >= 0 && column < 8 ? column_values[depth - 1][column] : 0;
+    return column >= 0 && column < 8 && top >= 0 && top < CAPACITY ? column_values[top][column] : 0;
 }
-
-namespace {
-string_crc g_last_menu_audio = 0;
-}  // namespace
-
-void PlayMenuAudio(string_crc sound) { g_last_menu_audio = sound; }
-string_crc Menu_GetLastMenuAudio() { return g_last_menu_audio; }
-void Menu_ResetMenuAudio() { g_last_menu_audio = 0; }
-
-MENUKIT_MENU_STACK* Menu_CreateStack(string_crc name_hash, int32_t* id) {
-    for (int32_t i = 0; i < g_stack_count; ++i) {
-        if (g_stacks[i].name_hash != name_hash) continue;
-        if (id) *id = i;
-        return &g_stacks[i];
-    }
-    if (g_stack_count >= MENU_STACK_LIMIT) return nullptr;
-    MENUKIT_MENU_STACK* stack = &g_stacks[g_stack_count];
-    *stack = MENUKIT_MENU_STACK{};
-    stack->name_hash = name_hash;
-    stack->id = g_stack_count++;
-    if (id) *id = stack->id;
-    return stack;
-}
-
-MENUKIT_MENU_STACK* Menu_GetStack(int32_t id) { return id >= 0 && id < g_stack_count ? &g_stacks[id] : nullptr; }
-
-void Menu_UpdateStack(int32_t id, float dt) {
-    MENUKIT_MENU_STACK* stack = Menu_GetStack(id);
-    if (stack && stack->Top()) stack->Top()->HandleEvent(MENU_EVENT_UPDATE, dt);
-}
-
-void Menu_DrawStack(MENUKIT_MENU_STACK* stack) {
-    if (!stack || !stack->Top()) return;
-    static constexpr int32_t kDrawEvents[] = {MENU_EVENT_DRAW_BEFORE, MENU_EVENT_DRAW, MENU_EVENT_DRAW_AFTER};
-    for (int32_t event : kDrawEvents) stack->Top()->HandleEvent(event, 0.0f);
-}
-
-bool Menu_IsBusy() { return false; }
-
-void Menu_ResetStacks() {
-    for (MENUKIT_MENU_STACK& stack : g_stacks) stack = MENUKIT_MENU_STACK{};
-    g_stack_count = 0;
-}
-
-namespace {
-constexpr int32_t kOverlaySlots = 16;
-string_crc g_open_overlays[kOverlaySlots] = {};
-struct DEFERRED {
-    MENU_DEFERRED_CALL function;
-    void* argument;
-};
-DEFERRED g_deferred[6] = {};
-string_crc g_last_pushed_menu = 0;
-}  // namespace
-
-bool OverlayList_HasOpenEntry(string_crc name) {
-    if (!name) return false;
-    for (string_crc open : g_open_overlays)
-        if (open == name) return true;
-    return false;
-}
-
-void OverlayList_SetOpenEntry(string_crc name, bool open) {
-    if (!name) return;
-    for (string_crc& entry : g_open_overlays) {
-        if (open && entry == 0) {
-            entry = name;
-            return;
-        }
-        if (!open && entry == name) entry = 0;
-    }
-}
-
-bool Menu_QueueDeferredCall(MENU_DEFERRED_CALL function, void* argument) {
-    for (DEFERRED& slot : g_deferred)
-        if (!slot.function) {
-            slot = {function, argument};
-            return true;
-        }
-    return false;
-}
-
-void Menu_RunDeferredCalls() {
-    for (DEFERRED& slot : g_deferred) {
-        const DEFERRED call = slot;
-        slot = {};
-        if (call.function) call.function(call.argument);
-    }
-}
-
-void Menu_PushMenu(MENUKIT_MENU_STACK* stack, string_crc menu_name) {
-    if (stack && menu_name) g_last_pushed_menu = menu_name;
-}
-
-string_crc Menu_GetLastPushedMenu() { return g_last_pushed_menu; }

@@ -1,86 +1,186 @@
-// Menu stacks: the front end is a stack of menus per stack name; the top menu
-// receives the per-frame and draw events. A running game is itself a menu on
-// the main stack.
+// Menu stacks: every screen is a menu, and every menu lives on a stack of up
+// to 16. The top menu gets the input, the per-frame update and the draw
+// calls; everything a menu does answers a numbered menu event the stack
+// dispatches through the menu's event table and callback. Five stacks exist;
+// the main one is "Main". A running game is itself a menu on the main stack.
 #pragma once
 
 #include "kzlibrary/core/kztypes.h"
 
-class MENUKIT_MENU;
+struct KZUIELEMENT;
+struct MENUKIT_MENU;
+struct MENUKIT_MENU_STACK;
 
-// Menu events sent to the top menu.
+// Menu events.
+constexpr int32_t MENU_EVENT_INIT = 1;
+constexpr int32_t MENU_EVENT_DEINIT = 2;
+constexpr int32_t MENU_EVENT_ACTIVATE = 3;
+constexpr int32_t MENU_EVENT_POST_ACTIVATE = 4;
+constexpr int32_t MENU_EVENT_DEACTIVATE = 5;
 constexpr int32_t MENU_EVENT_UPDATE = 6;
 constexpr int32_t MENU_EVENT_DRAW = 7;
 constexpr int32_t MENU_EVENT_DRAW_AFTER = 8;
 constexpr int32_t MENU_EVENT_DRAW_BEFORE = 9;
+constexpr int32_t MENU_EVENT_BACK = 10;
+constexpr int32_t MENU_EVENT_ADVANCE = 11;
+constexpr int32_t MENU_EVENT_PUSH_OVERLAY = 37;
+constexpr int32_t MENU_EVENT_POP_OVERLAY = 38;
+constexpr int32_t MENU_EVENT_REVEALED = 51;
+constexpr int32_t MENU_EVENT_COVERED = 52;
+constexpr int32_t MENU_EVENT_UNDER_OVERLAY = 56;
 
-// A menu: the stack calls it with the events above.
-class MENUKIT_MENU {
-public:
-    virtual ~MENUKIT_MENU() = default;
-    virtual void HandleEvent(int32_t event, float dt) = 0;
+using MENUKIT_MENU_CALLBACK = int (*)(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU* menu);
+
+// One action of an event-table row; kind 0 ends the list.
+struct MENUKIT_MENU_ACTION {
+    int32_t kind;
+    const void* pointer;  // the function, or the menu description of kinds 7-9
+    void* user_data;      // kind 3
 };
+// One event-table row; event 0 ends the table.
+struct MENUKIT_MENU_EVENT_ENTRY {
+    int32_t event;
+    const MENUKIT_MENU_ACTION* actions;
+};
+
+constexpr uint32_t MENUKIT_MENU_FLAG_ANCHOR = 0x1;
+constexpr uint32_t MENUKIT_MENU_FLAG_BACK_POPS = 0x2;
+constexpr uint32_t MENUKIT_MENU_FLAG_ACCEPT_ADVANCES = 0x8;
+constexpr uint32_t MENUKIT_MENU_FLAG_INSTANCE_DATA = 0x40;
+
+// A menu description.
+struct MENUKIT_MENU {
+    uint32_t title = 0;
+    uint32_t second_word = 0;
+    uint32_t third_word = 0;
+    string_crc name = 0x0ff1920bu;
+    uint32_t fourth_word = 0;
+    const MENUKIT_MENU_EVENT_ENTRY* event_table = nullptr;
+    MENUKIT_MENU_CALLBACK callback = nullptr;
+    KZUIELEMENT* layout_element = nullptr;
+    int32_t restricted_permission = 0;
+    int (*restricted_permission_function)(MENUKIT_MENU_STACK*, MENUKIT_MENU*) = nullptr;
+    int32_t kind = 3;
+    int32_t (*instance_size)(MENUKIT_MENU_STACK*) = nullptr;
+    void** (*instance_slot)(MENUKIT_MENU_STACK*, int32_t event) = nullptr;
+    string_crc layout_name = 0;
+    uint32_t flags = 0x1 | 0x2 | 0x8;
+    uint32_t second_flags = 0x2f;
+};
+
+// The live state of an entry (the top one, and those an overlay covers).
+struct MENUKIT_ENTRY_STATE {
+    KZUIELEMENT* layout_instance = nullptr;
+    uint32_t flags = 0;
+    int32_t page_counts[2] = {};
+};
+constexpr uint32_t MENUKIT_ENTRY_FLAG_INPUT_BLOCKED = 0x8;
+constexpr int32_t MENUKIT_ENTRY_STATE_POOL = 30;
+
+// Clears the description and sets its defaults (the standard callback).
+void Menu_InitMenu(MENUKIT_MENU* menu);
+// The standard callback: the standard input on "Menu_Update".
+int Menu_StandardCallback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU* menu);
+// Entry states of the shared pool in use.
+int32_t Menu_GetEntryStatesInUse();
 
 struct MENUKIT_MENU_STACK {
     static constexpr int32_t CAPACITY = 16;
-    // Pushes the menu; refused (false) when all 16 entries are in use or the menu is null.
-    bool Push(MENUKIT_MENU* menu);
-    // Pops the top menu; null when the stack is empty.
-    MENUKIT_MENU* Pop();
-    MENUKIT_MENU* Top() const { return depth > 0 ? entries[depth - 1] : nullptr; }
-    // True while the stack holds the front end busy (a transition runs);
-    // the AI world does not update meanwhile.
+    static constexpr int32_t POOL = 5;
+
+    struct ENTRY {
+        MENUKIT_MENU* menu;
+        void* instance_data;
+    };
+
+    // Takes a free stack, puts the root menu at entry 0 and sends it
+    // "Menu_Init" (and "Menu_Activate"); the context id, or -1 when all five are in use.
+    static int32_t Create(string_crc name, MENUKIT_MENU* root);
+    static MENUKIT_MENU_STACK* FindById(int32_t id);
+
+    void Push(MENUKIT_MENU* menu);
+    void Pop();
+    int SwitchTo(MENUKIT_MENU* menu);
+    void PushOverlay(MENUKIT_MENU* menu);
+    void PopTo(MENUKIT_MENU* menu);
+    int ClearStackSwitchTo(MENUKIT_MENU* menu);
+    void ReturnToAnchor();
+    // 1 when the menu on top at the start is still on top (also when masked out).
+    int SendMenuEvent(int32_t event);
+
+    MENUKIT_MENU* GetTopMenu() const { return entries[top].menu; }
+    MENUKIT_MENU* GetMenuAt(int32_t index) const {
+        return index >= 0 && index <= top ? entries[index].menu : nullptr;
+    }
+    MENUKIT_ENTRY_STATE* GetEntryState(int32_t offset) const {
+        const int32_t index = top + offset;
+        return index >= 0 && index < CAPACITY ? states[index] : nullptr;
+    }
+    bool Contains(const MENUKIT_MENU* menu) const;
+    int32_t IsTopOverlay() const { return overlay[top]; }
+    void MarkInputHandled() { input_handled = 1; }
+    void SetAnchorDepth(int32_t depth) { anchor_depth = depth < 0 ? 0 : depth; }
+    // True while the stack holds the front end busy (a dialog owns it); the
+    // AI world does not update meanwhile.
     bool IsBusy() const { return busy != 0; }
-    // Hands a menu event (0-63) to the top menu; others are dropped.
-    void SendMenuEvent(int32_t event);
     // The slot 0-9 of the controller that drives the menus.
     int32_t GetActiveController() const { return active_controller; }
-    // A column value of the top entry's list state (0-7).
+    // A column value (0-7) of the top entry's list state.
     void SetColumnValue(int32_t column, uint32_t value);
     uint32_t GetColumnValue(int32_t column) const;
 
+    uint32_t marker = 0;
     string_crc name_hash = 0;
+    ENTRY entries[CAPACITY] = {};
+    int32_t overlay[CAPACITY] = {};
+    int32_t covered[CAPACITY] = {};
+    MENUKIT_ENTRY_STATE* states[CAPACITY] = {};
     int32_t id = -1;
-    int32_t active = 0;
-    int32_t depth = 0;
+    int32_t parent_id = -1;
+    int32_t page_arrows = 0;
     int32_t busy = 0;
-    MENUKIT_MENU* entries[CAPACITY] = {};
+    int32_t restricted_mode = 0;
+    int32_t top = 0;
+    int32_t anchor_depth = 0;
+    int32_t changed = 0;
+    int32_t input_handled = 0;
+    float frame_time = 0.0f;
     int32_t active_controller = 0;
+    uint32_t controller_mask = 0xFFFFFFFFu;
+    int32_t current_event = 0;
+    uint64_t event_mask = ~0ull;
+    int32_t active = 0;
     uint32_t column_values[CAPACITY][8] = {};
-    float frame_time = 0.0f;  // seconds of the current frame, for animation
-    int32_t covered_by_overlay = 0;
-    bool IsCoveredByOverlay() const { return covered_by_overlay != 0; }
+
+private:
+    void TakeLive(int32_t index);
+    void Release(int32_t index);
+    // Sends the event to the entry at index by lowering the top there.
+    int SendAt(int32_t index, int32_t event);
+    void SendRevealedDown(int32_t index);
+    // Runs the menu's table; false when an action changed the top (dispatch ends).
+    bool RunTable(MENUKIT_MENU* menu, int32_t event, int* answer);
 };
 
-// The overlay list's open entries by name (set by the overlays; none yet).
-bool OverlayList_HasOpenEntry(string_crc name);
-void OverlayList_SetOpenEntry(string_crc name, bool open);
-// Calls run from the main loop after the current step: six slots.
-using MENU_DEFERRED_CALL = void (*)(void* argument);
-bool Menu_QueueDeferredCall(MENU_DEFERRED_CALL function, void* argument);
-// Runs and clears the queued calls (the main loop; tests).
-void Menu_RunDeferredCalls();
-// Pushes a menu description by name on the main menu stack (noted until
-// menu descriptions exist: the last name is kept).
-void Menu_PushMenu(MENUKIT_MENU_STACK* stack, string_crc menu_name);
-string_crc Menu_GetLastPushedMenu();
-
-// Plays a menu sound by name hash (no sound is played yet: the last one is kept).
-void PlayMenuAudio(string_crc sound);
-string_crc Menu_GetLastMenuAudio();
-void Menu_ResetMenuAudio();
-
-constexpr int32_t MENU_STACK_LIMIT = 4;
-
-// Creates the stack with the name hash (or returns the one that exists) and
-// gives its id; null when every stack is in use.
-MENUKIT_MENU_STACK* Menu_CreateStack(string_crc name_hash, int32_t* id);
-// The stack with the id, or null.
-MENUKIT_MENU_STACK* Menu_GetStack(int32_t id);
-// Per-frame update of the stack with the id: event 6 to its top menu.
-void Menu_UpdateStack(int32_t id, float dt);
-// The draw events 9, 7 and 8 to the top menu of the stack.
-void Menu_DrawStack(MENUKIT_MENU_STACK* stack);
-// True while a stack's menu holds the front end busy (nothing does yet).
-bool Menu_IsBusy();
-// Forgets every stack (tests and shut-down).
+// Forgets every stack and entry state (tests and shut-down).
+void Menu_InitStackPool();
 void Menu_ResetStacks();
+
+// The per-frame passes of the stack with the context id: "Menu_Update"
+// (again while a transition changed the stack, at most a few times), then
+// the draw events 9, 7 and 8.
+void Menu_StackUpdate(int32_t id, float dt);
+void Menu_StackRender(int32_t id);
+void Menu_DrawEntries(MENUKIT_MENU_STACK* stack);
+// The UI layers the drawing pass renders around the menus' own drawing.
+constexpr int32_t MENU_UI_LAYER_BACK = 0x20;
+constexpr int32_t MENU_UI_LAYER_MIDDLE = 0x10;
+constexpr int32_t MENU_UI_LAYER_FRONT = 0x40;
+
+// The boot's names: a stack with no root menu yet (or the one of that name),
+// the update and draw passes, and whether a stack is busy.
+MENUKIT_MENU_STACK* Menu_CreateStack(string_crc name_hash, int32_t* id);
+MENUKIT_MENU_STACK* Menu_GetStack(int32_t id);
+void Menu_UpdateStack(int32_t id, float dt);
+void Menu_DrawStack(MENUKIT_MENU_STACK* stack);
+bool Menu_IsBusy();

@@ -2,60 +2,211 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
-struct RECORDING_MENU final : MENUKIT_MENU {
-    void HandleEvent(int32_t event, float) override { events.push_back(event); }
-    std::vector<int32_t> events;
-};
+
+// Every event a menu receives, as (menu name, event).
+std::vector<std::pair<string_crc, int32_t>> g_events;
+// Answers the callback gives: a menu may switch itself away on an event.
+int Record(MENUKIT_MENU_STACK*, int32_t event, MENUKIT_MENU* menu) {
+    g_events.push_back({menu->name, event});
+    return 0;
+}
+
+std::vector<int32_t> EventsOf(string_crc name) {
+    std::vector<int32_t> out;
+    for (auto& [menu, event] : g_events)
+        if (menu == name) out.push_back(event);
+    return out;
+}
 
 class MenuStacks : public ::testing::Test {
 protected:
-    void SetUp() override { Menu_ResetStacks(); }
-    void TearDown() override { Menu_ResetStacks(); }
+    MenuStacks() {
+        Menu_InitStackPool();
+        g_events.clear();
+        for (int i = 0; i < 20; ++i) {
+            Menu_InitMenu(&menus_[i]);
+            menus_[i].name = static_cast<string_crc>(100 + i);
+            menus_[i].callback = Record;
+        }
+    }
+    ~MenuStacks() override { Menu_InitStackPool(); }
+    MENUKIT_MENU_STACK* Make(MENUKIT_MENU* root) { return MENUKIT_MENU_STACK::FindById(MENUKIT_MENU_STACK::Create(1, root)); }
+    MENUKIT_MENU menus_[20];
 };
+
+TEST_F(MenuStacks, FiveStacksExistAndTheSixthCreateFails) {
+    for (int i = 0; i < MENUKIT_MENU_STACK::POOL; ++i) EXPECT_EQ(MENUKIT_MENU_STACK::Create(i + 1, nullptr), i + 1);
+    EXPECT_EQ(MENUKIT_MENU_STACK::Create(99, nullptr), -1);
+    EXPECT_EQ(MENUKIT_MENU_STACK::FindById(3)->name_hash, 3u);
+    int32_t id = 0;
+    EXPECT_EQ(Menu_CreateStack(2, &id), MENUKIT_MENU_STACK::FindById(2));  // the boot's form finds it by name
+}
+
+TEST_F(MenuStacks, CreationSendsInitThenActivateToTheRoot) {
+    Make(&menus_[0]);
+    EXPECT_EQ(EventsOf(100), (std::vector<int32_t>{MENU_EVENT_INIT, MENU_EVENT_ACTIVATE}));
+}
+
+TEST_F(MenuStacks, SixteenEntriesFillTheStackAndTheLastMenuIsNeverPopped) {
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    for (int i = 1; i < MENUKIT_MENU_STACK::CAPACITY; ++i) stack->Push(&menus_[i]);
+    EXPECT_EQ(stack->top, 15);
+    EXPECT_EQ(stack->GetTopMenu(), &menus_[15]);
+    g_events.clear();
+    stack->changed = 0;
+    stack->Push(&menus_[16]);
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_EQ(stack->changed, 0);
+    EXPECT_EQ(stack->GetTopMenu(), &menus_[15]);
+
+    MENUKIT_MENU_STACK* single = Make(&menus_[17]);
+    g_events.clear();
+    single->Pop();
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_EQ(single->GetTopMenu(), &menus_[17]);
+}
+
+TEST_F(MenuStacks, TransitionsSendTheirEventsInOrder) {
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    g_events.clear();
+    stack->Push(&menus_[1]);
+    EXPECT_EQ(EventsOf(100), (std::vector<int32_t>{MENU_EVENT_DEACTIVATE, MENU_EVENT_COVERED}));
+    EXPECT_EQ(EventsOf(101), (std::vector<int32_t>{MENU_EVENT_INIT, MENU_EVENT_ACTIVATE}));
+    g_events.clear();
+    stack->Pop();
+    EXPECT_EQ(EventsOf(101), (std::vector<int32_t>{MENU_EVENT_DEACTIVATE, MENU_EVENT_DEINIT}));
+    EXPECT_EQ(EventsOf(100), (std::vector<int32_t>{MENU_EVENT_ACTIVATE, MENU_EVENT_REVEALED}));
+
+    stack->PushOverlay(&menus_[2]);
+    g_events.clear();
+    stack->Pop();
+    EXPECT_EQ(EventsOf(100), (std::vector<int32_t>{MENU_EVENT_POP_OVERLAY}));
+}
+
+// A menu that switches itself away when it is deactivated.
+int SwitchAway(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU* menu) {
+    Record(stack, event, menu);
+    static MENUKIT_MENU replacement;
+    static bool switching = false;
+    if (event == MENU_EVENT_DEACTIVATE && !switching) {
+        switching = true;
+        Menu_InitMenu(&replacement);
+        replacement.name = 999;
+        stack->SwitchTo(&replacement);
+        switching = false;
+    }
+    return 0;
+}
+
+TEST_F(MenuStacks, ADeactivateThatSwitchesSuppressesTheCoveredEvent) {
+    menus_[0].callback = SwitchAway;
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    g_events.clear();
+    stack->Push(&menus_[1]);
+    // The switch's own Deactivate and Deinit, but no 52 for the push.
+    EXPECT_EQ(EventsOf(100), (std::vector<int32_t>{MENU_EVENT_DEACTIVATE, MENU_EVENT_DEACTIVATE, MENU_EVENT_DEINIT}));
+    EXPECT_EQ(stack->GetMenuAt(0)->name, 999u);
+}
+
+int g_calls = 0;
+void Count(MENUKIT_MENU_STACK*) { ++g_calls; }
+
+TEST_F(MenuStacks, AnActionThatPushesEndsTheDispatch) {
+    const MENUKIT_MENU_ACTION actions[] = {{1, reinterpret_cast<const void*>(&Count), nullptr},
+                                           {8, &menus_[1], nullptr},
+                                           {1, reinterpret_cast<const void*>(&Count), nullptr},
+                                           {0, nullptr, nullptr}};
+    const MENUKIT_MENU_EVENT_ENTRY table[] = {{MENU_EVENT_ADVANCE, actions}, {0, nullptr}};
+    menus_[0].event_table = table;
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    g_calls = 0;
+    g_events.clear();
+    EXPECT_EQ(stack->SendMenuEvent(MENU_EVENT_ADVANCE), 0);
+    EXPECT_EQ(g_calls, 1);
+    EXPECT_EQ(stack->GetTopMenu(), &menus_[1]);
+    for (int32_t event : EventsOf(100)) EXPECT_NE(event, MENU_EVENT_ADVANCE);  // the callback never saw it
+}
+
+TEST_F(MenuStacks, EveryMatchingRowRunsAndMaskedEventsAnswerOne) {
+    const MENUKIT_MENU_ACTION one[] = {{1, reinterpret_cast<const void*>(&Count), nullptr}, {0, nullptr, nullptr}};
+    const MENUKIT_MENU_EVENT_ENTRY table[] = {{MENU_EVENT_BACK, one}, {MENU_EVENT_BACK, one}, {0, nullptr}};
+    menus_[0].event_table = table;
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    g_calls = 0;
+    EXPECT_EQ(stack->SendMenuEvent(MENU_EVENT_BACK), 1);
+    EXPECT_EQ(g_calls, 2);
+    stack->event_mask &= ~(1ull << MENU_EVENT_BACK);
+    g_events.clear();
+    EXPECT_EQ(stack->SendMenuEvent(MENU_EVENT_BACK), 1);
+    EXPECT_EQ(g_calls, 2);
+    EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(MenuStacks, ClearingOverDormantMenusReturnsTheirStates) {
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    stack->Push(&menus_[1]);
+    stack->Push(&menus_[2]);
+    stack->Push(&menus_[3]);
+    const int32_t before = Menu_GetEntryStatesInUse();
+    EXPECT_EQ(before, 1);  // only the top is live
+    g_events.clear();
+    stack->ClearStackSwitchTo(&menus_[4]);
+    EXPECT_EQ(Menu_GetEntryStatesInUse(), before);  // the new entry's state only
+    for (string_crc dormant : {100u, 101u, 102u}) EXPECT_EQ(EventsOf(dormant), std::vector<int32_t>{MENU_EVENT_DEINIT});
+    EXPECT_EQ(stack->top, 0);
+    EXPECT_EQ(stack->GetTopMenu(), &menus_[4]);
+}
+
+TEST_F(MenuStacks, ATransitionThatNeedsAThirtyFirstStateIsRefused) {
+    // Overlays keep the states below them live: 16 on one stack, 14 on another.
+    MENUKIT_MENU_STACK* first = Make(&menus_[0]);
+    for (int i = 0; i < 15; ++i) first->PushOverlay(&menus_[1]);
+    MENUKIT_MENU_STACK* second = Make(&menus_[2]);
+    for (int i = 0; i < 13; ++i) second->PushOverlay(&menus_[3]);
+    ASSERT_EQ(Menu_GetEntryStatesInUse(), MENUKIT_ENTRY_STATE_POOL);
+    const int32_t top = second->top;
+    second->PushOverlay(&menus_[4]);
+    EXPECT_EQ(second->top, top);
+    EXPECT_EQ(Menu_GetEntryStatesInUse(), MENUKIT_ENTRY_STATE_POOL);
+    // A normal push hands the old top's state over and still fits.
+    second->Push(&menus_[4]);
+    EXPECT_EQ(second->GetTopMenu(), &menus_[4]);
+    EXPECT_EQ(Menu_GetEntryStatesInUse(), MENUKIT_ENTRY_STATE_POOL);
+}
+
+TEST_F(MenuStacks, InstanceDataIsPublishedBeforeEachEvent) {
+    static void* published = nullptr;
+    menus_[0].flags |= MENUKIT_MENU_FLAG_INSTANCE_DATA;
+    menus_[0].instance_size = [](MENUKIT_MENU_STACK*) { return 16; };
+    menus_[0].instance_slot = [](MENUKIT_MENU_STACK*, int32_t) { return &published; };
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    EXPECT_NE(published, nullptr);
+    EXPECT_EQ(published, stack->entries[0].instance_data);
+    menus_[1].flags |= MENUKIT_MENU_FLAG_INSTANCE_DATA;  // the flag without a slot function
+    stack->Push(&menus_[1]);
+    EXPECT_EQ(stack->SendMenuEvent(MENU_EVENT_UPDATE), 0);
+}
+
+TEST_F(MenuStacks, UpdateRunsAgainWhenTheStackChangedAndDrawsGoNineSevenEight) {
+    static MENUKIT_MENU* pushed = nullptr;
+    pushed = &menus_[1];
+    menus_[0].callback = [](MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU* menu) {
+        Record(stack, event, menu);
+        if (event == MENU_EVENT_UPDATE && stack->GetTopMenu() == menu) stack->Push(pushed);
+        return 0;
+    };
+    const int32_t id = MENUKIT_MENU_STACK::Create(1, &menus_[0]);
+    g_events.clear();
+    Menu_StackUpdate(id, 0.016f);
+    EXPECT_EQ(EventsOf(101), (std::vector<int32_t>{MENU_EVENT_INIT, MENU_EVENT_ACTIVATE, MENU_EVENT_UPDATE}));
+    g_events.clear();
+    Menu_StackRender(id);
+    EXPECT_EQ(EventsOf(101), (std::vector<int32_t>{MENU_EVENT_DRAW_BEFORE, MENU_EVENT_DRAW, MENU_EVENT_DRAW_AFTER}));
+}
+
 }  // namespace
-
-TEST_F(MenuStacks, CreatingByNameGivesOneStackPerName) {
-    int32_t main_id = -1, other_id = -1, again_id = -1;
-    MENUKIT_MENU_STACK* main = Menu_CreateStack(0x1F1A625Au, &main_id);
-    MENUKIT_MENU_STACK* other = Menu_CreateStack(0x12345678u, &other_id);
-    ASSERT_NE(main, nullptr);
-    ASSERT_NE(other, nullptr);
-    EXPECT_NE(main_id, other_id);
-    EXPECT_EQ(Menu_CreateStack(0x1F1A625Au, &again_id), main);
-    EXPECT_EQ(again_id, main_id);
-    EXPECT_EQ(Menu_GetStack(main_id), main);
-    EXPECT_EQ(Menu_GetStack(7), nullptr);
-    Menu_CreateStack(1u, nullptr);
-    Menu_CreateStack(2u, nullptr);
-    EXPECT_EQ(Menu_CreateStack(3u, nullptr), nullptr);  // all four in use
-}
-
-TEST_F(MenuStacks, TopMenuReceivesUpdateAndTheThreeDrawEventsInOrder) {
-    int32_t id = -1;
-    MENUKIT_MENU_STACK* stack = Menu_CreateStack(0x1F1A625Au, &id);
-    RECORDING_MENU below, top;
-    ASSERT_TRUE(stack->Push(&below));
-    ASSERT_TRUE(stack->Push(&top));
-    Menu_UpdateStack(id, 0.016f);
-    Menu_DrawStack(stack);
-    EXPECT_EQ(top.events, (std::vector<int32_t>{6, 9, 7, 8}));
-    EXPECT_TRUE(below.events.empty());
-    // An empty stack is a quiet no-op.
-    stack->Pop();
-    stack->Pop();
-    EXPECT_EQ(stack->Pop(), nullptr);
-    Menu_UpdateStack(id, 0.016f);
-    Menu_DrawStack(stack);
-}
-
-TEST_F(MenuStacks, PushIsRefusedWhenAllSixteenEntriesAreUsed) {
-    MENUKIT_MENU_STACK* stack = Menu_CreateStack(1u, nullptr);
-    RECORDING_MENU menu;
-    for (int i = 0; i < MENUKIT_MENU_STACK::CAPACITY; ++i) EXPECT_TRUE(stack->Push(&menu));
-    EXPECT_FALSE(stack->Push(&menu));
-    EXPECT_FALSE(stack->Push(nullptr));
-    EXPECT_EQ(stack->depth, 16);
-}

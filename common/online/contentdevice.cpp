@@ -2,6 +2,10 @@
 
 #include "common/module/standin.h"
 
+namespace {
+bool g_ready = false;
+}
+
 // This platform has no content-delivery device: the mount is a stand-in that
 // answers "not mounted".
 bool ContentDevice_Mount() {
@@ -9,4 +13,5 @@ bool ContentDevice_Mount() {
     return false;
 }
 
-bool ContentDevice_IsReady() { return false; }
+bool ContentDevice_IsReady() { return g_ready; }
+void ContentDevice_SetReady(bool ready) { g_ready = ready; }

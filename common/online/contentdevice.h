@@ -7,3 +7,6 @@
 // when there is nothing to mount.
 bool ContentDevice_Mount();
 bool ContentDevice_IsReady();
+// Makes the device answer ready (or not) without a store behind it: the
+// manifest swap's tests run against a ready content device.
+void ContentDevice_SetReady(bool ready);

@@ -129,3 +129,10 @@ bool g_ending_session = false;
 
 bool Online_IsEndingSession() { return g_ending_session; }
 void Online_SetEndingSession(bool ending) { g_ending_session = ending; }
+
+namespace {
+int32_t g_match_type = ONLINE_MATCH_TYPE_NONE;
+}  // namespace
+
+int32_t Online_GetMatchType() { return g_match_type; }
+void Online_SetMatchType(int32_t type) { g_match_type = type; }

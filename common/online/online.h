@@ -53,3 +53,9 @@ void UserAccount_SetState(int32_t state);
 // until online sessions exist).
 bool Online_IsEndingSession();
 void Online_SetEndingSession(bool ending);
+// The kind of online match being played (0 none); street matches give the
+// park boosts. Offline the kind stays whatever a test or mode sets.
+constexpr int32_t ONLINE_MATCH_TYPE_NONE = 0;
+constexpr int32_t ONLINE_MATCH_TYPE_STREET = 3;
+int32_t Online_GetMatchType();
+void Online_SetMatchType(int32_t type);

@@ -4,8 +4,6 @@ namespace {
 bool IsSide(int32_t side) { return side == 0 || side == 1; }
 }  // namespace
 
-TEAMDATA* SeasonGame_GetHomeTeam(const SEASON_GAME* game) { return game ? game->home : nullptr; }
-TEAMDATA* SeasonGame_GetAwayTeam(const SEASON_GAME* game) { return game ? game->away : nullptr; }
 
 int32_t SeasonGame_GetPeriodScore(const SEASON_GAME* game, int32_t side, int32_t period) {
     if (!game || !IsSide(side) || period < 0 || period > 4) return 0;
@@ -18,12 +16,12 @@ int32_t SeasonGame_GetFinalScore(const SEASON_GAME* game, int32_t side) {
 
 TEAMDATA* SeasonGame_GetWinningTeam(const SEASON_GAME* game) {
     if (!game || game->final_scores[0] == game->final_scores[1]) return nullptr;
-    return game->final_scores[0] > game->final_scores[1] ? game->home : game->away;
+    return game->final_scores[0] > game->final_scores[1] ? game->home_team : game->away_team;
 }
 
 TEAMDATA* SeasonGame_GetLosingTeam(const SEASON_GAME* game) {
     if (!game || game->final_scores[0] == game->final_scores[1]) return nullptr;
-    return game->final_scores[0] > game->final_scores[1] ? game->away : game->home;
+    return game->final_scores[0] > game->final_scores[1] ? game->away_team : game->home_team;
 }
 
 bool SeasonGame_HasOvertime(const SEASON_GAME* game) { return game && game->overtime; }

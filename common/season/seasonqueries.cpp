@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "common/season/seasongame.h"
+#include "common/season/seasonstatstorage.h"
 
 namespace {
 std::vector<SEASON_GAME> g_current_date_games;
@@ -28,10 +28,7 @@ void SeasonGame_Mark(SEASON_GAME* game) {
 bool SeasonGame_IsMarked(const SEASON_GAME* game) { return game && game->marked; }
 void Season_SetCurrentDateGames(const TEAMDATA* const* teams, int game_count) {
     g_current_date_games.clear();
-    for (int i = 0; i < game_count; ++i) {
-        SEASON_GAME game{};
-        game.home = const_cast<TEAMDATA*>(teams[2 * i]);
-        game.away = const_cast<TEAMDATA*>(teams[2 * i + 1]);
-        g_current_date_games.push_back(game);
-    }
+    for (int i = 0; i < game_count; ++i)
+        g_current_date_games.push_back(
+            {0, 0, const_cast<TEAMDATA*>(teams[2 * i]), const_cast<TEAMDATA*>(teams[2 * i + 1]), false});
 }

@@ -17,7 +17,10 @@ void GameSettings_SetWord(int index, uint32_t value);
 // Difficulty 0..1; 0.5 is the default level.
 float GameSettings_GetDifficulty();
 void GameSettings_SetDifficulty(float level);
-// Back to the start values: every word zero, difficulty 0.5.
+// Minutes of a quarter (12 at start).
+int GameSettings_GetQuarterLength();
+void GameSettings_SetQuarterLength(int minutes);
+// Back to the start values: every word zero, difficulty 0.5, 12-minute quarters.
 void GameSettings_Reset();
 
 // How measures, dates and times are shown: height (0 feet and inches, 1

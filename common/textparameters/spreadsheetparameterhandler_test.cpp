@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "common/menus/dialog.h"
@@ -131,7 +132,13 @@ TEST(RecordFormatters, AnEmptyLastNameShowsDashesAloneAndIsLeftOutOfTheFullName)
 TEST_F(Spreadsheet, ScoresOfTheWinnerAndTheDisplayTeamsResult) {
     TEAMDATA* home = reinterpret_cast<TEAMDATA*>(0x1000);
     TEAMDATA* away = reinterpret_cast<TEAMDATA*>(0x2000);
-    SEASON_GAME game{home, away, {{20, 22, 25, 18, 0}, {30, 31, 24, 20, 0}}, {85, 105}, 0, 0};
+    SEASON_GAME game{};
+    game.home_team = home;
+    game.away_team = away;
+    const int16_t periods[2][5] = {{20, 22, 25, 18, 0}, {30, 31, 24, 20, 0}};
+    std::memcpy(game.period_scores, periods, sizeof periods);
+    game.final_scores[0] = 85;
+    game.final_scores[1] = 105;
     EXPECT_EQ(Format(GameText_FormatSeasonGame, &game, u"SCORE:QUARTER_2:WINNER}"), u"31");
     EXPECT_EQ(Format(GameText_FormatSeasonGame, &game, u"SCORE:QUARTER_2:LOSER}"), u"22");
     EXPECT_EQ(Format(GameText_FormatSeasonGame, &game, u"SCORE:TOTAL:HOME}"), u"85");

@@ -31,3 +31,16 @@ uint8_t* UserProfile_GetTipCounter(int32_t tip_index) {
     if (g_current_profile < 0 || tip_index < 0 || tip_index >= USERPROFILE_TIP_COUNT) return nullptr;
     return &g_tip_counters[g_current_profile][tip_index];
 }
+
+namespace {
+const USER_PROFILE* g_controller_users[USERDATA_CONTROLLER_COUNT] = {};
+}  // namespace
+
+const USER_PROFILE* UserData_GetUserForController(int32_t controller) {
+    if (controller < 0 || controller >= USERDATA_CONTROLLER_COUNT) return nullptr;
+    return g_controller_users[controller];
+}
+
+void UserData_SetUserForController(int32_t controller, const USER_PROFILE* profile) {
+    if (controller >= 0 && controller < USERDATA_CONTROLLER_COUNT) g_controller_users[controller] = profile;
+}

@@ -23,11 +23,18 @@ void UserProfile_SetCurrent(int32_t index);
 // The current profile's byte counter of a tip; null without a current profile.
 uint8_t* UserProfile_GetTipCounter(int32_t tip_index);
 
-struct USER_PROFILE;
+// What the rating reads need of a user's profile: the street park he belongs
+// to (0 none, 1-3) and the attribute groups (bit n for group n) he unlocked.
+struct USER_PROFILE {
+    int32_t parkAffiliation = 0;
+    uint32_t unlockedGroups = 0;
+};
+constexpr int32_t USERDATA_CONTROLLER_COUNT = 16;
+// The profile of the user on a controller, null when none signed in there.
+const USER_PROFILE* UserData_GetUserForController(int32_t controller);
+void UserData_SetUserForController(int32_t controller, const USER_PROFILE* profile);
+
 // Whether several users play at one machine (the controller slot, not the
 // pad, numbers the icons then); false until user data exists.
 bool UserData_IsMultiUser();
 void UserData_SetMultiUser(bool multi_user);
-// The user profile bound to a controller slot, or null.
-USER_PROFILE* UserData_GetUserForController(int32_t slot);
-void UserData_BindUserToController(int32_t slot, USER_PROFILE* profile);

@@ -75,6 +75,39 @@ void* KZBoot_FindModuleEntry(string_crc key) {
 
 namespace {
 
+struct TEAR_DOWN {
+    void (*callback)(void*);
+    void* argument;
+};
+TEAR_DOWN g_tear_downs[32];
+int32_t g_tear_down_count = 0;
+
+}  // namespace
+
+bool KZBoot_AddTearDown(void (*callback)(void* argument), void* argument) {
+    KZBOOT_GLOBAL_MODULE_DATA* data = KZBoot_GetGlobalModuleData();
+    KZSCOPEDLOCK hold(&data->lock);
+    if (!callback || g_tear_down_count >= int32_t(sizeof g_tear_downs / sizeof g_tear_downs[0])) return false;
+    g_tear_downs[g_tear_down_count++] = {callback, argument};
+    return true;
+}
+
+void KZBoot_RunTearDown() {
+    KZBOOT_GLOBAL_MODULE_DATA* data = KZBoot_GetGlobalModuleData();
+    TEAR_DOWN taken[sizeof g_tear_downs / sizeof g_tear_downs[0]];
+    int32_t count;
+    {
+        // Taken out first: a callback may add another for a later run.
+        KZSCOPEDLOCK hold(&data->lock);
+        count = g_tear_down_count;
+        std::copy(g_tear_downs, g_tear_downs + count, taken);
+        g_tear_down_count = 0;
+    }
+    for (int32_t i = 0; i < count; ++i) taken[i].callback(taken[i].argument);
+}
+
+namespace {
+
 constexpr size_t kMaxVariableName = 1023;
 constexpr size_t kMaxVariableValue = 1023;
 

@@ -59,6 +59,11 @@ inline KZBOOT_MODULE_ENTRY* KZBoot_RegisterModuleEntry(KZBOOT_GLOBAL_MODULE_DATA
 // The value stored under the key, or null.
 void* KZBoot_FindModuleEntry(string_crc key);
 
+// Tear-down callbacks of the process's end: the exit runs them in the order
+// they were added and empties the list. false when the list (32) is full.
+bool KZBoot_AddTearDown(void (*callback)(void* argument), void* argument);
+void KZBoot_RunTearDown();
+
 // Replaces each reference open NAME close in the text (trimmed of control
 // characters and spaces, 1 to 1,023 bytes) by the value of the environment
 // variable NAME, in place and cut at the buffer's end. A missing variable

@@ -61,6 +61,25 @@ std::string Expand(const char* text, size_t size = 256) {
 
 }  // namespace
 
+TEST(KzBoot, TearDownRunsTheCallbacksInOrderOnceAndKeepsAtMost32) {
+    KZBoot_RunTearDown();  // whatever earlier cases left
+    static std::string order;
+    order.clear();
+    const auto note = [](void* argument) { order += *static_cast<const char*>(argument); };
+    static const char a = 'a', b = 'b';
+    ASSERT_TRUE(KZBoot_AddTearDown(note, const_cast<char*>(&a)));
+    ASSERT_TRUE(KZBoot_AddTearDown(note, const_cast<char*>(&b)));
+    EXPECT_FALSE(KZBoot_AddTearDown(nullptr, nullptr));
+    KZBoot_RunTearDown();
+    EXPECT_EQ(order, "ab");
+    KZBoot_RunTearDown();
+    EXPECT_EQ(order, "ab") << "the list was emptied";
+    for (int i = 0; i < 32; ++i) ASSERT_TRUE(KZBoot_AddTearDown(note, const_cast<char*>(&a))) << i;
+    EXPECT_FALSE(KZBoot_AddTearDown(note, const_cast<char*>(&b)));
+    KZBoot_RunTearDown();
+    EXPECT_EQ(order, "ab" + std::string(32, 'a'));
+}
+
 TEST(BootExpandEnvironment, ReplacesKnownReferencesAndKeepsTheRest) {
     setenv("KZTEST_APPDATA", "/home/u/.config", 1);
     setenv("KZTEST_EMPTY", "", 1);

@@ -8,6 +8,7 @@
 #include "kzlibrary/heap/kzfileheap.h"
 #include "kzlibrary/file/kzhostfiledevice.h"
 #include "kzlibrary/file/kzstream.h"
+#include "kzlibrary/system/kzmain_services.h"
 
 namespace {
 
@@ -398,9 +399,7 @@ KZRESULT* KZFILE::ReadWholeFileSimple(KZRESULT* out, const char* path, KZHEAPINT
 void KZFILE::Init() {
     flags[0] = 0;
     flags[1] = 0;
-    // The program's configuration: platform devices and network files wanted.
-    flags[0] = 1;
-    flags[1] = 1;
+    Main_SetFileSystemSwitches(flags);
     FileDevices_Init(this);
 }
 

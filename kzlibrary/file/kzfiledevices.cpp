@@ -101,8 +101,14 @@ DEVICE_TABLE& Table() {
 
 KZFEATURECODES* Codes() { return KZFeatureCode_GetList(); }
 
+// The development file protocol is unauthenticated and in clear: its server
+// must run on this machine.
+bool IsLoopbackAddress(const std::string& address) {
+    return address == "localhost" || address == "::1" || address == "[::1]" || address.rfind("127.", 0) == 0;
+}
+
 // A network file server is used only when a developer names it
-// ("127.0.0.1:4600"), and never by release builds.
+// ("127.0.0.1:4600") on this machine, and never by release builds.
 bool NetworkFileServer(std::string* address, uint16_t* port) {
 #ifdef NDEBUG
     return false;
@@ -114,6 +120,7 @@ bool NetworkFileServer(std::string* address, uint16_t* port) {
     long number = std::strtol(colon + 1, &end, 10);
     if (*end || number <= 0 || number > 65535) return false;
     address->assign(text, colon);
+    if (!IsLoopbackAddress(*address)) return false;
     *port = static_cast<uint16_t>(number);
     return true;
 #endif

@@ -20,7 +20,8 @@ constexpr string_crc KZFILEDEVICES_DEBUG = KZStringCrcConst("DEBUG:");
 // The development network file device; named by its prefix's hash so that
 // "kznfs:" paths reach it.
 constexpr string_crc KZFILEDEVICES_NETWORK = KZStringCrcConst("kznfs:");
-// Names the network file server ("address:port") of a development run.
+// Names the network file server ("address:port") of a development run; only
+// a loopback address (127.x.x.x, localhost, ::1) is accepted.
 constexpr const char* KZFILEDEVICES_NETWORK_FILE_SERVER_VARIABLE = "KZ_NETWORK_FILE_SERVER";
 
 // No user data folder to mount "PLS:" on.

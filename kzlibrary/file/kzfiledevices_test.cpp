@@ -263,7 +263,9 @@ TEST_F(StartUp, WithoutTheOptionOrANamedServerDebugFilesStayHere) {
     unsetenv(KZFILEDEVICES_NETWORK_FILE_SERVER_VARIABLE);
     ASSERT_EQ(mounted, KZRESULT_SUCCESS);
     EXPECT_NE(KZ_Cast<KZWIN32FILEDEVICE>(module_->FindDevice(KZFILEDEVICES_DEBUG)), nullptr);
-    for (const char* named : {"", "nonsense", ":80", "127.0.0.1:99999", "127.0.0.1:12x"}) {
+    // Only a server on this machine is ever used: the protocol has no login.
+    for (const char* named : {"", "nonsense", ":80", "127.0.0.1:99999", "127.0.0.1:12x", "10.0.0.5:4600",
+                              "files.example.net:4600", "128.0.0.1:4600"}) {
         setenv(KZFILEDEVICES_NETWORK_FILE_SERVER_VARIABLE, named, 1);
         mounted = *FileDevices_MountDebug(&result_, 1, module_.get());
         unsetenv(KZFILEDEVICES_NETWORK_FILE_SERVER_VARIABLE);

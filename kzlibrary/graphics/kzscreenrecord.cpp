@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/graphics/kzdisplayadapters.h"
@@ -16,6 +18,7 @@
 #include "kzlibrary/graphics/kzscreenqueries.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/png/kzpng_draw.h"
+#include "kzlibrary/report/kzreport.h"
 #include "kzlibrary/scene/kzsceneview.h"
 #include "kzlibrary/thread/kzthread.h"
 
@@ -117,14 +120,33 @@ KZDISPLAYLIST* KZScreen_RenderImageData(const void* picture, uint64_t picture_si
     return KZScreen_RenderImages(picture, picture_size, nullptr, x, y, value0, value1);
 }
 
+namespace {
+
+// Reports still held go out before the process ends, but a report service
+// that does not answer holds the exit back no longer than this.
+constexpr auto kLongestReportWait = std::chrono::seconds(7);
+
+void SendPendingReports() {
+    KZReport_Flush();
+    const auto start = std::chrono::steady_clock::now();
+    while (KZReport_GetPendingCount(0) && std::chrono::steady_clock::now() - start < kLongestReportWait) {
+        KZReport_ProcessPending();
+        if (KZReport_GetPendingCount(0)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace
+
 void KZScreen_ExitProcess() {
     KZSCREEN* screen = KZScreen_Get();
     int32_t first = 0;
     if (!screen->exiting.compare_exchange_strong(first, 1)) return;
     KZScreen_SendEvent(kExitEvent, nullptr);
     KZScreen_Suspend();
+    SendPendingReports();
     KZBOOT_GLOBAL_MODULE_DATA* data = KZBoot_GetGlobalModuleData();
     data->quit.store(1);
+    KZBoot_RunTearDown();
     std::fflush(nullptr);
     _exit(data->exit_code.load());
 }

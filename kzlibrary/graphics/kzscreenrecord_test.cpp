@@ -8,6 +8,8 @@
 #include "kzlibrary/boot/kzboot.h"
 #include "kzlibrary/graphics/kzscreenevents.h"
 #include "kzlibrary/graphics/kzscreenframe.h"
+#include "kzlibrary/report/kzreport.h"
+#include "kzlibrary/report/kzreportbatch.h"
 
 namespace {
 
@@ -64,6 +66,29 @@ TEST(KzScreenRecord, ExitTellsTheListenersOnceAndEndsWithTheStoredCode) {
             KZScreen_ExitProcess();
         },
         ::testing::ExitedWithCode(7), "returned\nevent 3\n");
+}
+
+// Reports held when the process ends are sent first; the tear-down
+// callbacks run after them, then the process ends with the stored code.
+TEST(KzScreenRecord, ExitSendsTheHeldReportsThenRunsTheTearDown) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            KZReport_ResetState();
+            KZReport_SetMode(KZREPORT_WORD_BATCH);
+            KZReport_GetState()->batch.SetUploader(
+                [](const KZREPORT_BATCH_RECORD*, int32_t count, void*) -> KZRESULT {
+                    std::fprintf(stderr, "uploaded %d\n", count);
+                    return KZRESULT_SUCCESS;
+                },
+                nullptr);
+            KZReport_AddToBatch(1, 2, KZREPORT_WORD_HIGH, u"Update", u"a.cpp", 3, nullptr);
+            KZReport_AddToBatch(1, 2, KZREPORT_WORD_HIGH, u"Update", u"a.cpp", 4, nullptr);
+            KZBoot_AddTearDown([](void*) { std::fprintf(stderr, "torn down\n"); }, nullptr);
+            KZBoot_GetGlobalModuleData()->exit_code = 5;
+            KZScreen_ExitProcess();
+        },
+        ::testing::ExitedWithCode(5), "uploaded 2\ntorn down\n");
 }
 
 TEST(KzScreenRecord, ADriverCrashEndsTheProcessWithAFailure) {

@@ -327,6 +327,13 @@ int KZTexture_GetMemoryRequirements(uint32_t format, uint32_t width, uint32_t he
                                     uint32_t array_size, uint32_t mips, uint32_t* out_size, uint32_t* out_alignment,
                                     uint32_t role, const KZTEXTURE_PARAMETERS* parameters);
 
+// Copies a box of texel units of one level of the texture's CPU copy into the
+// buffer at the given pitches: units are 4 x 4 blocks for block formats,
+// texel pairs for the two packed pair formats (DXGI 68, 69) and texels
+// otherwise. false without a copy or for a box outside the level.
+bool KZTexture_ReadRegion(KZTEXTURE* texture, uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, uint32_t z,
+                          uint32_t width, uint32_t height, uint32_t depth, void* buffer, uint32_t bit_offset,
+                          uint64_t row_pitch, uint64_t slice_pitch);
 // The texel's address in memory (for block formats its block's); null
 // without memory or outside the texture.
 void* KZTexture_GetTexelAddress(KZTEXTURE* texture, uint32_t x, uint32_t y, uint32_t z, uint32_t mip,

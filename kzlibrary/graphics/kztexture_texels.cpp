@@ -193,6 +193,25 @@ void KZTEXTURE::ReadBox(uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, ui
              level.slice_pitch, RowBytes(this, box_width), box_height, box_depth);
 }
 
+bool KZTexture_ReadRegion(KZTEXTURE* texture, uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, uint32_t z,
+                          uint32_t width, uint32_t height, uint32_t depth, void* buffer, uint32_t bit_offset,
+                          uint64_t row_pitch, uint64_t slice_pitch)
+{
+    LEVEL level;
+    if (!texture || !buffer || !LevelOf(texture, slice, mip, &level))
+        return false;
+    // The pair formats store texels: a pair is two of them.
+    const uint32_t format = uint32_t(texture->format);
+    const bool pairs = format == 68 || format == 69;
+    const uint64_t first = pairs ? uint64_t(x) * 2 : x;
+    const uint64_t across = pairs ? std::min<uint64_t>(uint64_t(width) * 2, level.across - std::min<uint64_t>(first, level.across)) : width;
+    if (first > UINT32_MAX || !BoxInside(level, uint32_t(first), y, z, uint32_t(across), height, depth))
+        return false;
+    texture->ReadBox(slice, mip, uint32_t(first), y, z, uint32_t(across), height, depth, buffer, bit_offset, row_pitch,
+                     slice_pitch);
+    return true;
+}
+
 void KZTEXTURE::WriteBox(uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, uint32_t z, uint32_t box_width,
                          uint32_t box_height, uint32_t box_depth, const void* source, uint32_t bit_offset,
                          uint64_t row_pitch, uint64_t slice_pitch)

@@ -15,6 +15,7 @@
 #include "kzlibrary/resource/kzresourcedata.h"
 #include "kzlibrary/resource/kzscenebinary.h"
 #include "kzlibrary/resource/kzsceneresourcehandler.h"
+#include "kzlibrary/texture/kzblockcompress.h"
 #include "kzlibrary/texture/kzdds.h"
 #include "kzlibrary/texture/kztexelformat.h"
 #include "kzlibrary/texture/kztexturedump.h"
@@ -208,9 +209,46 @@ bool KZTEXTURE_EXPORT_VIEW::ReadLevel(uint32_t face, uint32_t level, uint32_t sl
     return true;
 }
 
+bool KZTEXTURE_EXPORT_VIEW::ReadRegion(uint32_t face, uint32_t level, uint32_t x, uint32_t y, uint32_t slice,
+                                      uint32_t width, uint32_t height, void* out, uint64_t row_pitch) const {
+    return KZTexture_ReadRegion(Source(), face, level, x, y, slice, width, height, 1, out, 0, row_pitch, 0);
+}
+
+namespace {
+
+// Block levels decode on the processor: BC1-BC3 through libsquish, the other
+// kinds through the engine's own block decoders. sRGB formats decode as
+// their linear twins (the bytes are the same); typeless ones name no kind.
+bool DecodeBlocksRgba8(uint32_t format, const uint8_t* blocks, uint32_t width, uint32_t height, uint64_t row_pitch,
+                       void* out) {
+    const uint32_t linear = KZFormat_GetLinear(format);
+    const bool squish_kind = linear >= 71 && linear <= 77;
+    KZBC_SELECTION selection;
+    if (!KZBlockCompress_Select(linear, KZBlockCompress_RequestFlags(0, squish_kind ? KZBC_CODEC_SQUISH : 0, 0),
+                                &selection))
+        return false;
+    KZBC_SURFACE surface;
+    surface.width = static_cast<int32_t>(width);
+    surface.height = static_cast<int32_t>(height);
+    surface.row_pitch = row_pitch;
+    surface.slice_pitch = row_pitch * ((uint64_t{height} + 3) / 4);
+    surface.data = const_cast<uint8_t*>(blocks);
+    KZBC_TEXELS texels;
+    texels.access = &KZBC_RGBA8_TEXELS;
+    texels.data = out;
+    texels.row_pitch = uint64_t{width} * 4;
+    texels.slice_pitch = texels.row_pitch * height;
+    return KZBlockCompress_Decode(selection, surface, texels) == 1;
+}
+
+}  // namespace
+
 bool KZTEXTURE_EXPORT_VIEW::ReadLevelRgba8(uint32_t face, uint32_t level, uint32_t slice, void* out) const {
     const uint32_t format = GetFormat();
     const uint8_t* source = SliceData(face, level, slice);
+    if (source && out && KZFormat_IsBlockCompressed(format))
+        return DecodeBlocksRgba8(format, source, Shifted(texture_->width, level), Shifted(texture_->height, level),
+                                 Source()->GetRowPitch(level), out);
     const KZTEXEL_DXGI_PROPERTIES* properties = KZTexelFormat_GetDxgiProperties(format);
     if (!source || !out || !properties || KZFormat_IsBlockCompressed(format)) return false;
     const KZTEXEL_FORMAT_KEY key = KZTexelFormat_DxgiKey(format);

@@ -35,7 +35,10 @@ public:
     // Textures keep no export access word: none is written.
     uint32_t GetAccess() const override { return 0; }
     bool ReadLevel(uint32_t face, uint32_t level, uint32_t slice, void* out, uint64_t size) const override;
-    // Any format the texel converter reads (block-compressed ones are not).
+    // Straight from the texture's (or the read-back copy's) memory.
+    bool ReadRegion(uint32_t face, uint32_t level, uint32_t x, uint32_t y, uint32_t slice, uint32_t width,
+                    uint32_t height, void* out, uint64_t row_pitch) const override;
+    // Any format the texel converter reads; block formats are decoded.
     bool ReadLevelRgba8(uint32_t face, uint32_t level, uint32_t slice, void* out) const override;
     bool BeginRead() const override;
     void EndRead() const override;

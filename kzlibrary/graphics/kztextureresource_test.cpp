@@ -213,6 +213,12 @@ TEST_F(TextureResourceTest, ExportsReadTheTexturesOwnCopy) {
         EXPECT_FALSE(view.ReadLevel(0, 0, 0, read, sizeof read - 1));  // the wrong size
         EXPECT_FALSE(view.ReadLevel(0, 0, 1, read, sizeof read));      // past the depth
         EXPECT_FALSE(view.ReadLevel(1, 0, 0, read, sizeof read));      // past the faces
+        // A rectangle of the level: texels 1 and 2 of row 1.
+        uint8_t region[8] = {};
+        ASSERT_TRUE(view.ReadRegion(0, 0, 1, 1, 0, 2, 1, region, sizeof region));
+        EXPECT_EQ(std::memcmp(region, texels + 16 + 4, sizeof region), 0);
+        EXPECT_FALSE(view.ReadRegion(0, 0, 3, 0, 0, 2, 1, region, sizeof region));  // past the row
+        EXPECT_FALSE(view.ReadRegion(0, 0, 0, 1, 0, 1, 2, region, 4));              // past the level
         ASSERT_TRUE(view.ReadLevelRgba8(0, 0, 0, read));
         EXPECT_EQ(read[0], format == 28 ? 1 : 3);
         EXPECT_EQ(read[2], format == 28 ? 3 : 1);
@@ -225,12 +231,35 @@ TEST_F(TextureResourceTest, ExportsReadTheTexturesOwnCopy) {
         EXPECT_EQ(std::memcmp(stream.buffer + stream.size - sizeof texels, texels, sizeof texels), 0);
         texture.Destroy();
     }
-    KZTEXTURE block;
-    ASSERT_EQ(KZTexture_Create(&block, 71, 4, 4, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_SAMPLED, &kept, 0, 0, __LINE__),
-              1);
-    uint8_t rgba[64];
-    EXPECT_FALSE(KZTEXTURE_EXPORT_VIEW(&block).ReadLevelRgba8(0, 0, 0, rgba));
-    block.Destroy();
+    // Block levels decode to their texels: a 5 x 5 BC1 level of four blocks
+    // whose first colour (5:6:5 red) every index picks.
+    for (uint32_t format : {71u, 72u}) {
+        SCOPED_TRACE(format);
+        KZTEXTURE block;
+        ASSERT_EQ(KZTexture_Create(&block, format, 5, 5, 1, 1, 1, nullptr, 5, KZTEXTURE_ROLE_SAMPLED, &kept, 0, 0,
+                                   __LINE__),
+                  1);
+        const uint8_t red_block[8] = {0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0};
+        auto* blocks = static_cast<uint8_t*>(KZTexture_GetMipData(&block, 0, 0));
+        ASSERT_NE(blocks, nullptr);
+        for (int b = 0; b < 4; ++b) std::memcpy(blocks + 8 * b, red_block, 8);
+        const KZTEXTURE_EXPORT_VIEW view(&block);
+        uint8_t rgba[5 * 5 * 4 + 4];
+        std::memset(rgba, 0x77, sizeof rgba);
+        ASSERT_TRUE(view.ReadLevelRgba8(0, 0, 0, rgba));
+        for (int texel = 0; texel < 25; ++texel) {
+            const uint8_t expected[4] = {255, 0, 0, 255};
+            EXPECT_EQ(std::memcmp(rgba + 4 * texel, expected, 4), 0) << texel;
+        }
+        EXPECT_EQ(rgba[100], 0x77) << "nothing past the level";
+        // The DDS keeps the 2 x 2 blocks as they are.
+        KZMEMORYSTREAM stream;
+        ASSERT_TRUE(stream.AttachNew(nullptr, 0));
+        ASSERT_EQ(KZTextureExport_WriteDds(&view, &stream, 0, 0, 0, 0), 1);
+        ASSERT_GE(stream.size, 32u);
+        EXPECT_EQ(std::memcmp(stream.buffer + stream.size - 32, blocks, 32), 0);
+        block.Destroy();
+    }
     // A texture without a copy is read back from the device through a
     // temporary copy that goes again when the export ends.
     KZTEXTURE uploaded;
@@ -238,7 +267,8 @@ TEST_F(TextureResourceTest, ExportsReadTheTexturesOwnCopy) {
                                __LINE__),
               1);
     const KZTEXTURE_EXPORT_VIEW uploaded_view(&uploaded);
-    EXPECT_FALSE(uploaded_view.ReadLevelRgba8(0, 0, 0, rgba)) << "outside an export's read there is nothing to read";
+    uint8_t read_before[4 * 2 * 4];
+    EXPECT_FALSE(uploaded_view.ReadLevelRgba8(0, 0, 0, read_before)) << "outside an export's read there is nothing to read";
     KZMEMORYSTREAM stream;
     ASSERT_TRUE(stream.AttachNew(nullptr, 0));
     EXPECT_EQ(KZTextureExport_WriteDds(&uploaded_view, &stream, 0, 0, 0, 0), 1);

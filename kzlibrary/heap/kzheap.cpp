@@ -15,6 +15,13 @@ KZHEAPINTERFACE* BuildGlobalHeap() {
     return heap;
 }
 
+KZHEAPINTERFACE* BuildGraphicsHeap() {
+    alignas(KZHEAP) static unsigned char storage[sizeof(KZHEAP)];
+    auto* heap = new (storage) KZHEAP();
+    heap->ConstructNamed(0, KZHeap_GetSystemHeap(), 0, u"graphics_heap");
+    return heap;
+}
+
 uint32_t WithObjectFlag(uint32_t flags, int object_flag) { return object_flag ? flags | KZHEAP_FLAG_OBJECT : flags; }
 
 template <class CHAR>
@@ -41,6 +48,11 @@ KZHEAPINTERFACE* KZHeap_FindOrShare(string_crc key, KZHEAPINTERFACE* (*build)())
 
 KZHEAPINTERFACE* KZHeap_GetGlobalHeap() {
     static KZHEAPINTERFACE* const heap = KZHeap_FindOrShare(KZBOOT_KEY_GLOBAL_HEAP, BuildGlobalHeap);
+    return heap;
+}
+
+KZHEAPINTERFACE* KZHeap_GetGraphicsHeap() {
+    static KZHEAPINTERFACE* const heap = BuildGraphicsHeap();
     return heap;
 }
 

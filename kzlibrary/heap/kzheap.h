@@ -33,6 +33,9 @@ void KZHeap_FreeTagged(void* block, string_crc file_hash, int line);
 // The process-wide general heap, created on first use; it takes its memory
 // from the system heap as it grows.
 KZHEAPINTERFACE* KZHeap_GetGlobalHeap();
+// The heap for the memory of graphics resources (video-memory sections of
+// packages), created on first use; it grows from the system heap.
+KZHEAPINTERFACE* KZHeap_GetGraphicsHeap();
 
 // Copies at most capacity - 1 characters into storage from the heap (the global
 // heap when null) and terminates the copy; null when capacity is 0 or the text

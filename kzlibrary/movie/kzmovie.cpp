@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "kzlibrary/core/kzlibrary_lists.h"
+#include "kzlibrary/heap/kzheap.h"
 
 namespace {
 std::atomic<int64_t> g_updates{0};
@@ -23,3 +24,5 @@ void KZMovie_InitModule() {
 }
 
 int64_t KZMovie_GetUpdateCount() { return g_updates; }
+
+KZHEAPINTERFACE* KZMovie_GetHeap() { return KZHeap_GetGlobalHeap(); }

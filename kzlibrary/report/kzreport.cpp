@@ -328,6 +328,12 @@ void KZReport_UpdateBatch() {
     if (state->mode.load() == KZREPORT_WORD_BATCH && state->batch.HasPending(1) != 0) state->batch.Update();
 }
 
+void KZReport_Flush() { KZReport_SealBatch(); }
+
+int32_t KZReport_GetPendingCount(int32_t) { return KZReport_HasPendingBatch(1); }
+
+void KZReport_ProcessPending() { KZReport_UpdateBatch(); }
+
 // ---------------------------------------------------------------------------
 // Start-up.
 

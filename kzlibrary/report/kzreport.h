@@ -168,6 +168,13 @@ bool KZReport_InterceptAsserts();
 void KZReport_SealBatch();
 int32_t KZReport_HasPendingBatch(int32_t include_retrying);
 void KZReport_UpdateBatch();
+// The hand-over at the process's end: Flush readies every report held for
+// sending (nothing unless reports are batched); the pending count is
+// non-zero while some still wait, retries included; ProcessPending performs
+// one step of the sending.
+void KZReport_Flush();
+int32_t KZReport_GetPendingCount(int32_t reserved);
+void KZReport_ProcessPending();
 
 // Requests to the report service.
 KZRESULT KZReport_SendResponseRequest(string_crc channel, string_crc subchannel, string_crc level,

@@ -48,6 +48,19 @@ KZCONTEXTMANAGER_REQUEST* KZCONTEXTMANAGER::LoadIntoContextSet(KZCONTEXTSET* set
     return request;
 }
 
+KZCONTEXTMANAGER_REQUEST* KZCONTEXTMANAGER::QueueContextRequest(KZRESOURCECONTEXT* context,
+                                                                KZCONTEXTMANAGER_ADAPTER adapter,
+                                                                KZCONTEXTMANAGER_COMPLETION completion,
+                                                                void* argument, string_crc file_hash, int32_t line) {
+    if (!context) return nullptr;
+    KZSCOPEDLOCK hold(&lock_);
+    KZCONTEXTMANAGER_REQUEST* request = TakeFreeRequest(context, adapter, completion, argument, file_hash, line);
+    if (!request) return nullptr;
+    request->name_hash = context->name_hash;
+    request->holds_package = true;
+    return request;
+}
+
 KZCONTEXTMANAGER_REQUEST* KZCONTEXTMANAGER::TakeFreeRequest(KZRESOURCECONTEXT* context,
                                                             KZCONTEXTMANAGER_ADAPTER adapter,
                                                             KZCONTEXTMANAGER_COMPLETION completion, void* argument,
@@ -154,6 +167,7 @@ bool KZCONTEXTMANAGER::Execute(KZCONTEXTMANAGER_REQUEST* request) {
 }
 
 int KZCONTEXTMANAGER::Read(KZCONTEXTMANAGER_REQUEST* request) {
+    if (request->holds_package) return 1;
     if (request->set) return request->set->LoadMember(request->member_hash, request->context, 1) == 1;
     KZRESOURCE_GLOBAL* directory = KZResource_GetGlobal();
     return request->context->Load(request->name_hash, request->path, request->allocators, &directory->allocators,

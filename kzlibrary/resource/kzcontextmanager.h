@@ -50,6 +50,9 @@ struct KZCONTEXTMANAGER_REQUEST {
     // finished read completes first.
     uint64_t queued_sequence;
     uint64_t finished_sequence;
+    // A request about a context that already holds its package: nothing is
+    // read, and the completion follows those of the requests queued before.
+    bool holds_package;
     // Set by an unload that came while the read ran: the context is unloaded
     // when the read is over and this completion hears of it instead.
     bool unload_when_done;
@@ -81,6 +84,12 @@ public:
                                                  KZRESOURCECONTEXT* member, KZCONTEXTMANAGER_ADAPTER adapter,
                                                  KZCONTEXTMANAGER_COMPLETION completion, void* argument,
                                                  string_crc file_hash, int32_t line);
+    // Queues a request for a context that already holds its package (the
+    // third kind, beside loads and unloads): it reads nothing and completes
+    // in queue order. Null when no request is free or the context is missing.
+    KZCONTEXTMANAGER_REQUEST* QueueContextRequest(KZRESOURCECONTEXT* context, KZCONTEXTMANAGER_ADAPTER adapter,
+                                                  KZCONTEXTMANAGER_COMPLETION completion, void* argument,
+                                                  string_crc file_hash, int32_t line);
     // Drops a request whose read has not started; no completion follows.
     // False for a request that is unknown, running or finished.
     bool CancelRequest(KZCONTEXTMANAGER_REQUEST* request);

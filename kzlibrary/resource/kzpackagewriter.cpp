@@ -7,9 +7,12 @@
 #include <sstream>
 
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/file/kzstream.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/kzonline/kzjson.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
+#include "kzlibrary/zip/kzziparchive.h"
 #include "kzlibrary/zlib/kzzlib.h"
 
 namespace {
@@ -139,6 +142,47 @@ std::string KZPackageWriter_RawDataBlock(const std::string& bytes) {
     return block + bytes;
 }
 
+namespace {
+
+// One keyed scene: "name": {...}, or an object whose one member is the scene.
+bool IsOneScene(const std::string& description) {
+    JSON_VALUE_NODE document;
+    JsonNode_Init(&document);
+    const char* end = JSON_VALUE_NODE::Parse(&document, description.c_str(), nullptr, 1);
+    const bool keyed = document.key && document.GetType() == JSON_VALUE_NODE::OBJECT;
+    const JSON_VALUE_NODE* only = document.GetType() == JSON_VALUE_NODE::OBJECT && document.GetChildCount() == 1
+                                      ? document.GetChild(0)
+                                      : nullptr;
+    const bool ok = end && (keyed || (only && only->GetType() == JSON_VALUE_NODE::OBJECT));
+    document.Release(0);
+    return ok;
+}
+
+}  // namespace
+
+bool KZPackageWriter_SceneArchive(const std::string& description,
+                                  const std::vector<std::pair<std::string, std::string>>& files, std::string* archive,
+                                  std::string* error) {
+    if (!IsOneScene(description)) return *error = "the scene description is not one keyed JSON object", false;
+    KZZIPARCHIVE zip;
+    zip.AddEntry("metadata.json", false)->SetUncompressedData(description.data(), description.size(), false);
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& name = files[i].first;
+        if (name == "metadata.json") return *error = "a scene file may not be called metadata.json", false;
+        for (size_t j = 0; j < i; ++j)
+            if (files[j].first == name) return *error = "two scene files called " + name, false;
+        zip.AddEntry(name.c_str(), false)->SetUncompressedData(files[i].second.data(), files[i].second.size(), false);
+    }
+    KZMEMORYSTREAM stream;
+    if (!stream.AttachNew(nullptr, 0)) return *error = "out of memory", false;
+    KZRESULT result = KZRESULT_SUCCESS;
+    // Stored: the records are packed with their section when it asks for it.
+    zip.Write(&result, &stream, KZZIP_METHOD_STORED);
+    if (result != KZRESULT_SUCCESS) return *error = "the scene archive cannot be written", false;
+    archive->assign(reinterpret_cast<const char*>(stream.buffer), stream.size);
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Manifests
 
@@ -192,6 +236,21 @@ bool ParseStatement(std::istringstream& words, const std::string& keyword, const
         std::string path = base_folder.empty() || file[0] == '/' ? file : base_folder + "/" + file;
         if (!ReadWholeHostFile(path, &data)) return *error = "cannot read " + path, false;
         if (keyword == "rawdata") data = KZPackageWriter_RawDataBlock(data);
+    } else if (keyword == "scene") {
+        std::string description_file, file, description;
+        if (!(words >> description_file)) return *error = "scene needs a description", false;
+        const auto path_of = [&](const std::string& name) {
+            return base_folder.empty() || name[0] == '/' ? name : base_folder + "/" + name;
+        };
+        if (!ReadWholeHostFile(path_of(description_file), &description))
+            return *error = "cannot read " + path_of(description_file), false;
+        std::vector<std::pair<std::string, std::string>> files;
+        while (words >> file) {
+            std::string bytes;
+            if (!ReadWholeHostFile(path_of(file), &bytes)) return *error = "cannot read " + path_of(file), false;
+            files.emplace_back(file.substr(file.find_last_of('/') + 1), std::move(bytes));
+        }
+        if (!KZPackageWriter_SceneArchive(description, files, &data, error)) return false;
     } else if (keyword == "text") {
         std::getline(words >> std::ws, data);
     } else if (keyword == "zeros") {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kzlibrary/core/kztypes.h"
@@ -40,6 +41,13 @@ bool KZPackageWriter_Write(const KZPACKAGEWRITER_PACKAGE& package, std::string* 
 // (self-relative from the link word, plus one; 0 when empty), the bytes.
 std::string KZPackageWriter_RawDataBlock(const std::string& bytes);
 
+// The archive a scene record holds: the description as "metadata.json" and
+// each file under its name. False (with the error) when the description is
+// not a JSON document of one keyed scene, or a name repeats.
+bool KZPackageWriter_SceneArchive(const std::string& description,
+                                  const std::vector<std::pair<std::string, std::string>>& files, std::string* archive,
+                                  std::string* error);
+
 // Reads a manifest: one statement a line, '#' starts a comment, names are
 // hashed with the engine's name hash, "0x" numbers are taken as hashes:
 //   section ALLOCATION LOOKUP [align=N] [packed]
@@ -48,6 +56,8 @@ std::string KZPackageWriter_RawDataBlock(const std::string& bytes);
 //   rawdata SECTION_INDEX FILE     (the same as a raw data block, below)
 //   text SECTION_INDEX TEXT...     (the rest of the line)
 //   zeros SECTION_INDEX COUNT
+//   scene SECTION_INDEX DESCRIPTION FILE...  (a scene archive, above; each
+//                                  file is stored under its own file name)
 // data/text/zeros belong to the record above them. On failure the error names
 // the line.
 bool KZPackageWriter_ParseManifest(const std::string& manifest, const std::string& base_folder,

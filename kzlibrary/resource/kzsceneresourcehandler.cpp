@@ -12,6 +12,7 @@
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzscenebinary.h"
 #include "kzlibrary/scene/kzscene.h"
+#include "kzlibrary/scene/kzsceneresource.h"
 
 namespace {
 
@@ -109,12 +110,17 @@ KZTEXTURE_RESOURCEHANDLER_INSTANCE& TextureInstance() {
     static KZTEXTURE_RESOURCEHANDLER_INSTANCE instance;
     return instance;
 }
+// Scenes and fonts are built by the scene layer's factory from the start.
 KZSCENE_RESOURCEHANDLER_INSTANCE& SceneInstance() {
     static KZSCENE_RESOURCEHANDLER_INSTANCE instance;
+    static const bool factory_set = (instance.handler.factory = KZScene_GetResourceFactory(), true);
+    (void)factory_set;
     return instance;
 }
 KZFONT_RESOURCEHANDLER_INSTANCE& FontInstance() {
     static KZFONT_RESOURCEHANDLER_INSTANCE instance;
+    static const bool factory_set = (instance.handler.factory = KZScene_GetResourceFactory(), true);
+    (void)factory_set;
     return instance;
 }
 

@@ -1,5 +1,6 @@
 #include "kzlibrary/resource/kztextureexport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -175,6 +176,71 @@ bool KZTexture_WritePng(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* target,
     return WritePngRange(texture, target, ClampRange(texture, first_face, last_face, mip, mip));
 }
 
+KZTEXTUREEXPORT_UNIT KZTextureExport_GetUnit(uint32_t dxgi_format) {
+    const bool pairs = dxgi_format == 68 || dxgi_format == 69;
+    const uint32_t across = KZDds_IsBlockCompressedFormat(dxgi_format) ? 4 : pairs ? 2 : 1;
+    const uint32_t down = across == 4 ? 4 : 1;
+    return {across, down, KZDds_GetRowPitch(dxgi_format, across)};
+}
+
+bool KZTEXTUREEXPORT_SOURCE::ReadRegion(uint32_t face, uint32_t level, uint32_t x, uint32_t y, uint32_t slice,
+                                        uint32_t width, uint32_t height, void* out, uint64_t row_pitch) const {
+    const KZTEXTUREEXPORT_UNIT unit = KZTextureExport_GetUnit(GetFormat());
+    const uint32_t level_width = Shifted(GetWidth(), level), level_height = Shifted(GetHeight(), level);
+    const uint64_t across = (uint64_t{level_width} + unit.across - 1) / unit.across;
+    const uint64_t down = (uint64_t{level_height} + unit.down - 1) / unit.down;
+    if (!unit.bytes || !out || x > across || width > across - x || y > down || height > down - y) return false;
+    const uint64_t slice_size = KZDds_GetLevelSize(GetFormat(), level_width, level_height, 1);
+    const uint64_t level_pitch = across * unit.bytes;
+    if (!slice_size || slice_size < level_pitch * down) return false;
+    std::vector<uint8_t> whole(slice_size);
+    if (!ReadLevel(face, level, slice, whole.data(), slice_size)) return false;
+    for (uint32_t row = 0; row < height; ++row)
+        std::memcpy(static_cast<uint8_t*>(out) + row * row_pitch, whole.data() + (y + row) * level_pitch + x * unit.bytes,
+                    width * unit.bytes);
+    return true;
+}
+
+namespace {
+
+constexpr uint64_t kStripBytes = 16 * 1024;
+constexpr uint64_t kLargestPieceBits = 131072;
+
+// One depth slice of a level, strip by strip; false when a read fails.
+bool WriteSliceInStrips(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* target, uint32_t face, uint32_t level,
+                        uint32_t slice, const KZTEXTUREEXPORT_UNIT& unit, uint8_t* buffer) {
+    const uint32_t across = (Shifted(texture->GetWidth(), level) + unit.across - 1) / unit.across;
+    const uint32_t down = (Shifted(texture->GetHeight(), level) + unit.down - 1) / unit.down;
+    const uint64_t row_bytes = uint64_t{across} * unit.bytes;
+    const uint64_t strip_rows = std::max<uint64_t>(1, kStripBytes / row_bytes);
+    const uint64_t piece_units = std::max<uint64_t>(1, kLargestPieceBits / (unit.bytes * 8));
+    for (uint32_t row = 0; row < down;) {
+        const uint32_t rows = static_cast<uint32_t>(std::min<uint64_t>(strip_rows, down - row));
+        if (rows > 1) {
+            if (!texture->ReadRegion(face, level, 0, row, slice, across, rows, buffer, row_bytes)) return false;
+            target->Write(buffer, rows * row_bytes);
+        } else {
+            // A row longer than the buffer goes piece by piece.
+            uint64_t written = 0;
+            for (uint32_t x = 0; x < across;) {
+                const uint32_t units = static_cast<uint32_t>(std::min<uint64_t>(piece_units, across - x));
+                if (!texture->ReadRegion(face, level, x, row, slice, units, 1, buffer, units * unit.bytes)) return false;
+                target->Write(buffer, units * unit.bytes);
+                written += units * unit.bytes;
+                x += units;
+            }
+            if (written < row_bytes) {
+                std::memset(buffer, 0, std::min(kStripBytes, row_bytes - written));
+                target->Write(buffer, row_bytes - written);
+            }
+        }
+        row += rows;
+    }
+    return true;
+}
+
+}  // namespace
+
 int KZTextureExport_WriteDds(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* target, uint32_t first_face,
                              uint32_t last_face, uint32_t first_mip, uint32_t last_mip) {
     if (!texture || !target) return 0;
@@ -182,6 +248,9 @@ int KZTextureExport_WriteDds(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* ta
     if (!reading.Ready()) return 0;
     const RANGE range = ClampRange(texture, first_face, last_face, first_mip, last_mip);
     const uint32_t format = texture->GetFormat();
+    const KZTEXTUREEXPORT_UNIT unit = KZTextureExport_GetUnit(format);
+    // A unit larger than a piece has no format: every format's unit fits.
+    if (!unit.bytes || unit.bytes > kStripBytes) return 0;
     const bool cube = range.face_count % 6 == 0 && texture->IsCubeKind();
     KZDDS_HEADER header;
     if (!header.Setup(format, Shifted(texture->GetWidth(), range.first_mip),
@@ -189,17 +258,12 @@ int KZTextureExport_WriteDds(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* ta
                       range.face_count, range.mip_count, cube))
         return 0;
     header.Write(target);
-    std::vector<uint8_t> slice_bytes;
+    std::vector<uint8_t> strip(kStripBytes);
     for (uint32_t face = 0; face < range.face_count; ++face)
-        for (uint32_t level = range.first_mip; level < range.first_mip + range.mip_count; ++level) {
-            const uint64_t size = KZDds_GetLevelSize(format, Shifted(texture->GetWidth(), level),
-                                                     Shifted(texture->GetHeight(), level), 1);
-            slice_bytes.assign(size, 0);
-            for (uint32_t slice = 0; slice < Shifted(texture->GetDepth(), level); ++slice) {
-                if (!texture->ReadLevel(range.first_face + face, level, slice, slice_bytes.data(), size)) return 0;
-                target->Write(slice_bytes.data(), size);
-            }
-        }
+        for (uint32_t level = range.first_mip; level < range.first_mip + range.mip_count; ++level)
+            for (uint32_t slice = 0; slice < Shifted(texture->GetDepth(), level); ++slice)
+                if (!WriteSliceInStrips(texture, target, range.first_face + face, level, slice, unit, strip.data()))
+                    return 0;
     return 1;
 }
 

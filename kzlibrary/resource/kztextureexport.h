@@ -25,6 +25,12 @@ public:
     // The bytes of one depth slice of a level, rows back to back (rows of
     // blocks for block formats).
     virtual bool ReadLevel(uint32_t face, uint32_t level, uint32_t slice, void* out, uint64_t size) const = 0;
+    // A rectangle of texel units of one depth slice of a level (4 x 4 blocks
+    // for block formats, texel pairs for the two packed pair formats, texels
+    // otherwise), its rows row_pitch bytes apart. The base reads the whole
+    // slice with ReadLevel and copies the rectangle out.
+    virtual bool ReadRegion(uint32_t face, uint32_t level, uint32_t x, uint32_t y, uint32_t slice, uint32_t width,
+                            uint32_t height, void* out, uint64_t row_pitch) const;
     // One slice of a level as 8-bit RGBA, rows back to back.
     virtual bool ReadLevelRgba8(uint32_t face, uint32_t level, uint32_t slice, void* out) const = 0;
     // An export brackets its reads with these: a texture whose texels the
@@ -48,9 +54,18 @@ bool KZTextureExport_WritePackageToFile(const char* export_name, const KZTEXTURE
                                         const char* path, uint32_t first_face, uint32_t last_face, uint32_t first_mip,
                                         uint32_t last_mip, int32_t kind, uint32_t unused, uint32_t metadata_format);
 // The chosen faces and levels as a DDS file; 0 when the texture cannot be
-// described or read.
+// described or read. Rows are read in strips that fit 16 KiB, a row longer
+// than that in pieces of at most 16 KiB.
 int KZTextureExport_WriteDds(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* target, uint32_t first_face,
                              uint32_t last_face, uint32_t first_mip, uint32_t last_mip);
+// Texel units of a format: texels a unit spans across and down, and its bytes
+// (0 for a format without a size).
+struct KZTEXTUREEXPORT_UNIT {
+    uint32_t across, down;
+    uint64_t bytes;
+};
+KZTEXTUREEXPORT_UNIT KZTextureExport_GetUnit(uint32_t dxgi_format);
+
 // The faces (and depth slices) of one mip level stacked into one 8-bit RGBA
 // PNG picture; false when a level cannot be read in 8-bit RGBA.
 bool KZTexture_WritePng(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* target, uint32_t first_face,

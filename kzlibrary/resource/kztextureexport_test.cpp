@@ -187,6 +187,77 @@ TEST(TextureExport, DdsEntryHoldsTheChosenLevels) {
     EXPECT_EQ(dds[128], 1 * 16 + 2);
 }
 
+// A texture that answers rectangles of units: each unit's bytes carry its
+// row and column, and every rectangle asked for is noted.
+class REGION_TEXTURE : public MEMORY_TEXTURE {
+public:
+    REGION_TEXTURE(uint32_t format, uint32_t width, uint32_t height) : MEMORY_TEXTURE(format, width, height, 1, 1) {}
+    struct CALL {
+        uint32_t x, y, width, height;
+        bool operator==(const CALL&) const = default;
+    };
+    static uint8_t UnitByte(uint32_t x, uint32_t y, uint64_t byte) { return uint8_t(x * 7 + y * 13 + byte); }
+    bool ReadRegion(uint32_t, uint32_t, uint32_t x, uint32_t y, uint32_t, uint32_t width, uint32_t height, void* out,
+                    uint64_t row_pitch) const override {
+        calls.push_back({x, y, width, height});
+        const uint64_t unit = KZTextureExport_GetUnit(GetFormat()).bytes;
+        EXPECT_LE(row_pitch * (height - 1) + width * unit, 16u * 1024) << "a read fits the 16 KiB strip";
+        for (uint32_t row = 0; row < height; ++row)
+            for (uint32_t u = 0; u < width; ++u)
+                for (uint64_t b = 0; b < unit; ++b)
+                    static_cast<uint8_t*>(out)[row * row_pitch + u * unit + b] = UnitByte(x + u, y + row, b);
+        return true;
+    }
+    mutable std::vector<CALL> calls;
+};
+
+TEST(TextureExport, DdsRowsAreReadInStripsThatFitSixteenKilobytes) {
+    using CALL = REGION_TEXTURE::CALL;
+    const struct {
+        const char* name;
+        uint32_t format, width, height;
+        std::vector<CALL> calls;
+    } cases[] = {
+        // 256-byte rows: 64 rows a strip.
+        {"RGBA8 64 x 100", 28, 64, 100, {{0, 0, 64, 64}, {0, 64, 64, 36}}},
+        // 32 KiB rows: each row in two pieces of 4,096 texels.
+        {"RGBA8 8192 x 2", 28, 8192, 2, {{0, 0, 4096, 1}, {4096, 0, 4096, 1}, {0, 1, 4096, 1}, {4096, 1, 4096, 1}}},
+        // A 5 x 5 level of BC1 is 2 x 2 blocks of 8 bytes.
+        {"BC1 5 x 5", 71, 5, 5, {{0, 0, 2, 2}}},
+        // 16-byte texels: pieces of 1,024 and the rest.
+        {"RGBA32F 1100 x 1", 2, 1100, 1, {{0, 0, 1024, 1}, {1024, 0, 76, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        REGION_TEXTURE texture(c.format, c.width, c.height);
+        KZMEMORYSTREAM stream;
+        ASSERT_TRUE(stream.AttachNew(nullptr, 0));
+        ASSERT_EQ(KZTextureExport_WriteDds(&texture, &stream, 0, 0, 0, 0), 1);
+        EXPECT_EQ(texture.calls, c.calls);
+        const uint64_t level = KZDds_GetLevelSize(c.format, c.width, c.height, 1);
+        ASSERT_GT(stream.size, level);
+        const uint8_t* texels = stream.buffer + (stream.size - level);
+        // The units lie row after row, as a DDS keeps them.
+        const KZTEXTUREEXPORT_UNIT unit = KZTextureExport_GetUnit(c.format);
+        const uint32_t across = (c.width + unit.across - 1) / unit.across;
+        for (uint64_t at = 0; at < level; ++at) {
+            const uint64_t u = at / unit.bytes;
+            ASSERT_EQ(texels[at], REGION_TEXTURE::UnitByte(uint32_t(u % across), uint32_t(u / across), at % unit.bytes))
+                << at;
+        }
+    }
+}
+
+TEST(TextureExport, TheBaseRegionReadCutsTheRectangleOutOfTheLevel) {
+    // Every byte of a level is face * 16 + level; the rectangle must stay inside.
+    MEMORY_TEXTURE texture(71, 16, 16, 2, 1);
+    uint8_t blocks[2 * 8 * 3] = {};
+    ASSERT_TRUE(texture.ReadRegion(1, 0, 1, 1, 0, 3, 2, blocks, 3 * 8));
+    for (uint8_t byte : blocks) EXPECT_EQ(byte, 16);
+    EXPECT_FALSE(texture.ReadRegion(1, 0, 2, 0, 0, 3, 1, blocks, 3 * 8)) << "past the fourth block";
+    EXPECT_FALSE(texture.ReadRegion(1, 0, 0, 3, 0, 1, 2, blocks, 8)) << "past the fourth row";
+}
+
 TEST(TextureExport, PngEntryStacksTheFaces) {
     MEMORY_TEXTURE cube(28, 4, 4, 6, 3, true);
     bool ok = false;

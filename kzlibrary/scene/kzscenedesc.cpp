@@ -1,14 +1,26 @@
 #include "kzlibrary/scene/kzscenedesc.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "kzlibrary/core/kzcrc.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
+#include "kzlibrary/graphics/kzscreenrecord.h"
+#include "kzlibrary/graphics/kztexture.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/kzonline/kzjson.h"
 #include "kzlibrary/math/kzmatrix.h"
+#include "kzlibrary/movie/kzmovie.h"
+#include "kzlibrary/resource/kzscenebinary.h"
+#include "kzlibrary/resource/kzsceneresourcehandler.h"
+#include "kzlibrary/scene/kzmodel.h"
 #include "kzlibrary/scene/kzscene.h"
+#include "kzlibrary/scene/kzscenematerial.h"
 #include "kzlibrary/text/kzfont.h"
 #include "kzlibrary/text/kztext.h"
 
@@ -337,13 +349,231 @@ int SceneDesc_ReadCamera(KZSCENE_CAMERA* camera, const JSON_VALUE_NODE* node, KZ
     return 1;
 }
 
-int SceneDesc_ReadObject(KZSCENE_PLACED_OBJECT* object, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
-    if (!SceneDesc_ReadObjectBase(object, node, heap)) return 0;
-    object->flags = node->GetIntByKey(Key("Billboard"), 0) ? 0x20 : 0;
-    // A "Target" names a model; models are not built here, so none is found
-    // and the object stays unbound.
+// ---------------------------------------------------------------------------
+// Placed objects, texture slots and animations
+
+namespace {
+
+// A mesh bit set for each of count meshes.
+void SetAllBits(uint32_t* words, int32_t count) {
+    for (int32_t m = 0; m < count; ++m) words[m / 32] |= 1u << (m % 32);
+}
+
+// Takes the model's data: a pose of identity matrices, zero blend weights
+// and every mesh shown.
+int BindModel(KZSCENE_PLACED_OBJECT* object, KZMODEL* model, KZHEAPINTERFACE* heap) {
+    object->model = model;
+    object->flags |= KZSCENE_OBJECT_HAS_MODEL;
+    const int32_t bones = model->skin.bone_count;
+    object->bone_matrices = static_cast<float(*)[16]>(AllocateZeroed(heap, sizeof(float[16]) * uint64_t(bones)));
+    object->blend_weights = static_cast<float*>(AllocateZeroed(heap, sizeof(float) * uint64_t(model->blend_weight_count)));
+    object->mesh_bits = static_cast<uint32_t*>(AllocateZeroed(heap, 4 * ((uint64_t(model->mesh_count) + 31) / 32)));
+    if (!object->bone_matrices || !object->blend_weights || !object->mesh_bits) return 0;
+    for (int32_t b = 0; b < bones; ++b) std::memcpy(object->bone_matrices[b], kIdentity, sizeof kIdentity);
+    SetAllBits(object->mesh_bits, model->mesh_count);
     return 1;
 }
+
+// The 121 kinds of texture slot. Descriptions name them; the first ones are
+// the usual material inputs, the rest are free for effects of their own.
+const string_crc* TextureKindHashes() {
+    static string_crc hashes[121];
+    static const bool made = [] {
+        constexpr const char* named[] = {"DIFFUSE",   "NORMAL",     "SPECULAR", "EMISSIVE",   "OPACITY",
+                                         "ROUGHNESS", "METALLIC",   "OCCLUSION", "HEIGHT",    "DETAIL",
+                                         "LIGHTMAP",  "REFLECTION", "ENVIRONMENT", "MASK",    "NOISE",
+                                         "RAMP",      "DECAL",      "GLOSS",    "SUBSURFACE", "FONT",
+                                         "SHADOW"};
+        constexpr int named_count = sizeof named / sizeof named[0];
+        for (int i = 0; i < named_count; ++i) hashes[i] = KZString_CrcNarrowUpper(named[i], KZCRC_MAX_TEXT_LENGTH);
+        for (int i = named_count; i < 121; ++i) {
+            const std::string name = "USER" + std::to_string(i - named_count);
+            hashes[i] = KZString_CrcNarrowUpper(name.c_str(), KZCRC_MAX_TEXT_LENGTH);
+        }
+        return true;
+    }();
+    (void)made;
+    return hashes;
+}
+
+// The slot name's trailing digits as a number (at most 255) and the length
+// of the name before them.
+uint8_t TrailingNumber(const char* name, size_t* stem_length) {
+    size_t end = std::strlen(name);
+    size_t start = end;
+    while (start > 0 && name[start - 1] >= '0' && name[start - 1] <= '9') --start;
+    *stem_length = start;
+    uint32_t number = 0;
+    for (size_t i = start; i < end && number <= 255; ++i) number = number * 10 + uint32_t(name[i] - '0');
+    return static_cast<uint8_t>(number > 255 ? 255 : number);
+}
+
+int ReadTextureBinding(KZSCENE_TEXTURE_BINDING* binding, const JSON_VALUE_NODE* slot) {
+    if (!slot->key || !*slot->key || slot->GetType() != JSON_VALUE_NODE::OBJECT) return 0;
+    uint32_t values[121];
+    for (uint32_t i = 0; i < 121; ++i) values[i] = i;
+    constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+    const uint32_t kind = SceneDesc_ReadEnum(slot, Key("Type"), kUnknown, values, TextureKindHashes(), 121);
+    if (kind == kUnknown) return 0;
+    binding->kind = static_cast<uint8_t>(kind);
+    binding->name_hash = slot->key_hash;
+    size_t stem = 0;
+    binding->number = TrailingNumber(slot->key, &stem);
+    binding->base_hash = KZString_CrcNarrow(slot->key, static_cast<int>(stem));
+    binding->value = static_cast<uint8_t>(ReadUInt32(slot, 0xF745BB2Au, 0));
+    slot->GetVectorByKey(Key("Offset"), binding->offset, kZeros);
+    slot->GetVectorByKey(Key("Scale"), binding->scale, kOnes);
+    bool transformed = false;
+    for (int i = 0; i < 4; ++i) {
+        transformed |= binding->scale[i] != 1.0f || binding->offset[i] != 0.0f;
+        // A flattened axis maps everything to one texel; its inverse is kept 0.
+        binding->reciprocal_scale[i] = binding->scale[i] != 0.0f ? 1.0f / binding->scale[i] : 0.0f;
+    }
+    binding->flags = KZSCENE_TEXTURE_BINDING_PRESENT | (transformed ? KZSCENE_TEXTURE_BINDING_TRANSFORMED : 0) |
+                     ReadUInt32(slot, 0x3B355808u, 0) << KZSCENE_TEXTURE_BINDING_VALUE_SHIFT;
+    return 1;
+}
+
+}  // namespace
+
+int SceneDesc_ReadObject(KZSCENE_PLACED_OBJECT* object, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap,
+                         KZSCENE* scene) {
+    if (!SceneDesc_ReadObjectBase(object, node, heap)) return 0;
+    object->flags = node->GetIntByKey(Key("Billboard"), 0) ? KZSCENE_OBJECT_BILLBOARD : 0;
+    object->materials = scene ? scene->materials : nullptr;
+    object->material_count = scene ? scene->material_count : 0;
+    object->model = nullptr;
+    object->bone_matrices = nullptr;
+    object->blend_weights = nullptr;
+    object->mesh_bits = nullptr;
+    const char* target = node->GetStringByKey(Key("Target"), nullptr);
+    if (!target) return 1;
+    const string_crc target_hash = KZString_CrcNarrow(target, KZCRC_MAX_TEXT_LENGTH);
+    for (int32_t m = 0; scene && m < scene->model_count; ++m)
+        if (scene->models[m].name_hash == target_hash) return BindModel(object, &scene->models[m], heap);
+    return 0;  // a target the scene lacks
+}
+
+void SceneDesc_FreeObject(KZSCENE_PLACED_OBJECT* object) {
+    if (!object) return;
+    KZHeap_Free(object->bone_matrices);
+    KZHeap_Free(object->blend_weights);
+    KZHeap_Free(object->mesh_bits);
+    object->bone_matrices = nullptr;
+    object->blend_weights = nullptr;
+    object->mesh_bits = nullptr;
+    SceneDesc_FreeObjectBase(object);
+}
+
+int SceneDesc_ReadTextureBindings(KZSCENE_TEXTURE_BINDINGS* list, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
+    list->count = 0;
+    list->entries = nullptr;
+    if (!node || node->GetType() != JSON_VALUE_NODE::OBJECT || node->GetChildCount() <= 0) return 1;
+    list->entries = static_cast<KZSCENE_TEXTURE_BINDING*>(
+        AllocateZeroed(heap, sizeof(KZSCENE_TEXTURE_BINDING) * uint64_t(node->GetChildCount())));
+    if (!list->entries) return 0;
+    for (int32_t i = 0; i < node->GetChildCount(); ++i) {
+        if (!ReadTextureBinding(&list->entries[i], node->GetChild(i))) return 0;
+        list->count = i + 1;
+    }
+    // Sorted by name, so that a draw finds a slot by halving.
+    std::stable_sort(list->entries, list->entries + list->count,
+                     [](const KZSCENE_TEXTURE_BINDING& a, const KZSCENE_TEXTURE_BINDING& b) {
+                         return a.name_hash < b.name_hash;
+                     });
+    return 1;
+}
+
+namespace {
+
+// The 8 kinds and 20 modes an animation record names.
+constexpr const char* kAnimationKinds[] = {"TRANSFORM", "VISIBILITY", "COLOR", "MORPH",
+                                           "TEXTURE",   "MATERIAL",   "CAMERA", "LIGHT"};
+constexpr const char* kAnimationPlayModes[] = {"ONCE",      "LOOP",      "PINGPONG",  "HOLD",     "REVERSE",
+                                               "STEP",      "LINEAR",    "SMOOTH",    "EASEIN",   "EASEOUT",
+                                               "EASEINOUT", "BOUNCE",    "ELASTIC",   "OVERSHOOT", "RANDOM",
+                                               "DEFAULT",   "SPRING",    "CONSTANT",  "CLAMP",    "WRAP"};
+static_assert(sizeof kAnimationKinds / sizeof kAnimationKinds[0] == 8);
+static_assert(sizeof kAnimationPlayModes / sizeof kAnimationPlayModes[0] == 20);
+
+// A copy of the named file in a block of the heap; null when the file is
+// missing or empty, or the copy cannot be made.
+void* CopyNamedFile(const char* name, KZSCENE_RESOURCE* files, KZHEAPINTERFACE* heap, uint64_t* size) {
+    *size = 0;
+    if (!name || !files) return nullptr;
+    uint64_t length = 0;
+    const void* bytes = files->GetFile(KZString_CrcNarrow(name, KZCRC_MAX_TEXT_LENGTH), &length);
+    if (!bytes || !length) return nullptr;
+    void* copy = AllocateZeroed(heap, length);
+    if (!copy) return nullptr;
+    std::memcpy(copy, bytes, length);
+    *size = length;
+    return copy;
+}
+
+}  // namespace
+
+int SceneDesc_ReadAnimation(KZSCENE_ANIMATION* animation, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap,
+                            KZSCENE_RESOURCE* files) {
+    std::memset(static_cast<void*>(animation), 0, sizeof *animation);
+    uint64_t size = 0;
+    void* data = CopyNamedFile(node->GetStringByKey(0xC14CEC33u, nullptr), files, heap, &size);
+    if (!data) return 0;
+    animation->data_offset = reinterpret_cast<char*>(data) - reinterpret_cast<char*>(&animation->data_offset);
+    animation->data_size = size;
+    string_crc hash = 0;
+    animation->target = *node->GetHashByKey(&hash, Key("Target"), 0);
+    animation->channel = *node->GetHashByKey(&hash, 0x61255689u, 0);
+    const uint32_t mask = ReadUInt32(node, Key("Mask"), 0) & 0xFFF;
+    const uint32_t constant = ReadUInt32(node, Key("Const"), 0) & 0xFFF;
+    const uint32_t kind = ReadNamed(node, Key("Type"), 0, kAnimationKinds) & 0x7;
+    const uint32_t mode = ReadNamed(node, Key("Mode"), KZSCENE_ANIMATION_DEFAULT_MODE, kAnimationPlayModes) & 0x1F;
+    animation->word = mask | constant << 12 | kind << 24 | mode << 27;
+    KZSceneAnimation_Prepare(animation);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Counted arrays
+
+namespace {
+
+// The count lies in the 16 bytes in front of the elements.
+constexpr uint64_t kCountBytes = 16;
+
+template <class T>
+T* NewCounted(KZHEAPINTERFACE* heap, int32_t count) {
+    static_assert(alignof(T) <= kCountBytes);
+    auto* block = static_cast<char*>(AllocateZeroed(heap, kCountBytes + sizeof(T) * uint64_t(count)));
+    if (!block) return nullptr;
+    std::memcpy(block, &count, sizeof count);
+    T* items = reinterpret_cast<T*>(block + kCountBytes);
+    for (int32_t i = 0; i < count; ++i) new (&items[i]) T();
+    return items;
+}
+
+template <class T>
+void DeleteCounted(T* items) {
+    if (!items) return;
+    char* block = reinterpret_cast<char*>(items) - kCountBytes;
+    int32_t count;
+    std::memcpy(&count, block, sizeof count);
+    for (int32_t i = count; i-- > 0;) items[i].~T();
+    KZHeap_Free(block);
+}
+
+}  // namespace
+
+int32_t SceneDesc_CountedArraySize(const void* items) {
+    if (!items) return 0;
+    int32_t count;
+    std::memcpy(&count, static_cast<const char*>(items) - kCountBytes, sizeof count);
+    return count;
+}
+
+void KZEffect_DeleteArray(KZEFFECT* effects) { DeleteCounted(effects); }
+void KZModel_DeleteArray(KZMODEL* models) { DeleteCounted(models); }
+void KZSiteText_DeleteArray(KZSITETEXT* texts) { DeleteCounted(texts); }
 
 // ---------------------------------------------------------------------------
 // The whole scene
@@ -356,7 +586,9 @@ void ResetScene(KZSCENE* scene) {
     scene->previous = scene->next = scene;
 }
 
-bool HasChildren(const JSON_VALUE_NODE* group) { return group && group->GetChild(0) != nullptr; }
+bool HasChildren(const JSON_VALUE_NODE* group) {
+    return group && group->GetType() == JSON_VALUE_NODE::OBJECT && group->GetChild(0) != nullptr;
+}
 
 template <class T, class READ>
 int ReadGroup(const JSON_VALUE_NODE* group, KZHEAPINTERFACE* heap, T** items, int32_t* count, READ read) {
@@ -370,6 +602,133 @@ int ReadGroup(const JSON_VALUE_NODE* group, KZHEAPINTERFACE* heap, T** items, in
     return 1;
 }
 
+// As ReadGroup, into an array with its count in front.
+template <class T, class READ>
+int ReadCountedGroup(const JSON_VALUE_NODE* group, KZHEAPINTERFACE* heap, T** items, int32_t* count, READ read) {
+    if (!HasChildren(group)) return 1;
+    *items = NewCounted<T>(heap, group->GetChildCount());
+    if (!*items) return 0;
+    *count = group->GetChildCount();
+    for (int32_t i = 0; i < group->GetChildCount(); ++i)
+        if (!read(&(*items)[i], group->GetChild(i), heap)) return 0;
+    return 1;
+}
+
+// The scene's files by name, for its effects: each file an effect asks for
+// is copied into a block the scene keeps, as effects point into their shader
+// code for as long as they live and the resource goes once the load is over.
+class KEPT_FILES : public KZEFFECT_FILES {
+public:
+    KEPT_FILES(KZSCENE* scene, KZSCENE_RESOURCE* files, KZHEAPINTERFACE* heap)
+        : scene_(scene), files_(files), heap_(heap) {}
+    const void* GetFile(const char* name, uint64_t* size) override {
+        *size = 0;
+        uint64_t length = 0;
+        const void* bytes = files_ ? files_->GetFile(KZString_CrcNarrow(name, KZCRC_MAX_TEXT_LENGTH), &length) : nullptr;
+        if (!bytes || !length) return nullptr;
+        // Each block: the link to the previous block, then the bytes.
+        auto* block = static_cast<char*>(AllocateZeroed(heap_, 16 + length));
+        if (!block) return nullptr;
+        std::memcpy(block, &scene_->kept_files, sizeof(void*));
+        scene_->kept_files = block;
+        std::memcpy(block + 16, bytes, length);
+        *size = length;
+        return block + 16;
+    }
+
+private:
+    KZSCENE* scene_;
+    KZSCENE_RESOURCE* files_;
+    KZHEAPINTERFACE* heap_;
+};
+
+void FreeKeptFiles(KZSCENE* scene) {
+    while (scene->kept_files) {
+        void* previous;
+        std::memcpy(&previous, scene->kept_files, sizeof previous);
+        KZHeap_Free(scene->kept_files);
+        scene->kept_files = previous;
+    }
+}
+
+// The resource's named image as a texture resource's archive: the texture
+// factory reads "texture.png" or "texture.dds", whichever the bytes are.
+class NAMED_IMAGE : public KZSCENE_RESOURCE {
+public:
+    NAMED_IMAGE(KZSCENE_RESOURCE* files, string_crc name) : files_(files), name_(name) {}
+    const void* GetFile(string_crc name_hash, uint64_t* size) override {
+        if (size) *size = 0;
+        if (name_hash != KZStringCrcConst("texture.png") && name_hash != KZStringCrcConst("texture.dds"))
+            return nullptr;
+        return files_ ? files_->GetFile(name_, size) : nullptr;
+    }
+    const JSON_VALUE_NODE* GetMetadata() override { return nullptr; }
+
+private:
+    KZSCENE_RESOURCE* files_;
+    string_crc name_;
+};
+
+struct BUILD {
+    KZSCENE* scene;
+    KZHEAPINTERFACE* heap;
+    KZHEAPINTERFACE* second_heap;
+    string_crc file_hash;
+    int line;
+    KZSCENE_RESOURCE* files;
+};
+
+int ReadTextures(const BUILD& b, const JSON_VALUE_NODE* group) {
+    if (!HasChildren(group)) return 1;
+    const KZRESOURCE_OBJECT_FACTORY* factory = KZTextureResourceHandler_Get()->factory;
+    if (!factory || !factory->create) return 0;  // the texture module has not started
+    KZSCENE* scene = b.scene;
+    scene->textures = static_cast<KZTEXTURE**>(AllocateZeroed(b.heap, sizeof(KZTEXTURE*) * uint64_t(group->GetChildCount())));
+    if (!scene->textures) return 0;
+    scene->texture_count = group->GetChildCount();
+    for (int32_t i = 0; i < group->GetChildCount(); ++i) {
+        const JSON_VALUE_NODE* node = group->GetChild(i);
+        const char* file = node->GetStringByKey(Key("File"), nullptr);
+        if (!file) return 0;
+        NAMED_IMAGE image(b.files, KZString_CrcNarrow(file, KZCRC_MAX_TEXT_LENGTH));
+        auto* texture = static_cast<KZTEXTURE*>(factory->create(&image, b.heap, b.second_heap, b.file_hash, b.line));
+        if (!texture) return 0;
+        texture->name_hash = node->key_hash;
+        scene->textures[i] = texture;
+    }
+    return 1;
+}
+
+int ReadEffects(const BUILD& b, const JSON_VALUE_NODE* group) {
+    KEPT_FILES files(b.scene, b.files, b.heap);
+    return ReadCountedGroup(group, b.heap, &b.scene->effects, &b.scene->effect_count,
+                            [&](KZEFFECT* effect, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
+                                return effect->Create(node, &files, heap, b.second_heap);
+                            });
+}
+
+int ReadMaterials(const BUILD& b, const JSON_VALUE_NODE* group, const JSON_VALUE_NODE* effect_group) {
+    KZSCENE* scene = b.scene;
+    std::vector<KZEFFECT*> effects;
+    std::vector<const JSON_VALUE_NODE*> nodes;
+    for (int32_t e = 0; e < scene->effect_count; ++e) {
+        effects.push_back(&scene->effects[e]);
+        nodes.push_back(effect_group->GetChild(e));
+    }
+    const KZEFFECT_LIST list{effects.data(), scene->effect_count, nodes.data()};
+    return ReadGroup(group, b.heap, &scene->materials, &scene->material_count,
+                     [&](KZSCENE_MATERIAL* material, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap) {
+                         material->name_hash = node->key_hash;
+                         // An effect the scene lacks leaves the binding empty.
+                         if (!KZEffectBinding_InitFromDescription(&material->binding, node, heap, &list)) return 0;
+                         material->effect_name_hash = material->binding.effect_name;
+                         const KZEFFECT* effect = material->binding.effect;
+                         if (effect->technique_count)
+                             std::memcpy(&material->enable, material->binding.data + effect->technique_words_offset, 4);
+                         return SceneDesc_ReadTextureBindings(&material->textures, node->FindChild(Key("Texture")), heap);
+                     });
+}
+
 int ReadObjects(KZSCENE* scene, const JSON_VALUE_NODE* group, KZHEAPINTERFACE* heap) {
     if (!HasChildren(group)) return 1;
     int32_t markers = 0, texts = 0, others = 0;
@@ -380,7 +739,7 @@ int ReadObjects(KZSCENE* scene, const JSON_VALUE_NODE* group, KZHEAPINTERFACE* h
         else ++others;
     }
     if ((markers && !(scene->markers = AllocateArray<KZSCENE_MARKER>(heap, markers))) ||
-        (texts && !(scene->site_texts = AllocateArray<KZSITETEXT>(heap, texts))) ||
+        (texts && !(scene->site_texts = NewCounted<KZSITETEXT>(heap, texts))) ||
         (others && !(scene->objects = AllocateArray<KZSCENE_PLACED_OBJECT>(heap, others))))
         return 0;
     for (int32_t i = 0; i < group->GetChildCount(); ++i) {
@@ -392,9 +751,123 @@ int ReadObjects(KZSCENE* scene, const JSON_VALUE_NODE* group, KZHEAPINTERFACE* h
         else if (type == KZSITETEXT::ClassId)
             ok = SceneDesc_ReadSiteText(&scene->site_texts[scene->site_text_count++], child, heap);
         else
-            ok = SceneDesc_ReadObject(&scene->objects[scene->object_count++], child, heap);
+            ok = SceneDesc_ReadObject(&scene->objects[scene->object_count++], child, heap, scene);
         if (!ok) return 0;
     }
+    return 1;
+}
+
+// The data block: the resource the first entry of its list names, copied whole.
+int ReadDataBlock(const BUILD& b, const JSON_VALUE_NODE* list) {
+    const JSON_VALUE_NODE* first = list ? list->GetChild(0) : nullptr;
+    if (!first) return 1;
+    b.scene->data_block =
+        CopyNamedFile(first->GetStringByKey(0x8893CA65u, nullptr), b.files, b.heap, &b.scene->data_block_size);
+    if (!b.scene->data_block) return 0;
+    KZSceneDataBlock_Prepare(b.scene);
+    return 1;
+}
+
+KZTEXTURE* FindTexture(const KZSCENE* scene, string_crc id) {
+    for (int32_t t = 0; t < KZSceneResource_TextureCount(scene); ++t)
+        if (scene->textures[t] && scene->textures[t]->name_hash == id) return scene->textures[t];
+    return nullptr;
+}
+
+// The technique fonts draw with on devices below feature level 10.1.
+constexpr string_crc kLowFeatureTechnique = 0xF7BAB319u;
+constexpr uint32_t kFeatureLevel10_1 = 0xA100;
+constexpr string_crc kNormalGlyphSet = 0xA5429C19u;
+constexpr string_crc kAlternativeGlyphSet = 0x2C657F22u;
+constexpr uint32_t kTextureAddressClamp = 3;
+
+bool HasTechnique(const KZEFFECT_BINDING* binding, string_crc id) {
+    for (int32_t t = 0; binding->effect && t < binding->effect->technique_count; ++t)
+        if (binding->effect->techniques[t].name_hash == id) return true;
+    return false;
+}
+
+// A font's material: found by its id, or none when the font names none.
+bool ResolveFontMaterial(KZSCENE* scene, string_crc id, KZSCENE_MATERIAL** material) {
+    *material = KZSceneMaterial_Find(scene->materials, scene->material_count, id);
+    return !id || *material;
+}
+
+// 0 when the font names a material or page texture the scene lacks.
+int BindFont(KZSCENE* scene, KZFONT* font) {
+    KZSCENE_MATERIAL* normal;
+    KZSCENE_MATERIAL* alternative;
+    if (!ResolveFontMaterial(scene, font->normal_material_id, &normal) ||
+        !ResolveFontMaterial(scene, font->alternative_material_id, &alternative))
+        return 0;
+    // Glyph materials are drawn from per-frame copies, never in place.
+    for (KZSCENE_MATERIAL* material : {normal, alternative})
+        if (material) material->binding.flags &= static_cast<uint8_t>(~KZEFFECT_BINDING_IN_PLACE);
+    if (normal) font->normal_material = &normal->binding;
+    if (alternative) font->alternative_material = &alternative->binding;
+    if (normal && KZScreen_GetFeatureLevel() < kFeatureLevel10_1 && HasTechnique(&normal->binding, kLowFeatureTechnique))
+        KZEffectBinding_SelectTechnique(&normal->binding, kLowFeatureTechnique);
+    // The glyph quads come with the glyph-set models; the least model
+    // carries none, so both sets stay empty until models hold geometry.
+    (void)kNormalGlyphSet;
+    (void)kAlternativeGlyphSet;
+    for (uint32_t p = 0; font->pages && p < font->page_count; ++p) {
+        KZTEXTURE* page = FindTexture(scene, font->page_ids[p]);
+        if (!page) return 0;
+        const_cast<KZTEXTURE**>(font->pages)[p] = page;
+        // Glyphs stop at their cell's edge: no texel of the neighbour bleeds in.
+        page->SetAddressMode(0, kTextureAddressClamp);
+        page->SetAddressMode(1, kTextureAddressClamp);
+    }
+    return 1;
+}
+
+// 0 when a font cannot be bound.
+int Finish(KZSCENE* scene, const JSON_VALUE_NODE* tree) {
+    KZScene_Setup(scene);
+    if (scene->data_block && scene->data_block_size &&
+        !(static_cast<const uint8_t*>(scene->data_block)[0] & KZSCENE_DATA_BLOCK_NO_SETUP))
+        KZSceneDataBlock_Setup(scene);
+    for (int32_t f = 0; f < scene->font_count; ++f)
+        if (!BindFont(scene, &scene->fonts[f])) return 0;
+    scene->start_time = tree->GetFloatByKey(Key("StartTime"), 0);
+    scene->end_time = tree->GetFloatByKey(Key("EndTime"), 0);
+    scene->current_time = scene->start_time;
+    KZSceneAnimation_SetTime(&scene->animation, scene->start_time, 0);
+    return 1;
+}
+
+int BuildGroups(const BUILD& b, const JSON_VALUE_NODE* tree) {
+    KZSCENE* scene = b.scene;
+    KZHEAPINTERFACE* heap = b.heap;
+    const JSON_VALUE_NODE* effects = tree->FindChild(Key("Effect"));
+    if (!ReadTextures(b, tree->FindChild(Key("Texture"))) || !ReadEffects(b, effects) ||
+        !ReadMaterials(b, tree->FindChild(Key("Material")), effects))
+        return 0;
+    if (!ReadCountedGroup(tree->FindChild(Key("Model")), heap, &scene->models, &scene->model_count,
+                          [&](KZMODEL* model, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* h) {
+                              return KZModel_Build(model, node, scene->materials, scene->material_count, h);
+                          }))
+        return 0;
+    if (!ReadGroup(tree->FindChild(Key("Font")), heap, &scene->fonts, &scene->font_count,
+                   [](KZFONT* font, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* h) {
+                       KZFont_Init(font);
+                       return KZFont_Build(font, node, h);
+                   }))
+        return 0;
+    if (!ReadGroup(tree->FindChild(Key("Animation")), heap, &scene->animations, &scene->animation_count,
+                   [&](KZSCENE_ANIMATION* animation, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* h) {
+                       return SceneDesc_ReadAnimation(animation, node, h, b.files);
+                   }))
+        return 0;
+    if (!ReadGroup(tree->FindChild(Key("Light")), heap, &scene->lights, &scene->light_count, SceneDesc_ReadLight) ||
+        !ReadGroup(tree->FindChild(Key("Camera")), heap, &scene->cameras, &scene->camera_count, SceneDesc_ReadCamera) ||
+        !ReadObjects(scene, tree->FindChild(Key("Object")), heap) ||
+        !ReadDataBlock(b, tree->FindChild(0x67B10B06u)))
+        return 0;
+    const JSON_VALUE_NODE* attribute = tree->FindChild(Key("Attribute"));
+    if (attribute && attribute->GetChildCount() > 0 && !(scene->attributes = SceneDesc_ReadAttributes(tree, heap)))
+        return 0;
     return 1;
 }
 
@@ -407,53 +880,79 @@ void FreeObjects(T*& items, int32_t& count) {
     count = 0;
 }
 
+void FreeTextures(KZSCENE* scene) {
+    const KZRESOURCE_OBJECT_FACTORY* factory = KZTextureResourceHandler_Get()->factory;
+    for (int32_t t = scene->texture_count; t-- > 0;)
+        if (scene->textures[t] && factory && factory->destroy) factory->destroy(scene->textures[t]);
+    KZHeap_Free(scene->textures);
+}
+
+void FreeMaterials(KZSCENE* scene) {
+    for (int32_t m = scene->material_count; m-- > 0;) {
+        KZEffectBinding_Release(&scene->materials[m].binding);
+        KZHeap_Free(scene->materials[m].textures.entries);
+    }
+    FreeArray(scene->materials, scene->material_count);
+}
+
 }  // namespace
+
+KZSCENE_MATERIAL* KZSceneMaterial_Find(KZSCENE_MATERIAL* materials, int32_t count, string_crc id) {
+    for (int32_t m = 0; materials && id && m < count; ++m)
+        if (materials[m].name_hash == id) return &materials[m];
+    return nullptr;
+}
 
 void SceneDesc_DestroyScene(KZSCENE* scene) {
     if (!scene) return;
     KZHeap_Free(scene->name);
-    FreeArray(scene->fonts, scene->font_count);
-    FreeObjects(scene->lights, scene->light_count);
-    FreeObjects(scene->cameras, scene->camera_count);
-    for (int32_t i = 0; scene->markers && i < scene->marker_count; ++i) KZHeap_Free(scene->markers[i].text);
-    FreeObjects(scene->markers, scene->marker_count);
+    for (int32_t i = 0; scene->objects && i < scene->object_count; ++i) SceneDesc_FreeObject(&scene->objects[i]);
+    FreeArray(scene->objects, scene->object_count);
     for (int32_t i = 0; scene->site_texts && i < scene->site_text_count; ++i)
         KZHeap_Free(const_cast<kzwchar*>(scene->site_texts[i].owned_text));
-    FreeArray(scene->site_texts, scene->site_text_count);
-    FreeObjects(scene->objects, scene->object_count);
+    KZSiteText_DeleteArray(scene->site_texts);
+    for (int32_t i = 0; scene->markers && i < scene->marker_count; ++i) KZHeap_Free(scene->markers[i].text);
+    FreeObjects(scene->markers, scene->marker_count);
+    FreeObjects(scene->cameras, scene->camera_count);
+    FreeObjects(scene->lights, scene->light_count);
+    for (int32_t i = 0; scene->animations && i < scene->animation_count; ++i)
+        KZHeap_Free(const_cast<void*>(scene->animations[i].Data()));
+    FreeArray(scene->animations, scene->animation_count);
+    for (int32_t i = 0; scene->fonts && i < scene->font_count; ++i) KZFont_FreeArrays(&scene->fonts[i]);
+    FreeArray(scene->fonts, scene->font_count);
+    KZModel_DeleteArray(scene->models);
+    // Materials hold their effects' blocks: they go before the effects.
+    FreeMaterials(scene);
+    KZEffect_DeleteArray(scene->effects);
+    FreeTextures(scene);
+    KZHeap_Free(scene->data_block);
     SceneDesc_FreeAttributes(scene->attributes);
+    FreeKeptFiles(scene);
     ResetScene(scene);
 }
 
-int SceneDesc_BuildScene(KZSCENE* scene, const JSON_VALUE_NODE* tree, KZHEAPINTERFACE* heap, KZHEAPINTERFACE*,
-                         string_crc, int) {
+int SceneDesc_BuildScene(KZSCENE* scene, const JSON_VALUE_NODE* tree, KZHEAPINTERFACE* heap,
+                         KZHEAPINTERFACE* second_heap, string_crc file_hash, int line, KZSCENE_RESOURCE* files) {
     if (!scene || !tree) return 0;
     ResetScene(scene);
     scene->flags = 16;
     scene->name = WideCopy(tree->key, heap);
     if (!scene->name) return 0;
     scene->name_hash = tree->key_hash;
-
-    const auto fail = [&] {
+    const BUILD build{scene, heap, second_heap ? second_heap : KZMovie_GetHeap(), file_hash, line, files};
+    if (!BuildGroups(build, tree) || !Finish(scene, tree)) {
         SceneDesc_DestroyScene(scene);
         return 0;
-    };
-    // Fonts start empty at scale 1.0; their glyph data comes with the font binaries.
-    if (!ReadGroup(tree->FindChild(Key("Font")), heap, &scene->fonts, &scene->font_count,
-                   [](KZFONT* font, const JSON_VALUE_NODE*, KZHEAPINTERFACE*) {
-                       KZFont_Init(font);
-                       return 1;
-                   }))
-        return fail();
-    if (!ReadGroup(tree->FindChild(Key("Light")), heap, &scene->lights, &scene->light_count, SceneDesc_ReadLight) ||
-        !ReadGroup(tree->FindChild(Key("Camera")), heap, &scene->cameras, &scene->camera_count, SceneDesc_ReadCamera) ||
-        !ReadObjects(scene, tree->FindChild(Key("Object")), heap))
-        return fail();
-    const JSON_VALUE_NODE* attribute = tree->FindChild(Key("Attribute"));
-    if (attribute && attribute->GetChildCount() > 0 && !(scene->attributes = SceneDesc_ReadAttributes(tree, heap)))
-        return fail();
-    scene->start_time = tree->GetFloatByKey(Key("StartTime"), 0);
-    scene->end_time = tree->GetFloatByKey(Key("EndTime"), 0);
-    scene->current_time = scene->start_time;
+    }
     return 1;
+}
+
+void SceneDesc_ApplyHashKeys(JSON_VALUE_NODE* tree) {
+    if (!tree) return;
+    const char* key = tree->key;
+    if (key && key[0] == '0' && (key[1] == 'x' || key[1] == 'X') && std::strlen(key) == 10 &&
+        std::strspn(key + 2, "0123456789abcdefABCDEF") == 8)
+        tree->key_hash = static_cast<string_crc>(std::strtoul(key + 2, nullptr, 16));
+    if (tree->GetType() == JSON_VALUE_NODE::OBJECT || tree->GetType() == JSON_VALUE_NODE::ARRAY)
+        for (int32_t i = 0; i < tree->GetChildCount(); ++i) SceneDesc_ApplyHashKeys(tree->GetChild(i));
 }

@@ -41,3 +41,8 @@ void Main_ResetFrameCounter() { g_frame_counter.store(0); }
 bool Main_IsNetworkGame() { return g_network_game.load(); }
 
 void Main_SetNetworkGame(bool running) { g_network_game.store(running); }
+
+void Main_SetFileSystemSwitches(int32_t switches[2]) {
+    switches[0] = 1;
+    switches[1] = 1;
+}

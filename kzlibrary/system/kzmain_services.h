@@ -25,3 +25,9 @@ void Main_ResetFrameCounter();
 // True while a networked game runs.
 bool Main_IsNetworkGame();
 void Main_SetNetworkGame(bool running);
+
+// The two switches of the file devices that the main program's configuration
+// turns on: the platform devices and the network-files option (index 0 and 1).
+// The file module's start calls it; the network file device itself still
+// needs a development build and a developer-named server.
+void Main_SetFileSystemSwitches(int32_t switches[2]);

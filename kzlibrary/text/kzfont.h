@@ -66,10 +66,30 @@ struct KZFONT {
     float line_height;
     float width;   // a typical glyph cell, at scale 1
     float height;
+    // Of a font a scene built: the ids its materials and pages are found by
+    // when the scene binds it, and whether the five arrays (character map,
+    // glyphs, kerning, pages and page ids) are the font's own.
+    string_crc normal_material_id;
+    string_crc alternative_material_id;
+    string_crc* page_ids;
+    uint8_t owns_arrays;
 };
 
 // An empty font at scale 1.0.
 void KZFont_Init(KZFONT* font);
+struct JSON_VALUE_NODE;
+class KZHEAPINTERFACE;
+// Fills an initialised font from its scene description: "Characters" (the
+// characters it draws, glyphs 1 and up in that order; glyph 0 stands for the
+// others), "Advance", "Top", "Bottom" (every glyph's), "Kerning" (a list of
+// [character, following character, amount]), "Pages" (texture names),
+// "Material" and "AlternativeMaterial" (material names) and the metrics
+// "Ascent", "Descent", "Baseline", "LineHeight", "Width", "Height", "Scale".
+// 0 when memory runs out or a kerning pair names a character the font lacks
+// (what was allocated stays for KZFont_FreeArrays).
+int KZFont_Build(KZFONT* font, const JSON_VALUE_NODE* node, KZHEAPINTERFACE* heap);
+// Frees the five arrays a build gave the font and empties them.
+void KZFont_FreeArrays(KZFONT* font);
 
 float KZFont_GetAscent(const KZFONT* font);
 float KZFont_GetDescent(const KZFONT* font);

@@ -3,7 +3,19 @@
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/gamedate.h"
 
+namespace {
+
+// No career start exists yet: nobody unless a caller names the player.
+PLAYERDATA* g_career_player = nullptr;
+TEAMDATA* g_career_team = nullptr;
+
+}  // namespace
+
 void CareerMode_SetStartDate() { GameMode_SetToday(Date_Make(2014, 5, 1, 11, 59)  /* months count from 0 */); }
 
-// No career runs yet.
-PLAYERDATA* CareerMode_GetPlayerData() { return nullptr; }
+PLAYERDATA* CareerMode_GetPlayerData() { return g_career_player; }
+TEAMDATA* CareerMode_GetTeamData() { return g_career_team; }
+void CareerMode_SetPlayerData(PLAYERDATA* player, TEAMDATA* team) {
+    g_career_player = player;
+    g_career_team = team;
+}

@@ -169,8 +169,7 @@ bool GameMode_IsInPlayoffs() { return HasTeamTable(GameMode_GetKind()) && GameMo
 int GameMode_GetSaveKind() {
     if (!Data()) return 0;
     if (GameMode_GetKind() == GAMEMODE_FRANCHISE) return Franchise_IsFrontOfficeMode() ? 3 : 4;
-    // The career is offline until the online services exist.
-    if (GameMode_GetKind() == GAMEMODE_CAREERMODE) return 2;
+    if (GameMode_GetKind() == GAMEMODE_CAREERMODE) return GameMode_IsOnlineConnected() ? 1 : 2;
     return 0;
 }
 

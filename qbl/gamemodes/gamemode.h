@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "kzlibrary/core/kztypes.h"
 #include "qbl/roster/gamedate.h"
 
 struct TEAMDATA;
@@ -18,12 +19,29 @@ enum GAMEMODE_KIND : uint32_t {
     GAMEMODE_CARDSQUADMODE = 3,
 };
 
+// The calendar phase of the franchise and the career. Phases 6, 11 and 13
+// are further off-season phases.
 enum GAMEMODE_SUBMODE : uint32_t {
     GAMEMODE_SUBMODE_NONE = 0,
+    GAMEMODE_SUBMODE_START_OFFSEASON = 1,
+    GAMEMODE_SUBMODE_LOTTERY = 2,
+    GAMEMODE_SUBMODE_STAFF_SIGNING = 3,
+    GAMEMODE_SUBMODE_CONTRACT_OPTIONS = 4,
+    GAMEMODE_SUBMODE_QUALIFYING_OFFER = 5,
+    GAMEMODE_SUBMODE_OFFSEASON_6 = 6,
+    GAMEMODE_SUBMODE_DRAFT_COMBINE = 7,
+    GAMEMODE_SUBMODE_PREDRAFT_WORKOUTS = 8,
+    GAMEMODE_SUBMODE_DRAFT = 9,
+    GAMEMODE_SUBMODE_DRAFT_SIGNING = 10,
+    GAMEMODE_SUBMODE_OFFSEASON_11 = 11,
+    GAMEMODE_SUBMODE_PLAYER_PROGRESSION = 12,
+    GAMEMODE_SUBMODE_OFFSEASON_13 = 13,
     GAMEMODE_SUBMODE_PRESEASON = 14,
     GAMEMODE_SUBMODE_REGULARSEASON = 15,
     GAMEMODE_SUBMODE_PLAYOFFS = 16,
 };
+// The container's name of a phase ("" for the unnamed ones and out of range).
+const char* GameMode_GetSubModeName(uint32_t sub_mode);
 
 constexpr int GAMEMODE_TEAM_TABLE_SIZE = 66;
 constexpr uint16_t GAMEMODE_EMPTY_ENTRY = 0xFFFF;
@@ -142,3 +160,53 @@ void GameMode_SetDefaultDisplayTeam();
 // yields it; 0x7FFF when not found.
 int GameMode_GetDisplayTeamIndex();
 bool GameMode_IsCareerMode();
+
+// ---------------------------------------------------------------------------
+// Mode-wide queries.
+
+struct PLAYERDATA;
+struct SEASON_GAME;
+
+// Two teams that meet: a schedule entry's or a set-up pairing's.
+struct MATCHUP {
+    TEAMDATA* home_team;
+    TEAMDATA* away_team;
+};
+
+// Kinds 1 and 2 first set the season statistics capacities (2,300, 90, the
+// schedule's record count + 105, 1,100, 30); every kind then initialises the
+// mode's own statistics storage with the capacities in force.
+void GameMode_SetupStatStorage(uint32_t kind);
+// Re-initialises the mode's own storage when it is the current one, else
+// frees the current one; the current storage is none afterwards.
+void GameMode_ReleaseStatStorage();
+// The mode's own season statistics block.
+struct SEASON_STAT_STORAGE* GameMode_GetStatStorage();
+// A loaded season's current game when it is a playoff game; otherwise
+// whether the mode is in its playoffs.
+bool GameMode_IsPlayoffGame();
+// Kind 2, a career player exists and the player's id is the career player's.
+bool GameMode_IsCareerPlayer(const PLAYERDATA* player);
+// The system's current time (milliseconds); saves are stamped with it.
+int64_t GameMode_GetSystemTime();
+// Display team = the user team (the career's team), then every UI element
+// hears that the display team changed.
+void GameMode_SetFranchiseDisplayTeam();
+void GameMode_SetCareerDisplayTeam();
+constexpr string_crc GAMEMODE_DISPLAY_TEAM_CHANGED_EVENT = 0xCB319D9Eu;
+// One team of kind 5 against one of kind 6; false for null or a missing team.
+bool SeasonGame_IsPairedKindGame(const SEASON_GAME* game);
+bool Matchup_IsPairedKindGame(const MATCHUP* matchup);
+// Wins / (wins + losses + ties) of the team's current record; 0 without games.
+float Team_GetWinPercentage(const TEAMDATA* team);
+// The message text id menus queue for their informational dialogs.
+uint32_t Main_GetQueuedDialogTextId();
+constexpr uint32_t MAIN_QUEUED_DIALOG_TEXT_ID = 0x354C1BB2u;
+// Logged in to the online services (false on an offline run).
+bool GameMode_IsOnlineConnected();
+// The names of the two cloud-save feature codes (default 1 each).
+constexpr string_crc GAMEMODE_CAREER_CLOUD_SAVE_FEATURE = 0xE9F4846Fu;     // "ENABLE_CAREER_CLOUD_SAVE"
+constexpr string_crc GAMEMODE_FRANCHISE_CLOUD_SAVE_FEATURE = 0xE7B3668Au;  // "ENABLE_FRANCHISE_CLOUD_SAVE"
+bool GameMode_IsCloudSaveEnabled(uint32_t kind);
+// The online layer's purchase action of a career transaction.
+class PURCHASE_ACTION* GameMode_GetTransactionAction();

@@ -14,3 +14,9 @@ int ModeSettings_GetUserInjuryEffects();
 void ModeSettings_SetUserInjuryEffects(int value);
 int ModeSettings_GetCPUInjuryEffects();
 void ModeSettings_SetCPUInjuryEffects(int value);
+// How often players get hurt in games, for user-controlled and other teams,
+// 0-100 (50 default), stopping at the ends.
+int ModeSettings_GetUserInjuryFrequency();
+void ModeSettings_SetUserInjuryFrequency(int value);
+int ModeSettings_GetCPUInjuryFrequency();
+void ModeSettings_SetCPUInjuryFrequency(int value);

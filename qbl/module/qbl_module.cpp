@@ -6,6 +6,7 @@
 #include "common/settings/settingsrecords.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "qbl/gamemodes/gamemode.h"
+#include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/namelists.h"
 
 namespace {
@@ -24,6 +25,9 @@ const MAIN_GAME_HOOKS kGameHooks = {
     /*tune_data_packed_size=*/SliderBytes,
     /*scale_actor_values=*/nullptr,
     /*game_mode_kind=*/CurrentModeKind,
+    /*clear_setup_teams=*/GameMode_ClearTeams,
+    /*set_default_teams=*/GameMode_SetDefaultTeams,
+    /*character_work_pending=*/nullptr,
 };
 }  // namespace
 

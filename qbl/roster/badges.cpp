@@ -193,7 +193,7 @@ float Player_GetBadgeStrength(const PLAYERDATA* player, int kind) {
 
 float Player_GetInjuryAdjustedBadge(const PLAYERDATA* player, int kind) {
     if (!player || !IsValidKind(kind)) return 0.0f;
-    int adjusted = StoredLevel(player, kind) + Injury_GetBadgeAdjustment(player, 0, kind);
+    int adjusted = StoredLevel(player, kind) + AI_GetInjuryBadgeDelta(player, 0, kind);
     if (!IsSingleBit(kind)) adjusted /= 3;
     return adjusted <= 0 ? 0.0f : 1.0f;
 }

@@ -4,6 +4,7 @@
 
 #include "basketball/ai/injurytypes.h"
 #include "common/conversation/gamestate.h"
+#include "kzlibrary/file/kzreporthooks.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/gamemodes/modesettings.h"
 #include "qbl/roster/team.h"
@@ -39,10 +40,24 @@ int Elapsed(GAMEDATE injury_date, GAMEDATE current_date) {
     return days < 0 ? 0 : days;
 }
 
+// Healthy players and the injuries one may play with read the lenient table.
+bool UsesSecondTable(int type) {
+    if (type == 0) return true;
+    return AI_InjuryHasProperty(type, INJURY_PROPERTY_PLAYABLE) && !AI_InjuryHasProperty(type, INJURY_PROPERTY_CANNOT_PLAY);
+}
+
 }  // namespace
 
 int Player_GetInjuryType(const PLAYERDATA* player, int slot) {
-    return SlotZero(player, slot) ? static_cast<int>(Bits_Get(player->PositionWord, 3, 8)) : 0;
+    if (!SlotZero(player, slot)) return 0;
+    int type = static_cast<int>(Bits_Get(player->PositionWord, 3, 8));
+    // The field holds 8 bits but the catalogue only 130 types: a damaged
+    // record or save reads as healthy instead of indexing past the table.
+    if (type >= INJURY_TYPE_COUNT) {
+        g_report_print_entry("injury type outside the catalogue", "Player_GetInjuryType", "qbl/roster/injuries", type);
+        return 0;
+    }
+    return type;
 }
 void Player_SetInjuryType(PLAYERDATA* player, int slot, int type) {
     if (SlotZero(player, slot)) Bits_Set(&player->PositionWord, 3, 8, static_cast<uint32_t>(type));
@@ -122,15 +137,14 @@ void Player_SetSeasonEndingInjury(PLAYERDATA* player, int value) {
 }
 bool Player_IsInjured(const PLAYERDATA* player) { return Player_GetInjuryType(player, 0) != 0; }
 int Player_GetInjuredBodyPart(const PLAYERDATA* player, int slot) {
-    const AI_INJURY_TYPE* row = AI_GetInjuryType(Player_GetInjuryType(player, slot));
-    return row ? static_cast<int>(row->Flags & INJURY_FLAG_BODY_PART_MASK) : 0;
+    return AI_GetInjuryType(Player_GetInjuryType(player, slot))->BodyPart();
 }
 
 int Player_GetAvailability(const PLAYERDATA* player, int slot) {
     if (!player) return 0;
     if (!GameMode_HasCalendar()) return Player_GetInjuryState(player, slot);
     int type = Player_GetInjuryType(player, slot);
-    return Injury_GetAvailability(type, Player_GetInjuryDuration(player, slot),
+    return AI_GetInjuryGradeAfter(type, Player_GetInjuryDuration(player, slot),
                                   Elapsed(Player_GetInjuryDate(player, slot), CurrentDate()));
 }
 bool Player_IsAvailableInSlot(const PLAYERDATA* player, int slot) {
@@ -165,7 +179,7 @@ void Player_UpdateRecoveryPercent(PLAYERDATA* player, int slot) {
 }
 float Injury_GetStateThreshold(int type, int state) {
     if (state < 0 || state > 4) state = 4;
-    return Injury_GetTuning()->Thresholds[Injury_UsesSecondTable(type) ? 1 : 0][state];
+    return AI_GetInjuryGradeThresholds(UsesSecondTable(type) ? 1 : 0)[state];
 }
 float Player_GetRecoveryFraction(const PLAYERDATA* player, int slot) {
     if (!player) return 1.0f;
@@ -180,12 +194,12 @@ GAMEDATE Player_GetInjuryReturnDate(const PLAYERDATA* player, int slot) {
 float Player_GetInjuryFactor(const PLAYERDATA* player, int attribute) {
     int type = Player_GetInjuryType(player, 0);
     if (type == 0) return 1.0f;
-    float impact = Injury_GetAttributeImpact(player, 0, attribute);
+    float impact = Player_GetInjuryRatingFactor(player, 0, attribute);
     bool user_team = player->Team && Team_IsUserControlled(player->Team);
     int percent = user_team ? ModeSettings_GetUserInjuryEffects() : ModeSettings_GetCPUInjuryEffects();
     float effect = (1.0f - impact) * (static_cast<float>(percent) * 0.01f * 2.0f);
-    const AI_INJURY_TYPE* row = AI_GetInjuryType(type);
-    if (row && (row->Flags & INJURY_FLAG_FADES_WITH_RECOVERY)) effect *= 1.0f - Player_GetRecoveryFraction(player, 0);
+    if (AI_InjuryHasProperty(type, INJURY_PROPERTY_FADES_WITH_RECOVERY))
+        effect *= 1.0f - Player_GetRecoveryFraction(player, 0);
     effect = effect < 0.0f ? 0.0f : (effect > 1.0f ? 1.0f : effect);
     return 1.0f - effect;
 }

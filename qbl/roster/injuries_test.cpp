@@ -22,16 +22,15 @@ struct CalendarScope {
 };
 
 TEST(Injuries, ThresholdTables) {
-    const INJURY_TUNING* tuning = Injury_GetTuning();
     const float first[5] = {0.95f, 0.85f, 0.75f, 0.65f, 0.0f};
-    for (int state = 0; state < 5; ++state) EXPECT_EQ(tuning->Thresholds[0][state], first[state]);
-    EXPECT_TRUE(Injury_UsesSecondTable(0));
+    for (int state = 0; state < 5; ++state) EXPECT_EQ(AI_GetInjuryGradeThresholds(0)[state], first[state]);
+    EXPECT_EQ(Injury_GetStateThreshold(0, 1), 0.7f);  // healthy players read the second table
 }
 
 TEST(Injuries, CalendarAvailabilityFollowsRecovery) {
     CalendarScope scope;
     PLAYERDATA player = BlankPlayer();
-    Player_SetInjuryType(&player, 0, 5);
+    Player_SetInjuryType(&player, 0, 1);  // an illness: neither playable nor out
     Player_SetInjuryDate(&player, 0, Date_AddDays(GameMode_GetToday(), -90));
     Player_SetInjuryDuration(&player, 0, 10);
     EXPECT_EQ(Player_GetAvailability(&player, 0), 1);
@@ -40,13 +39,9 @@ TEST(Injuries, CalendarAvailabilityFollowsRecovery) {
     EXPECT_EQ(Player_GetAvailability(&player, 0), 0);
     EXPECT_TRUE(Player_IsPlayingThroughInjury(&player));
 
-    AI_INJURY_TYPE saved = *AI_GetInjuryType(5);
-    AI_INJURY_TYPE out = saved;
-    out.Flags |= INJURY_FLAG_OUT;
-    AI_SetInjuryType(5, out);
+    Player_SetInjuryType(&player, 0, 112);  // cannot play until healed
     EXPECT_EQ(Player_GetAvailability(&player, 0), 4);
     EXPECT_FALSE(Player_IsAvailable(&player));
-    AI_SetInjuryType(5, saved);
 }
 
 TEST(Injuries, OutsideTheCalendarTheStoredStateCounts) {
@@ -56,7 +51,7 @@ TEST(Injuries, OutsideTheCalendarTheStoredStateCounts) {
     EXPECT_TRUE(Player_IsAvailableToPlay(&player));
     EXPECT_FALSE(Player_IsPlayingThroughInjury(&player));
     EXPECT_EQ(Player_GetInjuryFactor(&player, 3), 1.0f);
-    Player_SetInjuryType(&player, 0, 7);
+    Player_SetInjuryType(&player, 0, 1);  // strict table: the out state reads 0 recovered
     Player_SetInjuryState(&player, 0, 0);
     EXPECT_TRUE(Player_IsAvailableToPlay(&player));
     EXPECT_TRUE(Player_IsPlayingThroughInjury(&player));

@@ -210,7 +210,7 @@ int Player_GetShoeResult(const PLAYERDATA* player) {
 // ---------------------------------------------------------------------------
 // Constant look-ups. The text ids are this game's own text tokens.
 
-string_crc Injury_GetTypeTextId(int type) { return Injury_GetTypeHash(type); }
+string_crc Injury_GetTypeTextId(int type) { return AI_GetInjuryNameHash(type); }
 string_crc Role_GetLongTextId(int role) { return role >= 0 && role < 6 ? NameHash("ROLE_%d_LONG", role) : 0; }
 string_crc Role_GetShortTextId(int role) { return role >= 0 && role < 6 ? NameHash("ROLE_%d_SHORT", role) : 0; }
 string_crc Rating_GetGroupTextId(int index) {

@@ -1,10 +1,15 @@
 #include "qbl/roster/ratings.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kzlibrary/featurecode/kzfeaturecode.h"
 
+#include "basketball/ai/ai_actor.h"
+#include "basketball/ai/con_controller.h"
 #include "basketball/ai/injurytypes.h"
+#include "common/online/online.h"
+#include "common/userdata/userprofile.h"
 #include "common/conversation/gamestate.h"
 #include "qbl/franchise/franchise.h"
 #include "qbl/gamemodes/gamemode.h"
@@ -15,9 +20,15 @@
 namespace {
 
 constexpr int kOverallValidBit = 10;
+constexpr int kPositionCenter = 4;
 constexpr int kCachedOverallLow = 11;
 constexpr int kRateAllPositionsBit = 19;
 constexpr float kRawToDisplay = 0.33333334f;
+// Points a street profile adds to the attributes of a group it has unlocked.
+constexpr int kUnlockedGroupBonus = 5;
+// Any boost beyond the rating span changes nothing more; the bound keeps the
+// modifier sums far from overflow.
+constexpr int64_t kMaxParkBoost = 1000;
 
 bool g_RatingsChanged = false;
 bool g_RatingsChangedSticky = false;
@@ -26,24 +37,94 @@ bool g_RatingsChangedSticky = false;
 constexpr int kBoostKindGroup[6] = {2, 1, 6, 3, 4, 5};
 
 // ---------------------------------------------------------------------------
-// Overall-rating tables. Rows (0, 0), (0, 2), (4, 0) and (4, 5) are the
-// game's tuning; every other row of positions 0-4 is authored for this game
-// from them: positions 1-3 blend the point-guard and centre rows, and the
-// other player types take their position's type-0 row. Position 5 weighs
-// nothing, and attributes 41-135 weigh nothing anywhere.
+// Overall-rating weights. Every profile of a position weighs the same in
+// total (the per-position sums below), so profiles only shift emphasis and
+// scores of one position stay comparable. Profile 0 of the point guard and of
+// the two big positions are the tuned base rows; the wing rows blend them.
+// Each further profile raises a few attributes to fixed weights and scales
+// the rest of the row down to keep the sum; zero weights stay zero.
 constexpr int kWeightedAttributes = 41;
-constexpr float kRowPoint0[kWeightedAttributes] = {
+constexpr float kRowPoint[kWeightedAttributes] = {
     2, 4, 0.25f, 0.25f, 0.25f, 1.5f, 1.5f, 3, 3, 3, 3, 3, 5.85f, 5.5f, 5.5f, 5.5f, 0.25f, 0.25f, 1, 3, 1,
     0.25f, 0.25f, 1.75f, 3, 5.5f, 5.5f, 2, 0, 0.1f, 0.25f, 5.5f, 5.5f, 2.5f, 1.55f, 1, 1, 0.5f, 3, 2, 3};
-constexpr float kRowPoint2[kWeightedAttributes] = {
-    4, 4.5f, 0.25f, 0.25f, 0.45f, 2, 2, 4, 4, 6, 6, 3, 6.5f, 6.5f, 6.5f, 6.5f, 0.25f, 0.25f, 0.25f, 1.25f, 0.25f,
-    0.1f, 0.1f, 0.5f, 1, 2.5f, 2.5f, 0.5f, 0, 0.1f, 0.25f, 5, 5, 2, 1, 1, 1, 0.5f, 3, 2, 4};
-constexpr float kRowCentre0[kWeightedAttributes] = {
+constexpr float kRowBig[kWeightedAttributes] = {
     5, 1, 3, 3, 3, 3, 4, 1, 2, 0.5f, 0.5f, 3, 1, 0.5f, 0.5f, 0.5f, 5, 5, 5, 2, 1,
     2.5f, 0.25f, 0.75f, 3, 3.5f, 5.5f, 4.25f, 5.5f, 0.5f, 0.25f, 2.25f, 2, 2.5f, 3.25f, 1, 1, 0.5f, 3, 2, 3};
-constexpr float kRowCentre5[kWeightedAttributes] = {
-    3.5f, 0.5f, 3, 3, 3, 2, 2, 0.5f, 0.5f, 0.25f, 0.25f, 2, 0.25f, 0.25f, 0.25f, 0.25f, 8, 13, 14, 1.5f, 1.5f,
-    2.5f, 0.25f, 0.5f, 2, 2, 4, 2.5f, 5, 0.5f, 0.25f, 1.5f, 1.5f, 4, 3.25f, 1, 1, 0.5f, 1.25f, 1, 2};
+constexpr float kPositionWeightSum[OVERALL_POSITIONS] = {96.75f, 96.75f, 96.5f, 96.0f, 96.0f, 0.0f};
+// Share of the big row in the blended base row of each position.
+constexpr float kBigRowShare[5] = {0.0f, 0.25f, 0.5f, 1.0f, 1.0f};
+
+struct PROFILE_RAISE {
+    int attribute;
+    float weight;
+};
+// Profiles 1-8: the attributes each one raises (profile 0 raises none).
+constexpr int kMaxRaises = 4;
+constexpr PROFILE_RAISE kProfileRaises[OVERALL_PLAYER_TYPES][kMaxRaises] = {
+    {{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}},
+    {{12, 9}, {13, 8}, {14, 8}, {-1, 0}},
+    {{7, 6}, {8, 6}, {9, 6}, {10, 6}},
+    {{31, 9}, {32, 9}, {-1, 0}, {-1, 0}},
+    {{2, 6}, {3, 6}, {4, 6}, {-1, 0}},
+    {{16, 2.75f}, {17, 9}, {18, 9}, {-1, 0}},
+    {{24, 7}, {26, 8}, {27, 6}, {-1, 0}},
+    {{25, 8}, {21, 6}, {19, 6}, {-1, 0}},
+    {{0, 9}, {1, 10}, {-1, 0}, {-1, 0}},
+};
+
+using WEIGHT_ROW = float[kWeightedAttributes];
+
+void BuildBaseRow(int position, WEIGHT_ROW row) {
+    float share = kBigRowShare[position];
+    float sum = 0.0f;
+    for (int a = 0; a < kWeightedAttributes; ++a) {
+        row[a] = kRowPoint[a] * (1.0f - share) + kRowBig[a] * share;
+        sum += row[a];
+    }
+    float scale = kPositionWeightSum[position] / sum;
+    for (int a = 0; a < kWeightedAttributes; ++a) row[a] *= scale;
+}
+
+void ApplyProfile(int profile, WEIGHT_ROW row, float total) {
+    bool raised[kWeightedAttributes] = {};
+    float raised_sum = 0.0f;
+    for (const PROFILE_RAISE& raise : kProfileRaises[profile]) {
+        if (raise.attribute < 0 || row[raise.attribute] <= 0.0f) continue;
+        row[raise.attribute] = raise.weight;
+        raised[raise.attribute] = true;
+        raised_sum += raise.weight;
+    }
+    float rest = 0.0f;
+    for (int a = 0; a < kWeightedAttributes; ++a)
+        if (!raised[a]) rest += row[a];
+    if (rest <= 0.0f || raised_sum == 0.0f) return;
+    float scale = (total - raised_sum) / rest;
+    for (int a = 0; a < kWeightedAttributes; ++a)
+        if (!raised[a]) row[a] *= scale;
+}
+
+struct WEIGHT_TABLE {
+    float rows[OVERALL_POSITIONS][OVERALL_PLAYER_TYPES][kWeightedAttributes] = {};
+    WEIGHT_TABLE() {
+        for (int position = 0; position < 5; ++position) {
+            for (int profile = 0; profile < OVERALL_PLAYER_TYPES; ++profile) {
+                float* row = rows[position][profile];
+                BuildBaseRow(position, row);
+                ApplyProfile(profile, row, kPositionWeightSum[position]);
+            }
+        }
+        // The tuned base rows are kept exactly as tuned.
+        for (int a = 0; a < kWeightedAttributes; ++a) {
+            rows[0][0][a] = kRowPoint[a];
+            rows[3][0][a] = rows[4][0][a] = kRowBig[a];
+        }
+    }
+};
+
+const WEIGHT_TABLE& Weights() {
+    static const WEIGHT_TABLE table;
+    return table;
+}
 
 constexpr float kHeightWeight[5] = {3.25f, 3.25f, 3.5f, 4.0f, 4.0f};
 constexpr float kHeightLow[5] = {175.26f, 182.88f, 193.04f, 198.12f, 203.2f};
@@ -51,12 +132,9 @@ constexpr float kHeightHigh[5] = {198.12f, 203.2f, 208.28f, 213.36f, 218.44f};
 constexpr float kScaleLow[5] = {46.73f, 44.08f, 39.85f, 40.22f, 40.3f};
 constexpr float kScaleHigh[5] = {93.8f, 91.48f, 89.33f, 92.2f, 92.28f};
 
-float AuthoredWeight(int attribute, int position, int type) {
-    if (attribute >= kWeightedAttributes || position < 0 || position > 4) return 0.0f;
-    if (position == 0) return (type == 2 ? kRowPoint2 : kRowPoint0)[attribute];
-    if (position == 4) return (type == 5 ? kRowCentre5 : kRowCentre0)[attribute];
-    float share = static_cast<float>(position) / 4.0f;
-    return kRowPoint0[attribute] * (1.0f - share) + kRowCentre0[attribute] * share;
+float AuthoredWeight(int attribute, int position, int profile) {
+    if (attribute >= kWeightedAttributes || position < 0 || position >= OVERALL_POSITIONS) return 0.0f;
+    return Weights().rows[position][profile][attribute];
 }
 
 int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
@@ -131,7 +209,10 @@ int Rating_GetNeighbourhoodBoost(int neighbourhood, int group) {
     if (neighbourhood < 1 || neighbourhood > 3) return 0;
     const NEIGHBOURHOOD& n = kNeighbourhoods[neighbourhood - 1];
     if (group != n.groups[0] && group != n.groups[1]) return 0;
-    return static_cast<int>(static_cast<int64_t>(KZFeatureCode_GetList()->GetInt64(n.feature)));
+    // Overrides arrive as 64-bit values from the online service: saturate
+    // before narrowing so a huge override cannot wrap into a penalty.
+    int64_t boost = KZFeatureCode_GetList()->GetInt64(n.feature);
+    return static_cast<int>(std::clamp<int64_t>(boost, -kMaxParkBoost, kMaxParkBoost));
 }
 
 // ---------------------------------------------------------------------------
@@ -209,9 +290,30 @@ void Player_ApplyRatingChanges(PLAYERDATA* player) {
 
 int Player_GetAttributeBoost(const PLAYERDATA* player, int attribute) {
     if (!player) return 0;
-    // The career's training boost and the online park's boosts join this sum
-    // once the career and the park exist; neither runs yet.
+    // The career's training boost joins this sum once the career exists.
     return SumListBoosts(player, attribute);
+}
+
+int Player_GetControllerIndex(const PLAYERDATA* player) {
+    const auto* actor = player ? static_cast<const AI_ACTOR*>(player->Actor) : nullptr;
+    if (!actor || !actor->controller) return -1;
+    return actor->controller->slot;
+}
+
+int Player_GetStreetMatchModifier(const PLAYERDATA* player, int attribute) {
+    if (Online_GetMatchType() != ONLINE_MATCH_TYPE_STREET) return 0;
+    int controller = Player_GetControllerIndex(player);
+    if (controller == -1) return 0;
+    const USER_PROFILE* profile = UserData_GetUserForController(controller);
+    if (!profile) return 0;
+    int group = Attribute_GetGroup(attribute);
+    int unlocked = (group > 0 && (profile->unlockedGroups & (1u << group))) ? kUnlockedGroupBonus : 0;
+    return unlocked + Rating_GetNeighbourhoodBoost(profile->parkAffiliation, group);
+}
+
+int Player_GetAttributeModifier(const PLAYERDATA* player, int attribute) {
+    if (!player) return 0;
+    return Player_GetAttributeBoost(player, attribute) + Player_GetStreetMatchModifier(player, attribute);
 }
 
 // ---------------------------------------------------------------------------
@@ -225,7 +327,7 @@ int Player_GetBaseAttributeByIndex(const PLAYERDATA* player, int attribute) {
 int Player_GetAttributeByIndex(const PLAYERDATA* player, int attribute) {
     if (!player || attribute < 0) return 0;
     if (attribute < RATED_ATTRIBUTE_COUNT) {
-        int value = Player_GetBaseAttributeByIndex(player, attribute) + Player_GetAttributeBoost(player, attribute);
+        int value = Player_GetBaseAttributeByIndex(player, attribute) + Player_GetAttributeModifier(player, attribute);
         return Clamp(value, RATING_MIN, RATING_MAX);
     }
     return Player_GetStoredRating(player, attribute);
@@ -306,6 +408,8 @@ void Player_TakeRatingSnapshot(PLAYERDATA* player) {
 float Player_ComputeOverall(const PLAYERDATA* player, int position, int player_type, int in_game, const TEAMDATA* team,
                             int use_own_team) {
     if (!player) return 0.40f;
+    // NONE carries no weights and no score range: such a player rates 40.
+    if (position < 0 || position >= PLAYER_POSITION_NONE) return 0.40f;
     const TEAMDATA* rating_team = (use_own_team || !team) ? player->Team : team;
     float total = 0.0f;
     float weight_sum = 0.0f;
@@ -317,7 +421,7 @@ float Player_ComputeOverall(const PLAYERDATA* player, int position, int player_t
         total += weight * static_cast<float>(rating);
         weight_sum += weight;
     }
-    int p = position < 0 ? 0 : (position > 4 ? 4 : position);
+    int p = position;
     float height = PlayerHeight(player);
     float height_rating = ClampF((height - kHeightLow[p]) * 74.0f / (kHeightHigh[p] - kHeightLow[p]) + 25.0f, 25.0f, 99.0f);
     float blended = (kHeightWeight[p] * height_rating + total) / (kHeightWeight[p] + weight_sum);
@@ -355,14 +459,14 @@ int Player_GetDurabilityRating(const PLAYERDATA* player, int mode) {
     float total = 0.0f;
     float weight_sum = 0.0f;
     for (int part = 0; part < INJURY_BODY_PART_COUNT; ++part) {
-        float weight = Injury_GetBodyPart(part)->Weight;
-        if (Injury_IsTwoSidedPart(part)) {
+        float weight = AI_GetInjuryBodyPart(part)->weight;
+        if (AI_IsBodyPartSided(part)) {
             for (int side = 1; side <= 2; ++side) {
-                int attribute = Injury_GetDurabilityAttribute(part, side);
+                int attribute = AI_GetBodyPartDurabilityAttribute(part, side);
                 total += weight * 0.5f * static_cast<float>(Player_GetRatingByMode(player, attribute, mode));
             }
         } else {
-            total += weight * static_cast<float>(Player_GetRatingByMode(player, Injury_GetDurabilityAttribute(part, 1), mode));
+            total += weight * static_cast<float>(Player_GetRatingByMode(player, AI_GetBodyPartDurabilityAttribute(part, 1), mode));
         }
         weight_sum += weight;
     }
@@ -390,8 +494,8 @@ int ComputedRating(const PLAYERDATA* player, int attribute, bool for_play) {
     switch (attribute) {
         case ATTRIBUTE_OVERALL: return Player_GetOverallRating(player);
         case ATTRIBUTE_SECOND_COMPUTED: {
-            int value = static_cast<int>(player->FranchiseRating * 100.0f);
-            return Clamp(value, 0, 99);
+            float composite = Player_GetAthleticComposite(player, 0);
+            return composite >= 0.0f ? static_cast<int>(std::min(composite, 0.99f) * 100.0f) : 0;
         }
         case ATTRIBUTE_DURABILITY: return Player_GetDurabilityRating(player, for_play ? 1 : 0);
         default: return 0;
@@ -412,36 +516,119 @@ int Player_GetRawRating(const PLAYERDATA* player, int attribute) {
     return ComputedRating(player, attribute, false);
 }
 
-int Player_GetGameRating(const PLAYERDATA* player, int attribute, const TEAMDATA* team) {
-    if (attribute >= 0 && attribute < RATED_ATTRIBUTE_COUNT)
-        return player ? Player_GetGameAttributeByIndex(player, attribute, team, 0) : 0;
-    return Player_GetRating(player, attribute);
+int Player_GetContextRating(const PLAYERDATA* player, int attribute, const TEAMDATA* team) {
+    if (!player || attribute < 0 || attribute >= PLAYER_RATING_COUNT) return 0;
+    if (attribute < RATED_ATTRIBUTE_COUNT) return Player_GetGameAttributeByIndex(player, attribute, team, 0);
+    switch (attribute) {
+        case ATTRIBUTE_OVERALL: return Player_GetContextOverallForTeam(player, team, 0);
+        case ATTRIBUTE_SECOND_COMPUTED: {
+            float composite = Player_GetAthleticComposite(player, 1);
+            return composite >= 0.0f ? static_cast<int>(std::min(composite, 0.99f) * 100.0f) : 0;
+        }
+        case ATTRIBUTE_DURABILITY: return Player_GetDurabilityRating(player, 2);
+        default: return Player_GetStoredRating(player, attribute);
+    }
 }
 
-void Player_SetRating(PLAYERDATA* player, int attribute, int rating) {
-    if (attribute < 0 || attribute >= RATED_ATTRIBUTE_COUNT) return;
-    Player_SetAttributeByIndex(player, attribute, Clamp(rating, RATING_MIN, RATING_MAX));
+int Player_GetContextRatingSafe(const PLAYERDATA* player, int attribute) {
+    return player ? Player_GetContextRating(player, attribute, nullptr) : 0;
+}
+
+int Player_GetGameRating(const PLAYERDATA* player, int attribute, const TEAMDATA* team) {
+    return Player_GetContextRating(player, attribute, team);
+}
+
+float Player_GetAthleticComposite(const PLAYERDATA* player, int use_context) {
+    if (!player) return 0.25f;
+    int position = PositionOf(player);
+    if (position < 0 || position >= PLAYER_POSITION_NONE) return 0.25f;
+    int profile = TypeOf(player);
+    auto value = [&](int attribute) {
+        return static_cast<float>(use_context ? Player_GetContextRating(player, attribute, player->Team)
+                                              : Player_GetRawRating(player, attribute));
+    };
+    float w17 = Rating_GetOverallWeight(17, position, profile);
+    float w18 = Rating_GetOverallWeight(18, position, profile);
+    float w33 = Rating_GetOverallWeight(33, position, profile);
+    float height_term = 0.4f * kHeightWeight[position];
+    float inches = PlayerHeight(player) * 0.39370078f;
+    float blended = (height_term * inches + w17 * value(17) + w18 * value(18) + 0.2f * w33 * value(33)) /
+                    (w17 + w18 + 0.2f * w33 + height_term);
+    float score = (40.0f + 59.0f * (blended - kScaleLow[position]) / (kScaleHigh[position] - kScaleLow[position])) * 0.01f;
+    return ClampF(score, 0.25f, 0.99f);
+}
+
+float Player_GetRawAthleticComposite(const PLAYERDATA* player) { return Player_GetAthleticComposite(player, 0); }
+
+int Lineup_GetSlotMinutes(int slot, int count) {
+    constexpr int kGameMinutes = 48;
+    const int starter_minutes = static_cast<int>(0.7f * kGameMinutes);
+    if (slot < 0 || slot >= count) return 0;
+    if (slot < 5) return starter_minutes;
+    return (kGameMinutes - starter_minutes) * 5 / std::max(count - 5, 1);
+}
+
+void Player_SetRating(PLAYERDATA* player, int attribute, int value) {
+    if (!player || attribute < 0 || attribute > TENDENCY_LAST_ATTRIBUTE) return;
+    if (attribute < RATED_ATTRIBUTE_COUNT) {
+        Player_SetAttributeByIndex(player, attribute, value);
+        return;
+    }
+    // Plain values: the byte alone, no flags and no cache to drop.
+    player->Ratings[attribute] = static_cast<uint8_t>(value);
+}
+
+void Player_AdjustRating(PLAYERDATA* player, int attribute, int delta, int cap) {
+    if (!player || attribute < 0 || attribute > TENDENCY_LAST_ATTRIBUTE) return;
+    bool encoded = attribute < RATED_ATTRIBUTE_COUNT;
+    int current = encoded ? Player_GetBaseAttributeByIndex(player, attribute) : Player_GetStoredRating(player, attribute);
+    int adjusted = std::min(std::max(current + delta, RATING_MIN), cap);
+    if (encoded)
+        Player_SetAttributeByIndex(player, attribute, adjusted);
+    else
+        player->Ratings[attribute] = static_cast<uint8_t>(adjusted);
+}
+
+float Player_ComputeBestOverall(const PLAYERDATA* player, int position_mask, int profile_mask, int use_context,
+                                int* out_position, int* out_profile) {
+    float best = 0.0f;
+    int best_position = PLAYER_POSITION_NONE;
+    int best_profile = 0;
+    if (player) {
+        for (int position = 0; position < OVERALL_POSITIONS; ++position) {
+            if (!(position_mask & (1 << position))) continue;
+            for (int profile = 0; profile < OVERALL_PLAYER_TYPES; ++profile) {
+                if (!(profile_mask & (1 << profile))) continue;
+                float score = Player_ComputeOverall(player, position, profile, use_context, player->Team, 1);
+                // Strictly higher only: ties keep the lower position, then profile.
+                if (score > best) {
+                    best = score;
+                    best_position = position;
+                    best_profile = profile;
+                }
+            }
+        }
+    }
+    if (out_position) *out_position = best_position;
+    if (out_profile) *out_profile = best_profile;
+    return best;
 }
 
 void Player_UpdateOverallRating(PLAYERDATA* player) {
     if (!player) return;
-    bool all_positions = Bits_Get(player->HistoryWord, kRateAllPositionsBit, 1) != 0;
-    int position = PositionOf(player) > 4 ? 4 : PositionOf(player);
-    int first = all_positions ? 0 : position;
-    int last = all_positions ? 4 : position;
-    float best = 0.0f;
-    int best_type = 0;
-    for (int p = first; p <= last; ++p) {
-        for (int type = 0; type < OVERALL_PLAYER_TYPES; ++type) {
-            float value = Player_ComputeOverall(player, p, type, 0, nullptr, 1);
-            if (value > best) {
-                best = value;
-                best_type = type;
-            }
-        }
+    constexpr int kAllProfiles = (1 << OVERALL_PLAYER_TYPES) - 1;
+    int position_mask;
+    if (Bits_Get(player->HistoryWord, kRateAllPositionsBit, 1)) {
+        position_mask = 0x1F;
+        Bits_Set(&player->HistoryWord, kRateAllPositionsBit, 1, 0);
+    } else {
+        // A player without a position is rated as a centre; his position stays.
+        int position = PositionOf(player);
+        position_mask = 1 << (position >= PLAYER_POSITION_NONE ? kPositionCenter : position);
     }
-    if (all_positions) Bits_Set(&player->HistoryWord, kRateAllPositionsBit, 1, 0);
-    Player_SetPlayerType(player, best_type);
+    int best_profile = 0;
+    float best = Player_ComputeBestOverall(player, position_mask, kAllProfiles, 0, nullptr, &best_profile);
+    Player_SetPlayerType(player, best_profile);
     int overall = RoundToInt(ClampF(best, 0.25f, 0.99f) * 100.0f);
     Bits_Set(&player->TypeWord, kCachedOverallLow, 8, static_cast<uint32_t>(overall));
     if (Player_GetBaseAttributeByIndex(player, ATTRIBUTE_LIFTED_BY_OVERALL) < overall)
@@ -449,17 +636,38 @@ void Player_UpdateOverallRating(PLAYERDATA* player) {
     Bits_Set(&player->TypeWord, kOverallValidBit, 1, 1);
 }
 
+void Player_RefreshOverall(PLAYERDATA* player, int force) {
+    if (!player) return;
+    if (force || !Bits_Get(player->TypeWord, kOverallValidBit, 1)) Player_UpdateOverallRating(player);
+}
+
+void Player_ForceOverallUpdate(PLAYERDATA* player) { Player_RefreshOverall(player, 1); }
+
 int Player_GetCachedOverall(PLAYERDATA* player) {
     if (!player) return 0;
-    if (!Bits_Get(player->TypeWord, kOverallValidBit, 1)) Player_UpdateOverallRating(player);
+    Player_RefreshOverall(player, 0);
     return static_cast<int>(Bits_Get(player->TypeWord, kCachedOverallLow, 8));
 }
 
+float Player_GetCachedOverallFraction(PLAYERDATA* player) {
+    return ClampF(static_cast<float>(Player_GetCachedOverall(player)) / 99.0f, 0.0f, 1.0f);
+}
+
+namespace {
+int OverallFromScore(float score) { return score > 0.25f ? RoundToInt(std::min(score, 0.99f) * 100.0f) : 25; }
+}  // namespace
+
 int Player_GetOverallRating(const PLAYERDATA* player) {
     if (!player) return 0;
-    if (Bits_Get(player->TypeWord, kOverallValidBit, 1)) return static_cast<int>(Bits_Get(player->TypeWord, kCachedOverallLow, 8));
-    return RoundToInt(ClampF(Player_GetOverallRatingValue(player), 0.25f, 0.99f) * 100.0f);
+    return OverallFromScore(Player_GetOverallRatingValue(player));
 }
+
+int Player_GetContextOverallForTeam(const PLAYERDATA* player, const TEAMDATA* team, int own_team) {
+    if (!player) return 0;
+    return OverallFromScore(Player_GetGameOverallForTeam(player, team, own_team || !team));
+}
+
+int Player_GetContextOverall(const PLAYERDATA* player) { return Player_GetContextOverallForTeam(player, nullptr, 1); }
 
 float Rating_EvaluateComposite(const PLAYERDATA* player, int formula, int flag) {
     (void)formula;

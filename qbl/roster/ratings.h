@@ -48,7 +48,14 @@ int Rating_GetNeighbourhoodBoost(int neighbourhood, int group);
 int Player_GetStoredRating(const PLAYERDATA* player, int attribute);
 void Player_SetStoredRating(PLAYERDATA* player, int attribute, int value);
 void Player_ApplyRatingChanges(PLAYERDATA* player);
+// The boost lists' part of an attribute's modifier sum.
 int Player_GetAttributeBoost(const PLAYERDATA* player, int attribute);
+// The controller slot of the in-game controller driving the player, -1 none.
+int Player_GetControllerIndex(const PLAYERDATA* player);
+// In street matches: the user's unlocked-group bonus plus his park's boost.
+int Player_GetStreetMatchModifier(const PLAYERDATA* player, int attribute);
+// Everything a modified read adds to the stored value of an attribute.
+int Player_GetAttributeModifier(const PLAYERDATA* player, int attribute);
 
 // One attribute by number: the getter family's bodies.
 int Player_GetAttributeByIndex(const PLAYERDATA* player, int attribute);
@@ -101,11 +108,36 @@ int Player_GetRatingByMode(const PLAYERDATA* player, int attribute, int mode);
 // The rating formulas the simulation owns (whole ratings for play).
 int Player_GetRating(const PLAYERDATA* player, int attribute);
 int Player_GetRawRating(const PLAYERDATA* player, int attribute);
+// The context form: the rating as the current mode and the team see it.
+int Player_GetContextRating(const PLAYERDATA* player, int attribute, const TEAMDATA* team);
+int Player_GetContextRatingSafe(const PLAYERDATA* player, int attribute);
 int Player_GetGameRating(const PLAYERDATA* player, int attribute, const TEAMDATA* team);
-void Player_SetRating(PLAYERDATA* player, int attribute, int rating);
+// 0-57 through the attribute's setter (the value is not clamped: it wraps in
+// 8 bits); 58-132 the low 8 bits; 133 and above are ignored.
+void Player_SetRating(PLAYERDATA* player, int attribute, int value);
+// Moves an attribute by delta, never below 25 nor above cap.
+void Player_AdjustRating(PLAYERDATA* player, int attribute, int delta, int cap);
+// Best score over the masked positions (bits 0-5) and profiles (bits 0-8);
+// ties keep the lower position, then the lower profile. Position 5 when
+// nothing qualified; 0 for an empty mask.
+float Player_ComputeBestOverall(const PLAYERDATA* player, int position_mask, int profile_mask, int use_context,
+                                int* out_position, int* out_profile);
 void Player_UpdateOverallRating(PLAYERDATA* player);
+void Player_RefreshOverall(PLAYERDATA* player, int force);
+void Player_ForceOverallUpdate(PLAYERDATA* player);
 int Player_GetCachedOverall(PLAYERDATA* player);
+float Player_GetCachedOverallFraction(PLAYERDATA* player);
+// The score at the player's own position and stored profile, 25-99 (40 for a
+// player without a position); the cache is neither read nor written.
 int Player_GetOverallRating(const PLAYERDATA* player);
+int Player_GetContextOverall(const PLAYERDATA* player);
+int Player_GetContextOverallForTeam(const PLAYERDATA* player, const TEAMDATA* team, int own_team);
+// Height and the athletic attributes 17, 18 and 33, 0.25-0.99.
+float Player_GetAthleticComposite(const PLAYERDATA* player, int use_context);
+float Player_GetRawAthleticComposite(const PLAYERDATA* player);
+// Minutes of a lineup slot in the card-team ratings: the five starters share
+// 70% of the game, the rest of the lineup splits what is left.
+int Lineup_GetSlotMinutes(int slot, int count);
 float Rating_EvaluateComposite(const PLAYERDATA* player, int formula, int flag);
 float Rating_EvaluateCompositeInGame(int formula, int argument, const PLAYERDATA* player);
 

@@ -2,7 +2,13 @@
 
 #include <cstring>
 
+#include "basketball/ai/ai_actor.h"
+#include "basketball/ai/con_controller.h"
 #include "basketball/ai/injurytypes.h"
+#include "common/online/online.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/featurecode/kzfeaturecode.h"
+#include "common/userdata/userprofile.h"
 #include "common/conversation/gamestate.h"
 #include "qbl/franchise/franchise.h"
 #include "qbl/gamemodes/gamemode.h"
@@ -167,14 +173,262 @@ TEST(Ratings, PlayerWithoutBodyMeasuresIsRatedAtTheDefaultHeight) {
     EXPECT_NE(Player_GetOverallRatingValue(&without), Player_GetOverallRatingValue(&with));
 }
 
-TEST(Ratings, GivenWeightRowsAndEmptyPositions) {
+TEST(OverallWeights, EveryProfileOfAPositionWeighsTheSame) {
+    const float sums[OVERALL_POSITIONS] = {96.75f, 96.75f, 96.5f, 96.0f, 96.0f, 0.0f};
+    for (int position = 0; position < OVERALL_POSITIONS; ++position) {
+        for (int profile = 0; profile < OVERALL_PLAYER_TYPES; ++profile) {
+            float sum = 0.0f;
+            for (int attribute = 0; attribute < PLAYER_RATING_COUNT; ++attribute) {
+                float weight = Rating_GetOverallWeight(attribute, position, profile);
+                EXPECT_GE(weight, 0.0f);
+                if (attribute > 40) {
+                    EXPECT_EQ(weight, 0.0f) << attribute;
+                }
+                sum += weight;
+            }
+            EXPECT_NEAR(sum, sums[position], 1e-3f) << position << "/" << profile;
+        }
+    }
+}
+
+TEST(OverallWeights, TunedRowsAndProfileEmphasis) {
     EXPECT_EQ(Rating_GetOverallWeight(12, 0, 0), 5.85f);
-    EXPECT_EQ(Rating_GetOverallWeight(18, 4, 5), 14.0f);
-    EXPECT_EQ(Rating_GetOverallWeight(40, 0, 2), 4.0f);
-    EXPECT_EQ(Rating_GetOverallWeight(41, 0, 0), 0.0f);
+    EXPECT_EQ(Rating_GetOverallWeight(28, 0, 0), 0.0f);
+    EXPECT_EQ(Rating_GetOverallWeight(27, 4, 0), 4.25f);
+    EXPECT_EQ(Rating_GetOverallWeight(27, 3, 0), 4.25f);
+    // Profile 5 of the point guard leans on 16-18, profile 8 on 0 and 1.
+    EXPECT_EQ(Rating_GetOverallWeight(16, 0, 5), 2.75f);
+    EXPECT_EQ(Rating_GetOverallWeight(17, 0, 5), 9.0f);
+    EXPECT_EQ(Rating_GetOverallWeight(18, 0, 5), 9.0f);
+    EXPECT_EQ(Rating_GetOverallWeight(0, 0, 8), 9.0f);
+    EXPECT_EQ(Rating_GetOverallWeight(1, 0, 8), 10.0f);
+    // A zero weight stays zero in every profile of the position.
+    for (int profile = 0; profile < OVERALL_PLAYER_TYPES; ++profile)
+        EXPECT_EQ(Rating_GetOverallWeight(28, 0, profile), 0.0f) << profile;
     EXPECT_EQ(Rating_GetOverallWeight(3, 5, 0), 0.0f);
-    for (int position = 1; position <= 3; ++position)
-        EXPECT_GT(Rating_GetOverallWeight(0, position, 4), 0.0f) << position;
+}
+
+TEST(SetRating, EncodedAttributesStoreThreeTimesAboveTwentyFive) {
+    PLAYERDATA player = BlankPlayer();
+    Player_SetRating(&player, 10, 25);
+    EXPECT_EQ(player.Ratings[10], 0);
+    EXPECT_EQ(Player_GetRawRating(&player, 10), 25);
+    Player_SetRating(&player, 10, 99);
+    EXPECT_EQ(player.Ratings[10], 222);
+    EXPECT_EQ(Player_GetRawRating(&player, 10), 99);
+    // Not clamped: 120 encodes to 285, which wraps to 29 in the byte.
+    Player_SetRating(&player, 10, 120);
+    EXPECT_EQ(player.Ratings[10], 29);
+}
+
+TEST(SetRating, PlainAttributesStoreTheByteAndReadAtMostOneHundred) {
+    PLAYERDATA player = BlankPlayer();
+    player.TypeWord = 1u << 10;
+    Player_SetRating(&player, 60, 100);
+    EXPECT_EQ(player.Ratings[60], 100);
+    EXPECT_EQ(Player_GetRating(&player, 60), 100);
+    Player_SetRating(&player, 60, 150);
+    EXPECT_EQ(player.Ratings[60], 150);
+    EXPECT_EQ(Player_GetRating(&player, 60), 100);
+    EXPECT_EQ(player.TypeWord, 1u << 10);
+    player.Ratings[58] = 140;
+    EXPECT_EQ(Player_GetRating(&player, 58), 100);
+    EXPECT_EQ(Player_GetRating(&player, 136), 0);
+}
+
+TEST(SetRating, DerivedAndOutOfRangeIndicesLeaveTheRecordAlone) {
+    PLAYERDATA player = BlankPlayer();
+    memset(player.Ratings, 7, sizeof player.Ratings);
+    PLAYERDATA before = player;
+    for (int index : {133, 134, 135, 200, -1}) Player_SetRating(&player, index, 60);
+    EXPECT_EQ(memcmp(&player, &before, sizeof player), 0);
+}
+
+TEST(AdjustRating, MovesWithinTwentyFiveAndTheCap) {
+    struct CASE {
+        int attribute, stored, delta, cap, expected;
+    } cases[] = {
+        {5, 70, -80, 99, 25}, {5, 70, 40, 99, 99}, {5, 70, 40, 80, 80}, {5, 70, 3, 99, 73},
+        {70, 120, 10, 99, 99},  // the old byte counts as 100
+        {70, 50, -40, 99, 25},
+    };
+    for (const CASE& c : cases) {
+        PLAYERDATA player = BlankPlayer();
+        Player_SetRating(&player, c.attribute, c.stored);
+        Player_AdjustRating(&player, c.attribute, c.delta, c.cap);
+        EXPECT_EQ(Player_GetRawRating(&player, c.attribute), c.expected) << c.attribute << " " << c.delta;
+    }
+    PLAYERDATA player = BlankPlayer();
+    PLAYERDATA before = player;
+    Player_AdjustRating(&player, 133, 10, 99);
+    EXPECT_EQ(memcmp(&player, &before, sizeof player), 0);
+}
+
+TEST(OverallRating, TopRatingsAndHeightScoreNinetyNine) {
+    PLAYERDATA player = BlankPlayer();
+    float height = 198.12f;  // top of the point guard's range
+    player.BodyValues = &height;
+    for (int attribute = 0; attribute <= 40; ++attribute) Player_SetRating(&player, attribute, 99);
+    EXPECT_FLOAT_EQ(Player_GetOverallRatingValue(&player), 0.99f);
+    EXPECT_EQ(Player_GetCachedOverall(&player), 99);
+    EXPECT_NEAR(Player_GetCachedOverallFraction(&player), 1.0f, 1e-6f);
+    EXPECT_EQ(Player_GetOverallRating(&player), 99);
+}
+
+TEST(OverallRating, PlayerWithoutPositionCachesACentresOverallButRatesForty) {
+    PLAYERDATA player = BlankPlayer();
+    Player_SetPosition(&player, PLAYER_POSITION_NONE);
+    float height = 218.44f;
+    player.BodyValues = &height;
+    for (int attribute = 0; attribute <= 40; ++attribute) Player_SetRating(&player, attribute, 90);
+    PLAYERDATA centre = player;
+    Player_SetPosition(&centre, 4);
+    Player_UpdateOverallRating(&centre);
+    int cached = Player_GetCachedOverall(&player);
+    EXPECT_EQ(cached, Player_GetCachedOverall(&centre));
+    EXPECT_GT(cached, 40);
+    EXPECT_EQ(Player_GetOverallRating(&player), 40);
+    EXPECT_EQ(Player_GetPosition(&player), PLAYER_POSITION_NONE);
+}
+
+TEST(OverallRating, RatingAllPositionsKeepsThePositionAndClearsTheFlag) {
+    PLAYERDATA player = BlankPlayer();
+    float height = 218.44f;
+    player.BodyValues = &height;
+    for (int attribute = 0; attribute <= 40; ++attribute)
+        Player_SetRating(&player, attribute, Rating_GetOverallWeight(attribute, 4, 0) >= 3.0f ? 95 : 40);
+    PLAYERDATA centre = player;
+    Player_SetPosition(&centre, 4);
+    Player_SetPosition(&player, 0);
+    player.HistoryWord |= 1u << 19;
+    Player_UpdateOverallRating(&player);
+    Player_UpdateOverallRating(&centre);
+    EXPECT_EQ(Player_GetCachedOverall(&player), Player_GetCachedOverall(&centre));
+    EXPECT_EQ(Player_GetPosition(&player), 0);
+    EXPECT_EQ(player.HistoryWord & (1u << 19), 0u);
+}
+
+TEST(OverallRating, BestOverallTiesKeepTheLowerProfileAndEmptyMasksScoreNothing) {
+    PLAYERDATA player = BlankPlayer();
+    // Lowest ratings and height: every profile clamps to the same 0.40.
+    float height = 137.0f;
+    player.BodyValues = &height;
+    int position = -1, profile = -1;
+    float best = Player_ComputeBestOverall(&player, 1 << 2, 0x1FF, 0, &position, &profile);
+    EXPECT_FLOAT_EQ(best, 0.40f);
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(profile, 0);
+    EXPECT_EQ(Player_ComputeBestOverall(&player, 0, 0x1FF, 0, &position, &profile), 0.0f);
+    EXPECT_EQ(position, PLAYER_POSITION_NONE);
+}
+
+TEST(OverallRating, PotentialRisesToTheOverallButNeverFalls) {
+    PLAYERDATA player = BlankPlayer();
+    for (int attribute = 0; attribute <= 40; ++attribute) Player_SetRating(&player, attribute, 80);
+    Player_SetRating(&player, 41, 30);
+    int overall = Player_GetCachedOverall(&player);
+    EXPECT_EQ(Player_GetRawRating(&player, 41), overall);
+    Player_SetRating(&player, 41, 99);
+    Player_ForceOverallUpdate(&player);
+    EXPECT_EQ(Player_GetRawRating(&player, 41), 99);
+}
+
+TEST(Lineup, StartersPlayThirtyThreeMinutesAndTheBenchSharesTheRest) {
+    for (int slot = 0; slot < 5; ++slot) EXPECT_EQ(Lineup_GetSlotMinutes(slot, 5), 33);
+    for (int slot = 5; slot < 8; ++slot) EXPECT_EQ(Lineup_GetSlotMinutes(slot, 8), 25);
+    EXPECT_EQ(Lineup_GetSlotMinutes(5, 5), 0);
+}
+
+TEST(Durability, EqualBodyPartRatingsGiveThatDurability) {
+    PLAYERDATA player = BlankPlayer();
+    Player_SetRating(&player, 36, 80);
+    for (int attribute = 42; attribute <= 56; ++attribute) Player_SetRating(&player, attribute, 80);
+    EXPECT_EQ(Player_GetRating(&player, ATTRIBUTE_DURABILITY), 80);
+    EXPECT_EQ(Player_GetRawRating(&player, ATTRIBUTE_DURABILITY), 80);
+}
+
+TEST(AthleticComposite, ReadsAsTruncatedHundredthsAtMostNinetyNine) {
+    PLAYERDATA player = BlankPlayer();
+    float height = 231.2f;
+    player.BodyValues = &height;
+    for (int attribute : {17, 18, 33}) Player_SetRating(&player, attribute, 99);
+    EXPECT_FLOAT_EQ(Player_GetAthleticComposite(&player, 0), 0.99f);
+    EXPECT_EQ(Player_GetRating(&player, ATTRIBUTE_SECOND_COMPUTED), 99);
+    Player_SetPosition(&player, PLAYER_POSITION_NONE);
+    EXPECT_FLOAT_EQ(Player_GetAthleticComposite(&player, 0), 0.25f);
+}
+
+// A player on a controller whose user belongs to a park, in a street match.
+struct StreetScope {
+    USER_PROFILE profile;
+    CON_CONTROLLER controller;
+    AI_ACTOR* actor = nullptr;
+    StreetScope(PLAYERDATA* player, int park) {
+        profile.parkAffiliation = park;
+        controller.slot = 2;
+        actor = new AI_ACTOR();
+        actor->controller = &controller;
+        player->Actor = actor;
+        UserData_SetUserForController(2, &profile);
+        Online_SetMatchType(ONLINE_MATCH_TYPE_STREET);
+    }
+    ~StreetScope() {
+        actor->controller = nullptr;
+        delete actor;
+        UserData_SetUserForController(2, nullptr);
+        Online_SetMatchType(ONLINE_MATCH_TYPE_NONE);
+    }
+};
+
+TEST(ParkBoosts, StreetMatchBoostsTheParksGroupsOnly) {
+    PLAYERDATA player = BlankPlayer();
+    StreetScope street(&player, 1);
+    EXPECT_EQ(Player_GetAttributeModifier(&player, 17), 4);
+    EXPECT_EQ(Player_GetAttributeModifier(&player, 135), 4);
+    EXPECT_EQ(Player_GetAttributeModifier(&player, 10), 0);
+    Player_SetRating(&player, 17, 60);
+    EXPECT_EQ(Player_GetRating(&player, 17), 64);
+    EXPECT_EQ(Player_GetRawRating(&player, 17), 60);
+    // An unlocked group adds its own five points.
+    street.profile.unlockedGroups = 1u << 2;
+    EXPECT_EQ(Player_GetAttributeModifier(&player, 10), 5);
+}
+
+TEST(ParkBoosts, NothingOutsideStreetMatchesOrWithoutAController) {
+    PLAYERDATA player = BlankPlayer();
+    StreetScope street(&player, 1);
+    street.controller.slot = -1;
+    EXPECT_EQ(Player_GetAttributeModifier(&player, 17), 0);
+    street.controller.slot = 2;
+    Online_SetMatchType(ONLINE_MATCH_TYPE_NONE);
+    EXPECT_EQ(Player_GetAttributeModifier(&player, 17), 0);
+    PLAYERDATA alone = BlankPlayer();
+    Online_SetMatchType(ONLINE_MATCH_TYPE_STREET);
+    EXPECT_EQ(Player_GetAttributeModifier(&alone, 17), 0);
+}
+
+TEST(ParkBoosts, OverridesTakeEffectAtTheNextReadAndHugeOnesSaturate) {
+    PLAYERDATA player = BlankPlayer();
+    StreetScope street(&player, 3);
+    KZFEATURECODES* codes = KZFeatureCode_GetList();
+    const string_crc key = KZStringCrcConst("MILL_QUARTER_BOOST");
+    KZRESULT result;
+    codes->SetInt64(&result, key, 0);
+    EXPECT_EQ(Player_GetAttributeModifier(&player, 12), 0);
+    // A 64-bit override far beyond any rating must not wrap into a penalty.
+    codes->SetInt64(&result, key, 0x80000000ull);
+    EXPECT_GT(Player_GetAttributeModifier(&player, 12), 0);
+    Player_SetRating(&player, 12, 50);
+    EXPECT_EQ(Player_GetRating(&player, 12), 99);
+    codes->SetInt64(&result, key, 5);
+    EXPECT_EQ(Player_GetAttributeModifier(&player, 12), 5);
+}
+
+TEST(ParkBoosts, BoostedReadStopsAtNinetyNine) {
+    PLAYERDATA player = BlankPlayer();
+    StreetScope street(&player, 3);  // Mill Quarter: 5 on groups 3 and 5
+    Player_SetRating(&player, 12, 97);
+    EXPECT_EQ(Player_GetRating(&player, 12), 99);
 }
 
 TEST(Ratings, CachedOverallRaisesAttributeFortyOne) {
@@ -231,27 +485,22 @@ TEST(GameRatings, FranchiseBonusesAddOutsideAGameAndClampAtNinetyNine) {
     EXPECT_EQ(Player_GetGameAttributeWithBase07(&player, nullptr, 0, 80), 80);
 }
 
-TEST(GameRatings, InjuryFactorScalesTheBaseDownToTwentyFive) {
+TEST(GameRatings, InjuryFactorScalesTheBaseByTheInjurySetting) {
     GameModeScope scope;
     PLAYERDATA player = BlankPlayer();
     EXPECT_EQ(Player_GetGameAttributeWithBase12(&player, nullptr, 0, 80), 80);
-    AI_INJURY_TYPE row = *AI_GetInjuryType(9);
-    AI_INJURY_TYPE saved = row;
+    // Type 9 is a broken finger of full severity: shooting (12) at 0.85.
     Player_SetInjuryType(&player, 0, 9);
-    // Effects 50 apply the full impact: an impact leaving 0.5 halves the rating.
-    row.AttributeImpact = 0.5f;
-    AI_SetInjuryType(9, row);
-    EXPECT_FLOAT_EQ(Player_GetInjuryFactor(&player, 12), 0.5f);
-    EXPECT_EQ(Player_GetGameAttributeWithBase12(&player, nullptr, 0, 80), 40);
-    row.AttributeImpact = 0.6f;
-    AI_SetInjuryType(9, row);
+    EXPECT_FLOAT_EQ(Player_GetInjuryRatingFactor(&player, 0, 12), 0.85f);
+    ModeSettings_SetCPUInjuryEffects(50);  // the setting's middle applies the factor as it is
+    EXPECT_FLOAT_EQ(Player_GetInjuryFactor(&player, 12), 0.85f);
+    EXPECT_EQ(Player_GetGameAttributeWithBase12(&player, nullptr, 0, 80), 68);
     ModeSettings_SetCPUInjuryEffects(100);
-    EXPECT_FLOAT_EQ(Player_GetInjuryFactor(&player, 12), 0.2f);
-    EXPECT_EQ(Player_GetGameAttributeWithBase12(&player, nullptr, 0, 80), 25);
+    EXPECT_FLOAT_EQ(Player_GetInjuryFactor(&player, 12), 0.7f);
+    EXPECT_EQ(Player_GetGameAttributeWithBase12(&player, nullptr, 0, 30), 25);
     ModeSettings_SetCPUInjuryEffects(0);
     EXPECT_FLOAT_EQ(Player_GetInjuryFactor(&player, 12), 1.0f);
     ModeSettings_SetCPUInjuryEffects(50);
-    AI_SetInjuryType(9, saved);
 }
 
 }  // namespace

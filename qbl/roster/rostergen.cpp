@@ -11,6 +11,7 @@
 #include "qbl/roster/contracts.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/playerfields.h"
+#include "qbl/roster/ratings.h"
 #include "qbl/roster/rosternames.h"
 #include "qbl/roster/rosterimage_builder.h"
 #include "qbl/roster/team.h"
@@ -19,6 +20,9 @@
 namespace {
 
 constexpr int kLeagueTeams = 30;
+// Lowest height (cm) of a generated player by position, and the span drawn above it.
+constexpr float kPositionHeightLow[5] = {178.0f, 188.0f, 196.0f, 201.0f, 206.0f};
+constexpr uint32_t kPositionHeightSpan = 12;
 constexpr int kTeams = kLeagueTeams + ROSTERGEN_CUSTOM_SLOTS;
 constexpr int kLeaguePlayers = kLeagueTeams * ROSTERGEN_PLAYERS_PER_TEAM + ROSTERGEN_FREE_AGENTS;
 constexpr int kPlayers = kLeaguePlayers + ROSTERGEN_CREATED_SLOTS + ROSTERGEN_IMPORT_SLOTS;
@@ -205,7 +209,9 @@ void LEAGUE_WRITER::FillPlayer(int index, TEAMDATA* team, int slot) {
     Player_SetPlayerType(player, static_cast<int>(Next(9)));
     player->College = m_Builder->Record<COLLEGEDATA>(ROSTER_TABLE_COLLEGES, Next(ROSTERGEN_COLLEGES));
     player->BodyValues = m_Builder->Record<float>(ROSTER_TABLE_APPEARANCE, static_cast<uint32_t>(index));
-    player->BodyValues[0] = 180.0f + static_cast<float>(Next(45));
+    // Heights follow the position, so that overall ratings spread as they
+    // would in a real league instead of favouring whoever was drawn tall.
+    player->BodyValues[0] = kPositionHeightLow[slot % 5] + static_cast<float>(Next(kPositionHeightSpan));
     player->BodyValues[1] = player->BodyValues[0] * 1.04f;
     for (int16_t& stat : player->StatRecordIndex) stat = -1;
     for (uint16_t& id : player->PreviousTeamId) id = PLAYER_NO_TEAM_ID;
@@ -213,8 +219,8 @@ void LEAGUE_WRITER::FillPlayer(int index, TEAMDATA* team, int slot) {
     player->SpeechId = -1;
     player->Morale = 50.0f + static_cast<float>(Next(50));
     FillContract(player);
-    for (int a = 0; a < 58; ++a) player->Ratings[a] = static_cast<uint8_t>((40 + Next(56) - 25) * 3);
-    for (int a = 58; a < 133; ++a) player->Ratings[a] = static_cast<uint8_t>(Next(101));
+    for (int a = 0; a < 58; ++a) Player_SetRating(player, a, 40 + static_cast<int>(Next(56)));
+    for (int a = 58; a < 133; ++a) Player_SetRating(player, a, static_cast<int>(Next(101)));
     memcpy(player->RatingSnapshot, player->Ratings, sizeof player->Ratings);
     FillBadgesAndLooks(player);
     if (!team) return;
@@ -257,6 +263,8 @@ void LEAGUE_WRITER::FillTeam(int index) {
     arena->Names[0] = text(city + " Arena", arena_room);
     arena->Names[1] = league ? team->CityName : text(city, arena_room);
     if (!league) arena->Names[2] = text(city, arena_room);
+    // Every league arena stages one mascot (its count byte).
+    if (league) arena->Bytes002[0] = 1;
     team->Arena = arena;
     COACHDATA* coach = m_Builder->Record<COACHDATA>(ROSTER_TABLE_COACHES, static_cast<uint32_t>(index));
     coach->CoachId = static_cast<uint16_t>(1000 + index);

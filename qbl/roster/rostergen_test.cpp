@@ -6,7 +6,9 @@
 #include <set>
 
 #include "kzlibrary/core/kzresult.h"
+#include "qbl/roster/bodymeasures.h"
 #include "qbl/roster/player.h"
+#include "qbl/roster/ratings.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/rosterimage_builder.h"
 #include "qbl/roster/team.h"
@@ -126,6 +128,31 @@ TEST(RosterGenerator, CustomSlotResetStaysInsideItsTexts) {
     EXPECT_EQ(std::u16string(league_team->Arena->Names[0]), arena_before);
     EXPECT_LE(KZString_WideLength(slot->Staff[0]->NameText1), 15);
     Roster_Bind(nullptr);
+}
+
+TEST(RosterGenerator, PlayersCarryRatingsAndHeightsOfTheirPositions) {
+    RosterImageBuilder builder;
+    ROSTER_DATABASE* image = RosterGen_BuildLeague(&builder, 5);
+    ASSERT_NE(image, nullptr);
+    for (int t : {10, 25}) {
+        const TEAMDATA* team = static_cast<const TEAMDATA*>(RosterImage_GetRecords(image, ROSTER_TABLE_TEAMS)) + t;
+        ASSERT_GE(team->RosterCount, TEAM_ACTIVE_ROSTER);
+        for (int slot = 0; slot < team->RosterCount; ++slot) {
+            PLAYERDATA* player = team->Roster[slot];
+            for (int a = 0; a < 58; ++a) {
+                EXPECT_GE(Player_GetRawRating(player, a), 40) << a;
+                EXPECT_LE(Player_GetRawRating(player, a), 95) << a;
+            }
+            for (int a = 58; a < 133; ++a) EXPECT_LE(player->Ratings[a], 100) << a;
+            const float height = Player_GetHeight(player);
+            const float low[5] = {178.0f, 188.0f, 196.0f, 201.0f, 206.0f};
+            EXPECT_GE(height, low[Player_GetPosition(player)]);
+            EXPECT_LT(height, low[Player_GetPosition(player)] + 12.0f);
+            const int overall = Player_GetOverallRating(player);
+            EXPECT_GE(overall, 40);
+            EXPECT_LE(overall, 99);
+        }
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "qbl/roster/recordpools.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/statrecords.h"
+#include "qbl/roster/teamratings.h"
 #include "qbl/roster/team.h"
 #include "qbl/roster/uniforms.h"
 #include "qbl/storyenvironment/storyscenes.h"
@@ -109,6 +110,8 @@ void Roster_RefreshPlayersAfterLoad() {
     // its player afresh, so that lists never point at records of an earlier
     // image.
     for (uint32_t i = 0; i < Roster_GetPlayerCount(); ++i) Roster_GetPlayerByIndex(i)->ModifierList = nullptr;
+    // The league ranges measure the stored ratings, before the modifiers join.
+    Roster_RebuildRatingRanges();
     for (uint32_t i = 0; i < Roster_GetPlayerBoostCount(); ++i) {
         auto* record = static_cast<PLAYERBOOSTDATA*>(Roster_GetPlayerBoostByIndex(i));
         if (!(record->Flags & RECORD_IN_USE)) continue;

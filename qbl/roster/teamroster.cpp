@@ -87,6 +87,14 @@ void Team_AddPlayer(TEAMDATA* team, PLAYERDATA* player) {
     team->Roster[team->RosterCount++] = player;
 }
 
+int Player_GetMinutesPerGame(const PLAYERDATA* player) {
+    return player ? static_cast<int>(Bits_Get(player->PositionWord, kMinuteTargetLow, kMinuteTargetWidth)) : 0;
+}
+
+void Player_SetMinutesPerGame(PLAYERDATA* player, int minutes) {
+    if (player) Bits_Set(&player->PositionWord, kMinuteTargetLow, kMinuteTargetWidth, static_cast<uint32_t>(minutes & 0x7F));
+}
+
 void Team_AppendPlayer(TEAMDATA* team, PLAYERDATA* player) {
     if (!team || !player || team->RosterCount >= TEAM_ROSTER_SLOTS) return;
     Team_AddPlayer(team, player);

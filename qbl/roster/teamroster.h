@@ -16,6 +16,9 @@ PLAYERDATA* Team_GetLastBenchPlayer(const TEAMDATA* team);
 // The first slot holding the player; for a player not on the roster the
 // last used slot (0xFFFFFFFF for an empty roster).
 uint32_t Team_GetRosterSlot(const TEAMDATA* team, const PLAYERDATA* player);
+// The minutes a game the player is meant to play (0-127).
+int Player_GetMinutesPerGame(const PLAYERDATA* player);
+void Player_SetMinutesPerGame(PLAYERDATA* player, int minutes);
 PLAYERDATA* Team_FindPlayerById(const TEAMDATA* team, uint32_t id);
 int Team_GetAverageAge(const TEAMDATA* team);
 

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/frame_services.h"
+#include "basketball/ai/userplaystats.h"
+#include "common/lockstep/lockstep.h"
+
+namespace {
+
+// Player 0 on user slot 3 with a pad, in live play of an active game.
+class UserPlayStats : public ::testing::Test {
+protected:
+    UserPlayStats() : scene_(2) {
+        Lockstep_SetSlotInput(3, 1, 0, nullptr, 0);
+        scene_.players[0]->controller->slot = 3;
+        GameType_SetActive(true);
+        GameType_SetGameState(10);
+        AI_ResetUserPlayStats();
+    }
+    ~UserPlayStats() override {
+        Lockstep_SetSlotInput(3, 0, 0, nullptr, 0);
+        GameType_SetActive(false);
+        GameType_SetGameState(0);
+        AI_ResetUserPlayStats();
+    }
+    AI_QBL_ACTOR* user() { return scene_.players[0]; }
+    const USERSTATS_USER& record() { return UserStats_Get()->users[3]; }
+    AI_TEST_SCENE scene_;
+};
+
+TEST(UserPassBuckets, TwentyFortyAndSixtyFeet) {
+    struct CASE {
+        float distance;
+        int bucket;
+    } cases[] = {{0, 0}, {609, 0}, {610, 1}, {1219, 1}, {1220, 2}, {1828, 2}, {1829, 3}};
+    for (const CASE& c : cases)
+        EXPECT_EQ(UserStats_GetPassBucket({0, 0, 0, 1}, {0, 0, c.distance, 1}), c.bucket) << c.distance;
+}
+
+TEST_F(UserPlayStats, CountsGoToTheUsersSlot) {
+    UserStats_CountPass(user(), {0, 0, 0, 1}, {610, 0, 0, 1});
+    UserStats_CountMove(user(), 22);
+    UserStats_CountMove(user(), 23);  // no such move
+    UserStats_CountAction(user(), 4);
+    UserStats_CountShotMissed(user(), nullptr);
+    UserStats_CountShotMade(user(), nullptr);
+    EXPECT_EQ(record().passes[1], 1);
+    EXPECT_EQ(record().moves[22], 1);
+    EXPECT_EQ(record().actions[4], 1);
+    EXPECT_EQ(record().shotAttempts[0], 2);
+    EXPECT_EQ(record().shotMakes[0], 1);
+    UserStats_SetChoice(user(), 2);
+    UserStats_CountChoice(user());
+    user()->controller->input.request = 23;
+    UserStats_CountChoice(user());
+    EXPECT_EQ(record().choices[1], 1);
+    EXPECT_EQ(record().choices[0], 0);
+}
+
+TEST_F(UserPlayStats, NothingCountsWithoutAPortOrOutsidePlay) {
+    scene_.players[1]->controller->slot = -1;
+    UserStats_CountPass(scene_.players[1], {0, 0, 0, 1}, {100, 0, 0, 1});
+    GameType_SetGameState(9);
+    UserStats_CountPass(user(), {0, 0, 0, 1}, {100, 0, 0, 1});
+    for (int slot = 0; slot < USERSTATS_SLOTS; ++slot)
+        for (uint16_t passes : UserStats_Get()->users[slot].passes) EXPECT_EQ(passes, 0) << slot;
+    // Outcomes still count for the team.
+    UserStats_CountOutcome(user(), true, true);
+    EXPECT_EQ(record().outcomes[0], 0);
+    const int team = user()->team == AI_GetTeam(0) ? 0 : 1;
+    EXPECT_EQ(UserStats_Get()->teams[team].outcomes[0], 1);
+}
+
+TEST_F(UserPlayStats, TeamEntriesStopAtForty) {
+    for (uint32_t i = 0; i < 45; ++i) UserStats_AddTeamEntry(1, i);
+    EXPECT_EQ(UserStats_Get()->teams[1].entryCount, 40);
+    EXPECT_EQ(UserStats_Get()->teams[1].entries[39], 39u);
+    UserStats_AddTeamEntry(2, 1);  // no third team
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#include "basketball/ai/world_start.h"
+
+#include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_player.h"
+#include "basketball/ai/ai_replay.h"
+#include "basketball/ai/ai_team.h"
+#include "basketball/ai/ai_timestamp.h"
+#include "basketball/ai/ai_world.h"
+#include "basketball/ai/collision_data.h"
+#include "basketball/ai/crowd_intensity.h"
+#include "basketball/ai/generic_props.h"
+#include "basketball/ai/mood.h"
+#include "basketball/ai/population.h"
+#include "basketball/ai/sideline_actors.h"
+#include "basketball/gameflow/gameflow_state.h"
+#include "basketball/gametypes/gametype.h"
+#include "basketball/specialevents/census.h"
+#include "kzlibrary/system/kzrandom.h"
+
+namespace {
+
+KZRANDOM g_ai_random{};
+int32_t g_start_count = 0;
+int32_t g_parameter = 0;
+
+// The spawn chain: each spawner takes the next free id and answers the next.
+int32_t SpawnPopulation(const ACTOR_CENSUS& census, AI_WORLD_FULL* world) {
+    const int32_t* c = census.Counts;
+    int32_t id = AI_CreatePlayerPool(c[CENSUS_HOME_COURT] + c[CENSUS_AWAY_COURT], 0, world);
+    id = AI_SpawnBenchPlayers(c[CENSUS_HOME_BENCH] + c[CENSUS_AWAY_BENCH], id, world);
+    AI_CreateTeams();
+    id = AI_SpawnCoaches(c[CENSUS_COACHES], id, world);
+    id = AI_SpawnAssistantCoaches(c[CENSUS_ASSISTANT_COACHES], id, world);
+    id = AI_SpawnOfficials(c[CENSUS_OFFICIALS], id, world);
+    id = AI_SpawnCheerleaders(c[CENSUS_CHEERLEADERS], id, world);
+    id = AI_SpawnMascots(c[CENSUS_MASCOTS], id, world);
+    id = AI_SpawnCameramen(c[CENSUS_CAMERAMEN], id, world);
+    id = AI_SpawnMopBoys(c[CENSUS_MOP_BOYS], id, world);
+    id = AI_SpawnBallBoys(c[CENSUS_BALL_BOYS], id, world);
+    id = AI_SpawnSideRep(c[CENSUS_SIDELINE_REPORTERS], id, world);
+    id = AI_SpawnAnnouncers(c[CENSUS_ANNOUNCERS], id, world);
+    id = AI_CreateExtraPool(c[CENSUS_EXTRAS], id, world, nullptr);
+    return AI_SpawnCrowdMembers(c[CENSUS_CROWD], id, world);
+}
+
+void DestroyPopulation() {
+    AI_DestroyTeams();
+    CrowdMembers_Destroy();
+    Extras_Destroy();
+    AI_DestroyAnnouncers();
+    AI_DestroySideRep();
+    MopBoys_Destroy();
+    AI_DestroyBallBoys();
+    Cameramen_Destroy();
+    Mascot_Destroy();
+    Cheerleaders_Destroy();
+    AI_DestroyOfficials();
+    AI_DestroyCourtPlayers();
+    AI_DestroyBenchPlayers();
+    AI_DestroyAssistantCoachData();
+    Coaches_Destroy();
+}
+
+}  // namespace
+
+void AI_AdjustStaffCounts(ACTOR_CENSUS* census) {
+    if (!Game_IsDunkContest() && !GameType_IsThreePointShootout()) return;
+    census->Counts[CENSUS_COACHES] = 0;
+    census->Counts[CENSUS_ASSISTANT_COACHES] = 0;
+    census->Counts[CENSUS_OFFICIALS] = 0;
+}
+
+void AI_WORLD_FULL::StartWorld() {
+    if (!populate) return;
+    AI_StartTimeStamp();
+    AI_InitTimerPool();
+    ACTOR_CENSUS census;
+    census.Fill();
+    AI_AdjustStaffCounts(&census);
+    SpawnPopulation(census, this);
+    const int32_t* c = census.Counts;
+    AI_PlacePlayersForStart(c[CENSUS_HOME_COURT], c[CENSUS_HOME_BENCH], c[CENSUS_AWAY_COURT], c[CENSUS_AWAY_BENCH]);
+    AI_InitBalls(c[CENSUS_BALLS]);
+    AI_CreateGenericProps();
+    GameFlow_Start();
+    CrowdIntensity_Init();
+    AiReplay_Create();
+    Mood_Init();
+    // Every crowd member waits off stage until the crowd takes it.
+    while (AI_CROWD_DUDE* member = AI_GetFirstCrowdMember(0)) AI_ReleaseCrowdMember(member);
+}
+
+void AI_WORLD_FULL::EndWorld() {
+    if (!populate) return;
+    flags &= ~AI_WORLD_FLAG_TEAM_STATE;
+    GameFlow_ReleaseClocks();
+    AiReplay_Destroy();
+    Col_DestroyActorCollisionData();
+    AI_SetGameBall(nullptr);
+    AI_DestroyGenericProps();
+    AI_DestroyBalls();
+    DestroyPopulation();
+    AI_ReleaseTimerPool();
+    AI_StopTimeStamp();
+}
+
+void AI_StartGameWorld(int32_t parameter) {
+    g_parameter = parameter;
+    KZRandom_Seed(&g_ai_random, static_cast<uint32_t>(KZRandom_Next(KZRandom_GetGlobal())));
+    AI_WORLD_FULL* world = AI_CreateFullWorld(AI_GetWorldSet(), AI_GAME_WORLD_ID);
+    if (!world) return;
+    AI_SetGameWorld(world);
+    world->Start();
+    ++g_start_count;
+}
+
+void AI_EndGameWorld() {
+    AI_WORLD_FULL* world = AI_GetGameWorld();
+    if (!world) return;
+    world->Destroy();
+    AI_SetGameWorld(nullptr);
+}
+
+int32_t AI_GetGameWorldStartCount() { return g_start_count; }
+int32_t AI_GetGameWorldParameter() { return g_parameter; }
+KZRANDOM* AI_GetRandom() { return &g_ai_random; }

@@ -1,0 +1,317 @@
+#include "basketball/ai/world_start.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_player.h"
+#include "basketball/ai/ai_team.h"
+#include "basketball/ai/ai_world.h"
+#include "basketball/ai/collision_data.h"
+#include "basketball/ai/floor_geometry.h"
+#include "basketball/ai/population.h"
+#include "basketball/ai/sideline_actors.h"
+#include "basketball/gametypes/gametype.h"
+#include "common/ai/ai_calltrace.h"
+#include "common/ai/ai_report.h"
+#include "kzlibrary/system/kzrandom.h"
+#include "qbl/gamemodes/gamesetup.h"
+#include "qbl/roster/player.h"
+#include "qbl/roster/rosterdb.h"
+#include "qbl/roster/rostergen.h"
+#include "qbl/roster/rosterimage_builder.h"
+#include "qbl/roster/rosterrecords.h"
+#include "qbl/roster/team.h"
+
+namespace {
+
+// The generated league's default match: home team 25 against away team 10.
+class GameWorldStart : public testing::Test {
+protected:
+    GameWorldStart() {
+        Roster_Bind(RosterGen_BuildLeague(&builder_, 7));
+        GameMode_InitSetup();
+        GameMode_ApplyStartupDefaults();
+        GameType_ResetFacts();
+        AiTrace_Clear();
+    }
+    ~GameWorldStart() override {
+        AI_EndGameWorld();
+        GameType_ResetFacts();
+        GameMode_InitSetup();
+        Roster_Bind(nullptr);
+    }
+
+    void StartMode(int mode) {
+        GameMode_SetSetupMode(mode);
+        AI_StartGameWorld(0);
+        ASSERT_NE(AI_GetGameWorld(), nullptr);
+    }
+
+    RosterImageBuilder builder_;
+};
+
+// Every actor of the four actor lists by kind: its id and its class group.
+std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> ActorsByKind() {
+    std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> kinds;
+    for (int32_t list = 0; list < AI_LIST_COUNT; ++list) {
+        for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(list); actor; actor = AI_NextInList(actor)) {
+            kinds[actor->kind].push_back({actor->actor_id, actor->group_index});
+        }
+    }
+    for (auto& entry : kinds) std::sort(entry.second.begin(), entry.second.end());
+    return kinds;
+}
+
+std::vector<int32_t> Ids(const std::vector<std::pair<int32_t, int32_t>>& actors) {
+    std::vector<int32_t> ids;
+    for (const auto& actor : actors) ids.push_back(actor.first);
+    return ids;
+}
+
+std::vector<int32_t> Range(int32_t first, int32_t last) {
+    std::vector<int32_t> ids;
+    for (int32_t id = first; id <= last; ++id) ids.push_back(id);
+    return ids;
+}
+
+int32_t CountActors() {
+    int32_t count = 0;
+    for (int32_t list = 0; list < AI_LIST_COUNT; ++list) count += AI_CountLinks(AI_GetActorList(list));
+    return count;
+}
+
+TEST_F(GameWorldStart, AFullGameSpawnsEveryClassWithConsecutiveIdsInSpawnOrder) {
+    ASSERT_EQ(GameMode_GetHomeTeam()->TeamId, 25);
+    ASSERT_EQ(GameMode_GetAwayTeam()->TeamId, 10);
+    StartMode(0);
+    auto kinds = ActorsByKind();
+    const std::vector<std::pair<int32_t, std::vector<int32_t>>> expected = {
+        {AI_KIND_COURT_PLAYER, Range(0, 9)},     {AI_KIND_BENCH_PLAYER, Range(10, 25)},
+        {AI_KIND_COACH, Range(26, 27)},          {AI_KIND_ASSISTANT_COACH, Range(28, 29)},
+        {AI_KIND_OFFICIAL, Range(30, 32)},       {AI_KIND_CHEERLEADER, Range(33, 42)},
+        {AI_KIND_MASCOT, Range(43, 43)},         {AI_KIND_CAMERAMAN, Range(44, 49)},
+        {AI_KIND_MOPBOY, Range(50, 51)},         {AI_KIND_BALLBOY, Range(52, 53)},
+        {AI_KIND_SIDEREP, Range(54, 54)},        {AI_KIND_ANNOUNCER, Range(55, 57)},
+        {AI_KIND_CROWD_DUDE, Range(58, 77)},
+    };
+    for (const auto& [kind, ids] : expected) EXPECT_EQ(Ids(kinds[kind]), ids) << "kind " << kind;
+    EXPECT_EQ(kinds.count(AI_KIND_EXTRA), 0u);
+    EXPECT_EQ(CountActors(), 78);
+    for (const auto& member : kinds[AI_KIND_CROWD_DUDE]) EXPECT_EQ(member.second, 1) << member.first;
+    EXPECT_EQ(AI_GetFirstCrowdMember(0), nullptr);
+}
+
+TEST_F(GameWorldStart, PlayersBindToTheirTeamsAndRosterRecords) {
+    StartMode(0);
+    for (int32_t side = 0; side < 2; ++side) {
+        AI_TEAM* team = AI_GetTeam(side);
+        ASSERT_NE(team, nullptr);
+        EXPECT_EQ(team->opponent, AI_GetTeam(1 - side));
+        EXPECT_EQ(team->starters, 5);
+        EXPECT_EQ(team->head_coach, AI_GetCoach(side));
+        TEAMDATA* roster = side == 0 ? GameMode_GetHomeTeam() : GameMode_GetAwayTeam();
+        for (int32_t slot = 1; slot <= 5; ++slot) {
+            AI_PLAYER* player = AiTeam_GetPlayerAtSlot(team, slot);
+            ASSERT_NE(player, nullptr) << side << " slot " << slot;
+            EXPECT_EQ(player->actor_id, side * 5 + slot - 1);
+            EXPECT_EQ(player->roster_record, roster->Roster[slot - 1]);
+            EXPECT_TRUE(player->state_flags & AIPLAYER_STATE_ON_COURT);
+        }
+    }
+    // Bench: home 10-17 take home roster players 6-13, away 18-25 the away team's.
+    for (int32_t i = 10; i < 26; ++i) {
+        AI_PLAYER* player = AI_GetPoolPlayer(i);
+        ASSERT_NE(player, nullptr);
+        const int32_t side = i < 18 ? 0 : 1;
+        TEAMDATA* roster = side == 0 ? GameMode_GetHomeTeam() : GameMode_GetAwayTeam();
+        EXPECT_EQ(player->team, AI_GetTeam(side)) << i;
+        EXPECT_EQ(player->roster_record, roster->Roster[5 + (i - 10) % 8]) << i;
+        EXPECT_TRUE(player->state_flags & AIPLAYER_STATE_ON_BENCH) << i;
+        // Mood indices run over the court list, then the bench.
+        EXPECT_EQ(player->mood.team_index, 5 + (i - 10) % 8) << i;
+    }
+}
+
+TEST_F(GameWorldStart, AssistantCoachesSplitBetweenTheSidesInTheirRecord) {
+    StartMode(0);
+    AI_ASSISTANT_COACH_DATA* data = AI_GetAssistantCoachData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(data->first_home, nullptr);
+    ASSERT_NE(data->first_away, nullptr);
+    EXPECT_EQ(data->first_home->actor_id, 28);
+    EXPECT_EQ(data->first_away->actor_id, 29);
+    EXPECT_EQ(data->first_home->team, AI_GetTeam(0));
+    EXPECT_EQ(data->first_away->team, AI_GetTeam(1));
+    EXPECT_EQ(data->coaches[0], data->first_home);
+    EXPECT_EQ(data->coaches[1], data->first_away);
+    EXPECT_EQ(AI_GetHomeAssistantCoach(0), data->first_home);
+    EXPECT_EQ(AI_GetHomeAssistantCoach(1), nullptr);
+    AI_DeactivateActor(data->first_away);
+    EXPECT_EQ(AI_GetAwayAssistantCoach(0), nullptr);
+    EXPECT_EQ(AI_GetAwayAssistantCoach(1), data->first_away);
+    AI_EndGameWorld();
+    EXPECT_EQ(AI_GetAssistantCoachData(), nullptr);
+}
+
+TEST_F(GameWorldStart, TwentyBallsLinkDownFromTheGameBallWhichEveryActiveActorHolds) {
+    StartMode(0);
+    AI_BALL* game_ball = AI_GetGameBall();
+    ASSERT_NE(game_ball, nullptr);
+    EXPECT_EQ(AI_GetCreatedBallCount(), 20);
+    int32_t expected_index = 19;
+    for (AI_BALL* ball = game_ball; ball; ball = ball->next_ball) EXPECT_EQ(ball->ball_id, expected_index--);
+    EXPECT_EQ(expected_index, -1);
+    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor)) {
+        EXPECT_EQ(actor->game_ball, game_ball) << actor->actor_id;
+    }
+}
+
+TEST_F(GameWorldStart, MoreThanTwentyFiveBallsAreCutAndReported) {
+    StartMode(0);
+    AI_ResetReportCount();
+    AI_InitBalls(30);
+    EXPECT_EQ(AI_GetReportCount(), 1);
+    EXPECT_EQ(AI_GetCreatedBallCount(), 25);
+    EXPECT_EQ(AI_GetGameBall()->ball_id, 24);
+    EXPECT_EQ(AI_GetTableBall(25), nullptr);
+    AI_InitBalls(1);
+    EXPECT_EQ(AI_GetGameBall()->ball_id, 0);
+    EXPECT_EQ(AI_GetGameBall()->next_ball, nullptr);
+}
+
+TEST_F(GameWorldStart, TheEndLeavesNoTeamActorBallOrObject) {
+    const int32_t objects_before = AI_CountObjects();
+    StartMode(0);
+    AI_EndGameWorld();
+    EXPECT_EQ(AI_GetGameWorld(), nullptr);
+    EXPECT_EQ(AI_GetTeam(0), nullptr);
+    EXPECT_EQ(AI_GetTeam(1), nullptr);
+    EXPECT_EQ(AI_GetPlayerPoolCount(), 0);
+    EXPECT_EQ(AI_GetGameBall(), nullptr);
+    EXPECT_EQ(AI_GetCreatedBallCount(), 0);
+    EXPECT_EQ(CountActors(), 0);
+    for (int32_t kind = AI_KIND_COACH; kind <= AI_KIND_CROWD_DUDE; ++kind) {
+        for (int32_t group = 0; group < AI_LIST_COUNT; ++group) EXPECT_EQ(AI_CountOfKind(kind, group), 0) << kind;
+    }
+    for (int32_t group = 0; group < AI_LIST_COUNT; ++group) {
+        EXPECT_EQ(AI_CountLinks(&AI_GetPlayerGroups()[group]), 0);
+        EXPECT_EQ(AI_CountLinks(&AI_GetOfficialGroups()[group]), 0);
+    }
+    EXPECT_EQ(AI_CountObjects(), objects_before);
+}
+
+TEST_F(GameWorldStart, PracticeHasFiveASideAndFiveBallsWithoutBenchOrStaff) {
+    StartMode(4);
+    auto kinds = ActorsByKind();
+    EXPECT_EQ(Ids(kinds[AI_KIND_COURT_PLAYER]), Range(0, 9));
+    for (int32_t kind : {AI_KIND_BENCH_PLAYER, AI_KIND_COACH, AI_KIND_ASSISTANT_COACH, AI_KIND_OFFICIAL,
+                         AI_KIND_CHEERLEADER, AI_KIND_MASCOT, AI_KIND_CAMERAMAN, AI_KIND_SIDEREP}) {
+        EXPECT_EQ(kinds.count(kind), 0u) << kind;
+    }
+    EXPECT_EQ(Ids(kinds[AI_KIND_CROWD_DUDE]), Range(10, 29));
+    EXPECT_EQ(AI_GetCreatedBallCount(), 5);
+    EXPECT_EQ(AI_GetGameBall()->ball_id, 4);
+}
+
+TEST_F(GameWorldStart, TheDunkContestHasNoCoachesAssistantsOrOfficials) {
+    GameType_SetFacts({5, true, false, 6});
+    StartMode(0);
+    auto kinds = ActorsByKind();
+    for (int32_t kind : {AI_KIND_COACH, AI_KIND_ASSISTANT_COACH, AI_KIND_OFFICIAL}) {
+        EXPECT_EQ(kinds.count(kind), 0u) << kind;
+    }
+    // The chain goes on from where the players ended.
+    EXPECT_EQ(Ids(kinds[AI_KIND_CHEERLEADER]), Range(26, 35));
+}
+
+TEST_F(GameWorldStart, AnArenaWithoutAMascotGetsNone) {
+    STADIUMDATA* arena = Team_GetArena(GameMode_GetHomeTeam());
+    ASSERT_NE(arena, nullptr);
+    GameMode_SetArena(arena);
+    arena->Bytes002[0] = 0;
+    StartMode(0);
+    auto kinds = ActorsByKind();
+    EXPECT_EQ(kinds.count(AI_KIND_MASCOT), 0u);
+    EXPECT_EQ(Ids(kinds[AI_KIND_CAMERAMAN]), Range(43, 48));
+}
+
+TEST_F(GameWorldStart, EachStartReseedsTheAiGeneratorFromTheEnginesGenerator) {
+    KZRandom_Seed(99u);
+    StartMode(0);
+    const uint64_t first = KZRandom_Next(AI_GetRandom());
+    AI_EndGameWorld();
+    KZRandom_Seed(99u);
+    AI_StartGameWorld(0);
+    EXPECT_EQ(KZRandom_Next(AI_GetRandom()), first);
+}
+
+// Spawners outside a world start.
+class Spawners : public GameWorldStart {};
+
+TEST_F(Spawners, ExtrasStopAtThePoolsThirtyTwo) {
+    StartMode(0);
+    AI_ResetReportCount();
+    EXPECT_EQ(AI_CreateExtraPool(40, 100, AI_GetGameWorld(), nullptr), 132);
+    EXPECT_EQ(AI_GetExtraCount(), 32);
+    EXPECT_EQ(AI_GetExtra(31)->actor_id, 131);
+    EXPECT_EQ(AI_GetReportCount(), 1);
+}
+
+TEST_F(Spawners, ACountOfZeroReturnsTheIdItWasGiven) {
+    StartMode(0);
+    AI_WORLD_FULL* world = AI_GetGameWorld();
+    using SPAWNER = int32_t (*)(int32_t, int32_t, AI_WORLD_FULL*);
+    for (SPAWNER spawn : {AI_SpawnCheerleaders, AI_SpawnCameramen, AI_SpawnMopBoys, AI_SpawnBallBoys, AI_SpawnSideRep,
+                          AI_SpawnAnnouncers, AI_SpawnCrowdMembers, AI_SpawnBenchPlayers}) {
+        EXPECT_EQ(spawn(0, 321, world), 321);
+    }
+    EXPECT_EQ(AI_CreatePlayers(0, 7, world), 7);
+    EXPECT_EQ(AI_GetPlayerPoolCount(), 0);
+}
+
+TEST_F(Spawners, BallBoysAreSmallerAndCameramenDoNotCollide) {
+    StartMode(0);
+    AI_QBL_ACTOR* boy = AI_GetFirstOfKind(AI_KIND_BALLBOY, 0);
+    ASSERT_NE(boy, nullptr);
+    EXPECT_FLOAT_EQ(boy->body[COL_BODY_HEIGHT], 0.9f);
+    AI_QBL_ACTOR* cameraman = AI_GetFirstOfKind(AI_KIND_CAMERAMAN, 0);
+    ASSERT_NE(cameraman, nullptr);
+    ASSERT_NE(cameraman->collision, nullptr);
+    EXPECT_FALSE(cameraman->collision->flags & COL_FLAG_COLLIDABLE);
+}
+
+TEST(PlayerReseat, FiveHeightsTakeSlotsOneToFiveShortestFirst) {
+    // Heights 190, 200, 185, 210 and 200; the two 200 cm players are told
+    // apart by position: the guard (position 0) before the centre (4).
+    float heights[5] = {190, 200, 185, 210, 200};
+    const int positions[5] = {1, 4, 2, 4, 0};
+    PLAYERDATA records[5]{};
+    AI_CreateTeams();
+    AI_TEAM* team = AI_GetTeam(0);
+    std::vector<AI_PLAYER*> players;
+    for (int32_t i = 0; i < 5; ++i) {
+        records[i].BodyValues = &heights[i];
+        Player_SetPosition(&records[i], positions[i]);
+        AI_SetNewPlayerKind(AI_KIND_COURT_PLAYER);
+        AI_PLAYER* player = new AI_PLAYER(nullptr);
+        player->roster_record = &records[i];
+        player->SetTeam(team);
+        players.push_back(player);
+    }
+    AI_ReseatLineupByHeight(team);
+    const int32_t expected_slot[5] = {2, 4, 1, 5, 3};
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(players[i]->position_slot, expected_slot[i]) << heights[i];
+        EXPECT_EQ(AiTeam_GetPlayerAtSlot(team, expected_slot[i]), players[i]);
+        EXPECT_EQ(players[i]->roster_record, &records[i]);
+    }
+    for (AI_PLAYER* player : players) delete player;
+    AI_DestroyTeams();
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The rules state of the game in progress: which team has the ball, the
+// period, the game-flow clocks (period, shot and violation clocks), the
+// shot values, the time-outs and team fouls. One record for the process,
+// rebuilt at each game start; the clocks hang in the game world's clock tree.
+#pragma once
+
+#include <cstdint>
+
+#include "common/ai/ai_clock.h"
+#include "kzlibrary/math/kzmath_types.h"
+
+class AI_TEAM;
+class AI_QBL_ACTOR;
+
+constexpr int32_t GAMEFLOW_SLOT_COUNT = 5;
+
+struct GAME_FLOW_STATE {
+    KZVECTOR4 restart_spot;
+    int32_t timeout_kind;
+    float timeout_length;
+    float stoppage_timer;
+    int32_t current_period;
+    int32_t cleared_before_shown;
+    int32_t shot_clock_shown;
+    int32_t period_ended;
+    int32_t flow_flags[2];
+    int32_t backcourt;
+    int32_t frontcourt_restart;
+    int32_t stoppage;
+    int32_t deep_restart;
+    int32_t keep_clear;
+    int32_t free_throw_timeout;
+    int32_t cleared_on_timeout;
+    AI_TEAM* offense;
+    AI_TEAM* defense;
+    AI_CLOCK period_clock;
+    AI_CLOCK shot_clock;
+    AI_CLOCK backcourt_clock;
+    AI_CLOCK inbound_clock;
+    AI_CLOCK frontcourt_entry_clock;
+    AI_CLOCK back_to_basket_clock;
+    AI_CLOCK offensive_lane_clocks[GAMEFLOW_SLOT_COUNT];
+    AI_CLOCK defensive_lane_clocks[GAMEFLOW_SLOT_COUNT];
+    AI_CLOCK third_clocks[GAMEFLOW_SLOT_COUNT];
+    int32_t inbound_phase;
+    float inbound_phase_timer;
+    int32_t period_count;
+    float period_length;
+    float shot_clock_length;
+    float shot_clock_floor_after_stoppage;
+    float shot_clock_floor_after_jump_ball;
+    AI_QBL_ACTOR* jumpers[2];
+    KZVECTOR4 jump_spot;
+    int32_t jump_kind;
+    AI_QBL_ACTOR* free_throw_shooter;
+    int32_t free_throw_kind;
+    int32_t free_throw_count;
+    int32_t free_throw_flag;
+    AI_TEAM* restart_team;
+    AI_QBL_ACTOR* clear_the_ball_player;
+    AI_TEAM* timeout_team;
+    int32_t long_shot_value;
+    int32_t shot_value;
+    int32_t free_throw_value;
+    int32_t game_opening;
+    int32_t close_call_decision;
+    int32_t cleared_with_decision;
+    float time_at_zero;
+};
+
+GAME_FLOW_STATE* GameFlow_GetState();
+// Resets the record and both teams' game records.
+void GameFlow_Start();
+void GameFlow_ResetState();
+void GameFlow_InitClocks();
+// Takes the clocks out of the clock tree (the world's end).
+void GameFlow_ReleaseClocks();
+
+// Seconds of game time played so far.
+float GameClock_GetElapsedGameTime();
+// Whole overtime minutes for a regulation period length.
+int32_t GameFlow_GetOvertimeMinutes(float period_length);
+// Sets the period clock and pauses it.
+void GameClock_SetPeriodTime(float seconds);
+// Puts the shot-clock length on the shot clock (a second more when the
+// period would end first); answers the whole seconds now shown.
+int32_t GameClock_ResetShotClock();
+
+void GameFlow_CapTimeoutsLate();
+void GameFlow_RefreshTimeoutsForHalf();
+void GameFlow_SetOvertimeTimeouts();
+bool AiTeam_IsInPenalty(const AI_TEAM* team);
+void GameFlow_ResetLaneClocks();

@@ -1,0 +1,281 @@
+#include "common/kzui/kzuilist.h"
+
+#include <cmath>
+#include <initializer_list>
+
+#include "common/kzui/kzui.h"
+#include "common/kzui/kzuiscroller.h"
+
+namespace {
+
+constexpr string_crc kItemHeight = KZStringCrcConst("ItemHeight");
+constexpr string_crc kItemWidth = KZStringCrcConst("ItemWidth");
+constexpr string_crc kVisibleHeight = 0xb5292412u;
+constexpr string_crc kVisibleWidth = 0x37d03ec5u;
+constexpr string_crc kCircular = KZStringCrcConst("Circular");
+constexpr string_crc kWrap = KZStringCrcConst("Wrap");
+constexpr string_crc kItemCount = 0xc836a88au;
+constexpr string_crc kSelectionRequest = 0x43429acfu;
+constexpr string_crc kPointerRequest = 0xbf91c719u;
+constexpr string_crc kInFocus = KZStringCrcConst("InFocus");
+constexpr string_crc kNavigation = 0xfee26690u;
+constexpr string_crc kMinSelectable = KZStringCrcConst("MinSelectableIndex");
+constexpr string_crc kMaxSelectable = KZStringCrcConst("MaxSelectableIndex");
+constexpr string_crc kCenteredOffset = KZStringCrcConst("CenteredOffset");
+constexpr string_crc kScrollSpeed = KZStringCrcConst("ScrollSpeed");
+constexpr string_crc kIndex = KZStringCrcConst("Index");
+constexpr string_crc kSelected = KZStringCrcConst("Selected");
+constexpr string_crc kIsWidgetClone = KZStringCrcConst("IsWidgetClone");
+constexpr string_crc kSelect = KZStringCrcConst("Select");
+constexpr string_crc kDeselect = 0xeb4b3b5fu;
+constexpr string_crc kReset = KZStringCrcConst("Reset");
+constexpr string_crc kFocus = KZStringCrcConst("Focus");
+constexpr string_crc kBlur = KZStringCrcConst("Blur");
+constexpr string_crc kListRefresh = KZStringCrcConst("ListRefresh");
+constexpr string_crc kUp = KZStringCrcConst("Menu_Up");
+constexpr string_crc kDown = KZStringCrcConst("Menu_Down");
+constexpr string_crc kLeft = KZStringCrcConst("Menu_Left");
+constexpr string_crc kRight = KZStringCrcConst("Menu_Right");
+
+struct FORWARD {
+    string_crc incoming;
+    string_crc row_event;
+};
+constexpr FORWARD kForwarded[] = {
+    {0x1b8b7ce4u, KZStringCrcConst("Pressed")},    {0xcc456cd3u, 0x66f93c3eu},
+    {0x74ff96bdu, 0x9e2863a0u},                    {KZStringCrcConst("Menu_Left"), KZStringCrcConst("LeftPressed")},
+    {KZStringCrcConst("Menu_Right"), KZStringCrcConst("RightPressed")},
+    {KZStringCrcConst("Menu_Up"), KZStringCrcConst("UpPressed")},
+    {KZStringCrcConst("Menu_Down"), KZStringCrcConst("DownPressed")},
+};
+
+float Float(KZUIELEMENT* e, string_crc key) { return e->values->GetFloatOr(key, 0.0f); }
+int32_t Wrapped(int32_t index, int32_t count) { return count > 0 ? (count + index % count) % count : 0; }
+
+// Lines of a dimension: whole items plus one when they fit exactly, else plus two.
+int32_t Lines(float visible, float item) {
+    const float whole = std::floor(visible / item);
+    return static_cast<int32_t>(whole) + (whole == visible / item ? 1 : 2);
+}
+
+// Each clone becomes a row right after the rows before it.
+class ROW_PLACER final : public KZUIELEMENT_CLONE_CALLBACK {
+    KZ_CLASS("KZUIWIDGET_LIST_ROW_PLACER", KZUIELEMENT_CLONE_CALLBACK)
+    explicit ROW_PLACER(KZUIELEMENT* list) : last_(list) {}
+    void OnClone(KZUIELEMENT* clone, int32_t) override {
+        clone->values->SetValue(kIsWidgetClone, KZUIVALUE::Int(1));
+        clone->parent = last_->parent;
+        clone->previous = last_;
+        clone->next = last_->next;
+        if (last_->next) last_->next->previous = clone;
+        last_->next = clone;
+        last_ = clone;
+    }
+
+private:
+    KZUIELEMENT* last_;
+};
+
+}  // namespace
+
+KZUIWIDGET_LIST::KZUIWIDGET_LIST(KIND list_kind, bool centred_list) : kind(list_kind) {
+    centred = circular = centred_list ? 1 : 0;
+}
+
+KZUIWIDGET_LIST::~KZUIWIDGET_LIST() { delete scroller; }
+
+KZUIELEMENT* KZUIWIDGET_LIST::RowAt(KZUIELEMENT* element, int32_t i) const {
+    const int32_t offset = i - first_row_index;
+    if (offset < 0 || offset >= row_count) return nullptr;
+    return offset == 0 ? element : rows[offset - 1];
+}
+
+KZUIELEMENT* KZUIWIDGET_LIST::RowShowing(KZUIELEMENT* element, int32_t item) {
+    for (int32_t i = first_row_index; i < first_row_index + row_count; ++i) {
+        KZUIELEMENT* row = RowAt(element, i);
+        if (row && KZUIElement_GetInt(row, kIndex, -1) == Wrapped(item, item_count)) return row;
+    }
+    return nullptr;
+}
+
+void KZUIWIDGET_LIST::Attach(KZUI* ui, KZUIELEMENT* element) {
+    if (!element->parent || !element->values || KZUIElement_GetInt(element, kIsWidgetClone, 0) == 1) return;
+    KZUIDATABASE* db = element->values;
+    item_height = Float(element, kItemHeight);
+    item_width = Float(element, kItemWidth);
+    visible_height = Float(element, kVisibleHeight);
+    visible_width = Float(element, kVisibleWidth);
+    KZUIVALUE stored;
+    if (db->GetValue(kCircular, &stored)) circular = stored.GetInt(db);
+    wrap = KZUIElement_GetInt(element, kWrap, 0);
+    items_per_line = 1;
+    if (kind == VERTICAL_GRID && item_height > 0.0f && item_width > 0.0f) {
+        items_per_line = static_cast<int32_t>(std::ceil(visible_width / item_width));
+        row_count = items_per_line * Lines(visible_height, item_height);
+    } else if (kind == HORIZONTAL_GRID && item_height > 0.0f && item_width > 0.0f) {
+        items_per_line = static_cast<int32_t>(std::ceil(visible_height / item_height));
+        row_count = items_per_line * Lines(visible_width, item_width);
+    } else if (item_height > 0.0f) {
+        kind = VERTICAL;
+        row_count = static_cast<int32_t>(std::ceil(visible_height / item_height)) + 1;
+    } else if (item_width > 0.0f) {
+        kind = HORIZONTAL;
+        row_count = static_cast<int32_t>(std::ceil(visible_width / item_width)) + 1;
+    } else {
+        row_count = 0;
+        return;
+    }
+    first_row_index = 0;
+    if (centred) {
+        const int32_t half = row_count / 2;
+        ++row_count;
+        const int32_t c = KZUIElement_GetInt(element, kCenteredOffset, 0);
+        first_row_index = -half - (std::abs(c) < half ? c : 0);
+    }
+    db->SetValue(kIndex, KZUIVALUE::Int(first_row_index));
+    rows = new KZUIELEMENT*[row_count > 1 ? row_count - 1 : 1]();
+    ROW_PLACER placer(element);
+    KZUIELEMENT_CloneElement(element, row_count - 1, &placer, rows);
+    element->SetFlags(KZUIELEMENT_CALLBACK_UPDATE, 1);
+    item_count = KZUIElement_GetInt(element, kItemCount, row_count * 2);
+    scroller = circular ? new SMOOTH_SCROLLER_CIRCULAR : new SMOOTH_SCROLLER;
+    const bool vertical = kind == VERTICAL || kind == VERTICAL_GRID;
+    const float item = vertical ? item_height : item_width;
+    const float view = centred ? item : vertical ? visible_height : visible_width;
+    const int32_t positions = items_per_line > 1 ? (item_count - 1) / items_per_line + 1 : item_count;
+    if (item_count > 0) scroller->Setup(view, item, positions > 0 ? positions : 1);
+    float speed = 0.0f;
+    if (db->GetFloat(kScrollSpeed, &speed)) scroller->SetStiffness(speed);
+    selected = 0;
+    RefreshRows(ui, element);
+    for (int32_t i = first_row_index; i < first_row_index + row_count; ++i)
+        if (KZUIELEMENT* row = RowAt(element, i)) row->values->SetValue(kSelected, KZUIVALUE::Int(0));
+    Select(ui, element, 0);
+}
+
+void KZUIWIDGET_LIST::Release(KZUIELEMENT* element) {
+    if (rows) KZUIELEMENT_DestroyClones(rows, row_count - 1, nullptr);
+    delete[] rows;
+    rows = nullptr;
+    delete scroller;
+    scroller = nullptr;
+    element->SetFlags(KZUIELEMENT_CALLBACK_UPDATE, 0);
+}
+
+void KZUIWIDGET_LIST::Detach(KZUI* ui, KZUIELEMENT* element) {
+    Release(element);
+    if (element->values) element->values->SetValue(kSelected, KZUIVALUE::Int(0));
+    ui->SendEvent(element, kReset);
+}
+
+void KZUIWIDGET_LIST::RefreshRows(KZUI*, KZUIELEMENT* element) {
+    const int32_t first = scroller ? scroller->GetFirstVisibleIndex() * items_per_line : 0;
+    for (int32_t i = first_row_index; i < first_row_index + row_count; ++i) {
+        KZUIELEMENT* row = RowAt(element, i);
+        if (!row || !row->values) continue;
+        const int32_t item = first + i;
+        const bool visible = circular ? item_count > 0 : (item >= 0 && item < item_count);
+        row->values->SetValue(kIndex, KZUIVALUE::Int(Wrapped(item, item_count)));
+        row->values->SetValue(KZUI_KEY_VISIBLE, KZUIVALUE::Int(visible ? 1 : 0));
+    }
+}
+
+void KZUIWIDGET_LIST::Select(KZUI* ui, KZUIELEMENT* element, int32_t index) {
+    if (KZUIELEMENT* old = RowShowing(element, selected); old && KZUIElement_GetInt(old, kSelected, 0)) {
+        old->values->SetValue(kSelected, KZUIVALUE::Int(0));
+        ui->SendEvent(old, kDeselect);
+    }
+    selected = index;
+    if (scroller) scroller->SetSelected(items_per_line > 1 ? Wrapped(index, item_count) / items_per_line : index);
+    RefreshRows(ui, element);
+    if (KZUIELEMENT* row = RowShowing(element, index)) {
+        row->values->SetValue(kSelected, KZUIVALUE::Int(1));
+        ui->SendEvent(row, kSelect);
+    }
+}
+
+int KZUIWIDGET_LIST::Move(KZUI* ui, KZUIELEMENT* element, int32_t step) {
+    if (item_count <= 0 || (circular && item_count == 1)) return 1;
+    const int32_t old = selected;
+    int32_t target = old + step;
+    if (!circular) {
+        if (wrap && step > 0 && old >= item_count - 1)
+            target = 0;
+        else if (wrap && step < 0 && old <= 0)
+            target = item_count - 1;
+        else if (target < 0 || target >= item_count)
+            return 1;  // at the end without wrapping: the selection stays
+    }
+    const int32_t minimum = KZUIElement_GetInt(element, kMinSelectable, -1), maximum = KZUIElement_GetInt(element, kMaxSelectable, -1);
+    if ((maximum != -1 && target > maximum) || (minimum != -1 && target < minimum)) return 1;
+    Select(ui, element, target);
+    return 1;
+}
+
+int KZUIWIDGET_LIST::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc event) {
+    if (!element->values || KZUIElement_GetInt(element, kIsWidgetClone, 0) == 1) return 0;
+    KZUIDATABASE* db = element->values;
+    const int32_t in_focus = KZUIElement_GetInt(element, kInFocus, 1);
+    if (in_focus) {
+        for (const FORWARD& forward : kForwarded) {
+            if (forward.incoming != event) continue;
+            KZUIELEMENT* row = RowShowing(element, selected);
+            if (row && row->HasEventHandler(forward.row_event)) {
+                ui->SendEvent(row, forward.row_event);
+                return 1;
+            }
+        }
+    }
+    if (event == kFocus || event == kBlur) {
+        const int32_t on = event == kFocus ? 1 : 0;
+        if (in_focus != on) {
+            db->SetValue(kInFocus, KZUIVALUE::Int(on));
+            if (KZUIELEMENT* row = RowShowing(element, selected); row && KZUIElement_GetInt(row, kSelected, 0))
+                ui->SendEvent(row, on ? kSelect : kDeselect);
+        }
+        return 1;
+    }
+    if (event == kListRefresh) {
+        KZUIVALUE count;
+        const bool kept = db->GetValue(kItemCount, &count) && count.GetInt() != -1;
+        Release(element);
+        db->SetValue(KZUI_KEY_STATE, KZUIVALUE::StringCrc(KZUI_STATE_START));
+        ui->SendEvent(element, KZUI_EVENT_INIT);
+        if (kept) db->SetValue(kItemCount, count);
+        Attach(ui, element);
+        return 1;
+    }
+    if (event == KZUI_CALLBACK_UPDATE) {
+        for (string_crc request : {kSelectionRequest, kPointerRequest}) {
+            KZUIVALUE wanted;
+            if (!db->GetValue(request, &wanted)) continue;
+            db->RemoveValue(request);
+            Select(ui, element, wanted.GetInt(db));
+        }
+        if (scroller && scroller->Update(ui->last_frame_time)) RefreshRows(ui, element);
+        return 1;
+    }
+    if (!in_focus || !KZUIElement_GetInt(element, kNavigation, 1)) return 0;
+    if (event == kUp && kind != HORIZONTAL) return Move(ui, element, kind == VERTICAL_GRID ? -items_per_line : -1);
+    if (event == kDown && kind != HORIZONTAL) return Move(ui, element, kind == VERTICAL_GRID ? items_per_line : 1);
+    if (event == kLeft && !(kind == VERTICAL))
+        return Move(ui, element, kind == HORIZONTAL_GRID ? -items_per_line : -1);
+    if (event == kRight && !(kind == VERTICAL))
+        return Move(ui, element, kind == HORIZONTAL_GRID ? items_per_line : 1);
+    return 0;
+}
+
+int32_t UIList_GetSelectedIndex(const KZUIWIDGET_LIST* list) {
+    return list && list->item_count > 0 ? Wrapped(list->selected, list->item_count) : 0;
+}
+
+KZUIWIDGET_LIST* UIElement_GetList(KZUIELEMENT* element) {
+    if (!element || !element->HasWidget()) return nullptr;
+    return KZ_Cast<KZUIWIDGET_LIST>(static_cast<KZUIWIDGET*>(element->extension));
+}
+
+void KZUI_SetListCount(KZUIELEMENT* element, int32_t count) {
+    if (!element || !element->values) return;
+    element->values->SetValue(kItemCount, KZUIVALUE::Int(count));
+    KZUI_Get()->SendEventToElement(element->name, kListRefresh);
+}

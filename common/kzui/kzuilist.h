@@ -1,0 +1,56 @@
+// Lists and grids: one template element becomes a scrolling list of rows.
+// The list element is the first row; the widget clones it for the other
+// visible rows, keeps the selection, moves it on the menu directions,
+// scrolls through a smooth scroller and recycles the rows as the window
+// moves (each row shows the item of its "Index").
+#pragma once
+
+#include <cstdint>
+
+#include "common/kzui/kzuiwidget.h"
+
+class SMOOTH_SCROLLER;
+
+class KZUIWIDGET_LIST final : public KZUIWIDGET {
+    KZ_CLASS("KZUIWIDGET_LIST", KZUIWIDGET)
+
+    enum KIND { VERTICAL = 0, HORIZONTAL = 1, VERTICAL_GRID = 2, HORIZONTAL_GRID = 3 };
+
+    explicit KZUIWIDGET_LIST(KIND kind, bool centred_list = false);
+    ~KZUIWIDGET_LIST() override;
+
+    void Attach(KZUI* ui, KZUIELEMENT* element) override;
+    void Detach(KZUI* ui, KZUIELEMENT* element) override;
+    int HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc event) override;
+
+    // The row element showing row index i (null outside the rows).
+    KZUIELEMENT* RowAt(KZUIELEMENT* element, int32_t i) const;
+
+    int32_t centred = 0;
+    int32_t circular = 0;
+    int32_t wrap = 0;
+    int32_t kind = VERTICAL;
+    float visible_height = 0.0f, visible_width = 0.0f;
+    float item_height = 0.0f, item_width = 0.0f;
+    KZUIELEMENT** rows = nullptr;  // row_count - 1 clones
+    int32_t row_count = 0;
+    int32_t item_count = 0;
+    int32_t items_per_line = 1;
+    int32_t first_row_index = 0;
+    int32_t selected = 0;
+    SMOOTH_SCROLLER* scroller = nullptr;
+
+private:
+    int Move(KZUI* ui, KZUIELEMENT* element, int32_t step);
+    void RefreshRows(KZUI* ui, KZUIELEMENT* element);
+    void Select(KZUI* ui, KZUIELEMENT* element, int32_t index);
+    KZUIELEMENT* RowShowing(KZUIELEMENT* element, int32_t item);
+    void Release(KZUIELEMENT* element);
+};
+
+// The selection wrapped into 0..count-1 (0 for an empty list).
+int32_t UIList_GetSelectedIndex(const KZUIWIDGET_LIST* list);
+// The element's list widget, or null.
+KZUIWIDGET_LIST* UIElement_GetList(KZUIELEMENT* element);
+// Stores the item count and rebuilds the list.
+void KZUI_SetListCount(KZUIELEMENT* element, int32_t count);

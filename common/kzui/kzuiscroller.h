@@ -1,0 +1,57 @@
+// Smoothed scrolling: a scroller's position eases toward its target in fixed
+// 1/120 s sub-steps (at most six a frame), so list motion is the same at any
+// frame rate. The circular variant lets positions run one full turn past the
+// end so a wrapping list scrolls on instead of jumping back.
+#pragma once
+
+#include <cstdint>
+
+#include "kzlibrary/core/kzbaseclass.h"
+
+class SMOOTH_SCROLLER : public KZBASECLASS {
+    KZ_CLASS("SMOOTH_SCROLLER", KZBASECLASS)
+
+    static constexpr float SUB_STEP = 1.0f / 120.0f;
+    static constexpr float MAX_STEP_TIME = 0.05f;
+
+    virtual void Setup(float view, float item, int32_t count);
+    // 1 when the item is at least partly in view; fraction is of the view.
+    virtual int GetItemVisibility(int32_t index, float* fraction);
+    // 1 when the view must move to show the item.
+    virtual int SetSelected(int32_t index);
+    virtual float GetScrollBar(float track, float* position, float* length, bool by_index);
+
+    // 1 when the scroller came to rest during the call.
+    int Update(float frame_time);
+    void JumpTo(int32_t index);
+    void SetSelectedIndexOnly(int32_t index);
+    void ScrollBy(int32_t items);
+    void SetStiffness(float value);
+    void Reset();
+    int32_t GetFirstVisibleIndex() const;
+    float GetItemOffset() const;
+    // Sub-steps the last Update took (for checks of the per-frame cost).
+    int32_t last_sub_steps = 0;
+
+    float view_size = 0.0f;
+    float item_size = 0.0f;
+    int32_t item_count = 0;
+    float stiffness = 9.0f;
+    float position = 0.0f;
+    float target = 0.0f;
+    int32_t selected = 0;
+    float velocity = 0.0f;
+    float time_left = 0.0f;
+    float position_tolerance = 0.01f;
+    float velocity_tolerance = 0.003f;
+};
+
+class SMOOTH_SCROLLER_CIRCULAR : public SMOOTH_SCROLLER {
+    KZ_CLASS("SMOOTH_SCROLLER_CIRCULAR", SMOOTH_SCROLLER)
+
+    void Setup(float view, float item, int32_t count) override;
+    int SetSelected(int32_t index) override;
+    float GetScrollBar(float track, float* position, float* length, bool by_index) override;
+
+    int32_t real_count = 0;
+};

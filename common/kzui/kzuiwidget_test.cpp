@@ -1,0 +1,212 @@
+#include "common/kzui/kzuiwidget.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/kzui/kzui.h"
+#include "common/kzui/kzui_testing.h"
+#include "common/kzui/kzuibutton.h"
+#include "common/kzui/kzuilist.h"
+#include "common/kzui/kzuiscroller.h"
+
+namespace {
+
+using namespace kzui_testing;
+
+KZUIELEMENT_SOURCE_COMMAND SetKey(string_crc key, KZUIELEMENT_SOURCE_ARGUMENT value) {
+    return Command(1, {KZUIArg_Crc(key), value});
+}
+
+class Widgets : public ::testing::Test {
+protected:
+    Widgets() {
+        ui_->Reset();
+        ui_->Start();
+        if (!KZUI_FindWidgetType(Crc("Button"))) KZUI_RegisterWidgetTypes();
+    }
+    ~Widgets() override {
+        while (KZUIELEMENT* root = ui_->GetFirstRoot()) ui_->PopRoot(root);
+        ui_->Reset();
+    }
+    // A root holding one element whose "Init" sets the given values.
+    TREE* Push(const char* child_name, std::vector<KZUIELEMENT_SOURCE_COMMAND> init,
+               std::vector<KZUIELEMENT_SOURCE> more = {}) {
+        KZUIELEMENT_SOURCE child = Element(child_name);
+        On(&child, "START_STATE", "Init", std::move(init));
+        KZUIELEMENT_SOURCE root = Element("Root", "Group", {child});
+        for (auto& extra : more) root.children.push_back(extra);
+        trees_.push_back(std::make_unique<TREE>(root));
+        ui_->PushRoot(trees_.back()->Root(), 0, 1);
+        return trees_.back().get();
+    }
+    KZUI* ui_ = KZUI_Get();
+    std::vector<std::unique_ptr<TREE>> trees_;
+};
+
+TEST_F(Widgets, AListGetsOneRowMoreThanItsVisibleItems) {
+    struct CASE {
+        float visible;
+        int32_t rows;
+    } cases[] = {{200.0f, 6}, {210.0f, 7}};
+    for (const CASE& c : cases) {
+        SCOPED_TRACE(c.visible);
+        TREE* tree = Push("L", {Set("WidgetType", KZUIArg_Crc(Crc("List"))), Set("ItemHeight", KZUIArg_Float(40)),
+                                SetKey(0xb5292412u, KZUIArg_Float(c.visible))});
+        KZUIWIDGET_LIST* list = UIElement_GetList(tree->Find("L"));
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->row_count, c.rows);
+        // The rows follow the list element as siblings, each showing its item.
+        int32_t siblings = 0;
+        for (KZUIELEMENT* e = tree->Root()->first_child; e; e = e->next) ++siblings;
+        EXPECT_EQ(siblings, c.rows);
+        ui_->PopRoot(tree->Root());
+        EXPECT_EQ(tree->Root()->first_child->next, nullptr);  // the clones are gone again
+    }
+}
+
+TEST_F(Widgets, AWrappingListGoesFromTheLastItemToTheFirst) {
+    for (int32_t wrap : {1, 0}) {
+        SCOPED_TRACE(wrap);
+        TREE* tree = Push("L", {Set("WidgetType", KZUIArg_Crc(Crc("List"))), Set("ItemHeight", KZUIArg_Float(40)),
+                                SetKey(0xb5292412u, KZUIArg_Float(200)), Set("Wrap", KZUIArg_Int(wrap)),
+                                SetKey(0xc836a88au, KZUIArg_Int(10))});
+        KZUIELEMENT* element = tree->Find("L");
+        KZUIWIDGET_LIST* list = UIElement_GetList(element);
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < 9; ++i) ui_->SendEvent(element, KZStringCrcConst("Menu_Down"));
+        EXPECT_EQ(UIList_GetSelectedIndex(list), 9);
+        ui_->SendEvent(element, KZStringCrcConst("Menu_Down"));
+        EXPECT_EQ(UIList_GetSelectedIndex(list), wrap ? 0 : 9);
+        ui_->PopRoot(tree->Root());
+    }
+}
+
+TEST_F(Widgets, ABoneMeterStepsFiveUnitsAnUpdate) {
+    KZUIELEMENT_SOURCE bone = Element("Bone");
+    On(&bone, "START_STATE", "Init", {Set("MatrixX", KZUIArg_Float(0)), Set("Position.x", KZUIArg_Float(0))});
+    KZUIELEMENT_SOURCE meter = Element("M", "Group", {bone});
+    On(&meter, "START_STATE", "Init",
+       {Set("WidgetType", KZUIArg_Crc(Crc("BoneMeter"))), Set("MinValue", KZUIArg_Float(0)),
+        Set("MaxValue", KZUIArg_Float(100)), Set("MeterStart", KZUIArg_Float(0)), Set("MeterEnd", KZUIArg_Float(100)),
+        Set("ExpectedValue", KZUIArg_Float(12)), Set("ChildBone", KZUIArg_Crc(Crc("Bone")))});
+    TREE tree(Element("Root", "Group", {meter}));
+    ui_->PushRoot(tree.Root(), 0, 1);
+    KZUIDATABASE* bone_db = tree.Find("Bone")->values;
+    std::vector<float> positions;
+    for (int i = 0; i < 4; ++i) {
+        ui_->Update(0.016f);
+        positions.push_back(bone_db->GetFloatOr(Crc("Position.x"), -1.0f));
+    }
+    EXPECT_EQ(positions, (std::vector<float>{5.0f, 10.0f, 12.0f, 12.0f}));
+    ui_->PopRoot(tree.Root());
+}
+
+TEST_F(Widgets, MeterMappingClampsAndNeverDividesByZero) {
+    EXPECT_FLOAT_EQ(KZUIWidget_MapMeterValue(50, 0, 100, 0, 2), 1.0f);
+    // A start above the end: the end bounds from below, the start from above.
+    EXPECT_FLOAT_EQ(KZUIWidget_MapMeterValue(500, 0, 100, 2, 0), 0.0f);
+    EXPECT_FLOAT_EQ(KZUIWidget_MapMeterValue(-5, 0, 100, 2, 0), 2.0f);
+    EXPECT_FLOAT_EQ(KZUIWidget_MapMeterValue(7, 3, 3, 1, 2), 1.0f);       // max = min maps to the start
+}
+
+TEST_F(Widgets, ButtonsFindTheirNeighboursWithinTheCone) {
+    auto button = [](const char* name, float x, float y) {
+        KZUIELEMENT_SOURCE b = Element(name);
+        On(&b, "START_STATE", "Init",
+           {Set("WidgetType", KZUIArg_Crc(Crc("Button"))), Set("Position.x", KZUIArg_Float(x)),
+            Set("Position.y", KZUIArg_Float(y))});
+        return b;
+    };
+    TREE tree(Element("Root", "Group",
+                      {button("Top", 0, 100), button("Middle", 0, 0), button("Bottom", 0, -100),
+                       button("Aside", 100, 20)}));
+    ui_->PushRoot(tree.Root(), 0, 1);
+    auto* middle = static_cast<KZUIWIDGET_BUTTON*>(tree.Find("Middle")->extension);
+    ASSERT_TRUE(tree.Find("Middle")->HasWidget());
+    EXPECT_EQ(middle->neighbours[KZUIWIDGET_BUTTON::UP], tree.Find("Top"));
+    EXPECT_EQ(middle->neighbours[KZUIWIDGET_BUTTON::DOWN], tree.Find("Bottom"));
+    // 100 right and 20 up is about 11 degrees off the right: the right neighbour.
+    EXPECT_EQ(middle->neighbours[KZUIWIDGET_BUTTON::RIGHT], tree.Find("Aside"));
+    EXPECT_NEAR(KZUIButton_ConeCosine(30.0f), 0.866f, 1e-3f);
+
+    // A highlighted button hands the highlight to its neighbour on a move.
+    ui_->SendEvent(tree.Find("Middle"), KZStringCrcConst("ButtonHighlight"));
+    EXPECT_EQ(middle->highlighted, 1);
+    EXPECT_EQ(ui_->SendEvent(tree.Find("Middle"), KZStringCrcConst("Menu_Up")), 1);
+    EXPECT_EQ(middle->highlighted, 0);
+    EXPECT_EQ(static_cast<KZUIWIDGET_BUTTON*>(tree.Find("Top")->extension)->highlighted, 1);
+    // A press on a button that is not highlighted is not handled.
+    EXPECT_EQ(ui_->SendEvent(tree.Find("Middle"), 0x1b8b7ce4u), 0);
+    ui_->PopRoot(tree.Root());
+}
+
+TEST_F(Widgets, ARegisteredTypeKeepsItsFirstConstructor) {
+    EXPECT_EQ(KZUI_RegisterWidgetType(Crc("Meter"), [] { return static_cast<KZUIWIDGET*>(new KZUIWIDGET_DUMMY); }), 0);
+    EXPECT_EQ(KZUI_RegisterWidgetTypes(), 0);  // stops at the first type known already
+}
+
+TEST(Scroller, SubStepsAreFixedAndCapped) {
+    SMOOTH_SCROLLER scroller;
+    scroller.Setup(40.0f, 10.0f, 100);
+    EXPECT_EQ(scroller.Update(0.005f), 0);
+    EXPECT_EQ(scroller.last_sub_steps, 0);
+    EXPECT_FLOAT_EQ(scroller.time_left, 0.005f);
+    scroller.SetSelected(50);
+    scroller.Update(0.005f);
+    EXPECT_EQ(scroller.last_sub_steps, 1);
+    EXPECT_NEAR(scroller.time_left, 0.01f - 1.0f / 120, 1e-5f);
+    scroller.Update(1.0f);
+    EXPECT_LE(scroller.last_sub_steps, 6);
+}
+
+TEST(Scroller, VisibilitySelectionAndTheCircularTurn) {
+    SMOOTH_SCROLLER scroller;
+    scroller.Setup(40.0f, 10.0f, 10);
+    scroller.position = 5.0f;
+    float fraction = 0.0f;
+    EXPECT_EQ(scroller.GetItemVisibility(0, &fraction), 1);
+    EXPECT_FLOAT_EQ(fraction, 5.0f / 40.0f);
+    EXPECT_EQ(scroller.GetItemVisibility(10, &fraction), 0);
+    scroller.position = scroller.target = 0.0f;
+    EXPECT_EQ(scroller.SetSelected(2), 0);  // in view already
+    EXPECT_FLOAT_EQ(scroller.target, 0.0f);
+    float position = 0, length = 0;
+    SMOOTH_SCROLLER one;
+    one.Setup(40.0f, 10.0f, 1);
+    one.GetScrollBar(100.0f, &position, &length, true);
+    EXPECT_FLOAT_EQ(length, 100.0f);
+    EXPECT_FLOAT_EQ(position, 0.0f);
+
+    SMOOTH_SCROLLER_CIRCULAR circular;
+    circular.Setup(10.0f, 10.0f, 5);
+    circular.SetSelected(-1);
+    EXPECT_EQ(circular.selected, 4);
+}
+
+TEST(ElementClones, CopiesAreNamedByOperationAndCounterAndLinkedInOrder) {
+    TREE tree(Element("Template", "Group", {Element("A"), Element("B")}));
+    KZUIELEMENTVALUEDATABASE db;
+    tree.Root()->values = &db;
+    KZUIELEMENT* clones[2] = {};
+    const int32_t operation = KZUIELEMENT_GetCloneOperationCount() + 1;
+    KZUIELEMENT_CloneElement(tree.Root(), 2, nullptr, clones);
+    ASSERT_NE(clones[1], nullptr);
+    // The second copy starts after the three elements of the first.
+    const std::string name = "Template_Clone_" + std::to_string(operation) + "_3";
+    EXPECT_EQ(clones[1]->name, Crc(name.c_str()));
+    EXPECT_EQ(clones[1]->base_name, Crc("Template"));
+    KZUIELEMENT* a = clones[1]->first_child;
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->base_name, Crc("A"));
+    EXPECT_EQ(a->next->previous, a);
+    EXPECT_EQ(a->next->parent, clones[1]);
+    EXPECT_TRUE(a->flags & KZUIELEMENT_FLAG_CLONE);
+    KZUIELEMENT* with_null[3] = {clones[0], nullptr, clones[1]};
+    KZUIELEMENT_DestroyClones(with_null, 3, nullptr);
+    tree.Root()->values = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// Menu layouts: the bound, ready-to-draw form of a layout resource, a list
+// of nodes (models with their texts, list placeholders, sub-layouts,
+// callback points) drawn each frame. Binding resolves the nodes' names once;
+// only a bound layout is drawn, and a "disabled" one not at all.
+#pragma once
+
+#include <cstdint>
+
+#include "kzlibrary/core/kzstringcrc_const.h"
+
+struct MENU_LAYOUT;
+
+enum MENU_LAYOUT_NODE_KIND : int32_t {
+    MENU_LAYOUT_NODE_MODEL = 0,
+    MENU_LAYOUT_NODE_LIST = 1,
+    MENU_LAYOUT_NODE_SUBLAYOUT = 2,
+    MENU_LAYOUT_NODE_ANIMATION = 3,
+    MENU_LAYOUT_NODE_EMBEDDED = 4,
+    MENU_LAYOUT_NODE_CALLBACK = 5,
+    MENU_LAYOUT_NODE_TEXTURE = 6,
+    MENU_LAYOUT_NODE_OPTIONS = 7,
+};
+
+constexpr uint32_t MENU_LAYOUT_NODE_VISIBLE = 0x1;
+
+struct MENU_LAYOUT_NODE {
+    MENU_LAYOUT_NODE* next = nullptr;
+    int32_t kind = MENU_LAYOUT_NODE_MODEL;
+    string_crc id = 0;
+    float position[4] = {};
+    MENU_LAYOUT* sub_layout = nullptr;  // kind 2: found by id; kind 4: the embedded layout
+    uint32_t flags = 0;
+    const void* model = nullptr;  // kind 0: the resolved model
+};
+
+constexpr string_crc MENU_LAYOUT_INITIALIZED = KZStringCrcConst("initialized");
+constexpr string_crc MENU_LAYOUT_DISABLED = KZStringCrcConst("disabled");
+
+struct MENU_LAYOUT {
+    string_crc state = 0;
+    string_crc name = 0;
+    int32_t camera_kind = 0;
+    string_crc target_name = 0;  // 0: drawn into the current target
+    MENU_LAYOUT_NODE* nodes = nullptr;
+};
+
+// Where binding finds models and layouts by name (the model and layout
+// resources of the packages); null answers when nothing is installed.
+struct MENU_LAYOUT_RESOLVER {
+    const void* (*find_model)(string_crc name) = nullptr;
+    MENU_LAYOUT* (*find_layout)(string_crc name) = nullptr;
+};
+void Layout_SetResolver(const MENU_LAYOUT_RESOLVER& resolver);
+
+// Binds a layout tree: model nodes find their models (hidden when missing),
+// layouts by name are bound once, embedded layouts on every call.
+void Layout_Bind(MENU_LAYOUT* layout, bool rebind);
+
+// Receives what a layout draws.
+class MENU_LAYOUT_SINK {
+public:
+    virtual ~MENU_LAYOUT_SINK() = default;
+    virtual void DrawModel(const MENU_LAYOUT* layout, const MENU_LAYOUT_NODE* node, const float offset[4]) = 0;
+};
+
+// Draws the layout and its sub-layouts at the offset. Pass 0 draws only
+// layouts with their own target, 1 only those without, 2 only those
+// without whose camera is a scene's.
+void MenuLayout_Draw(const MENU_LAYOUT* layout, MENU_LAYOUT_SINK* sink, const float offset[4], int32_t pass);

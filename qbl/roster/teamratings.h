@@ -1,0 +1,71 @@
+// League-relative ratings: the per-position league ranges of every
+// attribute, a player's offensive and defensive scores placed in them, and
+// the team ratings built from the players' scores and minutes (offence,
+// defence, combined, and the card-team lineup ratings).
+#pragma once
+
+#include <cstdint>
+
+#include "qbl/roster/rosterrecords.h"
+
+constexpr int LEAGUE_RANGE_POSITIONS = 5;
+constexpr int LEAGUE_MEASURE_SLOTS = 10;
+constexpr int LEAGUE_MEASURE_OFFENSE = 8;
+constexpr int LEAGUE_MEASURE_DEFENSE = 9;
+
+struct LEAGUE_RANGE {
+    float minimum, maximum;
+};
+
+struct LEAGUE_RATING_RANGES {
+    LEAGUE_RANGE attributes[PLAYER_RATING_COUNT][LEAGUE_RANGE_POSITIONS];
+    LEAGUE_RANGE measures[LEAGUE_MEASURE_SLOTS][LEAGUE_RANGE_POSITIONS];
+};
+
+const LEAGUE_RATING_RANGES* Roster_GetRatingRanges();
+// Rebuilds the ranges over the first 30 teams of the bound roster.
+void Roster_RebuildRatingRanges();
+// Widens the ranges by one player (the rebuild's step; tests build leagues).
+void Roster_ResetRatingRanges();
+void Roster_AddToRatingRanges(const PLAYERDATA* player);
+void Roster_PublishRatingRanges();
+
+bool Rating_IsOffensiveAttribute(int attribute);
+bool Rating_IsDefensiveAttribute(int attribute);
+float Player_GetWeightedRating(const PLAYERDATA* player, int attribute, int use_context);
+// 0.25-0.99: the set's weighted attributes placed between the league's
+// weighted minimum and maximum at the player's position.
+float Player_GetOffensiveScore(const PLAYERDATA* player, int use_context);
+float Player_GetDefensiveScore(const PLAYERDATA* player, int use_context);
+float Player_GetRawOffensiveScore(const PLAYERDATA* player);
+float Player_GetRawDefensiveScore(const PLAYERDATA* player);
+float Player_GetContextOffensiveScore(const PLAYERDATA* player);
+float Player_GetContextDefensiveScore(const PLAYERDATA* player);
+float Player_GetOffensiveShare(const PLAYERDATA* player);
+float Player_GetDefensiveShare(const PLAYERDATA* player);
+float Player_GetNormalisedRating(const PLAYERDATA* player, int attribute);
+float Player_GetTwoWayValue(const PLAYERDATA* player, float mix);
+// 4 when the score is at least 95% of the player's cached overall fraction,
+// down to 0 below 75%.
+int Player_GetPositionFitGrade(PLAYERDATA* player, float score);
+
+int Team_CountPlayersAtPosition(const TEAMDATA* team, int position);
+PLAYERDATA* Team_GetNthPlayerAtPosition(const TEAMDATA* team, int n, int position);
+PLAYERDATA* Team_GetBestPlayer(const TEAMDATA* team, int n);
+PLAYERDATA* Team_GetBestPlayerOfRoster(const TEAMDATA* team);
+// The minutes-weighted offensive (or defensive) rating of the roster, the
+// best player's minutes tripled, blended with the coach and mapped onto
+// 0.5-0.99.
+float Team_ComputeUnitRating(const TEAMDATA* team, bool defense, int use_context, int coach_blend,
+                             const PLAYERDATA* excluded);
+float Team_GetOffenseRating(const TEAMDATA* team);
+float Team_GetDefenseRating(const TEAMDATA* team);
+float Team_GetCombinedRating(const TEAMDATA* team, int use_context, int coach_blend, const PLAYERDATA* excluded);
+float Team_GetOverallRating(const TEAMDATA* team);
+float Team_GetContextRating(const TEAMDATA* team);
+float Team_GetRatingWithoutPlayer(const TEAMDATA* team, const PLAYERDATA* player);
+int Team_GetOverallRatingPercent(const TEAMDATA* team, int force_raw);
+int Team_GetOffenseRatingPercent(const TEAMDATA* team, int force_raw);
+int Team_GetDefenseRatingPercent(const TEAMDATA* team, int force_raw);
+int Lineup_GetOffenseRating(const TEAMDATA* team);
+int Lineup_GetDefenseRating(const TEAMDATA* team);

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "basketball/ai/ai_attributes.h"
 #include "basketball/ai/ai_child_run.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_world.h"

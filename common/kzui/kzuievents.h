@@ -1,16 +1,15 @@
-// Events sent to UI elements by name, and the UI's per-frame alpha. The
-// elements that handle events arrive with the UI framework; until then each
-// sent event is recorded so that the senders can be seen at work.
+// Events the game sends to UI elements by name, and the UI's per-frame
+// alpha. Each sent event is also recorded, so that the senders can be seen
+// at work whether or not an element handles it.
 #pragma once
 
 #include <cstdint>
 
 #include "kzlibrary/core/kztypes.h"
 
-namespace KZUI {
-// Sends the event to the element of that name (0: every element); true when handled.
-bool SendEventToElement(string_crc element_name, string_crc event_hash);
-}  // namespace KZUI
+// Sends the event to the element of that name through the UI (0: every
+// element); true when an element handled it.
+bool KZUI_SendEventToElement(string_crc element_name, string_crc event_hash);
 
 struct KZUI_SENT_EVENT {
     string_crc element_name;

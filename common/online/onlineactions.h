@@ -10,9 +10,10 @@ bool Online_IsConnectionInterrupted();
 void Online_SetErrorState(int32_t state);
 int32_t Online_GetErrorState();
 
-using ONLINE_ACTION = bool (*)(uint32_t word);
+// The work of a deferred action (the online action classes wrap such calls).
+using ONLINE_ACTION_CALL = bool (*)(uint32_t word);
 // Queues the action for the mode id; it runs at the next turn of the queue.
-void OnlineAction_Queue(uint32_t mode_id, ONLINE_ACTION action, uint32_t word);
+void OnlineAction_Queue(uint32_t mode_id, ONLINE_ACTION_CALL action, uint32_t word);
 // Runs every queued action; the number run.
 int32_t OnlineAction_RunQueued();
 int32_t OnlineAction_GetQueuedCount();

@@ -11,7 +11,7 @@ bool g_interrupted = false;
 int32_t g_error_state = 0;
 struct QUEUED_ACTION {
     uint32_t mode_id;
-    ONLINE_ACTION action;
+    ONLINE_ACTION_CALL action;
     uint32_t word;
 };
 std::vector<QUEUED_ACTION> g_queue;
@@ -21,7 +21,7 @@ bool Online_IsConnected() { return g_connected; }
 bool Online_IsConnectionInterrupted() { return g_interrupted; }
 void Online_SetErrorState(int32_t state) { g_error_state = state; }
 int32_t Online_GetErrorState() { return g_error_state; }
-void OnlineAction_Queue(uint32_t mode_id, ONLINE_ACTION action, uint32_t word) {
+void OnlineAction_Queue(uint32_t mode_id, ONLINE_ACTION_CALL action, uint32_t word) {
     if (action) g_queue.push_back({mode_id, action, word});
 }
 int32_t OnlineAction_RunQueued() {

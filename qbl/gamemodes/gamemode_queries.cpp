@@ -36,7 +36,7 @@ bool IsPairedKind(const TEAMDATA* a, const TEAMDATA* b) {
 
 void ShowDisplayTeam(TEAMDATA* team) {
     GameMode_SetDisplayTeam(team);
-    KZUI::SendEventToElement(0, GAMEMODE_DISPLAY_TEAM_CHANGED_EVENT);
+    KZUI_SendEventToElement(0, GAMEMODE_DISPLAY_TEAM_CHANGED_EVENT);
 }
 
 // A career's transaction is bought online: only while the career is connected.

@@ -1,7 +1,7 @@
 #include "common/kzui/kzuievents.h"
 
-// No UI element handles events yet: sending records the event and answers
-// "not handled".
+#include "common/kzui/kzui.h"
+
 namespace {
 
 int32_t g_sent_count = 0;
@@ -10,10 +10,10 @@ float g_frame_alpha = 1.0f;
 
 }  // namespace
 
-bool KZUI::SendEventToElement(string_crc element_name, string_crc event_hash) {
+bool KZUI_SendEventToElement(string_crc element_name, string_crc event_hash) {
     ++g_sent_count;
     g_last_sent = {element_name, event_hash};
-    return false;
+    return KZUI_Get()->SendEventToElement(element_name, event_hash) != 0;
 }
 
 int32_t KZUI_GetSentEventCount() { return g_sent_count; }

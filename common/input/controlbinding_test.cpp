@@ -139,7 +139,11 @@ TEST_F(ControlBindingBlock, ABlockBreakingAnyRuleLeavesTheDefaults) {
     EXPECT_FALSE(ControlBinding_Load(&good, sizeof good - 1)) << "a cut block";
 }
 
-class ControlBindingPads : public kzinput_testing::InputBench {
+// SDL's virtual joysticks start threads that outlive a case: each case runs
+// in a process of its own.
+// SDL's virtual joysticks start threads that outlive a case: each case runs
+// in a process of its own.
+class ControlBindingPadsAlone : public kzinput_testing::InputBench {
 protected:
     void TearDown() override {
         ControlBinding_GetData()->profile_count = 0;
@@ -147,7 +151,7 @@ protected:
     }
 };
 
-TEST_F(ControlBindingPads, ADirectInputPadUsesItsProfileOnceItHasOne) {
+TEST_F(ControlBindingPadsAlone, ADirectInputPadUsesItsProfileOnceItHasOne) {
     AttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 0x046D, 0xC216, 6, 12, 1);
     Start(false);
     Pass();
@@ -174,7 +178,7 @@ TEST_F(ControlBindingPads, ADirectInputPadUsesItsProfileOnceItHasOne) {
     EXPECT_EQ(profiled->repeat_interval, KZInput_SecondsToTicks(0.1));
 }
 
-TEST_F(ControlBindingPads, NoFifthProfileIsCreated) {
+TEST_F(ControlBindingPadsAlone, NoFifthProfileIsCreated) {
     AttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 0x1234, 0x0001, 6, 12, 1);
     Start(false);
     Pass();

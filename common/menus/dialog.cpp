@@ -40,7 +40,7 @@ void* g_frame_hook_argument = nullptr;
 constexpr int32_t kMaxDialogUpdates = 100000;
 }  // namespace
 
-int32_t Dialog_ShowStandard(DIALOG_CONTEXT* context, uint32_t text_id, const int32_t*, DIALOG_TASK task,
+int32_t Dialog_ShowStandard(DIALOG_CONTEXT* context, uint32_t text_id, const int32_t*, DIALOG_TASK_FUNCTION task,
                             void* task_argument, int32_t default_button, int32_t controller,
                             const DIALOG_TEXT_PARAMETERS* parameters) {
     DIALOG_SHOWN shown{text_id, controller, {}};

@@ -29,12 +29,12 @@ struct DIALOG_CONTEXT {
 
 // A dialog's task runs once per dialog update: 1 keeps the dialog open, 0
 // closes it.
-using DIALOG_TASK = int32_t (*)(void* argument);
+using DIALOG_TASK_FUNCTION = int32_t (*)(void* argument);
 
 // Shows a modal dialog and runs its update loop until the task closes it (at
 // once without a task); answers the chosen button (the default button).
 // controller -1 lets every controller answer.
-int32_t Dialog_ShowStandard(DIALOG_CONTEXT* context, uint32_t text_id, const int32_t* buttons, DIALOG_TASK task,
+int32_t Dialog_ShowStandard(DIALOG_CONTEXT* context, uint32_t text_id, const int32_t* buttons, DIALOG_TASK_FUNCTION task,
                             void* task_argument, int32_t default_button, int32_t controller,
                             const DIALOG_TEXT_PARAMETERS* parameters);
 

@@ -15,7 +15,16 @@ bool Season_Exists() { return !g_current_date_games.empty(); }
 SEASON_GAME* Season_GetFirstGameOfKind2() { return nullptr; }
 GAMEDATE SeasonGame_GetDate(const SEASON_GAME* game) { return game ? 1 : 0; }
 int Season_CountTeamGamesBetween(GAMEDATE, GAMEDATE, const TEAMDATA*) { return 0; }
-float Stat_GetTeamStat(const TEAMDATA*, int, int, int) { return 0.0f; }
+// The season's wins and losses (stats 79 and 80 of scope 19) come from the
+// team's current record so that standings can be read before the statistics
+// service exists.
+float Stat_GetTeamStat(const TEAMDATA* team, int stat_id, int scope, int) {
+    if (scope != STAT_SCOPE_SEASON || (stat_id != STAT_TEAM_WINS && stat_id != STAT_TEAM_LOSSES)) return 0.0f;
+    int32_t wins = 0, losses = 0, ties = 0;
+    Team_GetRecordCounts(team, &wins, &losses, &ties);
+    return static_cast<float>(stat_id == STAT_TEAM_WINS ? wins : losses);
+}
+int Season_GetGamesPerTeam() { return 82; }
 float Stat_GetPlayerStat(const PLAYERDATA*, int, int, int) { return 0.0f; }
 
 int Season_CountGamesOnCurrentDate() { return static_cast<int>(g_current_date_games.size()); }

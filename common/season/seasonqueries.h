@@ -14,7 +14,12 @@ bool Season_Exists();
 SEASON_GAME* Season_GetFirstGameOfKind2();
 GAMEDATE SeasonGame_GetDate(const SEASON_GAME* game);
 int Season_CountTeamGamesBetween(GAMEDATE from, GAMEDATE to, const TEAMDATA* team);
+constexpr int STAT_SCOPE_SEASON = 19;
+constexpr int STAT_TEAM_WINS = 79;
+constexpr int STAT_TEAM_LOSSES = 80;
 float Stat_GetTeamStat(const TEAMDATA* team, int stat_id, int scope, int flag);
+// Regular-season games each team plays.
+int Season_GetGamesPerTeam();
 float Stat_GetPlayerStat(const PLAYERDATA* player, int stat_id, int scope, int argument);
 
 // The schedule's games on the season's current date (the demo game picks

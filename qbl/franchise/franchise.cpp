@@ -1,6 +1,7 @@
 #include "qbl/franchise/franchise.h"
 
 #include "qbl/gamemodes/gamemode.h"
+#include "qbl/roster/rosterrecords.h"
 
 namespace {
 
@@ -112,4 +113,15 @@ void Franchise_OnNewFreeAgent(PLAYERDATA* player) {
 
 FRANCHISE_STAT_FREE_LIST* Franchise_GetStatFreeList(int pool) {
     return pool >= 0 && pool < 3 ? &g_FreeLists[pool] : nullptr;
+}
+
+// Until the franchise economy exists a team keeps the rate stored with it.
+float Franchise_ComputeAttendanceRate(const TEAMDATA* team) { return team ? team->AttendanceRate : 0.0f; }
+
+namespace {
+uint8_t g_team_plan_table[FRANCHISE_PLAN_ROWS][FRANCHISE_PLAN_ENTRIES * FRANCHISE_PLAN_ENTRY_SIZE];
+}  // namespace
+
+uint8_t* Franchise_GetTeamPlanRow(int row) {
+    return row >= 0 && row < FRANCHISE_PLAN_ROWS ? g_team_plan_table[row] : nullptr;
 }

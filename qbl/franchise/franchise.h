@@ -92,3 +92,12 @@ struct FRANCHISE_STAT_FREE_LIST {
 };
 enum FRANCHISE_STAT_POOL : int { FRANCHISE_POOL_PLAYER = 0, FRANCHISE_POOL_TEAM = 1, FRANCHISE_POOL_COACH = 2 };
 FRANCHISE_STAT_FREE_LIST* Franchise_GetStatFreeList(int pool);
+
+// A team's home attendance rate as the franchise's economy computes it.
+float Franchise_ComputeAttendanceRate(const TEAMDATA* team);
+// The franchise's season-plan table: 60 rows of 30 entries of 24 bytes; an
+// entry belongs to the team of its mode index.
+constexpr int FRANCHISE_PLAN_ROWS = 60;
+constexpr int FRANCHISE_PLAN_ENTRIES = 30;
+constexpr int FRANCHISE_PLAN_ENTRY_SIZE = 24;
+uint8_t* Franchise_GetTeamPlanRow(int row);

@@ -18,6 +18,10 @@ constexpr int STAT_SCOPE_SEASON = 19;
 constexpr int STAT_TEAM_WINS = 79;
 constexpr int STAT_TEAM_LOSSES = 80;
 float Stat_GetTeamStat(const TEAMDATA* team, int stat_id, int scope, int flag);
+// Tests: answer statistics from these functions instead (null: the defaults).
+using STAT_TEAM_SOURCE = float (*)(const TEAMDATA* team, int stat_id, int scope);
+using STAT_PLAYER_SOURCE = float (*)(const PLAYERDATA* player, int stat_id, int scope);
+void Stat_SetSources(STAT_TEAM_SOURCE team_source, STAT_PLAYER_SOURCE player_source);
 // Regular-season games each team plays.
 int Season_GetGamesPerTeam();
 float Stat_GetPlayerStat(const PLAYERDATA* player, int stat_id, int scope, int argument);

@@ -1,6 +1,7 @@
 #include "qbl/franchise/franchise.h"
 
 #include "qbl/gamemodes/gamemode.h"
+#include "qbl/roster/rankings.h"
 #include "qbl/roster/rosterrecords.h"
 
 namespace {
@@ -124,4 +125,9 @@ uint8_t g_team_plan_table[FRANCHISE_PLAN_ROWS][FRANCHISE_PLAN_ENTRIES * FRANCHIS
 
 uint8_t* Franchise_GetTeamPlanRow(int row) {
     return row >= 0 && row < FRANCHISE_PLAN_ROWS ? g_team_plan_table[row] : nullptr;
+}
+
+RANKING_STORAGE* Franchise_GetRankingStorage() {
+    static RANKING_STORAGE storage;
+    return &storage;
 }

@@ -101,3 +101,7 @@ constexpr int FRANCHISE_PLAN_ROWS = 60;
 constexpr int FRANCHISE_PLAN_ENTRIES = 30;
 constexpr int FRANCHISE_PLAN_ENTRY_SIZE = 24;
 uint8_t* Franchise_GetTeamPlanRow(int row);
+
+// The rankings' area of the franchise data block.
+struct RANKING_STORAGE;
+RANKING_STORAGE* Franchise_GetRankingStorage();

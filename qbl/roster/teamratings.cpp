@@ -298,3 +298,18 @@ int LineupRating(const TEAMDATA* team, bool defense) {
 
 int Lineup_GetOffenseRating(const TEAMDATA* team) { return LineupRating(team, false); }
 int Lineup_GetDefenseRating(const TEAMDATA* team) { return LineupRating(team, true); }
+
+// Until the rotation-weighted team formulas exist every selection is the
+// mean over the players who can dress for a game.
+float TeamData_GetCompositeRating(const TEAMDATA* team, int rating_index, int selection, int flag) {
+    (void)selection;
+    if (!team || rating_index < 0 || rating_index >= COMPOSITE_FORMULA_COUNT) return 0.0f;
+    float sum = 0.0f;
+    int count = 0;
+    for (int i = 0; i < Team_GetActiveRosterCount(team); ++i)
+        if (const PLAYERDATA* player = team->Roster[i]) {
+            sum += Rating_EvaluateComposite(player, rating_index, flag);
+            ++count;
+        }
+    return count ? sum / static_cast<float>(count) : 0.0f;
+}

@@ -69,3 +69,7 @@ int Team_GetOffenseRatingPercent(const TEAMDATA* team, int force_raw);
 int Team_GetDefenseRatingPercent(const TEAMDATA* team, int force_raw);
 int Lineup_GetOffenseRating(const TEAMDATA* team);
 int Lineup_GetDefenseRating(const TEAMDATA* team);
+
+// A team composite rating (index 0-15) over the players the selection names;
+// 0 for a null team or another index.
+float TeamData_GetCompositeRating(const TEAMDATA* team, int rating_index, int selection, int flag);

@@ -682,6 +682,19 @@ float Rating_EvaluateComposite(const PLAYERDATA* player, int formula, int flag) 
     return player ? Player_GetOverallRatingValue(player) * 100.0f : 0.0f;
 }
 
+// Until the category formulas exist every category reads as the overall.
+int Player_GetCategoryRating(const PLAYERDATA* player, int category_type) {
+    (void)category_type;
+    return player ? Player_GetOverallRating(player) : 0;
+}
+
+// Until the roster-wide ranges are computed the raw factor stands as it is.
+void Rating_GetSizeFactorRange(int position, float* low, float* high) {
+    (void)position;
+    *low = 0.0f;
+    *high = 1.0f;
+}
+
 float Rating_EvaluateReferenceComposite(const PLAYERDATA* player, int formula) {
     return Rating_EvaluateComposite(player, formula, 0);
 }

@@ -131,3 +131,8 @@ RANKING_STORAGE* Franchise_GetRankingStorage() {
     static RANKING_STORAGE storage;
     return &storage;
 }
+
+uint16_t* Franchise_GetRingCursor(int ring) {
+    static uint16_t cursors[2] = {};
+    return ring == FRANCHISE_RING_LEAGUE_HISTORY || ring == FRANCHISE_RING_HALL_OF_FAME ? &cursors[ring] : nullptr;
+}

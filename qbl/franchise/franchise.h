@@ -105,3 +105,7 @@ uint8_t* Franchise_GetTeamPlanRow(int row);
 // The rankings' area of the franchise data block.
 struct RANKING_STORAGE;
 RANKING_STORAGE* Franchise_GetRankingStorage();
+
+// The ring cursors of the roster's league history and hall of fame.
+enum FRANCHISE_RING : int { FRANCHISE_RING_LEAGUE_HISTORY = 0, FRANCHISE_RING_HALL_OF_FAME = 1 };
+uint16_t* Franchise_GetRingCursor(int ring);

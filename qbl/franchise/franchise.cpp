@@ -136,3 +136,20 @@ uint16_t* Franchise_GetRingCursor(int ring) {
     static uint16_t cursors[2] = {};
     return ring == FRANCHISE_RING_LEAGUE_HISTORY || ring == FRANCHISE_RING_HALL_OF_FAME ? &cursors[ring] : nullptr;
 }
+
+namespace {
+int g_record_news_count = 0;
+FRANCHISE_RECORD_NEWS g_last_record_news = {};
+}  // namespace
+
+// The news feed comes with the franchise engine; until then items are counted.
+void Franchise_PostRecordNews(const FRANCHISE_RECORD_NEWS& news) {
+    ++g_record_news_count;
+    g_last_record_news = news;
+}
+int Franchise_GetRecordNewsCount() { return g_record_news_count; }
+FRANCHISE_RECORD_NEWS Franchise_GetLastRecordNews() { return g_last_record_news; }
+void Franchise_ResetRecordNews() {
+    g_record_news_count = 0;
+    g_last_record_news = {};
+}

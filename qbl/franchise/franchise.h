@@ -109,3 +109,18 @@ RANKING_STORAGE* Franchise_GetRankingStorage();
 // The ring cursors of the roster's league history and hall of fame.
 enum FRANCHISE_RING : int { FRANCHISE_RING_LEAGUE_HISTORY = 0, FRANCHISE_RING_HALL_OF_FAME = 1 };
 uint16_t* Franchise_GetRingCursor(int ring);
+
+// A record-book news item: the team-list form for team records, else the
+// league-list form.
+struct FRANCHISE_RECORD_NEWS {
+    int LeagueForm;
+    int RecordIndex;
+    int Value;
+    const PLAYERDATA* Player;
+    const TEAMDATA* Team;
+};
+void Franchise_PostRecordNews(const FRANCHISE_RECORD_NEWS& news);
+// Tests: the items posted since the last reset and the last of them.
+int Franchise_GetRecordNewsCount();
+FRANCHISE_RECORD_NEWS Franchise_GetLastRecordNews();
+void Franchise_ResetRecordNews();

@@ -54,3 +54,18 @@ void Season_SetCurrentDateGames(const TEAMDATA* const* teams, int game_count) {
         g_current_date_games.push_back(
             {0, 0, const_cast<TEAMDATA*>(teams[2 * i]), const_cast<TEAMDATA*>(teams[2 * i + 1]), false});
 }
+
+// The schedule is the current date's games: a team's games are those it
+// plays in them, in order.
+bool SeasonGame_HasTeam(const SEASON_GAME* game, const TEAMDATA* team) {
+    return game && team && (game->home_team == team || game->away_team == team);
+}
+SEASON_GAME* Season_GetNextGameForTeam(const TEAMDATA* team, const SEASON_GAME* game) {
+    bool past = game == nullptr;
+    for (SEASON_GAME& candidate : g_current_date_games) {
+        if (past && SeasonGame_HasTeam(&candidate, team)) return &candidate;
+        if (&candidate == game) past = true;
+    }
+    return nullptr;
+}
+SEASON_GAME* Season_GetUpcomingGameForTeam(const TEAMDATA* team) { return Season_GetNextGameForTeam(team, nullptr); }

@@ -33,6 +33,11 @@ SEASON_GAME* Season_GetGameOnCurrentDate(int n);
 TEAMDATA* SeasonGame_GetHomeTeam(const SEASON_GAME* game);
 TEAMDATA* SeasonGame_GetAwayTeam(const SEASON_GAME* game);
 void SeasonGame_Mark(SEASON_GAME* game);
+// A team's next scheduled game, the one after a given game, and whether a
+// game involves a team.
+SEASON_GAME* Season_GetUpcomingGameForTeam(const TEAMDATA* team);
+SEASON_GAME* Season_GetNextGameForTeam(const TEAMDATA* team, const SEASON_GAME* game);
+bool SeasonGame_HasTeam(const SEASON_GAME* game, const TEAMDATA* team);
 bool SeasonGame_IsMarked(const SEASON_GAME* game);
 // Tests: a season whose current date holds these games (home, away pairs);
 // an empty list removes the season again.

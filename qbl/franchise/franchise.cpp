@@ -153,3 +153,6 @@ void Franchise_ResetRecordNews() {
     g_record_news_count = 0;
     g_last_record_news = {};
 }
+
+// Until the franchise orders its lists every list keeps the mode's order.
+int Franchise_GetTeamPositionInList(int, const TEAMDATA* team) { return GameMode_GetTeamIndex(team); }

@@ -124,3 +124,6 @@ void Franchise_PostRecordNews(const FRANCHISE_RECORD_NEWS& news);
 int Franchise_GetRecordNewsCount();
 FRANCHISE_RECORD_NEWS Franchise_GetLastRecordNews();
 void Franchise_ResetRecordNews();
+
+// The team's position (0 first) in one of the franchise's ordered team lists.
+int Franchise_GetTeamPositionInList(int list, const TEAMDATA* team);

@@ -9,6 +9,7 @@
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/report/kzdebugmessage.h"
 #include "kzlibrary/thread/kzticks.h"
+#include "qbl/coaching/matchupanalysis.h"
 #include "qbl/franchise/franchise.h"
 #include "qbl/gamemodes/careermode.h"
 #include "qbl/gamemodes/gamemode.h"
@@ -374,7 +375,28 @@ void FillTeamRatingEntry(RATING_REPORT_ENTRY* entry, const TEAMDATA* team, const
     entry->ValueShown = IsRestricted() ? kShowsRatingValues[Level()] : 1;
 }
 
-void EmptyTeamCache() { g_rankings.TeamCache.TeamIndex = -1; }
+struct MATCHUP_CACHE {
+    MATCHUP_KEY Keys[MATCHUP_KEY_COUNT];
+    int32_t TeamA = -1, TeamB = -1;
+};
+MATCHUP_CACHE g_matchups;
+
+void EmptyTeamCache() {
+    g_rankings.TeamCache.TeamIndex = -1;
+    g_matchups.TeamA = g_matchups.TeamB = -1;
+}
+
+constexpr uint32_t kKeyGroupMasks[MATCHUP_KEY_COUNT] = {0x3FE, 0x1C00, 0xE000, 0x70000, 0x380000, 0x1C00000};
+constexpr int kMeasureKeyType[COACHING_MATCHUP_MEASURES] = {0,  5,  1,  2,  3,  6,  5,  5,  4,  5,  7,  8,  9,  10, 11,
+                                                            12, 14, 13, 15, 16, 17, 18, 21, 20, 19, 0,  0,  0,  0};
+// The player's game side bits (CareerWord 10-11): 0 analysed team, 1 the
+// opponent under analysis, 2 none.
+void MarkSide(const TEAMDATA* team, uint32_t side) {
+    for (int i = 0; i < team->RosterCount && i < TEAM_ROSTER_SLOTS; ++i)
+        if (PLAYERDATA* player = team->Roster[i]) Bits_Set(&player->CareerWord, 10, 2, side);
+}
+constexpr int kFavouredList = 1;
+constexpr int kHomeAdvantage = 5;
 
 }  // namespace
 
@@ -721,4 +743,49 @@ void Rankings_GetTeamStatEntry(TEAM_STAT_REPORT_ENTRY* entry, const TEAMDATA* te
         entry->RankTier = Rankings_GetTeamRankTier(row.League);
         return;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Matchup keys and the favoured team.
+
+void Rankings_BuildMatchupKeys(const TEAMDATA* team_a, const TEAMDATA* team_b) {
+    if (!team_a || !team_b) return;
+    MarkSide(team_a, 0);
+    MarkSide(team_b, 1);
+    Coaching_PrepareMatchupAnalysis(team_a, team_b);
+    for (int g = 0; g < MATCHUP_KEY_COUNT; ++g) {
+        SLOT_VALUE measures[COACHING_MATCHUP_MEASURES];
+        for (int i = 0; i < COACHING_MATCHUP_MEASURES; ++i)
+            measures[i] = {i, (kKeyGroupMasks[g] >> i) & 1u ? Coaching_EvaluateMatchupMeasure(i) : -FLT_MAX};
+        ShellSort(measures, COACHING_MATCHUP_MEASURES, [](const SLOT_VALUE& a, const SLOT_VALUE& b) { return a.Value > b.Value; });
+        g_matchups.Keys[g] = {kMeasureKeyType[measures[0].Slot], measures[0].Value};
+    }
+    Coaching_ReleaseMatchupAnalysis(1);
+    MarkSide(team_a, 2);
+    MarkSide(team_b, 2);
+    g_matchups.TeamA = GameMode_GetTeamIndex(team_a);
+    g_matchups.TeamB = GameMode_GetTeamIndex(team_b);
+}
+
+void Rankings_GetMatchupKey(MATCHUP_KEY* out, const TEAMDATA* team_a, const TEAMDATA* team_b, int index) {
+    if (!out || !team_a || !team_b || index < 0 || index >= MATCHUP_KEY_COUNT) return;
+    if (g_matchups.TeamA != GameMode_GetTeamIndex(team_a) || g_matchups.TeamB != GameMode_GetTeamIndex(team_b))
+        Rankings_BuildMatchupKeys(team_a, team_b);
+    *out = g_matchups.Keys[index];
+}
+
+const TEAMDATA* Rankings_GetFavouredTeam(const TEAMDATA* team_a, const TEAMDATA* team_b) {
+    if (!team_a || !team_b) return nullptr;
+    const SEASON_GAME* meeting = Season_GetUpcomingGameForTeam(team_a);
+    while (meeting && !SeasonGame_HasTeam(meeting, team_b)) meeting = Season_GetNextGameForTeam(team_a, meeting);
+    int a = Franchise_GetTeamPositionInList(kFavouredList, team_a);
+    int b = Franchise_GetTeamPositionInList(kFavouredList, team_b);
+    if (meeting) {
+        const TEAMDATA* home = SeasonGame_GetHomeTeam(meeting);
+        if (home == team_a) a -= kHomeAdvantage;
+        if (home == team_b) b -= kHomeAdvantage;
+    }
+    if (a < b) return team_a;
+    if (b < a) return team_b;
+    return nullptr;
 }

@@ -150,3 +150,16 @@ void Rankings_GetTeamStrengthOrWeakness(RATING_REPORT_ENTRY* entry, const TEAMDA
 void Rankings_GetTeamRatingEntry(RATING_REPORT_ENTRY* entry, const TEAMDATA* team, int rating_index);
 void Rankings_GetTeamRatingTier(RATING_REPORT_ENTRY* entry, const TEAMDATA* team, int rating_index);
 void Rankings_GetTeamStatEntry(TEAM_STAT_REPORT_ENTRY* entry, const TEAMDATA* team, int stat_index);
+
+// Matchup keys: the six measures (one per key group) in which team A has its
+// clearest edge over team B, cached for the last ordered pair.
+constexpr int MATCHUP_KEY_COUNT = 6;
+struct MATCHUP_KEY {
+    int32_t KeyType;
+    float Value;
+};
+void Rankings_BuildMatchupKeys(const TEAMDATA* team_a, const TEAMDATA* team_b);
+void Rankings_GetMatchupKey(MATCHUP_KEY* out, const TEAMDATA* team_a, const TEAMDATA* team_b, int index);
+// The favoured of two teams by franchise list position, their next meeting's
+// home team counting five places better; null when level.
+const TEAMDATA* Rankings_GetFavouredTeam(const TEAMDATA* team_a, const TEAMDATA* team_b);

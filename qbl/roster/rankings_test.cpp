@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/season/seasonqueries.h"
+#include "qbl/coaching/matchupanalysis.h"
 #include "qbl/franchise/franchise.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/grades.h"
@@ -428,6 +429,53 @@ TEST_F(TeamRankings, ScoutingLevelTwoReportsOneStrength) {
     EXPECT_EQ(entry.ValueShown, 0);  // level 2 hides rating values
     Rankings_GetTeamStrengthOrWeakness(&entry, Team(0), 0, 1);
     EXPECT_EQ(entry.Shown, 0);
+}
+
+// Team A's edge in measure i is i for team 0 against anyone, and 28 - i for
+// every other pair; each team's players must be marked while it is analysed.
+int g_evaluations = 0;
+float Edge(const TEAMDATA* a, const TEAMDATA*, int measure) {
+    ++g_evaluations;
+    EXPECT_EQ((a->Roster[0]->CareerWord >> 10) & 3u, 0u);
+    return a->TeamId == 0 ? static_cast<float>(measure) : static_cast<float>(28 - measure);
+}
+
+TEST_F(TeamRankings, MatchupKeysTakeTheBestMeasureOfEachGroup) {
+    for (int t = 0; t < 30; ++t) Team(t)->TeamId = static_cast<uint16_t>(t);
+    Coaching_SetMatchupEvaluator(Edge);
+    MATCHUP_KEY key = {-1, 0.0f};
+    // Group 0 holds measures 1-9, group 1 10-12, group 5 22-24.
+    Rankings_GetMatchupKey(&key, Team(0), Team(1), 0);
+    EXPECT_EQ(key.KeyType, 5);  // measure 9
+    EXPECT_FLOAT_EQ(key.Value, 9.0f);
+    Rankings_GetMatchupKey(&key, Team(0), Team(1), 5);
+    EXPECT_EQ(key.KeyType, 19);  // measure 24
+    EXPECT_EQ((Team(1)->Roster[0]->CareerWord >> 10) & 3u, 2u);
+    const int evaluations = g_evaluations;
+    Rankings_GetMatchupKey(&key, Team(0), Team(1), 1);  // cached
+    EXPECT_EQ(g_evaluations, evaluations);
+    EXPECT_EQ(key.KeyType, 9);  // measure 12
+    // The other order is another pair: rebuilt, lowest measures win now.
+    Rankings_GetMatchupKey(&key, Team(1), Team(0), 0);
+    EXPECT_GT(g_evaluations, evaluations);
+    EXPECT_EQ(key.KeyType, 5);  // measure 1
+    EXPECT_FLOAT_EQ(key.Value, 27.0f);
+    key = {-1, 0.0f};
+    Rankings_GetMatchupKey(&key, Team(1), Team(0), 6);
+    EXPECT_EQ(key.KeyType, -1);
+    Coaching_SetMatchupEvaluator(nullptr);
+}
+
+TEST_F(TeamRankings, FavouredTeamByListPositionAndHomeCourt) {
+    EXPECT_EQ(Rankings_GetFavouredTeam(Team(3), Team(5)), Team(3));
+    EXPECT_EQ(Rankings_GetFavouredTeam(Team(5), Team(3)), Team(3));
+    EXPECT_EQ(Rankings_GetFavouredTeam(Team(3), Team(3)), nullptr);
+    EXPECT_EQ(Rankings_GetFavouredTeam(nullptr, Team(3)), nullptr);
+    // Their next meeting is at team 5's arena: 5 - 5 = 0 beats 3.
+    const TEAMDATA* games[] = {Team(3), Team(9), Team(5), Team(3)};
+    Season_SetCurrentDateGames(games, 2);
+    EXPECT_EQ(Rankings_GetFavouredTeam(Team(3), Team(5)), Team(5));
+    Season_SetCurrentDateGames(nullptr, 0);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ struct POSITION_SIZE {
     float Guard, Big;
 };
 constexpr POSITION_SIZE kPositionSizes[kPositions] = {
-    {0.8f, 165, 210, 177.8f, 198.12f, 1.0f, 0.0f},  {0.8f, 180, 220, 182.88f, 203.2f, 0.9f, 0.1f},
+    {0.8f, 165, 210, 177.8f, 198.12f, 1.0f, 0.0f},   {0.8f, 180, 220, 182.88f, 203.2f, 0.9f, 0.1f},
     {0.75f, 205, 230, 198.12f, 208.28f, 0.5f, 0.5f}, {0.75f, 215, 240, 203.2f, 210.82f, 0.1f, 0.9f},
     {0.7f, 220, 250, 205.74f, 213.36f, 0.0f, 1.0f},
 };
@@ -49,14 +49,19 @@ const POSITION_SIZE* SizeOf(const PLAYERDATA* player) {
 // Measured rating k of the tier tables: an attribute, the category rating
 // (17) or the overall (23).
 constexpr int kCategoryRating = -1, kOverallRating = -2;
-constexpr int kMeasuredRating[24] = {41, 6,  8,  10, 11, 1,  30, 12, 15, 4,  28, 21,
-                                     23, 17, 18, 31, 35, kCategoryRating, 26, 27, 20, 40, 24, kOverallRating};
+constexpr int kMeasuredRating[24] = {41, 6,  8,  10, 11, 1,
+                                     30, 12, 15, 4,  28, 21,
+                                     23, 17, 18, 31, 35, kCategoryRating,
+                                     26, 27, 20, 40, 24, kOverallRating};
 
 float Measure(const PLAYERDATA* player, int k) {
     switch (kMeasuredRating[k]) {
-        case kCategoryRating: return static_cast<float>(Player_GetCategoryRating(player, 1));
-        case kOverallRating: return static_cast<float>(Player_GetOverallRating(player));
-        default: return static_cast<float>(Player_GetAttributeByIndex(player, kMeasuredRating[k]));
+        case kCategoryRating:
+            return static_cast<float>(Player_GetCategoryRating(player, 1));
+        case kOverallRating:
+            return static_cast<float>(Player_GetOverallRating(player));
+        default:
+            return static_cast<float>(Player_GetAttributeByIndex(player, kMeasuredRating[k]));
     }
 }
 
@@ -155,8 +160,10 @@ int Player_GetRatingTier(const PLAYERDATA* player, int k) {
 
 #define KZ_RATING_TIER(NN) \
     int Player_GetRatingTier##NN(const PLAYERDATA* player) { return Player_GetRatingTier(player, 1##NN - 100); }
-KZ_RATING_TIER(00) KZ_RATING_TIER(01) KZ_RATING_TIER(02) KZ_RATING_TIER(03) KZ_RATING_TIER(04) KZ_RATING_TIER(05)
-KZ_RATING_TIER(06) KZ_RATING_TIER(07) KZ_RATING_TIER(08) KZ_RATING_TIER(09) KZ_RATING_TIER(10) KZ_RATING_TIER(11)
-KZ_RATING_TIER(12) KZ_RATING_TIER(13) KZ_RATING_TIER(14) KZ_RATING_TIER(15) KZ_RATING_TIER(16) KZ_RATING_TIER(17)
-KZ_RATING_TIER(18) KZ_RATING_TIER(19) KZ_RATING_TIER(20) KZ_RATING_TIER(21) KZ_RATING_TIER(22) KZ_RATING_TIER(23)
+KZ_RATING_TIER(00)
+KZ_RATING_TIER(01) KZ_RATING_TIER(02) KZ_RATING_TIER(03) KZ_RATING_TIER(04) KZ_RATING_TIER(05) KZ_RATING_TIER(06)
+    KZ_RATING_TIER(07) KZ_RATING_TIER(08) KZ_RATING_TIER(09) KZ_RATING_TIER(10) KZ_RATING_TIER(11) KZ_RATING_TIER(12)
+        KZ_RATING_TIER(13) KZ_RATING_TIER(14) KZ_RATING_TIER(15) KZ_RATING_TIER(16) KZ_RATING_TIER(17)
+            KZ_RATING_TIER(18) KZ_RATING_TIER(19) KZ_RATING_TIER(20) KZ_RATING_TIER(21) KZ_RATING_TIER(22)
+                KZ_RATING_TIER(23)
 #undef KZ_RATING_TIER

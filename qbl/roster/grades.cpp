@@ -126,9 +126,9 @@ string_crc Badge_GetLevelFrameName(int kind, int level) {
 
 KZTEXTURE* Badge_FindIconTexture(int kind, int level) {
     if (kind == 0) return nullptr;
-    return static_cast<KZTEXTURE*>(KZResource_GetGlobal()->FindResource(
-        KZRESOURCE_SECTION::DRAM, BADGE_ICON_CONTEXT, Badge_GetIconName(kind, level), KZRESOURCE_TYPE_TEXTURE, nullptr,
-        nullptr));
+    return static_cast<KZTEXTURE*>(KZResource_GetGlobal()->FindResource(KZRESOURCE_SECTION::DRAM, BADGE_ICON_CONTEXT,
+                                                                        Badge_GetIconName(kind, level),
+                                                                        KZRESOURCE_TYPE_TEXTURE, nullptr, nullptr));
 }
 
 int Player_GetTemperament(const PLAYERDATA* player) {

@@ -14,10 +14,11 @@ TEST(CompositeGrades, ThresholdsPickTheHighestGradeReached) {
         float value;
         int formula, grade;
     } cases[] = {
-        {91.9f, 0, 11}, {92.0f, 0, 12}, {47.9f, 0, 0}, {48.0f, 0, 1}, {99.0f, 16, 0},  {99.0f, -1, 0},
-        {10.0f, 3, 0},  {24.0f, 3, 0},  {95.0f, 11, 12}, {94.9f, 11, 11}, {57.0f, 1, 1}, {NAN, 0, 0},
+        {91.9f, 0, 11}, {92.0f, 0, 12}, {47.9f, 0, 0},   {48.0f, 0, 1},   {99.0f, 16, 0}, {99.0f, -1, 0},
+        {10.0f, 3, 0},  {24.0f, 3, 0},  {95.0f, 11, 12}, {94.9f, 11, 11}, {57.0f, 1, 1},  {NAN, 0, 0},
     };
-    for (const CASE& c : cases) EXPECT_EQ(CompositeRating_GetGrade(c.value, c.formula), c.grade) << c.value << " " << c.formula;
+    for (const CASE& c : cases)
+        EXPECT_EQ(CompositeRating_GetGrade(c.value, c.formula), c.grade) << c.value << " " << c.formula;
     ASSERT_NE(CompositeRating_GetFormula(15), nullptr);
     EXPECT_EQ(CompositeRating_GetFormula(16), nullptr);
     EXPECT_EQ(CompositeRating_GetFormula(2)->ComponentCount, 7);

@@ -54,11 +54,10 @@ struct RANKED_STAT {
     int FirstShownId, SecondShownId;
 };
 constexpr RANKED_STAT kRankedStats[RANKED_STAT_COUNT] = {
-    {123, true, 123, 0},   {119, false, 168, 115}, {121, false, 172, 118}, {120, false, 170, 116},
-    {130, true, 130, 0},   {129, true, 129, 0},    {128, true, 128, 0},    {126, true, 126, 0},
-    {131, true, 131, 0},   {132, true, 132, 0},    {133, true, 133, 0},    {127, true, 127, 0},
-    {134, false, 134, 0},  {154, false, 154, 0},   {181, false, 181, 0},   {148, false, 148, 0},
-    {153, true, 153, 0},   {150, false, 150, 0},   {203, false, 203, 0},   {202, false, 202, 0},
+    {123, true, 123, 0},  {119, false, 168, 115}, {121, false, 172, 118}, {120, false, 170, 116}, {130, true, 130, 0},
+    {129, true, 129, 0},  {128, true, 128, 0},    {126, true, 126, 0},    {131, true, 131, 0},    {132, true, 132, 0},
+    {133, true, 133, 0},  {127, true, 127, 0},    {134, false, 134, 0},   {154, false, 154, 0},   {181, false, 181, 0},
+    {148, false, 148, 0}, {153, true, 153, 0},    {150, false, 150, 0},   {203, false, 203, 0},   {202, false, 202, 0},
 };
 
 struct TEAM_STAT {
@@ -66,9 +65,9 @@ struct TEAM_STAT {
     int FirstShownId, SecondShownId;
 };
 constexpr TEAM_STAT kTeamStats[TEAM_RANKED_STAT_COUNT + 1] = {
-    {0, 0, 0},      {123, 123, 0}, {224, 224, 0}, {119, 168, 115}, {121, 172, 118}, {120, 170, 116}, {130, 130, 0},
-    {129, 129, 0},  {128, 128, 0}, {126, 126, 0}, {131, 131, 0},   {132, 132, 0},   {133, 133, 0},   {127, 127, 0},
-    {125, 125, 0},
+    {0, 0, 0},       {123, 123, 0}, {224, 224, 0}, {119, 168, 115}, {121, 172, 118},
+    {120, 170, 116}, {130, 130, 0}, {129, 129, 0}, {128, 128, 0},   {126, 126, 0},
+    {131, 131, 0},   {132, 132, 0}, {133, 133, 0}, {127, 127, 0},   {125, 125, 0},
 };
 constexpr float kTeamRatingScale[16][2] = {{64, 84}, {57, 80}, {64, 81}, {56, 80}, {62, 80}, {52, 75},
                                            {54, 70}, {63, 81}, {51, 71}, {62, 81}, {57, 75}, {47, 71},
@@ -387,8 +386,8 @@ void EmptyTeamCache() {
 }
 
 constexpr uint32_t kKeyGroupMasks[MATCHUP_KEY_COUNT] = {0x3FE, 0x1C00, 0xE000, 0x70000, 0x380000, 0x1C00000};
-constexpr int kMeasureKeyType[COACHING_MATCHUP_MEASURES] = {0,  5,  1,  2,  3,  6,  5,  5,  4,  5,  7,  8,  9,  10, 11,
-                                                            12, 14, 13, 15, 16, 17, 18, 21, 20, 19, 0,  0,  0,  0};
+constexpr int kMeasureKeyType[COACHING_MATCHUP_MEASURES] = {0,  5,  1,  2,  3,  6,  5,  5,  4,  5,  7, 8, 9, 10, 11,
+                                                            12, 14, 13, 15, 16, 17, 18, 21, 20, 19, 0, 0, 0, 0};
 // The player's game side bits (CareerWord 10-11): 0 analysed team, 1 the
 // opponent under analysis, 2 none.
 void MarkSide(const TEAMDATA* team, uint32_t side) {
@@ -517,8 +516,9 @@ const PLAYER_POSITION_RANKING_RECORD* Rankings_GetPositionRecord(const PLAYERDAT
 }
 int Rankings_GetRankedCount() { return g_rankings.Built ? g_rankings.Storage->RankedCount : 0; }
 int Rankings_GetRankedCountAtPosition(int position) {
-    return g_rankings.Built && position >= 0 && position < RANKING_POSITIONS ? g_rankings.Storage->PositionCounts[position]
-                                                                             : 0;
+    return g_rankings.Built && position >= 0 && position < RANKING_POSITIONS
+               ? g_rankings.Storage->PositionCounts[position]
+               : 0;
 }
 
 void Rankings_SetScoutingTeamIndex(int index) {
@@ -528,8 +528,10 @@ void Rankings_SetScoutingTeamIndex(int index) {
 }
 
 void Rankings_SetScoutingTeam(const TEAMDATA* team) {
-    if (GameMode_GetKind() == GAMEMODE_FRANCHISE && team) Rankings_SetScoutingTeamIndex(GameMode_GetTeamIndex(team) & 0xFF);
-    else Rankings_SetScoutingTeamIndex(-1);
+    if (GameMode_GetKind() == GAMEMODE_FRANCHISE && team)
+        Rankings_SetScoutingTeamIndex(GameMode_GetTeamIndex(team) & 0xFF);
+    else
+        Rankings_SetScoutingTeamIndex(-1);
 }
 
 int Rankings_GetScoutingTeamIndex() { return g_rankings.ScoutingTeamIndex; }
@@ -613,7 +615,8 @@ void Rankings_GetStatEntry(STAT_REPORT_ENTRY* entry, const PLAYERDATA* player, i
     }
     entry->TiersShown = 1;
     entry->LeagueTier = Rankings_GetRankTier(row->League, g_rankings.Storage->RankedCount);
-    entry->PositionTier = Rankings_GetRankTier(row->Position, g_rankings.Storage->PositionCounts[ClampedPosition(player)]);
+    entry->PositionTier =
+        Rankings_GetRankTier(row->Position, g_rankings.Storage->PositionCounts[ClampedPosition(player)]);
 }
 
 // ---------------------------------------------------------------------------
@@ -639,7 +642,8 @@ void Rankings_BuildTeamRankings(int scope) {
     TEAM_VALUE values[RANKING_TEAMS];
     for (int k = 1; k <= TEAM_RANKED_STAT_COUNT; ++k) {
         for (int t = 0; t < RANKING_TEAMS; ++t)
-            values[t] = {t, games[t] >= 1 ? Stat_GetTeamStat(GameMode_GetTeam(t), kTeamStats[k].StatId, scope, 0) : 0.0f};
+            values[t] = {t,
+                         games[t] >= 1 ? Stat_GetTeamStat(GameMode_GetTeam(t), kTeamStats[k].StatId, scope, 0) : 0.0f};
         RankTeams(values, IsAscendingTeamStat(k), [&](const TEAM_VALUE& v, int rank) {
             storage->TeamStatRanks[k - 1][v.Team] = static_cast<uint8_t>(rank);
         });
@@ -669,7 +673,8 @@ void Rankings_MarkTeamRankingsDirty() {
 }
 
 int Rankings_GetTeamStatRank(int stat_index, int team_index) {
-    if (stat_index < 1 || stat_index > TEAM_RANKED_STAT_COUNT || team_index < 0 || team_index >= RANKING_TEAMS) return 0;
+    if (stat_index < 1 || stat_index > TEAM_RANKED_STAT_COUNT || team_index < 0 || team_index >= RANKING_TEAMS)
+        return 0;
     return Franchise_GetRankingStorage()->TeamStatRanks[stat_index - 1][team_index];
 }
 
@@ -687,9 +692,12 @@ void Rankings_CacheTeamReport(const TEAMDATA* team, int force) {
     if (!force && cache.TeamIndex == index) return;
     for (int j = 0; j < TEAM_RANKED_STAT_COUNT; ++j)
         cache.Stats[j] = {1, j + 1, Rankings_GetTeamStatRank(j + 1, index) & 0x1F, 0};
-    ShellSort(cache.Stats, TEAM_RANKED_STAT_COUNT, [](const REPORT_ROW& a, const REPORT_ROW& b) { return a.League < b.League; });
-    for (int j = 0; j < TEAM_RANKED_RATING_COUNT; ++j) cache.Ratings[j] = {1, j, Rankings_GetTeamRatingTier(j, index), 0};
-    ShellSort(cache.Ratings, TEAM_RANKED_RATING_COUNT, [](const REPORT_ROW& a, const REPORT_ROW& b) { return a.League > b.League; });
+    ShellSort(cache.Stats, TEAM_RANKED_STAT_COUNT,
+              [](const REPORT_ROW& a, const REPORT_ROW& b) { return a.League < b.League; });
+    for (int j = 0; j < TEAM_RANKED_RATING_COUNT; ++j)
+        cache.Ratings[j] = {1, j, Rankings_GetTeamRatingTier(j, index), 0};
+    ShellSort(cache.Ratings, TEAM_RANKED_RATING_COUNT,
+              [](const REPORT_ROW& a, const REPORT_ROW& b) { return a.League > b.League; });
     cache.TeamIndex = index;
 }
 
@@ -757,7 +765,8 @@ void Rankings_BuildMatchupKeys(const TEAMDATA* team_a, const TEAMDATA* team_b) {
         SLOT_VALUE measures[COACHING_MATCHUP_MEASURES];
         for (int i = 0; i < COACHING_MATCHUP_MEASURES; ++i)
             measures[i] = {i, (kKeyGroupMasks[g] >> i) & 1u ? Coaching_EvaluateMatchupMeasure(i) : -FLT_MAX};
-        ShellSort(measures, COACHING_MATCHUP_MEASURES, [](const SLOT_VALUE& a, const SLOT_VALUE& b) { return a.Value > b.Value; });
+        ShellSort(measures, COACHING_MATCHUP_MEASURES,
+                  [](const SLOT_VALUE& a, const SLOT_VALUE& b) { return a.Value > b.Value; });
         g_matchups.Keys[g] = {kMeasureKeyType[measures[0].Slot], measures[0].Value};
     }
     Coaching_ReleaseMatchupAnalysis(1);

@@ -142,8 +142,8 @@ TEST_F(PlayerRankings, FullRosterKindRanksFlaggedPlayers) {
 TEST_F(PlayerRankings, EqualValuesShareTheLeagueRankButNotThePositionRank) {
     const float points[6] = {20, 20, 15, 12, 25, 3};
     for (int i = 0; i < 6; ++i) g_facts[Player(i)].stats[123] = points[i];
-    g_facts[Player(3)].games = 4;        // too few games
-    g_facts[Player(5)].minutes = 9.9f;   // too few minutes
+    g_facts[Player(3)].games = 4;       // too few games
+    g_facts[Player(5)].minutes = 9.9f;  // too few minutes
     Rankings_InitPlayerRankings();
     // Qualified: 4 (25), 0 and 1 (20), 2 (15).
     EXPECT_EQ(League(4).Rank[0], 1);
@@ -179,7 +179,7 @@ TEST_F(PlayerRankings, AscendingStatsAndTeamStatsAndScope) {
         g_facts[Player(i)].stats[154] = 10.0f + i;
     }
     g_facts[Player(3)].games = 0;  // the lowest value, but unqualified
-    Player(5)->Team = nullptr;      // no team: invalid in team stats
+    Player(5)->Team = nullptr;     // no team: invalid in team stats
     Rankings_InitPlayerRankings();
     EXPECT_EQ(League(1).Rank[10], 1);
     EXPECT_EQ(League(2).Rank[10], 2);
@@ -300,7 +300,6 @@ TEST_F(PlayerRankings, UnrankedPlayerReportsNothing) {
     Rankings_GetRatingEntry(nullptr, Player(0), 0);  // nothing happens
 }
 
-
 TEST(PlayerRankingCapacity, FullRosterKindRanksTheFirst3072FlaggedPlayers) {
     RosterImageBuilder builder;
     builder.Reserve(ROSTER_TABLE_PLAYERS, RANKING_CAPACITY + 5);
@@ -310,7 +309,8 @@ TEST(PlayerRankingCapacity, FullRosterKindRanksTheFirst3072FlaggedPlayers) {
     GameMode_BindData(&mode);
     GameMode_Reset();
     GameMode_SetKind(GAMEMODE_CARDSQUADMODE);
-    for (uint32_t i = 0; i < Roster_GetPlayerCount(); ++i) Player_SetInFullRosterRanking(Roster_GetPlayerByIndex(i), true);
+    for (uint32_t i = 0; i < Roster_GetPlayerCount(); ++i)
+        Player_SetInFullRosterRanking(Roster_GetPlayerByIndex(i), true);
     Rankings_InitPlayerRankings();
     EXPECT_EQ(Rankings_GetRankedCount(), RANKING_CAPACITY);
     EXPECT_EQ(Roster_GetPlayerByIndex(RANKING_CAPACITY - 1)->RankingSlot, RANKING_CAPACITY - 1);

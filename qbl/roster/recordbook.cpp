@@ -29,16 +29,26 @@ struct RECORD_DESCRIPTOR {
 };
 constexpr float kNoNews = FLT_MAX;
 constexpr RECORD_DESCRIPTOR kDescriptors[RECORD_BOOK_INDICES] = {
-    {60, 0x75B16286u, 0xF65655A6u, 0, 0, 0, 50.0f, true},     {3, 0xB4EA3A27u, 0xF65655A6u, 0, 0, 0, kNoNews, true},
-    {7, 0xE1DAC136u, 0xF65655A6u, 0, 0, 0, kNoNews, true},    {1, 0xC34321DDu, 0xF65655A6u, 0, 0, 0, kNoNews, true},
-    {114, 0x076003CAu, 0xF65655A6u, 0, 0, 0, 21.0f, true},    {19, 0x6E8BD6E8u, 0xF65655A6u, 0, 0, 0, 17.0f, true},
-    {17, 0x90EC134Du, 0xF65655A6u, 0, 0, 0, 8.0f, true},      {16, 0x8107288Eu, 0xF65655A6u, 0, 0, 0, 8.0f, true},
-    {186, 0x73C0E93Eu, 0xF65655A6u, 0, 0, 0, kNoNews, true},  {20, 0x85346574u, 0xF65655A6u, 0, 0, 0, kNoNews, true},
-    {123, 0x6B07C9FBu, 0x926A382Eu, 75, 50, 150, kNoNews, false}, {160, 0x657945C8u, 0x5A12E33Eu, 4, 99, 495, kNoNews, false},
-    {161, 0x71590097u, 0x5A12E33Eu, 8, 50, 250, kNoNews, false},  {163, 0x56325474u, 0x5A12E33Eu, 2, 99, 495, kNoNews, false},
-    {130, 0x9599CF19u, 0x926A382Eu, 75, 50, 150, kNoNews, false}, {126, 0x593FB13Bu, 0x926A382Eu, 75, 50, 150, kNoNews, false},
-    {132, 0xA4C335C9u, 0x926A382Eu, 75, 50, 150, kNoNews, false}, {131, 0x340366BCu, 0x3E2E8EB6u, 75, 50, 150, kNoNews, false},
-    {134, 0x9B8BF89Fu, 0x926A382Eu, 75, 50, 150, kNoNews, false}, {75, 0x1962513Au, 0xF65655A6u, 0, 0, 0, kNoNews, true},
+    {60, 0x75B16286u, 0xF65655A6u, 0, 0, 0, 50.0f, true},
+    {3, 0xB4EA3A27u, 0xF65655A6u, 0, 0, 0, kNoNews, true},
+    {7, 0xE1DAC136u, 0xF65655A6u, 0, 0, 0, kNoNews, true},
+    {1, 0xC34321DDu, 0xF65655A6u, 0, 0, 0, kNoNews, true},
+    {114, 0x076003CAu, 0xF65655A6u, 0, 0, 0, 21.0f, true},
+    {19, 0x6E8BD6E8u, 0xF65655A6u, 0, 0, 0, 17.0f, true},
+    {17, 0x90EC134Du, 0xF65655A6u, 0, 0, 0, 8.0f, true},
+    {16, 0x8107288Eu, 0xF65655A6u, 0, 0, 0, 8.0f, true},
+    {186, 0x73C0E93Eu, 0xF65655A6u, 0, 0, 0, kNoNews, true},
+    {20, 0x85346574u, 0xF65655A6u, 0, 0, 0, kNoNews, true},
+    {123, 0x6B07C9FBu, 0x926A382Eu, 75, 50, 150, kNoNews, false},
+    {160, 0x657945C8u, 0x5A12E33Eu, 4, 99, 495, kNoNews, false},
+    {161, 0x71590097u, 0x5A12E33Eu, 8, 50, 250, kNoNews, false},
+    {163, 0x56325474u, 0x5A12E33Eu, 2, 99, 495, kNoNews, false},
+    {130, 0x9599CF19u, 0x926A382Eu, 75, 50, 150, kNoNews, false},
+    {126, 0x593FB13Bu, 0x926A382Eu, 75, 50, 150, kNoNews, false},
+    {132, 0xA4C335C9u, 0x926A382Eu, 75, 50, 150, kNoNews, false},
+    {131, 0x340366BCu, 0x3E2E8EB6u, 75, 50, 150, kNoNews, false},
+    {134, 0x9B8BF89Fu, 0x926A382Eu, 75, 50, 150, kNoNews, false},
+    {75, 0x1962513Au, 0xF65655A6u, 0, 0, 0, kNoNews, true},
     {18, 0x677CB6D6u, 0xF65655A6u, 0, 0, 0, kNoNews, true},
 };
 // Where each league list starts in the league array and how long it is.
@@ -190,9 +200,9 @@ void RecordBook_ResetEntry(int list_kind, int index, int team) {
 }
 
 void RecordBook_ResetList(int list_kind, int team) {
-    const int length = IsTeamList(list_kind) ? RECORD_BOOK_TEAM_ENTRIES
+    const int length = IsTeamList(list_kind)                        ? RECORD_BOOK_TEAM_ENTRIES
                        : (list_kind >= 0 && list_kind < kListKinds) ? kLeagueLength[list_kind]
-                                                                     : 0;
+                                                                    : 0;
     for (int index = 0; index < length; ++index) RecordBook_ResetEntry(list_kind, index, team);
 }
 

@@ -53,8 +53,8 @@ uint32_t RecordBook_GetUnitTextId(int index);
 
 bool RecordBook_Check(int index, int list_kind, const PLAYERDATA* player, const TEAMDATA* team, GAMEDATE date,
                       float value);
-void RecordBook_CheckGame(const PLAYERDATA* player, const TEAMDATA* team, int second, const float values[RECORD_BOOK_GAME_VALUES],
-                          GAMEDATE date);
+void RecordBook_CheckGame(const PLAYERDATA* player, const TEAMDATA* team, int second,
+                          const float values[RECORD_BOOK_GAME_VALUES], GAMEDATE date);
 void RecordBook_CheckSeason(const PLAYERDATA* player, const TEAMDATA* team, int all, GAMEDATE date);
 void RecordBook_CheckCareer(const PLAYERDATA* player, const TEAMDATA* team, int all, GAMEDATE date);
 

@@ -47,11 +47,14 @@ LEAGUE_HISTORY_DATA* HistoryEntry(int64_t index) {
     return HistoryRecord<LEAGUE_HISTORY_DATA>(ROSTER_TABLE_LEAGUE_HISTORY, index);
 }
 
-uint32_t TeamIdOf(const TEAMDATA* team) { return team ? static_cast<uint32_t>(Saturate(team->TeamId, kMaxTeamId)) : 0u; }
+uint32_t TeamIdOf(const TEAMDATA* team) {
+    return team ? static_cast<uint32_t>(Saturate(team->TeamId, kMaxTeamId)) : 0u;
+}
 
 LEAGUE_HISTORY_DATA* AddEntry(int kind, int year, const TEAMDATA* team_a, const TEAMDATA* team_b, float value,
                               float number, kzwchar* name1, kzwchar* name2, int person_id) {
-    auto* entry = static_cast<LEAGUE_HISTORY_DATA*>(TakeRingRecord(ROSTER_TABLE_LEAGUE_HISTORY, FRANCHISE_RING_LEAGUE_HISTORY));
+    auto* entry =
+        static_cast<LEAGUE_HISTORY_DATA*>(TakeRingRecord(ROSTER_TABLE_LEAGUE_HISTORY, FRANCHISE_RING_LEAGUE_HISTORY));
     if (!entry) return nullptr;
     entry->TeamALocation = team_a ? team_a->CityName : nullptr;
     entry->TeamAName = team_a ? team_a->TeamName : nullptr;
@@ -122,7 +125,8 @@ void FillHallOfFame(HALL_OF_FAME_DATA* record, int year, const PLAYERDATA* playe
     SetCapped(record, 24, 5, 13, Career(player, 12));
     SetCapped(record, 24, 18, 12, Career(player, 0));
     const int stored_year = year - kHallOfFameBaseYear;
-    Bits_Set(WordAt(record, 28), 0, 7, stored_year >= 0 && stored_year <= 127 ? static_cast<uint32_t>(stored_year) : 127u);
+    Bits_Set(WordAt(record, 28), 0, 7,
+             stored_year >= 0 && stored_year <= 127 ? static_cast<uint32_t>(stored_year) : 127u);
     Bits_Set(WordAt(record, 28), 7, 1, Career(player, 20) != 0);
     Bits_Set(WordAt(record, 28), 8, 1, Career(player, 29) != 0);
     for (int i = 0; i < 4; ++i) SetCapped(record, 28, 9 + 5 * i, 5, Career(player, 24 + i));
@@ -140,7 +144,8 @@ void FillHallOfFame(HALL_OF_FAME_DATA* record, int year, const PLAYERDATA* playe
     Bits_Set(WordAt(record, 80), 0, 16, Bits_Get(player->BirthWord, 0, 16));
     Bits_Set(WordAt(record, 80), 16, 1, word114 & 1u);
     if (player->HeadRecord) CopyHeadBytes(record, player->HeadRecord);
-    SetCapped(record, 136, 0, 7, static_cast<uint32_t>(std::max(Player_GetRating(player, ATTRIBUTE_SECOND_COMPUTED), 0)));
+    SetCapped(record, 136, 0, 7,
+              static_cast<uint32_t>(std::max(Player_GetRating(player, ATTRIBUTE_SECOND_COMPUTED), 0)));
 }
 
 }  // namespace
@@ -207,7 +212,9 @@ int Matchup_GetCountAgainst(const TEAMDATA* team_a, const TEAMDATA* team_b) {
 // ---------------------------------------------------------------------------
 // League history.
 
-int History_GetYear(const LEAGUE_HISTORY_DATA* entry) { return static_cast<int>(Bits_Get(entry->YearWord, 0, kYearWidth)); }
+int History_GetYear(const LEAGUE_HISTORY_DATA* entry) {
+    return static_cast<int>(Bits_Get(entry->YearWord, 0, kYearWidth));
+}
 int History_GetKind(const LEAGUE_HISTORY_DATA* entry) {
     return static_cast<int>(Bits_Get(entry->PersonWord, kKindLow, kKindWidth));
 }
@@ -256,7 +263,8 @@ void History_RebuildIndex() {
 
 LEAGUE_HISTORY_DATA* History_FindEntry(int kind, int year, int offset) {
     if (kind < 0 || kind >= HISTORY_INDEXED_KINDS || g_history_index[kind].FirstIndex == -1) return nullptr;
-    const int64_t index = int64_t{g_history_index[kind].FirstIndex} + (g_history_index[kind].LatestYear - year) + offset;
+    const int64_t index =
+        int64_t{g_history_index[kind].FirstIndex} + (g_history_index[kind].LatestYear - year) + offset;
     return HistoryEntry(index);
 }
 
@@ -297,7 +305,8 @@ void Roster_FindFirstFreeHallOfFameEntry() {
 
 HALL_OF_FAME_DATA* Roster_AddHallOfFameEntry(int year, const PLAYERDATA* player) {
     if (!player) return nullptr;
-    auto* record = static_cast<HALL_OF_FAME_DATA*>(TakeRingRecord(ROSTER_TABLE_HALL_OF_FAME, FRANCHISE_RING_HALL_OF_FAME));
+    auto* record =
+        static_cast<HALL_OF_FAME_DATA*>(TakeRingRecord(ROSTER_TABLE_HALL_OF_FAME, FRANCHISE_RING_HALL_OF_FAME));
     if (record) FillHallOfFame(record, year, player);
     return record;
 }

@@ -119,9 +119,7 @@ TEST_F(RosterHistory, RebuildForgetsTheIndexOfAnEarlierRoster) {
 TEST_F(RosterHistory, HallOfFameYearsOutsideTheFieldRead127) {
     float body[14] = {201.0f, 215.0f};
     Player(0)->BodyValues = body;
-    const struct {
-        int year, stored;
-    } cases[] = {{1949, 127}, {2078, 127}, {2077, 127}, {1950, 0}, {2030, 80}};
+    const struct { int year, stored; } cases[] = {{1949, 127}, {2078, 127}, {2077, 127}, {1950, 0}, {2030, 80}};
     for (const auto& c : cases) {
         HALL_OF_FAME_DATA* record = Roster_AddHallOfFameEntry(c.year, Player(0));
         ASSERT_NE(record, nullptr);

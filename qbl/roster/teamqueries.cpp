@@ -7,7 +7,9 @@ namespace {
 
 constexpr int kRatings = 3;
 
-int RosterSize(const TEAMDATA* team) { return team->RosterCount < TEAM_ROSTER_SLOTS ? team->RosterCount : TEAM_ROSTER_SLOTS; }
+int RosterSize(const TEAMDATA* team) {
+    return team->RosterCount < TEAM_ROSTER_SLOTS ? team->RosterCount : TEAM_ROSTER_SLOTS;
+}
 
 // k is better than i in rating j: the higher rating, then the higher sum of
 // the three, then the lower team id.
@@ -49,8 +51,12 @@ TEAMDATA* Roster_FindTeamHoldingPlayer(const PLAYERDATA* player) {
     return nullptr;
 }
 
-int Player_GetRatingKeyA(const PLAYERDATA* player) { return player ? static_cast<int>(Bits_Get(player->SignatureWord, 5, 4)) : 0; }
-int Player_GetRatingKeyB(const PLAYERDATA* player) { return player ? static_cast<int>(Bits_Get(player->SignatureWord, 9, 4)) : 0; }
+int Player_GetRatingKeyA(const PLAYERDATA* player) {
+    return player ? static_cast<int>(Bits_Get(player->SignatureWord, 5, 4)) : 0;
+}
+int Player_GetRatingKeyB(const PLAYERDATA* player) {
+    return player ? static_cast<int>(Bits_Get(player->SignatureWord, 9, 4)) : 0;
+}
 
 int Team_GetRatingPercent(const TEAMDATA* team, int flag) { return TeamRating_OverallPercent(team, flag); }
 int Team_GetKeyARatingPercent(const TEAMDATA* team, int flag) { return TeamRating_KeyAPercent(team, flag); }

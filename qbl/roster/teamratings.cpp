@@ -340,6 +340,8 @@ int TeamRatingPercent(const TEAMDATA* team, int kind, int flag) {
 }  // namespace
 
 void TeamRating_SetSource(TEAM_RATING_SOURCE source) { g_team_rating_source = source; }
-int TeamRating_OverallPercent(const TEAMDATA* team, int flag) { return TeamRatingPercent(team, TEAM_RATING_OVERALL, flag); }
+int TeamRating_OverallPercent(const TEAMDATA* team, int flag) {
+    return TeamRatingPercent(team, TEAM_RATING_OVERALL, flag);
+}
 int TeamRating_KeyAPercent(const TEAMDATA* team, int flag) { return TeamRatingPercent(team, TEAM_RATING_KEY_A, flag); }
 int TeamRating_KeyBPercent(const TEAMDATA* team, int flag) { return TeamRatingPercent(team, TEAM_RATING_KEY_B, flag); }

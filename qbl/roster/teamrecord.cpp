@@ -80,10 +80,14 @@ int Team_GetLastTenCount(const TEAMDATA* team, int window) {
     const int home = static_cast<int>(Bits_Get(team->ConferenceWord, kHomeCountLow, kCountWidth));
     const int away = static_cast<int>(Bits_Get(team->ConferenceWord, kAwayCountLow, kCountWidth));
     switch (window) {
-        case TEAM_WINDOW_ALL: return std::min(home + away, TEAM_LAST_TEN);
-        case TEAM_WINDOW_HOME: return home;
-        case TEAM_WINDOW_AWAY: return away;
-        default: return 0;
+        case TEAM_WINDOW_ALL:
+            return std::min(home + away, TEAM_LAST_TEN);
+        case TEAM_WINDOW_HOME:
+            return home;
+        case TEAM_WINDOW_AWAY:
+            return away;
+        default:
+            return 0;
     }
 }
 
@@ -100,7 +104,8 @@ void Team_RecordWin(TEAMDATA* team, int at_home) {
     }
     SetStreak(team, kStreakLow, std::min(next, TEAM_MAX_STREAK));
     if (next > Team_GetLongestWinStreak(team))
-        Bits_Set(&team->ConferenceWord, kLongestWinLow, kLongestWidth, static_cast<uint32_t>(std::min(next, TEAM_MAX_STREAK)));
+        Bits_Set(&team->ConferenceWord, kLongestWinLow, kLongestWidth,
+                 static_cast<uint32_t>(std::min(next, TEAM_MAX_STREAK)));
     int8_t& side = at_home ? team->HomeStreak : team->AwayStreak;
     side = side < 0 ? 1 : static_cast<int8_t>(std::min(side + 1, TEAM_MAX_STREAK));
 }
@@ -117,7 +122,8 @@ void Team_RecordLoss(TEAMDATA* team, int at_home) {
     next = std::max(next, -128);
     SetStreak(team, kStreakLow, next);
     if (next < -Team_GetLongestLosingStreak(team))
-        Bits_Set(&team->ConferenceWord, kLongestLossLow, kLongestWidth, static_cast<uint32_t>(std::min(-next, TEAM_MAX_STREAK)));
+        Bits_Set(&team->ConferenceWord, kLongestLossLow, kLongestWidth,
+                 static_cast<uint32_t>(std::min(-next, TEAM_MAX_STREAK)));
     int8_t& side = at_home ? team->HomeStreak : team->AwayStreak;
     side = side > 0 ? -1 : static_cast<int8_t>(std::max(side - 1, -128));
 }
@@ -231,8 +237,10 @@ void Team_GetDivisionRank(const TEAMDATA* team, int* rank, int* tied, int season
         const TEAMDATA* other = GameMode_GetNthTeamOfDivision(division, n);
         if (!other) continue;
         const int difference = RegularSeasonDifference(other, season);
-        if (difference > own) ++*rank;
-        else if (difference == own && other != team) *tied = 1;
+        if (difference > own)
+            ++*rank;
+        else if (difference == own && other != team)
+            *tied = 1;
     }
 }
 

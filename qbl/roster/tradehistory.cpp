@@ -41,12 +41,14 @@ void TradeHistory_SetSlot(TRADE_HISTORY_DATA* record, int move, int value4, cons
 
 void TradeHistory_SetGivingTeam(TRADE_HISTORY_DATA* record, int move, const TEAMDATA* team) {
     if (IsMove(record, move) && team)
-        Bits_Set(&record->Moves[move].KindWord, kGivingLow, kIdWidth, static_cast<uint32_t>(StoredTeamId(team, kMaxTeamId)));
+        Bits_Set(&record->Moves[move].KindWord, kGivingLow, kIdWidth,
+                 static_cast<uint32_t>(StoredTeamId(team, kMaxTeamId)));
 }
 
 void TradeHistory_SetReceivingTeam(TRADE_HISTORY_DATA* record, int move, const TEAMDATA* team) {
     if (IsMove(record, move) && team)
-        Bits_Set(&record->Moves[move].ReceivingWord, 0, kIdWidth, static_cast<uint32_t>(StoredTeamId(team, kMaxTeamId)));
+        Bits_Set(&record->Moves[move].ReceivingWord, 0, kIdWidth,
+                 static_cast<uint32_t>(StoredTeamId(team, kMaxTeamId)));
 }
 
 int TradeHistory_GetPlayerId(const TRADE_HISTORY_DATA* record, int move) {

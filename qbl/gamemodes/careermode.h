@@ -1,6 +1,8 @@
 // What the roster and the game-mode record ask of the career mode.
 #pragma once
 
+#include <cstdint>
+
 struct PLAYERDATA;
 struct TEAMDATA;
 
@@ -13,3 +15,15 @@ TEAMDATA* CareerMode_GetTeamData();
 // Until the career runs its own start: the player and team a career start
 // (or a test) names; null for none.
 void CareerMode_SetPlayerData(PLAYERDATA* player, TEAMDATA* team);
+
+// A career event about the career player (a record set, ...).
+struct CAREER_EVENT {
+    uint32_t Date;
+    int Code;
+    int Arguments[3];
+};
+void CareerMode_PostEvent(const CAREER_EVENT& event);
+// Tests: events posted since the last reset and the last of them.
+int CareerMode_GetPostedEventCount();
+CAREER_EVENT CareerMode_GetLastPostedEvent();
+void CareerMode_ResetPostedEvents();

@@ -165,9 +165,7 @@ void Roster_BuildPlayerRankingLists(int force) {
     Roster_ClearRatingsChanged();
 }
 
-// The franchise's conference lists, draft picks and history rings come with
-// the college, draft and history Parts of the roster.
+// The franchise's conference lists and draft picks come with the college and
+// draft records of the roster.
 void College_BuildConferenceLists() {}
 void DraftPicks_FillMissing() {}
-void Roster_FindFirstFreeHallOfFameEntry() {}
-void History_RebuildIndex() {}

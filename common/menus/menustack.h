@@ -25,6 +25,8 @@ constexpr int32_t MENU_EVENT_BACK = 10;
 constexpr int32_t MENU_EVENT_ADVANCE = 11;
 constexpr int32_t MENU_EVENT_PUSH_OVERLAY = 37;
 constexpr int32_t MENU_EVENT_POP_OVERLAY = 38;
+constexpr int32_t MENU_EVENT_RESTRICTED_MODE_ENDED = 40;
+constexpr int32_t MENU_EVENT_ITEM_LEVEL_BACK = 44;
 constexpr int32_t MENU_EVENT_REVEALED = 51;
 constexpr int32_t MENU_EVENT_COVERED = 52;
 constexpr int32_t MENU_EVENT_UNDER_OVERLAY = 56;
@@ -105,6 +107,15 @@ struct MENUKIT_MENU_STACK {
     void PopTo(MENUKIT_MENU* menu);
     int ClearStackSwitchTo(MENUKIT_MENU* menu);
     void ReturnToAnchor();
+    // Pops the overlays, ends the entries below the top (each with a state
+    // for its "Menu_Deinit") and moves the top entry whole to index 0.
+    void CollapseToTop();
+    // ReturnToAnchor, then SwitchTo.
+    int CloseOverlaysSwitchTo(MENUKIT_MENU* menu);
+    // Restricted mode: while on, only item menus that permit it are pushed.
+    void EndRestrictedMode();
+    bool IsRestrictedMode() const { return restricted_mode != 0; }
+    bool PermitsRestrictedMode(MENUKIT_MENU* menu);
     // 1 when the menu on top at the start is still on top (also when masked out).
     int SendMenuEvent(int32_t event);
 
@@ -135,6 +146,12 @@ struct MENUKIT_MENU_STACK {
     int32_t page_arrows = 0;
     int32_t busy = 0;
     int32_t restricted_mode = 0;
+    int32_t restricted_mode_ended = 1;
+    int32_t item_transition_state = 0;
+    int32_t item_depth = 0;
+    int32_t item_base = 0;
+    // Set while every item level closes: event tables are skipped meanwhile.
+    int32_t unwinding = 0;
     int32_t top = 0;
     int32_t anchor_depth = 0;
     int32_t changed = 0;
@@ -152,9 +169,18 @@ private:
     // Sends the event to the entry at index by lowering the top there.
     int SendAt(int32_t index, int32_t event);
     void SendRevealedDown(int32_t index);
+    // Refuses a push of that menu in restricted mode without its permission.
+    bool RefusedByRestrictedMode(MENUKIT_MENU* menu);
+    void LogOverlayPop();
     // Runs the menu's table; false when an action changed the top (dispatch ends).
     bool RunTable(MENUKIT_MENU* menu, int32_t event, int* answer);
 };
+
+// The log record a popped overlay writes to the general log: its event and
+// the source lines with and without a menu on top after the pop.
+constexpr string_crc MENU_TRANSITION_LOG_EVENT = 0x9bc36162u;
+constexpr int32_t MENU_TRANSITION_LOG_LINE = 1242;
+constexpr int32_t MENU_TRANSITION_LOG_LINE_NO_MENU = 1240;
 
 // Forgets every stack and entry state (tests and shut-down).
 void Menu_InitStackPool();

@@ -7,6 +7,7 @@
 #include "common/menus/layoutmenu.h"
 #include "common/menus/menuinput.h"
 #include "common/menus/menuitems.h"
+#include "common/menus/menulayout.h"
 #include "kzlibrary/kzonline/kzlog.h"
 #include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
@@ -51,7 +52,13 @@ void Menu_InitMenu(MENUKIT_MENU* menu) {
 }
 
 int Menu_StandardCallback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU*) {
-    if (event == MENU_EVENT_UPDATE) MenuInput_Update(stack);
+    // A menu's layout is taken afresh on each activation; one that was not
+    // loaded then is bound once it can be found.
+    if (event == MENU_EVENT_ACTIVATE && !stack->unwinding) MenuEntry_BindLayout(stack);
+    if (event == MENU_EVENT_UPDATE) {
+        MenuEntry_BindLayoutIfNeeded(stack);
+        MenuInput_Update(stack);
+    }
     return 0;
 }
 

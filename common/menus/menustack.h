@@ -8,6 +8,7 @@
 #include "kzlibrary/core/kztypes.h"
 
 struct KZUIELEMENT;
+struct MENU_LAYOUT;
 struct MENUKIT_MENU;
 struct MENUKIT_MENU_STACK;
 
@@ -72,7 +73,7 @@ struct MENUKIT_MENU {
 
 // The live state of an entry (the top one, and those an overlay covers).
 struct MENUKIT_ENTRY_STATE {
-    KZUIELEMENT* layout_instance = nullptr;
+    MENU_LAYOUT* layout_instance = nullptr;
     uint32_t flags = 0;
     int32_t page_counts[2] = {};
 };

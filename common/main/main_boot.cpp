@@ -28,6 +28,7 @@
 #include "common/media/kztimer.h"
 #include "common/media/mediaresourcehandlers.h"
 #include "common/media/rawdataresourcehandler.h"
+#include "common/menus/layoutresource.h"
 #include "common/menus/menustack.h"
 #include "common/online/chunkinfo.h"
 #include "common/online/contentdevice.h"
@@ -379,6 +380,9 @@ void Main_ReleaseUIPackages() {
 
 void Main_RegisterResourceHandlers() {
     KZAngelScriptResourceHandler_Register();
+    // Menu layouts from the packages, found by name when menus bind them.
+    LayoutResource_RegisterHandlers();
+    LayoutResource_InstallResolver();
     Main_RegisterGlobalLightingHandler();
     // A mode change must not overlap the data store's own critical work.
     KZScreen_SetCriticalSectionCallbacks(GameDataStore_EnterLock, GameDataStore_LeaveLock);

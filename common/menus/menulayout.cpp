@@ -98,7 +98,7 @@ void Layout_SetDrawSink(MENU_LAYOUT_SINK* sink) { g_draw_sink = sink; }
 void Layout_QueueDraw(MENU_LAYOUT* layout) {
     // Linking a queued layout again would close the list into a loop.
     if (!layout || layout->queued) return;
-    layout->queued = true;
+    layout->queued = 1;
     layout->queued_next = nullptr;
     if (g_queue_tail)
         g_queue_tail->queued_next = layout;
@@ -122,7 +122,7 @@ void Layout_DrawQueued() {
     while (layout) {
         MENU_LAYOUT* next = layout->queued_next;
         layout->queued_next = nullptr;
-        layout->queued = false;
+        layout->queued = 0;
         MenuLayout_Draw(layout, g_draw_sink, kDefaultOffset, 0);
         layout = next;
     }

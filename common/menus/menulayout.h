@@ -23,6 +23,8 @@ enum MENU_LAYOUT_NODE_KIND : int32_t {
 
 constexpr uint32_t MENU_LAYOUT_NODE_VISIBLE = 0x1;
 
+// Layouts and nodes are also their stored form (common/menus/layoutresource.h):
+// 56 and 40 bytes, the pointers stored as self-relative links.
 struct MENU_LAYOUT_NODE {
     MENU_LAYOUT_NODE* next = nullptr;
     int32_t kind = MENU_LAYOUT_NODE_MODEL;
@@ -30,6 +32,7 @@ struct MENU_LAYOUT_NODE {
     float position[4] = {};
     MENU_LAYOUT* sub_layout = nullptr;  // kind 2: found by id; kind 4: the embedded layout
     uint32_t flags = 0;
+    uint32_t reserved = 0;
     const void* model = nullptr;  // kind 0: the resolved model
 };
 
@@ -44,7 +47,9 @@ struct MENU_LAYOUT {
     MENU_LAYOUT_NODE* nodes = nullptr;
     // The next layout of the deferred-draw queue.
     MENU_LAYOUT* queued_next = nullptr;
-    bool queued = false;
+    int32_t queued = 0;
+    // The name of the package record the layout was loaded from (0: made in code).
+    string_crc layout_id = 0;
 };
 
 // Where binding finds models and layouts by name (the model and layout

@@ -286,6 +286,61 @@ int MENUKIT_MENU_STACK::ClearStackSwitchTo(MENUKIT_MENU* menu) {
     return answer;
 }
 
+int32_t MENUKIT_MENU_STACK::SetHeaderText(int32_t header, uint32_t text_id) {
+    return SetHeaderSource(header, nullptr, text_id);
+}
+
+int32_t MENUKIT_MENU_STACK::SetHeaderSource(int32_t header, MENU_TEXT_FUNCTION function, uint32_t value) {
+    MENUKIT_ENTRY_STATE* state = GetEntryState(0);
+    if (!state || header < 0 || header >= 3) return -1;
+    state->headers[header] = {function, value};
+    return top;
+}
+
+MENU_LEGEND_SLOT* MENUKIT_MENU_STACK::TopLegendSlot(int32_t slot) const {
+    MENUKIT_ENTRY_STATE* state = GetEntryState(0);
+    return state && slot >= 0 && slot < MENU_LEGEND_SLOTS ? &state->legend[slot] : nullptr;
+}
+
+int32_t MENUKIT_MENU_STACK::SetLegendText(int32_t slot, uint32_t text_id) { return SetLegendSource(slot, nullptr, text_id); }
+
+int32_t MENUKIT_MENU_STACK::SetLegendSource(int32_t slot, MENU_TEXT_FUNCTION function, uint32_t value) {
+    MENU_LEGEND_SLOT* legend = TopLegendSlot(slot);
+    if (!legend) return -1;
+    legend->function = function;
+    legend->value = value;
+    return top;
+}
+
+int32_t MENUKIT_MENU_STACK::SetLegendEnabled(int32_t slot, int32_t enabled) {
+    MENU_LEGEND_SLOT* legend = TopLegendSlot(slot);
+    if (!legend) return -1;
+    legend->enabled = enabled;
+    return top;
+}
+
+bool MENUKIT_MENU_STACK::IsLegendVisible(int32_t slot) const {
+    const MENU_LEGEND_SLOT* legend = TopLegendSlot(slot);
+    return legend && (legend->function || legend->value) && legend->enabled;
+}
+
+int32_t MENUKIT_MENU_STACK::CountVisibleLegends() const {
+    int32_t count = 0;
+    for (int32_t slot = MENU_LEGEND_FIRST_COUNTED; slot <= MENU_LEGEND_LAST_COUNTED; ++slot) count += IsLegendVisible(slot);
+    return count;
+}
+
+int32_t MENUKIT_MENU_STACK::FindVisibleLegend(int32_t n) const {
+    for (int32_t slot = MENU_LEGEND_FIRST_COUNTED; slot <= MENU_LEGEND_LAST_COUNTED; ++slot)
+        if (IsLegendVisible(slot) && n-- == 0) return slot;
+    return 0;
+}
+
+void MENUKIT_MENU_STACK::ResetLegend() {
+    if (MENUKIT_ENTRY_STATE* state = GetEntryState(0))
+        for (MENU_LEGEND_SLOT& slot : state->legend) slot = MENU_LEGEND_SLOT{};
+}
+
 int MENUKIT_MENU_STACK::CloseOverlaysSwitchTo(MENUKIT_MENU* menu) {
     ReturnToAnchor();
     return SwitchTo(menu);

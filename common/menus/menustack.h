@@ -71,9 +71,29 @@ struct MENUKIT_MENU {
     uint32_t second_flags = 0x2f;
 };
 
+// A text shown by a menu: its function's text when it has one, else the
+// text whose id is the value.
+using MENU_TEXT_FUNCTION = const char16_t* (*)(MENUKIT_MENU_STACK* stack, uint32_t value);
+struct MENU_TEXT_SOURCE {
+    MENU_TEXT_FUNCTION function = nullptr;
+    uint32_t value = 0;
+};
+// One slot of the button legend; visible while it has a text and is enabled.
+struct MENU_LEGEND_SLOT {
+    MENU_TEXT_FUNCTION function = nullptr;
+    uint32_t value = 0;
+    int32_t enabled = 1;
+};
+constexpr int32_t MENU_LEGEND_SLOTS = 22;
+// The slots the legend counts as visible buttons (0, 1, 20 and 21 are not).
+constexpr int32_t MENU_LEGEND_FIRST_COUNTED = 2;
+constexpr int32_t MENU_LEGEND_LAST_COUNTED = 19;
+
 // The live state of an entry (the top one, and those an overlay covers).
 struct MENUKIT_ENTRY_STATE {
+    MENU_TEXT_SOURCE headers[3] = {};
     MENU_LAYOUT* layout_instance = nullptr;
+    MENU_LEGEND_SLOT legend[MENU_LEGEND_SLOTS] = {};
     uint32_t flags = 0;
     int32_t page_counts[2] = {};
 };
@@ -132,6 +152,20 @@ struct MENUKIT_MENU_STACK {
     int32_t IsTopOverlay() const { return overlay[top]; }
     void MarkInputHandled() { input_handled = 1; }
     void SetAnchorDepth(int32_t depth) { anchor_depth = depth < 0 ? 0 : depth; }
+    // The top entry's header texts and button legend; each answers the top
+    // index, or -1 without a live top entry (or for a slot out of range).
+    int32_t SetHeaderText(int32_t header, uint32_t text_id);
+    int32_t SetHeaderSource(int32_t header, MENU_TEXT_FUNCTION function, uint32_t value);
+    int32_t SetLegendText(int32_t slot, uint32_t text_id);
+    int32_t SetLegendSource(int32_t slot, MENU_TEXT_FUNCTION function, uint32_t value);
+    int32_t SetLegendEnabled(int32_t slot, int32_t enabled);
+    bool IsLegendVisible(int32_t slot) const;
+    // Visible slots among 2..19, and the index of the n-th of them (from 0; 0 when none).
+    int32_t CountVisibleLegends() const;
+    int32_t FindVisibleLegend(int32_t n) const;
+    // Puts the top entry's legend back to its defaults.
+    void ResetLegend();
+
     // True while the stack holds the front end busy (a dialog owns it); the
     // AI world does not update meanwhile.
     bool IsBusy() const { return busy != 0; }
@@ -170,6 +204,7 @@ private:
     // Sends the event to the entry at index by lowering the top there.
     int SendAt(int32_t index, int32_t event);
     void SendRevealedDown(int32_t index);
+    MENU_LEGEND_SLOT* TopLegendSlot(int32_t slot) const;
     // Refuses a push of that menu in restricted mode without its permission.
     bool RefusedByRestrictedMode(MENUKIT_MENU* menu);
     void LogOverlayPop();

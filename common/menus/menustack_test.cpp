@@ -389,3 +389,41 @@ TEST_F(MenuStacks, PoppingAnOverlayWritesATransitionRecordWhileTheLogIsOn) {
     EXPECT_EQ(log->total, total);
     log->enabled = was_enabled;
 }
+
+// The legend counts slots 2..19 that have a text (id or function) and are enabled.
+TEST_F(MenuStacks, TheLegendCountsAndFindsItsVisibleSlots) {
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    EXPECT_EQ(stack->CountVisibleLegends(), 0);
+    EXPECT_EQ(stack->FindVisibleLegend(0), 0);
+    const MENU_TEXT_FUNCTION text = [](MENUKIT_MENU_STACK*, uint32_t) { return u"Go"; };
+    EXPECT_EQ(stack->SetLegendText(0, 0x11), 0);   // slot 0 is never counted
+    EXPECT_EQ(stack->SetLegendText(5, 0x22), 0);
+    EXPECT_EQ(stack->SetLegendSource(9, text, 0), 0);  // a function without an id
+    EXPECT_EQ(stack->SetLegendText(12, 0x33), 0);
+    EXPECT_EQ(stack->SetLegendText(20, 0x44), 0);  // nor is slot 20
+    EXPECT_EQ(stack->SetLegendText(22, 0x55), -1);  // out of range
+    EXPECT_TRUE(stack->IsLegendVisible(0));
+    EXPECT_EQ(stack->CountVisibleLegends(), 3);
+    EXPECT_EQ(stack->FindVisibleLegend(0), 5);
+    EXPECT_EQ(stack->FindVisibleLegend(1), 9);
+    EXPECT_EQ(stack->FindVisibleLegend(2), 12);
+    EXPECT_EQ(stack->FindVisibleLegend(3), 0);
+    stack->SetLegendEnabled(9, 0);
+    EXPECT_FALSE(stack->IsLegendVisible(9));
+    EXPECT_EQ(stack->FindVisibleLegend(1), 12);
+    stack->SetLegendText(12, 0);  // no text: hidden though enabled
+    EXPECT_EQ(stack->CountVisibleLegends(), 1);
+    stack->ResetLegend();
+    EXPECT_EQ(stack->CountVisibleLegends(), 0);
+    EXPECT_TRUE(stack->GetEntryState(0)->legend[9].enabled);
+
+    // The legend belongs to the entry: a pushed menu starts with its own.
+    stack->SetLegendText(3, 0x66);
+    stack->SetHeaderText(1, 0x77);
+    stack->Push(&menus_[1]);
+    EXPECT_EQ(stack->CountVisibleLegends(), 0);
+    EXPECT_EQ(stack->GetEntryState(0)->headers[1].value, 0u);
+    EXPECT_EQ(stack->SetHeaderSource(2, text, 5), 1);
+    EXPECT_EQ(stack->GetEntryState(0)->headers[2].function, text);
+    EXPECT_EQ(stack->SetHeaderText(3, 1), -1);
+}

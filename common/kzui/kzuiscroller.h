@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kzlibrary/core/kzbaseclass.h"
 
@@ -54,4 +55,29 @@ class SMOOTH_SCROLLER_CIRCULAR : public SMOOTH_SCROLLER {
     float GetScrollBar(float track, float* position, float* length, bool by_index) override;
 
     int32_t real_count = 0;
+};
+
+// A scroller over rows of different sizes: the embedded scroller runs in the
+// units of the row sizes (item size 1), and each row keeps its offset (the
+// sum of the sizes before it).
+struct KZUI_VARIABLE_SCROLLER {
+    struct ROW {
+        float size;
+        float offset;
+    };
+
+    // Rebuilds the rows from count sizes (none for a negative count or no sizes).
+    void Setup(float view_size, const float* sizes, int32_t count);
+    // The first row that holds the position (offset <= position <= offset +
+    // size), the last row when none does; 0 with fewer than two rows.
+    int32_t GetCurrentRow() const;
+    // The position less the offset of the row k after the current one; 0
+    // when there is no such row.
+    float GetRowDistance(int32_t k) const;
+    // Drops the rows; with clear, also the position, selection and time left over.
+    void Reset(bool clear);
+
+    int32_t count = 0;
+    SMOOTH_SCROLLER scroller;
+    std::vector<ROW> rows;
 };

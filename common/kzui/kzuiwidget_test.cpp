@@ -186,6 +186,53 @@ TEST(Scroller, VisibilitySelectionAndTheCircularTurn) {
     EXPECT_EQ(circular.selected, 4);
 }
 
+// Rows of 10, 30 and 20 units: offsets 0, 10, 40, a total of 60.
+TEST(VariableScroller, RowsKeepRunningOffsetsAndTheCurrentRowFollowsThePosition) {
+    KZUI_VARIABLE_SCROLLER variable;
+    const float sizes[] = {10.0f, 30.0f, 20.0f};
+    variable.Setup(25.0f, sizes, 3);
+    ASSERT_EQ(variable.count, 3);
+    EXPECT_FLOAT_EQ(variable.rows[2].offset, 40.0f);
+    EXPECT_FLOAT_EQ(variable.scroller.item_size, 1.0f);
+    EXPECT_EQ(variable.scroller.item_count, 60);
+    const struct {
+        float position;
+        int32_t row;
+        float distance_next;
+    } cases[] = {
+        {0.0f, 0, -10.0f}, {10.0f, 0, 0.0f},  // a shared edge belongs to the first row holding it
+        {25.0f, 1, -15.0f}, {45.0f, 2, 0.0f},   // no row after the last
+        {75.0f, 2, 0.0f},                        // past the end: the last row
+    };
+    for (const auto& c : cases) {
+        variable.scroller.position = c.position;
+        EXPECT_EQ(variable.GetCurrentRow(), c.row) << c.position;
+        EXPECT_FLOAT_EQ(variable.GetRowDistance(1), c.distance_next) << c.position;
+    }
+    variable.scroller.position = 25.0f;
+    EXPECT_FLOAT_EQ(variable.GetRowDistance(0), 15.0f);
+    EXPECT_FLOAT_EQ(variable.GetRowDistance(-1), 25.0f);
+    EXPECT_FLOAT_EQ(variable.GetRowDistance(-2), 0.0f);
+
+    variable.scroller.selected = 2;
+    variable.Reset(false);
+    EXPECT_EQ(variable.count, 0);
+    EXPECT_FLOAT_EQ(variable.GetRowDistance(0), 0.0f);
+    EXPECT_FLOAT_EQ(variable.scroller.position, 25.0f);
+    variable.Reset(true);
+    EXPECT_FLOAT_EQ(variable.scroller.position, 0.0f);
+    EXPECT_EQ(variable.scroller.selected, 0);
+
+    // One row, or a total under one unit: row 0 and a scroller of one unit.
+    const float tiny[] = {0.25f};
+    variable.Setup(25.0f, tiny, 1);
+    variable.scroller.position = 0.2f;
+    EXPECT_EQ(variable.GetCurrentRow(), 0);
+    EXPECT_EQ(variable.scroller.item_count, 1);
+    variable.Setup(25.0f, nullptr, 4);
+    EXPECT_EQ(variable.count, 0);
+}
+
 TEST(ElementClones, CopiesAreNamedByOperationAndCounterAndLinkedInOrder) {
     TREE tree(Element("Template", "Group", {Element("A"), Element("B")}));
     KZUIELEMENTVALUEDATABASE db;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -136,6 +137,53 @@ TEST(UiLighting, TheWrapTermStaysUnderOneAndTheCountFollowsEnabledLights) {
     record.Pack(registers);
     std::memcpy(&bits, &registers[3][0], 4);
     EXPECT_EQ(bits, 0x3F7FDF77u);
+}
+
+TEST(UiLighting, PackingWritesTheConeFalloffAndTheShadingParameters) {
+    KZUILIGHTING record;
+    record.Init();
+    float registers[KZUILIGHTING_REGISTERS][4];
+    record.Pack(registers);
+    // Light 0: inner 2.0, outer 2.0 + 0.01, both as 16-bit angles.
+    const float unit = 2.0f * 3.14159265358979f / 65536.0f;
+    const float c_in = std::cos(std::lround(2.0f / unit) * unit);
+    const float c_out = std::cos(std::lround(2.01f / unit) * unit);
+    const float scale = 1.0f / (c_out - c_in);
+    EXPECT_FLOAT_EQ(registers[0][1], 1000.0f);
+    EXPECT_FLOAT_EQ(registers[0][3], scale);
+    EXPECT_FLOAT_EQ(registers[1][1], -1.0f);
+    EXPECT_FLOAT_EQ(registers[1][3], scale * c_out);
+    EXPECT_FLOAT_EQ(registers[2][0], 3.0f);  // colour 1 times intensity 3
+    EXPECT_FLOAT_EQ(registers[6][0], 0.0f);  // light 1 is off
+    const struct {
+        int32_t reg;
+        float value;
+    } parameters[] = {{32, 1.0f}, {33, 1.0f}, {39, 1.0f}, {42, 1.0f}, {40, 0.8f}, {46, 15.0f},
+                      {41, 0.5f}, {48, 0.75f}, {49, 3.0f}, {45, 0.0f}, {38, 0.0f}};
+    for (const auto& p : parameters) EXPECT_FLOAT_EQ(registers[p.reg][0], p.value) << p.reg;
+    record.switch_a = 0;
+    record.switch42 = 0;
+    record.lights[0].colour[0] = 0.5f;
+    record.Pack(registers);
+    EXPECT_FLOAT_EQ(registers[39][0], 0.0f);
+    EXPECT_FLOAT_EQ(registers[42][0], 0.0f);
+    EXPECT_FLOAT_EQ(registers[33][0], 0.5f);
+
+    // A light whose outer angle lies 0.01 inside its inner one has no falloff, not an infinite one.
+    KZUILIGHT narrow = record.lights[0];
+    narrow.outer_angle = narrow.inner_angle - 0.01f;
+    record.SetLight(narrow, 1);
+    record.Pack(registers);
+    EXPECT_TRUE(std::isfinite(registers[4][3]));
+
+    // The matrix switch moves the lights by the light matrix.
+    record.matrix_switch = 1;
+    for (int k = 0; k < 4; ++k) record.light_matrix[5 * k] = 1.0f;
+    record.light_matrix[12] = 50.0f;
+    record.Pack(registers);
+    EXPECT_FLOAT_EQ(registers[0][0], 50.0f);
+    EXPECT_FLOAT_EQ(record.lights[0].cached_position[0], 50.0f);
+    EXPECT_FLOAT_EQ(registers[1][1], -1.0f);
 }
 
 }  // namespace

@@ -215,22 +215,57 @@ void KZUILIGHTING::GetLight(KZUILIGHT* out, int32_t index) const {
     if (index >= 0 && index < KZUILIGHTING_LIGHTS) *out = lights[index];
 }
 
-void KZUILIGHTING::Pack(float registers[KZUILIGHTING_REGISTERS][4]) const {
+namespace {
+
+// An angle as the renderer stores it: 65,536 units a turn.
+float Quantised(float radians) {
+    const float unit = 2.0f * kPi / 65536.0f;
+    return static_cast<float>(std::lround(radians / unit)) * unit;
+}
+
+// Row vector times the light matrix (translation in the last row).
+void Transform(const float matrix[16], const float in[4], float w, float out[3]) {
+    for (int k = 0; k < 3; ++k)
+        out[k] = in[0] * matrix[k] + in[1] * matrix[4 + k] + in[2] * matrix[8 + k] + w * matrix[12 + k];
+}
+
+}  // namespace
+
+void KZUILIGHTING::Pack(float registers[KZUILIGHTING_REGISTERS][4]) {
     std::memset(registers, 0, sizeof(float) * KZUILIGHTING_REGISTERS * 4);
     for (int32_t i = 0; i < KZUILIGHTING_LIGHTS; ++i) {
-        const KZUILIGHT& light = lights[i];
-        float* reg = registers[4 * i];
-        const float c_out = std::cos(light.outer_angle * 0.5f);
+        KZUILIGHT& light = lights[i];
+        if (matrix_switch) {
+            // An animated camera drives the group: its matrix places the lights.
+            float target[3], d[3];
+            Transform(light_matrix, light.position, 1.0f, light.cached_position);
+            Transform(light_matrix, light.target, 1.0f, target);
+            for (int k = 0; k < 3; ++k) d[k] = target[k] - light.cached_position[k];
+            const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            for (int k = 0; k < 3; ++k) light.cached_direction[k] = length > 0.0f ? d[k] / length : 0.0f;
+            light.cached_position[3] = 1.0f;
+        }
+        const float c_in = std::cos(Quantised(light.inner_angle));
+        const float c_out = std::cos(Quantised(light.outer_angle + 0.01f));
+        // Equal cosines would make the cone's falloff infinite: no falloff then.
+        const float scale = c_out != c_in ? 1.0f / (c_out - c_in) : 0.0f;
         for (int k = 0; k < 3; ++k) {
             registers[4 * i][k] = light.cached_position[k];
             registers[4 * i + 1][k] = light.cached_direction[k];
             registers[4 * i + 2][k] = light.enabled ? light.colour[k] * light.intensity : 0.0f;
         }
-        reg[3] = 1.0f;
-        registers[4 * i + 1][3] = c_out;
+        registers[4 * i][3] = scale;
+        registers[4 * i + 1][3] = scale * c_out;
         registers[4 * i + 2][3] = light.enabled ? light.colour[3] : 0.0f;
         registers[4 * i + 3][0] = KZUILighting_WrapTerm(light.wrap);
     }
+    // The shading parameters, one a register (in its first component).
+    registers[32][0] = register32;
     const KZUILIGHT& first = lights[0];
     for (int k = 0; k < 3; ++k) registers[33][k] = first.enabled ? first.colour[k] : 1.0f;
+    const int32_t parameter_registers[10] = {38, 36, 37, 45, 44, 40, 46, 41, 48, 49};
+    for (int k = 0; k < 3; ++k) registers[parameter_registers[k]][0] = registers38_36_37[k];
+    for (int k = 0; k < 7; ++k) registers[parameter_registers[3 + k]][0] = registers45_44_40_46_41_48_49[k];
+    registers[39][0] = switch_a ? register39 : 0.0f;
+    registers[42][0] = switch42 ? 1.0f : 0.0f;
 }

@@ -63,8 +63,11 @@ struct KZUILIGHTING {
     // loaded. Every preset sets the camera-relative switch and offset.
     void SetRigPreset(int32_t preset);
     const KZSCENE* GetRig() const { return rig; }
-    // The shader constants of the record: four registers per light.
-    void Pack(float registers[KZUILIGHTING_REGISTERS][4]) const;
+    // The shader constants of the record: four registers per light (position
+    // and direction carry the cone's falloff scale), then the shading
+    // parameters in registers 32-49. With the matrix switch on, the lights'
+    // cached position and direction are placed by the light matrix first.
+    void Pack(float registers[KZUILIGHTING_REGISTERS][4]);
 };
 
 // The wrap term of a light: 1 / (wrap + 1), kept just under 1 (the float

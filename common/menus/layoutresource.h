@@ -8,7 +8,7 @@
 // draw-queue link start out null whatever the package holds.
 #pragma once
 
-#include "kzlibrary/resource/kzresourcehandler.h"
+#include "common/media/rawdataresourcehandler.h"
 
 struct MENU_LAYOUT;
 
@@ -24,21 +24,14 @@ bool Layout_Relocate(MENU_LAYOUT* layout, const void* begin, const void* end);
 // Turns a relocated layout's addresses back into links.
 void Layout_Unrelocate(MENU_LAYOUT* layout);
 
-class LAYOUT_RESOURCE_HANDLER : public KZRESOURCEHANDLER {
-    KZ_CLASS("LAYOUT_RESOURCE_HANDLER", KZRESOURCEHANDLER)
-    explicit LAYOUT_RESOURCE_HANDLER(string_crc type) : KZRESOURCEHANDLER(type) {}
-    int IsWorkerSafe(string_crc) override { return 0; }
+class LAYOUT_RESOURCE_HANDLER : public MEDIA_RESOURCE_HANDLER {
+    KZ_CLASS("LAYOUT_RESOURCE_HANDLER", MEDIA_RESOURCE_HANDLER)
+    explicit LAYOUT_RESOURCE_HANDLER(string_crc type) : MEDIA_RESOURCE_HANDLER(type) {}
     // 1 when the layout relocated (its layout id is the record's name); 0
     // without data or for a layout whose links do not check.
     int Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package, KZRESOURCECONTEXT* context) override;
-    int InitInContext(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package, KZRESOURCECONTEXT* context,
-                      int, int) override {
-        return Init(record, package, context);
-    }
+    // Turns the addresses back into links, so the same bytes load again.
     int Deinit(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package, KZRESOURCECONTEXT* context) override;
-    int DeinitSimple(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package) override {
-        return Deinit(record, package, nullptr);
-    }
 };
 
 // The handler of the first (0) or second (1) layout type.

@@ -1,9 +1,12 @@
 #include "common/kzui/kzuilist.h"
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 
 #include "common/kzui/kzui.h"
+#include "kzlibrary/core/kzcrc.h"
+#include "kzlibrary/core/kzstring.h"
 #include "common/kzui/kzuiscroller.h"
 
 namespace {
@@ -278,4 +281,99 @@ void KZUI_SetListCount(KZUIELEMENT* element, int32_t count) {
     if (!element || !element->values) return;
     element->values->SetValue(kItemCount, KZUIVALUE::Int(count));
     KZUI_Get()->SendEventToElement(element->name, kListRefresh);
+}
+
+namespace {
+
+constexpr string_crc kListTypes[4] = {KZStringCrcConst("List"), KZStringCrcConst("CenteredList"),
+                                      KZStringCrcConst("VerticalGrid"), KZStringCrcConst("HorizontalGrid")};
+
+bool IsListElement(KZUIELEMENT* element) {
+    const string_crc type = element->GetWidgetType();
+    for (string_crc list : kListTypes)
+        if (type == list) return true;
+    return false;
+}
+
+float FloatKey(KZUIELEMENT* element, string_crc key, float fallback) {
+    return element->values ? element->values->GetFloatOr(key, fallback) : fallback;
+}
+
+}  // namespace
+
+int32_t KZUI_GetRowIndex(KZUIELEMENT* element) {
+    for (KZUIELEMENT* at = element; at; at = at->parent)
+        if (IsListElement(at) || KZUIElement_GetInt(at, kIsWidgetClone, 0) == 1) return KZUIElement_GetInt(at, kIndex, -1);
+    return -1;
+}
+
+int32_t KZUIWIDGET_LIST::FindHeaderIndex(KZUIELEMENT* element, int32_t value) {
+    if (!element || !element->values) return -1;
+    for (int32_t k = 0;; ++k) {
+        char key[24];
+        std::snprintf(key, sizeof key, "Header%d", k + 1);
+        int32_t header = 0;
+        if (!element->values->GetInt(KZString_CrcNarrow(key, KZSTRING_WHOLE_TEXT), &header)) return -1;
+        if (header == value) return k;
+    }
+}
+
+void KZUIWIDGET_LIST::CopyAnimationTree(KZUIELEMENT* source, KZUIELEMENT* destination) {
+    static const string_crc kKeys[] = {KZStringCrcConst("SceneTime"), KZStringCrcConst("SceneStart"),
+                                       KZStringCrcConst("SceneEnd"),  KZStringCrcConst("SceneLooped"),
+                                       KZStringCrcConst("SceneRate"), KZStringCrcConst("State"),
+                                       KZStringCrcConst("Selected"),  KZStringCrcConst("Visible")};
+    for (; source && destination; source = source->next, destination = destination->next) {
+        if (source->values && destination->values)
+            for (string_crc key : kKeys) {
+                KZUIVALUE value;
+                if (source->values->GetValue(key, &value)) destination->values->SetValue(key, value);
+            }
+        CopyAnimationTree(source->first_child, destination->first_child);
+    }
+}
+
+KZUIELEMENT* KZUI_FindDescendantPiece(KZUIELEMENT* element, string_crc name) {
+    if (!element) return nullptr;
+    if (KZUIELEMENT* child = element->FindChildByAnyName(name)) return child;
+    for (KZUIELEMENT* child = element->first_child; child; child = child->next)
+        if (KZUIELEMENT* found = KZUI_FindDescendantPiece(child, name)) return found;
+    return nullptr;
+}
+
+float KZUI_GetChildAxisPosition(KZUIELEMENT* element, string_crc name, bool vertical) {
+    KZUIELEMENT* piece = KZUI_FindDescendantPiece(element, name);
+    if (!piece) return 0.0f;
+    return vertical ? FloatKey(piece, KZStringCrcConst("MatrixY"), 0.0f) + FloatKey(piece, KZStringCrcConst("Position.y"), 0.0f)
+                    : FloatKey(piece, KZStringCrcConst("MatrixX"), 0.0f) + FloatKey(piece, KZStringCrcConst("Position.x"), 0.0f);
+}
+
+void SMOOTH_SCROLLER::UpdateScrollBar(KZUIELEMENT* container, uint32_t bar_name, bool vertical, bool by_index) {
+    // Track and thumb pieces of horizontal and vertical bars.
+    constexpr string_crc kTrackEnd[2] = {0x7466158Du, 0xC5C6D685u};
+    constexpr string_crc kTrackStart[2] = {0x35A12203u, 0x65A9D970u};
+    constexpr string_crc kThumbStart[2] = {0x0A99AE62u, 0xF7C6E697u};
+    constexpr string_crc kThumbEnd[2] = {0x4EEC7CCFu, 0xA54D98AFu};
+    constexpr string_crc kVisible = KZStringCrcConst("Visible");
+    KZUIELEMENT* bar = KZUI_FindDescendantPiece(container, bar_name);
+    if (!bar || !bar->values) return;
+    const int32_t shown = item_size != 0.0f ? static_cast<int32_t>(view_size / item_size) : 0;
+    if (item_count <= 0 || shown >= item_count) {
+        bar->values->SetValue(kVisible, KZUIVALUE::Int(0));
+        return;
+    }
+    bar->values->SetValue(kVisible, KZUIVALUE::Int(1));
+    const int axis = vertical ? 1 : 0;
+    const float track = KZUI_GetChildAxisPosition(bar, kTrackEnd[axis], vertical) -
+                        KZUI_GetChildAxisPosition(bar, kTrackStart[axis], vertical);
+    float p = 0.0f, size = 0.0f;
+    GetScrollBar(track, &p, &size, by_index);
+    KZUIELEMENT* start = KZUI_FindDescendantPiece(bar, kThumbStart[axis]);
+    KZUIELEMENT* end = KZUI_FindDescendantPiece(bar, kThumbEnd[axis]);
+    if (!start || !end || !start->values || !end->values) return;
+    const float u = vertical ? -1.0f : 1.0f;
+    const string_crc matrix = vertical ? KZStringCrcConst("MatrixY") : KZStringCrcConst("MatrixX");
+    const string_crc position = vertical ? KZStringCrcConst("Position.y") : KZStringCrcConst("Position.x");
+    start->values->SetValue(position, KZUIVALUE::Float(u * p - FloatKey(start, matrix, p)));
+    end->values->SetValue(position, KZUIVALUE::Float(u * (p + size) - FloatKey(end, matrix, p)));
 }

@@ -25,6 +25,13 @@ class KZUIWIDGET_LIST final : public KZUIWIDGET {
 
     // The row element showing row index i (null outside the rows).
     KZUIELEMENT* RowAt(KZUIELEMENT* element, int32_t i) const;
+    KZUIELEMENT* ItemAt(KZUIELEMENT* element, int32_t index) const { return RowAt(element, index); }
+    // The k of the first "Header<k+1>" equal to value; -1 when the headers
+    // (counted from "Header1" until one is missing) hold none.
+    static int32_t FindHeaderIndex(KZUIELEMENT* element, int32_t value);
+    // Copies the animation keys over two parallel subtrees (and their
+    // following siblings).
+    static void CopyAnimationTree(KZUIELEMENT* source, KZUIELEMENT* destination);
 
     int32_t centred = 0;
     int32_t circular = 0;
@@ -54,3 +61,12 @@ int32_t UIList_GetSelectedIndex(const KZUIWIDGET_LIST* list);
 KZUIWIDGET_LIST* UIElement_GetList(KZUIELEMENT* element);
 // Stores the item count and rebuilds the list.
 void KZUI_SetListCount(KZUIELEMENT* element, int32_t count);
+
+// The "Index" of the list row holding the element (the nearest list element
+// or list clone above it); -1 outside every list.
+int32_t KZUI_GetRowIndex(KZUIELEMENT* element);
+// The child (or first descendant) of that name: its matrix plus position
+// along the axis; 0 when there is none.
+float KZUI_GetChildAxisPosition(KZUIELEMENT* element, string_crc name, bool vertical);
+// That child or first descendant (primary or alias name), or null.
+KZUIELEMENT* KZUI_FindDescendantPiece(KZUIELEMENT* element, string_crc name);

@@ -9,6 +9,8 @@
 
 #include "kzlibrary/core/kzbaseclass.h"
 
+struct KZUIELEMENT;
+
 class SMOOTH_SCROLLER : public KZBASECLASS {
     KZ_CLASS("SMOOTH_SCROLLER", KZBASECLASS)
 
@@ -21,6 +23,10 @@ class SMOOTH_SCROLLER : public KZBASECLASS {
     // 1 when the view must move to show the item.
     virtual int SetSelected(int32_t index);
     virtual float GetScrollBar(float track, float* position, float* length, bool by_index);
+    // Places the thumb of the container's scroll bar (a child, or the first
+    // descendant, of that name) along its track, or hides the bar when the
+    // list shows every item. by_index: the thumb follows the selection.
+    void UpdateScrollBar(KZUIELEMENT* container, uint32_t bar_name, bool vertical, bool by_index);
 
     // 1 when the scroller came to rest during the call.
     int Update(float frame_time);

@@ -233,6 +233,101 @@ TEST(VariableScroller, RowsKeepRunningOffsetsAndTheCurrentRowFollowsThePosition)
     EXPECT_EQ(variable.count, 0);
 }
 
+// Each element of a tree gets a database of its own.
+struct DATABASES {
+    explicit DATABASES(KZUIELEMENT* root) { Give(root); }
+    void Give(KZUIELEMENT* element) {
+        for (; element; element = element->next) {
+            owned.push_back(std::make_unique<KZUIDYNAMICDATABASE>());
+            element->values = owned.back().get();
+            Give(element->first_child);
+        }
+    }
+    std::vector<std::unique_ptr<KZUIDYNAMICDATABASE>> owned;
+};
+
+TEST(ListRows, TheRowIndexIsTheNearestListOrCloneAbove) {
+    TREE tree(Element("Screen", "Group",
+                      {Element("List", "Group", {Element("Label")}), Element("Clone", "Group", {Element("Inner")}),
+                       Element("Loose")}));
+    DATABASES dbs(tree.Root());
+    tree.Find("List")->values->SetValue(Crc("WidgetType"), KZUIVALUE::StringCrc(Crc("VerticalGrid")));
+    tree.Find("List")->values->SetValue(Crc("Index"), KZUIVALUE::Int(-2));
+    tree.Find("Clone")->values->SetValue(Crc("IsWidgetClone"), KZUIVALUE::Int(1));
+    tree.Find("Clone")->values->SetValue(Crc("Index"), KZUIVALUE::Int(4));
+    tree.Find("Label")->values->SetValue(Crc("IsWidgetClone"), KZUIVALUE::Int(0));
+    EXPECT_EQ(KZUI_GetRowIndex(tree.Root()->FindChild(Crc("Label"))), -2);  // inside the template row
+    EXPECT_EQ(KZUI_GetRowIndex(tree.Root()->FindChild(Crc("Inner"))), 4);
+    EXPECT_EQ(KZUI_GetRowIndex(tree.Find("Loose")), -1);
+    EXPECT_EQ(KZUI_GetRowIndex(nullptr), -1);
+}
+
+TEST(ListRows, HeadersAreSearchedUntilTheFirstMissingOne) {
+    TREE tree(Element("List"));
+    DATABASES dbs(tree.Root());
+    KZUIDATABASE* db = tree.Root()->values;
+    db->SetValue(Crc("Header1"), KZUIVALUE::Int(7));
+    db->SetValue(Crc("Header2"), KZUIVALUE::Int(9));
+    db->SetValue(Crc("Header4"), KZUIVALUE::Int(11));  // behind the missing third
+    EXPECT_EQ(KZUIWIDGET_LIST::FindHeaderIndex(tree.Root(), 7), 0);
+    EXPECT_EQ(KZUIWIDGET_LIST::FindHeaderIndex(tree.Root(), 9), 1);
+    EXPECT_EQ(KZUIWIDGET_LIST::FindHeaderIndex(tree.Root(), 11), -1);
+    EXPECT_EQ(KZUIWIDGET_LIST::FindHeaderIndex(nullptr, 7), -1);
+}
+
+TEST(ListRows, AnimationStateIsCopiedOverParallelSubtrees) {
+    TREE tree(Element("Root", "Group",
+                      {Element("A", "Group", {Element("A1")}), Element("B", "Group", {Element("B1")})}));
+    DATABASES dbs(tree.Root());
+    KZUIELEMENT* a = tree.Find("A");
+    a->values->SetValue(Crc("SceneTime"), KZUIVALUE::Float(0.5f));
+    a->values->SetValue(Crc("Other"), KZUIVALUE::Int(3));
+    a->first_child->values->SetValue(Crc("Visible"), KZUIVALUE::Int(0));
+    KZUIELEMENT* b = tree.Find("B");
+    KZUIWIDGET_LIST::CopyAnimationTree(a, b);
+    EXPECT_FLOAT_EQ(b->values->GetFloatOr(Crc("SceneTime"), -1.0f), 0.5f);
+    EXPECT_EQ(b->values->GetIntOr(Crc("Other"), -1), -1);  // not an animation key
+    EXPECT_EQ(b->first_child->values->GetIntOr(Crc("Visible"), -1), 0);
+}
+
+// A vertical bar with its track from 0 to -200 (positions grow downwards as negative y).
+TEST(ListRows, TheScrollBarThumbFollowsTheScrollerOrHidesWhenAllFits) {
+    KZUIELEMENT_SOURCE bar = Element("Bar", "Group", {Element("TrackStart"), Element("TrackEnd"), Element("ThumbStart"),
+                                                      Element("ThumbEnd")});
+    bar.children[0].name = 0x65A9D970u;
+    bar.children[1].name = 0xC5C6D685u;
+    bar.children[2].name = 0xF7C6E697u;
+    bar.children[3].name = 0xA54D98AFu;
+    TREE tree(Element("Container", "Group", {bar}));
+    DATABASES dbs(tree.Root());
+    KZUIELEMENT* bar_element = tree.Find("Bar");
+    bar_element->FindChild(0xC5C6D685u)->values->SetValue(Crc("Position.y"), KZUIVALUE::Float(200.0f));
+    KZUIELEMENT* thumb_start = bar_element->FindChild(0xF7C6E697u);
+    KZUIELEMENT* thumb_end = bar_element->FindChild(0xA54D98AFu);
+    for (KZUIELEMENT* thumb : {thumb_start, thumb_end}) thumb->values->SetValue(Crc("MatrixY"), KZUIVALUE::Float(0.0f));
+    EXPECT_FLOAT_EQ(KZUI_GetChildAxisPosition(bar_element, 0xC5C6D685u, true), 200.0f);
+    EXPECT_FLOAT_EQ(KZUI_GetChildAxisPosition(tree.Root(), 0xC5C6D685u, true), 200.0f);  // a descendant
+    EXPECT_FLOAT_EQ(KZUI_GetChildAxisPosition(tree.Root(), Crc("Nothing"), true), 0.0f);
+
+    SMOOTH_SCROLLER scroller;
+    scroller.Setup(40.0f, 10.0f, 11);  // four of eleven shown
+    scroller.selected = 5;
+    scroller.UpdateScrollBar(tree.Root(), Crc("Bar"), true, true);
+    EXPECT_EQ(bar_element->values->GetIntOr(Crc("Visible"), -1), 1);
+    // By index: a thumb 5% of the track, half way along what is left.
+    const float length = 0.05f * 200.0f, p = 0.5f * (200.0f - length);
+    EXPECT_FLOAT_EQ(thumb_start->values->GetFloatOr(Crc("Position.y"), 0.0f), -p);
+    EXPECT_FLOAT_EQ(thumb_end->values->GetFloatOr(Crc("Position.y"), 0.0f), -(p + length));
+
+    SMOOTH_SCROLLER short_list;
+    short_list.Setup(40.0f, 10.0f, 4);  // everything fits
+    thumb_start->values->SetValue(Crc("Position.y"), KZUIVALUE::Float(-33.0f));
+    short_list.UpdateScrollBar(tree.Root(), Crc("Bar"), true, true);
+    EXPECT_EQ(bar_element->values->GetIntOr(Crc("Visible"), -1), 0);
+    EXPECT_FLOAT_EQ(thumb_start->values->GetFloatOr(Crc("Position.y"), 0.0f), -33.0f);  // left where it was
+    short_list.UpdateScrollBar(tree.Root(), Crc("NoBar"), true, true);                  // no bar: nothing
+}
+
 TEST(ElementClones, CopiesAreNamedByOperationAndCounterAndLinkedInOrder) {
     TREE tree(Element("Template", "Group", {Element("A"), Element("B")}));
     KZUIELEMENTVALUEDATABASE db;

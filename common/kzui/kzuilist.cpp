@@ -61,25 +61,68 @@ int32_t Lines(float visible, float item) {
     return static_cast<int32_t>(whole) + (whole == visible / item ? 1 : 2);
 }
 
-// Each clone becomes a row right after the rows before it.
-class ROW_PLACER final : public KZUIELEMENT_CLONE_CALLBACK {
-    KZ_CLASS("KZUIWIDGET_LIST_ROW_PLACER", KZUIELEMENT_CLONE_CALLBACK)
-    explicit ROW_PLACER(KZUIELEMENT* list) : last_(list) {}
-    void OnClone(KZUIELEMENT* clone, int32_t) override {
-        clone->values->SetValue(kIsWidgetClone, KZUIVALUE::Int(1));
-        clone->parent = last_->parent;
-        clone->previous = last_;
-        clone->next = last_->next;
-        if (last_->next) last_->next->previous = clone;
-        last_->next = clone;
-        last_ = clone;
-    }
+}  // namespace
 
-private:
-    KZUIELEMENT* last_;
-};
+namespace {
+
+constexpr string_crc kOffsetX = KZStringCrcConst("Offset.x");
+constexpr string_crc kOffsetY = KZStringCrcConst("Offset.y");
+constexpr string_crc kFillColumnsFirst = KZStringCrcConst("FillColumnsFirst");
+
+float KeyOr(KZUIELEMENT* element, string_crc key, float fallback) {
+    return element && element->values ? element->values->GetFloatOr(key, fallback) : fallback;
+}
+
+void SetOffset(KZUIELEMENT* element, float x, float y) {
+    element->values->SetValue(kOffsetX, KZUIVALUE::Float(x));
+    element->values->SetValue(kOffsetY, KZUIVALUE::Float(y));
+}
 
 }  // namespace
+
+KZUIELEMENT* KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK::Adopt(KZUIELEMENT* clone, int32_t index) {
+    clones[index] = clone;
+    KZUIELEMENT* last = index == 0 ? row_template : clones[index - 1];
+    clone->parent = last->parent;
+    clone->previous = last;
+    clone->next = last->next;
+    if (last->next) last->next->previous = clone;
+    last->next = clone;
+    if (clone->values) {
+        clone->values->SetValue(kIndex, KZUIVALUE::Int(index + 1));
+        clone->values->SetValue(kSelected, KZUIVALUE::Int(0));
+        clone->values->RemoveValue(KZUI_KEY_WIDGETTYPE);
+        clone->values->SetValue(kIsWidgetClone, KZUIVALUE::Int(1));
+    }
+    // A clone is a row, never a second list.
+    clone->flags &= static_cast<uint16_t>(~KZUIELEMENT_FLAG_WIDGET);
+    return last;
+}
+
+void KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK::OnClone(KZUIELEMENT* clone, int32_t index) {
+    KZUIELEMENT* last = Adopt(clone, index);
+    if (!clone->values) return;
+    if (items_per_line < 2) {
+        SetOffset(clone, KeyOr(last, kOffsetX, 0.0f) + column_spacing, KeyOr(last, kOffsetY, 0.0f) - row_spacing);
+        const char* const scales[3][2] = {{"Scale.x", "OriginalScale.x"}, {"Scale.y", "OriginalScale.y"},
+                                          {"Scale.z", "OriginalScale.z"}};
+        for (const auto& scale : scales)
+            clone->values->SetValue(KZString_CrcNarrow(scale[1], KZSTRING_WHOLE_TEXT),
+                                    KZUIVALUE::Float(KeyOr(row_template, KZString_CrcNarrow(scale[0], KZSTRING_WHOLE_TEXT), 1.0f)));
+        return;
+    }
+    const int32_t n = index + 1;
+    SetOffset(clone, static_cast<float>(n % items_per_line) * column_spacing + KeyOr(row_template, kOffsetX, 0.0f),
+              KeyOr(row_template, kOffsetY, 0.0f) - static_cast<float>(n / items_per_line) * row_spacing);
+}
+
+void KZUIWIDGET_FILLCOLUMN_GRID_CLONE_CREATE_CALLBACK::OnClone(KZUIELEMENT* clone, int32_t index) {
+    Adopt(clone, index);
+    if (!clone->values) return;
+    const int32_t n = index + 1;
+    SetOffset(clone, static_cast<float>(n / 10) * column_spacing + KeyOr(row_template, kOffsetX, 0.0f),
+              KeyOr(row_template, kOffsetY, 0.0f) - static_cast<float>(n % 10) * row_spacing);
+}
 
 KZUIWIDGET_LIST::KZUIWIDGET_LIST(KIND list_kind, bool centred_list) : kind(list_kind) {
     centred = circular = centred_list ? 1 : 0;
@@ -134,11 +177,19 @@ void KZUIWIDGET_LIST::Attach(KZUI* ui, KZUIELEMENT* element) {
         ++row_count;
         const int32_t c = KZUIElement_GetInt(element, kCenteredOffset, 0);
         first_row_index = -half - (std::abs(c) < half ? c : 0);
+        // The template row moves up and left by half the rows: the middle one sits where it was.
+        SetOffset(element, KeyOr(element, kOffsetX, 0.0f) - static_cast<float>(half) * item_width,
+                  static_cast<float>(half) * item_height + KeyOr(element, kOffsetY, 0.0f));
     }
     db->SetValue(kIndex, KZUIVALUE::Int(first_row_index));
     rows = new KZUIELEMENT*[row_count > 1 ? row_count - 1 : 1]();
-    ROW_PLACER placer(element);
-    KZUIELEMENT_CloneElement(element, row_count - 1, &placer, rows);
+    if (kind == HORIZONTAL_GRID && KZUIElement_GetInt(element, kFillColumnsFirst, 0)) {
+        KZUIWIDGET_FILLCOLUMN_GRID_CLONE_CREATE_CALLBACK placer(rows, element, item_height, item_width, items_per_line);
+        KZUIELEMENT_CloneElement(element, row_count - 1, &placer, rows);
+    } else {
+        KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK placer(rows, element, item_height, item_width, items_per_line);
+        KZUIELEMENT_CloneElement(element, row_count - 1, &placer, rows);
+    }
     element->SetFlags(KZUIELEMENT_CALLBACK_UPDATE, 1);
     item_count = KZUIElement_GetInt(element, kItemCount, row_count * 2);
     scroller = circular ? new SMOOTH_SCROLLER_CIRCULAR : new SMOOTH_SCROLLER;

@@ -7,9 +7,40 @@
 
 #include <cstdint>
 
+#include "common/kzui/kzuielement.h"
 #include "common/kzui/kzuiwidget.h"
 
 class SMOOTH_SCROLLER;
+
+// Places each clone of a list's template as it is made: links it after the
+// row before it, numbers it ("Index" = clone + 1) and offsets it one row
+// spacing down and one column spacing right of that row (a single line), or
+// into its line and column (a grid).
+class KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK : public KZUIELEMENT_CLONE_CALLBACK {
+    KZ_CLASS("KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK", KZUIELEMENT_CLONE_CALLBACK)
+    KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK(KZUIELEMENT** clone_array, KZUIELEMENT* template_row, float row_step,
+                                          float column_step, int32_t per_line)
+        : clones(clone_array), row_template(template_row), row_spacing(row_step), column_spacing(column_step),
+          items_per_line(per_line) {}
+    void OnClone(KZUIELEMENT* clone, int32_t index) override;
+
+    KZUIELEMENT** clones;
+    KZUIELEMENT* row_template;
+    float row_spacing;
+    float column_spacing;
+    int32_t items_per_line;
+
+protected:
+    // Links and marks the clone; answers the row before it.
+    KZUIELEMENT* Adopt(KZUIELEMENT* clone, int32_t index);
+};
+
+// A grid filled column by column: columns of ten rows, top to bottom.
+class KZUIWIDGET_FILLCOLUMN_GRID_CLONE_CREATE_CALLBACK final : public KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK {
+    KZ_CLASS("KZUIWIDGET_FILLCOLUMN_GRID_CLONE_CREATE_CALLBACK", KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK)
+    using KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK::KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK;
+    void OnClone(KZUIELEMENT* clone, int32_t index) override;
+};
 
 class KZUIWIDGET_LIST final : public KZUIWIDGET {
     KZ_CLASS("KZUIWIDGET_LIST", KZUIWIDGET)

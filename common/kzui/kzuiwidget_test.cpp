@@ -262,6 +262,62 @@ TEST(ListRows, TheRowIndexIsTheNearestListOrCloneAbove) {
     EXPECT_EQ(KZUI_GetRowIndex(nullptr), -1);
 }
 
+// Clones made for a template at offset (10, 100) with row spacing 40 and column spacing 25.
+TEST(ListRows, ClonesArePlacedInALineAGridOrColumnsOfTen) {
+    struct CASE {
+        const char* name;
+        int32_t per_line;
+        bool fill_columns;
+        int32_t clone;  // checked clone
+        float x, y;
+    } cases[] = {
+        {"single line, first clone", 1, false, 0, 35.0f, 60.0f},
+        {"single line, second clone", 1, false, 1, 60.0f, 20.0f},
+        {"grid of 3, row number 3: column 0 of line 1", 3, false, 2, 10.0f, 60.0f},
+        {"grid of 3, row number 1: column 1 of line 0", 3, false, 0, 35.0f, 100.0f},
+        {"fill columns, row number 9: bottom of the first column", 3, true, 8, 10.0f, -260.0f},
+        {"fill columns, row number 10: top of the second column", 3, true, 9, 35.0f, 100.0f},
+    };
+    for (const CASE& c : cases) {
+        TREE tree(Element("Parent", "Group", {Element("Template"), Element("After")}));
+        DATABASES dbs(tree.Root());
+        KZUIELEMENT* row_template = tree.Find("Template");
+        row_template->values->SetValue(Crc("Offset.x"), KZUIVALUE::Float(10.0f));
+        row_template->values->SetValue(Crc("Offset.y"), KZUIVALUE::Float(100.0f));
+        row_template->values->SetValue(Crc("Scale.x"), KZUIVALUE::Float(2.0f));
+        row_template->values->SetValue(Crc("WidgetType"), KZUIVALUE::StringCrc(Crc("List")));
+        KZUIELEMENT clones[10] = {};
+        KZUIDYNAMICDATABASE clone_dbs[10];
+        KZUIELEMENT* array[10] = {};
+        KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK line(array, row_template, 40.0f, 25.0f, c.per_line);
+        KZUIWIDGET_FILLCOLUMN_GRID_CLONE_CREATE_CALLBACK columns(array, row_template, 40.0f, 25.0f, c.per_line);
+        KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK* callback = c.fill_columns ? &columns : &line;
+        for (int32_t i = 0; i <= c.clone; ++i) {
+            // A clone starts as a copy of its template's values.
+            clones[i].values = &clone_dbs[i];
+            clones[i].flags = KZUIELEMENT_FLAG_WIDGET;
+            clone_dbs[i].SetValue(Crc("WidgetType"), KZUIVALUE::StringCrc(Crc("List")));
+            callback->OnClone(&clones[i], i);
+        }
+        KZUIELEMENT* clone = &clones[c.clone];
+        EXPECT_EQ(array[c.clone], clone) << c.name;
+        EXPECT_FLOAT_EQ(clone->values->GetFloatOr(Crc("Offset.x"), -1.0f), c.x) << c.name;
+        EXPECT_FLOAT_EQ(clone->values->GetFloatOr(Crc("Offset.y"), -1.0f), c.y) << c.name;
+        EXPECT_EQ(clone->values->GetIntOr(Crc("Index"), -1), c.clone + 1) << c.name;
+        EXPECT_EQ(clone->values->GetIntOr(Crc("IsWidgetClone"), 0), 1) << c.name;
+        EXPECT_EQ(clone->GetWidgetType(), 0u) << c.name;  // a clone is never a second list
+        EXPECT_EQ(clone->flags & KZUIELEMENT_FLAG_WIDGET, 0) << c.name;
+        // Linked in order after the template, before the template's old next sibling.
+        EXPECT_EQ(clone->parent, tree.Root()) << c.name;
+        EXPECT_EQ(row_template->next, &clones[0]) << c.name;
+        EXPECT_EQ(clone->next, tree.Find("After")) << c.name;
+        if (c.per_line == 1)
+            EXPECT_FLOAT_EQ(clone->values->GetFloatOr(Crc("OriginalScale.x"), -1.0f), 2.0f) << c.name;
+        else
+            EXPECT_FLOAT_EQ(clone->values->GetFloatOr(Crc("OriginalScale.x"), -1.0f), -1.0f) << c.name;
+    }
+}
+
 TEST(ListRows, HeadersAreSearchedUntilTheFirstMissingOne) {
     TREE tree(Element("List"));
     DATABASES dbs(tree.Root());

@@ -268,6 +268,7 @@ int KZUIWIDGET_LIST::Move(KZUI* ui, KZUIELEMENT* element, int32_t step) {
 
 int KZUIWIDGET_LIST::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc event) {
     if (!element->values || KZUIElement_GetInt(element, kIsWidgetClone, 0) == 1) return 0;
+    KeepSelectedOnTop(element, event);
     KZUIDATABASE* db = element->values;
     const int32_t in_focus = KZUIElement_GetInt(element, kInFocus, 1);
     if (in_focus) {
@@ -427,4 +428,57 @@ void SMOOTH_SCROLLER::UpdateScrollBar(KZUIELEMENT* container, uint32_t bar_name,
     const string_crc position = vertical ? KZStringCrcConst("Position.y") : KZStringCrcConst("Position.x");
     start->values->SetValue(position, KZUIVALUE::Float(u * p - FloatKey(start, matrix, p)));
     end->values->SetValue(position, KZUIVALUE::Float(u * (p + size) - FloatKey(end, matrix, p)));
+}
+
+namespace {
+
+constexpr string_crc kSelectedOnTop = 0x6CA26ED4u;
+constexpr string_crc kRowSwap = 0x8BED7E1Du;
+
+// Puts the unlinked element right after anchor among anchor's siblings.
+void InsertAfter(KZUIELEMENT* element, KZUIELEMENT* anchor) {
+    if (anchor->next) {
+        KZUIELEMENT::InsertBefore(element, anchor->next);
+        return;
+    }
+    anchor->next = element;
+    element->previous = anchor;
+    element->next = nullptr;
+    element->parent = anchor->parent;
+}
+
+void MoveAfter(KZUIELEMENT* element, KZUIELEMENT* anchor) {
+    if (element == anchor) return;
+    element->Detach();
+    InsertAfter(element, anchor);
+}
+
+}  // namespace
+
+void KZUIWIDGET_LIST::KeepSelectedOnTop(KZUIELEMENT* element, string_crc event) {
+    if (event == KZStringCrcConst("INIT") || event == KZStringCrcConst("DEINIT"))
+        top_selected = top_after = moved_last = nullptr;
+    if (!centred || KZUIElement_GetInt(element, kSelectedOnTop, 0) == 0) return;
+    if (event == KZStringCrcConst("INIT")) {
+        KZUIELEMENT* last = RowAt(element, first_row_index + row_count - 1);
+        KZUIELEMENT* chosen = nullptr;
+        for (int32_t i = first_row_index; i < first_row_index + row_count && !chosen; ++i)
+            if (KZUIELEMENT* row = RowAt(element, i); row && KZUIElement_GetInt(row, kSelected, 0)) chosen = row;
+        if (!chosen || !last || chosen == last) return;
+        top_selected = chosen;
+        top_after = chosen->next;
+        if (top_after) MoveAfter(top_after, last);
+        MoveAfter(chosen, top_after ? top_after : last);
+        moved_last = chosen;
+    } else if (event == KZStringCrcConst("SELECTED")) {
+        if (moved_last && top_selected && moved_last != top_selected) {
+            MoveAfter(top_selected, moved_last);
+            moved_last = top_selected;
+        }
+    } else if (event == kRowSwap) {
+        if (top_after && moved_last && top_after != moved_last) {
+            MoveAfter(top_after, moved_last);
+            moved_last = top_after;
+        }
+    }
 }

@@ -63,6 +63,11 @@ class KZUIWIDGET_LIST final : public KZUIWIDGET {
     // Copies the animation keys over two parallel subtrees (and their
     // following siblings).
     static void CopyAnimationTree(KZUIELEMENT* source, KZUIELEMENT* destination);
+    // A centred list with its selected-on-top key set keeps the selected row
+    // drawn last: "INIT" moves it (and the row after it) behind the last
+    // visible row, "SELECTED" and the row-swap event move one of the two
+    // behind the other; "INIT" and "DEINIT" forget the rows first.
+    void KeepSelectedOnTop(KZUIELEMENT* element, string_crc event);
 
     int32_t centred = 0;
     int32_t circular = 0;
@@ -77,6 +82,9 @@ class KZUIWIDGET_LIST final : public KZUIWIDGET {
     int32_t first_row_index = 0;
     int32_t selected = 0;
     SMOOTH_SCROLLER* scroller = nullptr;
+    KZUIELEMENT* top_selected = nullptr;
+    KZUIELEMENT* top_after = nullptr;
+    KZUIELEMENT* moved_last = nullptr;
 
 private:
     int Move(KZUI* ui, KZUIELEMENT* element, int32_t step);

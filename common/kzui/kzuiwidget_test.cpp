@@ -318,6 +318,53 @@ TEST(ListRows, ClonesArePlacedInALineAGridOrColumnsOfTen) {
     }
 }
 
+std::vector<std::string> SiblingOrder(KZUIELEMENT* parent, const std::vector<std::string>& names) {
+    std::vector<std::string> order;
+    for (KZUIELEMENT* child = parent->first_child; child; child = child->next)
+        for (const std::string& name : names)
+            if (child->name == Crc(name.c_str())) order.push_back(name);
+    return order;
+}
+
+// A centred list whose template T shows row -1 and clones C1-C3 rows 0-2.
+TEST(ListRows, TheSelectedRowOfACentredListIsDrawnLast) {
+    TREE tree(Element("P", "Group", {Element("T"), Element("C1"), Element("C2"), Element("C3")}));
+    DATABASES dbs(tree.Root());
+    KZUIELEMENT* rows[3] = {tree.Find("C1"), tree.Find("C2"), tree.Find("C3")};
+    KZUIELEMENT* element = tree.Find("T");
+    KZUIWIDGET_LIST list(KZUIWIDGET_LIST::VERTICAL, true);
+    list.rows = rows;
+    list.row_count = 4;
+    list.first_row_index = -1;
+    rows[0]->values->SetValue(Crc("Selected"), KZUIVALUE::Int(1));
+    const std::vector<std::string> names = {"T", "C1", "C2", "C3"};
+
+    list.KeepSelectedOnTop(element, Crc("INIT"));  // the switch key is off
+    EXPECT_EQ(SiblingOrder(tree.Root(), names), names);
+    element->values->SetValue(0x6CA26ED4u, KZUIVALUE::Int(1));
+    list.KeepSelectedOnTop(element, Crc("INIT"));
+    EXPECT_EQ(SiblingOrder(tree.Root(), names), (std::vector<std::string>{"T", "C3", "C2", "C1"}));
+    list.KeepSelectedOnTop(element, 0x8BED7E1Du);  // the row after it goes on top
+    EXPECT_EQ(SiblingOrder(tree.Root(), names), (std::vector<std::string>{"T", "C3", "C1", "C2"}));
+    list.KeepSelectedOnTop(element, Crc("SELECTED"));  // and back
+    EXPECT_EQ(SiblingOrder(tree.Root(), names), (std::vector<std::string>{"T", "C3", "C2", "C1"}));
+    list.KeepSelectedOnTop(element, Crc("SELECTED"));  // already on top
+    EXPECT_EQ(SiblingOrder(tree.Root(), names), (std::vector<std::string>{"T", "C3", "C2", "C1"}));
+    list.KeepSelectedOnTop(element, Crc("DEINIT"));
+    EXPECT_EQ(list.moved_last, nullptr);
+
+    // A selected row just before the last moves behind it once.
+    TREE second(Element("P", "Group", {Element("T"), Element("C1"), Element("C2"), Element("C3")}));
+    DATABASES more(second.Root());
+    KZUIELEMENT* second_rows[3] = {second.Find("C1"), second.Find("C2"), second.Find("C3")};
+    list.rows = second_rows;
+    second_rows[1]->values->SetValue(Crc("Selected"), KZUIVALUE::Int(1));
+    second.Find("T")->values->SetValue(0x6CA26ED4u, KZUIVALUE::Int(1));
+    list.KeepSelectedOnTop(second.Find("T"), Crc("INIT"));
+    EXPECT_EQ(SiblingOrder(second.Root(), names), (std::vector<std::string>{"T", "C1", "C3", "C2"}));
+    list.rows = nullptr;
+}
+
 TEST(ListRows, HeadersAreSearchedUntilTheFirstMissingOne) {
     TREE tree(Element("List"));
     DATABASES dbs(tree.Root());

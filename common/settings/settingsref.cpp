@@ -23,7 +23,6 @@ void* AllocateZeroed(uint64_t size) {
 void SettingsReference_Create() { StandIn_NoteCall("SettingsReference_Create"); }
 void SettingsReference_Refresh() {}
 bool SettingsReference_Exists() { return false; }
-void Settings_RestoreDefaults() { StandIn_NoteCall("Settings_RestoreDefaults"); }
 
 void Settings_AllocateBuffers(uint64_t slider_bytes) {
     if (!g_stash) {

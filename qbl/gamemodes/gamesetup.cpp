@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "common/settings/settingsaccess.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/team.h"
 #include "qbl/roster/uniforms.h"
@@ -57,11 +58,10 @@ int StepTeamId(int id, int step) {
 
 GAMEMODE_SETUP* GameMode_GetSetup() { return &g_Setup; }
 
-int GameMode_GetSetupMode() { return static_cast<int32_t>(g_Setup.Rules.Words[GAMEMODE_RULE_SETUP_MODE]); }
+// While an online game is set up the set-up mode is the online rules' one.
+int GameMode_GetSetupMode() { return GameMode_GetSetupRule(GAMEMODE_RULE_SETUP_MODE); }
 
-void GameMode_SetSetupMode(int mode) {
-    g_Setup.Rules.Words[GAMEMODE_RULE_SETUP_MODE] = static_cast<uint32_t>(mode);
-}
+void GameMode_SetSetupMode(int mode) { GameMode_SetSetupRule(GAMEMODE_RULE_SETUP_MODE, mode); }
 
 void GameMode_InitSetup() {
     memset(&g_Setup, 0, sizeof g_Setup);

@@ -2,9 +2,12 @@
 
 #include <cstring>
 
+#include "common/camera/gamecamerasettings.h"
 #include "common/datastore/settingscontainers.h"
+#include "common/main/language.h"
 #include "common/settings/settingsaccess.h"
 #include "common/settings/settingsref.h"
+#include "common/settings/settingsstash.h"
 #include "qbl/gamemodes/gamesetup.h"
 
 #define SETTINGS_SET_DEFAULT(type, Name, def, kind, arg) record->Name = def;
@@ -85,6 +88,14 @@ void WriteSetupRuleDefaults() {
     for (const auto& rule : kRestored) GameMode_SetSetupRule(rule.word, rule.value);
 }
 
+void ClearUserSlots() {
+    GameMode_ResetUserSlots();
+    for (int slot = 0; slot < GAMEMODE_USER_SLOTS; ++slot) {
+        GAMEMODE_USER_SLOT* user_slot = GameMode_GetUserSlot(slot);
+        user_slot->Controller = user_slot->PreviousController = 0;
+    }
+}
+
 }  // namespace
 
 void Settings_RestoreDefaults() {
@@ -111,8 +122,12 @@ void Settings_RestoreDefaults() {
         Settings_SetQuarterLength(6);
     }
 
-    GameMode_ResetUserSlots();
+    Settings_ApplyLanguage();
+    ClearUserSlots();
     WriteSetupRuleDefaults();
+    GameCameraSettings_Reset();
     GameModeSettings_SetDefaults(GameDataStore_GetGameModeSettings());
+    // The sliders, audio mix, commentary language and slot preferences.
+    Settings_RestoreGameplayDefaults();
     SettingsReference_Refresh();
 }

@@ -380,6 +380,29 @@ void GameMode_SetUserSlotPreference(int slot, int preference, int32_t value) {
     if (int32_t* word = SlotPreference(slot, preference)) *word = value;
 }
 
+namespace {
+void ZeroFillAfterTerminator(char* text, size_t capacity) {
+    text[capacity - 1] = 0;
+    const size_t length = std::strlen(text);
+    std::memset(text + length, 0, capacity - length);
+}
+}  // namespace
+
+void SavedItems_GetCareerBlock(SETTINGS_CAREER_PROFILE_BLOCK* out) {
+    if (out) *out = User()->CareerProfileBlock;
+}
+
+void SavedItems_SetCareerBlock(const SETTINGS_CAREER_PROFILE_BLOCK* in) {
+    if (!in) return;
+    SETTINGS_CAREER_PROFILE_BLOCK& block = User()->CareerProfileBlock;
+    block = *in;
+    ZeroFillAfterTerminator(block.ShortText, sizeof block.ShortText);
+    ZeroFillAfterTerminator(block.LongText, sizeof block.LongText);
+    std::memset(block.Pad, 0, sizeof block.Pad);
+}
+
+uint32_t Menu_GetFixedTextId() { return 0x81000C1Du; }
+
 float GameClock_GetOvertimeMinutes(float period_minutes) {
     constexpr float kThresholds[] = {3.0f, 5.0f, 8.0f, 12.0f, FLT_MAX};
     for (int i = 0; i < 5; ++i)

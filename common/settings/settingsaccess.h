@@ -154,5 +154,14 @@ int32_t ReturnHundred();
 int32_t GameMode_GetUserSlotPreference(int slot, int preference);
 void GameMode_SetUserSlotPreference(int slot, int preference, int32_t value);
 
+// Copies of the 68-byte career block of the user settings.
+struct SETTINGS_CAREER_PROFILE_BLOCK;
+void SavedItems_GetCareerBlock(SETTINGS_CAREER_PROFILE_BLOCK* out);
+// The two texts are cut at their last byte and zero-filled after their
+// terminator, so that nothing stale travels into a save.
+void SavedItems_SetCareerBlock(const SETTINGS_CAREER_PROFILE_BLOCK* in);
+// The fixed text id three menus show.
+uint32_t Menu_GetFixedTextId();
+
 // Overtime period length in minutes for a period of the given minutes.
 float GameClock_GetOvertimeMinutes(float period_minutes);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "common/datastore/settingscontainers.h"
 #include "common/online/onlinerules.h"
 #include "common/settings/audiomix.h"
@@ -233,6 +236,21 @@ TEST_F(SettingsAccessTest, LoginTextsAreCutTerminatedAndWiped) {
     Login_SetStoredPassword("secret");
     Login_WipeStored();
     for (int i = 0; i < LOGIN_TEXT_BYTES; ++i) ASSERT_EQ(Login_GetStoredPassword()[i], 0);
+}
+
+TEST_F(SettingsAccessTest, CareerBlockTextsCarryNothingAfterTheirEnd) {
+    SETTINGS_CAREER_PROFILE_BLOCK block;
+    std::memset(&block, 'x', sizeof block);
+    std::memcpy(block.ShortText, "Ann\0stale", 10);
+    block.Value = 7;
+    SavedItems_SetCareerBlock(&block);
+    SETTINGS_CAREER_PROFILE_BLOCK stored;
+    SavedItems_GetCareerBlock(&stored);
+    EXPECT_STREQ(stored.ShortText, "Ann");
+    for (size_t i = 3; i < sizeof stored.ShortText; ++i) ASSERT_EQ(stored.ShortText[i], 0) << i;
+    EXPECT_EQ(stored.LongText[sizeof stored.LongText - 1], 0);  // an unterminated text is cut
+    EXPECT_EQ(std::strlen(stored.LongText), sizeof stored.LongText - 1);
+    EXPECT_EQ(stored.Value, 7u);
 }
 
 TEST(SettingsDefaultsTest, CommentaryLanguageByTheSystemLanguage) {

@@ -4,7 +4,7 @@
 
 #include "common/camera/gamecamerasettings.h"
 #include "common/datastore/settingscontainers.h"
-#include "common/main/language.h"
+#include "common/main/regionalformats.h"
 #include "common/settings/settingsaccess.h"
 #include "common/settings/settingsref.h"
 #include "common/settings/settingsstash.h"
@@ -122,7 +122,7 @@ void Settings_RestoreDefaults() {
         Settings_SetQuarterLength(6);
     }
 
-    Settings_ApplyLanguage();
+    Language_ApplyRegionalDefaults();
     ClearUserSlots();
     WriteSetupRuleDefaults();
     GameCameraSettings_Reset();

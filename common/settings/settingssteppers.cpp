@@ -1,6 +1,7 @@
 #include "common/settings/settingssteppers.h"
 
 #include "common/datastore/settingscontainers.h"
+#include "common/main/regionalformats.h"
 #include "common/settings/audiomix.h"
 #include "common/settings/settingsaccess.h"
 #include "common/settings/settingsdata.h"
@@ -67,7 +68,10 @@ void StoreVolume(int volume, float value) {
 
 }  // namespace
 
-void Settings_ApplyDisplaySettings() { ++g_display_applies; }
+void Settings_ApplyDisplaySettings() {
+    ++g_display_applies;
+    DateTime_ApplyFormats();
+}
 int64_t Settings_GetDisplayApplyCount() { return g_display_applies; }
 
 bool Settings_OptionUp(SETTINGS_OPTION option) { return StepOption(option, 1); }

@@ -26,8 +26,7 @@ bool Settings_VolumeDown(int volume);
 void Settings_ApplyVolumes();
 
 void Settings_SetVolumePreset(int32_t preset);
-// Re-applies the display options and the date and clock formats (counted,
-// so callers can see it happen: no display layer reads them yet).
+// Rebuilds the date, time and number formats from the options (counted).
 void Settings_ApplyDisplaySettings();
 int64_t Settings_GetDisplayApplyCount();
 void Settings_NextVolumePreset();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "basketball/arena/tunedata.h"
+#include "common/camera/gamecamerasettings.h"
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/heap/kzgeneralheap.h"
 #include "kzlibrary/heap/kzheap.h"
@@ -120,14 +122,14 @@ void SaveType_SetSizeInputs(const SAVE_SIZE_INPUTS& inputs) { g_size_inputs = in
 uint64_t SaveType_GetSize(int type) {
     const SAVE_SIZE_INPUTS& in = g_size_inputs;
     switch (type) {
-        case 1: case 19: return kSettingsFileBase + in.sliderBytes + in.cameraBytes;
+        case 1: case 19: return kSettingsFileBase + TuneData_GetPackedSize() + GameCameraSettings_GetPackedSize();
         case 2: return kUserProfileBase + (in.userDataBits + 7) / 8;
         case 3: case 4: return in.pressbookBytes;
         case 5: case 18: return in.rosterBlockBytes + SAVE_HEADER_BYTES;
         case 6: case 7: case 8: case 10: case 12: case 15: case 21: case 24: return SAVE_HEADER_BYTES;
         case 9: return in.teamBlockBytes + SAVE_HEADER_BYTES;
         case 11: return in.snapshotBytes;
-        case 13: case 20: return in.sliderBytes + SAVE_HEADER_BYTES;
+        case 13: case 20: return TuneData_GetPackedSize() + SAVE_HEADER_BYTES;
         default: return 0;
     }
 }

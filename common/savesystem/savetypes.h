@@ -41,12 +41,11 @@ bool SaveName_IsValid(const char* name);
 // by all callers that lives until the next call.
 const char* SaveName_GetBaseName(const char* name);
 
-// The sizes the expected file sizes depend on, as the owning code reports
-// them: packed game sliders (T), packed camera settings (C), the user
-// data's bit count, the press book, the roster and team blocks, the snapshot.
+// The sizes the expected file sizes depend on besides the packed game
+// sliders (T) and camera settings (C), which come from the tuning and camera
+// code: the user data's bit count, the press book, the roster and team
+// blocks and the snapshot, as their owners report them.
 struct SAVE_SIZE_INPUTS {
-    uint64_t sliderBytes = 0;
-    uint64_t cameraBytes = 0;
     uint64_t userDataBits = 0;
     uint64_t pressbookBytes = 0;
     uint64_t rosterBlockBytes = 0;

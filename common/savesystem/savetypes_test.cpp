@@ -4,7 +4,10 @@
 
 #include <vector>
 
+#include "basketball/arena/tunedata.h"
+#include "common/camera/gamecamerasettings.h"
 #include "common/savesystem/savesystem.h"
+#include "common/settings/settingssave.h"
 #include "kzlibrary/heap/kzheapinterface.h"
 
 namespace {
@@ -49,13 +52,17 @@ TEST(SaveHeaderTest, RefusesHeadersThatDoNotFitTheBytesRead) {
 }
 
 TEST(SaveTypeTest, SizeChecksByType) {
+    const uint64_t settings = 19456 + TuneData_GetPackedSize() + GameCameraSettings_GetPackedSize();
+    EXPECT_EQ(SaveType_GetSize(1), settings);
+    EXPECT_EQ(settings, 24 + SettingsSave_GetSize());  // the header and the settings buffer
+    const uint64_t sliders = TuneData_GetPackedSize() + 24;
     SAVE_SIZE_INPUTS inputs;
-    inputs.sliderBytes = 1000;
-    inputs.cameraBytes = 77;
+    inputs.teamBlockBytes = 1000;
     SaveType_SetSizeInputs(inputs);
     const struct { uint64_t size; int type; bool passes; } cases[] = {
         {33, 6, false}, {24, 6, true}, {0, 14, true}, {1, 14, false}, {5, 0, true}, {24, 16, false},
-        {19456 + 1077, 1, true}, {19456 + 1077 + 1, 1, true}, {19456 + 1077 + 32, 1, false}, {1024, 13, true},
+        {settings, 1, true}, {(settings + 31) / 32 * 32, 19, true}, {settings + 32, 1, false},
+        {sliders, 13, true}, {1024, 9, true}, {1056, 9, false},
     };
     for (const auto& c : cases) EXPECT_EQ(SaveType_CheckSize(c.size, c.type), c.passes) << c.size << " " << c.type;
     SaveType_SetSizeInputs(SAVE_SIZE_INPUTS{});

@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstring>
 
+#include "common/datastore/settingscontainers.h"
 #include "common/settings/settingsaccess.h"
+#include "common/settings/settingsdata.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/team.h"
 #include "qbl/roster/uniforms.h"
@@ -94,9 +96,20 @@ void GameMode_SetDefaultTeams() {
     GameMode_SetAwayTeam(away);
     g_Setup.SavedHomeTeam = home;
     g_Setup.SavedAwayTeam = away;
-    // The alternate-uniform settings are reset here once the settings records exist.
+    // The default teams play in their regular uniforms, unless an online
+    // game's rules are in force (the local settings stay untouched then).
+    if (g_Setup.OnlineRulesFlag == 0) {
+        GLOBAL_DATA_RECORD* settings = GameDataStore_GetSavedItems();
+        settings->HomeAlternateUniforms = 0;
+        settings->AwayAlternateUniforms = 0;
+    }
     g_Setup.Arena = home ? home->Arena : nullptr;
 }
+
+USER_PROFILE* GameMode_GetHomeGuestProfile() { return g_Setup.HomeGuestProfile; }
+void GameMode_SetHomeGuestProfile(USER_PROFILE* profile) { g_Setup.HomeGuestProfile = profile; }
+USER_PROFILE* GameMode_GetAwayGuestProfile() { return g_Setup.AwayGuestProfile; }
+void GameMode_SetAwayGuestProfile(USER_PROFILE* profile) { g_Setup.AwayGuestProfile = profile; }
 
 uint32_t GameMode_GetOnlineRulesFlag() { return g_Setup.OnlineRulesFlag; }
 void GameMode_SetOnlineRulesFlag(uint32_t flag) { g_Setup.OnlineRulesFlag = flag; }

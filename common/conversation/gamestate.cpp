@@ -30,3 +30,10 @@ void Game_SetKindWord(uint32_t kind) { g_Kind = kind; }
 int Team_AutoAssignMinutes(TEAMDATA* team, int, int, int) {
     return team && team->RosterCount >= TEAM_LINEUP_SIZE ? 1 : 0;
 }
+
+namespace {
+uint32_t g_return_menu = 0;
+}  // namespace
+
+void Game_SetReturnMenu(uint32_t menu_name) { g_return_menu = menu_name; }
+uint32_t Game_GetReturnMenu() { return g_return_menu; }

@@ -24,3 +24,7 @@ void Game_SetKindWord(uint32_t kind);
 // Sets the rotation and playing minutes of the team's players; 0 when the
 // roster is too small.
 int Team_AutoAssignMinutes(TEAMDATA* team, int mode, int flag, int option);
+
+// The menu the front end returns to after a game (a menu description name).
+void Game_SetReturnMenu(uint32_t menu_name);
+uint32_t Game_GetReturnMenu();

@@ -7,6 +7,7 @@
 
 #include "common/input/controllerprofilepack.h"
 #include "common/input/pcinputdevices.h"
+#include "common/main/regionalformats.h"
 #include "basketball/arena/tunedata.h"
 #include "common/datastore/settingscontainers.h"
 #include "common/settings/audiomix.h"
@@ -216,6 +217,7 @@ TEST(SettingsSteppers, OptionsAndPresetsWrapAtTheirEnds) {
     EXPECT_EQ(items->AudioMixPreset, 6);
     EXPECT_EQ(items->PAMusicVolume, 1.0f);  // preset 6 applied
     GlobalUserData_SetDefaults(items);
+    DateTime_ApplyFormats();  // the formatter back to the default choices
 }
 
 class GameSnapshot : public SettingsStash {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "basketball/arena/tunedata.h"
 #include "common/datastore/settingscontainers.h"
 #include "common/online/onlinerules.h"
 #include "common/settings/audiomix.h"
@@ -190,13 +191,16 @@ TEST_F(SettingsAccessTest, UserSlotPreferencesRefuseSlotsOutsideTheTable) {
 TEST_F(SettingsAccessTest, BackupIsRestoredOnce) {
     Settings_Restore();  // nothing taken: nothing happens
     EXPECT_EQ(Settings_GetDifficulty(), 1);
-    Settings_AllocateBuffers(40);
+    Settings_AllocateBuffers(TuneData_GetPackedSize());
+    TuneData_SelectPreset(0);
     Settings_Backup();
     Settings_SetDifficulty(4);
     GameMode_SetSetupRule(40, 9);
+    TuneData_GetPackedBytes()[0] = 0x42;
     Settings_Restore();
     EXPECT_EQ(Settings_GetDifficulty(), 1);
     EXPECT_EQ(GameMode_GetSetupRule(40), 0);
+    EXPECT_EQ(TuneData_GetPackedBytes()[0], 0);
     Settings_SetDifficulty(4);
     Settings_Restore();
     EXPECT_EQ(Settings_GetDifficulty(), 4);

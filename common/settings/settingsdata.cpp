@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "basketball/arena/tunedata.h"
 #include "common/camera/gamecamerasettings.h"
 #include "common/datastore/settingscontainers.h"
 #include "common/main/regionalformats.h"
@@ -44,6 +45,8 @@ bool g_backup_taken = false;
 
 // The rules follow the packed tuning data, whose size the buffer was made for.
 uint64_t BackupRulesAt() { return kBackupTuningAt + (Settings_GetBackupSize() - SETTINGS_BACKUP_EXTRA_BYTES); }
+// The buffer was sized for the sliders the tuning code packs now.
+bool BackupHoldsSliders() { return Settings_GetBackupSize() - SETTINGS_BACKUP_EXTRA_BYTES == TuneData_GetPackedSize(); }
 
 }  // namespace
 
@@ -53,6 +56,7 @@ void Settings_Backup() {
     g_backup_taken = true;
     std::memcpy(buffer, GameDataStore_GetSavedItems(), sizeof(GLOBAL_DATA_RECORD));
     std::memcpy(buffer + kBackupUserAt, GameDataStore_GetUserSavedItems(), sizeof(GLOBAL_USER_DATA_RECORD));
+    if (BackupHoldsSliders()) TuneData_Pack(buffer + kBackupTuningAt);
     std::memcpy(buffer + BackupRulesAt(), GameDataStore_GetSetupRules(), sizeof(GAME_SETUP_RULES));
 }
 
@@ -62,6 +66,7 @@ void Settings_Restore() {
     g_backup_taken = false;
     std::memcpy(GameDataStore_GetSavedItems(), buffer, sizeof(GLOBAL_DATA_RECORD));
     std::memcpy(GameDataStore_GetUserSavedItems(), buffer + kBackupUserAt, sizeof(GLOBAL_USER_DATA_RECORD));
+    if (BackupHoldsSliders()) TuneData_Unpack(buffer + kBackupTuningAt);
     std::memcpy(GameDataStore_GetSetupRules(), buffer + BackupRulesAt(), sizeof(GAME_SETUP_RULES));
 }
 

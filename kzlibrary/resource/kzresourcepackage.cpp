@@ -132,3 +132,37 @@ const KZSTATICCONTEXT_SECTION* KZStaticContext_FindSectionHolding(const KZSTATIC
     }
     return nullptr;
 }
+
+namespace {
+
+// Where a resource's item in a section ends: at the next item of that
+// section, or at the section's end.
+uint64_t ItemSize(const KZSTATICCONTEXT_FILE* package, const KZSTATICCONTEXT_RESOURCE* record, int32_t section) {
+    const uint64_t start = record->Slots()[section];
+    const KZSTATICCONTEXT_SECTION* block = package->GetSection(section);
+    uint64_t end = block->memory_block + block->size;
+    if (start < block->memory_block || start >= end) return 0;
+    for (int32_t j = 0; j < package->resource_count; ++j) {
+        const KZSTATICCONTEXT_RESOURCE* other = package->GetResource(j);
+        if (section >= other->slot_count) continue;
+        const uint64_t slot = other->Slots()[section];
+        if (slot > start && slot < end && slot != KZSTATICCONTEXT_ABSENT_SLOT) end = slot;
+    }
+    return end - start;
+}
+
+}  // namespace
+
+void* KZStaticContext_FindItem(const KZSTATICCONTEXT_FILE* package, const KZSTATICCONTEXT_RESOURCE* record,
+                               string_crc section_hash, uint64_t* size) {
+    *size = 0;
+    if (!package || !record || !record->slots_are_addresses) return nullptr;
+    for (int32_t s = 0; s < record->slot_count && s < package->GetSectionCount(); ++s) {
+        const uint64_t slot = record->Slots()[s];
+        if (package->GetSection(s)->lookup_hash != section_hash || !slot || slot == KZSTATICCONTEXT_ABSENT_SLOT)
+            continue;
+        *size = ItemSize(package, record, s);
+        return reinterpret_cast<void*>(slot);
+    }
+    return nullptr;
+}

@@ -87,6 +87,13 @@ bool KZStaticContextSection_HoldsAddress(const KZSTATICCONTEXT_SECTION* section,
 const KZSTATICCONTEXT_SECTION* KZStaticContext_FindSectionHolding(const KZSTATICCONTEXT_FILE* package,
                                                                   const void* address);
 
+// A loaded resource's item in the first section with that lookup hash: its
+// address (null when the resource has none there or its slots are not
+// addresses yet) and, in *size, the bytes up to the next item of the section
+// or the section's end. Handlers check what they read against that size.
+void* KZStaticContext_FindItem(const KZSTATICCONTEXT_FILE* package, const KZSTATICCONTEXT_RESOURCE* record,
+                               string_crc section_hash, uint64_t* size);
+
 namespace KZRESOURCE_SECTION {
 constexpr string_crc CONTEXT_DATA = 0x306CD146u;
 constexpr string_crc CONTEXT_DATA_HIGH = 0x4D650E58u;

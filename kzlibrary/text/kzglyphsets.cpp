@@ -176,6 +176,13 @@ KZTEXTURE* FindPalette(uint32_t id) {
 }
 
 // Table layouts: a 32-bit count, reserved bytes, then the records.
+bool GameText_TableFits(const void* table, uint64_t size, uint64_t reserved, uint64_t record_size) {
+    if (!table || size < 4 + reserved) return false;
+    int32_t stored = 0;
+    std::memcpy(&stored, table, sizeof stored);
+    return stored >= 0 && static_cast<uint64_t>(stored) <= (size - 4 - reserved) / record_size;
+}
+
 template <class RECORD>
 RECORD* TableRecords(void* table, int32_t reserved, int32_t* count) {
     *count = 0;
@@ -447,21 +454,32 @@ bool GameText_IsDrawableCharacter(kzwchar character, const KZFONT* font) {
 
 namespace {
 
+// A table is kept only when its stated count of records fits its item: the
+// tables are read later by count alone.
 class TABLE_RESOURCEHANDLER : public KZRESOURCEHANDLER {
 public:
-    explicit TABLE_RESOURCEHANDLER(string_crc type) : KZRESOURCEHANDLER(type) {}
-    int Init(KZSTATICCONTEXT_RESOURCE*, KZSTATICCONTEXT_FILE*, KZRESOURCECONTEXT*) override { return 1; }
+    TABLE_RESOURCEHANDLER(string_crc type, uint64_t reserved, uint64_t record_size)
+        : KZRESOURCEHANDLER(type), reserved_(reserved), record_size_(record_size) {}
+    int Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package, KZRESOURCECONTEXT*) override {
+        uint64_t size = 0;
+        void* table = KZStaticContext_FindItem(package, record, KZRESOURCE_SECTION::DRAM, &size);
+        return table && GameText_TableFits(table, size, reserved_, record_size_) ? 1 : 0;
+    }
     int Deinit(KZSTATICCONTEXT_RESOURCE*, KZSTATICCONTEXT_FILE*, KZRESOURCECONTEXT*) override { return 1; }
+
+private:
+    uint64_t reserved_;
+    uint64_t record_size_;
 };
 
 class KZUITEXT_ICON_RESOURCEHANDLER final : public TABLE_RESOURCEHANDLER {
     KZ_CLASS("KZUITEXT_ICON_RESOURCEHANDLER", KZRESOURCEHANDLER)
-    KZUITEXT_ICON_RESOURCEHANDLER() : TABLE_RESOURCEHANDLER(GAMETEXT_ICON_TABLE) {}
+    KZUITEXT_ICON_RESOURCEHANDLER() : TABLE_RESOURCEHANDLER(GAMETEXT_ICON_TABLE, 4, sizeof(KZUITEXT_ICON)) {}
 };
 
 class KZUITEXT_FONT_RESOURCEHANDLER final : public TABLE_RESOURCEHANDLER {
     KZ_CLASS("KZUITEXT_FONT_RESOURCEHANDLER", KZRESOURCEHANDLER)
-    KZUITEXT_FONT_RESOURCEHANDLER() : TABLE_RESOURCEHANDLER(GAMETEXT_FONT_TABLE) {}
+    KZUITEXT_FONT_RESOURCEHANDLER() : TABLE_RESOURCEHANDLER(GAMETEXT_FONT_TABLE, 12, sizeof(KZUITEXT_FONT_STYLE)) {}
 };
 
 }  // namespace

@@ -62,6 +62,9 @@ TEST(GlyphSets, TheTablesLoadOnceOnTheXInputFamilyUntilReset) {
 #include "kzlibrary/kzonline/kzkeybinding.h"
 #include "kzlibrary/text/kztext.h"
 #include "platform/input/plat_keylayout.h"
+#include "kzlibrary/resource/kzresource_testing.h"
+#include "kzlibrary/resource/kzresourcecontext.h"
+#include "kzlibrary/resource/kzresourcehandler.h"
 
 namespace {
 
@@ -251,3 +254,36 @@ TEST_F(GlyphTables, TheKeyOfACodeIsTheFirstBoundScanCode) {
 }
 
 }  // namespace
+
+// The table handlers keep a table only when its stated count fits its item in
+// the package: the tables are read by count alone later.
+TEST(GlyphTableHandlers, RefuseATableWhoseCountRunsPastItsItem) {
+    GameText_RegisterTableHandlers();
+    struct CASE {
+        string_crc type;
+        size_t reserved;
+        size_t record_size;
+        int32_t count;
+        size_t records_present;
+        int expected;
+    };
+    const CASE cases[] = {
+        {GAMETEXT_ICON_TABLE, 4, sizeof(KZUITEXT_ICON), 2, 2, 1},
+        {GAMETEXT_ICON_TABLE, 4, sizeof(KZUITEXT_ICON), 0, 0, 1},
+        {GAMETEXT_ICON_TABLE, 4, sizeof(KZUITEXT_ICON), 3, 2, 0},
+        {GAMETEXT_ICON_TABLE, 4, sizeof(KZUITEXT_ICON), -1, 0, 0},
+        {GAMETEXT_ICON_TABLE, 4, sizeof(KZUITEXT_ICON), 0x7FFFFFFF, 1, 0},
+        {GAMETEXT_FONT_TABLE, 12, sizeof(KZUITEXT_FONT_STYLE), 1, 1, 1},
+        {GAMETEXT_FONT_TABLE, 12, sizeof(KZUITEXT_FONT_STYLE), 2, 1, 0},
+    };
+    for (const CASE& c : cases) {
+        std::string item(4 + c.reserved + c.records_present * c.record_size, '\0');
+        std::memcpy(item.data(), &c.count, sizeof c.count);
+        kzresource_testing::PACKAGE package({{KZRESOURCE_SECTION::DRAM, KZRESOURCE_SECTION::DRAM}},
+                                            {{0x1234u, c.type, {item}}});
+        KZRESOURCEHANDLER* handler = KZResource_GetGlobal()->Find(c.type);
+        ASSERT_NE(handler, nullptr);
+        EXPECT_EQ(handler->Init(package.record(0), package.header(), nullptr), c.expected)
+            << "type " << std::hex << c.type << std::dec << " count " << c.count << " with " << c.records_present;
+    }
+}

@@ -1,6 +1,8 @@
 // What the roster and the game-mode record ask of the career mode.
 #pragma once
 
+#include <cstdint>
+
 struct PLAYERDATA;
 struct TEAMDATA;
 
@@ -13,3 +15,8 @@ TEAMDATA* CareerMode_GetTeamData();
 // Until the career runs its own start: the player and team a career start
 // (or a test) names; null for none.
 void CareerMode_SetPlayerData(PLAYERDATA* player, TEAMDATA* team);
+
+// The career data block. Byte 77 is the short-season flag.
+constexpr int CAREERMODE_DATA_SIZE = 10240;
+constexpr int CAREERMODE_SHORT_SEASON_BYTE = 77;
+uint8_t* CareerMode_GetData();

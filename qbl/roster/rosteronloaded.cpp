@@ -5,6 +5,7 @@
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/coach.h"
+#include "qbl/roster/colleges.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/ratings.h"
 #include "qbl/roster/recordpools.h"
@@ -165,9 +166,8 @@ void Roster_BuildPlayerRankingLists(int force) {
     Roster_ClearRatingsChanged();
 }
 
-// The franchise's conference lists, draft picks and history rings come with
-// the college, draft and history Parts of the roster.
-void College_BuildConferenceLists() {}
+// The franchise's draft picks and history rings come with the draft and
+// history records of the roster.
 void DraftPicks_FillMissing() {}
 void Roster_FindFirstFreeHallOfFameEntry() {}
 void History_RebuildIndex() {}

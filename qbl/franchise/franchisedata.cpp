@@ -18,3 +18,9 @@ uint8_t* Franchise_GetData() {
 }
 
 void Franchise_ClearData() { memset(Franchise_GetData(), 0, FRANCHISE_DATA_SIZE); }
+
+uint8_t* Franchise_GetSavedDraftClass() {
+    static std::unique_ptr<uint8_t[]> block;
+    if (!block) block = std::make_unique<uint8_t[]>(FRANCHISE_SAVED_DRAFT_CLASS_SIZE);
+    return block.get();
+}

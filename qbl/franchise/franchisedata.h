@@ -11,3 +11,8 @@ uint8_t* Franchise_GetData();
 inline uint8_t* GameDataStore_GetFranchise() { return Franchise_GetData(); }
 // Zeroes the whole block again (a new franchise, or a test).
 void Franchise_ClearData();
+
+// The game data store's copy of the franchise's own draft class: a block of
+// the draft-class buffer's layout and size, zeroed on first use.
+constexpr uint32_t FRANCHISE_SAVED_DRAFT_CLASS_SIZE = 242408;
+uint8_t* Franchise_GetSavedDraftClass();

@@ -167,6 +167,21 @@ void DraftClass_MakePortable() {
     }
 }
 
+void DraftClass_Rebind() {
+    if (!g_buffer) return;
+    int base_year = BaseYear();
+    for (DRAFTCLASS_ENTRY& entry : g_buffer->Entries) {
+        PointAtOwnStorage(&entry);
+        PLAYERDATA& player = entry.Player;
+        if (entry.CollegeId != DRAFT_CLASS_NO_COLLEGE)
+            player.College = Roster_FindCollegeById(static_cast<int>(entry.CollegeId));
+        int year = Player_GetBirthYear(&player);
+        if (year < kBirthYearIsAgeUpTo)
+            Player_SetBirth(&player, std::min<int>(base_year - year, kBirthFieldMax), Player_GetBirthMonth(&player),
+                            Player_GetBirthDay(&player));
+    }
+}
+
 void DraftClass_PrepareForSave() {
     if (!g_buffer) return;
     DraftClass_MakePortable();

@@ -48,6 +48,10 @@ int DraftClass_SetEntry(int i, const PLAYERDATA* player, int college_id);
 int DraftClass_AddPlayer(const PLAYERDATA* player);
 void DraftClass_MakePortable();
 void DraftClass_PrepareForSave();
+// Points every entry's player at its own storage again, resolves its college
+// id and turns a stored age back into a birth year: the class is ready for use
+// in memory after a load.
+void DraftClass_Rebind();
 // Copies the count and the used entries, then clears every reference of dst.
 void DraftClass_CopyBuffer(DRAFTCLASS_BUFFER* dst, const DRAFTCLASS_BUFFER* src);
 void DraftClass_CopyToSaved();

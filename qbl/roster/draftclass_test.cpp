@@ -161,6 +161,22 @@ TEST_F(DraftClass, CopiesToAndFromTheSavedClass) {
     EXPECT_EQ(entry.Player.LastName, nullptr);
 }
 
+TEST_F(DraftClass, RebindingAfterALoadRestoresReferencesAndBirthYears) {
+    ASSERT_EQ(Roster_LoadDraftClass(150), 1);
+    OWNED_PLAYER prospect(u"Loaded");
+    Player_SetBirth(&prospect.player, 1993, 1, 1);
+    ASSERT_EQ(DraftClass_AddPlayer(&prospect.player), 1);
+    DraftClass_PrepareForSave();
+    DraftClass_Rebind();
+    PLAYERDATA* entry = DraftClass_GetPlayer(0);
+    DRAFTCLASS_ENTRY* storage = &DraftClass_GetBuffer()->Entries[0];
+    EXPECT_EQ(entry->LastName, storage->LastName);
+    EXPECT_EQ(entry->FirstName, storage->FirstName);
+    EXPECT_EQ(entry->HeadRecord, storage->Head);
+    EXPECT_EQ(Player_GetBirthYear(entry), 1993);
+    EXPECT_EQ(entry->College, nullptr);  // no college id kept, no roster bound
+}
+
 TEST(PlayerCopy, KeepsTheDestinationsStorageAndIdentity) {
     OWNED_PLAYER dst(u"Old"), src(u"New");
     dst.player.PlayerId = 7;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "basketball/ai/animation_actor.h"
+#include "basketball/ai/animation_animator.h"
 #include "basketball/ai/physics_body.h"
 
 struct CON_CONTROLLER;
@@ -14,16 +15,6 @@ class MVS_ACTOR_DATA;
 class AI_PROP;
 class AI_QBL_ACTOR;
 class AI_BALL;
-
-class ANIMATION_EVENT_SUBSCRIBER {
-public:
-    virtual ~ANIMATION_EVENT_SUBSCRIBER() = default;
-    virtual void AnimationStarted(const ANIMATION_EVENT* event) { (void)event; }
-    virtual void AnimationOver(const ANIMATION_EVENT* event) { (void)event; }
-    virtual void AnimationLooped(const ANIMATION_EVENT* event) { (void)event; }
-    virtual void AnimTokenHit(const ANIMATION_EVENT* event) { (void)event; }
-    virtual void DualAnimTokenHit(const ANIMATION_EVENT* event) { (void)event; }
-};
 
 class AI_ACTOR : public ANIMATION_ACTOR, public ANIMATION_EVENT_SUBSCRIBER {
     KZ_CLASS("AI_ACTOR", ANIMATION_ACTOR)

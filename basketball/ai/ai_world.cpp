@@ -9,6 +9,7 @@
 #include "basketball/ai/ai_timestamp.h"
 #include "basketball/ai/ball_forces.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/anm_world.h"
 #include "basketball/ai/mood.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/mvs_state.h"
@@ -99,7 +100,8 @@ AI_WORLD::AI_WORLD(AI_WORLD_SET* set, uint32_t world_id) : id(world_id), owner_s
     AiWorldSet_Register(set, this);
 }
 
-AI_WORLD::~AI_WORLD() = default;
+// Controls link to each other both ways: the list is unpicked, not dropped.
+AI_WORLD::~AI_WORLD() { AnimIk_ClearControls(&ik_controls); }
 
 void AI_WORLD::Start() {
     owner_set->current = this;
@@ -165,7 +167,7 @@ void AI_WORLD_FULL::UpdateWorld(float step) {
         AI_TrackPlayerVelocities(step);
         AiReplay_RecordActorFrame();
         StreetHub_UpdateGameHooks();
-        Anm_BeginActorFrame();
+        AnimWorld_EndFrame();
         ActionSupport_UpdateTeamCounters();
         ActionSupport_UpdateRatingCache();
         Bhv_UpdateUserCommands(step);
@@ -181,7 +183,8 @@ void AI_WORLD_FULL::UpdateWorld(float step) {
         Con_UpdatePlayerControllers(step);
         Coach_ApplyPendingAdjustments();
         Mvs_UpdateAllActors();
-        Anm_UpdateActors(step);
+        AnimWorld_UpdateActors(step);
+        AnimIk_UpdateControls(&ik_controls, step);
         Phy_UpdateActorPoses(step);
         TeamAi_UpdateDefense(step);
         AI_AdvanceGamePhysics(step);

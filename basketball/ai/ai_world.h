@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "basketball/ai/ai_gameevents.h"
+#include "basketball/ai/anm_ik_controls.h"
 #include "basketball/ai/physics_world.h"
 #include "common/ai/ai_clock.h"
 
@@ -60,6 +61,8 @@ class AI_WORLD : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     double previous_total_time = 0.0;
     double total_time = 0.0;
     PHYSICS_WORLD physics;
+    // The world's IK control list, run after its animators each frame.
+    ANIMATION_IK_CONTROL_LIST ik_controls;
     AI_WORLD_SET* owner_set;
     AI_WORLD* previous_world = nullptr;
     AI_WORLD* next_world = nullptr;

@@ -31,7 +31,6 @@ const AI_TRACE_ENTRY* FindTrace(const char* name) {
 // The rows of a frame that reach stand-ins, in table order.
 const std::vector<std::string> kStepRows = {"AiReplay_RecordActorFrame",
                                             "StreetHub_UpdateGameHooks",
-                                            "Anm_BeginActorFrame",
                                             "ActionSupport_UpdateTeamCounters",
                                             "ActionSupport_UpdateRatingCache",
                                             "Bhv_UpdateUserCommands",
@@ -47,7 +46,6 @@ const std::vector<std::string> kStepRows = {"AiReplay_RecordActorFrame",
                                             "Con_UpdatePlayerControllers",
                                             "Coach_ApplyPendingAdjustments",
                                             "Mvs_UpdateAllActors",
-                                            "Anm_UpdateActors",
                                             "Phy_UpdateActorPoses",
                                             "TeamAi_UpdateDefense",
                                             "AI_UpdateBalls",
@@ -104,8 +102,8 @@ TEST_F(WorldUpdate, LongStepIsCappedWhileTotalTimeGrowsByTheWholeStep) {
     EXPECT_FLOAT_EQ(World()->last_scaled_step, 0.05f);
     EXPECT_NEAR(World()->total_time, 0.2, 1e-7);
     EXPECT_NEAR(World()->game_clock.time, 0.05, 1e-7);
-    ASSERT_NE(FindTrace("Anm_UpdateActors"), nullptr);
-    EXPECT_FLOAT_EQ(FindTrace("Anm_UpdateActors")->first, 0.05f);
+    ASSERT_NE(FindTrace("Phy_UpdateActorPoses"), nullptr);
+    EXPECT_FLOAT_EQ(FindTrace("Phy_UpdateActorPoses")->first, 0.05f);
     EXPECT_NEAR(World()->physics.GetTime(), 0.05, 1e-6) << "row 27 advanced the physics to the clock";
 }
 

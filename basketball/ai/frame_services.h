@@ -11,8 +11,6 @@ class AI_QBL_ACTOR;
 void AI_UpdatePlayerBallHotspots();
 // Replay recording.
 // Animation.
-void Anm_BeginActorFrame();
-void Anm_UpdateActors(float step);
 void FacialState_UpdateActors(float step, float total_step);
 // Motion states.
 void Mvs_UpdateCourtPlayerTimers();

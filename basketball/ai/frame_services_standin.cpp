@@ -13,8 +13,6 @@ COACH_SATISFACTION_MANAGER g_satisfaction;
 }  // namespace
 
 void AI_UpdatePlayerBallHotspots() { AiTrace_Record("AI_UpdatePlayerBallHotspots"); }
-void Anm_BeginActorFrame() { AiTrace_Record("Anm_BeginActorFrame"); }
-void Anm_UpdateActors(float step) { AiTrace_Record("Anm_UpdateActors", step); }
 void FacialState_UpdateActors(float step, float total_step) {
     AiTrace_Record("FacialState_UpdateActors", step, total_step);
 }

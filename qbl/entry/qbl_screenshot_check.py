@@ -2,6 +2,7 @@
 """Checks that a screen grab shows a picture painted from its text source.
 
     qbl_screenshot_check.py GRAB.xwd PICTURE.txt LEFT TOP WIDTH HEIGHT [TOLERANCE]
+    qbl_screenshot_check.py --watch LOG TEXT PICTURE.txt LEFT TOP WIDTH HEIGHT [TOLERANCE]
 
 GRAB.xwd is what `xwd -root -silent` writes; PICTURE.txt is the picture's
 source as the picture painter reads it ("scale N", "colour C RRGGBBAA", rows
@@ -11,7 +12,13 @@ centres of its first and last cells are looked up in the grab (a cell spans
 many texels, so filtering never reaches a neighbour's colour at its centre);
 each channel must be within TOLERANCE (default 6) of the source. Exit status 0 when every point matches,
 1 when one does not, 2 when a file cannot be read.
+
+With --watch the screen is grabbed (`xwd -root -silent`) and checked over and
+over until a grab matches (0) or the file LOG holds the line start TEXT (1,
+after one last grab): a picture shown for a few seconds is caught even on a
+loaded machine, where a grab and a check per process would miss it.
 """
+import subprocess
 import struct
 import sys
 
@@ -19,7 +26,11 @@ import sys
 def read_xwd(path):
     """The grab as (width, height, pixel(x, y) -> (r, g, b))."""
     with open(path, "rb") as f:
-        data = f.read()
+        return parse_xwd(f.read())
+
+
+def parse_xwd(data):
+    """A grab's bytes as (width, height, pixel(x, y) -> (r, g, b))."""
     if len(data) < 100:
         raise ValueError("too short for a window dump")
     fields = struct.unpack(">25I", data[:100])
@@ -83,40 +94,78 @@ def probe_points(rows):
     return [(cell, place) for cell, places in sorted(cells.items()) for place in sorted({places[0], places[-1]})]
 
 
-def main(argv):
-    if len(argv) not in (7, 8):
-        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
-        return 2
-    try:
-        grab_width, grab_height, pixel = read_xwd(argv[1])
-        rows, colours = read_picture(argv[2])
-    except (OSError, ValueError) as error:
-        print("screenshot check: %s" % error, file=sys.stderr)
-        return 2
-    left, top, width, height = (int(value) for value in argv[3:7])
-    tolerance = int(argv[7]) if len(argv) == 8 else 6
+def check(grab, rows, colours, left, top, width, height, tolerance):
+    """The report lines of one grab against the picture, and whether every point matched."""
+    grab_width, grab_height, pixel = grab
     cells_across, cells_down = len(rows[0]), len(rows)
-    points = probe_points(rows)
-    if not points:
-        print("screenshot check: the picture has no cell to probe", file=sys.stderr)
-        return 2
+    lines = []
     failed = 0
-    for cell, (x, y) in points:
+    for cell, (x, y) in probe_points(rows):
         expected = colours[cell]
         if expected[3] != 255:
             continue  # see-through cells show whatever lies below
         gx = left + int((x + 0.5) * width / cells_across)
         gy = top + int((y + 0.5) * height / cells_down)
         if not (0 <= gx < grab_width and 0 <= gy < grab_height):
-            print("cell '%s' at (%d, %d) lies outside the grab" % (cell, gx, gy))
+            lines.append("cell '%s' at (%d, %d) lies outside the grab" % (cell, gx, gy))
             failed += 1
             continue
         seen = pixel(gx, gy)
         good = all(abs(a - b) <= tolerance for a, b in zip(seen, expected[:3]))
-        print("%s cell '%s' at (%d, %d): expected %02x%02x%02x, seen %02x%02x%02x"
-              % ("ok  " if good else "FAIL", cell, gx, gy, *expected[:3], *seen))
+        lines.append("%s cell '%s' at (%d, %d): expected %02x%02x%02x, seen %02x%02x%02x"
+                     % ("ok  " if good else "FAIL", cell, gx, gy, *expected[:3], *seen))
         failed += 0 if good else 1
-    return 1 if failed else 0
+    return lines, failed == 0
+
+
+def log_says(path, text):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return any(line.startswith(text) for line in f)
+    except OSError:
+        return False
+
+
+def watch(log, text, rows, colours, box, tolerance):
+    """Grabs and checks until a grab matches or the log says the picture is gone."""
+    lines = ["no grab was taken"]
+    while True:
+        gone = log_says(log, text)
+        grabbed = subprocess.run(["xwd", "-root", "-silent"], capture_output=True)
+        if grabbed.returncode == 0:
+            try:
+                lines, good = check(parse_xwd(grabbed.stdout), rows, colours, *box, tolerance)
+            except ValueError as error:
+                lines, good = ["screenshot check: %s" % error], False
+            if good:
+                print("\n".join(lines))
+                return 0
+        if gone:
+            print("\n".join(lines))
+            return 1
+
+
+def main(argv):
+    watching = len(argv) > 1 and argv[1] == "--watch"
+    first = 4 if watching else 2
+    if len(argv) not in (first + 5, first + 6):
+        print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
+        return 2
+    try:
+        rows, colours = read_picture(argv[first])
+        if not probe_points(rows):
+            raise ValueError("the picture has no cell to probe")
+        grab = None if watching else read_xwd(argv[1])
+    except (OSError, ValueError) as error:
+        print("screenshot check: %s" % error, file=sys.stderr)
+        return 2
+    box = [int(value) for value in argv[first + 1:first + 5]]
+    tolerance = int(argv[first + 5]) if len(argv) == first + 6 else 6
+    if watching:
+        return watch(argv[2], argv[3], rows, colours, box, tolerance)
+    lines, good = check(grab, rows, colours, *box, tolerance)
+    print("\n".join(lines))
+    return 0 if good else 1
 
 
 if __name__ == "__main__":

@@ -171,14 +171,16 @@ sdl-in-display)
     if [ -n "${splash:-}" ]; then
         # The boot screens run before the main loop: the first one shows the
         # first logo for 5 s of frames.
+        # The watcher grabs and checks in one process, as fast as the machine
+        # allows, until the logo shows or the main loop has started.
         logo="$here/../../data/boot/logo1.txt"
-        until xwd -root -silent >"$home/boot.xwd" 2>/dev/null &&
-            python3 "$here/qbl_screenshot_check.py" "$home/boot.xwd" "$logo" "$left" "$top" "$width" "$height" \
-                >"$home/boot-check.txt" 2>&1; do
-            grep -q '^qbl: running' "$home/out.txt" && { kill -9 $pid; cat "$home/boot-check.txt"; fail "the first boot screen never showed"; }
+        if ! timeout $((240 * slowness)) python3 "$here/qbl_screenshot_check.py" --watch "$home/out.txt" \
+            "qbl: running" "$logo" "$left" "$top" "$width" "$height" >"$home/boot-check.txt" 2>&1; then
             kill -0 $pid 2>/dev/null || { cat "$home/out.txt"; fail "the game ended during the boot screens"; }
-            sleep 0.2
-        done
+            kill -9 $pid
+            cat "$home/boot-check.txt"
+            fail "the first boot screen never showed"
+        fi
         echo "the first boot screen showed"
     fi
     if command -v xwininfo >/dev/null 2>&1; then

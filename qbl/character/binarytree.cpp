@@ -45,12 +45,19 @@ int GENERIC_BINARY_TREE_NODE::Compare(const NODE& other) const {
     return this == &other ? 0 : (this < &other ? -1 : 1);
 }
 
-void GENERIC_BINARY_TREE::RotateLeft(NODE* node) {
-    NODE* y = node->GetRight();
+// Rotation toward one side: the child on the other side takes the node's
+// place and the node becomes that child's child on this side.
+void GENERIC_BINARY_TREE::Rotate(NODE* node, bool left) {
+    auto outer_child = [left](const NODE* n) { return left ? n->GetRight() : n->GetLeft(); };
+    auto inner_child = [left](const NODE* n) { return left ? n->GetLeft() : n->GetRight(); };
+    auto set_outer = [left](NODE* n, NODE* child) { left ? n->SetRight(child) : n->SetLeft(child); };
+    auto set_inner = [left](NODE* n, NODE* child) { left ? n->SetLeft(child) : n->SetRight(child); };
+
+    NODE* y = outer_child(node);
     if (IsLeaf(y)) return;
     NODE* parent = node->GetParent();
-    NODE* inner = y->GetLeft();
-    node->SetRight(inner);
+    NODE* inner = inner_child(y);
+    set_outer(node, inner);
     if (!IsLeaf(inner)) inner->SetParent(node);
     if (!parent)
         Root = y;
@@ -58,28 +65,13 @@ void GENERIC_BINARY_TREE::RotateLeft(NODE* node) {
         parent->SetLeft(y);
     else
         parent->SetRight(y);
-    y->SetLeft(node);
+    set_inner(y, node);
     node->SetParent(y);
     y->SetParent(parent);
 }
 
-void GENERIC_BINARY_TREE::RotateRight(NODE* node) {
-    NODE* y = node->GetLeft();
-    if (IsLeaf(y)) return;
-    NODE* parent = node->GetParent();
-    NODE* inner = y->GetRight();
-    node->SetLeft(inner);
-    if (!IsLeaf(inner)) inner->SetParent(node);
-    if (!parent)
-        Root = y;
-    else if (parent->GetLeft() == node)
-        parent->SetLeft(y);
-    else
-        parent->SetRight(y);
-    y->SetRight(node);
-    node->SetParent(y);
-    y->SetParent(parent);
-}
+void GENERIC_BINARY_TREE::RotateLeft(NODE* node) { Rotate(node, true); }
+void GENERIC_BINARY_TREE::RotateRight(NODE* node) { Rotate(node, false); }
 
 void GENERIC_BINARY_TREE::InsertRotateParent(NODE* node) {
     NODE* parent = node->GetParent();

@@ -77,5 +77,7 @@ public:
     uint32_t Count = 0;
 
 private:
+    void Rotate(GENERIC_BINARY_TREE_NODE* node, bool left);
+
     LEAF_NODE m_Leaf;
 };

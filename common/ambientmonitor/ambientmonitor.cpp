@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "basketball/ai/player_queries.h"
-#include "basketball/highlight/ambientcapture.h"
+#include "basketball/highlight/replaycapture_hooks.h"
 #include "basketball/presentation/gamepresentation_hooks.h"
 #include "common/history/history_hooks.h"
 #include "kzlibrary/report/kzdebugmessage.h"

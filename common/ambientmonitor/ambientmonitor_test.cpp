@@ -2,7 +2,7 @@
 
 #include <cfloat>
 
-#include "basketball/highlight/ambientcapture.h"
+#include "basketball/highlight/replaycapture_hooks.h"
 #include "common/ambientmonitor/ambientmonitor.h"
 #include "common/history/history_hooks.h"
 

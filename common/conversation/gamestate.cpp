@@ -30,3 +30,11 @@ void Game_SetKindWord(uint32_t kind) { g_Kind = kind; }
 int Team_AutoAssignMinutes(TEAMDATA* team, int, int, int) {
     return team && team->RosterCount >= TEAM_LINEUP_SIZE ? 1 : 0;
 }
+
+namespace {
+bool g_Suspended = false;
+}  // namespace
+
+bool Game_IsSuspended() { return g_Suspended; }
+void Game_Suspend() { g_Suspended = true; }
+void Game_Resume() { g_Suspended = false; }

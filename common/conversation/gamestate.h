@@ -24,3 +24,9 @@ void Game_SetKindWord(uint32_t kind);
 // Sets the rotation and playing minutes of the team's players; 0 when the
 // roster is too small.
 int Team_AutoAssignMinutes(TEAMDATA* team, int mode, int flag, int option);
+
+// Whether the running game is suspended, and suspending or resuming it
+// (until the game frame owns suspension: a flag, clear at start).
+bool Game_IsSuspended();
+void Game_Suspend();
+void Game_Resume();

@@ -57,3 +57,26 @@ float Lockstep_GetSlotAxis(int32_t slot, int32_t index);
 // here (by the local input, or by a test). Out-of-range slots are ignored.
 void Lockstep_SetSlotInput(int32_t slot, int32_t controller_kind, uint32_t held_buttons,
                            const float* axes, int32_t axis_count);
+
+// Whether the lockstep layer runs with more than one machine.
+bool Lockstep_IsOnline();
+// The slot words of the ten input slots: bit 31 active, bits 16-30 the local
+// pad index. Out-of-range slots are inactive.
+bool Lockstep_IsSlotActive(int32_t slot);
+int32_t Lockstep_GetSlotPadIndex(int32_t slot);
+// Input frames of a slot: 0 the one applied this step, 1 the incoming one.
+bool Lockstep_IsSlotInputValid(int32_t slot, int32_t frame);
+uint32_t Lockstep_GetSlotPressedButtons(int32_t slot, int32_t frame);
+// Removes the buttons from the frame's pressed mask (they are consumed).
+void Lockstep_ConsumeSlotButtons(int32_t slot, int32_t frame, uint32_t mask);
+// The pad-name text id of an active slot's pad; a fixed id for an inactive slot.
+uint32_t Lockstep_GetSlotPadNameText(int32_t slot);
+constexpr uint32_t LOCKSTEP_INACTIVE_PAD_NAME_TEXT = 0x58058FF1u;
+
+// Until the frame exchange binds pads to slots, the slot words and frames are
+// set here (by the local input, or by a test).
+void Lockstep_SetOnline(bool online);
+void Lockstep_BindSlot(int32_t slot, bool active, int32_t pad_index);
+void Lockstep_SetSlotFrame(int32_t slot, int32_t frame, bool has_input, uint32_t pressed_buttons);
+// Every slot inactive and without input, offline (tests).
+void Lockstep_ResetSlots();

@@ -7,6 +7,8 @@
 #include "common/datastore/gamedatastore.h"
 #include "common/director/director.h"
 #include "common/gameloader/loadinganimationmanager.h"
+#include "common/input/controlbinding.h"
+#include "common/online/contenthistory.h"
 #include "common/input/controllermanager.h"
 #include "common/kzui/kzangelscriptresourcehandler.h"
 #include "common/kzui/kzscripthost.h"
@@ -137,8 +139,10 @@ void UpdateDisplayFlags() {
 void StepLanguageAndStore() {
     GameDataStore_Get()->PreInit();
     GameDataStore_Get()->Init();
+    GameText_RegisterTableHandlers();
     Language_SelectFromSystem();
     GameText_InitGlyphTables();
+    GameText_SetInputClassSource(ControllerManager_GetGlyphFamily);
 }
 
 void StepBootScreens() { Main_LoadBootScreens(); }
@@ -214,6 +218,8 @@ void StepModulesOnGlobalPackages() {
 
 void StepInputAndHeaps() {
     ControllerManager_RegisterControllerListener();
+    ControlBinding_RegisterListener();
+    ControlBinding_ResetDefaults();
     PCInputDevices_Init();
     DataHeap_GetGame()->InitForHeap(KZHeap_GetGlobalHeap(), Online_GetHeap(), kGameDataHeapIndex,
                                     Character_GetJitCacheAllocator());
@@ -229,6 +235,8 @@ void StepSaveSystemAndLockstep() {
     SaveSystem_Init();
     Lockstep_InitModule();
     ControllerManager_ResetRequestBlock();
+    ControllerManager_InitWatch();
+    ContentHistory_Reset();
 }
 
 void StepEventHandlersAndLighting() {

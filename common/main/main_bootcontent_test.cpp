@@ -29,7 +29,9 @@
 #include "kzlibrary/resource/kzresourcepackage.h"
 #include "kzlibrary/resource/kzsceneresourcehandler.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
+#include "kzlibrary/text/kzglyphsets.h"
 #include "kzlibrary/text/kzlocalize.h"
+#include "kzlibrary/text/kztext.h"
 #include "kzlibrary/zip/kzembeddedpackage.h"
 #include "qbl/roster/rostergen.h"
 #include "qbl/roster/rostergen_testing.h"
@@ -49,13 +51,13 @@ protected:
     BootContent() : current_("BOOTCONTENT:") { KZResource_GetGlobal()->boot_time_init.Init(); }
 
     // Loads the built file into the context; skips when the build wrote none.
-    void Load(const char* file, KZSTATICCONTEXT* context) {
+    void Load(const char* file, KZSTATICCONTEXT* context, string_crc context_name = 0) {
         std::ifstream in(ProgramFolder() + "/" + file, std::ios::binary);
         if (!in) GTEST_SKIP() << file << " was not built";
         current_.device.files[file] = std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::u16string path(file, file + std::char_traits<char>::length(file));
         KZRESOURCE_GLOBAL* directory = KZResource_GetGlobal();
-        ASSERT_EQ(context->Load(KZStringCrcConst(file), path.c_str(), nullptr, &directory->allocators, nullptr,
+        ASSERT_EQ(context->Load(context_name ? context_name : KZStringCrcConst(file), path.c_str(), nullptr, &directory->allocators, nullptr,
                                 directory, nullptr, 0, 0, 0, 0, nullptr),
                   1)
             << file;
@@ -119,6 +121,43 @@ TEST_F(BootContent, LanguagePackageHoldsTheBootTexts) {
     for (uint32_t id : {MAIN_PROMPT_TEXT_ID, 0xaf0f1817u, 0x03112b68u, 0x9a9324ccu})
         EXPECT_NE(KZLocalize_Get()->FindText(id), nullptr) << std::hex << id;
     context.Unload();
+    KZLocalize_GetResourceHandler()->Unlink();
+}
+
+TEST_F(BootContent, LanguagePackageHoldsTheGameTexts) {
+    KZResource_GetGlobal()->RegisterHandler(KZLocalize_GetResourceHandler());
+    KZSTATICCONTEXT context;
+    Load("english.iff", &context);
+    if (Ended()) return;
+    // A reconnect message with its pad name, a measure, a possessive and a key's name.
+    for (uint32_t id : {0xD1A49978u, 0x4F6F0F85u, 0xD656DA98u, 0x7013546Eu, KZStringCrcConst("KEY_ESCAPE")})
+        EXPECT_NE(KZLocalize_Get()->FindText(id), nullptr) << std::hex << id;
+    EXPECT_NE(KZLocalize_Get()->FindText(MAIN_PROMPT_TEXT_ID), nullptr) << "the boot texts stay";
+    context.Unload();
+    KZLocalize_GetResourceHandler()->Unlink();
+}
+
+// The language package is loaded as the "LOCALIZATION" context, where the
+// glyph tables are found.
+TEST_F(BootContent, LanguagePackageHoldsTheGlyphTables) {
+    std::ifstream in(ProgramFolder() + "/english.iff", std::ios::binary);
+    if (!in) GTEST_SKIP() << "english.iff was not built";
+    current_.device.files["english.iff"] = std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    KZResource_GetGlobal()->RegisterHandler(KZLocalize_GetResourceHandler());
+    GameText_RegisterTableHandlers();
+    KZSTATICCONTEXT context;
+    ASSERT_TRUE(KZResource_GetGlobal()->LoadIntoContext(&context, KZStringCrcConst("LOCALIZATION"), u"english.iff", 0,
+                                                        nullptr, nullptr, nullptr, 0, 0, 0, __LINE__));
+    GameText_ResetGlyphSets();
+    ASSERT_TRUE(GameText_InitGlyphTables());
+    EXPECT_GT(GameText_GetIconCount(), 100);
+    ASSERT_EQ(GameText_GetFontStyleCount(), 1);
+    EXPECT_EQ(GameText_GetFontStyles()[0].id, 0x99AD992Cu);
+    EXPECT_NE(GameText_GetSlotIcon(GAMETEXT_LOADING_SLOT), nullptr);
+    EXPECT_EQ(GameText_GetSlotSource(0), 0) << "the start-up copy of the first role";
+    EXPECT_NE(KZUIText_GetGlobal()->FindIcon(GAMETEXT_KEY_CAP_ICON), nullptr);
+    GameText_ResetGlyphSets();
+    KZResource_GetGlobal()->UnloadContext(KZStringCrcConst("LOCALIZATION"));
     KZLocalize_GetResourceHandler()->Unlink();
 }
 

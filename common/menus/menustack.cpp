@@ -357,3 +357,11 @@ bool Menu_IsBusy() {
         if (stack.id > 0 && stack.IsBusy()) return true;
     return false;
 }
+
+void MENUKIT_MENU_STACK::SetColumnValue(int32_t column, uint32_t value) {
+    if (column >= 0 && column < 8 && top >= 0 && top < CAPACITY) column_values[top][column] = value;
+}
+
+uint32_t MENUKIT_MENU_STACK::GetColumnValue(int32_t column) const {
+    return column >= 0 && column < 8 && top >= 0 && top < CAPACITY ? column_values[top][column] : 0;
+}

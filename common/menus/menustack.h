@@ -123,6 +123,11 @@ struct MENUKIT_MENU_STACK {
     // True while the stack holds the front end busy (a dialog owns it); the
     // AI world does not update meanwhile.
     bool IsBusy() const { return busy != 0; }
+    // The slot 0-9 of the controller that drives the menus.
+    int32_t GetActiveController() const { return active_controller; }
+    // A column value (0-7) of the top entry's list state.
+    void SetColumnValue(int32_t column, uint32_t value);
+    uint32_t GetColumnValue(int32_t column) const;
 
     uint32_t marker = 0;
     string_crc name_hash = 0;
@@ -145,6 +150,7 @@ struct MENUKIT_MENU_STACK {
     int32_t current_event = 0;
     uint64_t event_mask = ~0ull;
     int32_t active = 0;
+    uint32_t column_values[CAPACITY][8] = {};
 
 private:
     void TakeLive(int32_t index);

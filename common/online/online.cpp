@@ -124,6 +124,13 @@ int32_t UserAccount_GetState() { return g_account_state; }
 void UserAccount_SetState(int32_t state) { g_account_state = state; }
 
 namespace {
+bool g_ending_session = false;
+}  // namespace
+
+bool Online_IsEndingSession() { return g_ending_session; }
+void Online_SetEndingSession(bool ending) { g_ending_session = ending; }
+
+namespace {
 int32_t g_match_type = ONLINE_MATCH_TYPE_NONE;
 }  // namespace
 

@@ -49,6 +49,10 @@ void OnlineContent_Update();
 int32_t UserAccount_GetState();
 void UserAccount_SetState(int32_t state);
 
+// True while the module ends an online session after a failure (settable
+// until online sessions exist).
+bool Online_IsEndingSession();
+void Online_SetEndingSession(bool ending);
 // The kind of online match being played (0 none); street matches give the
 // park boosts. Offline the kind stays whatever a test or mode sets.
 constexpr int32_t ONLINE_MATCH_TYPE_NONE = 0;

@@ -20,3 +20,9 @@ void Presentation_Reset() {
     g_data_start_count = 0;
     g_frame_counter = 0;
 }
+
+namespace {
+PRESSBOOK_RENDER g_pressbook_render;
+}  // namespace
+
+PRESSBOOK_RENDER* PressBook_GetRenderer() { return &g_pressbook_render; }

@@ -20,3 +20,10 @@ void Presentation_UpdateStoryRequests();
 void Presentation_UpdateMoviePause(float dt);
 // Forgets the state (tests).
 void Presentation_Reset();
+
+// The press book's renderer: one global object built at start-up.
+struct PRESSBOOK_RENDER {
+    int32_t constructed = 1;
+    int32_t page = 0;
+};
+PRESSBOOK_RENDER* PressBook_GetRenderer();

@@ -33,6 +33,11 @@ struct SEASON_GAME {
     TEAMDATA* home_team;
     TEAMDATA* away_team;
     bool marked = false;
+    // The scores the text formatters read: side 0 home, 1 away; periods 0-3, 4 overtime.
+    int16_t period_scores[2][5] = {};
+    int16_t final_scores[2] = {};
+    uint8_t overtime = 0;
+    uint32_t date = 0;  // a GAMEDATE
 };
 
 bool Season_IsLoaded();

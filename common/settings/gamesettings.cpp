@@ -1,5 +1,7 @@
 #include "common/settings/gamesettings.h"
 
+#include "kzlibrary/thread/kzcriticalsection.h"
+
 namespace {
 constexpr float kDefaultDifficulty = 0.5f;
 uint32_t g_Words[GAMESETTINGS_WORD_COUNT] = {};
@@ -26,3 +28,31 @@ void GameSettings_Reset() {
     g_Difficulty = kDefaultDifficulty;
     g_QuarterLength = kDefaultQuarterLength;
 }
+
+namespace {
+GAMESETTINGS_DISPLAY g_display = {};
+GAMESETTINGS_DISPLAY g_online_rules_display = {};
+}  // namespace
+
+GAMESETTINGS_DISPLAY* GameSettings_GetDisplay() { return &g_display; }
+GAMESETTINGS_DISPLAY* GameSettings_GetOnlineRulesDisplay() { return &g_online_rules_display; }
+
+namespace {
+
+struct SETTINGS_GLOBALS {
+    SETTINGS_GLOBALS() { KZCriticalSection_Init(&lock); }
+    KZCRITICALSECTION lock{};
+    uint8_t blocks[2][GAMESETTINGS_BLOCK_BYTES] = {};
+    uint8_t mode_data[GAMEMODE_DATA_BLOCK_BYTES] = {};
+    MAIN_STARTUP_RECORD table[MAIN_STARTUP_RECORD_COUNT] = {};
+};
+SETTINGS_GLOBALS g_settings_globals;
+
+}  // namespace
+
+KZCRITICALSECTION* GameSettings_GetLock() { return &g_settings_globals.lock; }
+uint8_t* GameSettings_GetBlock(int index) {
+    return index == 0 || index == 1 ? g_settings_globals.blocks[index] : nullptr;
+}
+uint8_t* GameModeData_GetBlock() { return g_settings_globals.mode_data; }
+MAIN_STARTUP_RECORD* Main_GetStartupTable() { return g_settings_globals.table; }

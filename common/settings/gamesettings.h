@@ -22,3 +22,34 @@ int GameSettings_GetQuarterLength();
 void GameSettings_SetQuarterLength(int minutes);
 // Back to the start values: every word zero, difficulty 0.5, 12-minute quarters.
 void GameSettings_Reset();
+
+// How measures, dates and times are shown: height (0 feet and inches, 1
+// inches, 2 metres, 3 centimetres), weight (0 pounds, 1 kilograms, 2 stones),
+// date order (0 month first, 1 day first) and clock form.
+struct GAMESETTINGS_DISPLAY {
+    int32_t height_unit;
+    int32_t weight_unit;
+    int32_t date_format;
+    int32_t time_format;
+};
+// The user's choice, and the online rules' choice that replaces it in an
+// online game (both zero at start).
+GAMESETTINGS_DISPLAY* GameSettings_GetDisplay();
+GAMESETTINGS_DISPLAY* GameSettings_GetOnlineRulesDisplay();
+
+// The start-up globals behind the game settings and the mode data: a lock,
+// two settings blocks and the game-mode data block, all cleared before the
+// program's entry function runs.
+struct KZCRITICALSECTION;
+constexpr uint32_t GAMESETTINGS_BLOCK_BYTES = 2336;
+constexpr uint32_t GAMEMODE_DATA_BLOCK_BYTES = 2188;
+KZCRITICALSECTION* GameSettings_GetLock();
+// Block 0 or 1; null for another index.
+uint8_t* GameSettings_GetBlock(int index);
+uint8_t* GameModeData_GetBlock();
+// The main program's table of 25 records of 32 bytes.
+struct MAIN_STARTUP_RECORD {
+    uint8_t bytes[32];
+};
+constexpr int MAIN_STARTUP_RECORD_COUNT = 25;
+MAIN_STARTUP_RECORD* Main_GetStartupTable();

@@ -33,3 +33,8 @@ constexpr int32_t USERDATA_CONTROLLER_COUNT = 16;
 // The profile of the user on a controller, null when none signed in there.
 const USER_PROFILE* UserData_GetUserForController(int32_t controller);
 void UserData_SetUserForController(int32_t controller, const USER_PROFILE* profile);
+
+// Whether several users play at one machine (the controller slot, not the
+// pad, numbers the icons then); false until user data exists.
+bool UserData_IsMultiUser();
+void UserData_SetMultiUser(bool multi_user);

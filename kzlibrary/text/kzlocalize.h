@@ -147,6 +147,8 @@ class KZLOCALIZE_PARAMETER_HANDLER : public KZBASECLASS {
     KZLOCALIZE_PARAMETER_HANDLER* previous;
     KZLOCALIZE_PARAMETER_HANDLER* next;
     uint32_t registration_count;
+    // What a handler registered with a context works on.
+    void* context = nullptr;
 };
 
 namespace KZLOCALIZE_PARAMETER_HANDLER_LIST {

@@ -163,6 +163,8 @@ class KZUITEXT : public KZSITETEXT {
     // 1 when the text's style has a font: the font (scaled by the style) and
     // its materials are set up; otherwise 0 and nothing changes.
     virtual int ApplyFont();
+    // The UI tags: icons of the icon table, case, colour-slot and size tags.
+    int HandleTag(string_crc tag, int32_t draw, float scale, float extra_spacing) override;
     void SaveState() override;
     void RestoreState() override;
     void PrintList(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack) override;

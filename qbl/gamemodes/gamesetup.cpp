@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstring>
 
+#include "common/conversation/gamestate.h"
+#include "common/lockstep/lockstep.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/team.h"
 #include "qbl/roster/uniforms.h"
@@ -189,6 +191,17 @@ void GameMode_ClearUserSlotProfiles(bool clear_profiles, bool clear_sides) {
         if (clear_profiles) slot.Profile = slot.PreviousProfile = nullptr;
         if (clear_sides) slot.Side = slot.PreviousSide = 0;
     }
+}
+
+void GameMode_ReleaseUserSlot(int slot) {
+    if (!IsSlot(slot) || Lockstep_IsSlotInputValid(slot, 0)) return;
+    GAMEMODE_USER_SLOT* user = Slot(slot);
+    user->Profile = nullptr;
+    user->Side = 0;
+    // Outside a game nobody will come back to the slot's place.
+    if (Game_IsActive()) return;
+    user->PreviousProfile = nullptr;
+    user->PreviousSide = 0;
 }
 
 int GameMode_GetUserSlotControllerConfig(int slot) { return IsSlot(slot) ? Slot(slot)->ControllerConfig : 0; }

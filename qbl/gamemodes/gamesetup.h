@@ -135,6 +135,12 @@ USER_PROFILE* GameMode_GetUserSlotPreviousProfile(int slot);
 void GameMode_SetUserSlotPreviousProfile(int slot, USER_PROFILE* profile);
 void GameMode_ResetUserSlots();
 void GameMode_ClearUserSlotProfiles(bool clear_profiles, bool clear_sides);
+// A slot whose controller's input frame of this step holds input keeps
+// everything; otherwise its profile and side go, and outside a game also the
+// remembered profile and side.
+void GameMode_ReleaseUserSlot(int slot);
+// The controller manager's name for it.
+inline void UserSlot_ReleaseIfNoInput(int slot) { GameMode_ReleaseUserSlot(slot); }
 int GameMode_GetUserSlotControllerConfig(int slot);
 void GameMode_SetUserSlotControllerConfig(int slot, int config);
 void GameMode_SetUserSlotConfigFlag(int slot, int flag);

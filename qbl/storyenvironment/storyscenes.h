@@ -2,3 +2,7 @@
 #pragma once
 
 void StoryScene_ReleasePending();
+
+// True when the game's data are fully installed (settable until installs exist; true at start).
+bool Game_IsFullyInstalled();
+void Game_SetFullyInstalled(bool installed);

@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kz_strtab: %s: duplicate ids or too many entries\n", argv[1]);
         return 1;
     }
+    // Tables travel back to back in a package's section: whole 8-byte units
+    // keep the next one as aligned as the first.
+    bytes.resize((bytes.size() + 7) / 8 * 8, '\0');
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) {

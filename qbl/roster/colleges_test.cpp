@@ -87,6 +87,17 @@ TEST_F(CollegeField, ConferenceListsKeepRosterOrder) {
     EXPECT_EQ(Conference_GetCollege(33, 0), nullptr);
 }
 
+TEST_F(CollegeField, AConferenceHoldsSixteenCollegesAndNoMore) {
+    std::vector<COLLEGE_SPEC> colleges = {{8, 0.5f, 0, 0}};
+    colleges.insert(colleges.end(), 18, COLLEGE_SPEC{7, 0.5f, 0, 0});
+    Bind(colleges);
+    EXPECT_EQ(Conference_GetCollege(7, 15), College(16));
+    EXPECT_EQ(Conference_GetCollege(7, 16), nullptr);
+    // Conference 7's extra colleges do not spill into the next block.
+    EXPECT_EQ(Conference_GetCollege(8, 0), College(0));
+    EXPECT_EQ(Conference_GetCollege(8, 1), nullptr);
+}
+
 TEST_F(CollegeField, TwentyOneChampionsLeaveFortySevenAtLargePlaces) {
     // 60 at-large colleges of conferences without automatic bids, rising in
     // strength; conference 15 (eight examined) with a strong ninth college;

@@ -144,8 +144,9 @@ int DraftClass_AddPlayer(const PLAYERDATA* player) {
     if (!g_buffer || !player || DraftClass_GetCount() >= g_capacity) return 0;
     int college_id = player->College ? College_GetId(player->College) : -1;
     int result = DraftClass_SetEntry(DraftClass_GetCount(), player, college_id);
-    // The entry was attempted: it is counted whether or not the copy worked.
-    ++g_buffer->Count;
+    // Only a copied prospect is counted: a failed copy leaves the entry's
+    // old data, which must not become a member of the class.
+    if (result) ++g_buffer->Count;
     return result;
 }
 

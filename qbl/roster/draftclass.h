@@ -45,6 +45,8 @@ int DraftClass_GetCapacity();
 PLAYERDATA* DraftClass_GetPlayer(int i);
 uint32_t DraftClass_GetCollegeId(int i);
 int DraftClass_SetEntry(int i, const PLAYERDATA* player, int college_id);
+// The result of DraftClass_SetEntry for the next entry; the count grows only
+// when the prospect was copied.
 int DraftClass_AddPlayer(const PLAYERDATA* player);
 void DraftClass_MakePortable();
 void DraftClass_PrepareForSave();

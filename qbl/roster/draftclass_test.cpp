@@ -93,12 +93,13 @@ TEST_F(DraftClass, EntriesAreSelfContainedProspects) {
     EXPECT_EQ(DraftClass_GetBuffer()->Entries[1].CollegeId, DRAFT_CLASS_NO_COLLEGE);
 }
 
-TEST_F(DraftClass, APlayerWithoutStorageIsRefusedButStillCounted) {
+TEST_F(DraftClass, APlayerWithoutStorageIsRefusedAndNotCounted) {
     ASSERT_EQ(Roster_LoadDraftClass(150), 1);
     OWNED_PLAYER prospect;
     prospect.player.HeadRecord = nullptr;
     EXPECT_EQ(DraftClass_AddPlayer(&prospect.player), 0);
-    EXPECT_EQ(DraftClass_GetCount(), 1);
+    EXPECT_EQ(DraftClass_GetCount(), 0);
+    EXPECT_EQ(DraftClass_GetPlayer(0), nullptr);
     // The entry points at its own storage, with its data as they were.
     DRAFTCLASS_ENTRY* entry = &DraftClass_GetBuffer()->Entries[0];
     EXPECT_EQ(entry->Player.HeadRecord, entry->Head);

@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "basketball/ai/ai_attribute_terms.h"
+#include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/player_queries.h"
+#include "basketball/gameflow/gameclock.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "common/settings/gamesettings.h"
 #include "qbl/roster/bodymeasures.h"
 #include "qbl/roster/injuries.h"
@@ -22,6 +25,23 @@ constexpr int32_t kLastPlainAttribute = 132;
 constexpr int32_t kLastVolatileAttribute = 133;
 // Actor injury bits under which an injury weakens the ratings.
 constexpr uint32_t kInjuryLevelBits = 0x780;
+
+// Clutch factors over the possession time left (seconds).
+constexpr MATH_POINT kClutchCurveA[] = {{10.0f, 1.0f}, {14.0f, 0.5f}, {18.0f, 0.5f}};
+constexpr MATH_POINT kClutchCurveB[] = {{14.0f, 1.0f}, {18.0f, 0.75f}, {22.0f, 0.5f}};
+constexpr MATH_POINT kClutchCurveC[] = {{10.0f, 1.0f}, {14.0f, 0.6f}, {18.0f, 0.6f}};
+constexpr int32_t kClutchMode = 4;
+constexpr int32_t kAttribute74Mode = 1;
+
+const AI_TEAM_GAME_RECORD* TeamRecord(const AI_PLAYER* player) {
+    return player && player->team ? player->team->game_record : nullptr;
+}
+
+float PossessionTimeLeft() {
+    const GAME_FLOW_STATE* flow = GameFlow_GetState();
+    const float shot_clock = flow ? static_cast<float>(flow->shot_clock.time) : GameClock_GetPeriodTimeLeft();
+    return std::min(shot_clock, GameClock_GetPeriodTimeLeft());
+}
 
 bool IsValidAttribute(int32_t attribute) { return attribute >= 0 && attribute < AI_ATTRIBUTE_COUNT; }
 
@@ -45,7 +65,12 @@ bool IsComputerTeam(const AI_PLAYER* player) {
     return !record || !record->Team || !Team_IsUserControlled(record->Team);
 }
 
-float ComputeAttribute(AI_PLAYER* player, int32_t attribute) {
+struct ATTRIBUTE_VALUES {
+    float adjusted;
+    float base;
+};
+
+ATTRIBUTE_VALUES ComputeAttribute(AI_PLAYER* player, int32_t attribute) {
     const float rating = RosterRating(player->roster_record, attribute);
     const AI_TEAM* team = player->team;
     const bool computer = IsComputerTeam(player);
@@ -64,11 +89,8 @@ float ComputeAttribute(AI_PLAYER* player, int32_t attribute) {
     const float injury = AI_GetInjuryFactor(player, attribute, computer);
     value *= injury;
     const float upgrades = AI_GetTeamUpgradeBonus(team, attribute);
-    player->base_attribute_cache[attribute] =
-        BoundedFraction((rating + fatigue + rhythm + adjustment) * injury + upgrades, attribute);
-    const float adjusted = BoundedFraction(value + upgrades, attribute);
-    player->attribute_cache[attribute] = adjusted;
-    return adjusted;
+    return {BoundedFraction(value + upgrades, attribute),
+            BoundedFraction((rating + fatigue + rhythm + adjustment) * injury + upgrades, attribute)};
 }
 
 }  // namespace
@@ -93,7 +115,16 @@ float AI_GetPlayerAttribute(AI_PLAYER* player, int32_t attribute) {
     if (!AI_GetGameWorld()) return std::clamp(RosterRating(player->roster_record, attribute) * 0.01f, 0.0f, 1.0f);
     const float cached = player->attribute_cache[attribute];
     if (cached > -1.0f) return cached;
-    return ComputeAttribute(player, attribute);
+    const ATTRIBUTE_VALUES values = ComputeAttribute(player, attribute);
+    // Only the frame update fills the caches. A read between frames (a menu,
+    // a stat screen) answers from a side copy: filling the cache there would
+    // pin a value the update would have computed later from other state, and
+    // the same match would then play differently when someone looked.
+    if (AI_IsWorldUpdating()) {
+        player->attribute_cache[attribute] = values.adjusted;
+        player->base_attribute_cache[attribute] = values.base;
+    }
+    return values.adjusted;
 }
 
 float AI_GetPlayerBaseAttribute(const AI_PLAYER* player, int32_t attribute) {
@@ -158,6 +189,25 @@ float AI_GetRatingWithHeightOverride(AI_PLAYER* player) {
     if (height > kTallPlayerCm && value > 0.0f) return 99.0f;
     const float u = std::clamp(std::nearbyint(AI_GetPlayerAttribute(player, 30) * 100.0f), 25.0f, 99.0f);
     return std::min(std::max(u * value * 0.0626959f, value), 99.0f);
+}
+
+float AI_GetClutchAttribute86(AI_PLAYER* player, bool apply_clutch) {
+    const float value = AI_GetPlayerAttribute(player, 86);
+    if (!apply_clutch) return value;
+    const AI_TEAM_GAME_RECORD* record = TeamRecord(player);
+    const int32_t mode = record ? record->mode_word : 0;
+    const float left = PossessionTimeLeft();
+    if (record && record->designated_player == player) {
+        return mode == kClutchMode ? value * Math_LookupPiecewiseLinear(left, kClutchCurveA, 3)
+                                   : value * Math_LookupPiecewiseLinear(left, kClutchCurveB, 3);
+    }
+    return mode == kClutchMode ? value * Math_LookupPiecewiseLinear(left, kClutchCurveC, 3) : value;
+}
+
+float AI_GetAttribute74WithTeamMode(AI_PLAYER* player) {
+    const AI_TEAM_GAME_RECORD* record = TeamRecord(player);
+    const float bonus = record && record->mode_word == kAttribute74Mode ? 0.25f : 0.0f;
+    return AI_GetPlayerAttribute(player, 74) + bonus;
 }
 
 float AI_GetInjuryFactor(const AI_PLAYER* player, int32_t attribute, bool computer) {

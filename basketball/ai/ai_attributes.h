@@ -40,5 +40,11 @@ int32_t AI_GetPlayerAttributeRating(AI_PLAYER* player, int32_t attribute);
 // The attribute of an actor that is a player; 0 for any other actor.
 float AI_GetActorAttribute(const AI_ACTOR* actor, int32_t attribute);
 float AI_GetRatingWithHeightOverride(AI_PLAYER* player);
+// Attribute 86, weighed down as the possession runs out: by curve A or B for
+// the team's designated player (A in clutch mode 4), by curve C for the
+// others in mode 4. Without apply_clutch, the plain attribute.
+float AI_GetClutchAttribute86(AI_PLAYER* player, bool apply_clutch);
+// Attribute 74, plus 0.25 while the team plays mode 1.
+float AI_GetAttribute74WithTeamMode(AI_PLAYER* player);
 // 1 unless the actor carries an injury that weakens this attribute.
 float AI_GetInjuryFactor(const AI_PLAYER* player, int32_t attribute, bool computer);

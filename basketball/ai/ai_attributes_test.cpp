@@ -2,7 +2,10 @@
 
 #include "basketball/ai/ai_attributes.h"
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/ai_world.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/gameflow/gameclock.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/ratings.h"
@@ -36,6 +39,7 @@ TEST_F(InGameAttributes, OutsideAWorldTheRosterValueIsReadAndNothingCached) {
 }
 
 TEST_F(InGameAttributes, AFreshPlayerReadsHisPlainRatingsAsHundredths) {
+    AI_WORLD_UPDATE_SCOPE updating;
     for (int attribute = 58; attribute <= 132; ++attribute) {
         Player_SetRating(&record_, attribute, attribute % 101);
         EXPECT_FLOAT_EQ(AI_GetPlayerAttribute(player(), attribute), static_cast<float>(attribute % 101) * 0.01f)
@@ -43,6 +47,30 @@ TEST_F(InGameAttributes, AFreshPlayerReadsHisPlainRatingsAsHundredths) {
         EXPECT_FLOAT_EQ(player()->attribute_cache[attribute], static_cast<float>(attribute % 101) * 0.01f);
         EXPECT_FLOAT_EQ(AI_GetPlayerBaseAttribute(player(), attribute), player()->attribute_cache[attribute]);
     }
+}
+
+TEST_F(InGameAttributes, ReadsBetweenFramesUseASideCopyAndLeaveTheCachesAlone) {
+    Player_SetRating(&record_, 80, 64);
+    ASSERT_FALSE(AI_IsWorldUpdating());
+    EXPECT_FLOAT_EQ(AI_GetPlayerAttribute(player(), 80), 0.64f);
+    EXPECT_FLOAT_EQ(AI_GetPlayerAttributeRating(player(), 10), 60);
+    EXPECT_EQ(player()->attribute_cache[80], -1.0f);
+    EXPECT_EQ(player()->base_attribute_cache[80], -1.0f);
+    EXPECT_EQ(player()->attribute_cache[10], -1.0f);
+    // What the update cached is what a reader sees, even if the roster moved.
+    {
+        AI_WORLD_UPDATE_SCOPE updating;
+        EXPECT_TRUE(AI_IsWorldUpdating());
+        EXPECT_FLOAT_EQ(AI_GetPlayerAttribute(player(), 80), 0.64f);
+    }
+    EXPECT_FALSE(AI_IsWorldUpdating());
+    EXPECT_FLOAT_EQ(player()->attribute_cache[80], 0.64f);
+    EXPECT_FLOAT_EQ(player()->base_attribute_cache[80], 0.64f);
+    Player_SetRating(&record_, 80, 90);
+    EXPECT_FLOAT_EQ(AI_GetPlayerAttribute(player(), 80), 0.64f);
+    // The world's own update is such a stretch.
+    scene_.world->Update(1.0f / 60.0f);
+    EXPECT_FALSE(AI_IsWorldUpdating());
 }
 
 TEST_F(InGameAttributes, CachedValuesAreReturnedUntilInvalidated) {
@@ -95,6 +123,7 @@ TEST_F(InGameAttributes, TallPlayersGetTheHeightOverride) {
 }
 
 TEST_F(InGameAttributes, GetterTableReadsEveryAttributeInOrder) {
+    AI_WORLD_UPDATE_SCOPE updating;
     const AI_ATTRIBUTE_GETTER* getters = AI_GetAttributeGetterTable();
     EXPECT_EQ(getters[12], &AI_GetPlayerAttribute12);
     EXPECT_EQ(getters[136], &AI_GetPlayerAttribute136);
@@ -103,6 +132,51 @@ TEST_F(InGameAttributes, GetterTableReadsEveryAttributeInOrder) {
         EXPECT_GT(player()->attribute_cache[attribute], -1.0f) << attribute;
     EXPECT_FLOAT_EQ(AI_GetActorAttribute(player(), 5), 0.60f);
     EXPECT_EQ(AI_GetActorAttribute(nullptr, 5), 0.0f);
+}
+
+TEST_F(InGameAttributes, ClutchShootingFadesAsThePossessionRunsOut) {
+    Player_SetRating(&record_, 86, 80);
+    AI_TEAM_GAME_RECORD* team = player()->team->game_record;
+    GAMEFLOW_FACTS facts{1, 720.0f, 720.0f, 1, {0, 0}, 0.0f};
+    GameFlow_SetFacts(facts);
+    GAME_FLOW_STATE* flow = GameFlow_GetState();
+    const double saved_shot_clock = flow->shot_clock.time;
+    struct CASE {
+        int32_t mode;
+        bool designated;
+        float shot_clock;
+        float factor;
+    };
+    const CASE cases[] = {
+        {4, true, 12.0f, 0.75f},   // curve A half way from 10 to 14
+        {0, true, 16.0f, 0.875f},  // curve B half way from 14 to 18
+        {4, false, 12.0f, 0.8f},   // curve C
+        {0, false, 12.0f, 1.0f},   // no clutch mode, not designated
+        {4, false, 5.0f, 1.0f},    // inside the last ten seconds the curves give 1
+    };
+    for (const CASE& c : cases) {
+        team->mode_word = c.mode;
+        team->designated_player = c.designated ? player() : nullptr;
+        flow->shot_clock.time = c.shot_clock;
+        EXPECT_FLOAT_EQ(AI_GetClutchAttribute86(player(), true), 0.8f * c.factor) << c.mode << " " << c.shot_clock;
+        EXPECT_FLOAT_EQ(AI_GetClutchAttribute86(player(), false), 0.8f);
+    }
+    // The game clock counts when it is the shorter of the two.
+    team->mode_word = 4;
+    team->designated_player = player();
+    flow->shot_clock.time = 24.0;
+    facts.PeriodTimeLeft = 12.0f;
+    GameFlow_SetFacts(facts);
+    EXPECT_FLOAT_EQ(AI_GetClutchAttribute86(player(), true), 0.8f * 0.75f);
+
+    Player_SetRating(&record_, 74, 40);
+    team->mode_word = 1;
+    EXPECT_FLOAT_EQ(AI_GetAttribute74WithTeamMode(player()), 0.65f);
+    team->mode_word = 0;
+    EXPECT_FLOAT_EQ(AI_GetAttribute74WithTeamMode(player()), 0.40f);
+    team->designated_player = nullptr;
+    flow->shot_clock.time = saved_shot_clock;
+    GameFlow_ResetFacts();
 }
 
 TEST(InGameAttributeNumbering, MapAndBounds) {

@@ -6,6 +6,7 @@
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/bhv_actor_data.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
@@ -39,11 +40,13 @@ AI_QBL_ACTOR::AI_QBL_ACTOR(int32_t actor_kind, AI_ACTOR_LINK* heads, AI_WORLD_FU
         AI_Report(u"An actor's controller could not be made: the AI heap has no room");
     }
     Mvs_CreateActorData(this);
+    Bhv_CreateActorData(this);
 }
 
 AI_QBL_ACTOR::~AI_QBL_ACTOR() {
     AiLink_Unlink(&list_link);
     if (group_link.next != &group_link) AiLink_Unlink(&group_link);
+    Bhv_DestroyActorData(this);
     Mvs_DestroyActorData(this);
     delete controller;
     controller = nullptr;

@@ -12,6 +12,7 @@ class AI_PLAYER;
 class AI_OFFICIAL;
 class AI_TEAM;
 class AI_WORLD_FULL;
+class BHV_ACTOR_DATA;
 struct COL_ACTOR_DATA;
 
 enum AI_ACTOR_KIND : int32_t {
@@ -88,6 +89,7 @@ class AI_QBL_ACTOR : public AI_ACTOR {
     // Body proportions (2 width, 5 height, 6 build), 1.0 for a default body.
     float body[7] = {1, 1, 1, 1, 1, 1, 1};
     COL_ACTOR_DATA* collision = nullptr;
+    BHV_ACTOR_DATA* behaviour_data = nullptr;
 };
 
 // The head of actor list n (0 active, 1 inactive, 2 and 3 kept for the end

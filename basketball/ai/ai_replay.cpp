@@ -28,6 +28,8 @@ struct REPLAY_DATA {
 REPLAY_DATA* g_replay = nullptr;
 
 constexpr int32_t kNoCategory = -1;
+constexpr uint32_t kHandlers[] = {AIREPLAY_ACTOR_HANDLER, AIREPLAY_BALL_HANDLER, AIREPLAY_PROP_HANDLER,
+                                  AIREPLAY_FINALS_HANDLER, AIREPLAY_CLOTH_HANDLER};
 
 // The packet's category of an actor kind (ball boys are not recorded).
 int32_t CategoryOf(int32_t kind) {
@@ -109,6 +111,21 @@ void ForEachRecordedActor(int32_t category, F&& visit) {
             if (CategoryOf(actor->kind) == category) visit(actor);
         }
     }
+}
+
+// The facial block (not kept) and the tail of a court player's record.
+bool ReadPlayerExtras(READER& in, AIREPLAY_ACTOR_RECORD* record) {
+    uint32_t tail = 0;
+    int16_t packed[6] = {};
+    if (!in.Skip(20) || !in.Get(&tail) || !in.Get(&record->settle_time)) return false;
+    for (int16_t& value : packed) {
+        if (!in.Get(&value)) return false;
+    }
+    record->event_flag = tail & (1u << 31);
+    record->cloth_reset = tail & (1u << 30);
+    record->event_position = {packed[0] * 0.125f, packed[1] * 0.125f, packed[2] * 0.125f, 1.0f};
+    record->event_velocity = {packed[3] * 0.125f, packed[4] * 0.125f, packed[5] * 0.125f, 0.0f};
+    return true;
 }
 
 uint32_t CountRecorded(int32_t category) {
@@ -218,14 +235,14 @@ void AiReplay_Create() {
     }
     std::sort(g_replay->ids.begin(), g_replay->ids.end(),
               [](const auto& a, const auto& b) { return std::less<const PLAYERDATA*>()(a.first, b.first); });
-    for (uint32_t handler : {AIREPLAY_ACTOR_HANDLER, AIREPLAY_BALL_HANDLER, AIREPLAY_CLOTH_HANDLER, AIREPLAY_PROP_HANDLER}) {
+    for (uint32_t handler : kHandlers) {
         ReplayTape_RegisterPacketHandler(handler, 0);
     }
 }
 
 void AiReplay_Destroy() {
     if (!g_replay) return;
-    for (uint32_t handler : {AIREPLAY_ACTOR_HANDLER, AIREPLAY_BALL_HANDLER, AIREPLAY_CLOTH_HANDLER, AIREPLAY_PROP_HANDLER}) {
+    for (uint32_t handler : kHandlers) {
         ReplayTape_UnregisterPacketHandler(handler);
     }
     delete g_replay;
@@ -274,6 +291,11 @@ void AiReplay_RecordActorFrame() {
     }
     if (uint8_t* props = ReplayTape_BeginPacket(0, AIREPLAY_PROP_HANDLER, AIREPLAY_PROP_PACKET_SIZE)) {
         ReplayTape_EndPacket(AiReplay_WriteGenericProps(props, AIREPLAY_PROP_PACKET_SIZE));
+    }
+    // The game world never shows the finals prop in a replay of its own.
+    if (uint8_t* finals = ReplayTape_BeginPacket(0, AIREPLAY_FINALS_HANDLER, sizeof(uint32_t))) {
+        std::memcpy(finals, &AIREPLAY_FINALS_NOT_PLACED, sizeof(uint32_t));
+        ReplayTape_EndPacket(sizeof(uint32_t));
     }
     std::fill(std::begin(g_replay->sample_counts), std::end(g_replay->sample_counts), 0);
     for (int32_t i = 0; i < std::min(AI_GetBallCount(), AIREPLAY_MAX_BALLS); ++i) {
@@ -357,7 +379,8 @@ bool AiReplay_ReadActorPacket(const uint8_t* payload, uint32_t size, std::vector
             }
             if (!in.Get(&word) || !in.Get(&length)) return false;
             if (length < AIREPLAY_HEADER_SIZE) return false;
-            if (!in.Skip(length - AIREPLAY_HEADER_SIZE + ExtraBytes(category))) return false;
+            if (!in.Skip(length - AIREPLAY_HEADER_SIZE)) return false;
+            if (category == 0 ? !ReadPlayerExtras(in, &record) : !in.Skip(ExtraBytes(category))) return false;
             (void)start;
             record.position = {packed[0] * 0.125f, packed[1] * 0.125f, packed[2] * 0.125f, 1.0f};
             record.velocity = {packed[3] * 0.125f, packed[4] * 0.125f, packed[5] * 0.125f, 1.0f};

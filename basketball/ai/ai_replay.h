@@ -18,6 +18,9 @@ constexpr uint32_t AIREPLAY_ACTOR_HANDLER = 0x41435452u;  // "ACTR"
 constexpr uint32_t AIREPLAY_BALL_HANDLER = 0x42414c4cu;   // "BALL"
 constexpr uint32_t AIREPLAY_CLOTH_HANDLER = 0x434c4f54u;  // "CLOT"
 constexpr uint32_t AIREPLAY_PROP_HANDLER = 0x50524f50u;   // "PROP"
+// One u32 a frame; bit 0 set: the finals prop is not placed.
+constexpr uint32_t AIREPLAY_FINALS_HANDLER = 0x46494e4cu;  // "FINL"
+constexpr uint32_t AIREPLAY_FINALS_NOT_PLACED = 1u;
 constexpr uint32_t AIREPLAY_PROP_PACKET_SIZE = 8 + 53 * 12;
 constexpr int32_t AIREPLAY_MICROPHONE_SLOT = 39;
 constexpr int32_t AIREPLAY_CATEGORY_COUNT = 13;
@@ -35,6 +38,13 @@ struct AIREPLAY_ACTOR_RECORD {
     bool hidden;
     int32_t move_lock;
     int32_t kind;
+    // The court players' tail: the player's event, and whether his cloth
+    // must restart.
+    bool cloth_reset = false;
+    bool event_flag = false;
+    float settle_time = 0.0f;
+    KZVECTOR4 event_position{};
+    KZVECTOR4 event_velocity{};
 };
 
 struct AIREPLAY_BALL_SAMPLE {
@@ -74,6 +84,56 @@ int32_t AiReplay_GetBallSampleCount(int32_t ball_index);
 // or lengths do not fit its bytes.
 bool AiReplay_ReadActorPacket(const uint8_t* payload, uint32_t size, std::vector<AIREPLAY_ACTOR_RECORD>* records);
 bool AiReplay_ReadBallPacket(const uint8_t* payload, uint32_t size, std::vector<AIREPLAY_BALL_RECORD>* balls);
+
+// The four packets of one handler around a replay time, as the tape hands
+// them out: before the earlier neighbour, the earlier, the later and the
+// one after; span_a..span_c the times between them, blend the way from the
+// earlier to the later. A missing packet is empty.
+struct AIREPLAY_WINDOW {
+    std::vector<uint8_t> packets[4];
+    float span_a = 0.0f;
+    float span_b = 0.0f;
+    float span_c = 0.0f;
+    float blend = 0.0f;
+};
+
+// The window of a handler around a time on the tape, whose frames lie
+// frame_step apart from time 0; false when the tape holds no frame there.
+bool AiReplay_GetTapeWindow(uint32_t handler, float time, float frame_step, AIREPLAY_WINDOW* window);
+
+// Actor playback: every record of the window's earlier packet, matched with
+// the three others by category and position, its position and velocity run
+// through the replay spline, its id, hidden bit, kind and move-lock kind
+// from the later packet. A record whose actor changed between the earlier
+// and the later packet shows the later one exactly. False, with nothing
+// played, for a damaged packet.
+bool AiReplay_PlayActorPacket(const AIREPLAY_WINDOW& window, std::vector<AIREPLAY_ACTOR_RECORD>* played);
+
+struct AIREPLAY_BALL_STATE {
+    int32_t id;
+    uint32_t header;
+    KZVECTOR4 position;
+    KZVECTOR4 velocity;
+    KZVECTOR4 orientation;
+};
+// Ball playback: each ball of the earlier packet that is not marked hidden,
+// splined through the samples around the blend; a ball missing from the
+// later packet is not shown once its earlier samples run out.
+bool AiReplay_PlayBallPacket(const AIREPLAY_WINDOW& window, std::vector<AIREPLAY_BALL_STATE>* played);
+
+// Replay queries over the windows of the ball and actor handlers.
+// The game ball at the replay time: 1 with its position, orientation matrix
+// (position in the last row) and its place in the packet's ball list.
+int32_t AiReplay_GetGameBallState(const AIREPLAY_WINDOW& balls, KZVECTOR4* position, KZMATRIX* matrix,
+                                  int32_t* index);
+// The court player's record at the replay time; 0, out unwritten, when the
+// player has no id or one of the packets lacks him.
+int32_t AiReplay_GetPlayerRecord(const AIREPLAY_WINDOW& actors, const PLAYERDATA* player,
+                                 AIREPLAY_ACTOR_RECORD* out);
+// Appends the position of every shown ball, then of every played actor (the
+// crowd is never recorded); answers the count appended.
+int32_t AiReplay_CollectPoints(const AIREPLAY_WINDOW& balls, const AIREPLAY_WINDOW& actors,
+                               std::vector<KZVECTOR4>* points);
 
 // The generic-prop packet: a mask of the recorded arena slots, then one
 // packed transform per set bit. Answers the bytes written.

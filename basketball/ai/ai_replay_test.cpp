@@ -80,6 +80,21 @@ TEST_F(ReplayPackets, TheActorPacketReadsBackWithSaturatedPositionsAndNoCrowd) {
     EXPECT_EQ(found->kind, AI_KIND_COURT_PLAYER);
 }
 
+TEST_F(ReplayPackets, EveryFrameRecordsTheFinalsPropAsNotPlacedAndTheHandlersLiveWithTheReplay) {
+    EXPECT_TRUE(ReplayTape_IsHandlerRegistered(AIREPLAY_FINALS_HANDLER));
+    AiReplay_RecordActorFrame();
+    const std::vector<uint8_t> packet = ReplayTape_GetPacket(0, AIREPLAY_FINALS_HANDLER);
+    ASSERT_EQ(packet.size(), 4u);
+    uint32_t word = 0;
+    std::memcpy(&word, packet.data(), sizeof(word));
+    EXPECT_EQ(word & AIREPLAY_FINALS_NOT_PLACED, AIREPLAY_FINALS_NOT_PLACED);
+    AiReplay_Destroy();
+    for (uint32_t handler : {AIREPLAY_ACTOR_HANDLER, AIREPLAY_BALL_HANDLER, AIREPLAY_PROP_HANDLER,
+                             AIREPLAY_FINALS_HANDLER, AIREPLAY_CLOTH_HANDLER}) {
+        EXPECT_FALSE(ReplayTape_IsHandlerRegistered(handler)) << handler;
+    }
+}
+
 TEST_F(ReplayPackets, DamagedActorPacketsAreRefused) {
     AiReplay_RecordActorFrame();
     std::vector<uint8_t> packet = ReplayTape_GetPacket(0, AIREPLAY_ACTOR_HANDLER);
@@ -166,6 +181,40 @@ TEST_F(ReplayPackets, WhileTheTapeDoesNotRecordAClothResetStaysPending) {
     const std::vector<uint8_t> next = ReplayTape_GetPacket(1, AIREPLAY_ACTOR_HANDLER);
     std::memcpy(&tail, next.data() + 4 + 20 + 20, sizeof(tail));
     EXPECT_FALSE(tail & (1u << 30));
+}
+
+TEST_F(ReplayPackets, APlayerRecordedFrameByFrameIsFoundBetweenFrames) {
+    AI_PLAYER* player = AI_GetPoolPlayer(0);
+    ASSERT_NE(player, nullptr);
+    for (int frame = 0; frame < 4; ++frame) {
+        player->position = {100.0f * static_cast<float>(frame), 0, 40, 1};
+        AiReplay_RecordActorFrame();
+        AiReplay_RecordBallFrame();
+        ReplayTape_EndFrame();
+    }
+    constexpr float kStep = 1.0f / 60.0f;
+    AIREPLAY_WINDOW actors;
+    ASSERT_TRUE(AiReplay_GetTapeWindow(AIREPLAY_ACTOR_HANDLER, 1.5f * kStep, kStep, &actors));
+    AIREPLAY_ACTOR_RECORD record{};
+    ASSERT_EQ(AiReplay_GetPlayerRecord(actors, player->roster_record, &record), 1);
+    EXPECT_NEAR(record.position.x, 150.0f, 0.2f);
+    EXPECT_FLOAT_EQ(record.position.z, 40.0f);
+    // A player who was never recorded has no answer.
+    PLAYERDATA stranger{};
+    EXPECT_EQ(AiReplay_GetPlayerRecord(actors, &stranger, &record), 0);
+    // The points: every ball, then every recorded actor.
+    AIREPLAY_WINDOW balls;
+    ASSERT_TRUE(AiReplay_GetTapeWindow(AIREPLAY_BALL_HANDLER, 1.5f * kStep, kStep, &balls));
+    std::vector<KZVECTOR4> points;
+    std::vector<AIREPLAY_BALL_STATE> played_balls;
+    std::vector<AIREPLAY_ACTOR_RECORD> played_actors;
+    ASSERT_TRUE(AiReplay_PlayBallPacket(balls, &played_balls));
+    ASSERT_TRUE(AiReplay_PlayActorPacket(actors, &played_actors));
+    EXPECT_EQ(AiReplay_CollectPoints(balls, actors, &points),
+              static_cast<int32_t>(played_balls.size() + played_actors.size()));
+    EXPECT_FALSE(played_balls.empty());
+    // Beyond the tape there is no window.
+    EXPECT_FALSE(AiReplay_GetTapeWindow(AIREPLAY_ACTOR_HANDLER, 10.0f, kStep, &actors));
 }
 
 TEST(ReplaySpline, HermiteRunsFromTheSecondKnotToTheThird) {

@@ -19,6 +19,10 @@ struct AI_TEAM_GAME_RECORD {
     int32_t short_timeouts;
     int32_t period_fouls;
     int32_t late_fouls;
+    // The team's play mode (4: the designated player's clutch mode; 1 the
+    // mode that favours attribute 74) and the player the mode centres on.
+    int32_t mode_word = 0;
+    AI_PLAYER* designated_player = nullptr;
 };
 
 constexpr int32_t AITEAM_SLOT_COUNT = 6;

@@ -31,6 +31,7 @@ namespace {
 
 AI_WORLD_SET g_world_set;
 AI_WORLD_FULL* g_game_world = nullptr;
+bool g_world_updating = false;
 
 // Game speed 0 runs at 0.6 of real time, 0.5 at real time, 1 at 1.2.
 constexpr RANGE_MAP2 kSpeedMap{0.0f, 0.6f, 0.5f, 1.0f, 1.0f, 1.2f};
@@ -121,6 +122,7 @@ void AI_WORLD::End() {
 }
 
 void AI_WORLD::Update(float step) {
+    AI_WORLD_UPDATE_SCOPE updating;
     owner_set->current = this;
     previous_total_time = total_time;
     total_time += static_cast<double>(step);
@@ -131,6 +133,13 @@ void AI_WORLD::Update(float step) {
     UpdateWorld(scaled);
     RestoreCurrent(owner_set);
 }
+
+bool AI_IsWorldUpdating() { return g_world_updating; }
+
+// Restoring the previous mark lets a world updated from inside another's
+// update leave the outer mark standing.
+AI_WORLD_UPDATE_SCOPE::AI_WORLD_UPDATE_SCOPE() : previous_(g_world_updating) { g_world_updating = true; }
+AI_WORLD_UPDATE_SCOPE::~AI_WORLD_UPDATE_SCOPE() { g_world_updating = previous_; }
 
 void AI_WORLD::Destroy() {
     if (running) End();

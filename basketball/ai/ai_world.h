@@ -143,6 +143,23 @@ AI_WORLD_FULL* AI_GetGameWorld();
 void AI_SetGameWorld(AI_WORLD_FULL* world);
 // The current world's game clock, or null without a world.
 AI_CLOCK* AI_GetGameClock();
+// True while a world runs its frame update. State the update caches (player
+// attributes) may be filled only then; a read from a menu between frames
+// must leave the running game exactly as it was.
+bool AI_IsWorldUpdating();
+
+// Marks a stretch of code as part of the frame update for its lifetime (the
+// world's own update opens one); the previous mark comes back at its end.
+class AI_WORLD_UPDATE_SCOPE {
+public:
+    AI_WORLD_UPDATE_SCOPE();
+    ~AI_WORLD_UPDATE_SCOPE();
+    AI_WORLD_UPDATE_SCOPE(const AI_WORLD_UPDATE_SCOPE&) = delete;
+    AI_WORLD_UPDATE_SCOPE& operator=(const AI_WORLD_UPDATE_SCOPE&) = delete;
+
+private:
+    bool previous_;
+};
 
 // Step 27 of the full world's frame: advances the game world's physics world
 // to its game clock.

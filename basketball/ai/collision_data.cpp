@@ -1,10 +1,19 @@
 #include "basketball/ai/collision_data.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
+#include "basketball/ai/ai_attributes.h"
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/ai_world.h"
+#include "basketball/ai/con_controller.h"
+#include "basketball/ai/frame_services.h"
+#include "basketball/ai/mvs_state.h"
+#include "basketball/gameflow/gameflow_state.h"
+#include "qbl/roster/player.h"
 #include "common/ai/ai_report.h"
 #include "qbl/gamemodes/gamesetup.h"
 
@@ -48,6 +57,74 @@ bool IsCollidable(int32_t kind) {
 // The large mascot costume is variant 2; no mascot variant is chosen yet.
 constexpr int32_t kMascotVariant = 0;
 
+// The live-play state in which defenders widen to wall off their man.
+constexpr int32_t kLivePlayState = 10;
+constexpr float kPlayerDiameter = 60.96f;
+constexpr float kDefenderWidening = 21.336f;
+constexpr int32_t kDefenderWideningAttribute = 25;
+// The motion flag of an actor driving with the ball.
+constexpr uint32_t kDrivingMotionFlag = 0x40u;
+constexpr int32_t kChainSteps = 10;
+constexpr int32_t kChainMassAttribute = 34;
+constexpr float kChainMassPerAttribute = 303.0303f;
+constexpr float kChainMassWithoutRecord = 250.0f;
+
+COL_COLLISION_LOCK g_lock;
+
+bool IsCourtPlayer(const AI_QBL_ACTOR* actor) { return actor && actor->kind == AI_KIND_COURT_PLAYER; }
+
+bool IsDefending(const AI_QBL_ACTOR* actor) {
+    const GAME_FLOW_STATE* flow = GameFlow_GetState();
+    return flow && actor->team && actor->team == flow->defense;
+}
+
+float PlayerDiameter(AI_QBL_ACTOR* actor) {
+    if (GameType_GetGameState() != kLivePlayState || !IsDefending(actor)) return kPlayerDiameter;
+    const float attribute = AI_GetActorAttribute(actor, kDefenderWideningAttribute);
+    const float widening = (attribute - 0.25f) * kDefenderWidening * 1.3513514f;
+    return kPlayerDiameter + std::clamp(widening, 0.0f, kDefenderWidening);
+}
+
+float Override(const AI_QBL_ACTOR* actor, int32_t n) { return actor->collision ? actor->collision->overrides[n] : -1.0f; }
+bool IsSet(float value) { return value != -1.0f; }
+
+// Holding the ball and driving with it.
+bool PassesDriveTest(AI_QBL_ACTOR* actor) {
+    if (!AI_GetActorBall(actor) || !actor->motion_data) return false;
+    return (actor->motion_data->flags & kDrivingMotionFlag) != 0;
+}
+
+// A ball carrier near the basket gives way more than one far out.
+float CarrierFactorByDistance(AI_QBL_ACTOR* actor) {
+    const float distance = Actor_GetDistanceTo(actor, AI_GetOffenseBasketPosition());
+    return std::clamp((distance - 457.2f) * 0.5f / 213.36f + 0.1f, 0.1f, 0.6f);
+}
+
+// No game option softens the defender's give yet.
+float DefenderFactor() { return 0.9f; }
+
+float BaseFactor(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* other, bool use_overrides) {
+    const bool has_ball = AI_GetActorBall(actor) != nullptr;
+    if (actor->team && actor->team == other->team) return has_ball ? 0.95f : 1.0f;
+    if (has_ball) {
+        if (use_overrides && IsSet(Override(actor, 0))) return Override(actor, 0);
+        if (use_overrides && IsSet(Override(other, 2)) && PassesDriveTest(actor)) return Override(other, 2);
+        return CarrierFactorByDistance(actor);
+    }
+    if (!use_overrides) return DefenderFactor();
+    if (IsSet(Override(actor, 3)) && PassesDriveTest(other)) return Override(actor, 3);
+    if (IsSet(Override(actor, 1))) return Override(actor, 1);
+    return DefenderFactor();
+}
+
+// How hard the actor's stick pushes along the floor direction (x, z).
+float StickPush(const AI_QBL_ACTOR* actor, float x, float z) {
+    if (!actor->controller) return 0.0f;
+    const CON_INPUT& input = actor->controller->input;
+    const float angle = static_cast<float>(input.stickDirection & 0xffffu) * 6.2831853f / 65536.0f;
+    return (x * std::sin(angle) + z * std::cos(angle)) * input.stickSpeed;
+}
+
 }  // namespace
 
 float Col_GetActorRadius(AI_QBL_ACTOR* actor) {
@@ -57,7 +134,7 @@ float Col_GetActorRadius(AI_QBL_ACTOR* actor) {
         return (kMascotVariant == 2 ? COL_LARGE_MASCOT_RADIUS : COL_PLAYER_RADIUS) * width;
     }
     if (actor->kind != AI_KIND_COURT_PLAYER) return COL_SIDELINE_RADIUS * width;
-    return COL_PLAYER_RADIUS * width;
+    return PlayerDiameter(actor) * 0.5f * width;
 }
 
 void Col_RefreshActorRadius(AI_QBL_ACTOR* actor) {
@@ -90,3 +167,48 @@ void AI_SetActorBodyScale(AI_QBL_ACTOR* actor, float height, float build) {
     actor->body[COL_BODY_BUILD] = build;
     Col_RefreshActorRadius(actor);
 }
+
+float Col_GetPushFactor(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* other, bool use_overrides) {
+    if (!IsCourtPlayer(actor) || !IsCourtPlayer(other)) return 1.0f;
+    const float a = BaseFactor(actor, other, use_overrides);
+    float x = other->position.x - actor->position.x;
+    float z = other->position.z - actor->position.z;
+    const float length = std::sqrt(x * x + z * z);
+    if (length > 0.0f) {
+        x /= length;
+        z /= length;
+    }
+    const float push = std::clamp(StickPush(actor, x, z) - StickPush(other, x, z), 0.0f, 1.0f);
+    return (a - 1.0f) * push + 1.0f;
+}
+
+float Col_GetChainMass(AI_QBL_ACTOR* actor) {
+    float mass = 0.0f;
+    AI_QBL_ACTOR* current = actor;
+    for (int32_t step = 0; step < kChainSteps && current; ++step) {
+        AI_PLAYER* player = current->AsPlayer();
+        if (player && player->roster_record) {
+            mass += AI_GetActorAttribute(current, kChainMassAttribute) * kChainMassPerAttribute +
+                    player->roster_record->Weight;
+        } else {
+            mass += kChainMassWithoutRecord;
+        }
+        current = current->collision ? current->collision->next_in_chain : nullptr;
+        if (current == actor) break;
+    }
+    return mass;
+}
+
+void Col_SetCollisionLock(AI_QBL_ACTOR* actor, const KZVECTOR4& position, float seconds, uint32_t word1,
+                          uint32_t word2, uint32_t word3) {
+    const AI_CLOCK* clock = AI_GetGameClock();
+    g_lock.position = position;
+    g_lock.actor = actor;
+    g_lock.second_actor = nullptr;
+    g_lock.end_time = static_cast<float>(clock ? clock->time : 0.0) + seconds;
+    g_lock.words[0] = word1;
+    g_lock.words[1] = word2;
+    g_lock.words[2] = word3;
+}
+
+COL_COLLISION_LOCK* Col_GetCollisionLock() { return &g_lock; }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "kzlibrary/math/kzmath_types.h"
+
 class AI_QBL_ACTOR;
 
 constexpr uint32_t COL_FLAG_COLLIDABLE = 1u << 0;
@@ -46,5 +48,25 @@ void Col_RefreshActorRadius(AI_QBL_ACTOR* actor);
 void Col_CreateActorCollisionData(AI_QBL_ACTOR* actor);
 // Frees the records of every actor of the four actor lists.
 void Col_DestroyActorCollisionData();
+// How much of a push between two court players goes through: 1 unless both
+// are court players; towards `a` (0.1-1) as they drive their sticks into
+// each other. The flag lets the actors' override factors decide `a`.
+float Col_GetPushFactor(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* other, bool use_overrides);
+// The summed mass of the contact chain from the actor (at most ten actors).
+float Col_GetChainMass(AI_QBL_ACTOR* actor);
+
+// The one collision lock: the collision pass keeps the locking actor where it
+// is until the end time (game-clock seconds).
+struct COL_COLLISION_LOCK {
+    KZVECTOR4 position{};
+    AI_QBL_ACTOR* actor = nullptr;
+    AI_QBL_ACTOR* second_actor = nullptr;
+    float end_time = 0.0f;
+    uint32_t words[3] = {};
+};
+void Col_SetCollisionLock(AI_QBL_ACTOR* actor, const KZVECTOR4& position, float seconds, uint32_t word1,
+                          uint32_t word2, uint32_t word3);
+COL_COLLISION_LOCK* Col_GetCollisionLock();
+
 // Proportions back to 1.0, then the height and build factors; the radius follows.
 void AI_SetActorBodyScale(AI_QBL_ACTOR* actor, float height, float build);

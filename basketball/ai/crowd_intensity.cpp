@@ -188,6 +188,23 @@ void CrowdIntensity_Update(float dt) {
     g_crowd.since_event += dt;
 }
 
+float CrowdIntensity_GetHotPlayerFactor(const CROWD_HOT_PLAYER_FACTS& facts) {
+    constexpr float kMinimumPoints = 10.0f;
+    constexpr float kLeaguePointsPerGame = 16.0f;
+    const bool late_enough = facts.period >= 3 || (facts.period == 2 && facts.played_fraction >= 0.75f);
+    if (!late_enough || !(facts.game_points > kMinimumPoints)) return 1.0f;
+    float expected = kLeaguePointsPerGame;
+    if (facts.mode_kind == 1 || facts.mode_kind == 2) {
+        // Points per full game at the season's rate; no minutes, no rate.
+        if (!(facts.season_seconds > 0.0f) || !(facts.period_length > 0.0f)) return 1.0f;
+        expected = facts.season_points / (facts.season_seconds / (4.0f * facts.period_length));
+    }
+    const float games_played = (static_cast<float>(facts.period - 1) + facts.played_fraction) * 0.25f;
+    if (!(expected > 0.0f) || !(games_played > 0.0f)) return 1.0f;
+    const float g = facts.game_points / (games_played * expected);
+    return g > 1.25f ? std::min((g - 1.0f) * 0.5f + 1.0f, 1.5f) : 1.0f;
+}
+
 void CrowdIntensity_SetSpecialEvent() { g_crowd.crowd_state = CROWD_STATE_SPECIAL_EVENT; }
 const float* CrowdIntensity_GetOutputs() { return g_crowd.outputs; }
 

@@ -77,6 +77,22 @@ void CrowdIntensity_Update(float dt);
 void CrowdIntensity_SetSpecialEvent();
 const float* CrowdIntensity_GetOutputs();
 
+// What the crowd knows of the player behind the latest play.
+struct CROWD_HOT_PLAYER_FACTS {
+    int32_t period = 1;
+    float played_fraction = 0.0f;  // of the current period
+    float game_points = 0.0f;
+    int32_t mode_kind = 0;
+    float season_points = 0.0f;
+    float season_seconds = 0.0f;  // the season's playing time
+    float period_length = 720.0f;
+};
+// How much a player on a scoring run lifts his side's crowd: 1 .. 1.5, from
+// the second half (three quarters into the second period) and above 10
+// points. Franchise and career modes measure the run against the player's
+// season rate; a player without season minutes has no rate and lifts nothing.
+float CrowdIntensity_GetHotPlayerFactor(const CROWD_HOT_PLAYER_FACTS& facts);
+
 // 0 for a tied game .. 6 for a blow-out, finer as the fourth period runs out.
 int32_t GameStats_GetCloseGameLevel();
 float Intensity_GetSlot(int32_t index);

@@ -111,4 +111,27 @@ TEST_F(CrowdIntensity, ThePresentationOverrideEndsAfterTwoSeconds) {
     EXPECT_FALSE(Intensity_IsOverrideOn());
 }
 
+TEST(CrowdHotPlayer, AScoringRunLiftsTheCrowdLateInTheGame) {
+    struct CASE {
+        const char* name;
+        CROWD_HOT_PLAYER_FACTS facts;
+        float factor;
+    };
+    const CASE cases[] = {
+        // 20 points in 2.5 periods against 16 a game: g = 20 / (0.625 x 16) = 2 -> 1.5.
+        {"hot", {3, 0.5f, 20.0f, 0, 0, 0, 720}, 1.5f},
+        // g = 12 / (0.5 x 16) = 1.5 -> 1.25.
+        {"warm", {3, 0.0f, 12.0f, 0, 0, 0, 720}, 1.25f},
+        {"first half", {2, 0.5f, 30.0f, 0, 0, 0, 720}, 1.0f},
+        {"late second period", {2, 0.75f, 30.0f, 0, 0, 0, 720}, 1.5f},
+        {"ten points", {4, 0.0f, 10.0f, 0, 0, 0, 720}, 1.0f},
+        // Career: 20 points a season over two full games = 10 a game; 12 in
+        // 0.5 games: g = 2.4 -> 1.5.
+        {"career rate", {3, 0.0f, 12.0f, 2, 20.0f, 2 * 4 * 720.0f, 720}, 1.5f},
+        // No season minutes: no rate to compare with.
+        {"no minutes", {3, 0.0f, 30.0f, 1, 20.0f, 0.0f, 720}, 1.0f},
+    };
+    for (const CASE& c : cases) EXPECT_FLOAT_EQ(CrowdIntensity_GetHotPlayerFactor(c.facts), c.factor) << c.name;
+}
+
 }  // namespace

@@ -29,7 +29,10 @@ void Bhv_PopBehaviour(AI_QBL_ACTOR* actor);
 void AI_ResetActorForWarp(AI_QBL_ACTOR* actor);
 // Action support.
 void ActionSupport_UpdateTeamCounters();
+// Invalidates the next player's attribute cache in turn, one per frame.
 void ActionSupport_UpdateRatingCache();
+// Starts the turn again at the first player (a new world).
+void ActionSupport_ResetRatingCacheCursor();
 void ActionSupport_UpdatePadFeedback();
 void ActionSupport_UpdatePlayerFatigue();
 void ActionSupport_UpdatePassLeads();

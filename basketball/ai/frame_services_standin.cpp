@@ -2,9 +2,11 @@
 // yet: each records its call in the AI call trace and changes nothing else.
 #include "basketball/ai/frame_services.h"
 
+#include "basketball/ai/ai_attributes.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/mvs_state.h"
+#include "basketball/ai/sideline_actors.h"
 #include "common/ai/ai_calltrace.h"
 
 namespace {
@@ -43,7 +45,25 @@ void AI_UpdateBalls() { AiTrace_Record("AI_UpdateBalls"); }
 void Bhv_PopBehaviour(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("Bhv_PopBehaviour"); }
 void AI_ResetActorForWarp(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("AI_ResetActorForWarp"); }
 void ActionSupport_UpdateTeamCounters() { AiTrace_Record("ActionSupport_UpdateTeamCounters"); }
-void ActionSupport_UpdateRatingCache() { AiTrace_Record("ActionSupport_UpdateRatingCache"); }
+namespace {
+// The world's player table holds at most this many players.
+constexpr int32_t kRatingCachePlayers = 40;
+int32_t g_rating_cache_cursor = 0;
+}  // namespace
+
+// Forgets one player's computed attributes per frame, in turn, so fatigue,
+// rhythm and injuries reach the cached values without recomputing everyone
+// every frame.
+void ActionSupport_UpdateRatingCache() {
+    AiTrace_Record("ActionSupport_UpdateRatingCache");
+    if (g_rating_cache_cursor >= kRatingCachePlayers || !AI_GetPoolPlayer(g_rating_cache_cursor)) {
+        g_rating_cache_cursor = 0;
+    }
+    AI_InvalidatePlayerAttributes(AI_GetPoolPlayer(g_rating_cache_cursor));
+    ++g_rating_cache_cursor;
+}
+
+void ActionSupport_ResetRatingCacheCursor() { g_rating_cache_cursor = 0; }
 void ActionSupport_UpdatePadFeedback() { AiTrace_Record("ActionSupport_UpdatePadFeedback"); }
 void ActionSupport_UpdatePlayerFatigue() { AiTrace_Record("ActionSupport_UpdatePlayerFatigue"); }
 void ActionSupport_UpdatePassLeads() { AiTrace_Record("ActionSupport_UpdatePassLeads"); }

@@ -65,6 +65,13 @@ uint64_t HashWorld(const AI_WORLD_FULL* world) {
         hasher.Add(actor->direction);
         hasher.Add(actor->group_index);
     }
+    // The attribute caches are the game's: only the update may fill them.
+    for (int32_t i = 0; i < AI_GetPlayerPoolCount(); ++i) {
+        const AI_PLAYER* player = AI_GetPoolPlayer(i);
+        if (!player) continue;
+        for (float value : player->attribute_cache) hasher.Add(value);
+        for (float value : player->base_attribute_cache) hasher.Add(value);
+    }
     hasher.Add(AI_GetRandom()->last);
     hasher.Add(AiTrace_GetHash());
     return hasher.Get();

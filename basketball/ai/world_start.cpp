@@ -1,20 +1,27 @@
 #include "basketball/ai/world_start.h"
 
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_injury_game.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_replay.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_timestamp.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/collision_data.h"
+#include "basketball/ai/collision_registry.h"
+#include "basketball/ai/courtzones.h"
 #include "basketball/ai/crowd_intensity.h"
+#include "basketball/ai/frame_services.h"
 #include "basketball/ai/generic_props.h"
 #include "basketball/ai/mood.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
+#include "basketball/ai/userplaystats.h"
+#include "basketball/ai/world_resets.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/census.h"
+#include "basketball/specialevents/specialevent_hooks.h"
 #include "kzlibrary/system/kzrandom.h"
 
 namespace {
@@ -61,6 +68,47 @@ void DestroyPopulation() {
     Coaches_Destroy();
 }
 
+// The game subsystems' per-game state back to a fresh game, in the order
+// the later ones rely on the earlier.
+void ResetGameSubsystems() {
+    GameFlow_ResetForGame();
+    ActionSupport_ResetUsers();
+    BallFuture_Reset();
+    Mvs_ResetForGame();
+    ActionSupport_ResetPositions();
+    Bhv_ResetForGame();
+    Coach_ResetRecords();
+    TeamAi_ResetForGame();
+    ActionSupport_ResetPlayerRecords();
+    Locomotion_ResetGameStats();
+    TeamAi_InitClocks();
+    TeamAi_ResetDefense();
+}
+
+// What the rules, the contests, the career and the coaching start per game.
+void StartGameHooks() {
+    GameType_SaveStartState();
+    AI_CreateInputFeedbackData();
+    SpecialEvent_StartContest();
+    Tutorial_ClearDrillManager();
+    Situation_InitClock();
+    GameFlow_ResetPresentationActions();
+    GameFlow_ResetGameStats();
+    Mood_Init();
+    Bhv_ResetDelayTimers();
+    CareerStretch_StartGame();
+    Coach_InitTeamAdjustments();
+    AccoladeTracker_Create();
+    Coach_ResetSubstitutionState();
+    GameFlow_ResetGameRecord();
+    Coach_InitDifficulty();
+    AI_ResetPlayCalls();
+    AI_ResetUserPlayStats();
+    Tutorial_CreateVisualCues();
+    Rhythm_ResetTimer();
+    Badge_InitCourtPlayers();
+}
+
 }  // namespace
 
 void AI_AdjustStaffCounts(ACTOR_CENSUS* census) {
@@ -72,8 +120,10 @@ void AI_AdjustStaffCounts(ACTOR_CENSUS* census) {
 
 void AI_WORLD_FULL::StartWorld() {
     if (!populate) return;
+    Signature_ResetState();
     AI_StartTimeStamp();
     AI_InitTimerPool();
+    ActionSupport_ResetRatingCacheCursor();
     ACTOR_CENSUS census;
     census.Fill();
     AI_AdjustStaffCounts(&census);
@@ -82,26 +132,57 @@ void AI_WORLD_FULL::StartWorld() {
     AI_PlacePlayersForStart(c[CENSUS_HOME_COURT], c[CENSUS_HOME_BENCH], c[CENSUS_AWAY_COURT], c[CENSUS_AWAY_BENCH]);
     AI_InitBalls(c[CENSUS_BALLS]);
     AI_CreateGenericProps();
+    AI_InitCourtTuning();
+    AI_InitCourtZones();
     GameFlow_Start();
+    ResetGameSubsystems();
+    Col_StartGameCollision();
     CrowdIntensity_Init();
     AiReplay_Create();
-    Mood_Init();
+    ActionSupport_ResetActorMoveData();
+    AI_CreateInjuryGameData();
+    Bhv_FindBehaviourResources();
+    Bhv_PlaceActorsForStart();
+    ActionSupport_BuildCollisionPrimitives();
+    Mvs_ResetDribbleRecords();
+    Mvs_ResetShotRecords();
+    Mvs_InitSidelineStates();
+    Coach_InitPlayerRoles();
+    StartGameHooks();
     // Every crowd member waits off stage until the crowd takes it.
     while (AI_CROWD_DUDE* member = AI_GetFirstCrowdMember(0)) AI_ReleaseCrowdMember(member);
 }
 
 void AI_WORLD_FULL::EndWorld() {
     if (!populate) return;
+    Tutorial_DestroyVisualCues();
     flags &= ~AI_WORLD_FLAG_TEAM_STATE;
-    GameFlow_ReleaseClocks();
+    GameFlow_EndGameRecord();
+    AccoladeTracker_Destroy();
+    Coach_ClearTeamAdjustments();
+    CareerStretch_EndGame();
+    Bhv_ClearDelayFlag();
+    GameFlow_RunEndHooks();
+    AI_DestroyInjuryGameData();
     AiReplay_Destroy();
+    TeamAi_ClearAssignments();
+    TeamAi_ReleaseClocks();
+    GameFlow_ReleaseClocks();
+    Bhv_ClearRecords();
     Col_DestroyActorCollisionData();
+    Col_EndGameCollision();
+    Mvs_EndGame();
+    ActionSupport_EndUsers();
     AI_SetGameBall(nullptr);
     AI_DestroyGenericProps();
     AI_DestroyBalls();
     DestroyPopulation();
     AI_ReleaseTimerPool();
     AI_StopTimeStamp();
+    AI_DestroyInputFeedbackData();
+    SpecialEvent_EndContest();
+    Situation_ReleaseClock();
+    CareerStretch_FreeBuffers();
 }
 
 void AI_StartGameWorld(int32_t parameter) {

@@ -4,18 +4,22 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_injury_game.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/collision_data.h"
+#include "basketball/ai/collision_registry.h"
 #include "basketball/ai/floor_geometry.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
 #include "basketball/gametypes/gametype.h"
+#include "basketball/specialevents/specialevent_hooks.h"
 #include "common/ai/ai_calltrace.h"
 #include "common/ai/ai_report.h"
 #include "kzlibrary/system/kzrandom.h"
@@ -312,6 +316,64 @@ TEST(PlayerReseat, FiveHeightsTakeSlotsOneToFiveShortestFirst) {
     }
     for (AI_PLAYER* player : players) delete player;
     AI_DestroyTeams();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameWorldStart, TheStartResetsTheGameRecordsItOwnsAndTheEndLetsThemGo) {
+    StartMode(0);
+    // The injury record and the bench boxes of the collision registry exist
+    // for the game.
+    EXPECT_NE(AI_GetInjuryGameData(), nullptr);
+    COLLISION_PRIMITIVE_QUERY query;
+    EXPECT_TRUE(Col_FirstCollisionPrimitive(&query, COL_QUERY_DYNAMIC_BOXES));
+    AI_EndGameWorld();
+    EXPECT_EQ(AI_GetInjuryGameData(), nullptr);
+    EXPECT_FALSE(Col_FirstCollisionPrimitive(&query, COL_QUERY_DYNAMIC_BOXES));
+}
+
+// The traced rows among the names, in trace order.
+std::vector<std::string> TracedAmong(const std::vector<std::string>& names) {
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < AiTrace_GetCount(); ++i) {
+        const std::string name = AiTrace_GetEntry(i)->name;
+        if (std::find(names.begin(), names.end(), name) != names.end()) rows.push_back(name);
+    }
+    return rows;
+}
+
+TEST_F(GameWorldStart, TheSubsystemsResetInOrderAtTheStartAndLetGoAtTheEnd) {
+    const std::vector<std::string> start = {
+        "GameFlow_ResetForGame", "TeamAi_ResetDefense", "ActionSupport_ResetActorMoveData",
+        "Bhv_FindBehaviourResources", "Coach_InitPlayerRoles", "GameType_SaveStartState", "AI_ResetPlayCalls",
+        "Badge_InitCourtPlayers"};
+    const std::vector<std::string> end = {"GameFlow_EndGameRecord", "TeamAi_ReleaseClocks", "Mvs_EndGame",
+                                          "AI_DestroyInputFeedbackData", "Situation_ReleaseClock"};
+    AiTrace_Clear();
+    StartMode(0);
+    EXPECT_EQ(TracedAmong(start), start);
+    AiTrace_Clear();
+    AI_EndGameWorld();
+    EXPECT_EQ(TracedAmong(end), end);
+    AiTrace_Clear();
+}
+
+TEST_F(GameWorldStart, TheSpecialEventHooksRunInTheStartsAndTheEndsOrder) {
+    SpecialEvents_ClearCallLog();
+    StartMode(0);
+    AI_EndGameWorld();
+    std::vector<std::string> hooks;
+    for (const std::string& call : SpecialEvents_GetCallLog()) {
+        if (call != "SpecialEvent_PrepareArena") hooks.push_back(call);
+    }
+    const std::vector<std::string> expected = {
+        "Signature_ResetState",   "SpecialEvent_StartContest", "CareerStretch_StartGame",
+        "Tutorial_CreateVisualCues", "Tutorial_DestroyVisualCues", "CareerStretch_EndGame",
+        "SpecialEvent_EndContest", "CareerStretch_FreeBuffers"};
+    EXPECT_EQ(hooks, expected);
+    SpecialEvents_ClearCallLog();
 }
 
 }  // namespace

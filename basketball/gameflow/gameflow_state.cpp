@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_difficulty.h"
+#include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "qbl/gamemodes/gamesetup.h"
 
@@ -261,4 +264,107 @@ void GameFlow_ResetLaneClocks() {
             AiClock_Pause(&g_state.defensive_lane_clocks[slot]);
         }
     }
+}
+
+namespace {
+
+int MarginOf(const AI_TEAM* team) {
+    if (!team) return 0;
+    return GameStats_GetScoreMargin(team == AI_GetTeam(1) ? 1 : 0);
+}
+
+constexpr int32_t kInboundState = 8;
+constexpr int32_t kLastGameState = 22;
+
+bool IsDeadBallState(int32_t state) { return (state >= 11 && state <= 14) || state == 17 || state == 18; }
+
+}  // namespace
+
+int GameStats_GetOffenseScoreMargin() { return MarginOf(g_state.offense); }
+int GameStats_GetDefenseScoreMargin() { return MarginOf(g_state.defense); }
+
+bool GameFlow_IsStoppageFlagKept() {
+    if (!g_state.stoppage) return false;
+    const int32_t state = GameType_IsActive() ? GameType_GetGameState() : -1;
+    if (IsDeadBallState(state)) return true;
+    // The ball is handed in at phase 3: from then on play is live.
+    if (state == kInboundState) return g_state.inbound_phase != 3 && g_state.inbound_phase != 4;
+    if (state > kLastGameState) return false;
+    g_state.stoppage = 0;
+    g_state.stoppage_timer = 0.0f;
+    return false;
+}
+
+namespace {
+
+constexpr int kCloseCallRule = 25;
+constexpr float kCloseCallWindow = 0.3f;
+constexpr uint32_t kThreePointBallFlag = 0x40u;
+constexpr int32_t kDeadBallFreeThrowState = 12;
+constexpr float kGravity = 975.36f;
+constexpr float kRimClearHeight = 298.704f;
+
+const AI_ACTOR* LastHolder(const AI_BALL* ball) {
+    if (!ball) return nullptr;
+    return ball->holder ? ball->holder : ball->previous_holder;
+}
+
+const AI_TEAM* TeamOf(const AI_ACTOR* actor) {
+    auto* qbl = actor ? const_cast<AI_ACTOR*>(actor)->AsQblActor() : nullptr;
+    return qbl ? qbl->team : nullptr;
+}
+
+// The ball is in a state the period may end in: held by someone not
+// shooting, at rest, rolling, through the net, or in a flight that cannot
+// reach the rim.
+bool BallAllowsPeriodEnd(const AI_BALL* ball) {
+    if (!ball) return true;
+    const int32_t state = ball->state;
+    if (state == AIBALL_STATE_HELD || state == AIBALL_STATE_AT_REST || state == AIBALL_STATE_ROLLING ||
+        state == AIBALL_STATE_THROUGH_NET) {
+        return true;
+    }
+    if (state < AIBALL_STATE_PASS || state > AIBALL_STATE_DEAD) return false;
+    const float up = std::max(ball->body.linear_velocity.y, 0.0f);
+    return ball->body.position.y + up * up / (2.0f * kGravity) < kRimClearHeight;
+}
+
+}  // namespace
+
+bool GameFlow_IsCloseCallRelevant() {
+    if (!GameRules_GetValue(kCloseCallRule) || GameType_GetRuleFlag(0)) return false;
+    if (!AI_GetFirstActorInList(0)) return false;
+    const AI_BALL* ball = AI_GetGameBall();
+    const AI_ACTOR* holder = LastHolder(ball);
+    if (!holder) return false;
+    if (GameClock_GetPeriod() < 4) return true;
+    const int margin = MarginOf(TeamOf(holder));
+    const int shot_value = (ball->flags & kThreePointBallFlag) ? 3 : 2;
+    return margin <= 0 && -margin <= shot_value;
+}
+
+void GameFlow_UpdateCloseCall() {
+    if (!GameFlow_IsCloseCallRelevant()) return;
+    const AI_BALL* ball = AI_GetGameBall();
+    if (ball->state != AIBALL_STATE_SHOT && ball->state != AIBALL_STATE_IN_NET) {
+        g_state.close_call_decision = 0;
+        return;
+    }
+    if (g_state.close_call_decision || g_state.time_at_zero < kCloseCallWindow) return;
+    if (ball->state != AIBALL_STATE_SHOT) return;
+    const AI_CLOCK* clock = AI_GetGameClock();
+    const double now = clock ? clock->time : 0.0;
+    const double zero_moment = now - g_state.time_at_zero;
+    if (ball->flight_clock > zero_moment - kCloseCallWindow && ball->flight_clock < zero_moment + kCloseCallWindow) {
+        g_state.close_call_decision = 1;
+    }
+}
+
+bool GameFlow_CanEndPeriod() {
+    const int32_t state = GameType_GetGameState();
+    if (state == kDeadBallFreeThrowState) return false;
+    const bool ball_allows = BallAllowsPeriodEnd(AI_GetGameBall());
+    if (Situation_IsRunning()) return ball_allows;
+    if (!ball_allows || g_state.close_call_decision) return false;
+    return !GameRules_GetValue(kCloseCallRule) || g_state.time_at_zero > kCloseCallWindow;
 }

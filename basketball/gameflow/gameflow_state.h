@@ -90,4 +90,21 @@ void GameFlow_CapTimeoutsLate();
 void GameFlow_RefreshTimeoutsForHalf();
 void GameFlow_SetOvertimeTimeouts();
 bool AiTeam_IsInPenalty(const AI_TEAM* team);
+
+// The score margin (own points minus the opponent's) of the side on offense
+// or on defense; 0 while neither side has the ball.
+int GameStats_GetOffenseScoreMargin();
+int GameStats_GetDefenseScoreMargin();
+// Whether a stoppage carries over the dead ball: kept through the states of a
+// dead ball and the inbound until the ball is handed in; any live state
+// drops the flag and its timer.
+bool GameFlow_IsStoppageFlagKept();
+
+// The end-of-period close call (game rule 25), asked every frame while the
+// period clock stands at zero: whether a last shot may still count, the
+// decision that a shot left the hand in time (it holds the period open),
+// and whether the period may end now.
+bool GameFlow_IsCloseCallRelevant();
+void GameFlow_UpdateCloseCall();
+bool GameFlow_CanEndPeriod();
 void GameFlow_ResetLaneClocks();

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
+#include "basketball/ai/frame_services.h"
+#include "basketball/ai/sideline_actors.h"
+#include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "qbl/gamemodes/gamesetup.h"
 
@@ -167,6 +172,153 @@ TEST_F(GameFlowState, LaneClocksAreShorterWithTheWorldsTeamStateFlag) {
     GameFlow_ResetLaneClocks();
     EXPECT_DOUBLE_EQ(State().offensive_lane_clocks[2].time, 3.35);
     EXPECT_DOUBLE_EQ(State().defensive_lane_clocks[2].time, 3.4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameFlowState, MarginsFollowTheSidesOnOffenseAndDefense) {
+    GAMEFLOW_FACTS facts{1, 720.0f, 720.0f, 1, {7, -7}, 0.0f};
+    GameFlow_SetFacts(facts);
+    State().offense = State().defense = nullptr;
+    EXPECT_EQ(GameStats_GetOffenseScoreMargin(), 0);  // nobody has the ball
+    State().offense = AI_GetTeam(1);
+    State().defense = AI_GetTeam(0);
+    EXPECT_EQ(GameStats_GetOffenseScoreMargin(), -7);
+    EXPECT_EQ(GameStats_GetDefenseScoreMargin(), 7);
+    State().offense = State().defense = nullptr;
+    GameFlow_ResetFacts();
+}
+
+TEST_F(GameFlowState, AStoppageIsKeptThroughDeadBallsUntilTheBallIsHandedIn) {
+    struct CASE {
+        bool active;
+        int32_t state;
+        int32_t inbound_phase;
+        bool kept;
+        bool flag_after;
+    };
+    const CASE cases[] = {
+        {true, 12, 0, true, true},   {true, 17, 0, true, true},   {true, 8, 2, true, true},
+        {true, 8, 3, false, true},   {true, 10, 0, false, false}, {false, 12, 0, false, false},
+        {true, 23, 0, false, true},
+    };
+    for (const CASE& c : cases) {
+        GameType_SetActive(c.active);
+        GameType_SetGameState(c.state);
+        State().inbound_phase = c.inbound_phase;
+        State().stoppage = 1;
+        State().stoppage_timer = 2.0f;
+        EXPECT_EQ(GameFlow_IsStoppageFlagKept(), c.kept) << c.state << " " << c.inbound_phase;
+        EXPECT_EQ(State().stoppage != 0, c.flag_after) << c.state;
+        EXPECT_EQ(State().stoppage_timer, c.flag_after ? 2.0f : 0.0f) << c.state;
+    }
+    State().stoppage = 0;
+    EXPECT_FALSE(GameFlow_IsStoppageFlagKept());
+    GameType_SetActive(false);
+    GameType_SetGameState(0);
+    State().inbound_phase = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// A court player of team 1 who last held the game ball, rule 25 on.
+class CloseCall : public GameFlowState {
+protected:
+    CloseCall() {
+        AI_SetNewPlayerKind(AI_KIND_COURT_PLAYER);
+        shooter_ = new AI_PLAYER(world_);
+        shooter_->SetTeam(AI_GetTeam(1));
+        ball_.previous_holder = shooter_;
+        AI_SetGameBall(&ball_);
+        GameRules_SetValue(25, 1);
+        SetPeriodAndMargin(4, -2);
+    }
+    ~CloseCall() override {
+        AI_SetGameBall(nullptr);
+        ball_.previous_holder = nullptr;
+        delete shooter_;
+        GameRules_SetValue(25, 0);
+        State().close_call_decision = 0;
+        State().time_at_zero = 0.0f;
+        GameFlow_ResetFacts();
+    }
+    static void SetPeriodAndMargin(int period, int margin) {
+        GAMEFLOW_FACTS facts{period, 720.0f, 0.0f, 1, {-margin, margin}, 0.0f};
+        GameFlow_SetFacts(facts);
+    }
+
+    AI_BALL ball_;
+    AI_PLAYER* shooter_ = nullptr;
+};
+
+TEST_F(CloseCall, ALastShotMattersOnlyWhenItCouldTieOrWinLate) {
+    struct CASE {
+        int period;
+        int margin;
+        bool three;
+        bool relevant;
+    };
+    const CASE cases[] = {
+        {2, 10, false, true},  {4, -2, false, true}, {4, -3, false, false},
+        {4, -3, true, true},   {4, 0, false, true},  {5, 1, false, false},
+    };
+    for (const CASE& c : cases) {
+        SetPeriodAndMargin(c.period, c.margin);
+        ball_.flags = c.three ? 0x40u : 0u;
+        EXPECT_EQ(GameFlow_IsCloseCallRelevant(), c.relevant) << c.period << " " << c.margin;
+    }
+    ball_.flags = 0;
+    SetPeriodAndMargin(4, -2);
+    GameRules_SetValue(25, 0);
+    EXPECT_FALSE(GameFlow_IsCloseCallRelevant());
+    GameRules_SetValue(25, 1);
+    ball_.previous_holder = nullptr;
+    EXPECT_FALSE(GameFlow_IsCloseCallRelevant());
+}
+
+TEST_F(CloseCall, AShotReleasedAroundTheBuzzerHoldsThePeriodOpen) {
+    const double now = AI_GetGameClock()->time;
+    ball_.state = AIBALL_STATE_SHOT;
+    ball_.flight_clock = now - 0.3;
+    State().time_at_zero = 0.2f;
+    GameFlow_UpdateCloseCall();
+    EXPECT_EQ(State().close_call_decision, 0);  // too early to decide
+    State().time_at_zero = 0.4f;  // the clock reached zero 0.4 s ago
+    ball_.flight_clock = now - 0.8;  // released 0.4 s before the buzzer
+    GameFlow_UpdateCloseCall();
+    EXPECT_EQ(State().close_call_decision, 0);
+    ball_.flight_clock = now - 0.5;  // 0.1 s before
+    GameFlow_UpdateCloseCall();
+    EXPECT_EQ(State().close_call_decision, 1);
+    EXPECT_FALSE(GameFlow_CanEndPeriod());
+    // Once the ball is neither in flight nor in the net the call is off.
+    ball_.state = AIBALL_STATE_ROLLING;
+    GameFlow_UpdateCloseCall();
+    EXPECT_EQ(State().close_call_decision, 0);
+    EXPECT_TRUE(GameFlow_CanEndPeriod());
+    State().time_at_zero = 0.2f;
+    EXPECT_FALSE(GameFlow_CanEndPeriod());  // rule 25 waits 0.3 s
+}
+
+TEST_F(CloseCall, APassThatCouldReachTheRimKeepsThePeriodGoing) {
+    State().time_at_zero = 1.0f;
+    ball_.state = AIBALL_STATE_PASS;
+    ball_.body.position = {0, 250, 0, 1};
+    ball_.body.linear_velocity = {0, 300, 0, 0};  // peaks at 296 cm
+    EXPECT_TRUE(GameFlow_CanEndPeriod());
+    ball_.body.linear_velocity = {0, 320, 0, 0};  // peaks at 302 cm
+    EXPECT_FALSE(GameFlow_CanEndPeriod());
+    ball_.state = AIBALL_STATE_SHOT;
+    EXPECT_FALSE(GameFlow_CanEndPeriod());
+    ball_.state = AIBALL_STATE_HELD;
+    GameType_SetGameState(12);
+    EXPECT_FALSE(GameFlow_CanEndPeriod());
+    GameType_SetGameState(0);
+    EXPECT_TRUE(GameFlow_CanEndPeriod());
 }
 
 }  // namespace

@@ -120,6 +120,29 @@ constexpr uint32_t KZUI_FLAG_DRAWING_OFF = 0x8000;
 constexpr uint32_t KZUI_FLAG_PAUSED = 0x10000;
 constexpr uint32_t KZUI_FLAG_STARTED = 0x20000;
 
+// What lies under the pointer (the drawing pass fills the hit; the pointer
+// input the button and moved flags).
+struct KZUI_POINTER_HIT {
+    KZUIELEMENT* element = nullptr;  // the "SceneText" under the pointer
+    const void* scene = nullptr;
+    const void* text = nullptr;
+    int32_t valid = 0;
+    int32_t button_repeat = 0;
+    int32_t button_state = 0;
+    int32_t moved = 0;
+    float depth_near = 0.0f;
+    float depth_far = 0.0f;
+};
+
+// A viewport the UI's views use instead of the whole back buffer.
+struct KZUI_VIEWPORT_OVERRIDE {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t on = 0;
+};
+
 // The UI system: every live tree, their events, their per-frame update and
 // their drawing.
 class KZUI {
@@ -179,11 +202,27 @@ public:
     void ReleaseElementTree(KZUIELEMENT* element);
 
     void SetScreenSize(float width, float height);
+    // The pointer at x, y (0..1 across the screen) with its two button flags;
+    // "moved" tells whether the position changed.
+    void SetPointer(float x, float y, int32_t button_repeat, int32_t button_state);
+    void SetPointerButtons(int32_t button_repeat, int32_t button_state);
+    // Forgets the hit; the button and moved flags stay.
+    void ClearPointerHit();
+    void SetViewportOverride(int32_t x, int32_t y, int32_t width, int32_t height);
+    // Back to the whole back buffer.
+    void ClearViewportOverride();
+    // A view's window: (left, top, near, 0) then (right, bottom, far, 0), the
+    // override's position and size in place of the screen's corners while on.
+    void GetViewWindow(float window[8]) const;
     void SetFlags(uint32_t value, uint32_t mask) { flag_word = (value & mask) | (flag_word & ~mask); }
     uint32_t GetFlags() const { return flag_word; }
     void SetPauseTimeScale(float scale) { pause_time_scale = scale; }
     void SetPauseTimer(float seconds) { pause_timer = seconds; }
 
+    KZUI_POINTER_HIT pointer;
+    float pointer_position[2] = {};  // as given, 0..1
+    float pointer_centred[2] = {};   // in canvas units about the centre
+    KZUI_VIEWPORT_OVERRIDE viewport;
     KZUIELEMENT* current_root = nullptr;
     KZUIELEMENT* current_element = nullptr;
     float half_width = 640.0f;

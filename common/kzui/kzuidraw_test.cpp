@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "common/kzui/kzui.h"
 #include "common/kzui/kzui_testing.h"
 #include "common/kzui/kzuilighting.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/scene/kzscene.h"
 
 namespace {
 
@@ -134,6 +137,184 @@ TEST(UiLighting, TheWrapTermStaysUnderOneAndTheCountFollowsEnabledLights) {
     record.Pack(registers);
     std::memcpy(&bits, &registers[3][0], 4);
     EXPECT_EQ(bits, 0x3F7FDF77u);
+}
+
+TEST(UiLighting, PackingWritesTheConeFalloffAndTheShadingParameters) {
+    KZUILIGHTING record;
+    record.Init();
+    float registers[KZUILIGHTING_REGISTERS][4];
+    record.Pack(registers);
+    // Light 0: inner 2.0, outer 2.0 + 0.01, both as 16-bit angles.
+    const float unit = 2.0f * 3.14159265358979f / 65536.0f;
+    const float c_in = std::cos(std::lround(2.0f / unit) * unit);
+    const float c_out = std::cos(std::lround(2.01f / unit) * unit);
+    const float scale = 1.0f / (c_out - c_in);
+    EXPECT_FLOAT_EQ(registers[0][1], 1000.0f);
+    EXPECT_FLOAT_EQ(registers[0][3], scale);
+    EXPECT_FLOAT_EQ(registers[1][1], -1.0f);
+    EXPECT_FLOAT_EQ(registers[1][3], scale * c_out);
+    EXPECT_FLOAT_EQ(registers[2][0], 3.0f);  // colour 1 times intensity 3
+    EXPECT_FLOAT_EQ(registers[6][0], 0.0f);  // light 1 is off
+    const struct {
+        int32_t reg;
+        float value;
+    } parameters[] = {{32, 1.0f}, {33, 1.0f}, {39, 1.0f}, {42, 1.0f}, {40, 0.8f}, {46, 15.0f},
+                      {41, 0.5f}, {48, 0.75f}, {49, 3.0f}, {45, 0.0f}, {38, 0.0f}};
+    for (const auto& p : parameters) EXPECT_FLOAT_EQ(registers[p.reg][0], p.value) << p.reg;
+    record.switch_a = 0;
+    record.switch42 = 0;
+    record.lights[0].colour[0] = 0.5f;
+    record.Pack(registers);
+    EXPECT_FLOAT_EQ(registers[39][0], 0.0f);
+    EXPECT_FLOAT_EQ(registers[42][0], 0.0f);
+    EXPECT_FLOAT_EQ(registers[33][0], 0.5f);
+
+    // A light whose outer angle lies 0.01 inside its inner one has no falloff, not an infinite one.
+    KZUILIGHT narrow = record.lights[0];
+    narrow.outer_angle = narrow.inner_angle - 0.01f;
+    record.SetLight(narrow, 1);
+    record.Pack(registers);
+    EXPECT_TRUE(std::isfinite(registers[4][3]));
+
+    // The matrix switch moves the lights by the light matrix.
+    record.matrix_switch = 1;
+    for (int k = 0; k < 4; ++k) record.light_matrix[5 * k] = 1.0f;
+    record.light_matrix[12] = 50.0f;
+    record.Pack(registers);
+    EXPECT_FLOAT_EQ(registers[0][0], 50.0f);
+    EXPECT_FLOAT_EQ(record.lights[0].cached_position[0], 50.0f);
+    EXPECT_FLOAT_EQ(registers[1][1], -1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A rig scene built in memory: lights with their attribute tables and one marker.
+struct RIG {
+    std::vector<KZSCENE_ATTRIBUTE> attributes[7];
+    KZSCENE_ATTRIBUTES tables[7];
+    KZSCENE_LIGHT lights[7] = {};
+    KZSCENE_MARKER marker = {};
+    std::u16string marker_name = u"Aim";
+    KZSCENE scene;
+
+    static KZSCENE_ATTRIBUTE Int(uint32_t key, int32_t value) {
+        KZSCENE_ATTRIBUTE a{};
+        a.kind = KZSCENE_ATTRIBUTE::INTEGER;
+        a.key = key;
+        std::memcpy(a.value, &value, sizeof value);
+        return a;
+    }
+    static KZSCENE_ATTRIBUTE Float(uint32_t key, float value) {
+        KZSCENE_ATTRIBUTE a{};
+        a.kind = KZSCENE_ATTRIBUTE::FLOAT;
+        a.key = key;
+        std::memcpy(a.value, &value, sizeof value);
+        return a;
+    }
+    // A light at (0, height, 0) facing down, of the kind and intensity.
+    void Light(int i, uint32_t kind, float intensity, bool in_game) {
+        lights[i].kind = kind;
+        lights[i].intensity = intensity;
+        lights[i].colour = 0x00336699u;
+        lights[i].local[9] = 1.0f;  // row 2 points up: the light faces down
+        lights[i].local[13] = 100.0f + float(i);
+        lights[i].local[15] = 1.0f;
+        if (in_game) attributes[i].push_back(Int(KZStringCrcConst("KZ_INGAME_LIGHT"), 1));
+    }
+    RIG() {
+        Light(0, 3, 2.0f, true);
+        attributes[0].push_back(Float(KZStringCrcConst("CONEANGLE"), 1.0f));
+        attributes[0].push_back(Float(KZStringCrcConst("PENUMBRAANGLE"), 0.2f));
+        attributes[0].push_back(Float(KZStringCrcConst("KZ_WRAP"), 0.5f));
+        attributes[0].push_back(Float(0xC075EF51u, 0.6f));  // a float switch rounds to on
+        Light(1, 3, 2.0f, false);                           // not an in-game light
+        Light(2, 3, 0.0f, true);                            // counted, but dark
+        Light(3, 1, 2.0f, true);                            // counted, not a spot
+        Light(4, 3, 1.0f, true);                            // aimed at the marker
+        KZSCENE_ATTRIBUTE name{};
+        name.kind = KZSCENE_ATTRIBUTE::STRING;
+        name.key = 0xFD26794Eu;
+        const char16_t* text = marker_name.c_str();
+        std::memcpy(name.value, &text, sizeof text);
+        attributes[4].push_back(name);
+        Light(5, 3, 2.0f, true);  // a fifth in-game light: the walk stops before it
+        for (int i = 0; i < 7; ++i) {
+            tables[i] = {static_cast<int32_t>(attributes[i].size()), attributes[i].data()};
+            lights[i].attributes = &tables[i];
+        }
+        marker.name = marker_name.data();
+        marker.local[12] = 5.0f;
+        marker.local[15] = 1.0f;
+        scene.light_count = 6;
+        scene.lights = lights;
+        scene.marker_count = 1;
+        scene.markers = &marker;
+    }
+};
+
+TEST(UiLighting, ARigGivesItsInGameSpotLightsUpToTheFirstFourCounted) {
+    RIG rig;
+    KZUILIGHTING lighting;
+    lighting.Init();
+    lighting.SetRig(nullptr);
+    EXPECT_EQ(lighting.count, 1);  // a null rig changes nothing
+    lighting.SetRig(&rig.scene);
+    EXPECT_EQ(lighting.GetRig(), &rig.scene);
+    ASSERT_EQ(lighting.count, 2);
+    const KZUILIGHT& first = lighting.lights[0];
+    EXPECT_EQ(first.enabled, 1);
+    EXPECT_FLOAT_EQ(first.position[1], 100.0f);
+    EXPECT_FLOAT_EQ(first.target[1], 0.0f);  // the point of its axis nearest the origin
+    EXPECT_FLOAT_EQ(first.colour[0], 0x99 / 255.0f);
+    EXPECT_FLOAT_EQ(first.colour[2], 0x33 / 255.0f);
+    EXPECT_FLOAT_EQ(first.colour[3], 2.0f);
+    EXPECT_FLOAT_EQ(first.inner_angle, 0.5f);
+    EXPECT_NEAR(first.outer_angle, 0.71f, 1e-6f);
+    EXPECT_FLOAT_EQ(first.wrap, 0.5f);
+    EXPECT_FLOAT_EQ(first.cached_direction[1], -1.0f);
+    EXPECT_EQ(first.source, &rig.lights[0]);
+    const KZUILIGHT& second = lighting.lights[1];
+    EXPECT_EQ(second.source, &rig.lights[4]);
+    EXPECT_FLOAT_EQ(second.target[0], 5.0f);  // the marker's position
+    EXPECT_FLOAT_EQ(second.inner_angle, 3.14159265f);  // no cone angle: a half turn
+    EXPECT_FLOAT_EQ(second.colour[3], 0.0f);
+    for (int i = 2; i < KZUILIGHTING_LIGHTS; ++i) {
+        EXPECT_EQ(lighting.lights[i].enabled, 0) << i;
+        EXPECT_FLOAT_EQ(lighting.lights[i].intensity, 0.0f) << i;
+    }
+}
+
+const KZSCENE* g_preset_scene = nullptr;
+
+TEST(UiLighting, PresetsTakeTheirRigAndCameraSwitchOrSwitchEverythingOff) {
+    RIG rig;
+    g_preset_scene = &rig.scene;
+    KZUILighting_SetRigLookup([](uint32_t name) { return name == 0x3BFE3BF4u ? g_preset_scene : nullptr; });
+    KZUILIGHTING lighting(2);
+    EXPECT_EQ(lighting.count, 2);
+    EXPECT_EQ(lighting.camera_relative, 1);
+    EXPECT_FLOAT_EQ(lighting.camera_offset[3], 1.0f);
+
+    lighting.matrix_switch = 1;
+    lighting.SetRigPreset(1);  // not loaded: the lights stay, the switches follow the preset
+    EXPECT_EQ(lighting.count, 2);
+    EXPECT_EQ(lighting.camera_relative, 0);
+    EXPECT_EQ(lighting.matrix_switch, 0);
+
+    lighting.SetRigPreset(0);
+    EXPECT_EQ(lighting.count, 0);
+    for (const KZUILIGHT& light : lighting.lights) EXPECT_EQ(light.enabled, 0);
+    lighting.SetRigPreset(7);  // no such preset
+    EXPECT_EQ(lighting.camera_relative, 0);
+
+    KZUILIGHTING copy;
+    KZUILIGHTING::CopyDefaults(&copy);
+    EXPECT_EQ(copy.count, 1);
+    EXPECT_FLOAT_EQ(copy.registers45_44_40_46_41_48_49[3], 15.0f);
+    EXPECT_FLOAT_EQ(copy.lights[2].target[3], 1.0f);
+    KZUILighting_SetRigLookup(nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "common/kzui/kzuilist.h"
 
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 
 #include "common/kzui/kzui.h"
+#include "kzlibrary/core/kzcrc.h"
+#include "kzlibrary/core/kzstring.h"
 #include "common/kzui/kzuiscroller.h"
 
 namespace {
@@ -58,25 +61,68 @@ int32_t Lines(float visible, float item) {
     return static_cast<int32_t>(whole) + (whole == visible / item ? 1 : 2);
 }
 
-// Each clone becomes a row right after the rows before it.
-class ROW_PLACER final : public KZUIELEMENT_CLONE_CALLBACK {
-    KZ_CLASS("KZUIWIDGET_LIST_ROW_PLACER", KZUIELEMENT_CLONE_CALLBACK)
-    explicit ROW_PLACER(KZUIELEMENT* list) : last_(list) {}
-    void OnClone(KZUIELEMENT* clone, int32_t) override {
-        clone->values->SetValue(kIsWidgetClone, KZUIVALUE::Int(1));
-        clone->parent = last_->parent;
-        clone->previous = last_;
-        clone->next = last_->next;
-        if (last_->next) last_->next->previous = clone;
-        last_->next = clone;
-        last_ = clone;
-    }
+}  // namespace
 
-private:
-    KZUIELEMENT* last_;
-};
+namespace {
+
+constexpr string_crc kOffsetX = KZStringCrcConst("Offset.x");
+constexpr string_crc kOffsetY = KZStringCrcConst("Offset.y");
+constexpr string_crc kFillColumnsFirst = KZStringCrcConst("FillColumnsFirst");
+
+float KeyOr(KZUIELEMENT* element, string_crc key, float fallback) {
+    return element && element->values ? element->values->GetFloatOr(key, fallback) : fallback;
+}
+
+void SetOffset(KZUIELEMENT* element, float x, float y) {
+    element->values->SetValue(kOffsetX, KZUIVALUE::Float(x));
+    element->values->SetValue(kOffsetY, KZUIVALUE::Float(y));
+}
 
 }  // namespace
+
+KZUIELEMENT* KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK::Adopt(KZUIELEMENT* clone, int32_t index) {
+    clones[index] = clone;
+    KZUIELEMENT* last = index == 0 ? row_template : clones[index - 1];
+    clone->parent = last->parent;
+    clone->previous = last;
+    clone->next = last->next;
+    if (last->next) last->next->previous = clone;
+    last->next = clone;
+    if (clone->values) {
+        clone->values->SetValue(kIndex, KZUIVALUE::Int(index + 1));
+        clone->values->SetValue(kSelected, KZUIVALUE::Int(0));
+        clone->values->RemoveValue(KZUI_KEY_WIDGETTYPE);
+        clone->values->SetValue(kIsWidgetClone, KZUIVALUE::Int(1));
+    }
+    // A clone is a row, never a second list.
+    clone->flags &= static_cast<uint16_t>(~KZUIELEMENT_FLAG_WIDGET);
+    return last;
+}
+
+void KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK::OnClone(KZUIELEMENT* clone, int32_t index) {
+    KZUIELEMENT* last = Adopt(clone, index);
+    if (!clone->values) return;
+    if (items_per_line < 2) {
+        SetOffset(clone, KeyOr(last, kOffsetX, 0.0f) + column_spacing, KeyOr(last, kOffsetY, 0.0f) - row_spacing);
+        const char* const scales[3][2] = {{"Scale.x", "OriginalScale.x"}, {"Scale.y", "OriginalScale.y"},
+                                          {"Scale.z", "OriginalScale.z"}};
+        for (const auto& scale : scales)
+            clone->values->SetValue(KZString_CrcNarrow(scale[1], KZSTRING_WHOLE_TEXT),
+                                    KZUIVALUE::Float(KeyOr(row_template, KZString_CrcNarrow(scale[0], KZSTRING_WHOLE_TEXT), 1.0f)));
+        return;
+    }
+    const int32_t n = index + 1;
+    SetOffset(clone, static_cast<float>(n % items_per_line) * column_spacing + KeyOr(row_template, kOffsetX, 0.0f),
+              KeyOr(row_template, kOffsetY, 0.0f) - static_cast<float>(n / items_per_line) * row_spacing);
+}
+
+void KZUIWIDGET_FILLCOLUMN_GRID_CLONE_CREATE_CALLBACK::OnClone(KZUIELEMENT* clone, int32_t index) {
+    Adopt(clone, index);
+    if (!clone->values) return;
+    const int32_t n = index + 1;
+    SetOffset(clone, static_cast<float>(n / 10) * column_spacing + KeyOr(row_template, kOffsetX, 0.0f),
+              KeyOr(row_template, kOffsetY, 0.0f) - static_cast<float>(n % 10) * row_spacing);
+}
 
 KZUIWIDGET_LIST::KZUIWIDGET_LIST(KIND list_kind, bool centred_list) : kind(list_kind) {
     centred = circular = centred_list ? 1 : 0;
@@ -131,11 +177,19 @@ void KZUIWIDGET_LIST::Attach(KZUI* ui, KZUIELEMENT* element) {
         ++row_count;
         const int32_t c = KZUIElement_GetInt(element, kCenteredOffset, 0);
         first_row_index = -half - (std::abs(c) < half ? c : 0);
+        // The template row moves up and left by half the rows: the middle one sits where it was.
+        SetOffset(element, KeyOr(element, kOffsetX, 0.0f) - static_cast<float>(half) * item_width,
+                  static_cast<float>(half) * item_height + KeyOr(element, kOffsetY, 0.0f));
     }
     db->SetValue(kIndex, KZUIVALUE::Int(first_row_index));
     rows = new KZUIELEMENT*[row_count > 1 ? row_count - 1 : 1]();
-    ROW_PLACER placer(element);
-    KZUIELEMENT_CloneElement(element, row_count - 1, &placer, rows);
+    if (kind == HORIZONTAL_GRID && KZUIElement_GetInt(element, kFillColumnsFirst, 0)) {
+        KZUIWIDGET_FILLCOLUMN_GRID_CLONE_CREATE_CALLBACK placer(rows, element, item_height, item_width, items_per_line);
+        KZUIELEMENT_CloneElement(element, row_count - 1, &placer, rows);
+    } else {
+        KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK placer(rows, element, item_height, item_width, items_per_line);
+        KZUIELEMENT_CloneElement(element, row_count - 1, &placer, rows);
+    }
     element->SetFlags(KZUIELEMENT_CALLBACK_UPDATE, 1);
     item_count = KZUIElement_GetInt(element, kItemCount, row_count * 2);
     scroller = circular ? new SMOOTH_SCROLLER_CIRCULAR : new SMOOTH_SCROLLER;
@@ -214,6 +268,7 @@ int KZUIWIDGET_LIST::Move(KZUI* ui, KZUIELEMENT* element, int32_t step) {
 
 int KZUIWIDGET_LIST::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc event) {
     if (!element->values || KZUIElement_GetInt(element, kIsWidgetClone, 0) == 1) return 0;
+    KeepSelectedOnTop(element, event);
     KZUIDATABASE* db = element->values;
     const int32_t in_focus = KZUIElement_GetInt(element, kInFocus, 1);
     if (in_focus) {
@@ -278,4 +333,152 @@ void KZUI_SetListCount(KZUIELEMENT* element, int32_t count) {
     if (!element || !element->values) return;
     element->values->SetValue(kItemCount, KZUIVALUE::Int(count));
     KZUI_Get()->SendEventToElement(element->name, kListRefresh);
+}
+
+namespace {
+
+constexpr string_crc kListTypes[4] = {KZStringCrcConst("List"), KZStringCrcConst("CenteredList"),
+                                      KZStringCrcConst("VerticalGrid"), KZStringCrcConst("HorizontalGrid")};
+
+bool IsListElement(KZUIELEMENT* element) {
+    const string_crc type = element->GetWidgetType();
+    for (string_crc list : kListTypes)
+        if (type == list) return true;
+    return false;
+}
+
+float FloatKey(KZUIELEMENT* element, string_crc key, float fallback) {
+    return element->values ? element->values->GetFloatOr(key, fallback) : fallback;
+}
+
+}  // namespace
+
+int32_t KZUI_GetRowIndex(KZUIELEMENT* element) {
+    for (KZUIELEMENT* at = element; at; at = at->parent)
+        if (IsListElement(at) || KZUIElement_GetInt(at, kIsWidgetClone, 0) == 1) return KZUIElement_GetInt(at, kIndex, -1);
+    return -1;
+}
+
+int32_t KZUIWIDGET_LIST::FindHeaderIndex(KZUIELEMENT* element, int32_t value) {
+    if (!element || !element->values) return -1;
+    for (int32_t k = 0;; ++k) {
+        char key[24];
+        std::snprintf(key, sizeof key, "Header%d", k + 1);
+        int32_t header = 0;
+        if (!element->values->GetInt(KZString_CrcNarrow(key, KZSTRING_WHOLE_TEXT), &header)) return -1;
+        if (header == value) return k;
+    }
+}
+
+void KZUIWIDGET_LIST::CopyAnimationTree(KZUIELEMENT* source, KZUIELEMENT* destination) {
+    static const string_crc kKeys[] = {KZStringCrcConst("SceneTime"), KZStringCrcConst("SceneStart"),
+                                       KZStringCrcConst("SceneEnd"),  KZStringCrcConst("SceneLooped"),
+                                       KZStringCrcConst("SceneRate"), KZStringCrcConst("State"),
+                                       KZStringCrcConst("Selected"),  KZStringCrcConst("Visible")};
+    for (; source && destination; source = source->next, destination = destination->next) {
+        if (source->values && destination->values)
+            for (string_crc key : kKeys) {
+                KZUIVALUE value;
+                if (source->values->GetValue(key, &value)) destination->values->SetValue(key, value);
+            }
+        CopyAnimationTree(source->first_child, destination->first_child);
+    }
+}
+
+KZUIELEMENT* KZUI_FindDescendantPiece(KZUIELEMENT* element, string_crc name) {
+    if (!element) return nullptr;
+    if (KZUIELEMENT* child = element->FindChildByAnyName(name)) return child;
+    for (KZUIELEMENT* child = element->first_child; child; child = child->next)
+        if (KZUIELEMENT* found = KZUI_FindDescendantPiece(child, name)) return found;
+    return nullptr;
+}
+
+float KZUI_GetChildAxisPosition(KZUIELEMENT* element, string_crc name, bool vertical) {
+    KZUIELEMENT* piece = KZUI_FindDescendantPiece(element, name);
+    if (!piece) return 0.0f;
+    return vertical ? FloatKey(piece, KZStringCrcConst("MatrixY"), 0.0f) + FloatKey(piece, KZStringCrcConst("Position.y"), 0.0f)
+                    : FloatKey(piece, KZStringCrcConst("MatrixX"), 0.0f) + FloatKey(piece, KZStringCrcConst("Position.x"), 0.0f);
+}
+
+void SMOOTH_SCROLLER::UpdateScrollBar(KZUIELEMENT* container, uint32_t bar_name, bool vertical, bool by_index) {
+    // Track and thumb pieces of horizontal and vertical bars.
+    constexpr string_crc kTrackEnd[2] = {0x7466158Du, 0xC5C6D685u};
+    constexpr string_crc kTrackStart[2] = {0x35A12203u, 0x65A9D970u};
+    constexpr string_crc kThumbStart[2] = {0x0A99AE62u, 0xF7C6E697u};
+    constexpr string_crc kThumbEnd[2] = {0x4EEC7CCFu, 0xA54D98AFu};
+    constexpr string_crc kVisible = KZStringCrcConst("Visible");
+    KZUIELEMENT* bar = KZUI_FindDescendantPiece(container, bar_name);
+    if (!bar || !bar->values) return;
+    const int32_t shown = item_size != 0.0f ? static_cast<int32_t>(view_size / item_size) : 0;
+    if (item_count <= 0 || shown >= item_count) {
+        bar->values->SetValue(kVisible, KZUIVALUE::Int(0));
+        return;
+    }
+    bar->values->SetValue(kVisible, KZUIVALUE::Int(1));
+    const int axis = vertical ? 1 : 0;
+    const float track = KZUI_GetChildAxisPosition(bar, kTrackEnd[axis], vertical) -
+                        KZUI_GetChildAxisPosition(bar, kTrackStart[axis], vertical);
+    float p = 0.0f, size = 0.0f;
+    GetScrollBar(track, &p, &size, by_index);
+    KZUIELEMENT* start = KZUI_FindDescendantPiece(bar, kThumbStart[axis]);
+    KZUIELEMENT* end = KZUI_FindDescendantPiece(bar, kThumbEnd[axis]);
+    if (!start || !end || !start->values || !end->values) return;
+    const float u = vertical ? -1.0f : 1.0f;
+    const string_crc matrix = vertical ? KZStringCrcConst("MatrixY") : KZStringCrcConst("MatrixX");
+    const string_crc position = vertical ? KZStringCrcConst("Position.y") : KZStringCrcConst("Position.x");
+    start->values->SetValue(position, KZUIVALUE::Float(u * p - FloatKey(start, matrix, p)));
+    end->values->SetValue(position, KZUIVALUE::Float(u * (p + size) - FloatKey(end, matrix, p)));
+}
+
+namespace {
+
+constexpr string_crc kSelectedOnTop = 0x6CA26ED4u;
+constexpr string_crc kRowSwap = 0x8BED7E1Du;
+
+// Puts the unlinked element right after anchor among anchor's siblings.
+void InsertAfter(KZUIELEMENT* element, KZUIELEMENT* anchor) {
+    if (anchor->next) {
+        KZUIELEMENT::InsertBefore(element, anchor->next);
+        return;
+    }
+    anchor->next = element;
+    element->previous = anchor;
+    element->next = nullptr;
+    element->parent = anchor->parent;
+}
+
+void MoveAfter(KZUIELEMENT* element, KZUIELEMENT* anchor) {
+    if (element == anchor) return;
+    element->Detach();
+    InsertAfter(element, anchor);
+}
+
+}  // namespace
+
+void KZUIWIDGET_LIST::KeepSelectedOnTop(KZUIELEMENT* element, string_crc event) {
+    if (event == KZStringCrcConst("INIT") || event == KZStringCrcConst("DEINIT"))
+        top_selected = top_after = moved_last = nullptr;
+    if (!centred || KZUIElement_GetInt(element, kSelectedOnTop, 0) == 0) return;
+    if (event == KZStringCrcConst("INIT")) {
+        KZUIELEMENT* last = RowAt(element, first_row_index + row_count - 1);
+        KZUIELEMENT* chosen = nullptr;
+        for (int32_t i = first_row_index; i < first_row_index + row_count && !chosen; ++i)
+            if (KZUIELEMENT* row = RowAt(element, i); row && KZUIElement_GetInt(row, kSelected, 0)) chosen = row;
+        if (!chosen || !last || chosen == last) return;
+        top_selected = chosen;
+        top_after = chosen->next;
+        if (top_after) MoveAfter(top_after, last);
+        MoveAfter(chosen, top_after ? top_after : last);
+        moved_last = chosen;
+    } else if (event == KZStringCrcConst("SELECTED")) {
+        if (moved_last && top_selected && moved_last != top_selected) {
+            MoveAfter(top_selected, moved_last);
+            moved_last = top_selected;
+        }
+    } else if (event == kRowSwap) {
+        if (top_after && moved_last && top_after != moved_last) {
+            MoveAfter(top_after, moved_last);
+            moved_last = top_after;
+        }
+    }
 }

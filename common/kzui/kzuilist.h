@@ -7,9 +7,40 @@
 
 #include <cstdint>
 
+#include "common/kzui/kzuielement.h"
 #include "common/kzui/kzuiwidget.h"
 
 class SMOOTH_SCROLLER;
+
+// Places each clone of a list's template as it is made: links it after the
+// row before it, numbers it ("Index" = clone + 1) and offsets it one row
+// spacing down and one column spacing right of that row (a single line), or
+// into its line and column (a grid).
+class KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK : public KZUIELEMENT_CLONE_CALLBACK {
+    KZ_CLASS("KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK", KZUIELEMENT_CLONE_CALLBACK)
+    KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK(KZUIELEMENT** clone_array, KZUIELEMENT* template_row, float row_step,
+                                          float column_step, int32_t per_line)
+        : clones(clone_array), row_template(template_row), row_spacing(row_step), column_spacing(column_step),
+          items_per_line(per_line) {}
+    void OnClone(KZUIELEMENT* clone, int32_t index) override;
+
+    KZUIELEMENT** clones;
+    KZUIELEMENT* row_template;
+    float row_spacing;
+    float column_spacing;
+    int32_t items_per_line;
+
+protected:
+    // Links and marks the clone; answers the row before it.
+    KZUIELEMENT* Adopt(KZUIELEMENT* clone, int32_t index);
+};
+
+// A grid filled column by column: columns of ten rows, top to bottom.
+class KZUIWIDGET_FILLCOLUMN_GRID_CLONE_CREATE_CALLBACK final : public KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK {
+    KZ_CLASS("KZUIWIDGET_FILLCOLUMN_GRID_CLONE_CREATE_CALLBACK", KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK)
+    using KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK::KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK;
+    void OnClone(KZUIELEMENT* clone, int32_t index) override;
+};
 
 class KZUIWIDGET_LIST final : public KZUIWIDGET {
     KZ_CLASS("KZUIWIDGET_LIST", KZUIWIDGET)
@@ -25,6 +56,18 @@ class KZUIWIDGET_LIST final : public KZUIWIDGET {
 
     // The row element showing row index i (null outside the rows).
     KZUIELEMENT* RowAt(KZUIELEMENT* element, int32_t i) const;
+    KZUIELEMENT* ItemAt(KZUIELEMENT* element, int32_t index) const { return RowAt(element, index); }
+    // The k of the first "Header<k+1>" equal to value; -1 when the headers
+    // (counted from "Header1" until one is missing) hold none.
+    static int32_t FindHeaderIndex(KZUIELEMENT* element, int32_t value);
+    // Copies the animation keys over two parallel subtrees (and their
+    // following siblings).
+    static void CopyAnimationTree(KZUIELEMENT* source, KZUIELEMENT* destination);
+    // A centred list with its selected-on-top key set keeps the selected row
+    // drawn last: "INIT" moves it (and the row after it) behind the last
+    // visible row, "SELECTED" and the row-swap event move one of the two
+    // behind the other; "INIT" and "DEINIT" forget the rows first.
+    void KeepSelectedOnTop(KZUIELEMENT* element, string_crc event);
 
     int32_t centred = 0;
     int32_t circular = 0;
@@ -39,6 +82,9 @@ class KZUIWIDGET_LIST final : public KZUIWIDGET {
     int32_t first_row_index = 0;
     int32_t selected = 0;
     SMOOTH_SCROLLER* scroller = nullptr;
+    KZUIELEMENT* top_selected = nullptr;
+    KZUIELEMENT* top_after = nullptr;
+    KZUIELEMENT* moved_last = nullptr;
 
 private:
     int Move(KZUI* ui, KZUIELEMENT* element, int32_t step);
@@ -54,3 +100,12 @@ int32_t UIList_GetSelectedIndex(const KZUIWIDGET_LIST* list);
 KZUIWIDGET_LIST* UIElement_GetList(KZUIELEMENT* element);
 // Stores the item count and rebuilds the list.
 void KZUI_SetListCount(KZUIELEMENT* element, int32_t count);
+
+// The "Index" of the list row holding the element (the nearest list element
+// or list clone above it); -1 outside every list.
+int32_t KZUI_GetRowIndex(KZUIELEMENT* element);
+// The child (or first descendant) of that name: its matrix plus position
+// along the axis; 0 when there is none.
+float KZUI_GetChildAxisPosition(KZUIELEMENT* element, string_crc name, bool vertical);
+// That child or first descendant (primary or alias name), or null.
+KZUIELEMENT* KZUI_FindDescendantPiece(KZUIELEMENT* element, string_crc name);

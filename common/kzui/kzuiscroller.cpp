@@ -156,3 +156,39 @@ float SMOOTH_SCROLLER_CIRCULAR::GetScrollBar(float track, float* out_position, f
     if (*out_position < 0.0f) *out_position = 0.0f;
     return *out_position + *out_length;
 }
+
+void KZUI_VARIABLE_SCROLLER::Setup(float view_size, const float* sizes, int32_t row_count) {
+    rows.clear();
+    float total = 0.0f;
+    for (int32_t i = 0; sizes && i < row_count; ++i) {
+        rows.push_back({sizes[i], total});
+        total += sizes[i];
+    }
+    count = static_cast<int32_t>(rows.size());
+    scroller.Setup(view_size, 1.0f, static_cast<int32_t>(total > 1.0f ? total : 1.0f));
+}
+
+int32_t KZUI_VARIABLE_SCROLLER::GetCurrentRow() const {
+    if (count < 2) return 0;
+    const float position = scroller.position;
+    for (int32_t i = 0; i < count; ++i)
+        if (rows[i].offset <= position && position <= rows[i].offset + rows[i].size) return i;
+    return count - 1;
+}
+
+float KZUI_VARIABLE_SCROLLER::GetRowDistance(int32_t k) const {
+    if (count == 0) return 0.0f;
+    const int32_t row = GetCurrentRow() + k;
+    if (row < 0 || row >= count) return 0.0f;
+    return scroller.position - rows[row].offset;
+}
+
+void KZUI_VARIABLE_SCROLLER::Reset(bool clear) {
+    std::vector<ROW>().swap(rows);
+    count = 0;
+    if (clear) {
+        scroller.position = 0.0f;
+        scroller.selected = 0;
+        scroller.time_left = 0.0f;
+    }
+}

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kzlibrary/core/kzbaseclass.h"
+
+struct KZUIELEMENT;
 
 class SMOOTH_SCROLLER : public KZBASECLASS {
     KZ_CLASS("SMOOTH_SCROLLER", KZBASECLASS)
@@ -20,6 +23,10 @@ class SMOOTH_SCROLLER : public KZBASECLASS {
     // 1 when the view must move to show the item.
     virtual int SetSelected(int32_t index);
     virtual float GetScrollBar(float track, float* position, float* length, bool by_index);
+    // Places the thumb of the container's scroll bar (a child, or the first
+    // descendant, of that name) along its track, or hides the bar when the
+    // list shows every item. by_index: the thumb follows the selection.
+    void UpdateScrollBar(KZUIELEMENT* container, uint32_t bar_name, bool vertical, bool by_index);
 
     // 1 when the scroller came to rest during the call.
     int Update(float frame_time);
@@ -54,4 +61,29 @@ class SMOOTH_SCROLLER_CIRCULAR : public SMOOTH_SCROLLER {
     float GetScrollBar(float track, float* position, float* length, bool by_index) override;
 
     int32_t real_count = 0;
+};
+
+// A scroller over rows of different sizes: the embedded scroller runs in the
+// units of the row sizes (item size 1), and each row keeps its offset (the
+// sum of the sizes before it).
+struct KZUI_VARIABLE_SCROLLER {
+    struct ROW {
+        float size;
+        float offset;
+    };
+
+    // Rebuilds the rows from count sizes (none for a negative count or no sizes).
+    void Setup(float view_size, const float* sizes, int32_t count);
+    // The first row that holds the position (offset <= position <= offset +
+    // size), the last row when none does; 0 with fewer than two rows.
+    int32_t GetCurrentRow() const;
+    // The position less the offset of the row k after the current one; 0
+    // when there is no such row.
+    float GetRowDistance(int32_t k) const;
+    // Drops the rows; with clear, also the position, selection and time left over.
+    void Reset(bool clear);
+
+    int32_t count = 0;
+    SMOOTH_SCROLLER scroller;
+    std::vector<ROW> rows;
 };

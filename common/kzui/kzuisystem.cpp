@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/kzui/kzui.h"
+#include "kzlibrary/graphics/kzdisplaysettings.h"
 #include "common/kzui/kzuiwidget.h"
 #include "kzlibrary/report/kzdebugmessage.h"
 
@@ -92,6 +93,9 @@ void KZUI::Reset() {
     while (game_handlers_.forward != &game_handlers_) Unlink(game_handlers_.forward);
     while (callback_handlers_.forward != &callback_handlers_) Unlink(callback_handlers_.forward);
     current_root = current_element = nullptr;
+    pointer = KZUI_POINTER_HIT{};
+    pointer_position[0] = pointer_position[1] = pointer_centred[0] = pointer_centred[1] = 0.0f;
+    viewport = KZUI_VIEWPORT_OVERRIDE{};
     half_width = 640.0f;
     half_height = 360.0f;
     pause_timer = pause_time_scale = 0.0f;
@@ -118,6 +122,52 @@ void KZUI::Start() {
 void KZUI::SetScreenSize(float width, float height) {
     half_width = width / 2;
     half_height = height / 2;
+}
+
+void KZUI::SetPointer(float x, float y, int32_t button_repeat, int32_t button_state) {
+    pointer_position[0] = x;
+    pointer_position[1] = y;
+    const float centred_x = 2 * half_width * (x - 0.5f);
+    const float centred_y = 2 * half_height * (y - 0.5f);
+    pointer.moved = centred_x != pointer_centred[0] || centred_y != pointer_centred[1] ? 1 : 0;
+    pointer_centred[0] = centred_x;
+    pointer_centred[1] = centred_y;
+    SetPointerButtons(button_repeat, button_state);
+}
+
+void KZUI::SetPointerButtons(int32_t button_repeat, int32_t button_state) {
+    pointer.button_repeat = button_repeat;
+    pointer.button_state = button_state;
+}
+
+void KZUI::ClearPointerHit() {
+    pointer.element = nullptr;
+    pointer.scene = pointer.text = nullptr;
+    pointer.valid = 0;
+    pointer.depth_near = pointer.depth_far = 0.0f;
+}
+
+void KZUI::SetViewportOverride(int32_t x, int32_t y, int32_t width, int32_t height) {
+    viewport = {x, y, width, height, 1};
+}
+
+void KZUI::ClearViewportOverride() {
+    const KZSCREEN_SETTINGS& screen = KZScreen_GetDisplay()->settings;
+    viewport = {0, 0, static_cast<int32_t>(screen.width), static_cast<int32_t>(screen.height), 0};
+}
+
+void KZUI::GetViewWindow(float window[8]) const {
+    const float first[4] = {-half_width, half_height, -4.0f, 0.0f};
+    const float second[4] = {half_width, -half_height, -20000.0f, 0.0f};
+    for (int i = 0; i < 4; ++i) {
+        window[i] = first[i];
+        window[4 + i] = second[i];
+    }
+    if (!viewport.on) return;
+    window[0] = static_cast<float>(viewport.x);
+    window[1] = static_cast<float>(viewport.y);
+    window[4] = static_cast<float>(viewport.width);
+    window[5] = static_cast<float>(viewport.height);
 }
 
 // --- root list -------------------------------------------------------------

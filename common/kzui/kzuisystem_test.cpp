@@ -370,3 +370,59 @@ TEST_F(UiDelivery, SkippedOpcodesStillAdvanceOverTheirArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiPointer, ThePointerIsCentredOnTheCanvasAndMovedOnlyWhenItMoves) {
+    KZUI* ui = KZUI_Get();
+    ui->Reset();
+    ui->SetScreenSize(1280.0f, 720.0f);
+    ui->SetPointer(0.75f, 0.25f, 1, 0);
+    EXPECT_FLOAT_EQ(ui->pointer_centred[0], 320.0f);
+    EXPECT_FLOAT_EQ(ui->pointer_centred[1], -180.0f);
+    EXPECT_EQ(ui->pointer.moved, 1);
+    EXPECT_EQ(ui->pointer.button_repeat, 1);
+    EXPECT_EQ(ui->pointer.button_state, 0);
+    ui->SetPointer(0.75f, 0.25f, 0, 1);  // the same place: not moved, new buttons
+    EXPECT_EQ(ui->pointer.moved, 0);
+    EXPECT_EQ(ui->pointer.button_state, 1);
+    ui->SetPointerButtons(1, 1);
+    EXPECT_EQ(ui->pointer.button_repeat, 1);
+    EXPECT_FLOAT_EQ(ui->pointer_position[0], 0.75f);
+
+    // Clearing the hit keeps the button and moved flags.
+    KZUIELEMENT text;
+    ui->pointer.element = &text;
+    ui->pointer.valid = 1;
+    ui->pointer.depth_near = 3.0f;
+    ui->pointer.moved = 1;
+    ui->ClearPointerHit();
+    EXPECT_EQ(ui->pointer.element, nullptr);
+    EXPECT_EQ(ui->pointer.valid, 0);
+    EXPECT_FLOAT_EQ(ui->pointer.depth_near, 0.0f);
+    EXPECT_EQ(ui->pointer.moved, 1);
+    EXPECT_EQ(ui->pointer.button_state, 1);
+    ui->Reset();
+}
+
+TEST(UiPointer, TheViewportOverrideReplacesTheWindowCorners) {
+    KZUI* ui = KZUI_Get();
+    ui->Reset();
+    ui->SetScreenSize(1280.0f, 720.0f);
+    float window[8];
+    ui->GetViewWindow(window);
+    const float screen[8] = {-640.0f, 360.0f, -4.0f, 0.0f, 640.0f, -360.0f, -20000.0f, 0.0f};
+    for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(window[i], screen[i]) << i;
+    ui->SetViewportOverride(10, 20, 300, 200);
+    ui->GetViewWindow(window);
+    const float overridden[8] = {10.0f, 20.0f, -4.0f, 0.0f, 300.0f, 200.0f, -20000.0f, 0.0f};
+    for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(window[i], overridden[i]) << i;
+    ui->ClearViewportOverride();
+    EXPECT_EQ(ui->viewport.on, 0);
+    EXPECT_EQ(ui->viewport.x, 0);
+    ui->GetViewWindow(window);
+    for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(window[i], screen[i]) << i;
+    ui->Reset();
+}
+
+}  // namespace

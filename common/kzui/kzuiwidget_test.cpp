@@ -186,6 +186,251 @@ TEST(Scroller, VisibilitySelectionAndTheCircularTurn) {
     EXPECT_EQ(circular.selected, 4);
 }
 
+// Rows of 10, 30 and 20 units: offsets 0, 10, 40, a total of 60.
+TEST(VariableScroller, RowsKeepRunningOffsetsAndTheCurrentRowFollowsThePosition) {
+    KZUI_VARIABLE_SCROLLER variable;
+    const float sizes[] = {10.0f, 30.0f, 20.0f};
+    variable.Setup(25.0f, sizes, 3);
+    ASSERT_EQ(variable.count, 3);
+    EXPECT_FLOAT_EQ(variable.rows[2].offset, 40.0f);
+    EXPECT_FLOAT_EQ(variable.scroller.item_size, 1.0f);
+    EXPECT_EQ(variable.scroller.item_count, 60);
+    const struct {
+        float position;
+        int32_t row;
+        float distance_next;
+    } cases[] = {
+        {0.0f, 0, -10.0f}, {10.0f, 0, 0.0f},  // a shared edge belongs to the first row holding it
+        {25.0f, 1, -15.0f}, {45.0f, 2, 0.0f},   // no row after the last
+        {75.0f, 2, 0.0f},                        // past the end: the last row
+    };
+    for (const auto& c : cases) {
+        variable.scroller.position = c.position;
+        EXPECT_EQ(variable.GetCurrentRow(), c.row) << c.position;
+        EXPECT_FLOAT_EQ(variable.GetRowDistance(1), c.distance_next) << c.position;
+    }
+    variable.scroller.position = 25.0f;
+    EXPECT_FLOAT_EQ(variable.GetRowDistance(0), 15.0f);
+    EXPECT_FLOAT_EQ(variable.GetRowDistance(-1), 25.0f);
+    EXPECT_FLOAT_EQ(variable.GetRowDistance(-2), 0.0f);
+
+    variable.scroller.selected = 2;
+    variable.Reset(false);
+    EXPECT_EQ(variable.count, 0);
+    EXPECT_FLOAT_EQ(variable.GetRowDistance(0), 0.0f);
+    EXPECT_FLOAT_EQ(variable.scroller.position, 25.0f);
+    variable.Reset(true);
+    EXPECT_FLOAT_EQ(variable.scroller.position, 0.0f);
+    EXPECT_EQ(variable.scroller.selected, 0);
+
+    // One row, or a total under one unit: row 0 and a scroller of one unit.
+    const float tiny[] = {0.25f};
+    variable.Setup(25.0f, tiny, 1);
+    variable.scroller.position = 0.2f;
+    EXPECT_EQ(variable.GetCurrentRow(), 0);
+    EXPECT_EQ(variable.scroller.item_count, 1);
+    variable.Setup(25.0f, nullptr, 4);
+    EXPECT_EQ(variable.count, 0);
+}
+
+// Each element of a tree gets a database of its own.
+struct DATABASES {
+    explicit DATABASES(KZUIELEMENT* root) { Give(root); }
+    void Give(KZUIELEMENT* element) {
+        for (; element; element = element->next) {
+            owned.push_back(std::make_unique<KZUIDYNAMICDATABASE>());
+            element->values = owned.back().get();
+            Give(element->first_child);
+        }
+    }
+    std::vector<std::unique_ptr<KZUIDYNAMICDATABASE>> owned;
+};
+
+TEST(ListRows, TheRowIndexIsTheNearestListOrCloneAbove) {
+    TREE tree(Element("Screen", "Group",
+                      {Element("List", "Group", {Element("Label")}), Element("Clone", "Group", {Element("Inner")}),
+                       Element("Loose")}));
+    DATABASES dbs(tree.Root());
+    tree.Find("List")->values->SetValue(Crc("WidgetType"), KZUIVALUE::StringCrc(Crc("VerticalGrid")));
+    tree.Find("List")->values->SetValue(Crc("Index"), KZUIVALUE::Int(-2));
+    tree.Find("Clone")->values->SetValue(Crc("IsWidgetClone"), KZUIVALUE::Int(1));
+    tree.Find("Clone")->values->SetValue(Crc("Index"), KZUIVALUE::Int(4));
+    tree.Find("Label")->values->SetValue(Crc("IsWidgetClone"), KZUIVALUE::Int(0));
+    EXPECT_EQ(KZUI_GetRowIndex(tree.Root()->FindChild(Crc("Label"))), -2);  // inside the template row
+    EXPECT_EQ(KZUI_GetRowIndex(tree.Root()->FindChild(Crc("Inner"))), 4);
+    EXPECT_EQ(KZUI_GetRowIndex(tree.Find("Loose")), -1);
+    EXPECT_EQ(KZUI_GetRowIndex(nullptr), -1);
+}
+
+// Clones made for a template at offset (10, 100) with row spacing 40 and column spacing 25.
+TEST(ListRows, ClonesArePlacedInALineAGridOrColumnsOfTen) {
+    struct CASE {
+        const char* name;
+        int32_t per_line;
+        bool fill_columns;
+        int32_t clone;  // checked clone
+        float x, y;
+    } cases[] = {
+        {"single line, first clone", 1, false, 0, 35.0f, 60.0f},
+        {"single line, second clone", 1, false, 1, 60.0f, 20.0f},
+        {"grid of 3, row number 3: column 0 of line 1", 3, false, 2, 10.0f, 60.0f},
+        {"grid of 3, row number 1: column 1 of line 0", 3, false, 0, 35.0f, 100.0f},
+        {"fill columns, row number 9: bottom of the first column", 3, true, 8, 10.0f, -260.0f},
+        {"fill columns, row number 10: top of the second column", 3, true, 9, 35.0f, 100.0f},
+    };
+    for (const CASE& c : cases) {
+        TREE tree(Element("Parent", "Group", {Element("Template"), Element("After")}));
+        DATABASES dbs(tree.Root());
+        KZUIELEMENT* row_template = tree.Find("Template");
+        row_template->values->SetValue(Crc("Offset.x"), KZUIVALUE::Float(10.0f));
+        row_template->values->SetValue(Crc("Offset.y"), KZUIVALUE::Float(100.0f));
+        row_template->values->SetValue(Crc("Scale.x"), KZUIVALUE::Float(2.0f));
+        row_template->values->SetValue(Crc("WidgetType"), KZUIVALUE::StringCrc(Crc("List")));
+        KZUIELEMENT clones[10] = {};
+        KZUIDYNAMICDATABASE clone_dbs[10];
+        KZUIELEMENT* array[10] = {};
+        KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK line(array, row_template, 40.0f, 25.0f, c.per_line);
+        KZUIWIDGET_FILLCOLUMN_GRID_CLONE_CREATE_CALLBACK columns(array, row_template, 40.0f, 25.0f, c.per_line);
+        KZUIWIDGET_LIST_CLONE_CREATE_CALLBACK* callback = c.fill_columns ? &columns : &line;
+        for (int32_t i = 0; i <= c.clone; ++i) {
+            // A clone starts as a copy of its template's values.
+            clones[i].values = &clone_dbs[i];
+            clones[i].flags = KZUIELEMENT_FLAG_WIDGET;
+            clone_dbs[i].SetValue(Crc("WidgetType"), KZUIVALUE::StringCrc(Crc("List")));
+            callback->OnClone(&clones[i], i);
+        }
+        KZUIELEMENT* clone = &clones[c.clone];
+        EXPECT_EQ(array[c.clone], clone) << c.name;
+        EXPECT_FLOAT_EQ(clone->values->GetFloatOr(Crc("Offset.x"), -1.0f), c.x) << c.name;
+        EXPECT_FLOAT_EQ(clone->values->GetFloatOr(Crc("Offset.y"), -1.0f), c.y) << c.name;
+        EXPECT_EQ(clone->values->GetIntOr(Crc("Index"), -1), c.clone + 1) << c.name;
+        EXPECT_EQ(clone->values->GetIntOr(Crc("IsWidgetClone"), 0), 1) << c.name;
+        EXPECT_EQ(clone->GetWidgetType(), 0u) << c.name;  // a clone is never a second list
+        EXPECT_EQ(clone->flags & KZUIELEMENT_FLAG_WIDGET, 0) << c.name;
+        // Linked in order after the template, before the template's old next sibling.
+        EXPECT_EQ(clone->parent, tree.Root()) << c.name;
+        EXPECT_EQ(row_template->next, &clones[0]) << c.name;
+        EXPECT_EQ(clone->next, tree.Find("After")) << c.name;
+        if (c.per_line == 1)
+            EXPECT_FLOAT_EQ(clone->values->GetFloatOr(Crc("OriginalScale.x"), -1.0f), 2.0f) << c.name;
+        else
+            EXPECT_FLOAT_EQ(clone->values->GetFloatOr(Crc("OriginalScale.x"), -1.0f), -1.0f) << c.name;
+    }
+}
+
+std::vector<std::string> SiblingOrder(KZUIELEMENT* parent, const std::vector<std::string>& names) {
+    std::vector<std::string> order;
+    for (KZUIELEMENT* child = parent->first_child; child; child = child->next)
+        for (const std::string& name : names)
+            if (child->name == Crc(name.c_str())) order.push_back(name);
+    return order;
+}
+
+// A centred list whose template T shows row -1 and clones C1-C3 rows 0-2.
+TEST(ListRows, TheSelectedRowOfACentredListIsDrawnLast) {
+    TREE tree(Element("P", "Group", {Element("T"), Element("C1"), Element("C2"), Element("C3")}));
+    DATABASES dbs(tree.Root());
+    KZUIELEMENT* rows[3] = {tree.Find("C1"), tree.Find("C2"), tree.Find("C3")};
+    KZUIELEMENT* element = tree.Find("T");
+    KZUIWIDGET_LIST list(KZUIWIDGET_LIST::VERTICAL, true);
+    list.rows = rows;
+    list.row_count = 4;
+    list.first_row_index = -1;
+    rows[0]->values->SetValue(Crc("Selected"), KZUIVALUE::Int(1));
+    const std::vector<std::string> names = {"T", "C1", "C2", "C3"};
+
+    list.KeepSelectedOnTop(element, Crc("INIT"));  // the switch key is off
+    EXPECT_EQ(SiblingOrder(tree.Root(), names), names);
+    element->values->SetValue(0x6CA26ED4u, KZUIVALUE::Int(1));
+    list.KeepSelectedOnTop(element, Crc("INIT"));
+    EXPECT_EQ(SiblingOrder(tree.Root(), names), (std::vector<std::string>{"T", "C3", "C2", "C1"}));
+    list.KeepSelectedOnTop(element, 0x8BED7E1Du);  // the row after it goes on top
+    EXPECT_EQ(SiblingOrder(tree.Root(), names), (std::vector<std::string>{"T", "C3", "C1", "C2"}));
+    list.KeepSelectedOnTop(element, Crc("SELECTED"));  // and back
+    EXPECT_EQ(SiblingOrder(tree.Root(), names), (std::vector<std::string>{"T", "C3", "C2", "C1"}));
+    list.KeepSelectedOnTop(element, Crc("SELECTED"));  // already on top
+    EXPECT_EQ(SiblingOrder(tree.Root(), names), (std::vector<std::string>{"T", "C3", "C2", "C1"}));
+    list.KeepSelectedOnTop(element, Crc("DEINIT"));
+    EXPECT_EQ(list.moved_last, nullptr);
+
+    // A selected row just before the last moves behind it once.
+    TREE second(Element("P", "Group", {Element("T"), Element("C1"), Element("C2"), Element("C3")}));
+    DATABASES more(second.Root());
+    KZUIELEMENT* second_rows[3] = {second.Find("C1"), second.Find("C2"), second.Find("C3")};
+    list.rows = second_rows;
+    second_rows[1]->values->SetValue(Crc("Selected"), KZUIVALUE::Int(1));
+    second.Find("T")->values->SetValue(0x6CA26ED4u, KZUIVALUE::Int(1));
+    list.KeepSelectedOnTop(second.Find("T"), Crc("INIT"));
+    EXPECT_EQ(SiblingOrder(second.Root(), names), (std::vector<std::string>{"T", "C1", "C3", "C2"}));
+    list.rows = nullptr;
+}
+
+TEST(ListRows, HeadersAreSearchedUntilTheFirstMissingOne) {
+    TREE tree(Element("List"));
+    DATABASES dbs(tree.Root());
+    KZUIDATABASE* db = tree.Root()->values;
+    db->SetValue(Crc("Header1"), KZUIVALUE::Int(7));
+    db->SetValue(Crc("Header2"), KZUIVALUE::Int(9));
+    db->SetValue(Crc("Header4"), KZUIVALUE::Int(11));  // behind the missing third
+    EXPECT_EQ(KZUIWIDGET_LIST::FindHeaderIndex(tree.Root(), 7), 0);
+    EXPECT_EQ(KZUIWIDGET_LIST::FindHeaderIndex(tree.Root(), 9), 1);
+    EXPECT_EQ(KZUIWIDGET_LIST::FindHeaderIndex(tree.Root(), 11), -1);
+    EXPECT_EQ(KZUIWIDGET_LIST::FindHeaderIndex(nullptr, 7), -1);
+}
+
+TEST(ListRows, AnimationStateIsCopiedOverParallelSubtrees) {
+    TREE tree(Element("Root", "Group",
+                      {Element("A", "Group", {Element("A1")}), Element("B", "Group", {Element("B1")})}));
+    DATABASES dbs(tree.Root());
+    KZUIELEMENT* a = tree.Find("A");
+    a->values->SetValue(Crc("SceneTime"), KZUIVALUE::Float(0.5f));
+    a->values->SetValue(Crc("Other"), KZUIVALUE::Int(3));
+    a->first_child->values->SetValue(Crc("Visible"), KZUIVALUE::Int(0));
+    KZUIELEMENT* b = tree.Find("B");
+    KZUIWIDGET_LIST::CopyAnimationTree(a, b);
+    EXPECT_FLOAT_EQ(b->values->GetFloatOr(Crc("SceneTime"), -1.0f), 0.5f);
+    EXPECT_EQ(b->values->GetIntOr(Crc("Other"), -1), -1);  // not an animation key
+    EXPECT_EQ(b->first_child->values->GetIntOr(Crc("Visible"), -1), 0);
+}
+
+// A vertical bar with its track from 0 to -200 (positions grow downwards as negative y).
+TEST(ListRows, TheScrollBarThumbFollowsTheScrollerOrHidesWhenAllFits) {
+    KZUIELEMENT_SOURCE bar = Element("Bar", "Group", {Element("TrackStart"), Element("TrackEnd"), Element("ThumbStart"),
+                                                      Element("ThumbEnd")});
+    bar.children[0].name = 0x65A9D970u;
+    bar.children[1].name = 0xC5C6D685u;
+    bar.children[2].name = 0xF7C6E697u;
+    bar.children[3].name = 0xA54D98AFu;
+    TREE tree(Element("Container", "Group", {bar}));
+    DATABASES dbs(tree.Root());
+    KZUIELEMENT* bar_element = tree.Find("Bar");
+    bar_element->FindChild(0xC5C6D685u)->values->SetValue(Crc("Position.y"), KZUIVALUE::Float(200.0f));
+    KZUIELEMENT* thumb_start = bar_element->FindChild(0xF7C6E697u);
+    KZUIELEMENT* thumb_end = bar_element->FindChild(0xA54D98AFu);
+    for (KZUIELEMENT* thumb : {thumb_start, thumb_end}) thumb->values->SetValue(Crc("MatrixY"), KZUIVALUE::Float(0.0f));
+    EXPECT_FLOAT_EQ(KZUI_GetChildAxisPosition(bar_element, 0xC5C6D685u, true), 200.0f);
+    EXPECT_FLOAT_EQ(KZUI_GetChildAxisPosition(tree.Root(), 0xC5C6D685u, true), 200.0f);  // a descendant
+    EXPECT_FLOAT_EQ(KZUI_GetChildAxisPosition(tree.Root(), Crc("Nothing"), true), 0.0f);
+
+    SMOOTH_SCROLLER scroller;
+    scroller.Setup(40.0f, 10.0f, 11);  // four of eleven shown
+    scroller.selected = 5;
+    scroller.UpdateScrollBar(tree.Root(), Crc("Bar"), true, true);
+    EXPECT_EQ(bar_element->values->GetIntOr(Crc("Visible"), -1), 1);
+    // By index: a thumb 5% of the track, half way along what is left.
+    const float length = 0.05f * 200.0f, p = 0.5f * (200.0f - length);
+    EXPECT_FLOAT_EQ(thumb_start->values->GetFloatOr(Crc("Position.y"), 0.0f), -p);
+    EXPECT_FLOAT_EQ(thumb_end->values->GetFloatOr(Crc("Position.y"), 0.0f), -(p + length));
+
+    SMOOTH_SCROLLER short_list;
+    short_list.Setup(40.0f, 10.0f, 4);  // everything fits
+    thumb_start->values->SetValue(Crc("Position.y"), KZUIVALUE::Float(-33.0f));
+    short_list.UpdateScrollBar(tree.Root(), Crc("Bar"), true, true);
+    EXPECT_EQ(bar_element->values->GetIntOr(Crc("Visible"), -1), 0);
+    EXPECT_FLOAT_EQ(thumb_start->values->GetFloatOr(Crc("Position.y"), 0.0f), -33.0f);  // left where it was
+    short_list.UpdateScrollBar(tree.Root(), Crc("NoBar"), true, true);                  // no bar: nothing
+}
+
 TEST(ElementClones, CopiesAreNamedByOperationAndCounterAndLinkedInOrder) {
     TREE tree(Element("Template", "Group", {Element("A"), Element("B")}));
     KZUIELEMENTVALUEDATABASE db;

@@ -313,6 +313,17 @@ void AddPackages(SUMMARY_TEXT* out, const char* label, bool (*belongs)(int32_t i
     }
 }
 
+// The UI packages by how their load ended.
+void AddUIPackages(SUMMARY_TEXT* out, const char* label, bool loaded) {
+    bool first = true;
+    for (int32_t i = 0; i < MAIN_UI_PACKAGE_COUNT; ++i) {
+        if ((Main_GetUIPackageResult(i) == 0) != loaded) continue;
+        if (first) out->Add("; %s", label);
+        out->Add(first ? " %s" : ", %s", Main_GetUIPackageName(i));
+        first = false;
+    }
+}
+
 bool PackageMissing(int32_t index) { return Main_GetGlobalPackageResult(index) != 0; }
 bool PackageEmpty(int32_t index) {
     KZSTATICCONTEXT* context = Main_GetGlobalPackageContext(index);
@@ -331,6 +342,8 @@ size_t Main_DescribeRun(char* text, size_t size, int32_t passes) {
     AddPackages(&out, "packages loaded", PackageLoaded);
     AddPackages(&out, "packages loaded empty", PackageEmpty);
     AddPackages(&out, "packages missing", PackageMissing);
+    AddUIPackages(&out, "UI packages loaded", true);
+    AddUIPackages(&out, "UI packages missing", false);
     const GAMEDATASTORE* store = GameDataStore_Get();
     if (store->GetRosterDatabase())
         out.Add("; roster bound: %d league teams, %u players", Roster_GetLeagueTeamCount(), Roster_GetPlayerCount());

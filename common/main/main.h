@@ -72,7 +72,7 @@ int32_t Main_WriteStartupLog(int32_t controller_count);
 int32_t Main_CountPresentControllers();
 
 // The run in words: the language, the global packages loaded, loaded empty
-// or missing (by name), the roster bound with its league team and player
+// or missing (by name), the UI packages loaded or missing, the roster bound with its league team and player
 // counts (or why none is bound), passes, frames drawn and the exit code.
 // Writes at most size bytes (terminated); answers the length.
 size_t Main_DescribeRun(char* text, size_t size, int32_t passes);

@@ -13,6 +13,7 @@
 #include "common/kzui/kzangelscriptresourcehandler.h"
 #include "common/kzui/kzscripthost.h"
 #include "common/kzui/kzui.h"
+#include "common/kzui/kzuielementresource.h"
 #include "common/loadsavebug/loadsavebug.h"
 #include "common/lockstep/lockstep.h"
 #include "common/frontend/frontend.h"
@@ -29,6 +30,7 @@
 #include "common/media/kztimer.h"
 #include "common/media/mediaresourcehandlers.h"
 #include "common/media/rawdataresourcehandler.h"
+#include "common/menus/layoutresource.h"
 #include "common/menus/menustack.h"
 #include "common/online/chunkinfo.h"
 #include "common/online/contentdevice.h"
@@ -101,6 +103,14 @@ GLOBAL_PACKAGE g_packages[MAIN_GLOBAL_PACKAGE_COUNT] = {
     {"global.iff", 0x18fd4c05u, nullptr, -1},         {"menudata.iff", 0xbe0ab8e7u, nullptr, -1},
     {"MenuKitGlobal.iff", 0xfcb4b32fu, nullptr, -1},  {"qbl_animations.iff", 0xd78faef8u, nullptr, -1},
     {"playdata.iff", 0x3eb91a56u, nullptr, -1},       {"videotutorialstext.iff", 0xaf74f3c9u, nullptr, -1},
+};
+
+// The UI packages the build writes next to the game: the layout tool's
+// element trees and the script compiler's modules. The UI finds layouts and
+// modules only in contexts offered to it (Main_RegisterLayoutPackages).
+GLOBAL_PACKAGE g_ui_packages[MAIN_UI_PACKAGE_COUNT] = {
+    {"uitest.iff", KZStringCrcConst("UITEST"), nullptr, -1},
+    {"angelscript_test.iff", KZStringCrcConst("ANGELSCRIPT_TEST"), nullptr, -1},
 };
 
 void OnPackageLoaded(int32_t result, void* argument) { static_cast<GLOBAL_PACKAGE*>(argument)->result = result; }
@@ -202,6 +212,7 @@ void StepUserInterface() {
 
 void StepGlobalPackages() {
     for (int32_t i = 0; i < 3; ++i) RequestPackage(g_packages[i]);
+    Main_RequestUIPackages();
 }
 
 void StepBootResources() { Main_RequestBootResources(); }
@@ -212,6 +223,7 @@ void StepWaitForPackages() {
 }
 
 void StepModulesOnGlobalPackages() {
+    Main_RegisterLayoutPackages();
     LoadSaveBug_InitModule();
     Settings_RestoreDefaults();
 }
@@ -347,8 +359,38 @@ void Main_RequestBootResources() {
     for (int32_t i = 3; i < MAIN_GLOBAL_PACKAGE_COUNT; ++i) RequestPackage(g_packages[i]);
 }
 
+void Main_RequestUIPackages() {
+    for (GLOBAL_PACKAGE& package : g_ui_packages) RequestPackage(package);
+}
+
+int32_t Main_RegisterLayoutPackages() {
+    int32_t offered = 0;
+    auto offer = [&offered](const GLOBAL_PACKAGE& package) {
+        if (package.context && package.result == 0) {
+            KZUI_AddLayoutContext(package.context);
+            ++offered;
+        }
+    };
+    // Menu layouts may sit in any global package as well as in the UI's own.
+    for (const GLOBAL_PACKAGE& package : g_packages) offer(package);
+    for (const GLOBAL_PACKAGE& package : g_ui_packages) offer(package);
+    return offered;
+}
+
+void Main_ReleaseUIPackages() {
+    for (GLOBAL_PACKAGE& package : g_ui_packages) {
+        if (!package.context) continue;
+        KZUI_RemoveLayoutContext(package.context);
+        LoadingThread_Get()->UnloadContext(package.context, nullptr, nullptr);
+        package.result = -1;
+    }
+}
+
 void Main_RegisterResourceHandlers() {
     KZAngelScriptResourceHandler_Register();
+    // Menu layouts from the packages, found by name when menus bind them.
+    LayoutResource_RegisterHandlers();
+    LayoutResource_InstallResolver();
     Main_RegisterGlobalLightingHandler();
     // A mode change must not overlap the data store's own critical work.
     KZScreen_SetCriticalSectionCallbacks(GameDataStore_EnterLock, GameDataStore_LeaveLock);
@@ -433,6 +475,15 @@ int32_t Main_GetGlobalPackageResult(int32_t index) {
 }
 const char* Main_GetGlobalPackageName(int32_t index) {
     return index >= 0 && index < MAIN_GLOBAL_PACKAGE_COUNT ? g_packages[index].file : "";
+}
+KZSTATICCONTEXT* Main_GetUIPackageContext(int32_t index) {
+    return index >= 0 && index < MAIN_UI_PACKAGE_COUNT ? g_ui_packages[index].context : nullptr;
+}
+int32_t Main_GetUIPackageResult(int32_t index) {
+    return index >= 0 && index < MAIN_UI_PACKAGE_COUNT ? g_ui_packages[index].result : -1;
+}
+const char* Main_GetUIPackageName(int32_t index) {
+    return index >= 0 && index < MAIN_UI_PACKAGE_COUNT ? g_ui_packages[index].file : "";
 }
 KZRANDOM* Main_GetGameRandom(int32_t index) { return index == 0 || index == 1 ? &g_game_random[index] : nullptr; }
 

@@ -112,5 +112,19 @@ constexpr int32_t MAIN_GLOBAL_PACKAGE_COUNT = 6;
 KZSTATICCONTEXT* Main_GetGlobalPackageContext(int32_t index);
 int32_t Main_GetGlobalPackageResult(int32_t index);
 const char* Main_GetGlobalPackageName(int32_t index);
+// The UI packages loaded beside the global ones: 0 "uitest.iff" (element
+// trees written by the layout tool), 1 "angelscript_test.iff" (the script
+// modules those layouts load); -1 while no completion arrived.
+constexpr int32_t MAIN_UI_PACKAGE_COUNT = 2;
+KZSTATICCONTEXT* Main_GetUIPackageContext(int32_t index);
+int32_t Main_GetUIPackageResult(int32_t index);
+const char* Main_GetUIPackageName(int32_t index);
+// Queues the loads of the UI packages on the loading thread.
+void Main_RequestUIPackages();
+// Offers every global and UI package that loaded to the UI, whose layout and
+// script module look-ups search the offered contexts; answers how many.
+int32_t Main_RegisterLayoutPackages();
+// Takes the UI packages back from the UI and unloads them (waits).
+void Main_ReleaseUIPackages();
 // The two game generators seeded beside the engine's own (index 0-1).
 KZRANDOM* Main_GetGameRandom(int32_t index);

@@ -30,6 +30,7 @@
 #include "kzlibrary/graphics/kzdisplaysettings.h"
 #include "common/media/kztimer.h"
 #include "common/media/mediaresourcehandlers.h"
+#include "common/menus/layoutresource.h"
 #include "common/menus/menustack.h"
 #include "common/online/online.h"
 #include "common/presentation/presentation.h"
@@ -68,6 +69,8 @@ const MAIN_STEP_ROW kGlobalLoadRows[] = {
      [] { return KZResource_GetGlobal()->Find(STRING_RESOURCE_TYPE) == StringResource_GetHandler(); }},
     {7, "registers the script package handler", [] { KZAngelScript_GetResourceHandler()->Unlink(); },
      [] { return KZResource_GetGlobal()->Find(KZANGELSCRIPT_RESOURCE_TYPE) == KZAngelScript_GetResourceHandler(); }},
+    {7, "registers the menu layout handlers", [] { LayoutResource_GetHandler(0)->Unlink(); },
+     [] { return KZResource_GetGlobal()->Find(LAYOUT_RESOURCE_TYPE) == LayoutResource_GetHandler(0); }},
     {8, "resets the present intervals", [] { Main_RequestPresentInterval(3, 4, 1); },
      [] { return Main_GetPresentInterval() == 1 && !Main_AnyRequesterFollowsStep(); }},
     {9, "seeds the engine's generator", [] { g_random_before = *KZRandom_GetGlobal(); },

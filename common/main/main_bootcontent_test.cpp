@@ -13,7 +13,10 @@
 #include <vector>
 
 #include "common/datastore/gamedatastore.h"
+#include "common/kzui/kzangelscriptresourcehandler.h"
+#include "common/kzui/kzuielementresource.h"
 #include "common/main/loadingthread.h"
+#include "common/main/main_boot.h"
 #include "common/main/main_bootscreens.h"
 #include "common/main/main_lighting.h"
 #include "kzlibrary/effect/kzeffect.h"
@@ -212,6 +215,37 @@ TEST_F(BootContent, BootScreensPackageHoldsItsPicturesAndTexts) {
         EXPECT_NE(KZLocalize_Get()->FindText(id), nullptr) << std::hex << id;
     english.Unload();
     KZLocalize_GetResourceHandler()->Unlink();
+}
+
+// The boot loads the UI packages the layout tool and the script compiler
+// built and offers them to the UI: a layout and its module are found by name.
+TEST_F(BootContent, TheBootOffersTheBuiltUIPackagesToTheUI) {
+    for (const char* file : {"uitest.iff", "angelscript_test.iff"}) {
+        std::ifstream in(ProgramFolder() + "/" + file, std::ios::binary);
+        if (!in) GTEST_SKIP() << file << " was not built";
+        current_.device.files[file] = std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    KZUIElement_RegisterResourceHandler();
+    KZAngelScriptResourceHandler_Register();
+    KZUI_ResetUIResources();
+    LoadingThread_Get()->Init();
+    EXPECT_EQ(KZUI_FindLayout(KZStringCrcConst("UITest")), nullptr);  // nothing offered yet
+    Main_RequestUIPackages();
+    LoadingThread_Get()->WaitUntilDone();
+    for (int32_t i = 0; i < MAIN_UI_PACKAGE_COUNT; ++i) EXPECT_EQ(Main_GetUIPackageResult(i), 0) << i;
+    EXPECT_GE(Main_RegisterLayoutPackages(), MAIN_UI_PACKAGE_COUNT);
+    EXPECT_NE(KZUI_FindLayout(KZStringCrcConst("UITest")), nullptr);
+    EXPECT_NE(KZUI_FindLayout(KZStringCrcConst("Second")), nullptr);
+    EXPECT_NE(KZUI_FindContextResource(KZRESOURCE_SECTION::DRAM, KZStringCrcConst("UITest"),
+                                       KZANGELSCRIPT_RESOURCE_TYPE),
+              nullptr);
+    Main_ReleaseUIPackages();
+    EXPECT_EQ(KZUI_FindLayout(KZStringCrcConst("UITest")), nullptr);
+    EXPECT_EQ(Main_GetUIPackageResult(0), -1);
+    LoadingThread_Get()->Stop();
+    KZUI_ResetUIResources();
+    KZUIElement_GetResourceHandler()->Unlink();
+    KZAngelScript_GetResourceHandler()->Unlink();
 }
 
 TEST(BootMaterial, SplashMaterialIsCarriedWithItsTextureAndColour) {

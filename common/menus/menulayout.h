@@ -23,6 +23,8 @@ enum MENU_LAYOUT_NODE_KIND : int32_t {
 
 constexpr uint32_t MENU_LAYOUT_NODE_VISIBLE = 0x1;
 
+// Layouts and nodes are also their stored form (common/menus/layoutresource.h):
+// 56 and 40 bytes, the pointers stored as self-relative links.
 struct MENU_LAYOUT_NODE {
     MENU_LAYOUT_NODE* next = nullptr;
     int32_t kind = MENU_LAYOUT_NODE_MODEL;
@@ -30,6 +32,7 @@ struct MENU_LAYOUT_NODE {
     float position[4] = {};
     MENU_LAYOUT* sub_layout = nullptr;  // kind 2: found by id; kind 4: the embedded layout
     uint32_t flags = 0;
+    uint32_t reserved = 0;
     const void* model = nullptr;  // kind 0: the resolved model
 };
 
@@ -42,6 +45,11 @@ struct MENU_LAYOUT {
     int32_t camera_kind = 0;
     string_crc target_name = 0;  // 0: drawn into the current target
     MENU_LAYOUT_NODE* nodes = nullptr;
+    // The next layout of the deferred-draw queue.
+    MENU_LAYOUT* queued_next = nullptr;
+    int32_t queued = 0;
+    // The name of the package record the layout was loaded from (0: made in code).
+    string_crc layout_id = 0;
 };
 
 // Where binding finds models and layouts by name (the model and layout
@@ -53,8 +61,20 @@ struct MENU_LAYOUT_RESOLVER {
 void Layout_SetResolver(const MENU_LAYOUT_RESOLVER& resolver);
 
 // Binds a layout tree: model nodes find their models (hidden when missing),
-// layouts by name are bound once, embedded layouts on every call.
+// layouts by name are bound once, embedded layouts on every call. The first
+// binding of the process adds the deferred drawing to the frame callbacks.
 void Layout_Bind(MENU_LAYOUT* layout, bool rebind);
+// The layout of that name from the installed resolver; null when none.
+MENU_LAYOUT* Layout_Find(string_crc name);
+
+struct MENUKIT_MENU_STACK;
+// The top entry's layout: the one its menu names, found and bound (rebind
+// set) and kept in the entry's state; none when the menu names no layout or
+// it is not loaded.
+void MenuEntry_BindLayout(MENUKIT_MENU_STACK* stack);
+// The same, only when the menu names a layout ("null" names none) and the
+// entry has none yet.
+void MenuEntry_BindLayoutIfNeeded(MENUKIT_MENU_STACK* stack);
 
 // Receives what a layout draws.
 class MENU_LAYOUT_SINK {
@@ -67,3 +87,13 @@ public:
 // layouts with their own target, 1 only those without, 2 only those
 // without whose camera is a scene's.
 void MenuLayout_Draw(const MENU_LAYOUT* layout, MENU_LAYOUT_SINK* sink, const float offset[4], int32_t pass);
+
+// Where the layouts the frame's end draws go (null: nowhere).
+void Layout_SetDrawSink(MENU_LAYOUT_SINK* sink);
+// Queues the layout for drawing at the end of the frame; a layout already
+// queued stays where it is (the queue is linked through the layouts).
+void Layout_QueueDraw(MENU_LAYOUT* layout);
+int32_t Layout_GetQueuedCount();
+// The frame's end: draws the queued layouts in queue order at the default
+// offset with pass 0 and empties the queue.
+void Layout_DrawQueued();

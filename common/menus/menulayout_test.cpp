@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "common/menus/menustack.h"
+#include "kzlibrary/graphics/kzscreenhooks.h"
+
 namespace {
 
 struct RECORDING final : MENU_LAYOUT_SINK {
@@ -76,6 +79,73 @@ TEST_F(MenuLayouts, DrawingFollowsPassesOffsetsAndTheDisabledState) {
     root_.state = MENU_LAYOUT_DISABLED;
     MenuLayout_Draw(&root_, &sink, origin, 1);
     EXPECT_TRUE(sink.drawn.empty());  // not even its sub-layouts
+}
+
+bool IsFrameCallback(KZSCREEN_HOOK function) {
+    const KZSCREEN_HOOK_LIST* hooks = KZScreen_GetFrameHooks();
+    for (uint32_t i = 0; i < hooks->count.load(); ++i)
+        if (hooks->entries[i].function.load() == function) return true;
+    return false;
+}
+
+TEST_F(MenuLayouts, QueuedLayoutsDrawOnceAtTheFramesEndInQueueOrder) {
+    Layout_Bind(&root_, false);
+    EXPECT_TRUE(IsFrameCallback(Layout_DrawQueued));  // the first binding added it
+    RECORDING sink;
+    Layout_SetDrawSink(&sink);
+    // The end of the frame draws pass 0: layouts with their own target.
+    root_.target_name = 7;
+    embedded_.target_name = 7;
+    Layout_QueueDraw(&embedded_);
+    Layout_QueueDraw(&root_);
+    Layout_QueueDraw(&embedded_);  // already queued: no second entry, no loop
+    Layout_QueueDraw(nullptr);
+    EXPECT_EQ(Layout_GetQueuedCount(), 2);
+    Layout_DrawQueued();
+    // The embedded layout, then the root's own models (its sub-layouts have no target) and its embedded one again.
+    EXPECT_EQ(sink.drawn, (std::vector<string_crc>{1, 1, 1}));
+    EXPECT_EQ(Layout_GetQueuedCount(), 0);
+    sink.drawn.clear();
+    Layout_DrawQueued();
+    EXPECT_TRUE(sink.drawn.empty());
+    Layout_QueueDraw(&root_);  // drawn layouts may be queued again
+    EXPECT_EQ(Layout_GetQueuedCount(), 1);
+    Layout_DrawQueued();
+    Layout_SetDrawSink(nullptr);
+}
+
+// The top entry takes the layout its menu names; the standard callback binds
+// it on activation and, when it was missing then, on a later update.
+TEST_F(MenuLayouts, AMenuEntryBindsTheLayoutItsMenuNames) {
+    Menu_InitStackPool();
+    MENUKIT_MENU root, named, missing, none;
+    for (MENUKIT_MENU* menu : {&root, &named, &missing, &none}) Menu_InitMenu(menu);
+    named.layout_name = 50;
+    missing.layout_name = 60;
+    none.layout_name = KZStringCrcConst("null");
+    MENUKIT_MENU_STACK* stack = MENUKIT_MENU_STACK::FindById(MENUKIT_MENU_STACK::Create(1, &root));
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->GetEntryState(0)->layout_instance, nullptr);  // names none
+
+    stack->Push(&named);
+    EXPECT_EQ(stack->GetEntryState(0)->layout_instance, &shared_);
+    EXPECT_EQ(shared_.state, MENU_LAYOUT_INITIALIZED);
+    EXPECT_TRUE(shared_model_.flags & MENU_LAYOUT_NODE_VISIBLE);
+
+    stack->Push(&missing);
+    EXPECT_EQ(stack->GetEntryState(0)->layout_instance, nullptr);
+    g_shared = &embedded_;  // the layout's package arrived
+    stack->SendMenuEvent(MENU_EVENT_UPDATE);
+    EXPECT_EQ(stack->GetEntryState(0)->layout_instance, nullptr);  // still not the name 60
+    missing.layout_name = 50;
+    stack->SendMenuEvent(MENU_EVENT_UPDATE);
+    EXPECT_EQ(stack->GetEntryState(0)->layout_instance, &embedded_);
+    EXPECT_EQ(embedded_.name, 50u);  // a nameless layout takes the menu's name
+
+    stack->Push(&none);
+    MenuEntry_BindLayoutIfNeeded(stack);
+    EXPECT_EQ(stack->GetEntryState(0)->layout_instance, nullptr);
+    Menu_InitStackPool();
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include "common/kzui/kzui.h"
 #include "common/menus/layoutmenu.h"
 #include "common/menus/menuinput.h"
+#include "common/menus/menuitems.h"
+#include "common/menus/menulayout.h"
+#include "kzlibrary/kzonline/kzlog.h"
+#include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 
 namespace {
@@ -48,7 +52,13 @@ void Menu_InitMenu(MENUKIT_MENU* menu) {
 }
 
 int Menu_StandardCallback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU*) {
-    if (event == MENU_EVENT_UPDATE) MenuInput_Update(stack);
+    // A menu's layout is taken afresh on each activation; one that was not
+    // loaded then is bound once it can be found.
+    if (event == MENU_EVENT_ACTIVATE && !stack->unwinding) MenuEntry_BindLayout(stack);
+    if (event == MENU_EVENT_UPDATE) {
+        MenuEntry_BindLayoutIfNeeded(stack);
+        MenuInput_Update(stack);
+    }
     return 0;
 }
 
@@ -124,8 +134,30 @@ int MENUKIT_MENU_STACK::SendAt(int32_t index, int32_t event) {
     return answer;
 }
 
+bool MENUKIT_MENU_STACK::PermitsRestrictedMode(MENUKIT_MENU* menu) {
+    if (!menu || menu->callback != MenuItems_Callback) return false;
+    if (menu->restricted_permission_function) return menu->restricted_permission_function(this, menu) != 0;
+    return menu->restricted_permission != 0;
+}
+
+bool MENUKIT_MENU_STACK::RefusedByRestrictedMode(MENUKIT_MENU* menu) {
+    return restricted_mode && !PermitsRestrictedMode(menu);
+}
+
+void MENUKIT_MENU_STACK::EndRestrictedMode() {
+    if (!restricted_mode) return;
+    // Event 44 reaches the entry below with the top lowered by one: the
+    // levels close from the real top.
+    if (current_event == MENU_EVENT_ITEM_LEVEL_BACK) ++top;
+    MenuItems_CloseAllLevels(this);
+    restricted_mode_ended = 1;
+    restricted_mode = 0;
+    SendMenuEvent(MENU_EVENT_RESTRICTED_MODE_ENDED);
+    item_transition_state = 3;
+}
+
 void MENUKIT_MENU_STACK::Push(MENUKIT_MENU* menu) {
-    if (restricted_mode) return;
+    if (RefusedByRestrictedMode(menu)) return;
     if (top >= CAPACITY - 1) return;
     // The new top needs a live state: with the pool spent the push is refused
     // rather than leaving a menu that cannot hold its layout.
@@ -170,7 +202,21 @@ void MENUKIT_MENU_STACK::Pop() {
         SendMenuEvent(MENU_EVENT_REVEALED);
     }
     if (anchor_depth > top) anchor_depth = top;
+    if (was_overlay) LogOverlayPop();
     changed = 1;
+}
+
+void MENUKIT_MENU_STACK::LogOverlayPop() {
+    constexpr uint32_t kMenu = KZStringCrcConst("MENU");
+    constexpr uint32_t kTransition = 0xeefff03cu;
+    KZLOG* log = KZLog_GetGeneral();
+    if (!log->enabled) return;
+    if (const MENUKIT_MENU* menu = GetTopMenu())
+        KZLog_WriteEvent(log, MENU_TRANSITION_LOG_EVENT, MENU_TRANSITION_LOG_LINE,
+                         KZFormatArgs(kMenu, kTransition, menu->title, menu->second_word, menu->name));
+    else
+        KZLog_WriteEvent(log, MENU_TRANSITION_LOG_EVENT, MENU_TRANSITION_LOG_LINE_NO_MENU,
+                         KZFormatArgs(kMenu, kTransition, KZStringCrcConst("NULL")));
 }
 
 int MENUKIT_MENU_STACK::SwitchTo(MENUKIT_MENU* menu) {
@@ -190,7 +236,7 @@ int MENUKIT_MENU_STACK::SwitchTo(MENUKIT_MENU* menu) {
 }
 
 void MENUKIT_MENU_STACK::PushOverlay(MENUKIT_MENU* menu) {
-    if (restricted_mode || top >= CAPACITY - 1 || g_states_in_use >= MENUKIT_ENTRY_STATE_POOL) return;
+    if (RefusedByRestrictedMode(menu) || top >= CAPACITY - 1 || g_states_in_use >= MENUKIT_ENTRY_STATE_POOL) return;
     SendMenuEvent(MENU_EVENT_PUSH_OVERLAY);
     ++top;
     ResetControllerInput();
@@ -204,10 +250,12 @@ void MENUKIT_MENU_STACK::PushOverlay(MENUKIT_MENU* menu) {
 }
 
 void MENUKIT_MENU_STACK::PopTo(MENUKIT_MENU* menu) {
+    if (RefusedByRestrictedMode(menu)) EndRestrictedMode();
     while (top > 0 && entries[top].menu != menu) Pop();
 }
 
 void MENUKIT_MENU_STACK::ReturnToAnchor() {
+    EndRestrictedMode();
     const MENUKIT_MENU* anchor = entries[anchor_depth].menu;
     while (top > 0 && entries[top].menu != anchor) Pop();
 }
@@ -238,6 +286,103 @@ int MENUKIT_MENU_STACK::ClearStackSwitchTo(MENUKIT_MENU* menu) {
     return answer;
 }
 
+int32_t MENUKIT_MENU_STACK::SetHeaderText(int32_t header, uint32_t text_id) {
+    return SetHeaderSource(header, nullptr, text_id);
+}
+
+int32_t MENUKIT_MENU_STACK::SetHeaderSource(int32_t header, MENU_TEXT_FUNCTION function, uint32_t value) {
+    MENUKIT_ENTRY_STATE* state = GetEntryState(0);
+    if (!state || header < 0 || header >= 3) return -1;
+    state->headers[header] = {function, value};
+    return top;
+}
+
+MENU_LEGEND_SLOT* MENUKIT_MENU_STACK::TopLegendSlot(int32_t slot) const {
+    MENUKIT_ENTRY_STATE* state = GetEntryState(0);
+    return state && slot >= 0 && slot < MENU_LEGEND_SLOTS ? &state->legend[slot] : nullptr;
+}
+
+int32_t MENUKIT_MENU_STACK::SetLegendText(int32_t slot, uint32_t text_id) { return SetLegendSource(slot, nullptr, text_id); }
+
+int32_t MENUKIT_MENU_STACK::SetLegendSource(int32_t slot, MENU_TEXT_FUNCTION function, uint32_t value) {
+    MENU_LEGEND_SLOT* legend = TopLegendSlot(slot);
+    if (!legend) return -1;
+    legend->function = function;
+    legend->value = value;
+    return top;
+}
+
+int32_t MENUKIT_MENU_STACK::SetLegendEnabled(int32_t slot, int32_t enabled) {
+    MENU_LEGEND_SLOT* legend = TopLegendSlot(slot);
+    if (!legend) return -1;
+    legend->enabled = enabled;
+    return top;
+}
+
+bool MENUKIT_MENU_STACK::IsLegendVisible(int32_t slot) const {
+    const MENU_LEGEND_SLOT* legend = TopLegendSlot(slot);
+    return legend && (legend->function || legend->value) && legend->enabled;
+}
+
+int32_t MENUKIT_MENU_STACK::CountVisibleLegends() const {
+    int32_t count = 0;
+    for (int32_t slot = MENU_LEGEND_FIRST_COUNTED; slot <= MENU_LEGEND_LAST_COUNTED; ++slot) count += IsLegendVisible(slot);
+    return count;
+}
+
+int32_t MENUKIT_MENU_STACK::FindVisibleLegend(int32_t n) const {
+    for (int32_t slot = MENU_LEGEND_FIRST_COUNTED; slot <= MENU_LEGEND_LAST_COUNTED; ++slot)
+        if (IsLegendVisible(slot) && n-- == 0) return slot;
+    return 0;
+}
+
+void MENUKIT_MENU_STACK::ResetLegend() {
+    if (MENUKIT_ENTRY_STATE* state = GetEntryState(0))
+        for (MENU_LEGEND_SLOT& slot : state->legend) slot = MENU_LEGEND_SLOT{};
+}
+
+int MENUKIT_MENU_STACK::CloseOverlaysSwitchTo(MENUKIT_MENU* menu) {
+    ReturnToAnchor();
+    return SwitchTo(menu);
+}
+
+void MENUKIT_MENU_STACK::CollapseToTop() {
+    while (overlay[top] && top > 0) Pop();
+    if (top == 0) {
+        overlay[0] = 0;
+        return;
+    }
+    const int32_t old_top = top;
+    for (int32_t index = old_top - 1; index >= 0; --index) {
+        top = index;
+        // The entry just below the old top counts as live even without a
+        // state; any other dormant entry is given one for its "Menu_Deinit".
+        const bool live = states[index] || index == old_top - 1;
+        if (!live) TakeLive(index);
+        if (live && states[index]) {
+            if (SendMenuEvent(MENU_EVENT_DEACTIVATE)) SendMenuEvent(MENU_EVENT_DEINIT);
+        } else {
+            SendMenuEvent(MENU_EVENT_DEINIT);
+        }
+        Release(index);
+        covered[index] = overlay[index] = 0;
+    }
+    // The old top moves whole (menu, instance data, state) to the bottom.
+    entries[0] = entries[old_top];
+    states[0] = states[old_top];
+    overlay[0] = overlay[old_top];
+    covered[0] = covered[old_top];
+    for (int32_t index = 1; index <= old_top; ++index) {
+        entries[index] = {};
+        states[index] = nullptr;
+        overlay[index] = covered[index] = 0;
+    }
+    top = 0;
+    ResetControllerInput();
+    if (anchor_depth > top) anchor_depth = top;
+    changed = 1;
+}
+
 bool MENUKIT_MENU_STACK::RunTable(MENUKIT_MENU* menu, int32_t event, int* answer) {
     if (!menu->event_table) return true;
     for (const MENUKIT_MENU_EVENT_ENTRY* row = menu->event_table; row->event != 0; ++row) {
@@ -254,6 +399,7 @@ bool MENUKIT_MENU_STACK::RunTable(MENUKIT_MENU* menu, int32_t event, int* answer
                 case 7: SwitchTo(target); *answer = 0; return false;
                 case 8: Push(target); *answer = 0; return false;
                 case 9: PushOverlay(target); *answer = 0; return false;
+                case 10: CollapseToTop(); break;
                 default: break;
             }
             if (GetTopMenu() != menu) {
@@ -282,7 +428,7 @@ int MENUKIT_MENU_STACK::SendMenuEvent(int32_t event) {
         if (void** slot = menu->instance_slot(this, event)) *slot = entries[top].instance_data;
     }
     // Overlays pass their update down first, with the lower menus' input blocked.
-    if (states[top] && overlay[top] && top > 0 && (event == MENU_EVENT_UPDATE || event == MENU_EVENT_UNDER_OVERLAY)) {
+    if (!unwinding && states[top] && overlay[top] && top > 0 && (event == MENU_EVENT_UPDATE || event == MENU_EVENT_UNDER_OVERLAY)) {
         MENUKIT_ENTRY_STATE* below = states[top - 1];
         const uint32_t saved_flags = below ? below->flags : 0;
         if (below) below->flags |= MENUKIT_ENTRY_FLAG_INPUT_BLOCKED;
@@ -290,7 +436,7 @@ int MENUKIT_MENU_STACK::SendMenuEvent(int32_t event) {
         if (below) below->flags = saved_flags;
     }
     int answer = 1;
-    if (!RunTable(menu, event, &answer)) {
+    if (!unwinding && !RunTable(menu, event, &answer)) {
         current_event = saved_event;
         return answer;
     }

@@ -8,6 +8,7 @@
 #include "kzlibrary/core/kztypes.h"
 
 struct KZUIELEMENT;
+struct MENU_LAYOUT;
 struct MENUKIT_MENU;
 struct MENUKIT_MENU_STACK;
 
@@ -25,6 +26,8 @@ constexpr int32_t MENU_EVENT_BACK = 10;
 constexpr int32_t MENU_EVENT_ADVANCE = 11;
 constexpr int32_t MENU_EVENT_PUSH_OVERLAY = 37;
 constexpr int32_t MENU_EVENT_POP_OVERLAY = 38;
+constexpr int32_t MENU_EVENT_RESTRICTED_MODE_ENDED = 40;
+constexpr int32_t MENU_EVENT_ITEM_LEVEL_BACK = 44;
 constexpr int32_t MENU_EVENT_REVEALED = 51;
 constexpr int32_t MENU_EVENT_COVERED = 52;
 constexpr int32_t MENU_EVENT_UNDER_OVERLAY = 56;
@@ -68,9 +71,29 @@ struct MENUKIT_MENU {
     uint32_t second_flags = 0x2f;
 };
 
+// A text shown by a menu: its function's text when it has one, else the
+// text whose id is the value.
+using MENU_TEXT_FUNCTION = const char16_t* (*)(MENUKIT_MENU_STACK* stack, uint32_t value);
+struct MENU_TEXT_SOURCE {
+    MENU_TEXT_FUNCTION function = nullptr;
+    uint32_t value = 0;
+};
+// One slot of the button legend; visible while it has a text and is enabled.
+struct MENU_LEGEND_SLOT {
+    MENU_TEXT_FUNCTION function = nullptr;
+    uint32_t value = 0;
+    int32_t enabled = 1;
+};
+constexpr int32_t MENU_LEGEND_SLOTS = 22;
+// The slots the legend counts as visible buttons (0, 1, 20 and 21 are not).
+constexpr int32_t MENU_LEGEND_FIRST_COUNTED = 2;
+constexpr int32_t MENU_LEGEND_LAST_COUNTED = 19;
+
 // The live state of an entry (the top one, and those an overlay covers).
 struct MENUKIT_ENTRY_STATE {
-    KZUIELEMENT* layout_instance = nullptr;
+    MENU_TEXT_SOURCE headers[3] = {};
+    MENU_LAYOUT* layout_instance = nullptr;
+    MENU_LEGEND_SLOT legend[MENU_LEGEND_SLOTS] = {};
     uint32_t flags = 0;
     int32_t page_counts[2] = {};
 };
@@ -105,6 +128,15 @@ struct MENUKIT_MENU_STACK {
     void PopTo(MENUKIT_MENU* menu);
     int ClearStackSwitchTo(MENUKIT_MENU* menu);
     void ReturnToAnchor();
+    // Pops the overlays, ends the entries below the top (each with a state
+    // for its "Menu_Deinit") and moves the top entry whole to index 0.
+    void CollapseToTop();
+    // ReturnToAnchor, then SwitchTo.
+    int CloseOverlaysSwitchTo(MENUKIT_MENU* menu);
+    // Restricted mode: while on, only item menus that permit it are pushed.
+    void EndRestrictedMode();
+    bool IsRestrictedMode() const { return restricted_mode != 0; }
+    bool PermitsRestrictedMode(MENUKIT_MENU* menu);
     // 1 when the menu on top at the start is still on top (also when masked out).
     int SendMenuEvent(int32_t event);
 
@@ -120,6 +152,20 @@ struct MENUKIT_MENU_STACK {
     int32_t IsTopOverlay() const { return overlay[top]; }
     void MarkInputHandled() { input_handled = 1; }
     void SetAnchorDepth(int32_t depth) { anchor_depth = depth < 0 ? 0 : depth; }
+    // The top entry's header texts and button legend; each answers the top
+    // index, or -1 without a live top entry (or for a slot out of range).
+    int32_t SetHeaderText(int32_t header, uint32_t text_id);
+    int32_t SetHeaderSource(int32_t header, MENU_TEXT_FUNCTION function, uint32_t value);
+    int32_t SetLegendText(int32_t slot, uint32_t text_id);
+    int32_t SetLegendSource(int32_t slot, MENU_TEXT_FUNCTION function, uint32_t value);
+    int32_t SetLegendEnabled(int32_t slot, int32_t enabled);
+    bool IsLegendVisible(int32_t slot) const;
+    // Visible slots among 2..19, and the index of the n-th of them (from 0; 0 when none).
+    int32_t CountVisibleLegends() const;
+    int32_t FindVisibleLegend(int32_t n) const;
+    // Puts the top entry's legend back to its defaults.
+    void ResetLegend();
+
     // True while the stack holds the front end busy (a dialog owns it); the
     // AI world does not update meanwhile.
     bool IsBusy() const { return busy != 0; }
@@ -140,6 +186,12 @@ struct MENUKIT_MENU_STACK {
     int32_t page_arrows = 0;
     int32_t busy = 0;
     int32_t restricted_mode = 0;
+    int32_t restricted_mode_ended = 1;
+    int32_t item_transition_state = 0;
+    int32_t item_depth = 0;
+    int32_t item_base = 0;
+    // Set while every item level closes: event tables are skipped meanwhile.
+    int32_t unwinding = 0;
     int32_t top = 0;
     int32_t anchor_depth = 0;
     int32_t changed = 0;
@@ -158,9 +210,19 @@ private:
     // Sends the event to the entry at index by lowering the top there.
     int SendAt(int32_t index, int32_t event);
     void SendRevealedDown(int32_t index);
+    MENU_LEGEND_SLOT* TopLegendSlot(int32_t slot) const;
+    // Refuses a push of that menu in restricted mode without its permission.
+    bool RefusedByRestrictedMode(MENUKIT_MENU* menu);
+    void LogOverlayPop();
     // Runs the menu's table; false when an action changed the top (dispatch ends).
     bool RunTable(MENUKIT_MENU* menu, int32_t event, int* answer);
 };
+
+// The log record a popped overlay writes to the general log: its event and
+// the source lines with and without a menu on top after the pop.
+constexpr string_crc MENU_TRANSITION_LOG_EVENT = 0x9bc36162u;
+constexpr int32_t MENU_TRANSITION_LOG_LINE = 1242;
+constexpr int32_t MENU_TRANSITION_LOG_LINE_NO_MENU = 1240;
 
 // Forgets every stack and entry state (tests and shut-down).
 void Menu_InitStackPool();

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/menus/menuitems.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/kzonline/kzlog.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -210,3 +214,216 @@ TEST_F(MenuStacks, UpdateRunsAgainWhenTheStackChangedAndDrawsGoNineSevenEight) {
 }
 
 }  // namespace
+
+// Restricted mode admits only item menus that permit it, by word or function.
+TEST_F(MenuStacks, RestrictedModeAdmitsOnlyPermittingItemMenus) {
+    static int permission_answer = 0;
+    struct CASE {
+        const char* name;
+        bool item_callback;
+        int32_t word;
+        bool use_function;
+        int function_answer;
+        bool admitted;
+    } cases[] = {
+        {"a plain menu", false, 1, false, 0, false},
+        {"an item menu without permission", true, 0, false, 0, false},
+        {"an item menu with the permission word", true, 1, false, 0, true},
+        {"a permission function answering 0 overrides the word", true, 1, true, 0, false},
+        {"a permission function answering 1", true, 0, true, 1, true},
+    };
+    for (const CASE& c : cases) {
+        Menu_InitStackPool();
+        MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+        MENUKIT_MENU* menu = &menus_[1];
+        menu->callback = c.item_callback ? MenuItems_Callback : Record;
+        menu->restricted_permission = c.word;
+        permission_answer = c.function_answer;
+        menu->restricted_permission_function =
+            c.use_function ? +[](MENUKIT_MENU_STACK*, MENUKIT_MENU*) { return permission_answer; } : nullptr;
+        stack->restricted_mode = 1;
+        EXPECT_EQ(stack->PermitsRestrictedMode(menu), c.admitted) << c.name;
+        stack->Push(menu);
+        EXPECT_EQ(stack->GetTopMenu() == menu, c.admitted) << c.name << " (push)";
+        if (c.admitted) stack->Pop();
+        stack->PushOverlay(menu);
+        EXPECT_EQ(stack->GetTopMenu() == menu, c.admitted) << c.name << " (overlay)";
+        stack->restricted_mode = 0;
+        stack->Push(menu);  // outside restricted mode anything goes
+        EXPECT_EQ(stack->GetTopMenu(), menu) << c.name;
+    }
+    EXPECT_FALSE(Make(&menus_[2])->PermitsRestrictedMode(nullptr));
+}
+
+TEST_F(MenuStacks, EndingRestrictedModeClosesTheLevelsAndTellsTheTop) {
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    g_events.clear();
+    stack->EndRestrictedMode();  // not in restricted mode: nothing
+    EXPECT_TRUE(g_events.empty());
+
+    stack->restricted_mode = 1;
+    stack->restricted_mode_ended = 0;
+    stack->item_base = 1;
+    stack->item_depth = 4;
+    stack->EndRestrictedMode();
+    EXPECT_FALSE(stack->IsRestrictedMode());
+    EXPECT_EQ(stack->restricted_mode_ended, 1);
+    EXPECT_EQ(stack->item_transition_state, 3);
+    EXPECT_EQ(stack->item_depth, 1);
+    EXPECT_EQ(EventsOf(100), std::vector<int32_t>{MENU_EVENT_RESTRICTED_MODE_ENDED});
+}
+
+TEST_F(MenuStacks, PopToAndReturnToAnchorLeaveRestrictedModeFirst) {
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    stack->Push(&menus_[1]);
+    stack->Push(&menus_[2]);
+    stack->restricted_mode = 1;
+    stack->PopTo(&menus_[0]);  // a plain menu: restricted mode ends, then the pops run
+    EXPECT_FALSE(stack->IsRestrictedMode());
+    EXPECT_EQ(stack->top, 0);
+
+    stack->Push(&menus_[1]);
+    stack->SetAnchorDepth(1);
+    stack->Push(&menus_[2]);
+    stack->Push(&menus_[3]);
+    stack->restricted_mode = 1;
+    g_events.clear();
+    stack->ReturnToAnchor();
+    EXPECT_FALSE(stack->IsRestrictedMode());
+    EXPECT_EQ(EventsOf(103).front(), MENU_EVENT_RESTRICTED_MODE_ENDED);
+    EXPECT_EQ(stack->GetTopMenu(), &menus_[1]);
+}
+
+TEST_F(MenuStacks, CloseOverlaysSwitchToReturnsToTheAnchorAndReplacesIt) {
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    stack->Push(&menus_[1]);
+    stack->SetAnchorDepth(1);
+    stack->Push(&menus_[2]);
+    stack->PushOverlay(&menus_[3]);
+    g_events.clear();
+    EXPECT_EQ(stack->CloseOverlaysSwitchTo(&menus_[4]), 1);
+    EXPECT_EQ(stack->top, 1);
+    EXPECT_EQ(stack->GetMenuAt(0), &menus_[0]);
+    EXPECT_EQ(stack->GetTopMenu(), &menus_[4]);
+    EXPECT_EQ(EventsOf(101), (std::vector<int32_t>{MENU_EVENT_ACTIVATE, MENU_EVENT_REVEALED, MENU_EVENT_DEACTIVATE,
+                                                   MENU_EVENT_DEINIT}));
+    EXPECT_EQ(EventsOf(104), (std::vector<int32_t>{MENU_EVENT_INIT, MENU_EVENT_ACTIVATE}));
+}
+
+TEST_F(MenuStacks, CollapseToTopKeepsTheTopWholeAtTheBottom) {
+    menus_[3].flags |= MENUKIT_MENU_FLAG_INSTANCE_DATA;
+    menus_[3].instance_size = [](MENUKIT_MENU_STACK*) { return 8; };
+    menus_[3].instance_slot = [](MENUKIT_MENU_STACK*, int32_t) {
+        static void* slot = nullptr;
+        return &slot;
+    };
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    stack->Push(&menus_[1]);
+    stack->Push(&menus_[2]);
+    stack->Push(&menus_[3]);
+    stack->PushOverlay(&menus_[4]);
+    stack->SetAnchorDepth(2);
+    void* instance = stack->entries[3].instance_data;
+    MENUKIT_ENTRY_STATE* state = stack->states[3];
+    ASSERT_NE(instance, nullptr);
+    g_events.clear();
+    stack->changed = 0;
+    stack->CollapseToTop();
+    EXPECT_EQ(stack->top, 0);
+    EXPECT_EQ(stack->GetTopMenu(), &menus_[3]);
+    EXPECT_EQ(stack->entries[0].instance_data, instance);
+    EXPECT_EQ(stack->states[0], state);
+    EXPECT_EQ(stack->overlay[0], 0);
+    EXPECT_EQ(stack->anchor_depth, 0);
+    EXPECT_EQ(stack->changed, 1);
+    EXPECT_EQ(Menu_GetEntryStatesInUse(), 1);
+    for (int32_t i = 1; i < MENUKIT_MENU_STACK::CAPACITY; ++i) EXPECT_EQ(stack->GetMenuAt(i), nullptr) << i;
+    // The overlay was popped; the dormant entries got their "Menu_Deinit" only.
+    EXPECT_EQ(EventsOf(104), (std::vector<int32_t>{MENU_EVENT_DEACTIVATE, MENU_EVENT_DEINIT}));
+    for (string_crc dormant : {100u, 101u, 102u}) EXPECT_EQ(EventsOf(dormant), std::vector<int32_t>{MENU_EVENT_DEINIT});
+    EXPECT_EQ(EventsOf(103), (std::vector<int32_t>{MENU_EVENT_POP_OVERLAY}));  // the top itself is not ended
+}
+
+TEST_F(MenuStacks, ACollapseActionGoesOnWithTheDispatch) {
+    const MENUKIT_MENU_ACTION actions[] = {{10, nullptr, nullptr},
+                                           {1, reinterpret_cast<const void*>(&Count), nullptr},
+                                           {0, nullptr, nullptr}};
+    const MENUKIT_MENU_EVENT_ENTRY table[] = {{MENU_EVENT_ADVANCE, actions}, {0, nullptr}};
+    menus_[1].event_table = table;
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    stack->Push(&menus_[1]);
+    g_calls = 0;
+    g_events.clear();
+    EXPECT_EQ(stack->SendMenuEvent(MENU_EVENT_ADVANCE), 1);
+    EXPECT_EQ(stack->top, 0);
+    EXPECT_EQ(g_calls, 1);
+    EXPECT_EQ(EventsOf(101), std::vector<int32_t>{MENU_EVENT_ADVANCE});  // the callback ran too
+}
+
+TEST_F(MenuStacks, PoppingAnOverlayWritesATransitionRecordWhileTheLogIsOn) {
+    KZLOG* log = KZLog_GetGeneral();
+    const int32_t was_enabled = log->enabled;
+    menus_[0].title = 0x1234;
+    menus_[0].second_word = 0x5678;
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    stack->PushOverlay(&menus_[1]);
+    stack->Push(&menus_[2]);
+    log->enabled = 1;
+    int32_t total = log->total;
+    stack->Pop();  // a normal pop writes nothing
+    EXPECT_EQ(log->total, total);
+    stack->Pop();  // the overlay
+    ASSERT_EQ(log->total, total + 1);
+    const KZLOG_EVENT* record = KZLog_GetRecent(log, 0);
+    EXPECT_EQ(record->event, MENU_TRANSITION_LOG_EVENT);
+    EXPECT_EQ(record->line, MENU_TRANSITION_LOG_LINE);
+    ASSERT_EQ(record->word_count, 4);
+    EXPECT_EQ(record->words[0], KZStringCrcConst("MENU"));
+    EXPECT_EQ(record->words[1], 0xeefff03cu);
+    EXPECT_EQ(record->words[2], 0x1234u);
+    EXPECT_EQ(record->words[3], 0x5678u);
+    log->enabled = 0;
+    stack->PushOverlay(&menus_[1]);
+    total = log->total;
+    stack->Pop();
+    EXPECT_EQ(log->total, total);
+    log->enabled = was_enabled;
+}
+
+// The legend counts slots 2..19 that have a text (id or function) and are enabled.
+TEST_F(MenuStacks, TheLegendCountsAndFindsItsVisibleSlots) {
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    EXPECT_EQ(stack->CountVisibleLegends(), 0);
+    EXPECT_EQ(stack->FindVisibleLegend(0), 0);
+    const MENU_TEXT_FUNCTION text = [](MENUKIT_MENU_STACK*, uint32_t) { return u"Go"; };
+    EXPECT_EQ(stack->SetLegendText(0, 0x11), 0);   // slot 0 is never counted
+    EXPECT_EQ(stack->SetLegendText(5, 0x22), 0);
+    EXPECT_EQ(stack->SetLegendSource(9, text, 0), 0);  // a function without an id
+    EXPECT_EQ(stack->SetLegendText(12, 0x33), 0);
+    EXPECT_EQ(stack->SetLegendText(20, 0x44), 0);  // nor is slot 20
+    EXPECT_EQ(stack->SetLegendText(22, 0x55), -1);  // out of range
+    EXPECT_TRUE(stack->IsLegendVisible(0));
+    EXPECT_EQ(stack->CountVisibleLegends(), 3);
+    EXPECT_EQ(stack->FindVisibleLegend(0), 5);
+    EXPECT_EQ(stack->FindVisibleLegend(1), 9);
+    EXPECT_EQ(stack->FindVisibleLegend(2), 12);
+    EXPECT_EQ(stack->FindVisibleLegend(3), 0);
+    stack->SetLegendEnabled(9, 0);
+    EXPECT_FALSE(stack->IsLegendVisible(9));
+    EXPECT_EQ(stack->FindVisibleLegend(1), 12);
+    stack->SetLegendText(12, 0);  // no text: hidden though enabled
+    EXPECT_EQ(stack->CountVisibleLegends(), 1);
+    stack->ResetLegend();
+    EXPECT_EQ(stack->CountVisibleLegends(), 0);
+    EXPECT_TRUE(stack->GetEntryState(0)->legend[9].enabled);
+
+    // The legend belongs to the entry: a pushed menu starts with its own.
+    stack->SetLegendText(3, 0x66);
+    stack->SetHeaderText(1, 0x77);
+    stack->Push(&menus_[1]);
+    EXPECT_EQ(stack->CountVisibleLegends(), 0);
+    EXPECT_EQ(stack->GetEntryState(0)->headers[1].value, 0u);
+    EXPECT_EQ(stack->SetHeaderSource(2, text, 5), 1);
+    EXPECT_EQ(stack->GetEntryState(0)->headers[2].function, text);
+    EXPECT_EQ(stack->SetHeaderText(3, 1), -1);
+}

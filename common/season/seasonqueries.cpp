@@ -9,51 +9,38 @@
 
 namespace {
 std::vector<SEASON_GAME> g_current_date_games;
-
-// Statistics a test (or a caller standing in for the season) has set.
-struct STAT_FACT {
-    const void* owner;
-    int stat_id;
-    int scope;
-    float value;
-};
-std::vector<STAT_FACT> g_stat_facts;
-
-float FindStatFact(const void* owner, int stat_id, int scope) {
-    for (const STAT_FACT& fact : g_stat_facts)
-        if (fact.owner == owner && fact.stat_id == stat_id && fact.scope == scope) return fact.value;
-    return 0.0f;
-}
-void SetStatFact(const void* owner, int stat_id, int scope, float value) {
-    for (STAT_FACT& fact : g_stat_facts)
-        if (fact.owner == owner && fact.stat_id == stat_id && fact.scope == scope) {
-            fact.value = value;
-            return;
-        }
-    g_stat_facts.push_back({owner, stat_id, scope, value});
-}
 }  // namespace
 
 bool Season_Exists() { return !g_current_date_games.empty(); }
 SEASON_GAME* Season_GetFirstGameOfKind2() { return nullptr; }
 GAMEDATE SeasonGame_GetDate(const SEASON_GAME* game) { return game ? 1 : 0; }
 int Season_CountTeamGamesBetween(GAMEDATE, GAMEDATE, const TEAMDATA*) { return 0; }
+// The season's wins and losses (stats 79 and 80 of scope 19) come from the
+// team's current record so that standings can be read before the statistics
+// service exists.
+namespace {
+STAT_TEAM_SOURCE g_team_source = nullptr;
+STAT_PLAYER_SOURCE g_player_source = nullptr;
+}  // namespace
+
+void Stat_SetSources(STAT_TEAM_SOURCE team_source, STAT_PLAYER_SOURCE player_source) {
+    g_team_source = team_source;
+    g_player_source = player_source;
+}
+
 float Stat_GetTeamStat(const TEAMDATA* team, int stat_id, int scope, int) {
-    return team ? FindStatFact(team, stat_id, scope) : 0.0f;
+    if (g_team_source) return g_team_source(team, stat_id, scope);
+    if (scope != STAT_SCOPE_SEASON || (stat_id != STAT_TEAM_WINS && stat_id != STAT_TEAM_LOSSES)) return 0.0f;
+    int32_t wins = 0, losses = 0, ties = 0;
+    Team_GetRecordCounts(team, &wins, &losses, &ties);
+    return static_cast<float>(stat_id == STAT_TEAM_WINS ? wins : losses);
 }
+int Season_GetGamesPerTeam() { return 82; }
 float Stat_GetPlayerStat(const PLAYERDATA* player, int stat_id, int scope, int) {
-    return player ? FindStatFact(player, stat_id, scope) : 0.0f;
+    return g_player_source ? g_player_source(player, stat_id, scope) : 0.0f;
 }
-void Stat_SetTeamStatFact(const TEAMDATA* team, int stat_id, int scope, float value) {
-    SetStatFact(team, stat_id, scope, value);
-}
-void Stat_SetPlayerStatFact(const PLAYERDATA* player, int stat_id, int scope, float value) {
-    SetStatFact(player, stat_id, scope, value);
-}
-void Stat_ClearStatFacts() { g_stat_facts.clear(); }
 
 SEASON_GAME* Season_GetNextGameForTeamFromDate(const TEAMDATA*, GAMEDATE) { return nullptr; }
-SEASON_GAME* Season_GetNextGameForTeam(const SEASON_GAME*, const TEAMDATA*) { return nullptr; }
 bool SeasonGame_IsKind2(const SEASON_GAME*) { return false; }
 bool SeasonGame_IsCompleted(const SEASON_GAME*) { return false; }
 const void* SeasonGame_FindBoxScore(const SEASON_GAME*, const PLAYERDATA*) { return nullptr; }
@@ -73,3 +60,18 @@ void Season_SetCurrentDateGames(const TEAMDATA* const* teams, int game_count) {
         g_current_date_games.push_back(
             {0, 0, const_cast<TEAMDATA*>(teams[2 * i]), const_cast<TEAMDATA*>(teams[2 * i + 1]), false});
 }
+
+// The schedule is the current date's games: a team's games are those it
+// plays in them, in order.
+bool SeasonGame_HasTeam(const SEASON_GAME* game, const TEAMDATA* team) {
+    return game && team && (game->home_team == team || game->away_team == team);
+}
+SEASON_GAME* Season_GetNextGameForTeam(const TEAMDATA* team, const SEASON_GAME* game) {
+    bool past = game == nullptr;
+    for (SEASON_GAME& candidate : g_current_date_games) {
+        if (past && SeasonGame_HasTeam(&candidate, team)) return &candidate;
+        if (&candidate == game) past = true;
+    }
+    return nullptr;
+}
+SEASON_GAME* Season_GetUpcomingGameForTeam(const TEAMDATA* team) { return Season_GetNextGameForTeam(team, nullptr); }

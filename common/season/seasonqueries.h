@@ -14,17 +14,19 @@ bool Season_Exists();
 SEASON_GAME* Season_GetFirstGameOfKind2();
 GAMEDATE SeasonGame_GetDate(const SEASON_GAME* game);
 int Season_CountTeamGamesBetween(GAMEDATE from, GAMEDATE to, const TEAMDATA* team);
+constexpr int STAT_SCOPE_SEASON = 19;
+constexpr int STAT_TEAM_WINS = 79;
+constexpr int STAT_TEAM_LOSSES = 80;
 float Stat_GetTeamStat(const TEAMDATA* team, int stat_id, int scope, int flag);
+// Tests: answer statistics from these functions instead (null: the defaults).
+using STAT_TEAM_SOURCE = float (*)(const TEAMDATA* team, int stat_id, int scope);
+using STAT_PLAYER_SOURCE = float (*)(const PLAYERDATA* player, int stat_id, int scope);
+void Stat_SetSources(STAT_TEAM_SOURCE team_source, STAT_PLAYER_SOURCE player_source);
+// Regular-season games each team plays.
+int Season_GetGamesPerTeam();
 float Stat_GetPlayerStat(const PLAYERDATA* player, int stat_id, int scope, int argument);
-// Until the statistics service exists: the figures the two queries answer
-// (per owner, stat id and scope; 0 when unset).
-void Stat_SetTeamStatFact(const TEAMDATA* team, int stat_id, int scope, float value);
-void Stat_SetPlayerStatFact(const PLAYERDATA* player, int stat_id, int scope, float value);
-void Stat_ClearStatFacts();
-
 // A team's games from a date on, and what a game tells of itself.
 SEASON_GAME* Season_GetNextGameForTeamFromDate(const TEAMDATA* team, GAMEDATE date);
-SEASON_GAME* Season_GetNextGameForTeam(const SEASON_GAME* game, const TEAMDATA* team);
 bool SeasonGame_IsKind2(const SEASON_GAME* game);
 bool SeasonGame_IsCompleted(const SEASON_GAME* game);
 // The player's box-score line in the game, null when he has none.
@@ -38,6 +40,11 @@ SEASON_GAME* Season_GetGameOnCurrentDate(int n);
 TEAMDATA* SeasonGame_GetHomeTeam(const SEASON_GAME* game);
 TEAMDATA* SeasonGame_GetAwayTeam(const SEASON_GAME* game);
 void SeasonGame_Mark(SEASON_GAME* game);
+// A team's next scheduled game, the one after a given game, and whether a
+// game involves a team.
+SEASON_GAME* Season_GetUpcomingGameForTeam(const TEAMDATA* team);
+SEASON_GAME* Season_GetNextGameForTeam(const TEAMDATA* team, const SEASON_GAME* game);
+bool SeasonGame_HasTeam(const SEASON_GAME* game, const TEAMDATA* team);
 bool SeasonGame_IsMarked(const SEASON_GAME* game);
 // Tests: a season whose current date holds these games (home, away pairs);
 // an empty list removes the season again.

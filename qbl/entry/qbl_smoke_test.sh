@@ -56,6 +56,8 @@ headless)
     # The build's roster and global packages reached the game.
     grep -q 'roster bound: 30 league teams, [1-9][0-9]* players' "$out" || fail "the roster was not bound"
     grep -q 'packages missing' "$out" && fail "a global package is missing"
+    # The layouts and script modules the UI tools built loaded and reached the UI.
+    grep -q 'UI packages loaded uitest.iff, angelscript_test.iff' "$out" || fail "the UI packages did not load"
     ;;
 broken-roster)
     # The game's folder with every package but a roster cut short: the boot

@@ -1,6 +1,8 @@
 #include "qbl/franchise/franchise.h"
 
 #include "qbl/gamemodes/gamemode.h"
+#include "qbl/roster/rankings.h"
+#include "qbl/roster/rosterrecords.h"
 
 namespace {
 
@@ -113,3 +115,44 @@ void Franchise_OnNewFreeAgent(PLAYERDATA* player) {
 FRANCHISE_STAT_FREE_LIST* Franchise_GetStatFreeList(int pool) {
     return pool >= 0 && pool < 3 ? &g_FreeLists[pool] : nullptr;
 }
+
+// Until the franchise economy exists a team keeps the rate stored with it.
+float Franchise_ComputeAttendanceRate(const TEAMDATA* team) { return team ? team->AttendanceRate : 0.0f; }
+
+namespace {
+uint8_t g_team_plan_table[FRANCHISE_PLAN_ROWS][FRANCHISE_PLAN_ENTRIES * FRANCHISE_PLAN_ENTRY_SIZE];
+}  // namespace
+
+uint8_t* Franchise_GetTeamPlanRow(int row) {
+    return row >= 0 && row < FRANCHISE_PLAN_ROWS ? g_team_plan_table[row] : nullptr;
+}
+
+RANKING_STORAGE* Franchise_GetRankingStorage() {
+    static RANKING_STORAGE storage;
+    return &storage;
+}
+
+uint16_t* Franchise_GetRingCursor(int ring) {
+    static uint16_t cursors[2] = {};
+    return ring == FRANCHISE_RING_LEAGUE_HISTORY || ring == FRANCHISE_RING_HALL_OF_FAME ? &cursors[ring] : nullptr;
+}
+
+namespace {
+int g_record_news_count = 0;
+FRANCHISE_RECORD_NEWS g_last_record_news = {};
+}  // namespace
+
+// The news feed comes with the franchise engine; until then items are counted.
+void Franchise_PostRecordNews(const FRANCHISE_RECORD_NEWS& news) {
+    ++g_record_news_count;
+    g_last_record_news = news;
+}
+int Franchise_GetRecordNewsCount() { return g_record_news_count; }
+FRANCHISE_RECORD_NEWS Franchise_GetLastRecordNews() { return g_last_record_news; }
+void Franchise_ResetRecordNews() {
+    g_record_news_count = 0;
+    g_last_record_news = {};
+}
+
+// Until the franchise orders its lists every list keeps the mode's order.
+int Franchise_GetTeamPositionInList(int, const TEAMDATA* team) { return GameMode_GetTeamIndex(team); }

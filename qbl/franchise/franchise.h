@@ -92,3 +92,38 @@ struct FRANCHISE_STAT_FREE_LIST {
 };
 enum FRANCHISE_STAT_POOL : int { FRANCHISE_POOL_PLAYER = 0, FRANCHISE_POOL_TEAM = 1, FRANCHISE_POOL_COACH = 2 };
 FRANCHISE_STAT_FREE_LIST* Franchise_GetStatFreeList(int pool);
+
+// A team's home attendance rate as the franchise's economy computes it.
+float Franchise_ComputeAttendanceRate(const TEAMDATA* team);
+// The franchise's season-plan table: 60 rows of 30 entries of 24 bytes; an
+// entry belongs to the team of its mode index.
+constexpr int FRANCHISE_PLAN_ROWS = 60;
+constexpr int FRANCHISE_PLAN_ENTRIES = 30;
+constexpr int FRANCHISE_PLAN_ENTRY_SIZE = 24;
+uint8_t* Franchise_GetTeamPlanRow(int row);
+
+// The rankings' area of the franchise data block.
+struct RANKING_STORAGE;
+RANKING_STORAGE* Franchise_GetRankingStorage();
+
+// The ring cursors of the roster's league history and hall of fame.
+enum FRANCHISE_RING : int { FRANCHISE_RING_LEAGUE_HISTORY = 0, FRANCHISE_RING_HALL_OF_FAME = 1 };
+uint16_t* Franchise_GetRingCursor(int ring);
+
+// A record-book news item: the team-list form for team records, else the
+// league-list form.
+struct FRANCHISE_RECORD_NEWS {
+    int LeagueForm;
+    int RecordIndex;
+    int Value;
+    const PLAYERDATA* Player;
+    const TEAMDATA* Team;
+};
+void Franchise_PostRecordNews(const FRANCHISE_RECORD_NEWS& news);
+// Tests: the items posted since the last reset and the last of them.
+int Franchise_GetRecordNewsCount();
+FRANCHISE_RECORD_NEWS Franchise_GetLastRecordNews();
+void Franchise_ResetRecordNews();
+
+// The team's position (0 first) in one of the franchise's ordered team lists.
+int Franchise_GetTeamPositionInList(int list, const TEAMDATA* team);

@@ -22,4 +22,22 @@ void CareerMode_SetPlayerData(PLAYERDATA* player, TEAMDATA* team) {
     g_career_team = team;
 }
 
+namespace {
+int g_posted_events = 0;
+CAREER_EVENT g_last_event = {};
+}  // namespace
+
+// The career's event queue comes with the career engine; until then events
+// are counted.
+void CareerMode_PostEvent(const CAREER_EVENT& event) {
+    ++g_posted_events;
+    g_last_event = event;
+}
+int CareerMode_GetPostedEventCount() { return g_posted_events; }
+CAREER_EVENT CareerMode_GetLastPostedEvent() { return g_last_event; }
+void CareerMode_ResetPostedEvents() {
+    g_posted_events = 0;
+    g_last_event = {};
+}
+
 uint8_t* CareerMode_GetData() { return g_career_data; }

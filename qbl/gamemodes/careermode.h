@@ -16,6 +16,18 @@ TEAMDATA* CareerMode_GetTeamData();
 // (or a test) names; null for none.
 void CareerMode_SetPlayerData(PLAYERDATA* player, TEAMDATA* team);
 
+// A career event about the career player (a record set, ...).
+struct CAREER_EVENT {
+    uint32_t Date;
+    int Code;
+    int Arguments[3];
+};
+void CareerMode_PostEvent(const CAREER_EVENT& event);
+// Tests: events posted since the last reset and the last of them.
+int CareerMode_GetPostedEventCount();
+CAREER_EVENT CareerMode_GetLastPostedEvent();
+void CareerMode_ResetPostedEvents();
+
 // The career data block. Byte 77 is the short-season flag.
 constexpr int CAREERMODE_DATA_SIZE = 10240;
 constexpr int CAREERMODE_SHORT_SEASON_BYTE = 77;

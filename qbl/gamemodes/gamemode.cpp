@@ -5,6 +5,7 @@
 #include "qbl/franchise/franchise.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/team.h"
+#include "qbl/roster/teamrecord.h"
 #include "qbl/textparams/handlersets.h"
 
 namespace {
@@ -278,6 +279,40 @@ int GameMode_CountTeamsInDivision(int division) {
 }
 TEAMDATA* GameMode_GetNthTeamOfDivision(int division, int n) {
     return NthModeTeam(GameMode_GetTeamCount(), n, [&](const TEAMDATA* t) { return Team_GetDivision(t) == division; });
+}
+
+// A rank nobody holds (ties leave gaps) falls back to the nearest better one.
+TEAMDATA* GameMode_GetTeamAtConferenceRank(int conference, int rank) {
+    for (; rank > 0; --rank) {
+        TEAMDATA* found = NthModeTeam(GameMode_GetNumTeams(), 0, [&](const TEAMDATA* t) {
+            return Team_GetConference(t) == conference && Team_GetConferenceRank(t) == rank;
+        });
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+static int DivisionStanding(const TEAMDATA* team) {
+    int rank = 0, tied = 0;
+    Team_GetDivisionRank(team, &rank, &tied, 0);
+    return rank;
+}
+
+TEAMDATA* GameMode_GetTeamAtDivisionRank(int division, int rank) {
+    for (; rank > 0; --rank) {
+        TEAMDATA* found = NthModeTeam(GameMode_GetTeamCount(), 0, [&](const TEAMDATA* t) {
+            return Team_GetDivision(t) == division && DivisionStanding(t) == rank;
+        });
+        if (found) return found;
+    }
+    return nullptr;
+}
+
+void Team_RecordGameResult(TEAMDATA* winner, TEAMDATA* loser, int winner_at_home) {
+    Team_RecordWin(winner, winner_at_home);
+    Team_AddLastTenResult(winner, winner_at_home, 1);
+    Team_RecordLoss(loser, !winner_at_home);
+    Team_AddLastTenResult(loser, !winner_at_home, 0);
 }
 
 int GameMode_CountUserTeams() { return CountModeTeams(GameMode_GetTeamCount(), Team_IsUserControlled); }

@@ -135,6 +135,12 @@ void GameMode_ClearPlayoffSeeds();
 int GameMode_CountTeamsInConference(int conference);
 int GameMode_CountTeamsInDivision(int division);
 TEAMDATA* GameMode_GetNthTeamOfDivision(int division, int n);
+// The team holding a standing (rank 1 the best); when nobody holds it, the
+// team at the next better rank; null for rank 0.
+TEAMDATA* GameMode_GetTeamAtConferenceRank(int conference, int rank);
+TEAMDATA* GameMode_GetTeamAtDivisionRank(int division, int rank);
+// A finished game in both teams' streaks and last-ten windows.
+void Team_RecordGameResult(TEAMDATA* winner, TEAMDATA* loser, int winner_at_home);
 
 int GameMode_CountUserTeams();
 int GameMode_CountComputerTeams();

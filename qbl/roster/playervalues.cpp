@@ -130,7 +130,7 @@ int Player_ComputeAverageGameValue(const PLAYERDATA* player, const TEAMDATA* tea
     int counted = 0;
     for (SEASON_GAME* game = Season_GetNextGameForTeamFromDate(team, from);
          game && SeasonGame_GetDate(game) <= to && !SeasonGame_IsStatus3(game);
-         game = Season_GetNextGameForTeam(game, team)) {
+         game = Season_GetNextGameForTeam(team, game)) {
         if (!SeasonGame_IsKind2(game) || !SeasonGame_IsCompleted(game)) continue;
         const void* line = SeasonGame_FindBoxScore(game, player);
         if (!line) continue;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "common/season/seasonqueries.h"
 #include "qbl/gamemodes/careermode.h"
@@ -14,6 +15,31 @@
 #include "qbl/roster/statrecords.h"
 
 namespace {
+
+// The statistics the tests give players and teams, by owner, id and scope.
+struct STAT_FACT {
+    const void* owner;
+    int stat_id;
+    int scope;
+    float value;
+};
+std::vector<STAT_FACT> g_facts;
+
+void SetStatFact(const void* owner, int stat_id, int scope, float value) {
+    for (STAT_FACT& fact : g_facts)
+        if (fact.owner == owner && fact.stat_id == stat_id && fact.scope == scope) {
+            fact.value = value;
+            return;
+        }
+    g_facts.push_back({owner, stat_id, scope, value});
+}
+float FindStatFact(const void* owner, int stat_id, int scope) {
+    for (const STAT_FACT& fact : g_facts)
+        if (fact.owner == owner && fact.stat_id == stat_id && fact.scope == scope) return fact.value;
+    return 0.0f;
+}
+float TeamStat(const TEAMDATA* team, int stat_id, int scope) { return FindStatFact(team, stat_id, scope); }
+float PlayerStat(const PLAYERDATA* player, int stat_id, int scope) { return FindStatFact(player, stat_id, scope); }
 
 TEST(GameValue, StatAEarnsItsExtraShareBetweenThirtyAndFortyPerTeamGame) {
     struct Case {
@@ -53,9 +79,11 @@ protected:
         for (int16_t& index : Team()->StatRecordIndex) index = -1;
         Roster_RebuildPlayerStatFreeList();
         Roster_RebuildTeamStatFreeList();
+        Stat_SetSources(TeamStat, PlayerStat);
     }
     void TearDown() override {
-        Stat_ClearStatFacts();
+        Stat_SetSources(nullptr, nullptr);
+        g_facts.clear();
         CareerMode_SetPlayerData(nullptr, nullptr);
         CareerMode_GetData()[CAREERMODE_SHORT_SEASON_BYTE] = 0;
         Roster_Bind(nullptr);
@@ -83,9 +111,9 @@ TEST_F(PlayerValues, GameScaleReachesOneAtAFullSeasonOfMinutes) {
 
 TEST_F(PlayerValues, SeasonValueReadsTheScopeAndNeedsATeam) {
     PLAYERDATA* player = Player(0);
-    Stat_SetPlayerStatFact(player, 60, 19, 400.0f);
-    Stat_SetPlayerStatFact(player, 75, 19, 10.0f);
-    Stat_SetTeamStatFact(Team(), 75, 19, 10.0f);
+    SetStatFact(player, 60, 19, 400.0f);
+    SetStatFact(player, 75, 19, 10.0f);
+    SetStatFact(Team(), 75, 19, 10.0f);
     EXPECT_EQ(Player_ComputeSeasonValue(player, 19, 0, 0.7f), 0.0f);  // no team yet
     player->Team = Team();
     EXPECT_FLOAT_EQ(Player_ComputeSeasonValue(player, 19, 0, 0.7f), 580.0f);
@@ -97,15 +125,15 @@ TEST_F(PlayerValues, SeasonValueReadsTheScopeAndNeedsATeam) {
     Team_SetSeasonStatField(Team(), 19, 54, 0, 0);
     EXPECT_FLOAT_EQ(Player_ComputeSeasonValue(player, 19, 0, 0.7f), 580.0f * 2.0f);
 
-    Stat_SetPlayerStatFact(player, 75, 19, 6.0f);  // six of ten games: below the 0.7 share
+    SetStatFact(player, 75, 19, 6.0f);  // six of ten games: below the 0.7 share
     EXPECT_EQ(Player_ComputeSeasonValue(player, 19, 0, 0.7f), 0.0f);
 }
 
 TEST_F(PlayerValues, ProjectedValueAddsOneGameToPlayerAndTeam) {
     PLAYERDATA* player = Player(0);
-    Stat_SetPlayerStatFact(player, 75, 52, 9.0f);
-    Stat_SetPlayerStatFact(player, 60, 52, 360.0f);
-    Stat_SetTeamStatFact(Team(), 75, 52, 9.0f);
+    SetStatFact(player, 75, 52, 9.0f);
+    SetStatFact(player, 60, 52, 360.0f);
+    SetStatFact(Team(), 75, 52, 9.0f);
     EXPECT_FLOAT_EQ(Player_ComputeProjectedSeasonValue(Team(), player, 1, 40, 0, 0, 0, 0, 0), 580.0f);
     EXPECT_FLOAT_EQ(Player_ComputeProjectedSeasonValue(Team(), player, 1, 40, 0, 0, 0, -1, 0),
                     580.0f - 2.5f);
@@ -115,7 +143,7 @@ TEST_F(PlayerValues, ProjectedValueAddsOneGameToPlayerAndTeam) {
 TEST_F(PlayerValues, DefenseValueFollowsTheBetterLockdownBadge) {
     PLAYERDATA* player = Player(0);
     player->Team = Team();
-    Stat_SetTeamStatFact(Team(), 75, 23, 10.0f);
+    SetStatFact(Team(), 75, 23, 10.0f);
     Player_SetCurrentStat(player, Team(), 0, 10);
     Player_SetCurrentStat(player, Team(), 10, 10);
     Player_SetCurrentStat(player, Team(), 12, 5);
@@ -137,7 +165,7 @@ TEST_F(PlayerValues, DefenseValueFollowsTheBetterLockdownBadge) {
     CareerMode_SetPlayerData(player, Team());
     EXPECT_EQ(Player_ComputeDefenseValue(player), full);
 
-    Stat_SetTeamStatFact(Team(), 75, 23, 13.0f);  // played under 80% of the team's games
+    SetStatFact(Team(), 75, 23, 13.0f);  // played under 80% of the team's games
     EXPECT_EQ(Player_ComputeDefenseValue(player), 0);
 }
 

@@ -669,12 +669,34 @@ int Player_GetContextOverallForTeam(const PLAYERDATA* player, const TEAMDATA* te
 
 int Player_GetContextOverall(const PLAYERDATA* player) { return Player_GetContextOverallForTeam(player, nullptr, 1); }
 
+namespace {
+RATING_COMPOSITE_EVALUATOR g_composite_evaluator = nullptr;
+}  // namespace
+
+void Rating_SetCompositeEvaluator(RATING_COMPOSITE_EVALUATOR evaluator) { g_composite_evaluator = evaluator; }
+
 float Rating_EvaluateComposite(const PLAYERDATA* player, int formula, int flag) {
-    (void)formula;
-    (void)flag;
+    if (g_composite_evaluator) return g_composite_evaluator(player, formula, flag);
     // Until the composite formula records exist every formula blends the
     // attributes as the overall rating does.
     return player ? Player_GetOverallRatingValue(player) * 100.0f : 0.0f;
+}
+
+// Until the category formulas exist every category reads as the overall.
+int Player_GetCategoryRating(const PLAYERDATA* player, int category_type) {
+    (void)category_type;
+    return player ? Player_GetOverallRating(player) : 0;
+}
+
+// Until the roster-wide ranges are computed the raw factor stands as it is.
+void Rating_GetSizeFactorRange(int position, float* low, float* high) {
+    (void)position;
+    *low = 0.0f;
+    *high = 1.0f;
+}
+
+float Rating_EvaluateReferenceComposite(const PLAYERDATA* player, int formula) {
+    return Rating_EvaluateComposite(player, formula, 0);
 }
 
 float Rating_EvaluateCompositeInGame(int formula, int argument, const PLAYERDATA* player) {

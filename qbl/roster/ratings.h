@@ -139,6 +139,17 @@ float Player_GetRawAthleticComposite(const PLAYERDATA* player);
 // 70% of the game, the rest of the lineup splits what is left.
 int Lineup_GetSlotMinutes(int slot, int count);
 float Rating_EvaluateComposite(const PLAYERDATA* player, int formula, int flag);
+// The player's rating in a rating category (type 1 ...), 25-99.
+int Player_GetCategoryRating(const PLAYERDATA* player, int category_type);
+// The roster's range of raw size factors at a position (0-4), which the
+// size factor is normalised over.
+void Rating_GetSizeFactorRange(int position, float* low, float* high);
+// Over the player's reference ratings.
+float Rating_EvaluateReferenceComposite(const PLAYERDATA* player, int formula);
+// Replaces the composite blend (null restores it); lets callers and tests
+// fix the values that grades and team blends are made from.
+using RATING_COMPOSITE_EVALUATOR = float (*)(const PLAYERDATA* player, int formula, int flag);
+void Rating_SetCompositeEvaluator(RATING_COMPOSITE_EVALUATOR evaluator);
 float Rating_EvaluateCompositeInGame(int formula, int argument, const PLAYERDATA* player);
 
 // The two ratings-changed flags: set by every rating setter inside the roster

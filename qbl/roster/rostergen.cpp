@@ -38,6 +38,10 @@ constexpr int kMaxNamesPerTable = kPlayers + kTeams;
 constexpr int kRotationByte = 110 - 104;
 constexpr int kDefaultRotation = 11;
 constexpr int kUniformsPerTeam = 3;  // home, away and an alternate home
+constexpr int kPositionTierTables = 5;
+constexpr int kPositionTiers = 5;
+constexpr int kLeagueRecords = 62;
+constexpr int kTeamRecords = 20;
 constexpr uint32_t kStringChars = 64 * 1024;
 
 const char* const kSyllables[] = {"ka", "lo", "ven", "dar", "mi", "so", "tur", "bel", "ra", "qui", "nox", "fen",
@@ -76,6 +80,8 @@ private:
     void FillSpareSlot(int index, int slot_kind, int head);
     void FillPools();
     void FillNameTables();
+    void FillPositionTiers();
+    void FillRecordBook();
     void Remember(int table, const kzwchar* name);
 
     RosterImageBuilder* m_Builder;
@@ -285,6 +291,40 @@ void LEAGUE_WRITER::FillTeam(int index) {
     team->RosterCount = ROSTERGEN_PLAYERS_PER_TEAM;
 }
 
+// Tier thresholds fall from tier 0 (the best) to tier 4 in even steps; the
+// overall rating's steps are narrower because it spreads less.
+void LEAGUE_WRITER::FillPositionTiers() {
+    constexpr int kOverall = 23;
+    for (int p = 0; p < kPositionTierTables; ++p)
+        for (int tier = 0; tier < kPositionTiers; ++tier) {
+            auto* entry = m_Builder->Record<uint8_t>(ROSTER_TABLE_POSITION_RATINGS + p, static_cast<uint32_t>(tier));
+            for (int k = 0; k < 24; ++k) entry[k] = static_cast<uint8_t>(k == kOverall ? 85 - 5 * tier : 85 - 8 * tier);
+        }
+}
+
+// The league's 62 entries (game lists 2 and 3 of ten, season and career
+// lists 4 and 5 of 21), then twenty per team (lists 0 and 1 of ten), all
+// empty and higher-is-better.
+void LEAGUE_WRITER::FillRecordBook() {
+    kzwchar* empty = Text("");
+    auto fill = [&](uint32_t record, int list_kind, int index) {
+        auto* entry = m_Builder->Record<uint8_t>(ROSTER_TABLE_RECORDS, record);
+        kzwchar* names[2] = {empty, empty};
+        memcpy(entry, names, sizeof names);
+        const uint32_t word = static_cast<uint32_t>(list_kind) << 21 | static_cast<uint32_t>(index) << 24;
+        memcpy(entry + 20, &word, sizeof word);
+        return entry;
+    };
+    const int league_lists[][2] = {{2, 10}, {3, 10}, {4, 21}, {5, 21}};
+    uint32_t record = 0;
+    for (const auto& list : league_lists)
+        for (int index = 0; index < list[1]; ++index) fill(record++, list[0], index);
+    for (int t = 0; t < kTeams; ++t) {
+        TEAMDATA* team = m_Builder->Record<TEAMDATA>(ROSTER_TABLE_TEAMS, static_cast<uint32_t>(t));
+        for (int e = 0; e < kTeamRecords; ++e) team->RecordBook[e] = fill(record++, e / 10, e % 10);
+    }
+}
+
 ROSTER_DATABASE* LEAGUE_WRITER::Run() {
     m_Builder->Reserve(ROSTER_TABLE_PLAYERS, kPlayers);
     m_Builder->Reserve(ROSTER_TABLE_APPEARANCE, kPlayers);
@@ -304,6 +344,8 @@ ROSTER_DATABASE* LEAGUE_WRITER::Run() {
     m_Builder->Reserve(ROSTER_TABLE_PLAYER_BOOSTS, MODIFIER_POOL_CAPACITY);
     m_Builder->Reserve(ROSTER_TABLE_MODIFIER_POOL_B, 1);
     for (int table : kNameTables) m_Builder->Reserve(table, kMaxNamesPerTable);
+    for (int p = 0; p < kPositionTierTables; ++p) m_Builder->Reserve(ROSTER_TABLE_POSITION_RATINGS + p, kPositionTiers);
+    m_Builder->Reserve(ROSTER_TABLE_RECORDS, kLeagueRecords + kTeams * kTeamRecords);
     m_Builder->ReserveStrings(kStringChars);
     ROSTER_DATABASE* image = m_Builder->Build();
     if (!image) return nullptr;
@@ -318,6 +360,8 @@ ROSTER_DATABASE* LEAGUE_WRITER::Run() {
         FillSpareSlot(kLeaguePlayers + s, s < ROSTERGEN_CREATED_SLOTS ? 1 : 2, s);
     FillPools();
     FillNameTables();
+    FillPositionTiers();
+    FillRecordBook();
     return image;
 }
 

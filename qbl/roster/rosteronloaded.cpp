@@ -166,8 +166,5 @@ void Roster_BuildPlayerRankingLists(int force) {
     Roster_ClearRatingsChanged();
 }
 
-// The franchise's draft picks and history rings come with the draft and
-// history records of the roster.
+// The franchise's draft picks come with the draft records of the roster.
 void DraftPicks_FillMissing() {}
-void Roster_FindFirstFreeHallOfFameEntry() {}
-void History_RebuildIndex() {}

@@ -298,3 +298,50 @@ int LineupRating(const TEAMDATA* team, bool defense) {
 
 int Lineup_GetOffenseRating(const TEAMDATA* team) { return LineupRating(team, false); }
 int Lineup_GetDefenseRating(const TEAMDATA* team) { return LineupRating(team, true); }
+
+// Until the rotation-weighted team formulas exist every selection is the
+// mean over the players who can dress for a game.
+float TeamData_GetCompositeRating(const TEAMDATA* team, int rating_index, int selection, int flag) {
+    (void)selection;
+    if (!team || rating_index < 0 || rating_index >= COMPOSITE_FORMULA_COUNT) return 0.0f;
+    float sum = 0.0f;
+    int count = 0;
+    for (int i = 0; i < Team_GetActiveRosterCount(team); ++i)
+        if (const PLAYERDATA* player = team->Roster[i]) {
+            sum += Rating_EvaluateComposite(player, rating_index, flag);
+            ++count;
+        }
+    return count ? sum / static_cast<float>(count) : 0.0f;
+}
+
+namespace {
+TEAM_RATING_SOURCE g_team_rating_source = nullptr;
+
+// Until the team rating formulas exist: the mean overall of the players who
+// can dress, each weighed by one plus his rating key for the key variants.
+int MeanOverallPercent(const TEAMDATA* team, int kind) {
+    if (!team) return 0;
+    float sum = 0.0f, weights = 0.0f;
+    for (int i = 0; i < Team_GetActiveRosterCount(team); ++i) {
+        const PLAYERDATA* player = team->Roster[i];
+        if (!player) continue;
+        float weight = 1.0f;
+        if (kind == TEAM_RATING_KEY_A) weight += static_cast<float>(Bits_Get(player->SignatureWord, 5, 4));
+        if (kind == TEAM_RATING_KEY_B) weight += static_cast<float>(Bits_Get(player->SignatureWord, 9, 4));
+        sum += weight * Player_GetOverallRatingValue(player);
+        weights += weight;
+    }
+    return weights > 0.0f ? static_cast<int>(std::lround(sum / weights * 100.0f)) : 0;
+}
+
+int TeamRatingPercent(const TEAMDATA* team, int kind, int flag) {
+    return g_team_rating_source ? g_team_rating_source(team, kind, flag) : MeanOverallPercent(team, kind);
+}
+}  // namespace
+
+void TeamRating_SetSource(TEAM_RATING_SOURCE source) { g_team_rating_source = source; }
+int TeamRating_OverallPercent(const TEAMDATA* team, int flag) {
+    return TeamRatingPercent(team, TEAM_RATING_OVERALL, flag);
+}
+int TeamRating_KeyAPercent(const TEAMDATA* team, int flag) { return TeamRatingPercent(team, TEAM_RATING_KEY_A, flag); }
+int TeamRating_KeyBPercent(const TEAMDATA* team, int flag) { return TeamRatingPercent(team, TEAM_RATING_KEY_B, flag); }

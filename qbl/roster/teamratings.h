@@ -69,3 +69,17 @@ int Team_GetOffenseRatingPercent(const TEAMDATA* team, int force_raw);
 int Team_GetDefenseRatingPercent(const TEAMDATA* team, int force_raw);
 int Lineup_GetOffenseRating(const TEAMDATA* team);
 int Lineup_GetDefenseRating(const TEAMDATA* team);
+
+// A team composite rating (index 0-15) over the players the selection names;
+// 0 for a null team or another index.
+float TeamData_GetCompositeRating(const TEAMDATA* team, int rating_index, int selection, int flag);
+
+// Team ratings x 100, rounded: overall and weighted by the players' rating
+// keys A and B; flag 0 takes the franchise and career variant in those modes.
+enum TEAM_RATING_KIND : int { TEAM_RATING_OVERALL = 0, TEAM_RATING_KEY_A = 1, TEAM_RATING_KEY_B = 2 };
+int TeamRating_OverallPercent(const TEAMDATA* team, int flag);
+int TeamRating_KeyAPercent(const TEAMDATA* team, int flag);
+int TeamRating_KeyBPercent(const TEAMDATA* team, int flag);
+// Replaces the three calculations (null restores them).
+using TEAM_RATING_SOURCE = int (*)(const TEAMDATA* team, int kind, int flag);
+void TeamRating_SetSource(TEAM_RATING_SOURCE source);

@@ -1,0 +1,23 @@
+#include "basketball/ai/bhv_actor_data.h"
+
+#include "basketball/ai/ai_qbl_actor.h"
+#include "common/ai/ai_report.h"
+
+BHV_ACTOR_DATA::~BHV_ACTOR_DATA() {
+    for (int32_t slot = BHV_STACK_SIZE - 1; slot >= 0; --slot) stack[slot].Release();
+}
+
+bool Bhv_CreateActorData(AI_QBL_ACTOR* actor) {
+    if (!actor) return false;
+    Bhv_DestroyActorData(actor);
+    actor->behaviour_data = AI_New<BHV_ACTOR_DATA>();
+    if (actor->behaviour_data) return true;
+    AI_Report(u"An actor's behaviour record could not be made: the AI heap has no room");
+    return false;
+}
+
+void Bhv_DestroyActorData(AI_QBL_ACTOR* actor) {
+    if (!actor) return;
+    delete actor->behaviour_data;
+    actor->behaviour_data = nullptr;
+}

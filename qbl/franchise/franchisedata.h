@@ -16,3 +16,18 @@ void Franchise_ClearData();
 // the draft-class buffer's layout and size, zeroed on first use.
 constexpr uint32_t FRANCHISE_SAVED_DRAFT_CLASS_SIZE = 242408;
 uint8_t* Franchise_GetSavedDraftClass();
+
+// The franchise's prospect list (150 entries) and the roster player records
+// it may turn into new prospects.
+struct PLAYERDATA;
+constexpr int FRANCHISE_PROSPECT_CAPACITY = 150;
+int Franchise_GetProspectCount();
+PLAYERDATA* Franchise_GetProspect(int i);
+void Franchise_AddProspect(PLAYERDATA* player, int entry);
+void Franchise_ClearProspects();
+// Roster player records that are not in use, have head and body records and
+// are not the career player; taking one marks it in use.
+int Franchise_CountUsablePlayerRecords();
+PLAYERDATA* Franchise_TakeUsablePlayerRecord();
+// A player id no roster player holds.
+int Franchise_NewPlayerId();

@@ -8,6 +8,10 @@
 #include "qbl/franchise/franchisedata.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/player.h"
+#include "qbl/roster/rankings.h"
+#include "qbl/roster/rosterhistory.h"
+#include "qbl/roster/rosterlists.h"
+#include "qbl/roster/rosterlookups.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/uniforms.h"
 #include "qbl/storyenvironment/storyscenes.h"
@@ -52,6 +56,44 @@ void ClearReferences(PLAYERDATA* player) {
 
 void CopyName(kzwchar* storage, const kzwchar* name) {
     if (name && name != storage) KZString_WideCopyN(storage, name, DRAFT_CLASS_NAME_CHARS);
+}
+
+// A prospect still belongs somewhere when his team's roster or the
+// free-agent list holds him.
+bool IsPlacedProspect(const PLAYERDATA* prospect) {
+    const TEAMDATA* team = prospect->Team;
+    if (!team) return Roster_IsFreeAgent(prospect);
+    for (int slot = 0; slot < TEAM_ROSTER_SLOTS; ++slot)
+        if (team->Roster[slot] == prospect) return true;
+    return false;
+}
+
+void ReleaseUnplacedProspects() {
+    for (int i = 0; i < FRANCHISE_PROSPECT_CAPACITY; ++i) {
+        PLAYERDATA* prospect = Franchise_GetProspect(i);
+        if (prospect && !IsPlacedProspect(prospect)) Player_SetInUse(prospect, false);
+    }
+}
+
+uint16_t DefaultAltId(int player_id) {
+    if (player_id == 0 || player_id == 0x7FFF) return 0x7FFF;
+    if (player_id > 32766) return static_cast<uint16_t>(player_id);
+    return static_cast<uint16_t>(std::min(player_id + 0x7FFF, 0xFFFF));
+}
+
+void CopyEntryIntoRoster(DRAFTCLASS_ENTRY* entry) {
+    PLAYERDATA* record = Franchise_TakeUsablePlayerRecord();
+    if (!record) return;
+    int id = Franchise_NewPlayerId();
+    if (!Player_CopyKeepingStorage(record, &entry->Player, 0)) return;
+    record->PlayerId = static_cast<uint16_t>(id);
+    Roster_MarkPlayerIdsDirty(record);
+    if (Player_GetAltId(record) == 0xFFFF) Player_SetAltId(record, DefaultAltId(id));
+    record->FirstName = Roster_StoreName(record->FirstName, entry->FirstName);
+    record->LastName = Roster_StoreName(record->LastName, entry->LastName);
+    record->ThirdName = Roster_GetFirstNameTextEnd();
+    History_ForgetPlayer(id);
+    if (IsModeWithSeasons()) Franchise_AddProspect(record, -1);
 }
 
 DRAFTCLASS_BUFFER* SavedBuffer() {
@@ -181,6 +223,16 @@ void DraftClass_Rebind() {
             Player_SetBirth(&player, std::min<int>(base_year - year, kBirthFieldMax), Player_GetBirthMonth(&player),
                             Player_GetBirthDay(&player));
     }
+}
+
+void DraftClass_ApplyToRoster() {
+    if (DraftClass_GetCount() == 0) return;
+    DraftClass_Rebind();
+    ReleaseUnplacedProspects();
+    Franchise_ClearProspects();
+    Franchise_CountUsablePlayerRecords();
+    for (int i = 0; i < DraftClass_GetCount(); ++i) CopyEntryIntoRoster(&g_buffer->Entries[i]);
+    Rankings_ResetPlayerRankings();
 }
 
 void DraftClass_PrepareForSave() {

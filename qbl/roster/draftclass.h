@@ -54,6 +54,10 @@ void DraftClass_PrepareForSave();
 // id and turns a stored age back into a birth year: the class is ready for use
 // in memory after a load.
 void DraftClass_Rebind();
+// Turns the loaded class into roster players listed as franchise prospects:
+// prospects that belong nowhere are released, and each entry is copied into
+// a free roster player record with a new id.
+void DraftClass_ApplyToRoster();
 // Copies the count and the used entries, then clears every reference of dst.
 void DraftClass_CopyBuffer(DRAFTCLASS_BUFFER* dst, const DRAFTCLASS_BUFFER* src);
 void DraftClass_CopyToSaved();

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "kzlibrary/core/kzstring.h"
+#include "qbl/franchise/franchisedata.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/draftclass.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/roster_testing.h"
+#include "qbl/roster/rosterdb.h"
+#include "qbl/roster/rosterimage_builder.h"
 #include "qbl/roster/uniforms.h"
 
 namespace {
@@ -197,6 +201,84 @@ TEST(PlayerCopy, KeepsTheDestinationsStorageAndIdentity) {
     EXPECT_FLOAT_EQ(dst.player.Weight, 210.0f);
     src.player.BodyValues = nullptr;
     EXPECT_EQ(Player_CopyKeepingStorage(&dst.player, &src.player, 17), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A bound roster of three players with their own name, head and body
+// storage; player 2 is a listed prospect who belongs nowhere.
+class DraftClassApply : public testing::Test {
+protected:
+    void SetUp() override {
+        m_Builder = std::make_unique<RosterImageBuilder>();
+        m_Builder->Reserve(ROSTER_TABLE_PLAYERS, 3);
+        m_Builder->Reserve(ROSTER_TABLE_FREE_AGENTS, 1);
+        ASSERT_NE(m_Builder->Build(), nullptr);
+        Roster_Bind(m_Builder->GetImage());
+        GameMode_BindData(&m_Mode);
+        GameMode_Reset();
+        for (int i = 0; i < 3; ++i) {
+            PLAYERDATA* player = Roster_GetPlayerByIndex(i);
+            player->LastName = m_Storage[i].last;
+            player->FirstName = m_Storage[i].first;
+            player->HeadRecord = m_Storage[i].head;
+            player->BodyValues = m_Storage[i].body;
+        }
+        Roster_GetPlayerByIndex(2)->PlayerId = 50;
+        Player_SetInUse(Roster_GetPlayerByIndex(2), true);
+        Franchise_ClearProspects();
+        Franchise_AddProspect(Roster_GetPlayerByIndex(2), -1);
+    }
+    void TearDown() override {
+        Roster_FreeDraftClass();
+        Franchise_ClearProspects();
+        GameMode_BindData(nullptr);
+        Roster_Bind(nullptr);
+    }
+    struct STORAGE {
+        kzwchar last[32] = {};
+        kzwchar first[32] = {};
+        uint8_t head[HEAD_RECORD_SIZE] = {};
+        float body[14] = {};
+    } m_Storage[3];
+    std::unique_ptr<RosterImageBuilder> m_Builder;
+    GAMEMODE_DATA m_Mode = {};
+};
+
+TEST_F(DraftClassApply, EntriesBecomeRosterProspectsWithNewIds) {
+    GameMode_SetKind(GAMEMODE_FRANCHISE);
+    ASSERT_EQ(Roster_LoadDraftClass(150), 1);
+    OWNED_PLAYER prospect(u"Rookie", u"First");
+    Player_SetAltId(&prospect.player, 0xFFFF);
+    Player_SetBirth(&prospect.player, 1995, 2, 2);
+    prospect.head[0] = 0x77;
+    ASSERT_EQ(DraftClass_AddPlayer(&prospect.player), 1);
+    ASSERT_EQ(DraftClass_AddPlayer(&prospect.player), 1);
+    DraftClass_PrepareForSave();  // as a loaded class arrives: ages, no references
+
+    DraftClass_ApplyToRoster();
+    PLAYERDATA* first = Roster_GetPlayerByIndex(0);
+    PLAYERDATA* second = Roster_GetPlayerByIndex(1);
+    EXPECT_FALSE(Player_IsInUse(Roster_GetPlayerByIndex(2)));  // released: on no team, not a free agent
+    EXPECT_TRUE(Player_IsInUse(first));
+    EXPECT_EQ(first->PlayerId, 51);
+    EXPECT_EQ(second->PlayerId, 52);
+    EXPECT_EQ(Player_GetAltId(first), 51 + 0x7FFF);
+    EXPECT_EQ(first->LastName, m_Storage[0].last);  // keeps its own storage
+    EXPECT_EQ(m_Storage[0].head[0], 0x77);
+    EXPECT_EQ(Player_GetBirthYear(first), 1995);
+    EXPECT_EQ(Franchise_GetProspectCount(), 2);
+    EXPECT_EQ(Franchise_GetProspect(0), first);
+    EXPECT_EQ(Franchise_GetProspect(1), second);
+}
+
+TEST_F(DraftClassApply, AnEmptyClassChangesNothing) {
+    ASSERT_EQ(Roster_LoadDraftClass(150), 1);
+    DraftClass_ApplyToRoster();
+    EXPECT_TRUE(Player_IsInUse(Roster_GetPlayerByIndex(2)));
+    EXPECT_EQ(Franchise_GetProspectCount(), 1);
 }
 
 }  // namespace

@@ -18,7 +18,8 @@
 #include "common/online/online.h"
 #include "common/online/onlineactions.h"
 #include "common/online/textverify.h"
-#include "common/settings/settingsrecords.h"
+#include "common/datastore/settingscontainers.h"
+#include "common/settings/settingsdata.h"
 #include "common/userdata/userprofile.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/graphics/kzscreen.h"
@@ -167,7 +168,7 @@ float LoadingFrame_GetLastFrameTime() { return g_loading_frame_time; }
 void LoadingFrame_Reset() { g_loading_frame_seen = false; }
 
 void FrontEnd_StartModules() {
-    if (GameMode_GetOnlineRulesFlag() == 0) Settings_GetSavedItems()->words[SAVED_ITEMS_WORD_START] = 1;
+    if (GameMode_GetOnlineRulesFlag() == 0) GameDataStore_GetSavedItems()->Difficulty = 1;
     ProfilePlayer_ClearAll();
 }
 

@@ -14,7 +14,8 @@
 #include "common/menus/dialog.h"
 #include "common/online/online.h"
 #include "common/online/onlineactions.h"
-#include "common/settings/settingsrecords.h"
+#include "common/datastore/settingscontainers.h"
+#include "common/settings/settingsdata.h"
 #include "common/online/textverify.h"
 #include "common/userdata/userprofile.h"
 #include "kzlibrary/scene/kzsceneview.h"
@@ -231,12 +232,12 @@ TEST_F(TextEntry, NamesThatTheServiceRejectsFailVerification) {
 TEST(FrontEndModules, StartingSetsTheStartWordAndFreesTheProfilePlayers) {
     ProfilePlayer_ClearAll();
     for (int32_t profile = 0; profile < PROFILE_PLAYER_ENTRIES; ++profile) ProfilePlayer_Build(profile, 1, 0);
-    Settings_GetSavedItems()->words[SAVED_ITEMS_WORD_START] = 0;
+    GameDataStore_GetSavedItems()->Difficulty = 0;
     FrontEnd_StartModules();
-    EXPECT_EQ(Settings_GetSavedItems()->words[SAVED_ITEMS_WORD_START], 1u);
+    EXPECT_EQ(GameDataStore_GetSavedItems()->Difficulty, 1);
     EXPECT_NE(ProfilePlayer_Build(0, 1, 0), nullptr);
     ProfilePlayer_ClearAll();
-    Settings_ResetSavedItems();
+    GlobalData_SetDefaults(GameDataStore_GetSavedItems());
 }
 
 TEST(ProfilePlayers, TenEntriesAtMostAndARebuildReusesTheProfilesEntry) {

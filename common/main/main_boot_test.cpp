@@ -23,6 +23,7 @@
 #include "common/main/main_frame.h"
 #include "common/main/main_steps_testing.h"
 #include "common/module/standin.h"
+#include "common/loadsavebug/loadsavebug.h"
 #include "common/settings/settingsref.h"
 #include "qbl/character/charactercache.h"
 #include "kzlibrary/system/kzrandom.h"
@@ -82,7 +83,7 @@ const MAIN_STEP_ROW kGlobalLoadRows[] = {
      [] { return Main_GetGlobalPackageContext(0) && Main_GetGlobalPackageContext(2) && !Main_GetGlobalPackageContext(3); }},
     {14, "asks for the three boot resource packages", nullptr, [] { return Main_GetGlobalPackageContext(5) != nullptr; }},
     {15, "waits for the packages", nullptr, [] { return Main_GetGlobalPackageResult(5) != -1; }},
-    LOAD_STANDIN_ROW(16, "LoadSaveBug_InitModule"),
+    {16, "starts the load/save indicator", [] { LoadSaveBug_Reset(); }, [] { return LoadSaveBug_IsActive(); }},
     {17, "starts the PC input devices", [] { PCInputDevices_Get(0)->buttons = 0x10; },
      [] { return PCInputDevices_Get(0)->buttons == 0u; }},
     {17, "initialises the global game data heap over the global and online heaps with the cache allocator",

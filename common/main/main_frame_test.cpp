@@ -14,6 +14,7 @@
 #include "common/overlay/overlaymanager.h"
 #include "common/frontend/frontendstart.h"
 #include "common/input/controllermanager.h"
+#include "common/loadsavebug/loadsavebug.h"
 #include "common/lockstep/lockstep.h"
 #include "common/main/main_boot.h"
 #include "common/main/main_steps_testing.h"
@@ -216,7 +217,17 @@ const MAIN_STEP_ROW kFrameStepRows[] = {
      }},
     STANDIN_ROW(9, "Audio_UpdateFade"),
     STANDIN_ROW(10, "Presentation_UpdateMoviePause"),
-    STANDIN_ROW(11, "LoadSaveBug_UpdateModule"),
+    {11, "updates the load/save indicator",
+     [] {
+         LoadSaveBug_Reset();
+         LoadSaveBug_InitModule();
+         LoadSaveBug_ShowBusy();
+     },
+     [] {
+         const bool shown = LoadSaveBug_GetAlpha() > 0.0f;
+         LoadSaveBug_Reset();
+         return shown;
+     }},
     STANDIN_ROW(12, "GAMEDATASTORE::UpdateLoader"),
     STANDIN_ROW(13, "Online_UpdateModule"),
     STANDIN_ROW(14, "MenuPlayers_UpdatePendingTextures"),

@@ -1,11 +1,35 @@
 #include "common/savesystem/savesystem.h"
 
+#include <cstring>
+
 #include "common/module/standin.h"
 #include "common/savesystem/saverequests.h"
+#include "common/savesystem/savetypes.h"
+
+namespace {
+// The save manager's own state, work and listing buffers live for the
+// process; the listing holds entries of a 32-byte directory record and a
+// 256-byte file name.
+uint8_t g_state_block[SAVE_SYSTEM_STATE_BYTES];
+uint8_t g_work_buffer[SAVE_SYSTEM_WORK_BYTES];
+uint8_t g_listing[SAVE_SYSTEM_LISTING_BYTES];
+uint8_t* g_listing_pointer = nullptr;
+int32_t g_listing_count = 0;
+}  // namespace
+
+void SaveSystem_Init() {
+    std::memset(g_state_block, 0, sizeof g_state_block);
+    std::memset(g_work_buffer, 0, sizeof g_work_buffer);
+    std::memset(g_listing, 0, sizeof g_listing);
+    MemoryCard_AllocateSaveHeap();
+    g_listing_pointer = nullptr;
+    g_listing_count = 0;
+}
+
+uint64_t SaveSystem_GetListingCapacity() { return sizeof g_listing; }
 
 // No save device is mounted yet: there are no slots, no queue and no sign-in
-// to follow (stand-ins until the save system is built).
-void SaveSystem_Init() { StandIn_NoteCall("SaveSystem_Init"); }
+// to follow (stand-ins until the save manager is built).
 void SaveSlots_Reset() { StandIn_NoteCall("SaveSlots_Reset"); }
 void Main_UpdateSignIns(MENUKIT_MENU_STACK*) { StandIn_NoteCall("Main_UpdateSignIns"); }
 

@@ -7,7 +7,14 @@
 
 struct MENUKIT_MENU_STACK;
 
+// The save manager's buffers (a cleared state block, the work buffer and
+// the directory listing), then the save heap.
+constexpr uint64_t SAVE_SYSTEM_STATE_BYTES = 176;
+constexpr uint64_t SAVE_SYSTEM_WORK_BYTES = 12750;
+constexpr uint64_t SAVE_SYSTEM_LISTING_BYTES = 75776;
+constexpr uint64_t SAVE_SYSTEM_LISTING_ENTRY_BYTES = 288;
 void SaveSystem_Init();
+uint64_t SaveSystem_GetListingCapacity();
 // Empties the 22 save slots and the save queue and clears the pending extra save.
 void SaveSlots_Reset();
 void Main_UpdateSignIns(MENUKIT_MENU_STACK* stack);

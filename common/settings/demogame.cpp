@@ -1,9 +1,11 @@
 #include "common/settings/demogame.h"
 
 #include <cstring>
+#include <vector>
 
+#include "common/datastore/settingscontainers.h"
 #include "common/season/seasonqueries.h"
-#include "common/settings/settingsrecords.h"
+#include "common/settings/settingsdata.h"
 #include "common/settings/settingsstash.h"
 #include "kzlibrary/system/kzrandom.h"
 #include "qbl/gamemodes/gamemode.h"
@@ -15,9 +17,9 @@ namespace {
 
 constexpr float kSeasonGameChance = 0.25f;
 
-// The user's settings while the demo runs: saved items, controller
-// profiles and the two settings blocks, as the stash lays them out.
-uint8_t g_demo_settings[SETTINGS_STASH_OPTIONS_AT];
+// The user's settings while the demo runs: the settings record, controller
+// profiles and the sliders twice, as the stash lays them out.
+std::vector<uint8_t> g_demo_settings;
 bool g_demo_active = false;
 int g_demo_starts = 0;
 
@@ -39,7 +41,7 @@ void PickTeamPair(TEAMDATA** home, TEAMDATA** away) {
 
 void GameSetup_PickDemoTeams() {
     Settings_RestoreAllDefaults();
-    if (GameMode_GetOnlineRulesFlag() == 0) Settings_GetSavedItems()->words[SAVED_ITEMS_WORD_DEMO_OPTION] = 3;
+    if (GameMode_GetOnlineRulesFlag() == 0) GameDataStore_GetSavedItems()->QuarterLength = 3;
     TEAMDATA* home = nullptr;
     TEAMDATA* away = nullptr;
     const int games = Season_Exists() ? Season_CountGamesOnCurrentDate() : 0;
@@ -62,7 +64,8 @@ void GameSetup_PickDemoTeams() {
 bool DemoGame_Toggle() {
     if (!g_demo_active) {
         ++g_demo_starts;
-        Settings_WriteUserSettings(g_demo_settings);
+        g_demo_settings.assign(SettingsStash_GetLayout().rulesAt, 0);
+        Settings_WriteUserSettings(g_demo_settings.data());
         g_demo_active = true;
         Settings_RestoreAllDefaults();
         for (int slot = 0; slot < GAMEMODE_USER_SLOTS; ++slot) {
@@ -73,7 +76,7 @@ bool DemoGame_Toggle() {
         GameMode_SetSetupMode(1);
         return true;
     }
-    Settings_ReadUserSettings(g_demo_settings);
+    Settings_ReadUserSettings(g_demo_settings.data());
     g_demo_active = false;
     GameMode_ClearGameExitRequest();
     return false;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/season/seasonqueries.h"
-#include "common/settings/settingsrecords.h"
+#include "basketball/arena/tunedata.h"
+#include "common/datastore/settingscontainers.h"
+#include "common/settings/settingsdata.h"
 #include "kzlibrary/system/kzrandom.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/rosterdb.h"
@@ -62,24 +64,25 @@ TEST_F(DemoGame, ADrawOfAQuarterOrMorePicksAPairOfDifferentTeams) {
 }
 
 TEST_F(DemoGame, ToggleStartsWithDefaultsAndEndingGivesTheUserSettingsBack) {
-    Settings_ResetSavedItems();
-    Settings_GetSavedItems()->words[20] = 1234;
-    Settings_GetBlock()->bytes[10] = 55;
+    GLOBAL_DATA_RECORD* settings = GameDataStore_GetSavedItems();
+    GlobalData_SetDefaults(settings);
+    settings->SituationHomeFouls = 1234;
+    TuneData_GetPackedBytes()[10] = 55;
     GameMode_SetUserSlotSide(2, GAMEMODE_SIDE_AWAY);
     const int starts = DemoGame_GetStartCount();
     EXPECT_TRUE(DemoGame_Toggle());
     EXPECT_TRUE(DemoGame_IsActive());
     EXPECT_EQ(DemoGame_GetStartCount(), starts + 1);
-    EXPECT_EQ(Settings_GetSavedItems()->words[20], 0u);
-    EXPECT_EQ(Settings_GetBlock()->bytes[10], 0);
+    EXPECT_EQ(settings->SituationHomeFouls, 0u);
+    EXPECT_EQ(TuneData_GetPackedBytes()[10], 0);
     EXPECT_EQ(GameMode_GetUserSlotSide(2), GAMEMODE_SIDE_NONE);
     EXPECT_NE(GameMode_GetHomeTeam(), nullptr);
     EXPECT_FALSE(DemoGame_Toggle());
     EXPECT_FALSE(DemoGame_IsActive());
-    EXPECT_EQ(Settings_GetSavedItems()->words[20], 1234u);
-    EXPECT_EQ(Settings_GetBlock()->bytes[10], 55);
-    Settings_ResetSavedItems();
-    Settings_ResetBlock();
+    EXPECT_EQ(settings->SituationHomeFouls, 1234u);
+    EXPECT_EQ(TuneData_GetPackedBytes()[10], 55);
+    GlobalData_SetDefaults(settings);
+    TuneData_SelectPreset(0);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "common/settings/gamesettings.h"
 
+#include <cstddef>
+
+#include "common/datastore/settingscontainers.h"
+#include "common/settings/settingsdata.h"
 #include "kzlibrary/thread/kzcriticalsection.h"
 
 namespace {
@@ -29,12 +33,19 @@ void GameSettings_Reset() {
     g_QuarterLength = kDefaultQuarterLength;
 }
 
+// The display forms are four consecutive words of the user's settings record.
+static_assert(offsetof(GLOBAL_USER_DATA_RECORD, WeightFormat) == offsetof(GLOBAL_USER_DATA_RECORD, HeightFormat) + 4);
+static_assert(offsetof(GLOBAL_USER_DATA_RECORD, DateFormat) == offsetof(GLOBAL_USER_DATA_RECORD, HeightFormat) + 8);
+static_assert(offsetof(GLOBAL_USER_DATA_RECORD, TimeFormat) == offsetof(GLOBAL_USER_DATA_RECORD, HeightFormat) + 12);
+static_assert(sizeof(GAMESETTINGS_DISPLAY) == 16);
+
+GAMESETTINGS_DISPLAY* GameSettings_GetDisplay() {
+    return reinterpret_cast<GAMESETTINGS_DISPLAY*>(&GameDataStore_GetUserSavedItems()->HeightFormat);
+}
 namespace {
-GAMESETTINGS_DISPLAY g_display = {};
 GAMESETTINGS_DISPLAY g_online_rules_display = {};
 }  // namespace
 
-GAMESETTINGS_DISPLAY* GameSettings_GetDisplay() { return &g_display; }
 GAMESETTINGS_DISPLAY* GameSettings_GetOnlineRulesDisplay() { return &g_online_rules_display; }
 
 namespace {

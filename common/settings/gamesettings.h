@@ -32,8 +32,9 @@ struct GAMESETTINGS_DISPLAY {
     int32_t date_format;
     int32_t time_format;
 };
-// The user's choice, and the online rules' choice that replaces it in an
-// online game (both zero at start).
+// The user's choice (the HeightFormat to TimeFormat words of the user's
+// settings record), and the online rules' choice that replaces it in the
+// text writers during an online game (zero at start).
 GAMESETTINGS_DISPLAY* GameSettings_GetDisplay();
 GAMESETTINGS_DISPLAY* GameSettings_GetOnlineRulesDisplay();
 

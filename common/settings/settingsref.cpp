@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/module/standin.h"
+#include "common/settings/settingssave.h"
 #include "kzlibrary/heap/kzheap.h"
 
 namespace {
@@ -18,12 +18,27 @@ void* AllocateZeroed(uint64_t size) {
 }
 }  // namespace
 
-// The settings records do not exist yet: there is nothing to copy or restore
-// (stand-ins until the settings records are built).
-void SettingsReference_Create() { StandIn_NoteCall("SettingsReference_Create"); }
-void SettingsReference_Refresh() {}
-bool SettingsReference_Exists() { return false; }
-void Settings_RestoreDefaults() { StandIn_NoteCall("Settings_RestoreDefaults"); }
+namespace {
+void* g_reference = nullptr;
+}  // namespace
+
+void SettingsReference_Create() {
+    if (g_reference) return;
+    g_reference = AllocateZeroed(SettingsSave_GetFrontSize());
+    SettingsReference_Refresh();
+}
+
+void SettingsReference_Refresh() {
+    if (g_reference) SettingsSave_WriteFront(static_cast<uint8_t*>(g_reference));
+}
+
+bool SettingsReference_Exists() { return g_reference != nullptr; }
+const void* SettingsReference_Get() { return g_reference; }
+
+void SettingsReference_Release() {
+    if (g_reference) KZHeap_Free(g_reference);
+    g_reference = nullptr;
+}
 
 void Settings_AllocateBuffers(uint64_t slider_bytes) {
     if (!g_stash) {

@@ -5,11 +5,16 @@
 
 #include <cstdint>
 
-// Allocates (once) and fills the reference copy.
+// Allocates (once) and fills the reference copy: the front of the settings
+// save (record, controller profiles, sliders; no cameras).
 void SettingsReference_Create();
-// Refreshes it from the saved settings, controller profiles and sliders.
+// Refreshes it from the live settings; nothing while it does not exist.
 void SettingsReference_Refresh();
 bool SettingsReference_Exists();
+// Null while it does not exist.
+const void* SettingsReference_Get();
+// Frees it (shut-down and tests).
+void SettingsReference_Release();
 // The defaults of every game setting.
 void Settings_RestoreDefaults();
 

@@ -2,11 +2,18 @@
 
 #include <cstring>
 
+#include <algorithm>
+#include <vector>
+
+#include "basketball/arena/tunedata.h"
+#include "common/datastore/settingscontainers.h"
 #include "common/input/controllerprofilepack.h"
 #include "common/input/pcinputdevices.h"
-#include "common/main/language.h"
-#include "common/settings/settingsrecords.h"
+#include "common/settings/audiomix.h"
+#include "common/settings/settingsaccess.h"
+#include "common/settings/settingsdata.h"
 #include "common/settings/settingsref.h"
+#include "common/settings/settingssave.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/system/kzsystem.h"
 #include "qbl/gamemodes/gamesetup.h"
@@ -20,26 +27,17 @@ bool g_stash_valid = false;
 GAME_SNAPSHOT_SETUP g_applied_setup{};
 
 constexpr uint32_t kUserSlotBytes = sizeof(GAMEMODE_USER_SLOT_BLOCK);
-constexpr uint32_t kOptionsBytes = sizeof(GAME_SETUP_RULES);
-static_assert(SETTINGS_STASH_PROFILES_AT == SETTINGS_SAVED_ITEMS_BYTES);
-static_assert(SETTINGS_STASH_BLOCK_AT == SETTINGS_STASH_PROFILES_AT + CONTROLLER_PROFILES_PACKED_BYTES);
-static_assert(SETTINGS_STASH_SECOND_BLOCK_AT == SETTINGS_STASH_BLOCK_AT + SETTINGS_BLOCK_BYTES);
-static_assert(SETTINGS_STASH_OPTIONS_AT == SETTINGS_STASH_SECOND_BLOCK_AT + SETTINGS_BLOCK_BYTES);
-static_assert(SETTINGS_STASH_USER_SLOTS_AT == SETTINGS_STASH_OPTIONS_AT + kOptionsBytes);
-static_assert(SETTINGS_STASH_BYTES == SETTINGS_STASH_USER_SLOTS_AT + GAMEMODE_USER_SLOTS * kUserSlotBytes);
-static_assert(SETTINGS_STASH_BYTES == 2 * SETTINGS_BLOCK_BYTES + SETTINGS_STASH_EXTRA_BYTES);
+constexpr uint32_t kRulesBytes = sizeof(GAME_SETUP_RULES);
 
 // The stash the boot allocated, when it holds the whole layout.
 uint8_t* Stash() {
-    return Settings_GetStashSize() >= SETTINGS_STASH_BYTES ? static_cast<uint8_t*>(Settings_GetStash()) : nullptr;
+    return Settings_GetStashSize() >= SettingsStash_GetLayout().bytes ? static_cast<uint8_t*>(Settings_GetStash())
+                                                                       : nullptr;
 }
 
 bool OnlineRules() { return GameMode_GetSetup()->OnlineRulesFlag != 0; }
 
-bool SystemLanguageIsSpanish() {
-    string_crc language = KZSystem_Get()->GetLanguage();
-    return language == KZStringCrcConst("Spanish") || language == 0xD32E0296u;
-}
+uint32_t SystemLanguage() { return KZSystem_Get()->GetLanguage(); }
 
 void RestoreSlotPreferences(GAMEMODE_USER_SLOT* slot) {
     GAMEMODE_USER_SLOT_BLOCK& block = slot->Block;
@@ -141,18 +139,24 @@ void ApplySetup(const GAME_SNAPSHOT_SETUP& setup) {
 
 }  // namespace
 
+SETTINGS_STASH_LAYOUT SettingsStash_GetLayout() {
+    const uint64_t sliders = TuneData_GetPackedSize();
+    SETTINGS_STASH_LAYOUT layout;
+    layout.secondSlidersAt = SETTINGS_SAVE_SLIDERS_AT + sliders;
+    layout.rulesAt = layout.secondSlidersAt + sliders;
+    layout.userSlotsAt = layout.rulesAt + kRulesBytes;
+    layout.bytes = layout.userSlotsAt + GAMEMODE_USER_SLOTS * kUserSlotBytes;
+    return layout;
+}
+
 void Settings_WriteUserSettings(uint8_t* out) {
-    std::memcpy(out + SETTINGS_STASH_SAVED_ITEMS_AT, Settings_GetSavedItems(), SETTINGS_SAVED_ITEMS_BYTES);
-    ControllerProfiles_Pack(ControllerProfiles_Get(), out + SETTINGS_STASH_PROFILES_AT);
-    std::memcpy(out + SETTINGS_STASH_BLOCK_AT, Settings_GetBlock(), SETTINGS_BLOCK_BYTES);
-    std::memcpy(out + SETTINGS_STASH_SECOND_BLOCK_AT, Settings_GetBlock(), SETTINGS_BLOCK_BYTES);
+    SettingsSave_WriteFront(out);
+    TuneData_Pack(out + SettingsStash_GetLayout().secondSlidersAt);
 }
 
 void Settings_ReadUserSettings(const uint8_t* in) {
-    std::memcpy(Settings_GetSavedItems(), in + SETTINGS_STASH_SAVED_ITEMS_AT, SETTINGS_SAVED_ITEMS_BYTES);
-    ControllerProfiles_Unpack(ControllerProfiles_Get(), in + SETTINGS_STASH_PROFILES_AT);
-    // Both copies are the same block; the second one is the one that stays.
-    std::memcpy(Settings_GetBlock(), in + SETTINGS_STASH_SECOND_BLOCK_AT, SETTINGS_BLOCK_BYTES);
+    SettingsSave_Apply(in);
+    TuneData_Unpack(in + SettingsStash_GetLayout().secondSlidersAt);
 }
 
 void SaveBuffer_PackSettings() {
@@ -160,9 +164,10 @@ void SaveBuffer_PackSettings() {
     if (!stash) return;
     g_stash_valid = true;
     Settings_WriteUserSettings(stash);
-    std::memcpy(stash + SETTINGS_STASH_OPTIONS_AT, &GameMode_GetSetup()->Rules, kOptionsBytes);
+    const SETTINGS_STASH_LAYOUT layout = SettingsStash_GetLayout();
+    std::memcpy(stash + layout.rulesAt, &GameMode_GetSetup()->Rules, kRulesBytes);
     for (int slot = 0; slot < GAMEMODE_USER_SLOTS; ++slot)
-        std::memcpy(stash + SETTINGS_STASH_USER_SLOTS_AT + slot * kUserSlotBytes, &GameMode_GetUserSlot(slot)->Block,
+        std::memcpy(stash + layout.userSlotsAt + slot * kUserSlotBytes, &GameMode_GetUserSlot(slot)->Block,
                     kUserSlotBytes);
 }
 
@@ -174,9 +179,10 @@ void SaveBuffer_UnpackSettings() {
     }
     g_stash_valid = false;
     Settings_ReadUserSettings(stash);
-    std::memcpy(&GameMode_GetSetup()->Rules, stash + SETTINGS_STASH_OPTIONS_AT, kOptionsBytes);
+    const SETTINGS_STASH_LAYOUT layout = SettingsStash_GetLayout();
+    std::memcpy(&GameMode_GetSetup()->Rules, stash + layout.rulesAt, kRulesBytes);
     for (int slot = 0; slot < GAMEMODE_USER_SLOTS; ++slot)
-        std::memcpy(&GameMode_GetUserSlot(slot)->Block, stash + SETTINGS_STASH_USER_SLOTS_AT + slot * kUserSlotBytes,
+        std::memcpy(&GameMode_GetUserSlot(slot)->Block, stash + layout.userSlotsAt + slot * kUserSlotBytes,
                     kUserSlotBytes);
     GameMode_SetDefaultTeams();
 }
@@ -184,48 +190,25 @@ void SaveBuffer_UnpackSettings() {
 bool SaveBuffer_IsSettingsValid() { return g_stash_valid; }
 
 void Settings_RestoreGameplayDefaults() {
-    Settings_ResetBlock();
+    TuneData_SelectPreset(0);
     // Under online rules the session's rules decide the user options.
     if (OnlineRules()) return;
-    SETTINGS_USER_SAVED_ITEMS* items = Settings_GetUserSavedItems();
-    items->volumePreset = 0;
-    Settings_ApplyVolumePreset();
-    items->volumes[15] = 1.0f;
-    items->volumes[8] = items->volumes[9] = 0.7f;
-    items->volumes[6] = items->volumes[7] = 0.5f;
-    items->languageFlag = SystemLanguageIsSpanish() ? 0 : 1;
+    GLOBAL_USER_DATA_RECORD* user = GameDataStore_GetUserSavedItems();
+    user->AudioMixPreset = 0;
+    AudioMix_ApplyPreset();
+    user->MenuSpeechVolume = 1.0f;
+    user->MenuMusicVolume = user->Volume09 = 0.7f;
+    user->CommentaryLanguage = Settings_DefaultCommentaryLanguage(SystemLanguage());
     for (int slot = 0; slot < GAMEMODE_USER_SLOTS; ++slot) RestoreSlotPreferences(GameMode_GetUserSlot(slot));
 }
 
-void Settings_RestoreAllDefaults() {
-    SETTINGS_USER_SAVED_ITEMS* items = Settings_GetUserSavedItems();
-    uint8_t kept_list[SETTINGS_USER_LIST_BYTES];
-    std::memcpy(kept_list, items->userSettingsList, sizeof kept_list);
-    const uint32_t kept_word = items->keptWord;
-    const uint32_t kept_saved_word = Settings_GetSavedItems()->words[SAVED_ITEMS_WORD_KEPT];
-    Settings_ResetUserSavedItems();
-    Settings_ResetSavedItems();
-    std::memcpy(items->userSettingsList, kept_list, sizeof kept_list);
-    items->keptWord = kept_word;
-    if (!OnlineRules()) Settings_GetSavedItems()->words[SAVED_ITEMS_WORD_KEPT] = kept_saved_word;
-    Settings_ApplyLanguage();
-    for (int slot = 0; slot < GAMEMODE_USER_SLOTS; ++slot) {
-        GAMEMODE_USER_SLOT* user_slot = GameMode_GetUserSlot(slot);
-        user_slot->Controller = user_slot->PreviousController = 0;
-        user_slot->Profile = user_slot->PreviousProfile = nullptr;
-        user_slot->Side = user_slot->PreviousSide = 0;
-    }
-    GameMode_SetSetupMode(1);
-    if (!OnlineRules()) Settings_GetSavedItems()->words[SAVED_ITEMS_WORD_DEMO_OPTION] = 6;
-    Settings_RestoreGameplayDefaults();
-}
+void Settings_RestoreAllDefaults() { Settings_RestoreDefaults(); }
 
 void GameSetup_RestoreDefaults() {
     GameMode_InitSetup();
-    Settings_ResetUserSavedItems();
-    Settings_ResetSavedItems();
-    std::memset(Settings_GetUserSavedItems()->userSettingsList, 0, SETTINGS_USER_LIST_BYTES);
-    Settings_RestoreAllDefaults();
+    GlobalData_SetDefaults(GameDataStore_GetSavedItems());
+    GlobalUserData_SetDefaults(GameDataStore_GetUserSavedItems());
+    Settings_RestoreDefaults();
     // Teams 25 and 10 with their first uniforms and the home arena, and
     // every slot's controller -1.
     GameMode_ApplyStartupDefaults();
@@ -244,10 +227,10 @@ bool GameSnapshot_UnpackSetup(const uint8_t* bytes, uint32_t size) {
 namespace {
 struct SNAPSHOT_LAYOUT {
     uint32_t saved_items = 0;
-    uint32_t user_saved_items = saved_items + SETTINGS_SAVED_ITEMS_BYTES;
-    uint32_t options = user_saved_items + SETTINGS_USER_SAVED_ITEMS_BYTES;
+    uint32_t user_saved_items = saved_items + sizeof(GLOBAL_DATA_RECORD);
+    uint32_t options = user_saved_items + sizeof(GLOBAL_USER_DATA_RECORD);
     uint32_t block = options + sizeof(GAME_SETUP_RULES);
-    uint32_t setup = block + SETTINGS_BLOCK_BYTES;
+    uint32_t setup = block + GAME_SNAPSHOT_SLIDER_BYTES;
     uint32_t audio = setup + GAME_SNAPSHOT_SETUP_BYTES;
     uint32_t profiles = audio + 2 * GAME_SNAPSHOT_AUDIO_TABLE_BYTES;
     uint32_t bindings = (profiles + CONTROLLER_PROFILES_PACKED_BYTES + 3) / 4 * 4;
@@ -255,14 +238,29 @@ struct SNAPSHOT_LAYOUT {
 };
 constexpr SNAPSHOT_LAYOUT kSnapshot{};
 static_assert(kSnapshot.end == GAME_SNAPSHOT_BYTES);
+
+// The sliders travel in the image's fixed room: packed whole, then as much
+// as the room holds (and back the same way).
+void PackSliders(uint8_t* out) {
+    std::vector<uint8_t> packed(TuneData_GetPackedSize());
+    TuneData_Pack(packed.data());
+    std::memcpy(out, packed.data(), std::min<size_t>(packed.size(), GAME_SNAPSHOT_SLIDER_BYTES));
+}
+
+void UnpackSliders(const uint8_t* in) {
+    std::vector<uint8_t> packed(TuneData_GetPackedSize());
+    TuneData_Pack(packed.data());
+    std::memcpy(packed.data(), in, std::min<size_t>(packed.size(), GAME_SNAPSHOT_SLIDER_BYTES));
+    TuneData_Unpack(packed.data());
+}
 }  // namespace
 
 void GameSnapshot_Pack(const GAME_SNAPSHOT_SETUP& setup, uint8_t* out) {
     std::memset(out, 0, GAME_SNAPSHOT_BYTES);
-    std::memcpy(out + kSnapshot.saved_items, Settings_GetSavedItems(), SETTINGS_SAVED_ITEMS_BYTES);
-    std::memcpy(out + kSnapshot.user_saved_items, Settings_GetUserSavedItems(), SETTINGS_USER_SAVED_ITEMS_BYTES);
+    std::memcpy(out + kSnapshot.saved_items, GameDataStore_GetSavedItems(), sizeof(GLOBAL_DATA_RECORD));
+    std::memcpy(out + kSnapshot.user_saved_items, GameDataStore_GetUserSavedItems(), sizeof(GLOBAL_USER_DATA_RECORD));
     std::memcpy(out + kSnapshot.options, &GameMode_GetSetup()->Rules, sizeof(GAME_SETUP_RULES));
-    std::memcpy(out + kSnapshot.block, Settings_GetBlock(), SETTINGS_BLOCK_BYTES);
+    PackSliders(out + kSnapshot.block);
     WriteSetup(setup, out + kSnapshot.setup);
     ControllerProfiles_Pack(ControllerProfiles_Get(), out + kSnapshot.profiles);
 }
@@ -271,10 +269,10 @@ bool GameSnapshot_Unpack(const uint8_t* bytes, uint32_t size) {
     if (!bytes || size < GAME_SNAPSHOT_BYTES) return false;
     GAME_SNAPSHOT_SETUP setup = ReadSetup(bytes + kSnapshot.setup);
     if (!SetupIsConsistent(setup)) return false;
-    std::memcpy(Settings_GetSavedItems(), bytes + kSnapshot.saved_items, SETTINGS_SAVED_ITEMS_BYTES);
-    std::memcpy(Settings_GetUserSavedItems(), bytes + kSnapshot.user_saved_items, SETTINGS_USER_SAVED_ITEMS_BYTES);
+    std::memcpy(GameDataStore_GetSavedItems(), bytes + kSnapshot.saved_items, sizeof(GLOBAL_DATA_RECORD));
+    std::memcpy(GameDataStore_GetUserSavedItems(), bytes + kSnapshot.user_saved_items, sizeof(GLOBAL_USER_DATA_RECORD));
     std::memcpy(&GameMode_GetSetup()->Rules, bytes + kSnapshot.options, sizeof(GAME_SETUP_RULES));
-    std::memcpy(Settings_GetBlock(), bytes + kSnapshot.block, SETTINGS_BLOCK_BYTES);
+    UnpackSliders(bytes + kSnapshot.block);
     ApplySetup(setup);
     ControllerProfiles_Unpack(ControllerProfiles_Get(), bytes + kSnapshot.profiles);
     for (int32_t controller = 0; controller < 8; ++controller) {

@@ -6,18 +6,20 @@
 
 #include <cstdint>
 
-// Stash layout (the settings block being SETTINGS_BLOCK_BYTES):
-constexpr uint32_t SETTINGS_STASH_SAVED_ITEMS_AT = 0;
-constexpr uint32_t SETTINGS_STASH_PROFILES_AT = 328;
-constexpr uint32_t SETTINGS_STASH_BLOCK_AT = 19432;
-constexpr uint32_t SETTINGS_STASH_SECOND_BLOCK_AT = 19940;
-constexpr uint32_t SETTINGS_STASH_OPTIONS_AT = 20448;
-constexpr uint32_t SETTINGS_STASH_USER_SLOTS_AT = 20708;
-constexpr uint32_t SETTINGS_STASH_BYTES = 21348;
+// Stash layout, T being the packed size of the game sliders: the front of
+// the settings save (record, controller profiles, sliders), the sliders a
+// second time, the set-up rules and the ten user slots' 64-byte blocks.
+struct SETTINGS_STASH_LAYOUT {
+    uint64_t secondSlidersAt;
+    uint64_t rulesAt;
+    uint64_t userSlotsAt;
+    uint64_t bytes;  // 2 x T + 20,332
+};
+SETTINGS_STASH_LAYOUT SettingsStash_GetLayout();
 
-// The saved items, controller profiles and the settings block twice, in
-// the stash's layout up to SETTINGS_STASH_OPTIONS_AT; and back (the second
-// copy of the block is the one restored).
+// The record, controller profiles and the sliders twice, in the stash's
+// layout up to its rules; and back (the sliders are read from both copies,
+// the second one last).
 void Settings_WriteUserSettings(uint8_t* out);
 void Settings_ReadUserSettings(const uint8_t* in);
 
@@ -28,7 +30,10 @@ void SaveBuffer_PackSettings();
 void SaveBuffer_UnpackSettings();
 bool SaveBuffer_IsSettingsValid();
 
+// The sliders, the audio mix and the user slots' preferences back to their
+// defaults (the user's options only while offline).
 void Settings_RestoreGameplayDefaults();
+// The name the mode code knows the restore of defaults by.
 void Settings_RestoreAllDefaults();
 void GameSetup_RestoreDefaults();
 
@@ -37,6 +42,8 @@ void GameSetup_RestoreDefaults();
 // GAME_SNAPSHOT_BYTES. False, with nothing changed, for a short or
 // inconsistent snapshot (an arena, team or uniform the roster lacks).
 constexpr uint32_t GAME_SNAPSHOT_SETUP_BYTES = 332;
+// Room the image keeps for the packed sliders.
+constexpr uint32_t GAME_SNAPSHOT_SLIDER_BYTES = 508;
 constexpr uint32_t GAME_SNAPSHOT_USER_SLOT_BYTES = 32;
 constexpr uint32_t GAME_SNAPSHOT_AUDIO_TABLE_BYTES = 4 + 44 * 8;
 constexpr uint32_t GAME_SNAPSHOT_CONTROL_BINDING_BYTES = 7632;

@@ -1,20 +1,26 @@
 #include "common/settings/settingssteppers.h"
 
-#include "common/settings/settingsrecords.h"
+#include "common/datastore/settingscontainers.h"
+#include "common/main/regionalformats.h"
+#include "common/settings/audiomix.h"
+#include "common/settings/settingsaccess.h"
+#include "common/settings/settingsdata.h"
 
 namespace {
 
 constexpr float kVolumeStep = 0.05f;
 constexpr int kSteppedVolumes[] = {0, 1, 3, 10, 11, 12, 14};
+int64_t g_display_applies = 0;
 
+// The display options are the regional formats of the user's settings.
 int32_t* OptionWord(SETTINGS_OPTION option, int32_t* last) {
-    SETTINGS_USER_SAVED_ITEMS* items = Settings_GetUserSavedItems();
+    GLOBAL_USER_DATA_RECORD* user = GameDataStore_GetUserSavedItems();
     switch (option) {
-        case SETTINGS_OPTION_DISPLAY_A: *last = 3; return &items->displayOptionA;
-        case SETTINGS_OPTION_DISPLAY_B: *last = 2; return &items->displayOptionB;
-        case SETTINGS_OPTION_DATE_ORDER: *last = 1; return &items->dateOrder;
-        case SETTINGS_OPTION_CLOCK: *last = 1; return &items->clock;
-        case SETTINGS_OPTION_DISPLAY_C: *last = 1; return &items->displayOptionC;
+        case SETTINGS_OPTION_DISPLAY_A: *last = 3; return &user->HeightFormat;
+        case SETTINGS_OPTION_DISPLAY_B: *last = 2; return &user->WeightFormat;
+        case SETTINGS_OPTION_DATE_ORDER: *last = 1; return &user->DateFormat;
+        case SETTINGS_OPTION_CLOCK: *last = 1; return &user->TimeFormat;
+        case SETTINGS_OPTION_DISPLAY_C: *last = 1; return &user->NumberFormat;
     }
     return nullptr;
 }
@@ -30,10 +36,10 @@ bool StepOption(SETTINGS_OPTION option, int32_t step) {
     return true;
 }
 
-float* SteppedVolume(int volume) {
+bool HasStepper(int volume) {
     for (int stepped : kSteppedVolumes)
-        if (stepped == volume) return &Settings_GetUserSavedItems()->volumes[volume];
-    return nullptr;
+        if (stepped == volume) return true;
+    return false;
 }
 
 void ApplyVolumesTwice() {
@@ -42,43 +48,62 @@ void ApplyVolumesTwice() {
 }
 
 void StepPreset(int32_t step) {
-    int32_t preset = Settings_GetUserSavedItems()->volumePreset + step;
-    if (preset >= SETTINGS_VOLUME_PRESET_COUNT) preset = 0;
-    if (preset < 0) preset = SETTINGS_VOLUME_PRESET_COUNT - 1;
-    Settings_GetUserSavedItems()->volumePreset = preset;
-    Settings_ApplyVolumePreset();
-    Settings_ApplyVolumePreset();
+    GLOBAL_USER_DATA_RECORD* user = GameDataStore_GetUserSavedItems();
+    int32_t preset = user->AudioMixPreset + step;
+    if (preset >= AUDIO_MIX_PRESET_COUNT) preset = 0;
+    if (preset < 0) preset = AUDIO_MIX_PRESET_COUNT - 1;
+    user->AudioMixPreset = preset;
+    AudioMix_ApplyPreset();
+    AudioMix_ApplyPreset();
+}
+
+// Stores a stepped volume without the custom-preset step: the stepper
+// applies the custom preset itself once the value is in.
+void StoreVolume(int volume, float value) {
+    const bool tracking = Settings_IsCustomAudioTrackingOn();
+    Settings_SetCustomAudioTracking(false);
+    Settings_SetVolume(volume, value);
+    Settings_SetCustomAudioTracking(tracking);
 }
 
 }  // namespace
+
+void Settings_ApplyDisplaySettings() {
+    ++g_display_applies;
+    DateTime_ApplyFormats();
+}
+int64_t Settings_GetDisplayApplyCount() { return g_display_applies; }
 
 bool Settings_OptionUp(SETTINGS_OPTION option) { return StepOption(option, 1); }
 bool Settings_OptionDown(SETTINGS_OPTION option) { return StepOption(option, -1); }
 
 bool Settings_VolumeUp(int volume) {
-    float* value = SteppedVolume(volume);
-    if (!value || *value == 1.0f) return false;
-    *value = *value <= 1.0f - kVolumeStep ? *value + kVolumeStep : 1.0f;
+    if (!HasStepper(volume)) return false;
+    const float value = Settings_GetVolume(volume);
+    if (value == 1.0f) return false;
+    StoreVolume(volume, value <= 1.0f - kVolumeStep ? value + kVolumeStep : 1.0f);
     ApplyVolumesTwice();
     return true;
 }
 
 bool Settings_VolumeDown(int volume) {
-    float* value = SteppedVolume(volume);
-    if (!value || *value == 0.0f) return false;
-    *value = *value >= kVolumeStep ? *value - kVolumeStep : 0.0f;
+    if (!HasStepper(volume)) return false;
+    const float value = Settings_GetVolume(volume);
+    if (value == 0.0f) return false;
+    StoreVolume(volume, value >= kVolumeStep ? value - kVolumeStep : 0.0f);
     ApplyVolumesTwice();
     return true;
 }
 
 void Settings_ApplyVolumes() {
-    Settings_GetUserSavedItems()->volumePreset = SETTINGS_VOLUME_PRESET_CUSTOM;
-    Settings_ApplyVolumePreset();
+    AudioMix_CaptureCustomPreset();
+    GameDataStore_GetUserSavedItems()->AudioMixPreset = AUDIO_MIX_PRESET_CUSTOM;
+    AudioMix_ApplyPreset();
 }
 
 void Settings_SetVolumePreset(int32_t preset) {
-    Settings_GetUserSavedItems()->volumePreset = preset;
-    Settings_ApplyVolumePreset();
+    GameDataStore_GetUserSavedItems()->AudioMixPreset = preset;
+    AudioMix_ApplyPreset();
 }
 void Settings_NextVolumePreset() { StepPreset(1); }
 void Settings_PrevVolumePreset() { StepPreset(-1); }

@@ -1,5 +1,6 @@
 // The steppers behind the option sliders and cycles of the user settings:
-// display options, date order, clock, volumes and the volume preset.
+// the regional formats (height, weight, date order, clock, numbers), the
+// volumes and the audio mix preset.
 #pragma once
 
 #include <cstdint>
@@ -25,5 +26,8 @@ bool Settings_VolumeDown(int volume);
 void Settings_ApplyVolumes();
 
 void Settings_SetVolumePreset(int32_t preset);
+// Rebuilds the date, time and number formats from the options (counted).
+void Settings_ApplyDisplaySettings();
+int64_t Settings_GetDisplayApplyCount();
 void Settings_NextVolumePreset();
 void Settings_PrevVolumePreset();

@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "common/conversation/gamestate.h"
+#include "common/datastore/settingscontainers.h"
 #include "common/lockstep/lockstep.h"
+#include "common/settings/settingsaccess.h"
+#include "common/settings/settingsdata.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/team.h"
 #include "qbl/roster/uniforms.h"
@@ -59,11 +62,10 @@ int StepTeamId(int id, int step) {
 
 GAMEMODE_SETUP* GameMode_GetSetup() { return &g_Setup; }
 
-int GameMode_GetSetupMode() { return static_cast<int32_t>(g_Setup.Rules.Words[GAMEMODE_RULE_SETUP_MODE]); }
+// While an online game is set up the set-up mode is the online rules' one.
+int GameMode_GetSetupMode() { return GameMode_GetSetupRule(GAMEMODE_RULE_SETUP_MODE); }
 
-void GameMode_SetSetupMode(int mode) {
-    g_Setup.Rules.Words[GAMEMODE_RULE_SETUP_MODE] = static_cast<uint32_t>(mode);
-}
+void GameMode_SetSetupMode(int mode) { GameMode_SetSetupRule(GAMEMODE_RULE_SETUP_MODE, mode); }
 
 void GameMode_InitSetup() {
     memset(&g_Setup, 0, sizeof g_Setup);
@@ -96,9 +98,20 @@ void GameMode_SetDefaultTeams() {
     GameMode_SetAwayTeam(away);
     g_Setup.SavedHomeTeam = home;
     g_Setup.SavedAwayTeam = away;
-    // The alternate-uniform settings are reset here once the settings records exist.
+    // The default teams play in their regular uniforms, unless an online
+    // game's rules are in force (the local settings stay untouched then).
+    if (g_Setup.OnlineRulesFlag == 0) {
+        GLOBAL_DATA_RECORD* settings = GameDataStore_GetSavedItems();
+        settings->HomeAlternateUniforms = 0;
+        settings->AwayAlternateUniforms = 0;
+    }
     g_Setup.Arena = home ? home->Arena : nullptr;
 }
+
+USER_PROFILE* GameMode_GetHomeGuestProfile() { return g_Setup.HomeGuestProfile; }
+void GameMode_SetHomeGuestProfile(USER_PROFILE* profile) { g_Setup.HomeGuestProfile = profile; }
+USER_PROFILE* GameMode_GetAwayGuestProfile() { return g_Setup.AwayGuestProfile; }
+void GameMode_SetAwayGuestProfile(USER_PROFILE* profile) { g_Setup.AwayGuestProfile = profile; }
 
 uint32_t GameMode_GetOnlineRulesFlag() { return g_Setup.OnlineRulesFlag; }
 void GameMode_SetOnlineRulesFlag(uint32_t flag) { g_Setup.OnlineRulesFlag = flag; }

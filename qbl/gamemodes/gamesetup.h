@@ -95,6 +95,12 @@ void GameMode_InitSetup();
 void GameMode_ApplyStartupDefaults();
 void GameMode_SetDefaultTeams();
 
+// The guest profiles of the two sides (none by default).
+USER_PROFILE* GameMode_GetHomeGuestProfile();
+void GameMode_SetHomeGuestProfile(USER_PROFILE* profile);
+USER_PROFILE* GameMode_GetAwayGuestProfile();
+void GameMode_SetAwayGuestProfile(USER_PROFILE* profile);
+
 uint32_t GameMode_GetOnlineRulesFlag();
 void GameMode_SetOnlineRulesFlag(uint32_t flag);
 STADIUMDATA* GameMode_GetArena();

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "common/datastore/settingscontainers.h"
+#include "common/settings/settingsdata.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/rostergen.h"
 #include "qbl/roster/rosterimage_builder.h"
@@ -64,6 +66,26 @@ TEST_F(GameSetup, OneTeamPlaysBothSidesAndNoRosterLeavesAllNull) {
     EXPECT_EQ(GameMode_GetAwayTeam(), nullptr);
     EXPECT_EQ(GameMode_GetHomeUniform(), nullptr);
     EXPECT_EQ(GameMode_GetArena(), nullptr);
+}
+
+TEST_F(GameSetup, DefaultTeamsResetTheAlternateUniformsOnlyOffline) {
+    GLOBAL_DATA_RECORD* settings = GameDataStore_GetSavedItems();
+    settings->HomeAlternateUniforms = settings->AwayAlternateUniforms = 1;
+    GameMode_SetOnlineRulesFlag(1);
+    GameMode_SetDefaultTeams();
+    EXPECT_EQ(settings->HomeAlternateUniforms, 1);
+    GameMode_SetOnlineRulesFlag(0);
+    GameMode_SetDefaultTeams();
+    EXPECT_EQ(settings->HomeAlternateUniforms, 0);
+    EXPECT_EQ(settings->AwayAlternateUniforms, 0);
+}
+
+TEST_F(GameSetup, GuestProfilesPerSide) {
+    auto* guest = reinterpret_cast<USER_PROFILE*>(0x1000);
+    EXPECT_EQ(GameMode_GetHomeGuestProfile(), nullptr);
+    GameMode_SetAwayGuestProfile(guest);
+    EXPECT_EQ(GameMode_GetAwayGuestProfile(), guest);
+    EXPECT_EQ(GameMode_GetHomeGuestProfile(), nullptr);
 }
 
 TEST_F(GameSetup, UniformChoiceByFilter) {

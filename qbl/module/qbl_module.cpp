@@ -2,8 +2,8 @@
 // functions off the init list; this one marks the layer as started.
 #include "qbl/module/qbl_module.h"
 
+#include "basketball/arena/tunedata.h"
 #include "common/main/main_boot.h"
-#include "common/settings/settingsrecords.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/gamemodes/gamesetup.h"
@@ -13,7 +13,6 @@ namespace {
 bool g_started = false;
 
 int32_t CurrentModeKind() { return static_cast<int32_t>(GameMode_GetKind()); }
-uint64_t SliderBytes() { return SETTINGS_BLOCK_BYTES; }
 
 // What the boot and the main loop reach in this layer.
 const MAIN_GAME_HOOKS kGameHooks = {
@@ -22,7 +21,7 @@ const MAIN_GAME_HOOKS kGameHooks = {
     /*sort_name_lists=*/NameLists_SortBuiltIn,
     /*reset_game_mode=*/GameMode_Reset,
     /*clear_playoff_seeds=*/GameMode_ClearPlayoffSeeds,
-    /*tune_data_packed_size=*/SliderBytes,
+    /*tune_data_packed_size=*/TuneData_GetPackedSize,
     /*scale_actor_values=*/nullptr,
     /*game_mode_kind=*/CurrentModeKind,
     /*clear_setup_teams=*/GameMode_ClearTeams,

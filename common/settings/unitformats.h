@@ -1,7 +1,6 @@
-// The user's display units for heights (formats 0-3) and weights (0-2).
+// The user's display units for heights (formats 0-3) and weights (0-2):
+// Settings_Get/SetHeightFormat and Settings_Get/SetWeightFormat, fields of
+// the user's settings record.
 #pragma once
 
-int Settings_GetHeightFormat();
-void Settings_SetHeightFormat(int format);
-int Settings_GetWeightFormat();
-void Settings_SetWeightFormat(int format);
+#include "common/settings/settingsaccess.h"

@@ -2,3 +2,8 @@
 #pragma once
 
 void GamePresentation_UpdateOverlayRequest(float step);
+
+class AI_ACTOR;
+struct PLAYERDATA;
+// The player record of an actor.
+PLAYERDATA* PTSubject_Game_GetActorPlayer(const AI_ACTOR* actor);

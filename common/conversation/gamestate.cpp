@@ -32,8 +32,13 @@ int Team_AutoAssignMinutes(TEAMDATA* team, int, int, int) {
 }
 
 namespace {
+bool g_Suspended = false;
 uint32_t g_return_menu = 0;
 }  // namespace
+
+bool Game_IsSuspended() { return g_Suspended; }
+void Game_Suspend() { g_Suspended = true; }
+void Game_Resume() { g_Suspended = false; }
 
 void Game_SetReturnMenu(uint32_t menu_name) { g_return_menu = menu_name; }
 uint32_t Game_GetReturnMenu() { return g_return_menu; }

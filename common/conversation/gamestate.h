@@ -28,3 +28,9 @@ int Team_AutoAssignMinutes(TEAMDATA* team, int mode, int flag, int option);
 // The menu the front end returns to after a game (a menu description name).
 void Game_SetReturnMenu(uint32_t menu_name);
 uint32_t Game_GetReturnMenu();
+
+// Whether the running game is suspended, and suspending or resuming it
+// (until the game frame owns suspension: a flag, clear at start).
+bool Game_IsSuspended();
+void Game_Suspend();
+void Game_Resume();

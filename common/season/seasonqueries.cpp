@@ -40,6 +40,12 @@ float Stat_GetPlayerStat(const PLAYERDATA* player, int stat_id, int scope, int) 
     return g_player_source ? g_player_source(player, stat_id, scope) : 0.0f;
 }
 
+SEASON_GAME* Season_GetNextGameForTeamFromDate(const TEAMDATA*, GAMEDATE) { return nullptr; }
+bool SeasonGame_IsKind2(const SEASON_GAME*) { return false; }
+bool SeasonGame_IsCompleted(const SEASON_GAME*) { return false; }
+const void* SeasonGame_FindBoxScore(const SEASON_GAME*, const PLAYERDATA*) { return nullptr; }
+float StatRecord_GetValue(const void*, int) { return 0.0f; }
+
 int Season_CountGamesOnCurrentDate() { return static_cast<int>(g_current_date_games.size()); }
 SEASON_GAME* Season_GetGameOnCurrentDate(int n) {
     return n >= 0 && n < Season_CountGamesOnCurrentDate() ? &g_current_date_games[static_cast<std::size_t>(n)] : nullptr;

@@ -25,6 +25,13 @@ void Stat_SetSources(STAT_TEAM_SOURCE team_source, STAT_PLAYER_SOURCE player_sou
 // Regular-season games each team plays.
 int Season_GetGamesPerTeam();
 float Stat_GetPlayerStat(const PLAYERDATA* player, int stat_id, int scope, int argument);
+// A team's games from a date on, and what a game tells of itself.
+SEASON_GAME* Season_GetNextGameForTeamFromDate(const TEAMDATA* team, GAMEDATE date);
+bool SeasonGame_IsKind2(const SEASON_GAME* game);
+bool SeasonGame_IsCompleted(const SEASON_GAME* game);
+// The player's box-score line in the game, null when he has none.
+const void* SeasonGame_FindBoxScore(const SEASON_GAME* game, const PLAYERDATA* player);
+float StatRecord_GetValue(const void* record, int stat_id);
 
 // The schedule's games on the season's current date (the demo game picks
 // among them), their teams, and the mark a demo pick leaves on one.

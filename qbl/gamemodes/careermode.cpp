@@ -8,6 +8,8 @@ namespace {
 // No career start exists yet: nobody unless a caller names the player.
 PLAYERDATA* g_career_player = nullptr;
 TEAMDATA* g_career_team = nullptr;
+// The career's own data block stays zeroed until the career mode owns it.
+uint8_t g_career_data[CAREERMODE_DATA_SIZE] = {};
 
 }  // namespace
 
@@ -37,3 +39,5 @@ void CareerMode_ResetPostedEvents() {
     g_posted_events = 0;
     g_last_event = {};
 }
+
+uint8_t* CareerMode_GetData() { return g_career_data; }

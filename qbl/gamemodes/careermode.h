@@ -27,3 +27,8 @@ void CareerMode_PostEvent(const CAREER_EVENT& event);
 int CareerMode_GetPostedEventCount();
 CAREER_EVENT CareerMode_GetLastPostedEvent();
 void CareerMode_ResetPostedEvents();
+
+// The career data block. Byte 77 is the short-season flag.
+constexpr int CAREERMODE_DATA_SIZE = 10240;
+constexpr int CAREERMODE_SHORT_SEASON_BYTE = 77;
+uint8_t* CareerMode_GetData();

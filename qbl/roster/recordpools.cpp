@@ -7,7 +7,22 @@
 namespace {
 ROSTER_BOOST_POOL* BoostPool() { return static_cast<ROSTER_BOOST_POOL*>(Roster_GetModifierPoolA()); }
 ROSTER_MODIFIER_POOL* ModifierPool() { return static_cast<ROSTER_MODIFIER_POOL*>(Roster_GetModifierPoolB()); }
+
+// Part of the roster's stored form: never reorder or change these.
+constexpr uint32_t GEAR_SLOT_KEYS[BOOST_GEAR_SLOT_COUNT] = {
+    0x4905ED7B, 0x9DC4170A, 0x54D7E40A, 0x437EC255, 0xD7F500E8, 0x887E5D40, 0xEA961B67, 0xF5790992,
+    0xD637D2FF, 0x506C71EC, 0x655B1973, 0x80E37160, 0x81855978, 0xBBD6695C, 0xAED110E7, 0xC88BE51B,
+    0x461A9958, 0xFB9E0BCE, 0xB090AAED, 0xE9D5AF74, 0xE39B4327, 0x7090490B, 0x5B159290, 0x69919E27,
+    0x44E35B33, 0x6EF4420F, 0x338196D3, 0x16843BE7, 0x44DA9DD3, 0x943164CF,
+};
 }  // namespace
+
+uint32_t BoostSlot_GetKey(int gearSlot) {
+    // Callers keep the slot in range; an out-of-range slot answers no key
+    // rather than reading past the table.
+    if (gearSlot < 0 || gearSlot >= BOOST_GEAR_SLOT_COUNT) return 0;
+    return GEAR_SLOT_KEYS[gearSlot];
+}
 
 void Roster_ReleaseBoostRecord(PLAYERACCESSORYDATA* entry) {
     ROSTER_BOOST_POOL* pool = BoostPool();

@@ -7,6 +7,11 @@
 
 #include "qbl/roster/rosterrecords.h"
 
+// Boost entries that worn items contribute are filed under the key of their
+// gear slot (0..29); the keys are stored in the roster's boost entries.
+constexpr int BOOST_GEAR_SLOT_COUNT = 30;
+uint32_t BoostSlot_GetKey(int gearSlot);
+
 void Roster_ReleaseBoostRecord(PLAYERACCESSORYDATA* entry);
 PLAYERACCESSORYDATA* Roster_TakeBoostRecord();
 void Roster_CompactBoostPool();

@@ -5,6 +5,7 @@
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/coach.h"
+#include "qbl/roster/colleges.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/ratings.h"
 #include "qbl/roster/recordpools.h"
@@ -165,7 +166,5 @@ void Roster_BuildPlayerRankingLists(int force) {
     Roster_ClearRatingsChanged();
 }
 
-// The franchise's conference lists and draft picks come with the college and
-// draft records of the roster.
-void College_BuildConferenceLists() {}
+// The franchise's draft picks come with the draft records of the roster.
 void DraftPicks_FillMissing() {}

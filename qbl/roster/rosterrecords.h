@@ -329,9 +329,15 @@ struct COLLEGEDATA {
     kzwchar* Name;
     uint8_t Bytes008[8];
     uint32_t IdWord;  // id 7-17, kind 26-27, prospect count 28-31
-    uint8_t Bytes014[12];
+    float Rating;     // strength this season
+    uint8_t Wins;
+    uint8_t Losses;
+    uint8_t Bytes01A[2];
+    uint32_t ScheduleWord;  // conference 0-6 (signed), season game counters 7-18
 };
 static_assert(sizeof(COLLEGEDATA) == 32);
+static_assert(offsetof(COLLEGEDATA, Rating) == 20);
+static_assert(offsetof(COLLEGEDATA, ScheduleWord) == 28);
 static_assert(offsetof(COLLEGEDATA, IdWord) == 16);
 
 constexpr int PLAYBOOK_SLOTS = 50;

@@ -53,9 +53,6 @@ std::vector<const AIREPLAY_ACTOR_RECORD*> OfCategory(const std::vector<AIREPLAY_
 bool SameActor(const AIREPLAY_ACTOR_RECORD& a, const AIREPLAY_ACTOR_RECORD& b) { return a.id == b.id; }
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-KZVECTOR4 Lerp(const KZVECTOR4& a, const KZVECTOR4& b, float t) {
-    return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t), Lerp(a.w, b.w, t)};
-}
 
 // The court player's tail: the cloth restarts when any packet asked; the
 // event comes from the packet whose settle time runs on.

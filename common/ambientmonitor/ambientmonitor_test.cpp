@@ -55,7 +55,9 @@ TEST_F(AmbientMonitor, ShortPeriodsAreDroppedSilently) {
         AmbientMonitor_SignalEnd(c.kind, 1, Actor(1), nullptr);
         EXPECT_EQ(record->InUse != 0, c.kept) << c.kind << " " << c.length;
         EXPECT_EQ(AmbientMonitor_GetReportCount(), 0);
-        if (c.kept) EXPECT_FLOAT_EQ(record->EndTime, 100.0f + c.length);
+        if (c.kept) {
+            EXPECT_FLOAT_EQ(record->EndTime, 100.0f + c.length);
+        }
     }
 }
 

@@ -165,7 +165,8 @@ TEST(MainBoot, TheDisplayRecordFlagsDisplaysWiderThanFourToThreeAsWideScreen) {
 
 // The global load runs once per process: one test walks it and checks what it leaves.
 TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
-    static const MAIN_GAME_HOOKS hooks = {nullptr, nullptr, SortNames, ResetMode, ClearSeeds, SliderBytes, nullptr, nullptr};
+    static const MAIN_GAME_HOOKS hooks = {nullptr, nullptr, SortNames, ResetMode, ClearSeeds, SliderBytes,
+                                          nullptr, nullptr, nullptr, nullptr, nullptr};
     // What the init list and the boot's first step do in the program.
     LoadingThread_Get()->Init();
     Display_SetInfoSource(Main_ReadDisplayInfo);

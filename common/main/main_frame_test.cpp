@@ -114,7 +114,8 @@ TEST_F(MainPass, RunsThirtySixStepsInOrderAndTheQuitPassStillReachesTheDraw) {
 }
 
 TEST_F(MainPass, ASkippedDrawDuringAGameScalesTheActorsOncePerPass) {
-    static const MAIN_GAME_HOOKS hooks = {GameRuns, nullptr, nullptr, nullptr, nullptr, nullptr, RecordScale, nullptr};
+    static const MAIN_GAME_HOOKS hooks = {GameRuns, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, RecordScale, nullptr, nullptr, nullptr, nullptr};
     Main_SetGameHooks(&hooks);
     Main_RequestPresentInterval(0, 2, 0);
     StallWithARecentDraw();
@@ -137,7 +138,8 @@ TEST_F(MainPass, TheUsersIdleTimeCountsOnlyWhileAFranchiseRuns) {
     Main_UpdateFrame(nullptr);
     EXPECT_EQ(GameDataStore_Get()->GetIdleTime(), idle);  // no mode kind: not a franchise
 
-    static const MAIN_GAME_HOOKS hooks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, FranchiseKind};
+    static const MAIN_GAME_HOOKS hooks = {nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, FranchiseKind, nullptr, nullptr, nullptr};
     Main_SetGameHooks(&hooks);
     Main_SetLastFrameTick(KZSystem_GetTicks() - KZSystem_GetTicksPerSecond());
     StallWithARecentDraw();
@@ -277,7 +279,8 @@ MAIN_STEP_CHECKER g_frame_steps;
 }  // namespace
 
 TEST_F(MainPass, EveryStepOfAPassLeavesItsEffect) {
-    static const MAIN_GAME_HOOKS hooks = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, FranchiseKind};
+    static const MAIN_GAME_HOOKS hooks = {nullptr, nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr, FranchiseKind, nullptr, nullptr, nullptr};
     Main_SetGameHooks(&hooks);
     Main_ForgetFirstPass();
     g_timer_fired = g_release_ran = 0;

@@ -102,5 +102,8 @@ void Login_WipeStored() {
     // volatile so the wipe is not dropped as a dead store.
     volatile char* name = g_login_name;
     volatile char* password = g_login_password;
-    for (int i = 0; i < LOGIN_TEXT_BYTES; ++i) name[i] = password[i] = 0;
+    for (int i = 0; i < LOGIN_TEXT_BYTES; ++i) {
+        name[i] = 0;
+        password[i] = 0;
+    }
 }

@@ -127,14 +127,18 @@ TEST(SceneViewerMenu, OpeningMakesTheStickStepAndClosingAtTheRootMakesItAStickAg
     const KZCONTROLLER_MAPPING* first = KZController_GetMapping(0);  // null before the controller system starts
     SceneViewer_MenuBack();
     EXPECT_EQ(SceneViewer_IsMenuOpen(), 1);
-    if (first) EXPECT_EQ(first->thresholds[1].press, 0.7f);
+    if (first) {
+        EXPECT_EQ(first->thresholds[1].press, 0.7f);
+    }
     SceneViewer_PushMenuLevel();
     SceneViewer_MenuBack();
     EXPECT_EQ(SceneViewer_IsMenuOpen(), 1) << "up one level first";
     EXPECT_EQ(SceneViewer_GetMenuDepth(), 0);
     SceneViewer_MenuBack();
     EXPECT_EQ(SceneViewer_IsMenuOpen(), 0);
-    if (first) EXPECT_EQ(first->thresholds[0].press, 2.0f);
+    if (first) {
+        EXPECT_EQ(first->thresholds[0].press, 2.0f);
+    }
 }
 
 }  // namespace

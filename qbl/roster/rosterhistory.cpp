@@ -25,7 +25,7 @@ void* TakeRingRecord(int table, int ring) {
     const uint32_t count = Roster_GetCount(table);
     if (*cursor >= count) return nullptr;
     void* record = Roster_GetRecord(table, *cursor);
-    *cursor = static_cast<uint16_t>(*cursor + 1 < count ? *cursor + 1 : 0);
+    *cursor = static_cast<uint16_t>(*cursor + 1u < count ? *cursor + 1u : 0u);
     return record;
 }
 

@@ -87,8 +87,16 @@ TEST(PlatSysinfo, TimeZoneFollowsTz) {
     EXPECT_EQ(zone.utc_offset_seconds, -2 * 3600);
 }
 
+// Read from the same clock as the calendar time: time() may run on a coarser
+// clock that lags a second boundary behind it.
+time_t RealtimeSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
 TEST(PlatSysinfo, UtcCalendarTimeAgreesWithTheClock) {
-    const time_t before = time(nullptr);
+    const time_t before = RealtimeSeconds();
     const plat::UtcCalendarTime now = plat::CurrentUtcCalendarTime();
     std::tm fields{};
     fields.tm_year = now.year - 1900;
@@ -99,7 +107,7 @@ TEST(PlatSysinfo, UtcCalendarTimeAgreesWithTheClock) {
     fields.tm_sec = now.second;
     const time_t seconds = timegm(&fields);
     EXPECT_GE(seconds, before);
-    EXPECT_LE(seconds, time(nullptr));
+    EXPECT_LE(seconds, RealtimeSeconds());
     EXPECT_TRUE(now.millisecond >= 0 && now.millisecond < 1000);
 }
 

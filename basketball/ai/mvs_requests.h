@@ -2,7 +2,7 @@
 // that the numbers create.
 #pragma once
 
-#include "basketball/ai/mvs_state.h"
+#include "basketball/ai/mvs_qbl_state.h"
 
 bool Mvs_IsPassRequest(MVS_REQUEST_ID request);
 bool Mvs_IsPassRequest20Or21(MVS_REQUEST_ID request);
@@ -24,9 +24,9 @@ uint32_t Mvs_GetRequestStateName(MVS_REQUEST_ID request);
 
 // The state every actor has when nothing else is asked of it: type 1, runs
 // the motion model.
-class MVS_QBL_NULL_STATE : public MVS_STATE {
+class MVS_QBL_NULL_STATE : public MVS_QBL_STATE {
 public:
-    explicit MVS_QBL_NULL_STATE(AI_ACTOR* owner) : MVS_STATE(owner) {}
+    explicit MVS_QBL_NULL_STATE(AI_ACTOR* owner) : MVS_QBL_STATE(owner) {}
     uint32_t GetStateNameHash() const override { return KZStringCrcConst("MVS_QBL_NULL_STATE"); }
     int32_t GetStateType() const override { return 1; }
     int32_t UsesMotionModel() override { return 1; }

@@ -2,6 +2,7 @@
 
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/motionmodel.h"
+#include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_requests.h"
 #include "common/ai/ai_report.h"
 
@@ -118,7 +119,7 @@ int32_t Mvs_HandleAnimationOver(AI_ACTOR* actor, const ANIMATION_EVENT* event) {
 }
 
 bool Mvs_CreateActorData(AI_ACTOR* actor) {
-    MVS_ACTOR_DATA* data = AI_New<MVS_ACTOR_DATA>();
+    MVS_ACTOR_DATA* data = AI_New<MVS_QBL_ACTOR_DATA>();
     if (!data) {
         AI_Report(u"An actor's motion data could not be made: the AI heap has no room");
         return false;

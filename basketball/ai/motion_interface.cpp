@@ -7,9 +7,15 @@
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/ai_world.h"
+#include "basketball/ai/animation_animator.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/ai/mvs_ball_handler.h"
+#include "basketball/ai/mvs_motion_record.h"
 #include "basketball/ai/mvs_state.h"
+#include "common/ai/ai_clock.h"
+#include "common/ai/anm_animation.h"
 
 namespace {
 
@@ -88,6 +94,37 @@ bool MotionInterface_IsTired(AI_ACTOR* actor) {
 
 bool MotionInterface_IsUserControlled(AI_ACTOR* actor) {
     return actor->controller && actor->controller->slot != -1 && actor->controller->aiOverride == 0;
+}
+
+float MotionInterface_SecondsSinceNextIdle(const MVS_MOTION_RECORD* record) {
+    AI_CLOCK* clock = AI_GetGameClock();
+    const double now = clock ? clock->time : 0.0;
+    return static_cast<float>(now - static_cast<double>(record->nextIdleTime));
+}
+
+constexpr uint64_t kMotionIdleExpiresFlag = 0x100000ull;
+constexpr uint64_t kMotionSideNegative = 0x400000ull;
+constexpr uint64_t kMotionSidePositive = 0x800000ull;
+constexpr uint32_t kMotionIdleTimerRunning = 1u << 13;
+constexpr int32_t kMotionTurnStepLimit = 2731;
+
+int32_t MotionInterface_Angle16(int32_t angle) { return static_cast<int16_t>(static_cast<uint16_t>(angle)); }
+
+// The speed a motion level stands for once a clip has settled its gait.
+float MotionInterface_LevelSpeed(int32_t level) {
+    static const float kLevelSpeeds[7] = {0.0f, 0.0f, 0.0f, 0.5f, 0.725f, 1.0f, 1.0f};
+    return kLevelSpeeds[std::clamp(level, 0, 6)];
+}
+
+bool MotionInterface_GaitTokenPassed(AI_ACTOR* actor) {
+    const ANIMATION_ANIMATOR* animator = actor->animator;
+    const ANM_ANIMATION* animation = animator ? animator->primary.animation : nullptr;
+    if (!animation) return false;
+    for (const ANM_TOKEN* token = Anm_GetFirstToken(animation); token; token = Anm_GetNextToken(animation, token)) {
+        if (token->time > animator->primary.time) break;
+        if (token->type == 1) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -264,4 +301,62 @@ uint64_t Motion_Restrict(uint64_t flags, uint64_t mask) {
     if ((flags & 3) != 1) return 0;
     const uint64_t kept = flags & mask;
     return (kept & ~3ull) ? kept : 0;
+}
+
+void MOTION_ACTOR_INTERFACE::ExpireMoveFlags(AI_ACTOR* actor) {
+    MVS_MOTION_RECORD* record = Mvs_GetMotionRecord(actor);
+    if (record && MotionInterface_SecondsSinceNextIdle(record) >= 5.0f) record->moveFlags &= ~kMotionIdleExpiresFlag;
+}
+
+uint64_t MOTION_ACTOR_INTERFACE::GetIdleClass(AI_ACTOR* actor, const uint64_t* given, const uint64_t* request) {
+    const uint64_t asked = *request ? *request | 0x1c000801ull : 0;
+    if ((*given & 3) == 0 && (*given & 0xc200fc0ull)) return asked;
+    MVS_MOTION_RECORD* record = Mvs_GetMotionRecord(actor);
+    if (!record) return asked;
+    const float waited = MotionInterface_SecondsSinceNextIdle(record);
+    if (waited < 5.0f && !asked) return asked;
+    uint64_t idle = asked | 0x1c0ff8f1ull;
+    if (!(record->current.flags & kMotionIdleTimerRunning) && waited < 4.0f) idle &= ~0x20ull;
+    return idle;
+}
+
+int32_t Motion_LimitTurn(AI_ACTOR* actor, int32_t a, int32_t b, int32_t free) {
+    if (free) return a;
+    const int32_t difference = MotionInterface_Angle16(a - b);
+    MVS_MOTION_RECORD* record = Mvs_GetMotionRecord(actor);
+    const uint64_t side = record ? record->moveFlags & (kMotionSideNegative | kMotionSidePositive) : 0;
+    if (side == kMotionSidePositive) return difference >= 0 ? a : b;
+    if (side == kMotionSideNegative) return difference < 0 ? a : b;
+    return b + std::clamp(difference, -kMotionTurnStepLimit, kMotionTurnStepLimit);
+}
+
+int32_t Motion_NoteFacingChange(AI_ACTOR* actor, int32_t a) {
+    MVS_MOTION_RECORD* record = Mvs_GetMotionRecord(actor);
+    if (!record) return a;
+    const int32_t difference = MotionInterface_Angle16(a - record->altFacingDir);
+    record->moveFlags &= ~(kMotionSideNegative | kMotionSidePositive);
+    if (difference < -545) record->moveFlags |= kMotionSideNegative;
+    if (difference > 545) record->moveFlags |= kMotionSidePositive;
+    record->altFacingDir = a;
+    return a;
+}
+
+float Motion_QuantiseSpeed(AI_ACTOR* actor, float speed) {
+    MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+    if (!data) return speed;
+    int32_t level = data->motion_level == 2 ? 1 : data->motion_level;
+    if (MotionInterface_GaitTokenPassed(actor)) {
+        speed = MotionInterface_LevelSpeed(level);
+    } else if (level == 1) {
+        speed = std::min(speed, 0.39900002f);
+    } else if (level >= 3) {
+        speed = std::max(speed, 0.5f);
+    } else {
+        static const float kLevelFloors[6] = {0.0f, 0.0f, 0.5f, 0.725f, 1.0f, 1.0f};
+        level = 0;
+        for (float floor : kLevelFloors) level += floor < speed ? 1 : 0;
+        if (level == 0 || level == 2) level = 1;
+    }
+    if ((level == 1) != (speed < 0.5f)) Mvs_SetMotionLevel(actor, level == 1 ? 3 : 1);
+    return speed;
 }

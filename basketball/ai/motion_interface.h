@@ -42,6 +42,13 @@ class MOTION_ACTOR_INTERFACE : public KZBASECLASS {
     virtual int32_t HasTuneFlag(AI_ACTOR* actor, int32_t index);
     virtual int32_t HasTuneFlagB(AI_ACTOR* actor, int32_t index);
     virtual float GetHandTargetWeight(AI_ACTOR* actor);
+    // Lets the idle-start permission (move flag bit 20) lapse 5 s after the
+    // next idle time.
+    virtual void ExpireMoveFlags(AI_ACTOR* actor);
+    // The idle candidates an idle query may take: every idle class once 5 s
+    // have passed since the next idle time (or when something is asked),
+    // the long idles (bit 5) only after 4 s or while the idle timer runs.
+    virtual uint64_t GetIdleClass(AI_ACTOR* actor, const uint64_t* given, const uint64_t* request);
 };
 
 class MOTION_GENERIC_INTERFACE : public MOTION_ACTOR_INTERFACE {
@@ -85,5 +92,15 @@ uint64_t Motion_GetOctantClass(uint32_t heading, uint32_t facing);
 // Node playback slows while the actor turns: 1 below 273 per frame, 0.85 at
 // 1365 and beyond, linear between.
 float Motion_GetTurnRateFactor(int32_t turn_this_frame);
+// Turns the steered facing b toward a by at most 15 degrees a call; a
+// latched side (move flags bits 22-23) jumps to a on that side and holds b
+// on the other. free: a at once.
+int32_t Motion_LimitTurn(AI_ACTOR* actor, int32_t a, int32_t b, int32_t free);
+// Makes a the steered facing and latches the side of a change above 3 degrees.
+int32_t Motion_NoteFacingChange(AI_ACTOR* actor, int32_t a);
+// Snaps a measured speed (0..1 of 457.2 cm/s) to the actor's motion level
+// and keeps the level in step with the answer.
+float Motion_QuantiseSpeed(AI_ACTOR* actor, float speed);
+
 // x & mask when x is of flag class 1 and keeps a bit above bit 1; else 0.
 uint64_t Motion_Restrict(uint64_t flags, uint64_t mask);

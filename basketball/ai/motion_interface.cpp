@@ -44,11 +44,12 @@ const uint64_t kMotionMascotClasses[] = {
 constexpr uint64_t kMotionNoBallClass = 0x118880030ull;
 constexpr uint64_t kMotionBallInFirstHandClass = 0x118880004ull;
 constexpr uint64_t kMotionBallInSecondHandClass = 0x118880008ull;
-// Motion data flag bit 2: the ball sits in the second hand.
-constexpr uint32_t kMotionSecondHandFlag = 1u << 2;
+// Motion flag bit 2: the ball sits in the second hand (a type-19 token).
+constexpr uint64_t kMotionSecondHandFlag = 1ull << 2;
 
 bool MotionInterface_BallInSecondHand(AI_ACTOR* actor) {
-    return actor->motion_data && (actor->motion_data->flags & kMotionSecondHandFlag);
+    MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+    return data && (data->qbl_flags & kMotionSecondHandFlag);
 }
 
 uint64_t MotionInterface_GenericKindClass(AI_QBL_ACTOR* actor, uint64_t base) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_math.h"
+#include "basketball/ai/ai_qbl_actor.h"
 #include "common/ai/ai_report.h"
 
 namespace {
@@ -138,4 +140,32 @@ bool Mvs_GetMoveRequestBits(int32_t move, int32_t mode, uint32_t motion_flags, M
 
 void Mvs_SetMotionLevel(AI_ACTOR* actor, int32_t level) {
     if (MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor)) data->motion_level = std::clamp(level, 0, 6);
+}
+
+namespace {
+
+constexpr float kBallHandlerLockTime = 150.0f;
+constexpr uint32_t kBallHandlerLockFlags = 0x600000u;
+constexpr uint32_t kBallHandlerNoLockFlag = 0x200000u;
+constexpr float kBallHandlerLockRangeSquared = 371612.13f;  // 609.6 cm
+
+}  // namespace
+
+void Mvs_BallHandlerStartHoldLock(AI_ACTOR* actor) {
+    AI_BALL* ball = AI_GetActorBall(actor);
+    AI_QBL_ACTOR* qbl = actor->AsQblActor();
+    MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+    if (!ball || !qbl || !data || (ball->flags & kBallHandlerNoLockFlag)) return;
+    if (Actor_GetDistanceSquaredTo(actor, AI_GetTeamBasketPosition(qbl)) >= kBallHandlerLockRangeSquared) return;
+    if (data->motion_level <= 1) return;
+    ball->flags |= kBallHandlerLockFlags;
+    ball->hand_lock_time = kBallHandlerLockTime;
+    ball->hand_lock_weight = 0.25f;
+}
+
+void Mvs_BallHandlerEndHoldLock(AI_ACTOR* actor) {
+    AI_BALL* ball = AI_GetActorBall(actor);
+    if (!ball || ball->hand_lock_time != kBallHandlerLockTime) return;
+    ball->hand_lock_time = 0.0f;
+    ball->flags &= ~kBallHandlerLockFlags;
 }

@@ -72,3 +72,9 @@ bool Mvs_GetMoveRequestBits(int32_t move, int32_t mode, uint32_t motion_flags, M
 
 // Sets the actor's motion level (0-6: 1 walking, 3 and above running).
 void Mvs_SetMotionLevel(AI_ACTOR* actor, int32_t level);
+
+// The hand lock of a dribble: at each beat near the basket, while running,
+// the ball keeps to the hand for a moment (lock time 150, weight 0.25); the
+// next ball-hand token ends a lock the beat started.
+void Mvs_BallHandlerStartHoldLock(AI_ACTOR* actor);
+void Mvs_BallHandlerEndHoldLock(AI_ACTOR* actor);

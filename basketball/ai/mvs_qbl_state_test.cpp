@@ -26,13 +26,17 @@ TEST(MvsQblState, AnimOverForgetsThePendingAnimationAndEndsInTheAskedState) {
     AI_TEST_SCENE scene(1);
     AI_PLAYER* player = scene.players[0];
     MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(player);
-    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(new MVS_MOTION_STATE(player)), 0);
+    MVS_STATE* motion = new MVS_MOTION_STATE(player);
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(motion), 0);
     data->pending_animation = 77;
     player->controller->input.request = 0;
     Mvs_GetCurrentState(player)->AnimOver(nullptr, 0);
     EXPECT_EQ(data->pending_animation, 0u);
-    EXPECT_EQ(Mvs_GetCurrentState(player)->GetStateNameHash(), KZStringCrcConst("MVS_QBL_NULL_STATE"));
-    EXPECT_EQ(data->previous_state->GetStateNameHash(), KZStringCrcConst("Motion State"));
+    // Request 0 asks for nothing: a court player settles in a fresh
+    // locomotion, and the empty state in between is not the previous state.
+    EXPECT_EQ(Mvs_GetCurrentState(player)->GetStateNameHash(), KZStringCrcConst("Motion State"));
+    EXPECT_NE(Mvs_GetCurrentState(player), motion);
+    EXPECT_EQ(data->previous_state.Get(), motion);
 }
 
 TEST(MvsQblState, MotionStateAndModeIdentifyThemselves) {

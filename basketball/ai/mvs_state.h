@@ -62,6 +62,23 @@ constexpr uint32_t MVS_FLAG_BLOCKS_FOCUS = 0x20000u;
 // Set while the AI's defence drives the actor.
 constexpr uint32_t MVS_FLAG_AI_DEFENSE = 0x8000000u;
 
+// One of an actor's six blended reach targets (slots 0 and 1 the hands).
+struct MVS_REACH_TARGET {
+    int32_t state = 0;  // 0 off, 1 fading out, 2 fading in, 3 full
+    KZVECTOR4 current{0, 0, 0, 0};
+    KZVECTOR4 stored{0, 0, 0, 0};
+    float weight = 0.0f;
+    int64_t frame = 0;
+    int32_t owner = 0;
+};
+// What the animation code reads of a reach target.
+struct MVS_REACH_OUTPUT {
+    float weight = 0.0f;
+    KZVECTOR4 target{0, 0, 0, 0};
+    int32_t owner = 0;
+};
+constexpr int32_t MVS_REACH_TARGET_COUNT = 6;
+
 class MVS_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     KZ_CLASS("MVS_ACTOR_DATA", AI_DYNAMICALLY_ALLOCATED_OBJECT)
 
@@ -109,6 +126,19 @@ class MVS_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     ANGLE_SPRING lean_angle{};
     SCALAR_SPRING lean_height{};
     int32_t last_turn = 0;
+    // How long the actor has stood, stood holding the ball, moved, and
+    // steered toward a point off the court, seconds.
+    float still_time = 0.0f;
+    float ball_still_time = 0.0f;
+    float moving_time = 0.0f;
+    float off_court_steer_time = 0.0f;
+    // The last pass request and the receiver's position number 1-5.
+    MVS_REQUEST_ID last_pass_request = 0;
+    int32_t last_pass_receiver = 0;
+    // Set with 0x40000000 of the flags; the flag counts until this game time.
+    double expiring_flag_until = 0.0;
+    MVS_REACH_TARGET reach_targets[MVS_REACH_TARGET_COUNT];
+    MVS_REACH_OUTPUT reach_outputs[MVS_REACH_TARGET_COUNT];
 };
 
 // The one way an actor changes state; owns the state reference it is given.

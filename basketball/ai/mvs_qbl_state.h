@@ -69,6 +69,8 @@ class MVS_QBL_ACTOR_DATA : public MVS_ACTOR_DATA {
     uint64_t qbl_flags = 0;
     // Gait band 1..6.
     int32_t gait_band = 1;
+    // The kind of the shot the actor's current state plays (0 none).
+    int32_t current_shot_kind = 0;
 };
 
 // The game's motion data of an actor, or null.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "basketball/ai/ai_actor.h"
+#include "common/media/springs.h"
 #include "common/ai/ai_object.h"
 
 class AI_QBL_ACTOR;
@@ -96,7 +97,6 @@ class MVS_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     int32_t last_transition_kind = 0;
     float desired_speed = 0.0f;
     uint32_t desired_direction = 0;
-    float velocity_spring_rate = 0.0f;
     int32_t countdown = 0;
     uint32_t second_flags = 0;
     // The locomotion's speed class: 0-2 slow, 3 moving, 4 and above fast.
@@ -106,6 +106,26 @@ class MVS_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     // Ball-handling bits: 1 and 2 the dribble bits that match a held ball's
     // two states, 3 the animation decides.
     uint32_t state_flags = 0;
+
+    // The motion request's velocity spring: its value is the desired
+    // velocity (length the desired speed, direction the desired direction).
+    VECTOR_SPRING velocity_spring{};
+    // Foot record: the tracked points of foot B (node 9) and foot A (node 6).
+    KZVECTOR4 foot_point_b{0, 0, 0, 1};
+    KZVECTOR4 foot_point_a{0, 0, 0, 1};
+    // Bit 0 locomotion running, 1 lean applied to the pose, 2 speed-up lean,
+    // 3 slow-down lean, 4 no lean started since the last pose pass.
+    uint32_t motion_flags = 0;
+    // 0 none, 1 both feet tracked, 2 foot B planted, 3 foot A planted.
+    int32_t plant_phase = 0;
+    float plant_weight_b = 0.0f;
+    float plant_weight_a = 0.0f;
+    // Lean record.
+    float lean_timer = 0.0f;
+    int32_t lean_direction = 0;
+    ANGLE_SPRING lean_angle{};
+    SCALAR_SPRING lean_height{};
+    int32_t last_turn = 0;
     // How long the actor has stood, stood holding the ball, moved, and
     // steered toward a point off the court, seconds.
     float still_time = 0.0f;

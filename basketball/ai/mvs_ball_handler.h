@@ -7,6 +7,11 @@
 #include <cstdint>
 
 #include "basketball/ai/mvs_anim_graph_state.h"
+#include "kzlibrary/core/kzcrc.h"
+
+struct ANIM_GRAPH;
+struct ANIM_GRAPH_SLOT;
+struct ANIM_GRAPH_TRANSITION;
 
 class MVS_BALL_HANDLER_STATE : public MVS_ANIM_GRAPH_BASE_STATE {
 public:
@@ -17,6 +22,17 @@ public:
     explicit MVS_BALL_HANDLER_STATE(AI_ACTOR* owner);
     uint32_t GetStateNameHash() const override { return KZStringCrcConst("BallHandler"); }
     int32_t GetStateType() const override { return 1; }
+    // Takes the dribbler graph's slot that fits how the player moves and
+    // plays it; the profile flags come from his speed rating.
+    void Start() override;
+    // Without the ball (or off the court) the player returns to his default
+    // state; otherwise the stick becomes a request and the graph may move on
+    // at the current slot's bounce windows.
+    void Update() override;
+
+    const ANIM_GRAPH* graph = nullptr;
+    // The animation time the last update saw, for the trigger test.
+    float lastTime = 0.0f;
 
     // The profile flags of the player's speed tier, body and handling.
     uint32_t flags = 0;
@@ -78,3 +94,18 @@ void Mvs_SetMotionLevel(AI_ACTOR* actor, int32_t level);
 // next ball-hand token ends a lock the beat started.
 void Mvs_BallHandlerStartHoldLock(AI_ACTOR* actor);
 void Mvs_BallHandlerEndHoldLock(AI_ACTOR* actor);
+
+// The dribbler graph's name.
+constexpr string_crc MVS_DRIBBLER_GRAPH = KZStringCrcConst("animgraph_dribbler");
+// A loaded animation graph by name with its slots' animations resolved; null
+// when no package holds it.
+const ANIM_GRAPH* Mvs_FindAnimGraph(string_crc name);
+// The dribble mode of a slot (bits 0-6, signed).
+int32_t Mvs_GetSlotMode(const ANIM_GRAPH_SLOT* slot);
+// The request bits of a transition condition (0 and 1 take any request).
+uint32_t Mvs_GetBallHandlerConditionMask(int32_t condition);
+// The request of the stick and the move asked for: a move's bits when it
+// has some, else drive (0x2) from a stick of 0.3 or more, turning back
+// (0x40) when it points away from the basket, else idle (0x1).
+uint32_t Mvs_DecideBallHandlerRequest(float stick_magnitude, uint32_t stick_direction, uint32_t basket_heading,
+                                      int32_t move, int32_t mode, uint32_t motion_flags);

@@ -75,4 +75,17 @@ TEST(MvsBallHandler, MovesMapToRequestBits) {
     }
 }
 
+TEST(MvsBallHandler, StickAndMovesBecomeGraphRequests) {
+    // A resting stick idles, a pushed one drives, one pointing away turns back.
+    EXPECT_EQ(Mvs_DecideBallHandlerRequest(0.29f, 0, 0, 0, 2, 0), 0x1u);
+    EXPECT_EQ(Mvs_DecideBallHandlerRequest(0.3f, 1000, 0, 0, 2, 0), 0x2u);
+    EXPECT_EQ(Mvs_DecideBallHandlerRequest(0.8f, 32768, 0, 0, 4, 0), 0x40u);
+    EXPECT_EQ(Mvs_DecideBallHandlerRequest(0.8f, 32768, 0, 0, 2, 0), 0x2u) << "mode 2 attacks the defender";
+    EXPECT_EQ(Mvs_DecideBallHandlerRequest(0.8f, 0, 0, 0, 2, 0x80), 0x1u) << "a busy stick";
+    EXPECT_EQ(Mvs_DecideBallHandlerRequest(0.0f, 0, 0, 84, 2, 0), 0x100u) << "a move's bits win";
+    EXPECT_EQ(Mvs_GetBallHandlerConditionMask(6), 0xfeu);
+    EXPECT_EQ(Mvs_GetBallHandlerConditionMask(40), 0x02000000u);
+    EXPECT_EQ(Mvs_GetBallHandlerConditionMask(41), 0u);
+}
+
 }  // namespace

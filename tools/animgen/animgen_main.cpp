@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "animgen_ballclips.h"
 #include "animgen_clips.h"
 #include "basketball/ai/anm_player_skeleton.h"
 #include "common/ai/anm_animation.h"
@@ -95,7 +96,18 @@ int main(int argc, char** argv) {
 
     std::vector<BUILT> built;
     std::vector<BUILT> tables;
+    std::vector<BUILT> graphs;
     for (const ANIMGEN_CLIP& clip : clips) {
+        if (clip.kind == "graph") {
+            BUILT graph;
+            graph.name = clip.name;
+            if (!AnimGen_BuildGraph(clip, by_name, &graph.item, &error)) {
+                std::fprintf(stderr, "kz_animgen: %s: %s\n", clip.name.c_str(), error.c_str());
+                return 1;
+            }
+            graphs.push_back(std::move(graph));
+            continue;
+        }
         if (clip.kind == "table") {
             BUILT table;
             table.name = clip.name;
@@ -107,7 +119,9 @@ int main(int argc, char** argv) {
         ANM_CLIP_SOURCE description;
         BUILT b;
         b.name = clip.name;
-        if (!AnimGen_Build(clip, source, &description, &error) ||
+        const bool described = AnimGen_IsBallKind(clip.kind) ? AnimGen_BuildBallClip(clip, &description, &error)
+                                                             : AnimGen_Build(clip, source, &description, &error);
+        if (!described ||
             !AnmWriter_WriteRecord(description, &b.item, &error)) {
             std::fprintf(stderr, "kz_animgen: %s (line %d): %s\n", clip.name.c_str(), clip.line, error.c_str());
             return 1;
@@ -137,11 +151,18 @@ int main(int argc, char** argv) {
         }
         manifest << "record " << table.name << " LayupTable\ndata 0 " << table.name << ".table\n";
     }
+    for (const BUILT& graph : graphs) {
+        if (!WriteFile(folder + "/" + graph.name + ".graph", graph.item.data(), graph.item.size())) {
+            std::fprintf(stderr, "kz_animgen: cannot write %s.graph\n", graph.name.c_str());
+            return 1;
+        }
+        manifest << "record " << graph.name << " 0x0d53d4b3\ndata 0 " << graph.name << ".graph\n";
+    }
     const std::string manifest_text = manifest.str();
     if (!WriteFile(folder + "/qbl_animations.manifest", manifest_text.data(), manifest_text.size())) {
         std::fprintf(stderr, "kz_animgen: cannot write the manifest\n");
         return 1;
     }
-    std::printf("kz_animgen: %zu clips, %zu tables\n", built.size(), tables.size());
+    std::printf("kz_animgen: %zu clips, %zu tables, %zu graphs\n", built.size(), tables.size(), graphs.size());
     return 0;
 }

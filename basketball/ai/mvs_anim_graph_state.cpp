@@ -2,18 +2,6 @@
 
 #include <cmath>
 
-KZCLASSID* MVS_ANIM_GRAPH_BASE_STATE::GetClassId(KZCLASSID* out) const {
-    *out = ClassId;
-    return out;
-}
-
-KZBASECLASS* MVS_ANIM_GRAPH_BASE_STATE::IsKindOf(KZCLASSID id) {
-    if (id == ClassId) return static_cast<AI_REFERENCE_COUNTED_OBJECT*>(this);
-    return MVS_QBL_STATE::IsKindOf(id);
-}
-
-MVS_ANIM_GRAPH_BASE_STATE::MVS_ANIM_GRAPH_BASE_STATE(AI_ACTOR* state_owner) : MVS_QBL_STATE(state_owner) {}
-
 void MVS_ANIM_GRAPH_BASE_STATE::AdvanceSwitchTime(float dt, MVS_ANIM_GRAPH_INPUT* input) {
     switchTime += dt;
     if (switchTime < MVS_GRAPH_SWITCH_SETTLE_TIME && !(input->request & MVS_GRAPH_MOVE_REQUEST_BITS)) input->hold = 1;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/ai/mvs_state_identity.h"
 
 // Request bits that only moves carry: for a short while after a transition
 // nothing else may fire a conditional transition, so one push of the stick
@@ -22,12 +23,7 @@ struct MVS_ANIM_GRAPH_INPUT {
 };
 
 class MVS_ANIM_GRAPH_BASE_STATE : public MVS_QBL_STATE {
-public:
-    static constexpr KZCLASSID ClassId = KZStringCrcConst("MVS_ANIM_GRAPH_BASE_STATE");
-    KZCLASSID* GetClassId(KZCLASSID* out) const override;
-    KZBASECLASS* IsKindOf(KZCLASSID id) override;
-
-    explicit MVS_ANIM_GRAPH_BASE_STATE(AI_ACTOR* owner);
+    MVS_STATE_IDENTITY(MVS_ANIM_GRAPH_BASE_STATE, MVS_QBL_STATE)
 
     // Seconds since the last transition; holds the input while the settle
     // time runs and the request carries no move bit.

@@ -33,19 +33,6 @@ uint32_t DirectionClass_SwapSides(uint32_t bits) {
 
 }  // namespace
 
-KZCLASSID* MVS_ANIMGRAPH_MOTION_STATE::GetClassId(KZCLASSID* out) const {
-    *out = ClassId;
-    return out;
-}
-
-KZBASECLASS* MVS_ANIMGRAPH_MOTION_STATE::IsKindOf(KZCLASSID id) {
-    if (id == ClassId) return static_cast<AI_REFERENCE_COUNTED_OBJECT*>(this);
-    return MVS_ANIM_GRAPH_BASE_STATE::IsKindOf(id);
-}
-
-MVS_ANIMGRAPH_MOTION_STATE::MVS_ANIMGRAPH_MOTION_STATE(AI_ACTOR* state_owner, uint32_t graph)
-    : MVS_ANIM_GRAPH_BASE_STATE(state_owner), graphId(graph) {}
-
 int32_t Mvs_GetDirectionClassTable(int32_t slot_kind, int32_t level) {
     if (slot_kind == 0 || slot_kind == 1 || slot_kind == 12) return level <= 1 ? 0 : 1;
     return 2;

@@ -9,16 +9,12 @@
 
 // An actor walking or running through one of the four motion graphs.
 class MVS_ANIMGRAPH_MOTION_STATE : public MVS_ANIM_GRAPH_BASE_STATE {
-public:
-    static constexpr KZCLASSID ClassId = KZStringCrcConst("MVS_ANIMGRAPH_MOTION_STATE");
-    KZCLASSID* GetClassId(KZCLASSID* out) const override;
-    KZBASECLASS* IsKindOf(KZCLASSID id) override;
-
-    MVS_ANIMGRAPH_MOTION_STATE(AI_ACTOR* owner, uint32_t graph_id);
+    MVS_STATE_IDENTITY(MVS_ANIMGRAPH_MOTION_STATE, MVS_ANIM_GRAPH_BASE_STATE)
+    MVS_ANIMGRAPH_MOTION_STATE(AI_ACTOR* owner, uint32_t graph_id) : MVS_ANIM_GRAPH_BASE_STATE(owner), graphId(graph_id) {}
     uint32_t GetStateNameHash() const override { return 0x1395fe20u; }
     int32_t GetStateType() const override { return 1; }
 
-    uint32_t graphId;
+    uint32_t graphId = 0;
     int32_t graphIndex = 0;
     int32_t level = 0;
     int32_t wantedLevel = 0;

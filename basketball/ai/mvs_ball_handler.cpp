@@ -61,18 +61,6 @@ constexpr uint32_t kBallHandlerOtherSide = 0x800000;
 
 }  // namespace
 
-KZCLASSID* MVS_BALL_HANDLER_STATE::GetClassId(KZCLASSID* out) const {
-    *out = ClassId;
-    return out;
-}
-
-KZBASECLASS* MVS_BALL_HANDLER_STATE::IsKindOf(KZCLASSID id) {
-    if (id == ClassId) return static_cast<AI_REFERENCE_COUNTED_OBJECT*>(this);
-    return MVS_ANIM_GRAPH_BASE_STATE::IsKindOf(id);
-}
-
-MVS_BALL_HANDLER_STATE::MVS_BALL_HANDLER_STATE(AI_ACTOR* state_owner) : MVS_ANIM_GRAPH_BASE_STATE(state_owner) {}
-
 MVS_STATE* Mvs_CreateBallHandlerState(AI_ACTOR* actor) {
     MVS_STATE* state = AI_New<MVS_BALL_HANDLER_STATE>(actor);
     if (!state) AI_Report(u"A ball-handler state could not be made: the AI heap has no room");

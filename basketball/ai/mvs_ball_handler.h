@@ -14,12 +14,7 @@ struct ANIM_GRAPH_SLOT;
 struct ANIM_GRAPH_TRANSITION;
 
 class MVS_BALL_HANDLER_STATE : public MVS_ANIM_GRAPH_BASE_STATE {
-public:
-    static constexpr KZCLASSID ClassId = KZStringCrcConst("MVS_BALL_HANDLER_STATE");
-    KZCLASSID* GetClassId(KZCLASSID* out) const override;
-    KZBASECLASS* IsKindOf(KZCLASSID id) override;
-
-    explicit MVS_BALL_HANDLER_STATE(AI_ACTOR* owner);
+    MVS_STATE_IDENTITY(MVS_BALL_HANDLER_STATE, MVS_ANIM_GRAPH_BASE_STATE)
     uint32_t GetStateNameHash() const override { return KZStringCrcConst("BallHandler"); }
     int32_t GetStateType() const override { return 1; }
     // Takes the dribbler graph's slot that fits how the player moves and

@@ -3,29 +3,18 @@
 // runs the beat reaction once.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-#include <string>
+#include <vector>
 
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/anim_graph.h"
 #include "basketball/ai/animation_animator.h"
-#include "basketball/ai/anm_resources.h"
+#include "basketball/ai/anm_package_testing.h"
 #include "basketball/ai/mvs_ball_handler.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
-#include "kzlibrary/file/kzfile_testing.h"
-#include "kzlibrary/resource/kzresourcecontext.h"
-#include "kzlibrary/resource/kzstaticcontext.h"
-#include "platform/process/plat_process.h"
 
 namespace {
-
-std::string DribblerTest_ProgramFolder() {
-    const std::string path = plat::ExecutablePath();
-    return path.substr(0, path.find_last_of('/'));
-}
 
 struct BEAT_COUNTER : ANIMATION_EVENT_SUBSCRIBER {
     void AnimTokenHit(const ANIMATION_EVENT* event) override {
@@ -38,30 +27,14 @@ struct BEAT_COUNTER : ANIMATION_EVENT_SUBSCRIBER {
 
 class DribblerContent : public ::testing::Test {
 protected:
-    DribblerContent() : current_("DRIBBLERCONTENT:") {
-        KZResource_GetGlobal()->boot_time_init.Init();
-        Anm_RegisterResourceHandlers();
-        AnimGraphResourceHandler_Register();
-        std::ifstream in(DribblerTest_ProgramFolder() + "/qbl_animations.iff", std::ios::binary);
-        if (!in) return;
-        current_.device.files["qbl_animations.iff"] =
-            std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        KZRESOURCE_GLOBAL* directory = KZResource_GetGlobal();
-        loaded_ = context_.Load(0xd78faef8u, u"qbl_animations.iff", nullptr, &directory->allocators, nullptr,
-                                directory, nullptr, 0, 0, 0, 0, nullptr) == 1;
-        // Game code finds graphs and clips through the directory, as it does
-        // for the packages the game loads.
-        if (loaded_) KZResource_LinkContextFront(&directory->contexts, &context_);
-    }
-    ~DribblerContent() override {
-        if (loaded_) context_.Unload();
-        Anm_GetSingleActorHandler()->Unlink();
-        AnimGraph_GetHandler()->Unlink();
+    DribblerContent() : package_("DRIBBLERCONTENT:"), context_(*package_.Context()), loaded_(package_.Loaded()) {
+        // Game code finds graphs and clips through the directory.
+        if (loaded_) package_.LinkToDirectory();
     }
 
-    kzfile_testing::CURRENT_DEVICE current_;
-    KZSTATICCONTEXT context_;
-    bool loaded_ = false;
+    ANM_TEST_PACKAGE package_;
+    KZSTATICCONTEXT& context_;
+    const bool loaded_;
 };
 
 TEST_F(DribblerContent, EveryGraphIsBuiltAndNamesBuiltClips) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/mvs_animgraph_motion.h"
+#include "basketball/ai/mvs_pair_states.h"
 #include "basketball/ai/mvs_requests.h"
 #include "basketball/ai/mvs_state_catalogue.h"
 #include "common/ai/ai_object.h"
@@ -90,6 +92,17 @@ TEST(MvsStateFactory, StatesKnowTheirKindTypeAndName) {
     EXPECT_EQ(Mvs_IsMotionState(collision.Get()), 0);
     AI_REF_PTR<MVS_STATE> motion(Mvs_CreateMotionState(scene.players[0]));
     EXPECT_EQ(Mvs_IsMotionState(motion.Get()), 1);
+}
+
+TEST(MvsStateFactory, ClassIdsAreTheNameHashesOfTheClassNames) {
+    EXPECT_EQ(MVS_BALL_HANDLER_STATE::ClassId, 0x712896a7u);
+    EXPECT_EQ(MVS_ANIM_GRAPH_BASE_STATE::ClassId, 0x19645937u);
+    EXPECT_EQ(MVS_ANIM_GRAPH_MULTI_DEFENSE_BASE_STATE::ClassId, 0x18dd8d51u);
+    EXPECT_EQ(MVS_ANIMGRAPH_MOTION_STATE::ClassId, 0x70529eeau);
+    EXPECT_EQ(MVS_DENY_OFFENSE_STATE::ClassId, 0x96a8de8cu);
+    EXPECT_EQ(MVS_POSTUP2_DEFENSE_STATE::ClassId, 0xd4e04171u);
+    EXPECT_EQ(KZStringCrcConst("BallHandler"), 0x27d34ae7u);
+    EXPECT_EQ(KZStringCrcConst("Deny Offense"), 0x0e8c6642u);
 }
 
 // The empty state started for a court player hands him to the locomotion

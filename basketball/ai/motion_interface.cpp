@@ -1,6 +1,7 @@
 #include "basketball/ai/motion_interface.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "basketball/ai/ai_ball.h"
@@ -13,7 +14,9 @@
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/mvs_ball_handler.h"
 #include "basketball/ai/mvs_motion_record.h"
+#include "basketball/ai/mvs_motion_state.h"
 #include "basketball/ai/mvs_state.h"
+#include "basketball/ai/mvs_state_catalogue.h"
 #include "common/ai/ai_clock.h"
 #include "common/ai/anm_animation.h"
 
@@ -360,4 +363,268 @@ float Motion_QuantiseSpeed(AI_ACTOR* actor, float speed) {
     }
     if ((level == 1) != (speed < 0.5f)) Mvs_SetMotionLevel(actor, level == 1 ? 3 : 1);
     return speed;
+}
+
+namespace {
+
+// Turn-request classes, one per bit of the pending turn request (bit 0 first).
+const uint64_t kMotionTurnRequestClasses[9] = {
+    0, 0x100000001ull, 0x200000001ull, 0x800000001ull, 0x400000001ull,
+    0x8000000001ull, 0x1000000001ull, 0x2000000001ull, 0x4000000001ull,
+};
+
+constexpr uint32_t kMotionFacingLatchReset = 0x80u;
+constexpr uint32_t kMotionFacingFree = 0x300u;
+constexpr uint32_t kMotionHeldBits = 0xeu;          // current.flags bits 1-3
+constexpr uint32_t kMotionHeldKeepsRequests = 1u << 26;
+constexpr uint32_t kMotionStickOnly = 1u << 4;
+constexpr uint64_t kMotionSnapToStick = 1ull << 61;
+constexpr uint64_t kMotionTakesMoveRequest = 1ull << 32;
+constexpr float kMotionFullSpeedScale = 0.0021872264f;  // 1 / 457.2 cm/s
+
+MVS_MOTION_RECORD* MotionInterface_Record(AI_ACTOR* actor) { return Mvs_GetMotionRecord(actor); }
+
+void MotionInterface_FreeFacingLatch(AI_ACTOR* actor) {
+    if (MVS_MOTION_RECORD* record = MotionInterface_Record(actor)) {
+        record->current.flags = (record->current.flags & ~kMotionFacingLatchReset) | kMotionFacingFree;
+    }
+}
+
+bool MotionInterface_ButtonFaces(AI_ACTOR* actor) {
+    return actor->controller && (actor->controller->actionBits & CON_ACTION_FACE);
+}
+
+float MotionInterface_StickSpeed(AI_ACTOR* actor) { return actor->controller ? actor->controller->input.stickSpeed : 0.0f; }
+
+int32_t MotionInterface_StickDirection(AI_ACTOR* actor) {
+    return actor->controller ? static_cast<int32_t>(actor->controller->input.stickDirection) : 0;
+}
+
+bool MotionInterface_InStandOrTurn(const MVS_MOTION_RECORD* record) {
+    return record->current.mode == MVS_MODE_STAND || record->current.mode == MVS_MODE_TURN;
+}
+
+using MOTION_FACING_SLOT = int32_t (MOTION_ACTOR_INTERFACE::*)(AI_ACTOR* actor, int32_t index);
+
+// The facing slot of each facing-mode index 0-16.
+const MOTION_FACING_SLOT kMotionFacingSlots[17] = {
+    &MOTION_ACTOR_INTERFACE::GetDefaultFacing,   &MOTION_ACTOR_INTERFACE::GetBallFacing,
+    &MOTION_ACTOR_INTERFACE::GetSituationFacing, &MOTION_ACTOR_INTERFACE::GetTravelFacing,
+    &MOTION_ACTOR_INTERFACE::GetBasketFacing,    &MOTION_ACTOR_INTERFACE::GetSituationFacing,
+    &MOTION_ACTOR_INTERFACE::GetSituationFacing, &MOTION_ACTOR_INTERFACE::GetSituationFacing,
+    &MOTION_ACTOR_INTERFACE::GetSituationFacing, &MOTION_ACTOR_INTERFACE::GetBehaviourFacing,
+    &MOTION_ACTOR_INTERFACE::GetSituationFacing, &MOTION_ACTOR_INTERFACE::GetHeldFacing,
+    &MOTION_ACTOR_INTERFACE::GetSituationFacing, &MOTION_ACTOR_INTERFACE::GetExplicitFacing,
+    &MOTION_ACTOR_INTERFACE::GetTravelFacing,    &MOTION_ACTOR_INTERFACE::GetSituationFacing,
+    &MOTION_ACTOR_INTERFACE::GetOwnFacing,
+};
+
+int32_t MotionInterface_FacingOfIndex(MOTION_ACTOR_INTERFACE* face, AI_ACTOR* actor, int32_t index) {
+    return (face->*kMotionFacingSlots[std::clamp(index, 0, 16)])(actor, 0);
+}
+
+}  // namespace
+
+int32_t Motion_ResolveFacing(MOTION_ACTOR_INTERFACE* face, AI_ACTOR* actor) {
+    MVS_ACTOR_DATA* data = actor->motion_data;
+    const int32_t index = std::clamp(face->ResolveFacingMode(actor, data ? data->facing_mode : 0), 0, 16);
+    if (MVS_MOTION_RECORD* record = MotionInterface_Record(actor)) record->facingMode = index;
+    return MotionInterface_FacingOfIndex(face, actor, index);
+}
+
+uint64_t MOTION_ACTOR_INTERFACE::GetReactionFilter(AI_ACTOR* actor, const uint64_t* given, const uint64_t* request) {
+    const uint64_t allowed = GetIdleClass(actor, given, request);
+    if (!allowed) return 0;
+    uint64_t wanted = *request | 0x11ull;
+    if (((allowed & 3) | 1) != (wanted & 3)) return 0;
+    wanted &= allowed | 0xc0ff0c1ull;
+    return (wanted & ~3ull) ? wanted : 0;
+}
+
+uint64_t MOTION_ACTOR_INTERFACE::GetTurnRequestClass(AI_ACTOR* actor, const uint64_t* given, KZVECTOR4* point) {
+    *point = KZVECTOR4{0, 0, 0, 1};
+    MVS_MOTION_RECORD* record = MotionInterface_Record(actor);
+    if (!record) return 0;
+    uint64_t classes = 0;
+    const uint32_t pending = static_cast<uint32_t>(record->moveFlags & 0xffffu);
+    if ((*given & 0xfff00000001ull) == 0xfff00000001ull && pending) {
+        for (int32_t bit = 0; bit < 9; ++bit)
+            if (pending & (1u << bit)) classes |= kMotionTurnRequestClasses[bit];
+    }
+    const uint32_t flags = record->current.flags;
+    if (flags & kMotionHeldBits) {
+        if (!classes || ((flags & 0xau) && !(flags & kMotionHeldKeepsRequests))) return 0;
+    }
+    if (flags & MVS_MOTION_FLAG_REQUEST_TYPE25) return 0x20000001ull;
+    return classes;
+}
+
+int32_t MOTION_ACTOR_INTERFACE::IsSteeringImmediate(AI_ACTOR* actor) {
+    MVS_MOTION_RECORD* record = MotionInterface_Record(actor);
+    MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+    if ((record && (record->current.flags & kMotionStickOnly)) || MotionInterface_IsUserControlled(actor) ||
+        (data && (data->qbl_flags & kMotionSnapToStick))) {
+        return 1;
+    }
+    if (!data) return 0;
+    const int32_t apart = std::abs(MotionInterface_Angle16(MotionInterface_StickDirection(actor) -
+                                                           static_cast<int32_t>(data->desired_direction)));
+    return apart <= 4096 && data->desired_speed > 0.4f && MotionInterface_StickSpeed(actor) >= 0.99f ? 1 : 0;
+}
+
+void MOTION_ACTOR_INTERFACE::ComputeActualMotion(AI_ACTOR* actor, uint32_t decision_flags) {
+    MVS_MOTION_RECORD* record = MotionInterface_Record(actor);
+    MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+    if (!record) return;
+    const int32_t facing = static_cast<int32_t>(Mvs_GetActorDirection(actor));
+    const float vx = actor->velocity.x, vz = actor->velocity.z;
+    float speed = std::sqrt(vx * vx + vz * vz) * kMotionFullSpeedScale;
+    const bool moving = speed > 0.2f || (data && data->motion_level > 2);
+    record->currentFacingDir = facing;
+    record->currentTravelDir = moving ? static_cast<int32_t>(AI_HeadingOf(vx, vz)) : facing;
+    if (!(decision_flags & 0x201u)) speed = Motion_QuantiseSpeed(actor, speed);
+    record->currentSpeed = std::min(speed, 1.0f);
+}
+
+int32_t MOTION_ACTOR_INTERFACE::ComputeDesiredMotion(AI_ACTOR* actor, uint32_t decision_flags) {
+    MVS_MOTION_RECORD* record = MotionInterface_Record(actor);
+    MVS_ACTOR_DATA* data = actor->motion_data;
+    const int32_t facing = Motion_ResolveFacing(this, actor);
+    if (!record || !data) return facing;
+    record->desiredFacingDir = facing;
+    if (MotionInterface_ButtonFaces(actor)) {
+        record->desiredSpeed = 0.0f;
+        record->desiredTravelDir = facing;
+        return facing;
+    }
+    float magnitude = MotionInterface_StickSpeed(actor);
+    int32_t direction = MotionInterface_StickDirection(actor);
+    MVS_QBL_ACTOR_DATA* qbl = Mvs_GetQblData(actor);
+    const bool follows_request = !MotionInterface_IsUserControlled(actor) && (record->moveFlags & kMotionTakesMoveRequest) &&
+                                 (decision_flags & 1u) && !(qbl && (qbl->qbl_flags & kMotionSnapToStick));
+    if (follows_request) {
+        magnitude = data->desired_speed;
+        direction = static_cast<int32_t>(data->desired_direction);
+    }
+    if (magnitude < 0.01f) {
+        if (data->desired_speed < 0.01f) {
+            direction = !MotionInterface_InStandOrTurn(record) && data->busy_time <= 0.0f
+                            ? record->currentTravelDir
+                            : static_cast<int32_t>(Mvs_GetActorDirection(actor));
+        } else {
+            direction = static_cast<int32_t>(data->desired_direction);
+        }
+    }
+    record->desiredSpeed = (record->current.flags & kMotionStickOnly) ? 0.0f : magnitude;
+    record->desiredTravelDir = direction;
+    return facing;
+}
+
+void MOTION_ACTOR_INTERFACE::ComputeSteeredMotion(AI_ACTOR* actor, uint32_t decision_flags) {
+    (void)decision_flags;
+    MVS_MOTION_RECORD* record = MotionInterface_Record(actor);
+    MVS_ACTOR_DATA* data = actor->motion_data;
+    if (!record || !data || (record->current.flags & MVS_MOTION_FLAG_PENDING_TURN)) return;
+    const bool user = MotionInterface_IsUserControlled(actor);
+    int32_t facing;
+    if (IsSteeringImmediate(actor)) {
+        facing = record->desiredFacingDir;
+        record->altSpeed = record->desiredSpeed;
+        record->altTravelDir = user ? record->desiredTravelDir : static_cast<int32_t>(data->desired_direction);
+        if (!user) {
+            data->desired_speed = record->altSpeed;
+            data->desired_direction = static_cast<uint32_t>(record->altTravelDir);
+        }
+    } else {
+        record->altSpeed = MotionInterface_ButtonFaces(actor) ? 0.0f : data->desired_speed;
+        facing = Motion_LimitTurn(actor, record->desiredFacingDir, record->altFacingDir, 0);
+        record->altTravelDir = static_cast<int32_t>(data->desired_direction);
+    }
+    Motion_NoteFacingChange(actor, facing);
+}
+
+void MOTION_ACTOR_INTERFACE::UpdateMotionTriples(AI_ACTOR* actor, uint32_t decision_flags) {
+    ComputeActualMotion(actor, decision_flags);
+    ComputeDesiredMotion(actor, decision_flags);
+    ComputeSteeredMotion(actor, decision_flags);
+}
+
+int32_t MOTION_ACTOR_INTERFACE::GetDefaultFacing(AI_ACTOR* actor, int32_t index) {
+    (void)index;
+    AI_QBL_ACTOR* qbl = actor->AsQblActor();
+    const int32_t own_index = ShouldWatchBall(actor) ? 1 : (qbl && qbl->kind == AI_KIND_MASCOT ? 11 : 3);
+    return MotionInterface_FacingOfIndex(this, actor, own_index);
+}
+
+int32_t MOTION_ACTOR_INTERFACE::GetExplicitFacing(AI_ACTOR* actor, int32_t index) {
+    (void)index;
+    MotionInterface_FreeFacingLatch(actor);
+    MVS_ACTOR_DATA* data = actor->motion_data;
+    if (data && data->facing_mode == 13) return static_cast<int32_t>(data->facing_angle & 0xffffu);
+    MVS_MOTION_RECORD* record = MotionInterface_Record(actor);
+    if (record && data && Mvs_IsMotionState(data->current_state.Get())) return record->destArg1;
+    return static_cast<int32_t>(Mvs_GetActorDirection(actor));
+}
+
+int32_t MOTION_ACTOR_INTERFACE::GetBallFacing(AI_ACTOR* actor, int32_t index) {
+    (void)index;
+    MotionInterface_FreeFacingLatch(actor);
+    const int32_t own = static_cast<int32_t>(Mvs_GetActorDirection(actor));
+    AI_QBL_ACTOR* qbl = actor->AsQblActor();
+    AI_BALL* ball = qbl ? qbl->game_ball : nullptr;
+    if (!ball || AI_GetActorBall(actor)) return own;
+    // Facing the holder when someone has the ball, the ball itself when it is loose.
+    const AI_ACTOR* focus = ball->holder ? ball->holder : nullptr;
+    const KZVECTOR4 target = focus && focus != actor ? focus->position : static_cast<AI_PROP*>(ball)->body.position;
+    return static_cast<int32_t>(Actor_GetHeadingTo(actor, target));
+}
+
+int32_t MOTION_ACTOR_INTERFACE::GetTravelFacing(AI_ACTOR* actor, int32_t triple) {
+    MotionInterface_FreeFacingLatch(actor);
+    if (MotionInterface_StickSpeed(actor) < 0.4f) return static_cast<int32_t>(Mvs_GetActorDirection(actor));
+    if (MotionInterface_ButtonFaces(actor)) return MotionInterface_StickDirection(actor);
+    MVS_MOTION_RECORD* record = MotionInterface_Record(actor);
+    if (!record) return static_cast<int32_t>(Mvs_GetActorDirection(actor));
+    if (triple == 1) return record->altTravelDir;
+    if (triple == 2) return record->currentTravelDir;
+    return record->desiredTravelDir;
+}
+
+// Without a multi-actor behaviour to follow, the actor keeps its direction.
+int32_t MOTION_ACTOR_INTERFACE::GetBehaviourFacing(AI_ACTOR* actor, int32_t index) {
+    (void)index;
+    MotionInterface_FreeFacingLatch(actor);
+    return static_cast<int32_t>(Mvs_GetActorDirection(actor));
+}
+
+int32_t MOTION_ACTOR_INTERFACE::GetHeldFacing(AI_ACTOR* actor, int32_t index) {
+    (void)index;
+    MotionInterface_FreeFacingLatch(actor);
+    MVS_MOTION_RECORD* record = MotionInterface_Record(actor);
+    return record ? record->desiredFacingDir : static_cast<int32_t>(Mvs_GetActorDirection(actor));
+}
+
+int32_t MOTION_ACTOR_INTERFACE::GetOwnFacing(AI_ACTOR* actor, int32_t index) {
+    (void)index;
+    MotionInterface_FreeFacingLatch(actor);
+    return static_cast<int32_t>(Mvs_GetActorDirection(actor));
+}
+
+int32_t MOTION_ACTOR_INTERFACE::GetBasketFacing(AI_ACTOR* actor, int32_t index) {
+    (void)index;
+    MotionInterface_FreeFacingLatch(actor);
+    return static_cast<int32_t>(AI_GetHeadingToBasket(actor));
+}
+
+int32_t MOTION_ACTOR_INTERFACE::GetSituationFacing(AI_ACTOR* actor, int32_t index) {
+    MotionInterface_FreeFacingLatch(actor);
+    return GetDefaultFacing(actor, index);
+}
+
+int32_t MOTION_ACTOR_INTERFACE::ShouldWatchBall(AI_ACTOR* actor) {
+    AI_QBL_ACTOR* qbl = actor->AsQblActor();
+    if (AI_GetActorBall(actor) || !GameType_IsActive() || !qbl) return 0;
+    const int32_t state = GameType_GetGameState();
+    if (state != 8 && state != 10 && state != 18) return 0;
+    return qbl->kind != AI_KIND_COACH && qbl->kind != AI_KIND_MASCOT ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "kzlibrary/core/kzbaseclass.h"
+#include "kzlibrary/math/kzmath_types.h"
 
 class AI_ACTOR;
 class AI_QBL_ACTOR;
@@ -49,6 +50,38 @@ class MOTION_ACTOR_INTERFACE : public KZBASECLASS {
     // have passed since the next idle time (or when something is asked),
     // the long idles (bit 5) only after 4 s or while the idle timer runs.
     virtual uint64_t GetIdleClass(AI_ACTOR* actor, const uint64_t* given, const uint64_t* request);
+    // The reaction candidates an idle class allows: 0 when it allows none.
+    virtual uint64_t GetReactionFilter(AI_ACTOR* actor, const uint64_t* given, const uint64_t* request);
+    // The turn and cut request pending in the low move flags as candidate
+    // classes; point is where the turn aims (none: (0, 0, 0, 1)).
+    virtual uint64_t GetTurnRequestClass(AI_ACTOR* actor, const uint64_t* given, KZVECTOR4* point);
+
+    // The three motion triples of the locomotion record: what is asked
+    // (desired), the rate-limited form (steered) and what happens (actual).
+    // Desired answers the facing.
+    virtual int32_t ComputeDesiredMotion(AI_ACTOR* actor, uint32_t decision_flags);
+    virtual void ComputeSteeredMotion(AI_ACTOR* actor, uint32_t decision_flags);
+    virtual void ComputeActualMotion(AI_ACTOR* actor, uint32_t decision_flags);
+    // Actual, desired, steered, in this order.
+    virtual void UpdateMotionTriples(AI_ACTOR* actor, uint32_t decision_flags);
+    // Steering follows the wish at once (user control, snap to stick, or a
+    // full stick agreeing with the move request).
+    virtual int32_t IsSteeringImmediate(AI_ACTOR* actor);
+
+    // Facing: each answers a 16-bit angle; Motion_ResolveFacing picks one
+    // by the actor's facing mode.
+    virtual int32_t GetDefaultFacing(AI_ACTOR* actor, int32_t index);
+    virtual int32_t GetExplicitFacing(AI_ACTOR* actor, int32_t index);
+    virtual int32_t GetBallFacing(AI_ACTOR* actor, int32_t index);
+    virtual int32_t GetTravelFacing(AI_ACTOR* actor, int32_t triple);
+    virtual int32_t GetBehaviourFacing(AI_ACTOR* actor, int32_t index);
+    virtual int32_t GetHeldFacing(AI_ACTOR* actor, int32_t index);
+    virtual int32_t GetOwnFacing(AI_ACTOR* actor, int32_t index);
+    virtual int32_t GetBasketFacing(AI_ACTOR* actor, int32_t index);
+    // Slots 57-64 (mark, point, centre, spot, team spot, sideline, court,
+    // opponent): the default facing unless an interface knows better.
+    virtual int32_t GetSituationFacing(AI_ACTOR* actor, int32_t index);
+    virtual int32_t ShouldWatchBall(AI_ACTOR* actor);
 };
 
 class MOTION_GENERIC_INTERFACE : public MOTION_ACTOR_INTERFACE {
@@ -92,6 +125,10 @@ uint64_t Motion_GetOctantClass(uint32_t heading, uint32_t facing);
 // Node playback slows while the actor turns: 1 below 273 per frame, 0.85 at
 // 1365 and beyond, linear between.
 float Motion_GetTurnRateFactor(int32_t turn_this_frame);
+// The facing of the actor's facing mode, through its own interface; stores
+// the resolved mode in the locomotion record.
+int32_t Motion_ResolveFacing(MOTION_ACTOR_INTERFACE* face, AI_ACTOR* actor);
+
 // Turns the steered facing b toward a by at most 15 degrees a call; a
 // latched side (move flags bits 22-23) jumps to a on that side and holds b
 // on the other. free: a at once.

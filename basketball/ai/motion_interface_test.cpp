@@ -186,4 +186,110 @@ TEST(MotionInterface, QuantisedSpeedFollowsTheMotionLevel) {
     EXPECT_EQ(data->motion_level, 0);
 }
 
+TEST(MotionInterface, FacingModesResolveThroughTheActorsInterface) {
+    AI_TEST_SCENE scene(1);
+    AI_PLAYER* player = scene.players[0];
+    MVS_MOTION_RECORD* record = Mvs_GetMotionRecord(player);
+    ASSERT_NE(record, nullptr);
+    MOTION_ACTOR_INTERFACE* face = Motion_GetInterfaceOfKind(MOTION_INTERFACE_GENERIC);
+    Mvs_SetActorDirection(player, 1234);
+    player->motion_data->facing_mode = 13;
+    player->motion_data->facing_angle = 40000;
+    EXPECT_EQ(Motion_ResolveFacing(face, player), 40000);
+    EXPECT_EQ(record->facingMode, 13);
+    EXPECT_EQ(record->current.flags & 0x380u, 0x300u) << "a facing slot frees the turn-side latch";
+    player->motion_data->facing_mode = 4;
+    EXPECT_EQ(Motion_ResolveFacing(face, player), static_cast<int32_t>(AI_GetHeadingToBasket(player)));
+    player->motion_data->facing_mode = 16;
+    EXPECT_EQ(Motion_ResolveFacing(face, player), 1234);
+    // The face button turns any mode into the travel facing (3): with the
+    // stick pushed and the button held, the stick's direction.
+    player->controller->actionBits = CON_ACTION_FACE;
+    player->controller->input.stickSpeed = 1.0f;
+    player->controller->input.stickDirection = 20000;
+    EXPECT_EQ(Motion_ResolveFacing(face, player), 20000);
+    EXPECT_EQ(record->facingMode, 3);
+    // The default mode of a mascot holds its desired facing (index 11).
+    player->controller->actionBits = 0;
+    player->motion_data->facing_mode = 0;
+    player->kind = AI_KIND_MASCOT;
+    record->desiredFacingDir = 777;
+    EXPECT_EQ(Motion_ResolveFacing(face, player), 777);
+    player->kind = AI_KIND_COURT_PLAYER;
+}
+
+TEST(MotionInterface, TriplesFollowTheStickTheRequestAndTheVelocity) {
+    AI_TEST_SCENE scene(1);
+    AI_PLAYER* player = scene.players[0];
+    MVS_MOTION_RECORD* record = Mvs_GetMotionRecord(player);
+    MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(player);
+    MOTION_ACTOR_INTERFACE* face = Motion_GetInterfaceOfKind(MOTION_INTERFACE_GENERIC);
+    // Actual: 457.2 cm/s is full speed; the travel follows the velocity.
+    data->motion_level = 5;
+    player->velocity = KZVECTOR4{457.2f, 0, 0, 0};
+    face->ComputeActualMotion(player, 0x1);
+    EXPECT_FLOAT_EQ(record->currentSpeed, 1.0f);
+    EXPECT_EQ(record->currentTravelDir, 16384);
+    // Desired: the stick, or the move request for an AI actor told to take it.
+    data->facing_mode = 16;
+    player->controller->input.stickSpeed = 0.6f;
+    player->controller->input.stickDirection = 8000;
+    face->ComputeDesiredMotion(player, 1);
+    EXPECT_FLOAT_EQ(record->desiredSpeed, 0.6f);
+    EXPECT_EQ(record->desiredTravelDir, 8000);
+    record->moveFlags |= 1ull << 32;
+    data->desired_speed = 0.3f;
+    data->desired_direction = 30000;
+    face->ComputeDesiredMotion(player, 1);
+    EXPECT_FLOAT_EQ(record->desiredSpeed, 0.3f);
+    EXPECT_EQ(record->desiredTravelDir, 30000);
+    player->controller->actionBits = CON_ACTION_FACE;
+    face->ComputeDesiredMotion(player, 1);
+    EXPECT_EQ(record->desiredSpeed, 0.0f) << "facing in place";
+    player->controller->actionBits = 0;
+    // Steered: the facing turns at most 15 degrees a frame toward the desired one.
+    record->desiredFacingDir = 16384;
+    record->altFacingDir = 0;
+    player->controller->input.stickSpeed = 0.0f;
+    face->ComputeSteeredMotion(player, 0);
+    EXPECT_EQ(record->altFacingDir, 2731);
+    EXPECT_EQ(record->moveFlags & 0xc00000ull, 0x800000ull);
+    EXPECT_FLOAT_EQ(record->altSpeed, 0.3f);
+    // A user-controlled actor steers at once.
+    player->controller->slot = 0;
+    face->ComputeSteeredMotion(player, 0);
+    EXPECT_EQ(record->altFacingDir, 16384);
+}
+
+TEST(MotionInterface, TurnRequestsAndReactionFilters) {
+    AI_TEST_SCENE scene(1);
+    AI_PLAYER* player = scene.players[0];
+    MVS_MOTION_RECORD* record = Mvs_GetMotionRecord(player);
+    MOTION_ACTOR_INTERFACE* face = Motion_GetInterfaceOfKind(MOTION_INTERFACE_GENERIC);
+    KZVECTOR4 point{1, 2, 3, 4};
+    const uint64_t all = 0xfff00000001ull;
+    record->moveFlags = 0x6;  // bits 1 and 2
+    EXPECT_EQ(face->GetTurnRequestClass(player, &all, &point), 0x300000001ull);
+    EXPECT_EQ(point.w, 1.0f);
+    const uint64_t narrow = 0x100000001ull;
+    EXPECT_EQ(face->GetTurnRequestClass(player, &narrow, &point), 0ull);
+    record->current.flags = 0x2;  // held
+    EXPECT_EQ(face->GetTurnRequestClass(player, &all, &point), 0ull);
+    record->current.flags = 0x2 | (1u << 26);
+    EXPECT_EQ(face->GetTurnRequestClass(player, &all, &point), 0x300000001ull);
+    record->current.flags = MVS_MOTION_FLAG_REQUEST_TYPE25;
+    EXPECT_EQ(face->GetTurnRequestClass(player, &all, &point), 0x20000001ull);
+    // The reaction filter keeps only what the idle class allows.
+    record->current.flags = 0;
+    AI_GetGameClock()->time = 100.0;
+    record->nextIdleTime = 0.0f;
+    const uint64_t given = 1, request = 0x40;
+    const uint64_t filtered = face->GetReactionFilter(player, &given, &request);
+    EXPECT_EQ(filtered, (0x40ull | 0x11ull) & (face->GetIdleClass(player, &given, &request) | 0xc0ff0c1ull));
+    const uint64_t nothing = 0;
+    AI_GetGameClock()->time = 1.0;
+    record->nextIdleTime = 0.0f;
+    EXPECT_EQ(face->GetReactionFilter(player, &given, &nothing), 0ull);
+}
+
 }  // namespace

@@ -137,6 +137,11 @@ class MVS_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     int32_t last_pass_receiver = 0;
     // Set with 0x40000000 of the flags; the flag counts until this game time.
     double expiring_flag_until = 0.0;
+    // How the actor wants to face (a facing-mode index 0-16; 13 holds the
+    // facing angle below) and the seconds it stays busy with a move.
+    int32_t facing_mode = 0;
+    uint32_t facing_angle = 0;
+    float busy_time = 0.0f;
     MVS_REACH_TARGET reach_targets[MVS_REACH_TARGET_COUNT];
     MVS_REACH_OUTPUT reach_outputs[MVS_REACH_TARGET_COUNT];
 };

@@ -31,3 +31,7 @@ const ANM_ANIMATION* Anm_FindSingleActorAnimation(KZRESOURCECONTEXT* context, st
 // A record by name; a miss falls back to the neutral idle (name 0) unless
 // no_default is set.
 const ANM_ANIMATION* Anm_FindAnimation(KZRESOURCECONTEXT* context, string_crc name, int no_default);
+
+// A game clip by name: the "qbl_animations" package first, then any loaded
+// context; null when no prepared record has the name.
+const ANM_ANIMATION* Anm_ResolveAnimationRef(string_crc name);

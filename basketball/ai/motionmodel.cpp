@@ -116,7 +116,7 @@ int32_t ModelDirectionOffset(AI_ACTOR* actor) {
 }
 
 const ANM_ANIMATION* ModelResolve(const MVS_MODEL_TRANSITION* transition) {
-    if (!transition->animation) transition->animation = Anm_FindAnimation(nullptr, transition->animation_name, 1);
+    if (!transition->animation) transition->animation = Anm_ResolveAnimationRef(transition->animation_name);
     return transition->animation;
 }
 

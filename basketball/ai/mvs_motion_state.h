@@ -25,6 +25,7 @@ public:
     void Update() override;
     void End() override;
     int32_t AnimOver(const ANIMATION_EVENT* event, MVS_REQUEST_ID request) override;
+    int32_t UsesMotionModel() override;
     MVS_CREATE_FUNCTION GetCreateFunction() override;
 };
 

@@ -48,3 +48,10 @@ MVS_MOTION_RECORD* Mvs_GetMotionRecord(AI_ACTOR* actor) {
     MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
     return data ? data->motion_record : nullptr;
 }
+
+bool AI_IsFacingWithin(AI_ACTOR* actor, int32_t tolerance) {
+    if (!actor) return false;
+    const int32_t body = AnimActor_GetBoneHeading(actor);
+    const int32_t difference = static_cast<int16_t>(static_cast<uint16_t>(body - actor->direction));
+    return (difference < 0 ? -difference : difference) < tolerance;
+}

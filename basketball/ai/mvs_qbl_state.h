@@ -77,3 +77,7 @@ class MVS_QBL_ACTOR_DATA : public MVS_ACTOR_DATA {
 MVS_QBL_ACTOR_DATA* Mvs_GetQblData(AI_ACTOR* actor);
 // The locomotion record of an actor, or null.
 MVS_MOTION_RECORD* Mvs_GetMotionRecord(AI_ACTOR* actor);
+
+// True when the actor's body heading differs from its facing by less than
+// the 16-bit tolerance.
+bool AI_IsFacingWithin(AI_ACTOR* actor, int32_t tolerance);

@@ -15,6 +15,7 @@
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/rangemap.h"
 #include "basketball/arena/arena_hooks.h"
+#include "basketball/gameflow/gameflow_record.h"
 #include "basketball/presentation/gamepresentation_hooks.h"
 #include "basketball/specialevents/specialevent_hooks.h"
 #include "common/ai/ai_report.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/con_feedback.h"
 #include "basketball/ai/ai_injury_game.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
@@ -18,11 +19,16 @@
 #include "basketball/ai/floor_geometry.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
+#include "basketball/gameflow/gameflow_record.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/situation_clock.h"
 #include "basketball/specialevents/specialevent_hooks.h"
 #include "common/ai/ai_calltrace.h"
+#include "common/ai/ai_clock.h"
 #include "common/ai/ai_report.h"
 #include "kzlibrary/system/kzrandom.h"
+#include "qbl/coaching/coach_difficulty.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/rosterdb.h"
@@ -346,11 +352,11 @@ std::vector<std::string> TracedAmong(const std::vector<std::string>& names) {
 
 TEST_F(GameWorldStart, TheSubsystemsResetInOrderAtTheStartAndLetGoAtTheEnd) {
     const std::vector<std::string> start = {
-        "GameFlow_ResetForGame", "TeamAi_ResetDefense", "ActionSupport_ResetActorMoveData",
+        "ActionSupport_ResetPositions", "TeamAi_ResetDefense", "ActionSupport_ResetActorMoveData",
         "Bhv_FindBehaviourResources", "Coach_InitPlayerRoles", "GameType_SaveStartState", "AI_ResetPlayCalls",
         "Badge_InitCourtPlayers"};
-    const std::vector<std::string> end = {"GameFlow_EndGameRecord", "TeamAi_ReleaseClocks", "Mvs_EndGame",
-                                          "AI_DestroyInputFeedbackData", "Situation_ReleaseClock"};
+    const std::vector<std::string> end = {"AccoladeTracker_Destroy", "TeamAi_ReleaseClocks", "Mvs_EndGame",
+                                          "AI_DestroyInputFeedbackData"};
     AiTrace_Clear();
     StartMode(0);
     EXPECT_EQ(TracedAmong(start), start);
@@ -358,6 +364,39 @@ TEST_F(GameWorldStart, TheSubsystemsResetInOrderAtTheStartAndLetGoAtTheEnd) {
     AI_EndGameWorld();
     EXPECT_EQ(TracedAmong(end), end);
     AiTrace_Clear();
+}
+
+int g_world_end_hook_runs = 0;
+void WorldStartTestEndHook() { ++g_world_end_hook_runs; }
+
+TEST_F(GameWorldStart, TheStartResetsTheGameFlowUsersSituationClockAndCoachingAndTheEndLetsThemGo) {
+    GameFlow_MarkGameRecordPending();
+    Coach_SetDifficulty(0.9f);
+    Con_SetFeedbackEnabled(0);
+    StartMode(0);
+    EXPECT_EQ(GameFlow_GetRecord()->state, GAMEFLOW_RECORD_NONE) << "a record left from before is not carried in";
+    EXPECT_EQ(Coach_GetDifficulty(), COACH_DEFAULT_DIFFICULTY);
+    EXPECT_EQ(Con_IsFeedbackEnabled(), 1);
+    ASSERT_NE(CallForPass_Get(), nullptr);
+    AI_CLOCK* situation = Situation_GetClock();
+    EXPECT_EQ(situation->parent, AI_GetGameClock());
+    EXPECT_FALSE(AiClock_IsRunning(situation)) << "the situation clock waits paused";
+    EXPECT_EQ(GameFlow_GetState()->offense, AI_GetTeam(0));
+
+    g_world_end_hook_runs = 0;
+    ASSERT_TRUE(GameFlow_RegisterEndHook(WorldStartTestEndHook));
+    GameFlow_MarkGameRecordPending();
+    GameFlow_StartPendingGameRecord();
+    GameFlow_FinishGameRecord();
+    const int32_t ended = GameFlow_GetRecord()->ended_count;
+    Coach_SetDifficulty(0.2f);
+    AI_EndGameWorld();
+    EXPECT_EQ(g_world_end_hook_runs, 1);
+    EXPECT_EQ(GameFlow_GetRecord()->state, GAMEFLOW_RECORD_NONE);
+    EXPECT_EQ(GameFlow_GetRecord()->ended_count, ended + 1);
+    EXPECT_EQ(CallForPass_Get(), nullptr);
+    EXPECT_EQ(situation->flags & AICLOCK_FLAG_IN_USE, 0u) << "out of the clock tree";
+    EXPECT_EQ(Coach_GetDifficulty(), COACH_DEFAULT_DIFFICULTY);
 }
 
 TEST_F(GameWorldStart, TheSpecialEventHooksRunInTheStartsAndTheEndsOrder) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/con_controller.h"
 #include "basketball/ai/con_feedback.h"
 #include "basketball/ai/ai_injury_game.h"
 #include "basketball/ai/ai_player.h"
@@ -145,6 +146,73 @@ TEST_F(GameWorldStart, PlayersBindToTheirTeamsAndRosterRecords) {
         // Mood indices run over the court list, then the bench.
         EXPECT_EQ(player->mood.team_index, 5 + (i - 10) % 8) << i;
     }
+}
+
+TEST_F(GameWorldStart, CourtPlayersClocksRunWithTheGameClockAndBenchPlayersWait) {
+    StartMode(0);
+    AI_PLAYER* court = AI_GetPoolPlayer(0);
+    AI_PLAYER* bench = AI_GetPoolPlayer(10);
+    ASSERT_TRUE(court && bench);
+    EXPECT_TRUE(AI_IsActorClockRunning(court));
+    EXPECT_FALSE(AI_IsActorClockRunning(bench));
+    AiClock_AdvanceRoot(AI_GetGameClock(), 0.5f);
+    EXPECT_NEAR(court->clock.time, 0.5, 1e-6);
+    EXPECT_EQ(bench->clock.time, 0.0);
+    // A substitution hands the running clock to the player who comes on.
+    AI_PutPlayerOnBench(court, court->roster_record);
+    AI_PutPlayerOnCourt(bench, bench->roster_record);
+    AiClock_AdvanceRoot(AI_GetGameClock(), 0.25f);
+    EXPECT_NEAR(court->clock.time, 0.5, 1e-6);
+    EXPECT_NEAR(bench->clock.time, 0.25, 1e-6);
+    AI_PutPlayerOnCourt(bench, bench->roster_record);
+    EXPECT_TRUE(AI_IsActorClockRunning(bench)) << "resuming a running clock changes nothing";
+}
+
+TEST_F(GameWorldStart, ARestoredPlayerWhoseRoleDisagreesWithHisGroupTradesControllersWithThePartner) {
+    StartMode(0);
+    AI_TEAM* team = AI_GetTeam(0);
+    AI_PLAYER* court = AiTeam_GetPlayerAtSlot(team, 2);
+    AI_PLAYER* bench = AI_GetPoolPlayer(10);
+    ASSERT_TRUE(court && bench);
+    ASSERT_EQ(bench->group_index, AI_PLAYER_GROUP_BENCH_ACTIVE);
+    CON_CONTROLLER* court_controller = court->controller;
+    CON_CONTROLLER* bench_controller = bench->controller;
+    const AI_SWAP_EVENT other_kind{2};
+    const AI_SWAP_EVENT swap{1};
+
+    // Restored roles crossed: the bench player is marked for the court and
+    // the one among the court players for the bench.
+    court->kind = AI_KIND_BENCH_PLAYER;
+    bench->kind = AI_KIND_COURT_PLAYER;
+    AI_SwapOnCourtAndBench(bench, &other_kind);
+    EXPECT_EQ(bench->controller, bench_controller) << "only kind-1 events";
+    AI_SwapOnCourtAndBench(bench, &swap);
+    EXPECT_EQ(bench->controller, court_controller);
+    EXPECT_EQ(court->controller, bench_controller);
+    EXPECT_EQ(bench->kind, AI_KIND_COURT_PLAYER);
+    EXPECT_EQ(bench->position_slot, 2) << "the court role takes the slot the partner held";
+    EXPECT_EQ(team->slots[2], bench);
+    EXPECT_EQ(court->kind, AI_KIND_BENCH_PLAYER);
+    EXPECT_EQ(court->position_slot, 0);
+
+    // The crossed pair put back to the start's roles.
+    std::swap(bench->controller, court->controller);
+    std::swap(bench->kind, court->kind);
+    court->position_slot = 2;
+    bench->position_slot = 0;
+    team->slots[2] = court;
+
+    // Without a partner the player takes the other role.
+    AI_PLAYER* lone = AI_GetPoolPlayer(11);
+    lone->kind = AI_KIND_COURT_PLAYER;
+    AI_SwapOnCourtAndBench(lone, &swap);
+    EXPECT_EQ(lone->kind, AI_KIND_BENCH_PLAYER);
+    // A player whose role matches his group is left alone.
+    AI_PLAYER* settled = AiTeam_GetPlayerAtSlot(team, 1);
+    CON_CONTROLLER* settled_controller = settled->controller;
+    AI_SwapOnCourtAndBench(settled, &swap);
+    EXPECT_EQ(settled->kind, AI_KIND_COURT_PLAYER);
+    EXPECT_EQ(settled->controller, settled_controller);
 }
 
 TEST_F(GameWorldStart, AssistantCoachesSplitBetweenTheSidesInTheirRecord) {

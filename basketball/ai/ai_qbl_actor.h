@@ -42,6 +42,8 @@ struct AI_ACTOR_LINK {
 
 constexpr int32_t AI_LIST_COUNT = 4;
 constexpr uint32_t AIACTOR_FLAG_INACTIVE = 1u << 0;
+// Kept in the world but not drawn.
+constexpr uint32_t AIACTOR_FLAG_HIDDEN = 1u << 2;
 constexpr int32_t AI_UNNUMBERED_ACTOR = 0x7fffffff;
 
 class AI_QBL_ACTOR : public AI_ACTOR {

@@ -144,6 +144,23 @@ AI_EXTRA::AI_EXTRA(AI_WORLD_FULL* owning_world)
 
 AI_ACTOR_LINK* AI_GetKindGroups(int32_t kind) { return HeadsOf(kind); }
 
+int32_t AI_GetSidelineIndex(const AI_QBL_ACTOR* actor) {
+    if (!actor) return 0;
+    switch (actor->kind) {
+        case AI_KIND_COACH: return static_cast<const AI_COACH*>(actor)->side == 1 ? 1 : 0;
+        case AI_KIND_ASSISTANT_COACH: return static_cast<const AI_ASSISTANT_COACH*>(actor)->side == 1 ? 1 : 0;
+        case AI_KIND_CHEERLEADER: return static_cast<const AI_CHEERLEADER*>(actor)->index;
+        case AI_KIND_MASCOT: return static_cast<const AI_MASCOT*>(actor)->index;
+        case AI_KIND_CAMERAMAN: return static_cast<const AI_CAMERAMAN*>(actor)->index;
+        case AI_KIND_MOPBOY: return static_cast<const AI_MOPBOY*>(actor)->index;
+        case AI_KIND_BALLBOY: return static_cast<const AI_BALLBOY*>(actor)->index;
+        case AI_KIND_SIDEREP: return static_cast<const AI_SIDEREP*>(actor)->index;
+        case AI_KIND_ANNOUNCER: return static_cast<const AI_ANNOUNCER*>(actor)->index;
+        case AI_KIND_CROWD_DUDE: return static_cast<const AI_CROWD_DUDE*>(actor)->index;
+        default: return 0;
+    }
+}
+
 AI_QBL_ACTOR* AI_GetFirstOfKind(int32_t kind, int32_t group) {
     AI_ACTOR_LINK* heads = HeadsOf(kind);
     if (!heads || group < 0 || group >= AI_LIST_COUNT) return nullptr;

@@ -2,6 +2,7 @@
 // records its call in the AI call trace and changes nothing else.
 #include "basketball/ai/world_resets.h"
 
+#include "basketball/ai/sideline_staging.h"
 #include "common/ai/ai_calltrace.h"
 
 void BallFuture_Reset() { AiTrace_Record("BallFuture_Reset"); }
@@ -16,7 +17,13 @@ void TeamAi_InitClocks() { AiTrace_Record("TeamAi_InitClocks"); }
 void TeamAi_ResetDefense() { AiTrace_Record("TeamAi_ResetDefense"); }
 void ActionSupport_ResetActorMoveData() { AiTrace_Record("ActionSupport_ResetActorMoveData"); }
 void Bhv_FindBehaviourResources() { AiTrace_Record("Bhv_FindBehaviourResources"); }
-void Bhv_PlaceActorsForStart() { AiTrace_Record("Bhv_PlaceActorsForStart"); }
+void Bhv_PlaceActorsForStart() {
+    AiTrace_Record("Bhv_PlaceActorsForStart");
+    // The staging the behaviours' start placement runs for the bench staff
+    // and the sideline actors.
+    AI_PlaceCoachesOnSpots();
+    AI_PlaceSidelineActors();
+}
 void ActionSupport_BuildCollisionPrimitives() { AiTrace_Record("ActionSupport_BuildCollisionPrimitives"); }
 void Mvs_ResetDribbleRecords() { AiTrace_Record("Mvs_ResetDribbleRecords"); }
 void Mvs_ResetShotRecords() { AiTrace_Record("Mvs_ResetShotRecords"); }

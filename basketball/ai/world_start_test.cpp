@@ -357,7 +357,8 @@ TEST_F(Spawners, BallBoysAreSmallerAndCameramenDoNotCollide) {
     AI_QBL_ACTOR* boy = AI_GetFirstOfKind(AI_KIND_BALLBOY, 0);
     ASSERT_NE(boy, nullptr);
     EXPECT_FLOAT_EQ(boy->body[COL_BODY_HEIGHT], 0.9f);
-    AI_QBL_ACTOR* cameraman = AI_GetFirstOfKind(AI_KIND_CAMERAMAN, 0);
+    // No arena scene layout gives the cameramen a spot: they wait off the court.
+    AI_QBL_ACTOR* cameraman = AI_GetFirstOfKind(AI_KIND_CAMERAMAN, 1);
     ASSERT_NE(cameraman, nullptr);
     ASSERT_NE(cameraman->collision, nullptr);
     EXPECT_FALSE(cameraman->collision->flags & COL_FLAG_COLLIDABLE);

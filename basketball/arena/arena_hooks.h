@@ -33,3 +33,22 @@ ARENA_PROP_SLOT* Arena_GetPropSlot(int32_t slot);
 void Arena_SetPropTransform(int32_t slot, const float position[3], const float orientation[4]);
 void Arena_DrawGenericProp(int32_t slot, const float position[3], const float orientation[4]);
 void Arena_ResetPropSlots();
+
+// The characters that draw the people of a game: each drawn frame an actor's
+// pose goes to the character of its kind and slot (coaches 0/1 by side,
+// assistant coaches 2/3, others their index); reduced leaves the character
+// description out. The balls are drawn by the arena's ball model.
+class AI_QBL_ACTOR;
+class AI_BALL;
+void Arena_DrawActorCharacter(const AI_QBL_ACTOR* actor, int32_t character_slot, int32_t reduced);
+void Arena_DrawBall(const AI_BALL* ball);
+// What was handed over since the last clear, in order: actor ids, and -1
+// for each ball (tests and the frame capture).
+struct ARENA_DRAW_ENTRY {
+    int32_t actor_id;
+    int32_t character_slot;
+    int32_t reduced;
+};
+int32_t Arena_GetDrawCount();
+const ARENA_DRAW_ENTRY* Arena_GetDrawEntry(int32_t index);
+void Arena_ClearDrawLog();

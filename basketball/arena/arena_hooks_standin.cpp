@@ -1,6 +1,7 @@
 // Stand-ins until the arena and the highlights exist: each records its call.
 #include "basketball/arena/arena_hooks.h"
 
+#include "basketball/ai/ai_qbl_actor.h"
 #include "common/ai/ai_calltrace.h"
 #include "qbl/roster/rosterrecords.h"
 
@@ -41,3 +42,29 @@ void Arena_DrawGenericProp(int32_t slot, const float position[3], const float or
 void Arena_ResetPropSlots() {
     for (ARENA_PROP_SLOT& slot : g_prop_slots) slot = ARENA_PROP_SLOT{};
 }
+
+namespace {
+constexpr int32_t kArenaDrawLogCapacity = 512;
+ARENA_DRAW_ENTRY g_arena_draw_log[kArenaDrawLogCapacity] = {};
+int32_t g_arena_draw_count = 0;
+
+void ArenaDraw_Log(int32_t actor_id, int32_t slot, int32_t reduced) {
+    if (g_arena_draw_count < kArenaDrawLogCapacity) g_arena_draw_log[g_arena_draw_count++] = {actor_id, slot, reduced};
+}
+}  // namespace
+
+void Arena_DrawActorCharacter(const AI_QBL_ACTOR* actor, int32_t character_slot, int32_t reduced) {
+    if (actor) ArenaDraw_Log(actor->actor_id, character_slot, reduced);
+}
+
+void Arena_DrawBall(const AI_BALL* ball) {
+    if (ball) ArenaDraw_Log(-1, 0, 0);
+}
+
+int32_t Arena_GetDrawCount() { return g_arena_draw_count; }
+
+const ARENA_DRAW_ENTRY* Arena_GetDrawEntry(int32_t index) {
+    return index >= 0 && index < g_arena_draw_count ? &g_arena_draw_log[index] : nullptr;
+}
+
+void Arena_ClearDrawLog() { g_arena_draw_count = 0; }

@@ -451,6 +451,9 @@ TEST_F(GameWorldStart, TheStartResetsTheGameFlowUsersSituationClockAndCoachingAn
     EXPECT_EQ(situation->parent, AI_GetGameClock());
     EXPECT_FALSE(AiClock_IsRunning(situation)) << "the situation clock waits paused";
     EXPECT_EQ(GameFlow_GetState()->offense, AI_GetTeam(0));
+    ASSERT_NE(Col_GetCatchSphereTemplate(), nullptr) << "the collision start builds the catching template";
+    EXPECT_FLOAT_EQ(Col_GetSidelineBand()->minimum, -60.96f) << "no marker groups without a scene";
+    EXPECT_FLOAT_EQ(Col_GetSidelineBand()->maximum, 60.96f);
 
     g_world_end_hook_runs = 0;
     ASSERT_TRUE(GameFlow_RegisterEndHook(WorldStartTestEndHook));

@@ -13,6 +13,14 @@ struct KZVECTOR4;
 // when the arena gives none.
 bool SceneLayout_GetActorSpot(int32_t kind, int32_t index, KZVECTOR4* position, int32_t* direction);
 
+// The scene's two sideline marker groups (at most 14 points each, w = 1):
+// the first by the home bench, the second by the away bench. A position
+// answers false when there is none.
+int32_t Cheerleaders_GetCount();
+bool Cheerleaders_GetPosition(int32_t index, KZVECTOR4* out);
+int32_t Cheerleaders_GetSecondGroupCount();
+bool Cheerleaders_GetSecondGroupPosition(int32_t index, KZVECTOR4* out);
+
 struct STADIUMDATA;
 // Whether the arena stages a mascot (none without an arena).
 bool Arena_HasMascot(const STADIUMDATA* arena);

@@ -13,6 +13,12 @@ float TuneData_GetSideSlider(int32_t side) { return (void)side, 0.5f; }
 // built-in spots.
 bool SceneLayout_GetActorSpot(int32_t, int32_t, KZVECTOR4*, int32_t*) { return false; }
 
+// No scene, no marker groups.
+int32_t Cheerleaders_GetCount() { return 0; }
+bool Cheerleaders_GetPosition(int32_t, KZVECTOR4*) { return false; }
+int32_t Cheerleaders_GetSecondGroupCount() { return 0; }
+bool Cheerleaders_GetSecondGroupPosition(int32_t, KZVECTOR4*) { return false; }
+
 // The arena record keeps its mascot count in its third byte until the arena
 // system describes its own staging.
 bool Arena_HasMascot(const STADIUMDATA* arena) { return arena && arena->Bytes002[0] != 0; }

@@ -6,6 +6,7 @@
 
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_player.h"
+#include "basketball/ai/camera_props.h"
 #include "basketball/arena/arena_hooks.h"
 #include "basketball/gametypes/gametype.h"
 #include "common/ai/ai_calltrace.h"
@@ -292,6 +293,7 @@ void AiReplay_RecordActorFrame() {
     if (uint8_t* props = ReplayTape_BeginPacket(0, AIREPLAY_PROP_HANDLER, AIREPLAY_PROP_PACKET_SIZE)) {
         ReplayTape_EndPacket(AiReplay_WriteGenericProps(props, AIREPLAY_PROP_PACKET_SIZE));
     }
+    if (ReplayTape_IsHandlerRegistered(AIREPLAY_CAMERA_HANDLER)) AI_RecordCameraProps();
     // The game world never shows the finals prop in a replay of its own.
     if (uint8_t* finals = ReplayTape_BeginPacket(0, AIREPLAY_FINALS_HANDLER, sizeof(uint32_t))) {
         std::memcpy(finals, &AIREPLAY_FINALS_NOT_PLACED, sizeof(uint32_t));

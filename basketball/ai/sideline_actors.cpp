@@ -5,6 +5,7 @@
 
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/camera_props.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/arena/arena_hooks.h"
 #include "common/ai/ai_object.h"
@@ -340,9 +341,13 @@ int32_t AI_SpawnMascots(int32_t count, int32_t next_id, AI_WORLD_FULL* world) {
 void Mascot_Destroy() { DestroyKind(AI_KIND_MASCOT); }
 
 int32_t AI_SpawnCameramen(int32_t count, int32_t next_id, AI_WORLD_FULL* world) {
+    if (count > 0) CameraProps_RegisterHandler();
     return SpawnIndexed<AI_CAMERAMAN>(count, next_id, world);
 }
-void Cameramen_Destroy() { DestroyKind(AI_KIND_CAMERAMAN); }
+void Cameramen_Destroy() {
+    CameraProps_UnregisterHandler();
+    DestroyKind(AI_KIND_CAMERAMAN);
+}
 
 int32_t AI_SpawnMopBoys(int32_t count, int32_t next_id, AI_WORLD_FULL* world) {
     return SpawnIndexed<AI_MOPBOY>(count, next_id, world);

@@ -6,6 +6,7 @@
 
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_player.h"
+#include "basketball/ai/ai_replay_appliers.h"
 #include "basketball/ai/camera_props.h"
 #include "basketball/arena/arena_hooks.h"
 #include "basketball/gametypes/gametype.h"
@@ -239,6 +240,7 @@ void AiReplay_Create() {
     for (uint32_t handler : kHandlers) {
         ReplayTape_RegisterPacketHandler(handler, 0);
     }
+    AiReplay_BuildPlayerSlots();
 }
 
 void AiReplay_Destroy() {
@@ -246,6 +248,7 @@ void AiReplay_Destroy() {
     for (uint32_t handler : kHandlers) {
         ReplayTape_UnregisterPacketHandler(handler);
     }
+    AiReplay_ClearPlayerSlots();
     delete g_replay;
     g_replay = nullptr;
 }

@@ -60,3 +60,13 @@ struct ARENA_DRAW_ENTRY {
 int32_t Arena_GetDrawCount();
 const ARENA_DRAW_ENTRY* Arena_GetDrawEntry(int32_t index);
 void Arena_ClearDrawLog();
+
+// The arena's characters in a replay: coaches, assistant coaches, referees,
+// the mascot, cameramen and mop boys take their played poses; officials are
+// posed only while the arena shows them.
+struct AIREPLAY_CHARACTER_POSE;
+void Arena_ApplyReplayCharacter(const AIREPLAY_CHARACTER_POSE& pose);
+bool Arena_AreOfficialsShown();
+int32_t Arena_GetReplayPoseCount();
+const AIREPLAY_CHARACTER_POSE* Arena_GetReplayPose(int32_t index);
+void Arena_ClearReplayPoses();

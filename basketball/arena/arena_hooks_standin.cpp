@@ -1,7 +1,10 @@
 // Stand-ins until the arena and the highlights exist: each records its call.
 #include "basketball/arena/arena_hooks.h"
 
+#include <vector>
+
 #include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/ai_replay_appliers.h"
 #include "common/ai/ai_calltrace.h"
 #include "qbl/roster/rosterrecords.h"
 
@@ -74,3 +77,18 @@ const ARENA_DRAW_ENTRY* Arena_GetDrawEntry(int32_t index) {
 }
 
 void Arena_ClearDrawLog() { g_arena_draw_count = 0; }
+
+namespace {
+std::vector<AIREPLAY_CHARACTER_POSE>& ArenaReplay_Poses() {
+    static std::vector<AIREPLAY_CHARACTER_POSE> poses;
+    return poses;
+}
+}  // namespace
+
+void Arena_ApplyReplayCharacter(const AIREPLAY_CHARACTER_POSE& pose) { ArenaReplay_Poses().push_back(pose); }
+bool Arena_AreOfficialsShown() { return true; }
+int32_t Arena_GetReplayPoseCount() { return static_cast<int32_t>(ArenaReplay_Poses().size()); }
+const AIREPLAY_CHARACTER_POSE* Arena_GetReplayPose(int32_t index) {
+    return index >= 0 && index < Arena_GetReplayPoseCount() ? &ArenaReplay_Poses()[index] : nullptr;
+}
+void Arena_ClearReplayPoses() { ArenaReplay_Poses().clear(); }

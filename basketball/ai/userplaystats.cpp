@@ -6,6 +6,8 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/gameflow/gameclock.h"
+#include "common/camera/gamecamerasettings.h"
 #include "common/lockstep/lockstep.h"
 #include "common/online/online.h"
 #include "qbl/gamemodes/gamesetup.h"
@@ -121,4 +123,39 @@ void UserStats_AddTeamEntry(int32_t team, uint32_t value) {
     USERSTATS_TEAM& record = g_Stats.teams[team];
     if (record.entryCount >= USERSTATS_TEAM_ENTRIES) return;
     record.entries[record.entryCount++] = value;
+}
+
+void UserStats_Pack(USERSTATS_PACKED* out) {
+    if (!out) return;
+    // Cleared bytewise: the record goes out as bytes, padding included.
+    std::memset(out, 0, sizeof *out);
+    out->sessionKind = g_Stats.sessionKind;
+    out->cameraSetting = Camera_GetUserSideSetting();
+    out->homeScore = GameStats_GetHomeScore();
+    out->awayScore = GameStats_GetAwayScore();
+    for (int32_t side = 0; side < 2; ++side) {
+        const USERSTATS_TEAM& team = g_Stats.teams[side];
+        USERSTATS_TEAM& packed = out->teams[side];
+        packed.entryCount = team.entryCount;
+        const int32_t used = team.entryCount < USERSTATS_TEAM_ENTRIES ? team.entryCount : USERSTATS_TEAM_ENTRIES;
+        std::memcpy(packed.entries, team.entries, sizeof(uint32_t) * static_cast<size_t>(used));
+        std::memcpy(packed.outcomes, team.outcomes, sizeof(packed.outcomes));
+    }
+    for (int32_t slot = 0; slot < USERSTATS_SLOTS; ++slot) {
+        const USERSTATS_USER& user = g_Stats.users[slot];
+        USERSTATS_PACKED_USER& packed = out->users[slot];
+        packed.inUse = user.inUse;
+        if (!user.inUse) continue;
+        packed.homeSide = user.homeSide;
+        packed.teamId = user.teamId;
+        std::memcpy(packed.choices, user.choices, sizeof(packed.choices));
+        std::memcpy(packed.shotAttempts, user.shotAttempts, sizeof(packed.shotAttempts));
+        std::memcpy(packed.shotMakes, user.shotMakes, sizeof(packed.shotMakes));
+        std::memcpy(packed.actions, user.actions, sizeof(packed.actions));
+        std::memcpy(packed.passes, user.passes, sizeof(packed.passes));
+        std::memcpy(packed.moves, user.moves, sizeof(packed.moves));
+        std::memcpy(packed.outcomes, user.outcomes, sizeof(packed.outcomes));
+        std::memcpy(packed.events, user.events, sizeof(packed.events));
+        std::memcpy(packed.settings, user.settings, sizeof(packed.settings));
+    }
 }

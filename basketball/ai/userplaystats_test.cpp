@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/userplaystats.h"
+#include "basketball/gameflow/gameclock.h"
+#include "common/userdata/userprofile.h"
+#include "qbl/gamemodes/gamesetup.h"
 #include "common/lockstep/lockstep.h"
 
 namespace {
@@ -76,6 +81,42 @@ TEST_F(UserPlayStats, TeamEntriesStopAtForty) {
     EXPECT_EQ(UserStats_Get()->teams[1].entryCount, 40);
     EXPECT_EQ(UserStats_Get()->teams[1].entries[39], 39u);
     UserStats_AddTeamEntry(2, 1);  // no third team
+}
+
+TEST_F(UserPlayStats, PackSendsTheScoresTeamsAndOnlyTheSlotsInUse) {
+    static USER_PROFILE profile{};
+    GameMode_SetUserSlotProfile(3, &profile);
+    AI_ResetUserPlayStats();
+    ASSERT_EQ(record().inUse, 1);
+    UserStats_CountMove(user(), 5);
+    UserStats_CountPass(user(), {0, 0, 0, 1}, {2000, 0, 0, 1});
+    UserStats_SetChoice(user(), 9);
+    for (uint32_t i = 0; i < 3; ++i) UserStats_AddTeamEntry(0, 100 + i);
+    GameStats_SetScores(88, 91);
+
+    USERSTATS_PACKED packed;
+    std::memset(&packed, 0xAB, sizeof packed);
+    UserStats_Pack(&packed);
+    EXPECT_EQ(packed.homeScore, 88);
+    EXPECT_EQ(packed.awayScore, 91);
+    EXPECT_EQ(packed.cameraSetting, 0);
+    EXPECT_EQ(packed.sessionKind, UserStats_Get()->sessionKind);
+    EXPECT_EQ(packed.teams[0].entryCount, 3);
+    EXPECT_EQ(packed.teams[0].entries[2], 102u);
+    EXPECT_EQ(packed.teams[0].entries[3], 0u) << "entries past the count are cleared";
+    const USERSTATS_PACKED_USER& sent = packed.users[3];
+    EXPECT_EQ(sent.inUse, 1);
+    EXPECT_EQ(sent.moves[5], 1);
+    EXPECT_EQ(sent.passes[3], 1);
+    EXPECT_EQ(sent.teamId, record().teamId);
+    // A slot not in use is sent all zero.
+    const USERSTATS_PACKED_USER& idle = packed.users[4];
+    const USERSTATS_PACKED_USER zero{};
+    EXPECT_EQ(std::memcmp(&idle, &zero, sizeof zero), 0);
+
+    UserStats_Pack(nullptr);
+    GameStats_SetScores(0, 0);
+    GameMode_SetUserSlotProfile(3, nullptr);
 }
 
 }  // namespace

@@ -11,3 +11,7 @@ void GameCameraSettings_Unpack(const uint8_t* in);
 void GameCameraSettings_Reset();
 // One entry's packed bits, for code that inspects them.
 uint8_t* GameCameraSettings_GetEntry(int32_t camera);
+
+// The game camera setting of the users' side, as the session telemetry
+// reports it.
+int64_t Camera_GetUserSideSetting();

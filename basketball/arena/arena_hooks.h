@@ -70,3 +70,12 @@ bool Arena_AreOfficialsShown();
 int32_t Arena_GetReplayPoseCount();
 const AIREPLAY_CHARACTER_POSE* Arena_GetReplayPose(int32_t index);
 void Arena_ClearReplayPoses();
+
+// The arena's per-slot user records: a slot whose buttons are left out of
+// the skip test while the cinematic camera runs, and the button-consumed
+// flag the skip sets (slot -1 does nothing).
+bool Arena_IsUserSlotHiddenInCinematic(int32_t slot);
+void Arena_SetUserSlotHiddenInCinematic(int32_t slot, bool hidden);
+void Arena_MarkUserButtonConsumed(int32_t slot);
+bool Arena_IsUserButtonConsumed(int32_t slot);
+void Arena_ResetUserSlotRecords();

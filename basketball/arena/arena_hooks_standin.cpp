@@ -92,3 +92,22 @@ const AIREPLAY_CHARACTER_POSE* Arena_GetReplayPose(int32_t index) {
     return index >= 0 && index < Arena_GetReplayPoseCount() ? &ArenaReplay_Poses()[index] : nullptr;
 }
 void Arena_ClearReplayPoses() { ArenaReplay_Poses().clear(); }
+
+namespace {
+constexpr int32_t kArenaUserSlots = 10;
+bool g_arena_slot_hidden[kArenaUserSlots] = {};
+bool g_arena_button_consumed[kArenaUserSlots] = {};
+bool ArenaUserSlot_IsValid(int32_t slot) { return slot >= 0 && slot < kArenaUserSlots; }
+}  // namespace
+
+bool Arena_IsUserSlotHiddenInCinematic(int32_t slot) { return ArenaUserSlot_IsValid(slot) && g_arena_slot_hidden[slot]; }
+void Arena_SetUserSlotHiddenInCinematic(int32_t slot, bool hidden) {
+    if (ArenaUserSlot_IsValid(slot)) g_arena_slot_hidden[slot] = hidden;
+}
+void Arena_MarkUserButtonConsumed(int32_t slot) {
+    if (ArenaUserSlot_IsValid(slot)) g_arena_button_consumed[slot] = true;
+}
+bool Arena_IsUserButtonConsumed(int32_t slot) { return ArenaUserSlot_IsValid(slot) && g_arena_button_consumed[slot]; }
+void Arena_ResetUserSlotRecords() {
+    for (int32_t slot = 0; slot < kArenaUserSlots; ++slot) g_arena_slot_hidden[slot] = g_arena_button_consumed[slot] = false;
+}

@@ -28,3 +28,10 @@ uint8_t* GameCameraSettings_GetEntry(int32_t camera) {
 
 // No camera is chosen per side yet: the default camera.
 int64_t Camera_GetUserSideSetting() { return 0; }
+
+namespace {
+bool g_camera_cinematic_active = false;
+}  // namespace
+
+bool Camera_IsCinematicActive() { return g_camera_cinematic_active; }
+void Camera_SetCinematicActive(bool active) { g_camera_cinematic_active = active; }

@@ -7,6 +7,10 @@ void Arena_AdvanceSceneAnimations(float step);
 void Highlight_ResumeCapture(int32_t reason);
 // The side's tuning slider of the fatigue rate (0..1, 0.5 the default).
 float TuneData_GetSideSlider(int32_t side);
+// Tuning slider n (0..1) of the side the tuning data has selected.
+float TuneData_GetSlider(int32_t index);
+// A rating value as the side's gameplay slider scales it.
+float TuneData_ScaleRatingBySideSlider(int32_t side, float value);
 
 struct KZVECTOR4;
 // The scene layout's spot for the sideline actor of a kind and index; false

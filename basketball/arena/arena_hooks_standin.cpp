@@ -11,6 +11,9 @@
 void Arena_AdvanceSceneAnimations(float step) { AiTrace_Record("Arena_AdvanceSceneAnimations", step); }
 void Highlight_ResumeCapture(int32_t reason) { AiTrace_Record("Highlight_ResumeCapture", static_cast<float>(reason)); }
 float TuneData_GetSideSlider(int32_t side) { return (void)side, 0.5f; }
+float TuneData_GetSlider(int32_t index) { return (void)index, 0.5f; }
+// Every slider sits at its neutral middle, which leaves a rating as it is.
+float TuneData_ScaleRatingBySideSlider(int32_t side, float value) { return (void)side, value; }
 
 // No arena scene layout is loaded yet: every sideline actor falls back to the
 // built-in spots.

@@ -79,40 +79,40 @@ void UserStats_CountChoice(AI_QBL_ACTOR* actor) {
     if (!user) return;
     const int32_t request = actor->controller->input.request;
     if (request == 23 || request == 24) return;
-    ++user->choices[user->choiceValue == 0 ? 0 : 1];
+    ++user->counts.choices[user->choiceValue == 0 ? 0 : 1];
 }
 
 void UserStats_CountShotMade(AI_QBL_ACTOR* actor, AI_BALL* ball) {
     USERSTATS_USER* user = CountingUser(actor);
     if (!user) return;
     const int32_t zone = UserStats_GetShotZone(actor, ball);
-    Add(user->shotAttempts, USERSTATS_SHOT_ZONES, zone);
-    Add(user->shotMakes, USERSTATS_SHOT_ZONES, zone);
+    Add(user->counts.shotAttempts, USERSTATS_SHOT_ZONES, zone);
+    Add(user->counts.shotMakes, USERSTATS_SHOT_ZONES, zone);
 }
 
 void UserStats_CountShotMissed(AI_QBL_ACTOR* actor, AI_BALL* ball) {
     if (USERSTATS_USER* user = CountingUser(actor))
-        Add(user->shotAttempts, USERSTATS_SHOT_ZONES, UserStats_GetShotZone(actor, ball));
+        Add(user->counts.shotAttempts, USERSTATS_SHOT_ZONES, UserStats_GetShotZone(actor, ball));
 }
 
 void UserStats_CountPass(AI_QBL_ACTOR* actor, const KZVECTOR4& from, const KZVECTOR4& to) {
     if (USERSTATS_USER* user = CountingUser(actor))
-        Add(user->passes, USERSTATS_PASS_BUCKETS, UserStats_GetPassBucket(from, to));
+        Add(user->counts.passes, USERSTATS_PASS_BUCKETS, UserStats_GetPassBucket(from, to));
 }
 
 void UserStats_CountAction(AI_QBL_ACTOR* actor, int32_t action) {
-    if (USERSTATS_USER* user = CountingUser(actor)) Add(user->actions, USERSTATS_ACTIONS, action);
+    if (USERSTATS_USER* user = CountingUser(actor)) Add(user->counts.actions, USERSTATS_ACTIONS, action);
 }
 
 void UserStats_CountMove(AI_QBL_ACTOR* actor, int32_t move) {
-    if (USERSTATS_USER* user = CountingUser(actor)) Add(user->moves, USERSTATS_MOVES, move);
+    if (USERSTATS_USER* user = CountingUser(actor)) Add(user->counts.moves, USERSTATS_MOVES, move);
 }
 
 void UserStats_CountOutcome(AI_QBL_ACTOR* actor, bool counts, bool first) {
     if (!actor) return;
     const int32_t index = first ? 0 : 1;
     if (counts)
-        if (USERSTATS_USER* user = CountingUser(actor)) ++user->outcomes[index];
+        if (USERSTATS_USER* user = CountingUser(actor)) ++user->counts.outcomes[index];
     // The team's tally counts whether or not the user's does.
     const int32_t team = actor->team && actor->team == AI_GetTeam(0) ? 0 : 1;
     ++g_Stats.teams[team].outcomes[index];
@@ -148,14 +148,7 @@ void UserStats_Pack(USERSTATS_PACKED* out) {
         if (!user.inUse) continue;
         packed.homeSide = user.homeSide;
         packed.teamId = user.teamId;
-        std::memcpy(packed.choices, user.choices, sizeof(packed.choices));
-        std::memcpy(packed.shotAttempts, user.shotAttempts, sizeof(packed.shotAttempts));
-        std::memcpy(packed.shotMakes, user.shotMakes, sizeof(packed.shotMakes));
-        std::memcpy(packed.actions, user.actions, sizeof(packed.actions));
-        std::memcpy(packed.passes, user.passes, sizeof(packed.passes));
-        std::memcpy(packed.moves, user.moves, sizeof(packed.moves));
-        std::memcpy(packed.outcomes, user.outcomes, sizeof(packed.outcomes));
-        std::memcpy(packed.events, user.events, sizeof(packed.events));
+        packed.counts = user.counts;
         std::memcpy(packed.settings, user.settings, sizeof(packed.settings));
     }
 }

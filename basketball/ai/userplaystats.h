@@ -24,11 +24,8 @@ struct USERSTATS_TEAM {
     uint16_t outcomes[2];
 };
 
-struct USERSTATS_USER {
-    int32_t inUse;
-    int32_t homeSide;
-    int32_t choiceValue;
-    uint16_t teamId;
+// A user's 16-bit counters, kept and sent alike.
+struct USERSTATS_COUNTERS {
     uint16_t choices[2];
     uint16_t shotAttempts[USERSTATS_SHOT_ZONES];
     uint16_t shotMakes[USERSTATS_SHOT_ZONES];
@@ -37,6 +34,14 @@ struct USERSTATS_USER {
     uint16_t moves[USERSTATS_MOVES];
     uint16_t outcomes[2];
     uint16_t events[2];
+};
+
+struct USERSTATS_USER {
+    int32_t inUse;
+    int32_t homeSide;
+    int32_t choiceValue;
+    uint16_t teamId;
+    USERSTATS_COUNTERS counts;
     int32_t settings[6];
 };
 
@@ -53,14 +58,7 @@ struct USERSTATS_PACKED_USER {
     // The rest is zero for a slot not in use.
     int32_t homeSide;
     uint16_t teamId;
-    uint16_t choices[2];
-    uint16_t shotAttempts[USERSTATS_SHOT_ZONES];
-    uint16_t shotMakes[USERSTATS_SHOT_ZONES];
-    uint16_t actions[USERSTATS_ACTIONS];
-    uint16_t passes[USERSTATS_PASS_BUCKETS];
-    uint16_t moves[USERSTATS_MOVES];
-    uint16_t outcomes[2];
-    uint16_t events[2];
+    USERSTATS_COUNTERS counts;
     int32_t settings[6];
 };
 

@@ -143,7 +143,9 @@ TEST_F(SidelineStaging, ActorsGoToDrawingInTheFixedOrderSkippingTheHidden) {
     // Coaches draw through their side's character, assistants through 2 and 3.
     for (int32_t i = 0; i < Arena_GetDrawCount(); ++i) {
         const ARENA_DRAW_ENTRY* entry = Arena_GetDrawEntry(i);
-        if (entry->actor_id == AI_GetCoach(1)->actor_id) EXPECT_EQ(entry->character_slot, 1);
+        if (entry->actor_id == AI_GetCoach(1)->actor_id) {
+            EXPECT_EQ(entry->character_slot, 1);
+        }
         EXPECT_EQ(entry->reduced, 0);
     }
 }
@@ -158,8 +160,12 @@ TEST_F(SidelineStaging, TheOpeningStatesDrawPlayersAndStaffReduced) {
         EXPECT_EQ(Arena_GetDrawEntry(0)->reduced, c.reduced) << "a player, state " << c.state;
         for (int32_t i = 0; i < Arena_GetDrawCount(); ++i) {
             const ARENA_DRAW_ENTRY* entry = Arena_GetDrawEntry(i);
-            if (entry->actor_id == AI_GetCoach(0)->actor_id) EXPECT_EQ(entry->reduced, c.reduced) << c.state;
-            if (entry->actor_id == AI_GetCheerleader(0)->actor_id) EXPECT_EQ(entry->reduced, 0) << c.state;
+            if (entry->actor_id == AI_GetCoach(0)->actor_id) {
+                EXPECT_EQ(entry->reduced, c.reduced) << c.state;
+            }
+            if (entry->actor_id == AI_GetCheerleader(0)->actor_id) {
+                EXPECT_EQ(entry->reduced, 0) << c.state;
+            }
         }
     }
 }

@@ -628,3 +628,36 @@ int32_t MOTION_ACTOR_INTERFACE::ShouldWatchBall(AI_ACTOR* actor) {
     if (state != 8 && state != 10 && state != 18) return 0;
     return qbl->kind != AI_KIND_COACH && qbl->kind != AI_KIND_MASCOT ? 1 : 0;
 }
+
+uint64_t MOTION_ACTOR_INTERFACE::GetReactionPreferred(AI_ACTOR* actor, uint64_t required) {
+    (void)actor;
+    return (required & 3) == 1 ? required & 0x100000c0ull : 0;
+}
+
+uint64_t MOTION_ACTOR_INTERFACE::GetReactionForbidden(AI_ACTOR* actor, const uint64_t* required) {
+    (void)actor;
+    const uint64_t asked = *required;
+    const uint64_t allowed = Motion_Restrict(asked, 0xfff00000001ull) == 0 ? 0xfff23f00001ull : 0x23f00001ull;
+    return ~asked & allowed & ~1ull;
+}
+
+uint64_t MOTION_PLAYER_INTERFACE::GetReactionPreferred(AI_ACTOR* actor, uint64_t required) {
+    (void)actor;
+    if ((required & 3) != 1) return 0;
+    const uint64_t keep = (required & 0x200001ull) == 0x200001ull ? 0x7000100000c1ull : 0x100000c1ull;
+    return required & keep & ~3ull;
+}
+
+uint64_t MOTION_PLAYER_INTERFACE::GetReactionForbidden(AI_ACTOR* actor, const uint64_t* required) {
+    const uint64_t asked = *required;
+    uint64_t base = 0x23f00001ull;
+    if (MotionInterface_IsUserControlled(actor)) {
+        MVS_MOTION_RECORD* record = MotionInterface_Record(actor);
+        const bool guarding = (asked & 3) == 1 && (asked & 0x500000ull) && record && (record->current.flags & 0x8000u);
+        base = guarding ? 0x23f00001ull : 0x33f00001ull;
+    }
+    uint64_t forbidden = (asked & 0x801ull) == 0x801ull ? base : base | 0x801ull;
+    forbidden = Motion_Restrict(asked, 0xfff00000001ull) ? forbidden & ~0x400001ull : forbidden | 0xfff00000001ull;
+    if ((asked & 3) == 1 && (asked & 0x700001800001ull) == 0x1800001ull) forbidden |= 0x700000000001ull;
+    return forbidden & ~asked & ~1ull;
+}

@@ -50,6 +50,9 @@ class MOTION_ACTOR_INTERFACE : public KZBASECLASS {
     // have passed since the next idle time (or when something is asked),
     // the long idles (bit 5) only after 4 s or while the idle timer runs.
     virtual uint64_t GetIdleClass(AI_ACTOR* actor, const uint64_t* given, const uint64_t* request);
+    // A reaction query's preferred and forbidden flags for its required mask.
+    virtual uint64_t GetReactionPreferred(AI_ACTOR* actor, uint64_t required);
+    virtual uint64_t GetReactionForbidden(AI_ACTOR* actor, const uint64_t* required);
     // The reaction candidates an idle class allows: 0 when it allows none.
     virtual uint64_t GetReactionFilter(AI_ACTOR* actor, const uint64_t* given, const uint64_t* request);
     // The turn and cut request pending in the low move flags as candidate
@@ -102,6 +105,8 @@ class MOTION_PLAYER_INTERFACE : public MOTION_ACTOR_INTERFACE {
     uint64_t GetControlClass(AI_ACTOR* actor) override;
     uint64_t CompleteExcludedClasses(AI_ACTOR* actor, uint64_t* out, const uint64_t* given, int32_t force) override;
     int32_t GetSprintLevel(AI_ACTOR* actor) override;
+    uint64_t GetReactionPreferred(AI_ACTOR* actor, uint64_t required) override;
+    uint64_t GetReactionForbidden(AI_ACTOR* actor, const uint64_t* required) override;
     AI_ACTOR* GetMark(AI_ACTOR* actor, int32_t offensive) override;
 };
 

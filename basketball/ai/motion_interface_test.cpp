@@ -99,6 +99,26 @@ TEST(MotionInterface, PlayerControlAndExcludedClasses) {
     EXPECT_EQ(Motion_GetInterfaceOfKind(MOTION_INTERFACE_GENERIC)->GetSprintLevel(player), 2);
 }
 
+TEST(MotionInterface, ReactionQueriesPreferAndForbidByTheRequiredMask) {
+    AI_TEST_SCENE scene(1);
+    AI_PLAYER* player = scene.players[0];
+    MOTION_ACTOR_INTERFACE* generic = Motion_GetInterfaceOfKind(MOTION_INTERFACE_GENERIC);
+    MOTION_ACTOR_INTERFACE* face = AI_GetMotionInterface(player);
+    EXPECT_EQ(generic->GetReactionPreferred(player, 0x100000c1ull | 0x4000), 0x100000c0ull);
+    EXPECT_EQ(generic->GetReactionPreferred(player, 0x100000c2ull), 0ull) << "class 2";
+    EXPECT_EQ(face->GetReactionPreferred(player, 0x7000100000c1ull), 0x100000c0ull);
+    EXPECT_EQ(face->GetReactionPreferred(player, 0x7000102000c1ull | 0x200000), 0x7000100000c0ull);
+    // A request with a reaction class forbids the other reaction classes only.
+    const uint64_t reaction = 0x100000001ull;
+    EXPECT_EQ(generic->GetReactionForbidden(player, &reaction), 0x23f00000ull);
+    const uint64_t plain = 0x41ull;
+    EXPECT_EQ(generic->GetReactionForbidden(player, &plain), 0xfff23f00000ull);
+    EXPECT_EQ(face->GetReactionForbidden(player, &plain), (0x23f00801ull | 0xfff00000001ull) & ~0x41ull & ~1ull);
+    EXPECT_EQ(face->GetReactionForbidden(player, &reaction), (0x23f00801ull & ~0x400001ull) & ~reaction & ~1ull);
+    player->controller->slot = 0;
+    EXPECT_EQ(face->GetReactionForbidden(player, &reaction), (0x33f00801ull & ~0x400001ull) & ~reaction & ~1ull);
+}
+
 TEST(MotionInterface, WithoutTuneDataTheTuneSlotsAnswerZero) {
     AI_TEST_SCENE scene(1);
     for (int32_t kind = 0; kind < 3; ++kind) {

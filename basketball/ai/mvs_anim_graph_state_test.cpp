@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/anim_graph.h"
 #include "basketball/ai/mvs_ball_handler.h"
+#include "common/ai/anm_test_records.h"
 
 namespace {
 
@@ -56,6 +58,106 @@ TEST(MvsAnimGraph, OnlyMoveRequestsFireRightAfterATransition) {
     MVS_ANIM_GRAPH_INPUT later{0x1, 0, 0, 0};
     state.AdvanceSwitchTime(0.034f, &later);
     EXPECT_EQ(later.hold, 0) << "0.067 s after the transition";
+}
+
+float AnimGraphTest_DrawHigh() {
+    ++g_anim_graph_draws;
+    return 0.99f;
+}
+
+class MvsTransitionFilter : public ::testing::Test {
+protected:
+    MvsTransitionFilter() {
+        target.flags = 0x5;
+        transition.target = reinterpret_cast<uintptr_t>(&target);
+        transition.condition = 2;      // id 2, the whole circle by default below
+        transition.state_flags = 127;  // always
+        situation.requested = 0x10;
+        situation.situationMask = 0x5;
+        situation.requestedMask = 0x5;
+        SetArc(0, 360);
+    }
+    void SetArc(uint32_t start_degrees, uint32_t width_degrees) {
+        transition.condition = (transition.condition & 0x1fffu) | start_degrees << 13 | width_degrees << 22;
+    }
+    int32_t Passes(int32_t mirrored = 0) {
+        return AnimGraph_TransitionPasses(&specials, masks, 3, &transition, &situation, 0, 0, mirrored,
+                                          AnimGraphTest_DrawHigh);
+    }
+    ANIM_GRAPH_SLOT target{};
+    ANIM_GRAPH_TRANSITION transition{};
+    ANIM_GRAPH_SITUATION situation;
+    ANIM_GRAPH_SPECIAL_NODES specials;
+    const uint32_t masks[3] = {0, 0, 0x30};
+};
+
+TEST_F(MvsTransitionFilter, PassesOnlyWhatTheSituationAllows) {
+    EXPECT_EQ(Passes(), 1);
+    situation.excludedFlags = transition.flags = 0x100;
+    EXPECT_EQ(Passes(), 0) << "an excluded flag";
+    situation.excludedFlags = 0;
+    situation.requestedMask = 0x4;
+    EXPECT_EQ(Passes(), 0) << "the target's flags do not give the requested mask";
+    situation.requestedMask = 0x5;
+    situation.requested = 0x1;
+    EXPECT_EQ(Passes(), 0) << "the request shares no bit with the id's mask";
+    transition.condition = (transition.condition & ~0x7fu) | 1u;
+    EXPECT_EQ(Passes(), 1) << "id 1 is unconditional";
+    situation.block = 1;
+    EXPECT_EQ(Passes(), 1);
+    transition.condition = (transition.condition & ~0x7fu) | 2u;
+    situation.requested = 0x10;
+    EXPECT_EQ(Passes(), 0) << "a blocked situation";
+    situation.block = 0;
+    transition.condition = (transition.condition & ~0x7fu) | 5u;
+    EXPECT_EQ(Passes(), 0) << "an id beyond the mask table";
+}
+
+TEST_F(MvsTransitionFilter, AnArcOfWidthZeroPassesOnlyAtItsStart) {
+    SetArc(90, 0);
+    situation.stickToReference = 16384;
+    EXPECT_EQ(Passes(), 1);
+    situation.stickToReference = 16385;
+    EXPECT_EQ(Passes(), 0);
+    situation.stickToReference = -16384;
+    EXPECT_EQ(Passes(1), 1) << "mirrored: the angle is negated";
+    EXPECT_EQ(AnimGraph_GetTransitionArcStart(&transition), 16384);
+    SetArc(1, 0);
+    EXPECT_EQ(AnimGraph_GetTransitionArcStart(&transition), 182) << "182.04 rounds to 182";
+}
+
+TEST_F(MvsTransitionFilter, SpecialTargetsMustBeTheStatesOwnAndChanceDecidesLast) {
+    target.packed = 3u << 7;  // special type 3
+    EXPECT_EQ(Passes(), 0);
+    specials.byType[3] = &target;
+    EXPECT_EQ(Passes(), 1);
+    ANIM_GRAPH_SLOT other{};
+    specials.byType[3] = &other;
+    EXPECT_EQ(Passes(), 0);
+    transition.flags = 0x4000;  // no special-node test
+    EXPECT_EQ(Passes(), 1);
+    g_anim_graph_draws = 0;
+    transition.state_flags = 64;
+    EXPECT_EQ(Passes(), 0) << "64/127 does not beat a draw of 0.99";
+    EXPECT_EQ(g_anim_graph_draws, 1);
+}
+
+TEST(MvsAnimGraph, PhaseMatchingMapsCyclesBothWays) {
+    ANM_CLIP_SOURCE two_cycles = AnmTest_RootClip(31, 0.0f);  // 1 s
+    two_cycles.cycles = 2;
+    ANM_CLIP_SOURCE one_cycle = AnmTest_RootClip(16, 0.0f);  // 0.5 s
+    ANM_TEST_RECORD current = AnmTest_Build(two_cycles);
+    ANM_TEST_RECORD target = AnmTest_Build(one_cycle);
+    ASSERT_NE(current.Get(), nullptr);
+    ASSERT_NE(target.Get(), nullptr);
+    // 0.75 s into cycles of 0.5 s is phase 1.5: 0.25 s into the 0.5 s target.
+    EXPECT_NEAR(AnimGraph_MatchPhaseForward(current.Get(), target.Get(), 0.75f, 0.0f), 0.25f, 1e-4f);
+    EXPECT_NEAR(AnimGraph_MatchPhaseForward(current.Get(), target.Get(), 0.25f, 0.5f), 0.5f, 1e-4f);
+    EXPECT_NEAR(AnimGraph_MatchPhaseBackward(current.Get(), target.Get(), 0.25f, 0.0f), 0.25f, 1e-4f);
+    EXPECT_EQ(AnimGraph_GetMoveStartType(0), -1);
+    EXPECT_EQ(AnimGraph_GetMoveStartType(8), 12);
+    EXPECT_EQ(AnimGraph_GetMoveStartType(24), -1);
+    EXPECT_EQ(AnimGraph_GetMoveStartType(25), -1);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
+#include "basketball/ai/animation_animator.h"
+#include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_requests.h"
 #include "basketball/ai/mvs_state_catalogue.h"
 #include "basketball/gameflow/gameclock.h"
@@ -312,3 +314,44 @@ int32_t Mvs_AnimRefTimeMatchesLength(uint32_t reference_word, float animation_le
     const float stored = static_cast<float>(reference_word >> 16) / 300.0f;
     return std::fabs(stored - animation_length) > 0.05f ? 0 : 1;
 }
+
+namespace {
+
+bool MotionData_InPostUp(AI_ACTOR* actor) {
+    MVS_STATE* state = Mvs_GetCurrentState(actor);
+    const int32_t type = state ? state->GetStateType() : -1;
+    return type == 34 || type == 35 || type == 71;
+}
+
+// The catch (47) at or before the time and the next ball-hand token after
+// it: true while the time lies in the first quarter between them.
+bool MotionData_JustCaught(const ANM_ANIMATION* animation, float time) {
+    const ANM_TOKEN* caught = nullptr;
+    for (const ANM_TOKEN* token = Anm_GetFirstToken(animation); token; token = Anm_GetNextToken(animation, token)) {
+        if (token->time > time) break;
+        if (token->type == 47) caught = token;
+    }
+    if (!caught) return false;
+    for (const ANM_TOKEN* token = Anm_GetNextToken(animation, caught); token; token = Anm_GetNextToken(animation, token)) {
+        if (token->type < 18 || token->type > 20) continue;
+        const float span = token->time - caught->time;
+        return span > 0.0f && time - caught->time < 0.25f * span;
+    }
+    return false;
+}
+
+}  // namespace
+
+int32_t Mvs_CanInterruptDribble(AI_ACTOR* actor, int32_t allow_in_post_up) {
+    MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+    if (!data || (data->qbl_flags & 0x48u) != 0x48u) return 0;
+    if (!allow_in_post_up && MotionData_InPostUp(actor)) return 0;
+    if (!(data->qbl_flags & 0x200u)) return 1;
+    const ANIMATION_ANIMATOR* animator = actor->animator;
+    if (!animator || !animator->primary.animation) return 0;
+    return MotionData_JustCaught(animator->primary.animation, animator->primary.time) ? 1 : 0;
+}
+
+int32_t BallHandler_CanBeInterrupted(AI_ACTOR* actor) { return Mvs_CanInterruptDribble(actor, 0); }
+
+int32_t Mvs_CanInterruptDribbleInPostUp(AI_ACTOR* actor) { return Mvs_CanInterruptDribble(actor, 1); }

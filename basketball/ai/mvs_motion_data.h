@@ -60,6 +60,13 @@ int32_t Mvs_IsInMultiAmbientOrType67(AI_ACTOR* actor);
 // Clears the state lock of an actor in one of the free-throw states; 1 when it did.
 int32_t Mvs_UnlockInFreeThrowState(AI_ACTOR* actor);
 int32_t Mvs_HasFlag7(uint32_t word);
+// Whether a dribble may be cut short now: the stick is free (flag 0x40)
+// and the hand has been checked (0x8), not in a post-up unless allowed, and
+// either no beat is awaited (0x200 clear) or the ball came back (token 47)
+// less than a quarter of the way to the next ball-hand token.
+int32_t Mvs_CanInterruptDribble(AI_ACTOR* actor, int32_t allow_in_post_up);
+int32_t BallHandler_CanBeInterrupted(AI_ACTOR* actor);
+int32_t Mvs_CanInterruptDribbleInPostUp(AI_ACTOR* actor);
 // 0 for band 1, 60 for band 2, 80 for the rest.
 int32_t Mvs_GetBandThreshold(int32_t band);
 // 1 when the reference's stored time (upper 16 bits, 1/300 s) is within

@@ -6,7 +6,9 @@
 #include "basketball/ai/mvs_requests.h"
 #include "basketball/ai/mvs_state_catalogue.h"
 #include "basketball/ai/world_queries.h"
+#include "basketball/ai/animation_animator.h"
 #include "basketball/gameflow/gameclock.h"
+#include "common/ai/anm_test_records.h"
 
 namespace {
 
@@ -139,6 +141,26 @@ TEST_F(MvsMotionData, SlidesMoveByTheProgressGained) {
     Mvs_InitTimedSlide(&none, 60, 0, 0, 0);
     Mvs_StepSlideByClock(player, &none, 0);
     EXPECT_NEAR(player->position.x, 60.0f, 1e-3f) << "a slide without a duration stays put";
+}
+
+TEST_F(MvsMotionData, ADribbleMayBeCutShortRightAfterTheCatch) {
+    MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(player);
+    data->qbl_flags = 0x40;
+    EXPECT_EQ(BallHandler_CanBeInterrupted(player), 0) << "the hand is not checked yet";
+    data->qbl_flags = 0x48;
+    EXPECT_EQ(BallHandler_CanBeInterrupted(player), 1);
+    // Awaiting a beat: only in the first quarter from the catch to the next hand token.
+    ANM_CLIP_SOURCE clip = AnmTest_RootClip(31, 0.0f);
+    clip.tokens = {{47, 0.2f, {}}, {18, 0.6f, {}}};
+    ANM_TEST_RECORD record = AnmTest_Build(clip);
+    ASSERT_NE(record.Get(), nullptr);
+    player->animator->SetAnimation(record.Get(), 0.25f, 1.0f);
+    data->qbl_flags = 0x248;
+    EXPECT_EQ(BallHandler_CanBeInterrupted(player), 1);
+    player->animator->SetAnimation(record.Get(), 0.35f, 1.0f);
+    EXPECT_EQ(BallHandler_CanBeInterrupted(player), 0);
+    player->animator->SetAnimation(record.Get(), 0.1f, 1.0f);
+    EXPECT_EQ(BallHandler_CanBeInterrupted(player), 0) << "before the catch";
 }
 
 TEST_F(MvsMotionData, SmallQueries) {

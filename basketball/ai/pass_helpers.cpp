@@ -19,13 +19,13 @@ float PassHelpers_FloorDistance(const KZVECTOR4& a, const KZVECTOR4& b) {
 
 // Turns toward the target cost more reaction time: A for the general case,
 // B for a target on the defending side when the caller asks for it.
-const MATH_POINT kReactionCurveA[] = {{16384, 0.36f}, {24576, 0.4f}, {32768, 0.425f}};
-const MATH_POINT kReactionCurveB[] = {{13653, 0.4f}, {24576, 0.5f}, {32768, 0.525f}};
+const MATH_POINT kPassHelpersReactionCurveA[] = {{16384, 0.36f}, {24576, 0.4f}, {32768, 0.425f}};
+const MATH_POINT kPassHelpersReactionCurveB[] = {{13653, 0.4f}, {24576, 0.5f}, {32768, 0.525f}};
 
 // Three-point line of the normal rules.
-constexpr float kThreePointArcRadius = 723.9f;
-constexpr float kThreePointCornerLine = 670.56f;
-constexpr float kThreePointCornerRegion = 1005.84f;
+constexpr float kPassHelpersArcRadius = 723.9f;
+constexpr float kPassHelpersCornerLine = 670.56f;
+constexpr float kPassHelpersCornerRegion = 1005.84f;
 
 }  // namespace
 
@@ -58,8 +58,8 @@ float Actor_GetReactionDelay(AI_ACTOR* actor, const KZVECTOR4& target, const KZV
     const uint32_t heading = AI_HeadingOf(target.x - point.x, target.z - point.z);
     const float turn = static_cast<float>(std::abs(AI_AngleDifference(heading, Mvs_GetActorDirection(actor))));
     const bool defending_side = side_flag && static_cast<float>(AI_GetOffenseDirection()) * target.z < 0.0f;
-    const float delay = defending_side ? Math_LookupPiecewiseLinear(turn, kReactionCurveB, 3)
-                                       : Math_LookupPiecewiseLinear(turn, kReactionCurveA, 3);
+    const float delay = defending_side ? Math_LookupPiecewiseLinear(turn, kPassHelpersReactionCurveB, 3)
+                                       : Math_LookupPiecewiseLinear(turn, kPassHelpersReactionCurveA, 3);
     if (distance >= 365.76f) return delay;
     return 0.36f + (delay - 0.36f) * 0.6f;
 }
@@ -80,9 +80,9 @@ int32_t Court_PushBeyondThreePointLine(KZVECTOR4* out, const KZVECTOR4& point, f
     *out = point;
     const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
     const float attack = static_cast<float>(AI_GetOffenseDirection());
-    if (point.z * attack > kThreePointCornerRegion) {
-        const float band_start = std::max(kThreePointCornerLine - inner_margin, 0.0f);
-        const float band_end = kThreePointCornerLine + corner_margin;
+    if (point.z * attack > kPassHelpersCornerRegion) {
+        const float band_start = std::max(kPassHelpersCornerLine - inner_margin, 0.0f);
+        const float band_end = kPassHelpersCornerLine + corner_margin;
         const float across = std::fabs(point.x);
         if (across < band_start || across > band_end) return 0;
         out->x = point.x < 0.0f ? -band_end : band_end;
@@ -91,9 +91,9 @@ int32_t Court_PushBeyondThreePointLine(KZVECTOR4* out, const KZVECTOR4& point, f
     const float dx = point.x - basket.x;
     const float dz = point.z - basket.z;
     const float radius = std::sqrt(dx * dx + dz * dz);
-    if (radius <= kThreePointArcRadius - inner_margin || radius >= kThreePointArcRadius + outer_margin) return 0;
+    if (radius <= kPassHelpersArcRadius - inner_margin || radius >= kPassHelpersArcRadius + outer_margin) return 0;
     if (radius == 0.0f) return 0;
-    const float stretch = (kThreePointArcRadius + outer_margin) / radius;
+    const float stretch = (kPassHelpersArcRadius + outer_margin) / radius;
     out->x = basket.x + dx * stretch;
     out->z = basket.z + dz * stretch;
     return 1;

@@ -148,3 +148,48 @@ int32_t AnimGraph_GetMoveStartType(int32_t move_code) {
                                                11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, -1};
     return move_code >= 0 && move_code < 25 ? kMoveStartTypes[move_code] : -1;
 }
+
+namespace {
+
+const ANIM_GRAPH_TRANSITION* AnimGraphState_Transitions(const ANIM_GRAPH_SLOT* node, int32_t* count) {
+    *count = node ? static_cast<int32_t>((node->packed >> 14) & 0x1ffu) : 0;
+    return node ? reinterpret_cast<const ANIM_GRAPH_TRANSITION*>(static_cast<uintptr_t>(node->first_transition))
+                : nullptr;
+}
+
+int32_t AnimGraphState_TransitionId(const ANIM_GRAPH_TRANSITION& transition) {
+    const int32_t id = static_cast<int32_t>(transition.condition & 0x7fu);
+    return id >= 64 ? id - 128 : id;
+}
+
+}  // namespace
+
+const ANIM_GRAPH_TRANSITION* AnimGraph_FindTransitionById(const ANIM_GRAPH_SLOT* node, int32_t id) {
+    int32_t count = 0;
+    const ANIM_GRAPH_TRANSITION* transitions = AnimGraphState_Transitions(node, &count);
+    for (int32_t i = 0; i < count; ++i)
+        if (AnimGraphState_TransitionId(transitions[i]) == id) return &transitions[i];
+    return nullptr;
+}
+
+const ANIM_GRAPH_TRANSITION* AnimGraph_FindTransitionByMask(const ANIM_GRAPH_SLOT* node, const uint32_t* kind_masks,
+                                                            int32_t kind_count, uint32_t mask) {
+    int32_t count = 0;
+    const ANIM_GRAPH_TRANSITION* transitions = AnimGraphState_Transitions(node, &count);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t id = AnimGraphState_TransitionId(transitions[i]);
+        if (id >= 0 && id < kind_count && (kind_masks[id] & mask)) return &transitions[i];
+    }
+    return nullptr;
+}
+
+int32_t AnimGraph_CanUseNode(const ANIM_GRAPH_SLOT* node, uint32_t kind_mask, uint32_t situation_flags,
+                             uint32_t requested, const uint32_t* kind_masks, int32_t kind_count) {
+    if (!node || !(requested & kind_mask) || (situation_flags & kind_mask)) return 0;
+    const auto* animation = reinterpret_cast<const ANM_ANIMATION*>(static_cast<uintptr_t>(node->animation));
+    if (animation && Anm_IsLooping(animation) &&
+        !AnimGraph_FindTransitionByMask(node, kind_masks, kind_count, requested)) {
+        return 0;
+    }
+    return 1;
+}

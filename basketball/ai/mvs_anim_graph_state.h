@@ -102,3 +102,14 @@ float AnimGraph_MatchPhaseForward(const ANM_ANIMATION* current, const ANM_ANIMAT
 float AnimGraph_MatchPhaseBackward(const ANM_ANIMATION* current, const ANM_ANIMATION* target, float time, float phase);
 // The move type a graph move code 0-24 reports as started; -1 for none.
 int32_t AnimGraph_GetMoveStartType(int32_t move_code);
+
+// A node's transition with the id (bits 0-6 of its id word), or null.
+const ANIM_GRAPH_TRANSITION* AnimGraph_FindTransitionById(const ANIM_GRAPH_SLOT* node, int32_t id);
+// The first transition whose id's kind mask (from the state's kind table)
+// meets the mask, or null.
+const ANIM_GRAPH_TRANSITION* AnimGraph_FindTransitionByMask(const ANIM_GRAPH_SLOT* node, const uint32_t* kind_masks,
+                                                            int32_t kind_count, uint32_t mask);
+// Whether a node may be entered for the requested flags: its kind mask must
+// meet them and miss the situation flags, and a looping node needs a way on.
+int32_t AnimGraph_CanUseNode(const ANIM_GRAPH_SLOT* node, uint32_t kind_mask, uint32_t situation_flags,
+                             uint32_t requested, const uint32_t* kind_masks, int32_t kind_count);

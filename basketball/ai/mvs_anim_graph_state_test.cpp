@@ -4,6 +4,7 @@
 
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/anim_graph.h"
+#include "basketball/ai/anim_graph_writer.h"
 #include "basketball/ai/mvs_ball_handler.h"
 #include "common/ai/anm_test_records.h"
 
@@ -140,6 +141,35 @@ TEST_F(MvsTransitionFilter, SpecialTargetsMustBeTheStatesOwnAndChanceDecidesLast
     transition.state_flags = 64;
     EXPECT_EQ(Passes(), 0) << "64/127 does not beat a draw of 0.99";
     EXPECT_EQ(g_anim_graph_draws, 1);
+}
+
+TEST(MvsAnimGraph, TransitionsAreFoundByIdAndByKindMask) {
+    ANIM_GRAPH_SOURCE source;
+    source.slots.resize(2);
+    for (uint32_t id : {2u, 6u}) {
+        ANIM_GRAPH_SOURCE_TRANSITION transition;
+        transition.target = 1;
+        transition.idWord = id;
+        source.slots[0].transitions.push_back(transition);
+    }
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(AnimGraph_Write(source, &bytes, &error)) << error;
+    auto* graph = reinterpret_cast<ANIM_GRAPH*>(bytes.data());
+    ASSERT_TRUE(AnimGraph_Validate(graph, bytes.size()));
+    AnimGraph_Relocate(graph);
+    const auto* slots = reinterpret_cast<const ANIM_GRAPH_SLOT*>(static_cast<uintptr_t>(graph->slots));
+    const auto* transitions = reinterpret_cast<const ANIM_GRAPH_TRANSITION*>(static_cast<uintptr_t>(graph->transitions));
+    EXPECT_EQ(AnimGraph_FindTransitionById(&slots[0], 6), &transitions[1]);
+    EXPECT_EQ(AnimGraph_FindTransitionById(&slots[0], 3), nullptr);
+    EXPECT_EQ(AnimGraph_FindTransitionById(&slots[1], 2), nullptr) << "no transitions";
+    const uint32_t kinds[7] = {0, 0, 0x1, 0, 0, 0, 0xfe};
+    EXPECT_EQ(AnimGraph_FindTransitionByMask(&slots[0], kinds, 7, 0x4), &transitions[1]);
+    EXPECT_EQ(AnimGraph_FindTransitionByMask(&slots[0], kinds, 7, 0x100), nullptr);
+    EXPECT_EQ(AnimGraph_FindTransitionByMask(&slots[0], kinds, 6, 0x4), nullptr) << "id 6 beyond the table";
+    EXPECT_EQ(AnimGraph_CanUseNode(&slots[0], 0x3, 0, 0x1, kinds, 7), 1);
+    EXPECT_EQ(AnimGraph_CanUseNode(&slots[0], 0x3, 0x2, 0x1, kinds, 7), 0) << "the situation excludes it";
+    EXPECT_EQ(AnimGraph_CanUseNode(&slots[0], 0x3, 0, 0x4, kinds, 7), 0) << "not asked for";
 }
 
 TEST(MvsAnimGraph, PhaseMatchingMapsCyclesBothWays) {

@@ -592,9 +592,7 @@ int32_t MOTION_ACTOR_INTERFACE::GetTravelFacing(AI_ACTOR* actor, int32_t triple)
 
 // Without a multi-actor behaviour to follow, the actor keeps its direction.
 int32_t MOTION_ACTOR_INTERFACE::GetBehaviourFacing(AI_ACTOR* actor, int32_t index) {
-    (void)index;
-    MotionInterface_FreeFacingLatch(actor);
-    return static_cast<int32_t>(Mvs_GetActorDirection(actor));
+    return MOTION_ACTOR_INTERFACE::GetOwnFacing(actor, index);
 }
 
 int32_t MOTION_ACTOR_INTERFACE::GetHeldFacing(AI_ACTOR* actor, int32_t index) {

@@ -315,6 +315,8 @@ void Mvs_Motion_PrepareDecision(AI_ACTOR* actor) {
     r->altSpeed = r->desiredSpeed, r->altTravelDir = r->desiredTravelDir, r->altFacingDir = r->desiredFacingDir;
     if (Mvs_Motion_IsResourceLoaded()) {
         Mvs_Motion_ReselectNode(actor, r->desiredSpeed, r->desiredTravelDir, r->desiredFacingDir, &r->requested);
+        // The request flags travel with the selection that will become current.
+        r->requested.flags = r->current.flags;
         r->target = r->requested;
     }
 }

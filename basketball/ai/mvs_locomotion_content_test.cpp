@@ -1,0 +1,151 @@
+// The locomotion on the content the build writes next to the program: the
+// clips of "qbl_animations.iff" and the motion resource of "motion.iff".
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/anm_resources.h"
+#include "basketball/ai/mvs_locomotion.h"
+#include "basketball/ai/mvs_motion_queries.h"
+#include "basketball/ai/mvs_motion_record.h"
+#include "basketball/ai/mvs_motion_resource.h"
+#include "basketball/ai/mvs_motion_state.h"
+#include "common/ai/ai_clock.h"
+#include "common/ai/ai_report.h"
+#include "kzlibrary/core/kzlibrary_lists.h"
+#include "kzlibrary/file/kzfile_testing.h"
+#include "kzlibrary/resource/kzresourcecontext.h"
+#include "kzlibrary/resource/kzstaticcontext.h"
+#include "platform/process/plat_process.h"
+
+namespace {
+
+std::string LocoProgramFolder() {
+    const std::string path = plat::ExecutablePath();
+    return path.substr(0, path.find_last_of('/'));
+}
+
+class LocomotionContent : public ::testing::Test {
+protected:
+    LocomotionContent() : current_("LOCOCONTENT:") {
+        KZResource_GetGlobal()->boot_time_init.Init();
+        Anm_RegisterResourceHandlers();
+        KZResource_GetGlobal()->RegisterHandler(Mvs_Motion_GetResourceHandler());
+        loaded_ = Load(&clips_, "qbl_animations.iff", 0xd78faef8u) && Load(&motion_, "motion.iff", MVS_MOTION_CONTEXT) &&
+                  Mvs_Motion_BindResource();
+    }
+    ~LocomotionContent() override {
+        Mvs_Motion_ReleaseResource();
+        for (KZSTATICCONTEXT* context : {&motion_, &clips_})
+            if (context->package) context->Unload();
+        Mvs_Motion_GetResourceHandler()->Unlink();
+        Anm_GetSingleActorHandler()->Unlink();
+    }
+    bool Load(KZSTATICCONTEXT* context, const char* file, string_crc name) {
+        std::ifstream in(LocoProgramFolder() + "/" + file, std::ios::binary);
+        if (!in) return false;
+        current_.device.files[file] = std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // Through the directory, so that lookups by context hash find it.
+        std::u16string wide(file, file + std::char_traits<char>::length(file));
+        return KZResource_GetGlobal()->LoadIntoContext(context, name, reinterpret_cast<const kzwchar*>(wide.c_str()), 0,
+                                                       nullptr, nullptr, nullptr, 0, 0, KZ_FILE_HASH, __LINE__) == 1;
+    }
+
+    kzfile_testing::CURRENT_DEVICE current_;
+    KZSTATICCONTEXT clips_;
+    KZSTATICCONTEXT motion_;
+    bool loaded_ = false;
+};
+
+TEST_F(LocomotionContent, EveryCandidateNamesABuiltClip) {
+    if (!loaded_) GTEST_SKIP() << "motion.iff or qbl_animations.iff was not built";
+    EXPECT_EQ(Mvs_Motion_GetResourceHandler()->refused, 0);
+    ASSERT_GE(Mvs_Motion_GetModelCount(), MVS_MOTION_MIN_MODELS);
+    const MVS_MOTION_HEADER* h = Mvs_Motion_GetResource();
+    const auto* candidates = reinterpret_cast<const MVS_MOTION_CANDIDATE*>(h->candidates);
+    int32_t animated = 0;
+    for (int32_t i = 0; i < h->candidateCount; ++i) {
+        const MVS_MOTION_CANDIDATE* c = &candidates[i];
+        if (c->kind != MVS_KIND_ANIMATION && c->kind != MVS_KIND_ANGLE) continue;
+        EXPECT_NE(Mvs_Candidate_Animation(c), nullptr) << "candidate " << i;
+        ++animated;
+    }
+    EXPECT_GT(animated, 40);
+}
+
+// The general search picks the intended candidate for eight directions of
+// travel against the facing at four speeds.
+TEST_F(LocomotionContent, GeneralSearchPicksTheIntendedCandidate) {
+    if (!loaded_) GTEST_SKIP() << "motion.iff or qbl_animations.iff was not built";
+    AI_TEST_SCENE scene(1);
+    AI_PLAYER* player = scene.players[0];
+    const MVS_MOTION_MODEL_ENTRY* model = Mvs_Motion_ChooseModel(player, nullptr);
+    ASSERT_EQ(model, Mvs_Motion_GetModel(0)) << "a player without the ball runs on the first model";
+    const int32_t directions[8] = {0, 8192, 16384, 24576, 32767, -24576, -16384, -8192};
+    const struct {
+        float speed;
+        bool standing;
+    } speeds[4] = {{0.0f, true}, {0.25f, false}, {0.6f, false}, {1.0f, false}};
+    for (const auto& s : speeds) {
+        const MVS_MOTION_NODE* node = Mvs_Motion_ChooseNode(player, nullptr, s.speed, model, nullptr, nullptr);
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(node->minSpeed <= s.speed && s.speed <= node->maxSpeed);
+        for (int32_t d : directions) {
+            const MVS_MOTION_CANDIDATE* c = Mvs_Motion_SearchGeneral(player, d, 0, node, nullptr, 0);
+            ASSERT_NE(c, nullptr) << "speed " << s.speed << " direction " << d;
+            MVS_MOTION_SELECTION selection{0, model, node, c, 0.0f, 0};
+            const int32_t mode = Mvs_Motion_ModeOfSelection(&selection);
+            if (s.standing) {
+                EXPECT_EQ(mode, MVS_MODE_STAND);
+                continue;
+            }
+            EXPECT_LE(std::abs(Mvs_AngleDiff(Mvs_Candidate_Turn(c), d)), 1) << "speed " << s.speed << " direction " << d;
+            EXPECT_EQ(mode, d == 0 ? MVS_MODE_FORWARD : MVS_MODE_DIRECTIONAL);
+        }
+    }
+}
+
+TEST_F(LocomotionContent, AStandingPlayerMovesToAPointAndStandsThere) {
+    if (!loaded_) GTEST_SKIP() << "motion.iff or qbl_animations.iff was not built";
+    AI_TEST_SCENE scene(1);
+    AI_PLAYER* player = scene.players[0];
+    AnimActor_PlaceAt(player, Vec(0, 0, 0, 1), 0);
+    player->controller->input.request = 0;
+    player->motion_data->last_request_id = 0;
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(Mvs_CreateMotionState(player)), 0);
+    MVS_MOTION_RECORD* record = Mvs_GetMotionRecord(player);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->current.mode, MVS_MODE_STAND);
+    const KZVECTOR4 goal = Vec(0, 0, 1000.0f, 1);
+    ASSERT_TRUE(Mvs_Motion_MoveTo(player, goal, 0, 0));
+    AI_CLOCK* clock = AI_GetGameClock();
+    std::set<int32_t> modes_seen;
+    constexpr float kStep = 1.0f / 60.0f;
+    float top_speed = 0.0f;
+    int32_t frame = 0;
+    for (; frame < 900; ++frame) {
+        clock->last_step = kStep;
+        clock->time += kStep;
+        Mvs_UpdateActor(player, kStep);
+        AnimActor_Update(player, kStep);
+        AnimActor_EndFrame(player);
+        modes_seen.insert(record->current.mode);
+        top_speed = std::max(top_speed, static_cast<ANIMATION_ACTOR*>(player)->speed);
+        if (record->current.flags & MVS_MOTION_FLAG_DEST_ARRIVED) break;
+    }
+    ASSERT_LT(frame, 900) << "the player never arrived";
+    const float dx = player->position.x - goal.x, dz = player->position.z - goal.z;
+    EXPECT_LE(dx * dx + dz * dz, 3716.1206f) << "stood at " << player->position.x << ", " << player->position.z;
+    EXPECT_EQ(record->current.mode, MVS_MODE_STAND);
+    EXPECT_TRUE(modes_seen.count(MVS_MODE_FORWARD)) << "it ran";
+    EXPECT_TRUE(modes_seen.count(MVS_MODE_STOP)) << "it stopped";
+    EXPECT_GT(top_speed, 250.0f);
+    EXPECT_FALSE(Mvs_Motion_NeedsMoveTo(player, goal, 0, 100.0f)) << "no new move is asked";
+}
+
+}  // namespace

@@ -148,4 +148,25 @@ TEST_F(LocomotionContent, AStandingPlayerMovesToAPointAndStandsThere) {
     EXPECT_FALSE(Mvs_Motion_NeedsMoveTo(player, goal, 0, 100.0f)) << "no new move is asked";
 }
 
+TEST_F(LocomotionContent, AnAnimationEndSwitchesAtOnce) {
+    if (!loaded_) GTEST_SKIP() << "motion.iff or qbl_animations.iff was not built";
+    AI_TEST_SCENE scene(1);
+    AI_PLAYER* player = scene.players[0];
+    player->controller->input.request = 0;
+    player->motion_data->last_request_id = 0;
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(Mvs_CreateMotionState(player)), 0);
+    MVS_MOTION_RECORD* record = Mvs_GetMotionRecord(player);
+    // Running: the requested selection is the run node's forward loop.
+    Mvs_Motion_ReselectNode(player, 1.0f, 0, 0, &record->requested);
+    ASSERT_EQ(record->requested.mode, MVS_MODE_FORWARD);
+    record->current.mode = MVS_MODE_LAUNCH;
+    record->target = record->requested;
+    record->mismatchTime = 0.0f;
+    ASSERT_GT(Mvs_Motion_MinimumTime(MVS_MODE_LAUNCH, MVS_MODE_FORWARD), record->mismatchTime);
+    Mvs_Motion_AnimOver(player, nullptr, MVS_DECIDE_NO_CHANGE);
+    EXPECT_EQ(record->current.mode, MVS_MODE_FORWARD) << "not held back by the minimum time";
+    EXPECT_EQ(record->atAnimOver.mode, MVS_MODE_LAUNCH);
+    EXPECT_EQ(player->animator->primary.animation, Mvs_Candidate_Animation(record->current.candidate));
+}
+
 }  // namespace

@@ -3,63 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <set>
-#include <string>
 
 #include "basketball/ai/ai_test_scene.h"
-#include "basketball/ai/anm_resources.h"
+#include "basketball/ai/mvs_locomotion_content.h"
 #include "basketball/ai/mvs_locomotion.h"
 #include "basketball/ai/mvs_motion_queries.h"
 #include "basketball/ai/mvs_motion_record.h"
 #include "basketball/ai/mvs_motion_resource.h"
 #include "basketball/ai/mvs_motion_state.h"
 #include "common/ai/ai_clock.h"
-#include "common/ai/ai_report.h"
-#include "kzlibrary/core/kzlibrary_lists.h"
-#include "kzlibrary/file/kzfile_testing.h"
-#include "kzlibrary/resource/kzresourcecontext.h"
-#include "kzlibrary/resource/kzstaticcontext.h"
-#include "platform/process/plat_process.h"
 
 namespace {
 
-std::string LocoProgramFolder() {
-    const std::string path = plat::ExecutablePath();
-    return path.substr(0, path.find_last_of('/'));
-}
-
 class LocomotionContent : public ::testing::Test {
 protected:
-    LocomotionContent() : current_("LOCOCONTENT:") {
-        KZResource_GetGlobal()->boot_time_init.Init();
-        Anm_RegisterResourceHandlers();
-        KZResource_GetGlobal()->RegisterHandler(Mvs_Motion_GetResourceHandler());
-        loaded_ = Load(&clips_, "qbl_animations.iff", 0xd78faef8u) && Load(&motion_, "motion.iff", MVS_MOTION_CONTEXT) &&
-                  Mvs_Motion_BindResource();
-    }
-    ~LocomotionContent() override {
-        Mvs_Motion_ReleaseResource();
-        for (KZSTATICCONTEXT* context : {&motion_, &clips_})
-            if (context->package) context->Unload();
-        Mvs_Motion_GetResourceHandler()->Unlink();
-        Anm_GetSingleActorHandler()->Unlink();
-    }
-    bool Load(KZSTATICCONTEXT* context, const char* file, string_crc name) {
-        std::ifstream in(LocoProgramFolder() + "/" + file, std::ios::binary);
-        if (!in) return false;
-        current_.device.files[file] = std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        // Through the directory, so that lookups by context hash find it.
-        std::u16string wide(file, file + std::char_traits<char>::length(file));
-        return KZResource_GetGlobal()->LoadIntoContext(context, name, reinterpret_cast<const kzwchar*>(wide.c_str()), 0,
-                                                       nullptr, nullptr, nullptr, 0, 0, KZ_FILE_HASH, __LINE__) == 1;
-    }
-
-    kzfile_testing::CURRENT_DEVICE current_;
-    KZSTATICCONTEXT clips_;
-    KZSTATICCONTEXT motion_;
-    bool loaded_ = false;
+    LOCOMOTION_CONTENT content_;
+    const bool loaded_ = content_.loaded;
 };
 
 TEST_F(LocomotionContent, EveryCandidateNamesABuiltClip) {

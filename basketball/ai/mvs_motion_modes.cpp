@@ -262,8 +262,15 @@ uint32_t MVS_MOTION_MODE::Conclude(AI_ACTOR* actor, uint32_t, uint32_t flags, ui
     return flags;
 }
 
-uint32_t MVS_MOTION_MODE::Enter(AI_ACTOR* actor, uint32_t flags) {
+uint32_t MVS_MOTION_MODE::Enter(AI_ACTOR* actor, uint32_t flags) { return MvsMotionMode_Enter(this, actor, flags); }
+
+bool MVS_MOTION_MODE::Play(AI_ACTOR* actor, uint32_t* flags, uint32_t* out, const MVS_MOTION_SELECTION* selection) {
+    return MvsMotionMode_PlayTurning(this, actor, flags, out, selection);
+}
+
+uint32_t MvsMotionMode_Enter(MVS_MOTION_MODE* mode, AI_ACTOR* actor, uint32_t flags) {
     MVS_MOTION_RECORD* r = ModeRecord(actor);
+    const int32_t number = mode->GetModeNumber();
     const bool node_changed = r->current.node != r->target.node;
     const bool model_changed = r->current.model != r->target.model;
     r->current = r->target;
@@ -277,12 +284,12 @@ uint32_t MVS_MOTION_MODE::Enter(AI_ACTOR* actor, uint32_t flags) {
         return MVS_DECIDE_STATE;
     }
     uint32_t out = 0;
-    Play(actor, &flags, &out, &r->current);
+    mode->Play(actor, &flags, &out, &r->current);
     r->moveFlags &= ~(1ull << 24);
     // Where this node leads: its travel offset and turn on the current facing.
     const int32_t turn = r->current.candidate ? Mvs_Candidate_Turn(r->current.candidate) : 0;
     r->predictedSpeed = r->desiredSpeed;
-    if (number_ == MVS_MODE_TURN || number_ == MVS_MODE_CUT) {
+    if (number == MVS_MODE_TURN || number == MVS_MODE_CUT) {
         r->predictedFacingDir = static_cast<uint16_t>(actor->direction + turn);
         r->predictedTravelDir = r->predictedFacingDir;
     } else {
@@ -292,7 +299,8 @@ uint32_t MVS_MOTION_MODE::Enter(AI_ACTOR* actor, uint32_t flags) {
     return flags;
 }
 
-bool MVS_MOTION_MODE::Play(AI_ACTOR* actor, uint32_t*, uint32_t*, const MVS_MOTION_SELECTION* selection) {
+bool MvsMotionMode_PlayTurning(MVS_MOTION_MODE*, AI_ACTOR* actor, uint32_t*, uint32_t*,
+                               const MVS_MOTION_SELECTION* selection) {
     const MVS_MOTION_CANDIDATE* c = selection->candidate;
     const ANM_ANIMATION* animation = c ? Mvs_Candidate_Animation(c) : nullptr;
     if (!animation || !actor->animator) return false;

@@ -344,3 +344,86 @@ TEST_F(SeasonSchedule, LiveScoresHoldFifteenGamesWithClampedClockFields) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Splits after a game
+
+class SeasonGameSplits : public SeasonSchedule {
+protected:
+    // A played game of team 0 (home) and team 20 (away; the other conference)
+    // with one line per side; the home starter scores 20.
+    SEASON_GAME* PlayedGame(GAMEDATE date, int phase, const int (&home)[4], const int (&away)[4]) {
+        SEASON_GAME* game = season_.AddGame(date, Team(0), Team(20), phase);
+        TEST_SEASON::SetResult(game, home, away);
+        EXPECT_TRUE(Season_AllocateBoxScore(game, 1, 1));
+        SEASON_BOXSCORE_LINE* starter = SeasonGame_GetBoxScoreLine(game, 0, 0);
+        starter->SetPlayer(Team(0)->Roster[0]);
+        starter->SetValue(76, 1.0f);
+        starter->SetValue(186, 30.0f);
+        starter->SetValue(3, 10.0f);
+        SEASON_BOXSCORE_LINE* bench = SeasonGame_GetBoxScoreLine(game, 1, 0);
+        bench->SetPlayer(Team(20)->Roster[5]);
+        bench->SetValue(186, 12.0f);
+        bench->SetValue(1, 4.0f);
+        return game;
+    }
+    SEASON_TEAM_SPLITS* TeamSplits(int t) { return Season_GetTeamSplits(Team(t)); }
+};
+
+TEST_F(SeasonGameSplits, APlayedRegularSeasonGameFillsEverySplitItBelongsTo) {
+    SEASON_GAME* game = PlayedGame(At(10, 12, 19, 30), SEASON_PHASE_REGULAR, {30, 30, 20, 20}, {20, 20, 20, 20});
+    Season_RecordGameSplits(game);
+    SEASON_TEAM_SPLITS* home = TeamSplits(0);
+    SEASON_TEAM_SPLITS* away = TeamSplits(20);
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(away, nullptr);
+    EXPECT_EQ(home->GetValue(SPLIT_HOME, 0, 60), 100.0f);
+    EXPECT_EQ(home->GetValue(SPLIT_HOME, 0, 81), 80.0f);
+    EXPECT_EQ(home->GetValue(SPLIT_WINS, 0, 79), 1.0f);
+    EXPECT_EQ(home->GetValue(SPLIT_OPPONENT, 20, 75), 1.0f);
+    EXPECT_EQ(home->GetValue(SPLIT_MONTH, 10, 3), 10.0f);
+    EXPECT_EQ(home->GetValue(SPLIT_CONFERENCE, 0, 75), 0.0f) << "the other conference";
+    EXPECT_EQ(home->GetValue(SPLIT_FIRST_HALF, 0, 75), 0.0f) << "no special game, no halves";
+    EXPECT_EQ(away->GetValue(SPLIT_AWAY, 0, 60), 80.0f);
+    EXPECT_EQ(away->GetValue(SPLIT_LOSSES, 0, 80), 1.0f);
+    SEASON_PLAYER_SPLITS* starter = Season_GetPlayerSplits(Team(0)->Roster[0]);
+    ASSERT_NE(starter, nullptr);
+    EXPECT_EQ(starter->GetValue(SPLIT_STARTS, 0, 60), 20.0f);
+    EXPECT_EQ(starter->GetValue(SPLIT_HOME, 0, 75), 1.0f);
+    SEASON_PLAYER_SPLITS* bench = Season_GetPlayerSplits(Team(20)->Roster[5]);
+    ASSERT_NE(bench, nullptr);
+    EXPECT_EQ(bench->GetValue(SPLIT_STARTS, 0, 75), 0.0f);
+    EXPECT_EQ(bench->GetValue(SPLIT_LOSSES, 0, 60), 4.0f);
+}
+
+TEST_F(SeasonGameSplits, APlayoffGameChangesNoSplit) {
+    SEASON_GAME* game = PlayedGame(At(3, 20, 19, 30), SEASON_PHASE_PLAYOFFS, {30, 30, 20, 20}, {20, 20, 20, 20});
+    Season_RecordGameSplits(game);
+    EXPECT_EQ(Season()->splits.team_count, 0u);
+    EXPECT_EQ(Season()->splits.player_count, 0u);
+}
+
+TEST_F(SeasonGameSplits, ATieIsALossForBothAndAnAugustGameHasNoMonth) {
+    SEASON_GAME* special = season_.AddGame(At(7, 10, 19, 30), Team(1), Team(2));
+    SeasonGame_SetFlagKind(special, 1);
+    SEASON_GAME* game = PlayedGame(At(7, 20, 19, 30), SEASON_PHASE_REGULAR, {20, 20, 20, 20}, {20, 20, 20, 20});
+    Season_RecordGameSplits(game);
+    EXPECT_EQ(TeamSplits(0)->GetValue(SPLIT_LOSSES, 0, 75), 0.0f) << "no winner, no loser: wins and losses stay 0";
+    EXPECT_EQ(TeamSplits(0)->GetValue(SPLIT_LOSSES, 0, 60), 80.0f);
+    EXPECT_EQ(TeamSplits(20)->GetValue(SPLIT_LOSSES, 0, 60), 80.0f);
+    EXPECT_EQ(TeamSplits(0)->GetValue(SPLIT_MONTH, 7, 60), 0.0f);
+    EXPECT_EQ(TeamSplits(0)->GetValue(SPLIT_SECOND_HALF, 0, 60), 80.0f);
+}
+
+TEST_F(SeasonGameSplits, OnlyTheFlaggedSideChanges) {
+    SEASON_GAME* game = PlayedGame(At(10, 12, 19, 30), SEASON_PHASE_REGULAR, {30, 30, 20, 20}, {20, 20, 20, 20});
+    SeasonSplits_RecordGame(&Season()->splits, Season(), game, false, true);
+    EXPECT_EQ(TeamSplits(0), nullptr);
+    EXPECT_EQ(Season_GetPlayerSplits(Team(0)->Roster[0]), nullptr);
+    ASSERT_NE(TeamSplits(20), nullptr);
+    EXPECT_EQ(TeamSplits(20)->GetValue(SPLIT_AWAY, 0, 60), 80.0f);
+}
+
+}  // namespace

@@ -15,30 +15,7 @@ bool Season_Exists() { return !g_current_date_games.empty(); }
 SEASON_GAME* Season_GetFirstGameOfKind2() { return nullptr; }
 GAMEDATE SeasonGame_GetDate(const SEASON_GAME* game) { return game ? 1 : 0; }
 int Season_CountTeamGamesBetween(GAMEDATE, GAMEDATE, const TEAMDATA*) { return 0; }
-// The season's wins and losses (stats 79 and 80 of scope 19) come from the
-// team's current record so that standings can be read before the statistics
-// service exists.
-namespace {
-STAT_TEAM_SOURCE g_team_source = nullptr;
-STAT_PLAYER_SOURCE g_player_source = nullptr;
-}  // namespace
-
-void Stat_SetSources(STAT_TEAM_SOURCE team_source, STAT_PLAYER_SOURCE player_source) {
-    g_team_source = team_source;
-    g_player_source = player_source;
-}
-
-float Stat_GetTeamStat(const TEAMDATA* team, int stat_id, int scope, int) {
-    if (g_team_source) return g_team_source(team, stat_id, scope);
-    if (scope != STAT_SCOPE_SEASON || (stat_id != STAT_TEAM_WINS && stat_id != STAT_TEAM_LOSSES)) return 0.0f;
-    int32_t wins = 0, losses = 0, ties = 0;
-    Team_GetRecordCounts(team, &wins, &losses, &ties);
-    return static_cast<float>(stat_id == STAT_TEAM_WINS ? wins : losses);
-}
 int Season_GetGamesPerTeam() { return 82; }
-float Stat_GetPlayerStat(const PLAYERDATA* player, int stat_id, int scope, int) {
-    return g_player_source ? g_player_source(player, stat_id, scope) : 0.0f;
-}
 
 SEASON_GAME* Season_GetNextGameForTeamFromDate(const TEAMDATA*, GAMEDATE) { return nullptr; }
 bool SeasonGame_IsKind2(const SEASON_GAME*) { return false; }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "common/stat/statquery.h"
 #include "qbl/roster/gamedate.h"
 
 struct PLAYERDATA;
@@ -14,17 +15,8 @@ bool Season_Exists();
 SEASON_GAME* Season_GetFirstGameOfKind2();
 GAMEDATE SeasonGame_GetDate(const SEASON_GAME* game);
 int Season_CountTeamGamesBetween(GAMEDATE from, GAMEDATE to, const TEAMDATA* team);
-constexpr int STAT_SCOPE_SEASON = 19;
-constexpr int STAT_TEAM_WINS = 79;
-constexpr int STAT_TEAM_LOSSES = 80;
-float Stat_GetTeamStat(const TEAMDATA* team, int stat_id, int scope, int flag);
-// Tests: answer statistics from these functions instead (null: the defaults).
-using STAT_TEAM_SOURCE = float (*)(const TEAMDATA* team, int stat_id, int scope);
-using STAT_PLAYER_SOURCE = float (*)(const PLAYERDATA* player, int stat_id, int scope);
-void Stat_SetSources(STAT_TEAM_SOURCE team_source, STAT_PLAYER_SOURCE player_source);
 // Regular-season games each team plays.
 int Season_GetGamesPerTeam();
-float Stat_GetPlayerStat(const PLAYERDATA* player, int stat_id, int scope, int argument);
 // A team's games from a date on, and what a game tells of itself.
 SEASON_GAME* Season_GetNextGameForTeamFromDate(const TEAMDATA* team, GAMEDATE date);
 bool SeasonGame_IsKind2(const SEASON_GAME* game);

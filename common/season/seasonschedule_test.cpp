@@ -9,6 +9,7 @@
 #include "common/module/standin.h"
 #include "common/season/season.h"
 #include "common/season/season_testing.h"
+#include "common/season/seasonawards.h"
 #include "common/season/seasonglobals.h"
 #include "common/season/seasonqueries.h"
 #include "qbl/gamemodes/gamemode.h"
@@ -424,6 +425,70 @@ TEST_F(SeasonGameSplits, OnlyTheFlaggedSideChanges) {
     EXPECT_EQ(Season_GetPlayerSplits(Team(0)->Roster[0]), nullptr);
     ASSERT_NE(TeamSplits(20), nullptr);
     EXPECT_EQ(TeamSplits(20)->GetValue(SPLIT_AWAY, 0, 60), 80.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// A player's team at a date
+
+class SeasonPlayerTeams : public SeasonSchedule {
+protected:
+    // Traded on 1 February: he left team 0 (A) for team 1 (B).
+    PLAYERDATA* TradedPlayer() {
+        PLAYERDATA* player = Team(1)->Roster[14];
+        player->PreviousTeamId[0] = Team(0)->TeamId;
+        player->PreviousTeamUntil[0] = At(1, 1, 12, 0);
+        return player;
+    }
+};
+
+TEST_F(SeasonPlayerTeams, TheLastGameBeforeADateIsOfTheTeamHeBelongedToThen) {
+    SEASON_GAME* a_january = season_.AddGame(At(0, 20, 19, 30), Team(0), Team(5));
+    season_.AddGame(At(0, 28, 19, 30), Team(0), Team(6));
+    SEASON_GAME* b_fifth = season_.AddGame(At(1, 5, 19, 30), Team(1), Team(2));
+    SEASON_GAME* b_twelfth = season_.AddGame(At(1, 12, 19, 30), Team(3), Team(1));
+    const PLAYERDATA* player = TradedPlayer();
+    EXPECT_EQ(Season_GetLastTeamGameForPlayerBefore(At(1, 10, 0, 0), player), b_fifth);
+    EXPECT_EQ(Season_GetLastTeamGameForPlayerBefore(At(0, 25, 0, 0), player), a_january);
+    EXPECT_EQ(Season_GetNextTeamGameForPlayerAfter(At(1, 10, 0, 0), player), b_twelfth);
+    EXPECT_EQ(Season_GetNextTeamGameForPlayerAfter(At(0, 25, 0, 0), player), &Schedule()->games[1]);
+    // B's first game after his last game for A is B's, the one of 5 February.
+    EXPECT_EQ(Season_GetNextTeamGameForPlayerAfter(At(0, 29, 0, 0), player), b_fifth);
+    EXPECT_EQ(Season_GetLastTeamGameForPlayerBefore(0, player), nullptr);
+}
+
+TEST_F(SeasonPlayerTeams, VoteListsRankByVotesWithinTheConference) {
+    PLAYERDATA* guard = Team(0)->Roster[0];    // conference 1, a guard
+    PLAYERDATA* centre = Team(1)->Roster[4];   // conference 1, a centre
+    PLAYERDATA* other = Team(20)->Roster[0];   // conference 0
+    Season_AddVote(guard, 500);
+    Season_AddVote(centre, 900);
+    Season_AddVote(other, 700);
+    EXPECT_EQ(Season_CountRankedPlayers(0, 0), 2);
+    EXPECT_EQ(Season_GetRankedPlayer(0, 0, 1), centre);
+    EXPECT_EQ(Season_GetRankedPlayerAt(0, 0, 1), guard);
+    EXPECT_EQ(Season_GetRankedPlayer(0, 2, 1), guard) << "the guards' list";
+    EXPECT_EQ(Season_GetRankedPlayer(0, 1, 1), centre) << "the frontcourt list";
+    EXPECT_EQ(Season_GetRankedPlayer(1, 0, 1), other);
+    EXPECT_EQ(Season_GetPlayerVoteRank(guard), 2);
+    EXPECT_EQ(Season_GetVotes(centre), 900u);
+    EXPECT_EQ(Season_GetRankedPlayer(0, 0, 33), nullptr);
+}
+
+TEST_F(SeasonPlayerTeams, PlaceholderIdsAndOpponentsForAScope) {
+    EXPECT_EQ(Stat_ResolvePlaceholderId(100), 0);
+    EXPECT_EQ(Stat_ResolvePlaceholderId(238), 238);
+    EXPECT_EQ(Stat_ResolvePlaceholderId(245), 245);
+    EXPECT_TRUE(Stat_IsPlaceholderId(238));
+    EXPECT_FALSE(Stat_IsPlaceholderId(237));
+    GameMode_SetHomeTeam(Team(3));
+    GameMode_SetAwayTeam(Team(4));
+    EXPECT_EQ(Team_GetOpponentForScope(Team(4), 3), Team(3));
+    EXPECT_EQ(Team_GetOpponentForScope(Team(9), 3), nullptr);
+    EXPECT_EQ(Team_GetOpponentForScope(Team(4), 15), nullptr) << "no season game bound";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "common/season/seasonqueries.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/gamemodes/gamesetup.h"
+#include "qbl/gamemodes/playoffbracket.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/rostergen.h"
 #include "qbl/roster/rosterimage_builder.h"
@@ -489,6 +490,58 @@ TEST_F(SeasonPlayerTeams, PlaceholderIdsAndOpponentsForAScope) {
     EXPECT_EQ(Team_GetOpponentForScope(Team(4), 3), Team(3));
     EXPECT_EQ(Team_GetOpponentForScope(Team(9), 3), nullptr);
     EXPECT_EQ(Team_GetOpponentForScope(Team(4), 15), nullptr) << "no season game bound";
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Awards, seeds and the stat service
+
+TEST_F(SeasonPlayerTeams, WeeklyAndMonthlyAwardsKeepTheirSlots) {
+    PLAYERDATA* player = Team(2)->Roster[1];
+    EXPECT_EQ(Season_GetWeekIndex(Season(), 0), -1);
+    // 29 September 2014 is the last Monday on or before 30 September.
+    EXPECT_EQ(Season_GetWeekIndex(Season(), Date_Make(2014, 8, 29, 0, 0)), 0);
+    EXPECT_EQ(Season_GetWeekIndex(Season(), Date_Make(2014, 9, 6, 0, 0)), 1);
+    EXPECT_EQ(Season_GetWeekIndex(Season(), Date_Make(2015, 0, 5, 0, 0)), 14);
+    Season_SetWeeklyAward(player, 1, Date_Make(2015, 0, 5, 0, 0));
+    EXPECT_EQ(Season_GetWeeklyAward(1, Date_Make(2015, 0, 7, 0, 0)), player);
+    EXPECT_EQ(Season_GetWeeklyAward(0, Date_Make(2015, 0, 7, 0, 0)), nullptr);
+    EXPECT_EQ(Season()->award_slots[40 + 14], player->PlayerId);
+    Season_SetMonthlyAward1(player, 0, 11);  // December: month slot 2
+    EXPECT_EQ(Season()->award_slots[82], player->PlayerId);
+    EXPECT_EQ(Season_GetMonthlyAward1(0, 11), player);
+    Season_SetMonthlyAward3(player, 1, 7);  // August is no season month
+    EXPECT_EQ(Season_GetMonthlyAward3(1, 7), nullptr);
+    EXPECT_FALSE(Season_IsSeasonMonth(Season(), 8));
+    EXPECT_TRUE(Season_IsSeasonMonth(Season(), 6));
+}
+
+TEST_F(SeasonPlayerTeams, APlayoffGameHandsItsStageToTheGameMode) {
+    SEASON_GAME* game = season_.AddGame(At(3, 20, 19, 30), Team(0), Team(1), SEASON_PHASE_PLAYOFFS);
+    Season_TakeCurrentGame(Season(), game);
+    Season()->playoff_seeds[0] = Team(0)->TeamId + 1;
+    GameMode_SetPlayoffStage(2);
+    Season_UpdatePlayoffBracket(Season());
+    EXPECT_EQ(StandIn_GetCallCount("PlayoffBracket_Rebuild"), 1);
+    EXPECT_EQ(GameMode_GetPlayoffStage(), 0) << "the game belongs to no series";
+    GameMode_SetPlayoffStage(3);
+    Season_ResetPlayoffStage();
+    EXPECT_EQ(GameMode_GetPlayoffStage(), 0);
+}
+
+TEST_F(SeasonPlayerTeams, TheSuspendedFlagHoldsTheStatServiceOn) {
+    Season_SuspendStatService(false);
+    Season_StopStatService();
+    EXPECT_EQ(StandIn_GetCallCount("OnlineStatService_Deactivate"), 0);
+    Season_ResumeStatService(false);
+    Season_StopStatService();
+    EXPECT_EQ(StandIn_GetCallCount("OnlineStatService_Deactivate"), 1);
+    EXPECT_TRUE(Season_IsStatSyncDone());
+    Season_RestartStatService();  // a season exists: nothing
+    EXPECT_EQ(StandIn_GetCallCount("OnlineStatService_Activate"), 0);
 }
 
 }  // namespace

@@ -337,6 +337,8 @@ bool Season_RebindSchedule(SEASON* season) {
         Season_Construct(season);
         return false;
     }
+    // Texts are read up to their terminator, which a damaged block may lack.
+    for (auto& text : season->texts) text[SEASON_TEXT_CHARS - 1] = 0;
     // The saved index tables name record positions; rebuild them from the
     // records instead of trusting them.
     season->totals.players_sorted = season->totals.teams_sorted = 0;

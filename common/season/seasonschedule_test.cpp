@@ -286,7 +286,10 @@ TEST_F(SeasonSchedule, ARestoredBlockIsReboundToItsOwnStorage) {
     ASSERT_TRUE(Season_AllocateBoxScore(&Schedule()->games[1], 1, 1));
     auto* copy = static_cast<SEASON*>(::operator new(sizeof(SEASON)));
     std::memcpy(copy, Season(), sizeof(SEASON));
+    copy->text_count = 1;
+    for (char16_t& c : copy->texts[0]) c = u'x';
     ASSERT_TRUE(Season_RebindSchedule(copy));
+    EXPECT_EQ(copy->texts[0][SEASON_TEXT_CHARS - 1], 0) << "a text always ends inside its slot";
     EXPECT_EQ(copy->schedule.view.first, copy->schedule.games);
     EXPECT_EQ(copy->boxscores.lines, copy->lines);
     EXPECT_EQ(copy->totals.players, copy->player_totals);

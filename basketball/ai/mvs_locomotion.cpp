@@ -87,6 +87,21 @@ float Mvs_Motion_MinimumTime(int32_t from, int32_t to) {
     return static_cast<float>(kLocoMinimumSixtieths[from][to]) / 60.0f;
 }
 
+uint32_t Mvs_Motion_HoldBack(MVS_MOTION_RECORD* r, uint32_t decision) {
+    if (decision & MVS_DECIDE_LOCKED) return decision;
+    if (Mvs_Motion_MinimumTime(r->current.mode, r->target.mode) <= r->mismatchTime) return decision;
+    r->target.flags |= MVS_MOTION_FLAG_HELD_BACK;
+    return decision & ~MVS_DECIDE_CHANGE_BITS;
+}
+
+uint32_t Mvs_Motion_ModesAskedFor(int32_t from, int32_t target) {
+    const MVS_MOTION_MODE_DESC* desc = Mvs_Motion_GetMode(from)->Descriptor();
+    uint32_t asked = 0;
+    for (uint64_t i = 0; desc && i < desc->count; ++i)
+        if (desc->transitions[i].wantedModes & static_cast<int32_t>(ModeBit(target))) asked |= ModeBit(desc->transitions[i].mode);
+    return asked;
+}
+
 uint32_t Mvs_Motion_CompareSelections(const MVS_MOTION_SELECTION* a, const MVS_MOTION_SELECTION* b) {
     uint32_t bits = 0;
     const bool same_list = LocoNodeList(a) == LocoNodeList(b);
@@ -211,11 +226,7 @@ uint32_t Mvs_Motion_UpdateState(AI_ACTOR* actor, uint32_t flags) {
         r->target = r->requested;
         r->entered = r->target;
     }
-    result = Mvs_Motion_Evaluate(actor, flags);
-    if (!(result & MVS_DECIDE_LOCKED) && Mvs_Motion_MinimumTime(r->current.mode, r->target.mode) > r->mismatchTime) {
-        r->target.flags |= MVS_MOTION_FLAG_HELD_BACK;
-        result &= ~MVS_DECIDE_CHANGE_BITS;
-    }
+    result = Mvs_Motion_HoldBack(r, Mvs_Motion_Evaluate(actor, flags));
     if (result != 0 && result != MVS_DECIDE_NO_CHANGE) {
         honoured = Mvs_Motion_IsRequestHonoured(actor);
         if (Mvs_Motion_ExitMode(actor, result)) Mvs_Motion_SwitchMode(actor, &result);
@@ -315,6 +326,8 @@ void Mvs_Motion_PrepareDecision(AI_ACTOR* actor) {
     r->altSpeed = r->desiredSpeed, r->altTravelDir = r->desiredTravelDir, r->altFacingDir = r->desiredFacingDir;
     if (Mvs_Motion_IsResourceLoaded()) {
         Mvs_Motion_ReselectNode(actor, r->desiredSpeed, r->desiredTravelDir, r->desiredFacingDir, &r->requested);
+        // The request flags travel with the selection that will become current.
+        r->requested.flags = r->current.flags;
         r->target = r->requested;
     }
 }
@@ -440,12 +453,11 @@ uint32_t Mvs_Motion_GetAllowedModes(AI_ACTOR* actor, uint32_t flags, uint32_t ga
     const int32_t situation = mode->Situation(actor, flags, change, gait);
     if (situation != MVS_VERDICT_ACCEPT && situation != MVS_VERDICT_FORCE) return 0;
     uint32_t allowed = 0;
-    const MVS_MOTION_MODE_DESC* desc = mode->Descriptor();
-    for (uint64_t i = 0; desc && i < desc->count; ++i) {
-        const MVS_MOTION_TRANSITION& t = desc->transitions[i];
-        if (!(t.wantedModes & static_cast<int32_t>(ModeBit(r->target.mode)))) continue;
-        if (Mvs_Motion_GetMode(t.mode)->Accept(actor, flags, change, gait, r->current.mode, situation) > MVS_VERDICT_BLOCKED)
-            allowed |= ModeBit(t.mode);
+    const uint32_t asked = Mvs_Motion_ModesAskedFor(r->current.mode, r->target.mode);
+    for (int32_t m = 0; m < MVS_MODE_COUNT; ++m) {
+        if (!(asked & ModeBit(m))) continue;
+        if (Mvs_Motion_GetMode(m)->Accept(actor, flags, change, gait, r->current.mode, situation) > MVS_VERDICT_BLOCKED)
+            allowed |= ModeBit(m);
     }
     return allowed;
 }

@@ -30,6 +30,12 @@ float Mvs_Motion_MinimumTime(int32_t from, int32_t to);
 // 16-bit signed difference a - b.
 inline int32_t Mvs_AngleDiff(int32_t a, int32_t b) { return static_cast<int16_t>(static_cast<uint16_t>(a - b)); }
 
+// Holds a decision back while the request has not disagreed with the
+// current motion for the minimum time toward the target's mode: its change
+// bits go and the target is marked held back.
+uint32_t Mvs_Motion_HoldBack(MVS_MOTION_RECORD* record, uint32_t decision);
+// The modes a switch from `from` toward `target` asks (bit = mode).
+uint32_t Mvs_Motion_ModesAskedFor(int32_t from, int32_t target);
 uint32_t Mvs_Motion_CompareSelections(const MVS_MOTION_SELECTION* a, const MVS_MOTION_SELECTION* b);
 bool Mvs_Motion_IsContinuous(AI_ACTOR* actor, int32_t index);
 bool Mvs_Motion_NeedsRestart(AI_ACTOR* actor, MVS_MOTION_RECORD* record, uint32_t flags);

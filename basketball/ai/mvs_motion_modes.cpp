@@ -26,6 +26,8 @@ namespace {
 
 constexpr int32_t kModeFacingTolerance = 6372;
 constexpr float kModeDefaultBlend = 0.2f;
+// Within this distance a standing actor closes on its destination in place.
+constexpr float kModeSettleDistance = 250.0f;
 
 constexpr int32_t M(int32_t mode) { return 1 << mode; }
 constexpr int32_t kStand = M(MVS_MODE_STAND), kDir = M(MVS_MODE_DIRECTIONAL), kFwd = M(MVS_MODE_FORWARD),
@@ -210,6 +212,24 @@ void ModeCorrectToDestination(AI_ACTOR* actor) {
     AnimActor_MoveBy(actor, correction, 0);
 }
 
+// A standing actor short of its destination closes the last stretch at the
+// correction speed, then counts as arrived.
+void ModeSettleAtDestination(AI_ACTOR* actor) {
+    MVS_MOTION_RECORD* r = ModeRecord(actor);
+    uint32_t& f = r->current.flags;
+    if (!(f & MVS_MOTION_FLAG_DEST_SET) || (f & MVS_MOTION_FLAG_DEST_ARRIVED)) return;
+    constexpr float kArrivedDistance = 15.24f;
+    const KZVECTOR4 error = Vec(r->destination[0] - actor->position.x, 0, r->destination[2] - actor->position.z);
+    // Farther away the locomotion walks or runs there instead.
+    if (Length3(error) > kModeSettleDistance) return;
+    if (Length3(error) > kArrivedDistance) {
+        AnimActor_MoveBy(actor, Mvs_Motion_CapCorrection(error, ModeFrameTime()), 0);
+        return;
+    }
+    f = (f & ~(MVS_MOTION_FLAG_DEST_SET | MVS_MOTION_FLAG_DEST_SHORT)) | MVS_MOTION_FLAG_DEST_ARRIVED;
+    r->destTolerance = std::min(r->destTolerance, 0.0f);
+}
+
 }  // namespace
 
 // The shared decision of every mode.
@@ -238,11 +258,19 @@ uint32_t MVS_MOTION_MODE::Conclude(AI_ACTOR* actor, uint32_t, uint32_t flags, ui
     if (flags & 0xf0u) return flags;
     if (number_ != MVS_MODE_STEP) ModeSteer(this, actor);
     if (number_ == MVS_MODE_STOP || number_ == MVS_MODE_STEP) ModeCorrectToDestination(actor);
+    if (number_ == MVS_MODE_STAND) ModeSettleAtDestination(actor);
     return flags;
 }
 
-uint32_t MVS_MOTION_MODE::Enter(AI_ACTOR* actor, uint32_t flags) {
+uint32_t MVS_MOTION_MODE::Enter(AI_ACTOR* actor, uint32_t flags) { return MvsMotionMode_Enter(this, actor, flags); }
+
+bool MVS_MOTION_MODE::Play(AI_ACTOR* actor, uint32_t* flags, uint32_t* out, const MVS_MOTION_SELECTION* selection) {
+    return MvsMotionMode_PlayTurning(this, actor, flags, out, selection);
+}
+
+uint32_t MvsMotionMode_Enter(MVS_MOTION_MODE* mode, AI_ACTOR* actor, uint32_t flags) {
     MVS_MOTION_RECORD* r = ModeRecord(actor);
+    const int32_t number = mode->GetModeNumber();
     const bool node_changed = r->current.node != r->target.node;
     const bool model_changed = r->current.model != r->target.model;
     r->current = r->target;
@@ -256,12 +284,12 @@ uint32_t MVS_MOTION_MODE::Enter(AI_ACTOR* actor, uint32_t flags) {
         return MVS_DECIDE_STATE;
     }
     uint32_t out = 0;
-    Play(actor, &flags, &out, &r->current);
+    mode->Play(actor, &flags, &out, &r->current);
     r->moveFlags &= ~(1ull << 24);
     // Where this node leads: its travel offset and turn on the current facing.
     const int32_t turn = r->current.candidate ? Mvs_Candidate_Turn(r->current.candidate) : 0;
     r->predictedSpeed = r->desiredSpeed;
-    if (number_ == MVS_MODE_TURN || number_ == MVS_MODE_CUT) {
+    if (number == MVS_MODE_TURN || number == MVS_MODE_CUT) {
         r->predictedFacingDir = static_cast<uint16_t>(actor->direction + turn);
         r->predictedTravelDir = r->predictedFacingDir;
     } else {
@@ -271,7 +299,8 @@ uint32_t MVS_MOTION_MODE::Enter(AI_ACTOR* actor, uint32_t flags) {
     return flags;
 }
 
-bool MVS_MOTION_MODE::Play(AI_ACTOR* actor, uint32_t*, uint32_t*, const MVS_MOTION_SELECTION* selection) {
+bool MvsMotionMode_PlayTurning(MVS_MOTION_MODE*, AI_ACTOR* actor, uint32_t*, uint32_t*,
+                               const MVS_MOTION_SELECTION* selection) {
     const MVS_MOTION_CANDIDATE* c = selection->candidate;
     const ANM_ANIMATION* animation = c ? Mvs_Candidate_Animation(c) : nullptr;
     if (!animation || !actor->animator) return false;
@@ -456,14 +485,26 @@ int32_t MVS_MOTION_MODE::Accept(AI_ACTOR* actor, uint32_t flags, uint32_t change
     }
 }
 
-bool MVS_MOTION_MODE::TryEnter(AI_ACTOR* actor, uint32_t gait, uint32_t allowed, int32_t) {
+bool MVS_MOTION_MODE::TryEnter(AI_ACTOR* actor, uint32_t gait, uint32_t allowed, int32_t from) {
     if (!(allowed & (1u << number_))) return false;
     MVS_MOTION_RECORD* r = ModeRecord(actor);
     switch (number_) {
         case MVS_MODE_LAUNCH:
+            // The authored launches all start from a stand.
+            if (from != MVS_MODE_STAND && from != MVS_MODE_TURN && from != MVS_MODE_STOP && from != MVS_MODE_STEP)
+                return false;
             return ModeQuery(actor, 2, Mvs_AngleDiff(r->desiredTravelDir, r->currentFacingDir), 0x40000u, MVS_MODE_LAUNCH) == 3;
-        case MVS_MODE_STOP:
-            return ModeQuery(actor, 2, Mvs_AngleDiff(r->currentTravelDir, r->currentFacingDir), 0x2000u, MVS_MODE_STOP) == 3;
+        case MVS_MODE_STOP: {
+            if (ModeQuery(actor, 2, Mvs_AngleDiff(r->currentTravelDir, r->currentFacingDir), 0x2000u, MVS_MODE_STOP) != 3)
+                return false;
+            // A stop toward a destination corrects its slide over the stop's window.
+            if (r->current.flags & MVS_MOTION_FLAG_DEST_SET) {
+                const MVS_MOTION_NODE_RECORD* record = Mvs_Candidate_Record(r->target.candidate);
+                r->target.flags |= MVS_MOTION_FLAG_DEST_SHORT;
+                r->destTolerance = std::max(Mvs_Record_EndTime(record) - Mvs_Record_StartTime(record), 1.0f / 60.0f);
+            }
+            return true;
+        }
         case MVS_MODE_TURN: {
             const int32_t turn = Mvs_AngleDiff(r->desiredFacingDir, r->currentFacingDir);
             if (!Mvs_Motion_GetTurnClass(turn, kThresholdsStand)) return false;
@@ -505,7 +546,10 @@ bool MVS_MOTION_MODE::Reposition(AI_ACTOR*, uint32_t, uint32_t) { return false; 
 bool MVS_MOTION_MODE::InputSettled(AI_ACTOR* actor) {
     if (ModeUserControlled(actor)) return true;
     MVS_MOTION_RECORD* r = ModeRecord(actor);
-    if (number_ == MVS_MODE_FORWARD) return r->entered.mode == r->target.mode;
+    // The steered input (triple B) follows the request at once here, so the
+    // inputs agree whenever the two triples do.
+    const bool inputs_agree = r->altSpeed == r->desiredSpeed && r->altTravelDir == r->desiredTravelDir;
+    if (number_ == MVS_MODE_FORWARD) return r->entered.mode == r->target.mode || inputs_agree;
     if (number_ == MVS_MODE_STAND) return true;
     return std::abs(Mvs_AngleDiff(r->desiredTravelDir, r->altTravelDir)) < 5461;
 }

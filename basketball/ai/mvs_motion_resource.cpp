@@ -423,6 +423,8 @@ bool Mvs_Motion_BindResource() {
 
 bool Mvs_Motion_LoadResource() { return Mvs_Motion_BindResource(); }
 
+void Mvs_Motion_ResetResource() { Mvs_Motion_BindResource(); }
+
 void Mvs_Motion_ReleaseResource() {
     MVS_MOTION_HEADER* h = g_motion.header;
     if (!h) return;

@@ -216,6 +216,8 @@ MVS_MOTION_RESOURCE_HANDLER* Mvs_Motion_GetResourceHandler();
 // loaded. `Mvs_Motion_LoadResource` is the same call.
 bool Mvs_Motion_BindResource();
 bool Mvs_Motion_LoadResource();
+// World start-up: binds the resource when one is loaded and not yet bound.
+void Mvs_Motion_ResetResource();
 // Uses an already relocated resource (the loader's path, and tests).
 bool Mvs_Motion_UseResource(MVS_MOTION_HEADER* header);
 void Mvs_Motion_ReleaseResource();

@@ -61,3 +61,10 @@ MVS_STATE* Mvs_CreateMotionState(AI_ACTOR* actor) {
 
 MVS_MOTION_MODE::MVS_MOTION_MODE(int32_t number, const MVS_MOTION_MODE_DESC* descriptor)
     : number_(number), descriptor_(descriptor) {}
+
+bool Mvs_LookupMotionGraph(AI_ACTOR*, uint32_t* graph, int32_t* forced) {
+    // No motion graph takes over the locomotion yet.
+    if (graph) *graph = 0;
+    if (forced) *forced = 0;
+    return false;
+}

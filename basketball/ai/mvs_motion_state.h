@@ -111,3 +111,14 @@ private:
     int32_t number_;
     const MVS_MOTION_MODE_DESC* descriptor_;
 };
+
+// Slot 7 (Enter) of the modes: makes the target current and plays it;
+// answers the decision flags, or 0x4000 for a state candidate.
+uint32_t MvsMotionMode_Enter(MVS_MOTION_MODE* mode, AI_ACTOR* actor, uint32_t flags);
+// Slot 18 (Play): starts the selection's animation; false when nothing was
+// started (no clip, or its loop already plays).
+bool MvsMotionMode_PlayTurning(MVS_MOTION_MODE* mode, AI_ACTOR* actor, uint32_t* flags, uint32_t* out,
+                               const MVS_MOTION_SELECTION* selection);
+// Whether the actor's desired motion belongs to a motion graph, with the
+// graph and whether it is forced.
+bool Mvs_LookupMotionGraph(AI_ACTOR* actor, uint32_t* graph, int32_t* forced);

@@ -15,6 +15,7 @@
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/generic_props.h"
 #include "basketball/ai/mood.h"
+#include "basketball/ai/mvs_motion_resource.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
 #include "basketball/ai/userplaystats.h"
@@ -128,6 +129,7 @@ void AI_WORLD_FULL::StartWorld() {
     AI_StartTimeStamp();
     AI_InitTimerPool();
     ActionSupport_ResetRatingCacheCursor();
+    Mvs_Motion_ResetResource();
     ACTOR_CENSUS census;
     census.Fill();
     AI_AdjustStaffCounts(&census);

@@ -232,10 +232,19 @@ class USER_DATA_FILTER : public MVS_MOTION_FILTER {
 
     int32_t Filter(const MVS_MOTION_CANDIDATE* const* in, int32_t count, const MotionQuery* query,
                    const MVS_MOTION_CANDIDATE** out) override {
+        return ByObjects(in, count, query, out, &MVS_MOTION_USER_DATA::Collect);
+    }
+
+protected:
+    using OBJECT_STEP = int32_t (MVS_MOTION_USER_DATA::*)(const MVS_MOTION_CANDIDATE**, int32_t, int32_t);
+    // Each candidate's object places itself (by the given step); candidates
+    // without an object follow.
+    static int32_t ByObjects(const MVS_MOTION_CANDIDATE* const* in, int32_t count, const MotionQuery* query,
+                             const MVS_MOTION_CANDIDATE** out, OBJECT_STEP step) {
         FilterRunHook(in, count, query);
         int32_t kept = 0;
         for (int32_t i = 0; i < count; ++i)
-            if (MVS_MOTION_USER_DATA* data = Mvs_Candidate_UserData(in[i])) kept = data->Collect(out, kept, MVS_QUERY_CAPACITY);
+            if (MVS_MOTION_USER_DATA* data = Mvs_Candidate_UserData(in[i])) kept = (data->*step)(out, kept, MVS_QUERY_CAPACITY);
         for (int32_t i = 0; i < count && kept < MVS_QUERY_CAPACITY; ++i)
             if (!Mvs_Candidate_UserData(in[i])) out[kept++] = in[i];
         return kept;
@@ -249,13 +258,7 @@ class USER_SCORE_FILTER : public USER_DATA_FILTER {
 
     int32_t Filter(const MVS_MOTION_CANDIDATE* const* in, int32_t count, const MotionQuery* query,
                    const MVS_MOTION_CANDIDATE** out) override {
-        FilterRunHook(in, count, query);
-        int32_t kept = 0;
-        for (int32_t i = 0; i < count; ++i)
-            if (MVS_MOTION_USER_DATA* data = Mvs_Candidate_UserData(in[i])) kept = data->Append(out, kept, MVS_QUERY_CAPACITY);
-        for (int32_t i = 0; i < count && kept < MVS_QUERY_CAPACITY; ++i)
-            if (!Mvs_Candidate_UserData(in[i])) out[kept++] = in[i];
-        return kept;
+        return ByObjects(in, count, query, out, &MVS_MOTION_USER_DATA::Append);
     }
 };
 

@@ -181,47 +181,50 @@ float Mvs_LeanEnvelope(float progress) {
     return Math_LookupPiecewiseLinear(progress, kLeanEnvelope, static_cast<int32_t>(std::size(kLeanEnvelope)));
 }
 
-void Mvs_StartSpeedUpLean(AI_ACTOR* actor, uint32_t direction) {
+namespace {
+
+// The two leans mirror each other: a short forward lean when speeding up, a
+// longer dip when slowing down; reversing one starts the other at the
+// matching point of its envelope.
+struct LEAN_KIND {
+    uint32_t bit;
+    uint32_t other_bit;
+    float length;
+    float other_length;
+    float height;
+    float angle;
+    bool speeding_up;
+};
+constexpr LEAN_KIND kSpeedUpLean{MVS_MOTION_SPEED_UP_LEAN, MVS_MOTION_SLOW_DOWN_LEAN, kLeanShortTime, kLeanLongTime,
+                                 1.27f, 1274.0f, true};
+constexpr LEAN_KIND kSlowDownLean{MVS_MOTION_SLOW_DOWN_LEAN, MVS_MOTION_SPEED_UP_LEAN, kLeanLongTime, kLeanShortTime,
+                                  -5.08f, -2185.0f, false};
+
+void LeanStart(AI_ACTOR* actor, uint32_t direction, const LEAN_KIND& kind) {
     MVS_ACTOR_DATA* data = actor ? actor->motion_data : nullptr;
     if (!data || !(data->motion_flags & MVS_MOTION_LOCOMOTION_RUNNING)) return;
-    if (!(data->motion_flags & MVS_MOTION_SPEED_UP_LEAN) || data->lean_timer <= 0.0f) {
-        data->motion_flags |= MVS_MOTION_SPEED_UP_LEAN;
-        if (data->motion_flags & MVS_MOTION_SLOW_DOWN_LEAN) {
-            // Reversing a slow-down lean: start the speed-up at the matching
-            // point of its own envelope.
-            data->motion_flags &= ~(MVS_MOTION_SPEED_UP_LEAN | MVS_MOTION_SLOW_DOWN_LEAN);
-            data->motion_flags |= MVS_MOTION_SPEED_UP_LEAN;
-            data->lean_timer = (kLeanLongTime - data->lean_timer) * 0.8333333f * kLeanShortTime;
+    if (!(data->motion_flags & kind.bit) || data->lean_timer <= 0.0f) {
+        data->motion_flags |= kind.bit;
+        if (data->motion_flags & kind.other_bit) {
+            data->motion_flags &= ~kind.other_bit;
+            data->lean_timer = (kind.other_length - data->lean_timer) / kind.other_length * kind.length;
         } else if (data->motion_flags & MVS_MOTION_NO_NEW_LEAN) {
-            data->lean_timer = (1.0f - data->desired_speed) * kLeanShortTime;
+            const float share = kind.speeding_up ? 1.0f - data->desired_speed : data->desired_speed;
+            data->lean_timer = share * kind.length;
         }
     }
-    const float weight = Mvs_LeanEnvelope((kLeanShortTime - data->lean_timer) * 1.6666666f);
+    const float weight = Mvs_LeanEnvelope((kind.length - data->lean_timer) / kind.length);
     data->motion_flags &= ~MVS_MOTION_NO_NEW_LEAN;
     data->lean_direction = static_cast<int32_t>(direction & 0xffffu);
-    data->lean_height.target = 1.27f * weight;
-    data->lean_angle.target = static_cast<int32_t>(1274.0f * weight);
+    data->lean_height.target = kind.height * weight;
+    data->lean_angle.target = static_cast<int32_t>(kind.angle * weight);
 }
 
-void Mvs_StartSlowDownLean(AI_ACTOR* actor, uint32_t direction) {
-    MVS_ACTOR_DATA* data = actor ? actor->motion_data : nullptr;
-    if (!data || !(data->motion_flags & MVS_MOTION_LOCOMOTION_RUNNING)) return;
-    if (!(data->motion_flags & MVS_MOTION_SLOW_DOWN_LEAN) || data->lean_timer <= 0.0f) {
-        data->motion_flags |= MVS_MOTION_SLOW_DOWN_LEAN;
-        if (data->motion_flags & MVS_MOTION_SPEED_UP_LEAN) {
-            data->motion_flags &= ~(MVS_MOTION_SPEED_UP_LEAN | MVS_MOTION_SLOW_DOWN_LEAN);
-            data->motion_flags |= MVS_MOTION_SLOW_DOWN_LEAN;
-            data->lean_timer = (kLeanShortTime - data->lean_timer) * 1.6666666f * kLeanLongTime;
-        } else if (data->motion_flags & MVS_MOTION_NO_NEW_LEAN) {
-            data->lean_timer = data->desired_speed * kLeanLongTime;
-        }
-    }
-    const float weight = Mvs_LeanEnvelope((kLeanLongTime - data->lean_timer) * 0.8333333f);
-    data->motion_flags &= ~MVS_MOTION_NO_NEW_LEAN;
-    data->lean_direction = static_cast<int32_t>(direction & 0xffffu);
-    data->lean_height.target = -5.08f * weight;
-    data->lean_angle.target = static_cast<int32_t>(-2185.0f * weight);
-}
+}  // namespace
+
+void Mvs_StartSpeedUpLean(AI_ACTOR* actor, uint32_t direction) { LeanStart(actor, direction, kSpeedUpLean); }
+
+void Mvs_StartSlowDownLean(AI_ACTOR* actor, uint32_t direction) { LeanStart(actor, direction, kSlowDownLean); }
 
 int32_t Mvs_ApplyLean(AI_ACTOR* actor, float dt) {
     MVS_ACTOR_DATA* data = actor ? actor->motion_data : nullptr;

@@ -4,10 +4,15 @@
 
 int32_t Anm_GetNamedBoneTransform(const ANIMATION_POSE* pose, ANIM_IK_TRANSFORM* out, int32_t named_bone,
                                   const KZVECTOR4* point, int32_t stop_bone, const float body[ANM_BODY_VALUE_COUNT]) {
+    return Anm_GetBoneTransform(pose, out, AnimSkeleton_GetNamedBone(pose->skeleton, named_bone), point, stop_bone,
+                                body);
+}
+
+int32_t Anm_GetBoneTransform(const ANIMATION_POSE* pose, ANIM_IK_TRANSFORM* out, int32_t bone, const KZVECTOR4* point,
+                             int32_t stop_bone, const float body[ANM_BODY_VALUE_COUNT]) {
     const ANIMATION_SKELETON* skeleton = pose->skeleton;
     KZQUAT rotation = {0, 0, 0, 1};
     KZVECTOR4 position = point ? KZVECTOR4{point->x, point->y, point->z, 0.0f} : KZVECTOR4{0, 0, 0, 0};
-    int32_t bone = AnimSkeleton_GetNamedBone(skeleton, named_bone);
     // Ends at the stop bone, or above the root when the stop bone is not an
     // ancestor (a walk that only stopped at the stop bone would run off).
     for (; bone >= 0 && bone != stop_bone && bone < AnimPose_SlotCount(pose); bone = skeleton->parents[bone]) {

@@ -12,3 +12,6 @@
 // bone is not an ancestor. Answers the bone the walk stopped at.
 int32_t Anm_GetNamedBoneTransform(const ANIMATION_POSE* pose, ANIM_IK_TRANSFORM* out, int32_t named_bone,
                                   const KZVECTOR4* point, int32_t stop_bone, const float body[ANM_BODY_VALUE_COUNT]);
+// The same walk from a bone given by its index (an attachment track's bone).
+int32_t Anm_GetBoneTransform(const ANIMATION_POSE* pose, ANIM_IK_TRANSFORM* out, int32_t bone, const KZVECTOR4* point,
+                             int32_t stop_bone, const float body[ANM_BODY_VALUE_COUNT]);

@@ -12,12 +12,19 @@
 #include "basketball/ai/anm_player_skeleton.h"
 #include "basketball/ai/anm_resources.h"
 #include "basketball/ai/layup_table.h"
+#include "basketball/ai/world_start.h"
+#include "basketball/ai/ai_world.h"
+#include "basketball/gametypes/gametype.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
 #include "platform/process/plat_process.h"
+#include "qbl/gamemodes/gamesetup.h"
+#include "qbl/roster/rosterdb.h"
+#include "qbl/roster/rostergen.h"
+#include "qbl/roster/rosterimage_builder.h"
 
 namespace {
 
@@ -150,6 +157,28 @@ TEST_F(AnimationContent, WorldStartPreparesTheLayupTable) {
         EXPECT_GT(release, take_off);
     }
     EXPECT_EQ(entries[0].animation, Find("layup_left"));
+}
+
+TEST_F(AnimationContent, TheGameWorldHoldsThePreparedLayupTableWhileItRuns) {
+    if (!loaded_) GTEST_SKIP() << "qbl_animations.iff was not built";
+    KZResource_LinkContextFront(&KZResource_GetGlobal()->contexts, &context_);
+    RosterImageBuilder builder;
+    Roster_Bind(RosterGen_BuildLeague(&builder, 7));
+    GameMode_InitSetup();
+    GameMode_ApplyStartupDefaults();
+    GameType_ResetFacts();
+    AI_StartGameWorld(0);
+    ASSERT_NE(AI_GetGameWorld(), nullptr);
+    LAYUP_TABLE_ENTRY* entries = nullptr;
+    int32_t count = 0;
+    LayupTable_GetEntries(LayupTable_Get(), &entries, &count);
+    EXPECT_EQ(count, 2);
+    for (int32_t i = 0; i < count; ++i) EXPECT_TRUE(entries[i].flags & 0x100) << i;
+    AI_EndGameWorld();
+    EXPECT_EQ(LayupTable_Get(), nullptr);
+    GameType_ResetFacts();
+    GameMode_InitSetup();
+    Roster_Bind(nullptr);
 }
 
 }  // namespace

@@ -236,6 +236,54 @@ KZQUAT AnimPose_GetChainRotation(const ANIMATION_POSE* pose, int32_t bone, int32
     return product;
 }
 
+void AnmPartRecord_Clear(ANM_PART_RECORD* record) { *record = ANM_PART_RECORD{}; }
+
+void AnmContactRecord_Clear(ANM_CONTACT_RECORD* record) {
+    *record = ANM_CONTACT_RECORD{};
+    record->rotation = {0, 0, 0, 1};
+}
+
+KZVECTOR4 AnmPartRecord_Point(const ANM_PART_RECORD& record, const float body[ANM_BODY_VALUE_COUNT]) {
+    KZVECTOR4 sum = {0, 0, 0, 0};
+    for (int k = 0; k < 5; ++k) {
+        sum.x += body[k] * record.parts[k].x;
+        sum.y += body[k] * record.parts[k].y;
+        sum.z += body[k] * record.parts[k].z;
+    }
+    return {sum.x * body[5] + record.unscaled.x, sum.y * body[5] + record.unscaled.y,
+            sum.z * body[5] + record.unscaled.z, 0.0f};
+}
+
+void AnimPose_GetPartChainWithRotation(const ANIMATION_POSE* pose, ANM_CONTACT_RECORD* out, int32_t named_slot,
+                                       const KZVECTOR4* point, int32_t stop_bone) {
+    AnimPose_GetBonePartChain(pose, out, AnimSkeleton_GetNamedBone(pose->skeleton, named_slot), point, stop_bone);
+}
+
+void AnimPose_GetBonePartChain(const ANIMATION_POSE* pose, ANM_CONTACT_RECORD* out, int32_t bone,
+                               const KZVECTOR4* point, int32_t stop_bone) {
+    AnmContactRecord_Clear(out);
+    if (point) out->vectors.unscaled = {point->x, point->y, point->z, 0.0f};
+    const ANIMATION_SKELETON* skeleton = pose->skeleton;
+    for (; bone >= 0 && bone != stop_bone && bone < AnimPose_SlotCount(pose); bone = skeleton->parents[bone]) {
+        const ANM_POSE_SLOT& slot = pose->slots[bone];
+        ANM_PART_RECORD& v = out->vectors;
+        for (KZVECTOR4& part : v.parts) part = KZQuat_RotateVector(slot.rotation, part);
+        v.unscaled = KZQuat_RotateVector(slot.rotation, v.unscaled);
+        KZVECTOR4& own = v.parts[AnimSkeleton_PartOfBone(skeleton, bone)];
+        const KZVECTOR4& bind = skeleton->bind_translations[bone];
+        own = {own.x + bind.x + slot.translation.x, own.y + bind.y + slot.translation.y,
+               own.z + bind.z + slot.translation.z, 0.0f};
+        out->rotation = KZQuat_Multiply(slot.rotation, out->rotation);
+    }
+}
+
+void AnimPose_GetPartChain(const ANIMATION_POSE* pose, ANM_PART_RECORD* out, int32_t named_slot,
+                           const KZVECTOR4* point, int32_t stop_bone) {
+    ANM_CONTACT_RECORD record;
+    AnimPose_GetPartChainWithRotation(pose, &record, named_slot, point, stop_bone);
+    *out = record.vectors;
+}
+
 namespace {
 
 void ScaleRows(KZMATRIX* m, int rows, float s) {

@@ -35,7 +35,7 @@ struct ANIMATION_SKELETON {
     float base_height;
     float reference_height;
     float reference_reach;
-    const void* joint_axes;
+    const void* joint_axes;  // KZVECTOR4 per bone: the axis a one-axis joint turns about
     const void* joint_limits;
     const float* ik_weights;
 };

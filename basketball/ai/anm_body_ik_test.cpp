@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "basketball/ai/animation_actor.h"
+#include "basketball/ai/animation_animator.h"
 #include "basketball/ai/anm_player_skeleton.h"
 
 namespace {
@@ -216,6 +218,30 @@ TEST_F(BodyIk, APropMovesInTheActorsFrameAndStoresUnscaled) {
     prop.Apply(x);
     EXPECT_NEAR(channel.position.y, 140.0f, 1e-4f);
     EXPECT_NEAR(channel.position.x, 10.0f, 1e-4f);
+}
+
+TEST(AnimatorSnapshotIk, EachFrameStartsWithEveryBoneButTheRootFree) {
+    ANIMATION_ACTOR actor(AnimSkeleton_GetPlayerSkeleton());
+    ANIMATION_BODY_POSITION_IK& body = actor.animator->snapshot.body;
+    EXPECT_EQ(body.GetParameterCount(), kPlayerUnknowns);
+    body.LockDofs(0x48);
+    AnimActor_EndFrame(&actor);
+    EXPECT_EQ(body.GetParameterCount(), kPlayerUnknowns - 6);
+    EXPECT_EQ(body.GetTranslationDofCount(0), 0);
+    EXPECT_EQ(actor.animator->snapshot.GetNodeCount(), ANM_PLAYER_BONE_COUNT);
+}
+
+TEST(AnimatorSnapshotIk, APropChannelPastTheCountAnswersTheActorsOwnTransform) {
+    ANIMATION_ACTOR actor(AnimSkeleton_GetPlayerSkeleton());
+    AnimActor_PlaceAt(&actor, {30, 0, -40, 1}, 16384);
+    ANIM_IK_TRANSFORM out;
+    EXPECT_FALSE(AnimActor_GetPropChannelTransform(&actor, &out, 0));
+    EXPECT_FLOAT_EQ(out.position.x, 30.0f);
+    EXPECT_FLOAT_EQ(out.position.z, -40.0f);
+    EXPECT_NEAR(out.rotation.y, std::sqrt(0.5f), 1e-5f);
+    EXPECT_FALSE(AnimActor_FindPropChannelTransform(&actor, &out, 0x1234u));
+    KZVECTOR4 velocity;
+    EXPECT_FLOAT_EQ(AnimActor_GetAnimationVelocity(&actor, &velocity), 0.0f) << "nothing plays";
 }
 
 }  // namespace

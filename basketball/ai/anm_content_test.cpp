@@ -9,6 +9,7 @@
 
 #include "basketball/ai/animation_actor.h"
 #include "basketball/ai/animation_animator.h"
+#include "basketball/ai/anm_body_ik.h"
 #include "basketball/ai/anm_player_skeleton.h"
 #include "basketball/ai/anm_resources.h"
 #include "basketball/ai/layup_table.h"
@@ -135,6 +136,17 @@ TEST_F(AnimationContent, JogLoopCarriesTheActorAndFiresItsTokensOnce) {
     }
     EXPECT_EQ(counter.plants_at_half, 1);
     stepped.animator->events.RemoveSubscriber(&counter);
+}
+
+TEST_F(AnimationContent, TheJogsAverageVelocityIsItsSpeed) {
+    if (!loaded_) GTEST_SKIP() << "qbl_animations.iff was not built";
+    const ANM_ANIMATION* jog = Find("jog");
+    ASSERT_NE(jog, nullptr);
+    ANIMATION_ACTOR actor(AnimSkeleton_GetPlayerSkeleton());
+    AnimActor_SetAnimation(&actor, jog, 0.3f, 2.0f);
+    KZVECTOR4 velocity;
+    EXPECT_NEAR(AnimActor_GetAnimationVelocity(&actor, &velocity), jog->duration / 2.0f, 1e-4f);
+    EXPECT_NEAR(velocity.z, 600.0f, 1.0f) << "twice the rate, twice the speed";
 }
 
 TEST_F(AnimationContent, WorldStartPreparesTheLayupTable) {

@@ -64,6 +64,15 @@ extern const float ANM_UNIT_BODY_VALUES[ANM_BODY_VALUE_COUNT];
 
 void Anm_ComputeBodyScaleRatios(float out[ANM_BODY_VALUE_COUNT], const ANM_ANIMATION* anim,
                                 const ANIMATION_SKELETON* skeleton);
+// The bone at the end of the first-child descent from a bone (each lowest-
+// numbered child in turn).
+int32_t AnimSkeleton_FirstChildEnd(const ANIMATION_SKELETON* skeleton, int32_t bone);
+// The standing height and the arm span of a body at an overall scale.
+float AnimBody_HeightMeasure(const ANIMATION_SKELETON* skeleton, const float values[ANM_BODY_VALUE_COUNT], float scale);
+float AnimBody_ReachMeasure(const ANIMATION_SKELETON* skeleton, const float values[ANM_BODY_VALUE_COUNT], float scale);
+// Fits values[0] to the height values[5] asks and then values[3] to the reach
+// values[6] asks (16 rounds each at most); answers the last reach measure.
+float AnimBody_FitScales(float values[ANM_BODY_VALUE_COUNT], const ANIMATION_SKELETON* skeleton);
 // The root-motion factor of an actor's body for an animation.
 float Anm_ScaleFactorForBody(const float body[ANM_BODY_VALUE_COUNT], const ANM_ANIMATION* anim,
                              const ANIMATION_SKELETON* skeleton);

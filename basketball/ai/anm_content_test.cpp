@@ -59,7 +59,7 @@ protected:
     ~AnimationContent() override {
         LayupTable_Unload();
         if (loaded_) context_.Unload();
-        Anm_GetSingleActorHandler()->Unlink();
+        Anm_UnregisterResourceHandlers();
         LayupTable_GetHandler()->Unlink();
     }
     const ANM_ANIMATION* Find(const char* name) { return Anm_FindAnimation(&context_, KZStringCrcConst(name), 1); }
@@ -76,7 +76,9 @@ TEST(AnimationResources, HandlerRegistersItselfAtStartUp) {
     ASSERT_TRUE(listed);
     Anm_RegisterResourceHandlers();
     EXPECT_EQ(KZResource_GetGlobal()->Find(ANM_ANIMATION_TYPE), Anm_GetSingleActorHandler());
-    Anm_GetSingleActorHandler()->Unlink();
+    EXPECT_EQ(KZResource_GetGlobal()->Find(ANM_MULTI_ANIMATION_TYPE), Anm_GetMultipleActorHandler());
+    EXPECT_EQ(KZResource_GetGlobal()->Find(ANM_POSE_TABLE_TYPE), Anm_GetPoseTableHandler());
+    Anm_UnregisterResourceHandlers();
 }
 
 TEST_F(AnimationContent, RecordsLoadAndMirrorsShareTheirData) {

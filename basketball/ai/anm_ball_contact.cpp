@@ -58,8 +58,8 @@ struct CONTACT_SCRATCH_POSE {
         // Only the bones the record animates: the rest keep the bind pose.
         const int32_t channels = Anm_GetChannelCount(animation);
         const uint64_t animated = channels >= 64 ? ~0ull : (1ull << channels) - 1;
-        Anm_SampleAnimation(animation, Anm_WrapTime(time, animation), 1.0f,
-                            AnimSkeleton_AllBones(skeleton) & animated, skeleton->channel_map, slots, nullptr);
+        Anm_SampleAnimation(animation, Anm_WrapTime(time, animation), 1.0f, AnimSkeleton_AllBones(skeleton) & animated,
+                            skeleton->channel_map, slots, nullptr);
     }
 };
 
@@ -105,8 +105,8 @@ void ContactHandRecord(ANM_CONTACT_RECORD* out, const ANIMATION_POSE& pose, int3
 }
 
 // The ball on the prop channel as a unit-body record; false without one.
-bool ContactBallRecord(ANM_CONTACT_RECORD* out, const ANIMATION_POSE& pose, const ANM_ANIMATION* animation,
-                       float time, uint32_t participant) {
+bool ContactBallRecord(ANM_CONTACT_RECORD* out, const ANIMATION_POSE& pose, const ANM_ANIMATION* animation, float time,
+                       uint32_t participant) {
     const int32_t track = ContactFindBallTrack(animation, participant);
     if (track < 0) return false;
     ANM_TRACK_SAMPLE sample;
@@ -136,7 +136,8 @@ void ContactAtTime(ANM_CONTACT_RECORD* out, const ANIMATION_SKELETON* skeleton, 
     const KZVECTOR4 hand_point = AnmPartRecord_Point(frame.vectors, ratios);
     const KZQUAT inverse = ContactConjugate(frame.rotation);
     out->rotation = KZQuat_Multiply(inverse, ball.rotation);
-    out->vectors.unscaled = ContactScale(KZQuat_RotateVector(inverse, ContactSub(ball_point, hand_point)), 1.0f / ratios[5]);
+    out->vectors.unscaled =
+        ContactScale(KZQuat_RotateVector(inverse, ContactSub(ball_point, hand_point)), 1.0f / ratios[5]);
 }
 
 // The ball point at a key time in the actor's frame at the start time.
@@ -166,9 +167,8 @@ struct CONTACT_SOURCE {
 };
 
 // A key record of A, mixed with B's at its own time when a pair plays.
-void ContactKeyOfPair(ANM_PART_RECORD* out, const ANIMATION_SKELETON* skeleton, const CONTACT_SOURCE& a,
-                      float time_a, const CONTACT_SOURCE* b, float time_b, float weight, int32_t hand,
-                      uint32_t participant) {
+void ContactKeyOfPair(ANM_PART_RECORD* out, const ANIMATION_SKELETON* skeleton, const CONTACT_SOURCE& a, float time_a,
+                      const CONTACT_SOURCE* b, float time_b, float weight, int32_t hand, uint32_t participant) {
     ContactKeyRecord(out, skeleton, a.animation, a.start, time_a, hand, participant);
     if (!b) return;
     ANM_PART_RECORD other;
@@ -205,7 +205,8 @@ void BuildTarget(ANIM_TARGET* target, const ANIMATION_SKELETON* skeleton, const 
     target->time_to_key1 = ContactTimeTo(a.start, window.t[2], a.rate);
     target->time_to_key2 = -FLT_MAX;
     if (window.has_key) {
-        ContactKeyOfPair(&target->key2, skeleton, a, window.t[1], b, window.t[4], weight, window.hand_next, participant);
+        ContactKeyOfPair(&target->key2, skeleton, a, window.t[1], b, window.t[4], weight, window.hand_next,
+                         participant);
         if (a.rate != 0.0f) target->time_to_key2 = (window.t[1] - a.start) / a.rate;
     }
 }
@@ -323,9 +324,8 @@ int32_t ContactWindow_Compute(ANM_CONTACT_WINDOW* window, const ANM_ANIMATION* a
     return hold_seen || window->has_key;
 }
 
-void Anm_PlayAnimationOnTarget(ANIM_TARGET* target, const ANIMATION_SKELETON* skeleton,
-                               const ANM_ANIMATION* animation, float start, float rate, int32_t default_type,
-                               uint32_t participant, bool snap) {
+void Anm_PlayAnimationOnTarget(ANIM_TARGET* target, const ANIMATION_SKELETON* skeleton, const ANM_ANIMATION* animation,
+                               float start, float rate, int32_t default_type, uint32_t participant, bool snap) {
     ANM_CONTACT_WINDOW window;
     ContactWindow_Compute(&window, animation, start, default_type, participant);
     BuildTarget(target, skeleton, {animation, start, rate}, nullptr, 0.0f, window, participant);
@@ -335,8 +335,8 @@ void Anm_PlayAnimationOnTarget(ANIM_TARGET* target, const ANIMATION_SKELETON* sk
 }
 
 void Anm_PlayPairOnTarget(ANIM_TARGET* target, const ANIMATION_SKELETON* skeleton, const ANM_ANIMATION* a,
-                          float start_a, float rate_a, const ANM_ANIMATION* b, float start_b, float rate_b, float weight,
-                          int32_t default_type, uint32_t participant) {
+                          float start_a, float rate_a, const ANM_ANIMATION* b, float start_b, float rate_b,
+                          float weight, int32_t default_type, uint32_t participant) {
     CONTACT_SOURCE first{a, start_a, rate_a};
     CONTACT_SOURCE second{b, start_b, rate_b};
     const bool from_b = weight >= 1.0f;
@@ -481,15 +481,14 @@ void AnmContactRecord_Rebase(ANM_CONTACT_RECORD* out, const ANM_CONTACT_RECORD& 
     ANM_CONTACT_RECORD result;
     result.rotation = KZQuat_Multiply(inverse, record.rotation);
     for (int k = 0; k < 5; ++k)
-        result.vectors.parts[k] = KZQuat_RotateVector(inverse, ContactSub(record.vectors.parts[k], frame.vectors.parts[k]));
-    result.vectors.unscaled =
-        KZQuat_RotateVector(inverse, ContactSub(record.vectors.unscaled, frame.vectors.unscaled));
+        result.vectors.parts[k] =
+            KZQuat_RotateVector(inverse, ContactSub(record.vectors.parts[k], frame.vectors.parts[k]));
+    result.vectors.unscaled = KZQuat_RotateVector(inverse, ContactSub(record.vectors.unscaled, frame.vectors.unscaled));
     result.vectors.second = KZQuat_RotateVector(inverse, ContactSub(record.vectors.second, frame.vectors.second));
     *out = result;
 }
 
-void AnmContactRecord_Mix(ANM_CONTACT_RECORD* out, const ANM_CONTACT_RECORD& a, const ANM_CONTACT_RECORD& b,
-                          float w) {
+void AnmContactRecord_Mix(ANM_CONTACT_RECORD* out, const ANM_CONTACT_RECORD& a, const ANM_CONTACT_RECORD& b, float w) {
     const KZQUAT rotation = KZQuat_Slerp(a.rotation, b.rotation, w);
     AnmPartRecord_Lerp(&out->vectors, a.vectors, b.vectors, w);
     out->rotation = rotation;

@@ -71,14 +71,13 @@ int32_t ContactTokens_Collect(const ANM_ANIMATION* animation, ANM_CONTACT_TOKEN*
 int32_t ContactWindow_Compute(ANM_CONTACT_WINDOW* window, const ANM_ANIMATION* animation, float time,
                               int32_t default_type, uint32_t participant);
 
-void Anm_PlayAnimationOnTarget(ANIM_TARGET* target, const ANIMATION_SKELETON* skeleton,
-                               const ANM_ANIMATION* animation, float start, float rate, int32_t default_type,
-                               uint32_t participant, bool snap);
+void Anm_PlayAnimationOnTarget(ANIM_TARGET* target, const ANIMATION_SKELETON* skeleton, const ANM_ANIMATION* animation,
+                               float start, float rate, int32_t default_type, uint32_t participant, bool snap);
 // Two animations mixed by the weight (B's share); the window comes from A (B
 // first when the weight is at least 1) and is converted into the other's time.
 void Anm_PlayPairOnTarget(ANIM_TARGET* target, const ANIMATION_SKELETON* skeleton, const ANM_ANIMATION* a,
-                          float start_a, float rate_a, const ANM_ANIMATION* b, float start_b, float rate_b, float weight,
-                          int32_t default_type, uint32_t participant);
+                          float start_a, float rate_a, const ANM_ANIMATION* b, float start_b, float rate_b,
+                          float weight, int32_t default_type, uint32_t participant);
 // Moves the target's clock: the key times count from now.
 void AnimTarget_Advance(ANIM_TARGET* target, float seconds);
 // The ball's rotation and point for an actual body in the actor's frame.
@@ -94,8 +93,7 @@ void AnimTarget_Blend(ANIM_TARGET* out, const ANIM_TARGET* a, const ANIM_TARGET*
 // Record arithmetic.
 void AnmContactRecord_Rebase(ANM_CONTACT_RECORD* out, const ANM_CONTACT_RECORD& record,
                              const ANM_CONTACT_RECORD& frame);
-void AnmContactRecord_Mix(ANM_CONTACT_RECORD* out, const ANM_CONTACT_RECORD& a, const ANM_CONTACT_RECORD& b,
-                          float w);
+void AnmContactRecord_Mix(ANM_CONTACT_RECORD* out, const ANM_CONTACT_RECORD& a, const ANM_CONTACT_RECORD& b, float w);
 void AnmPartRecord_Lerp(ANM_PART_RECORD* out, const ANM_PART_RECORD& a, const ANM_PART_RECORD& b, float w);
 void AnmPartRecord_Turn(ANM_PART_RECORD* record, int32_t angle);
 void AnmContactRecord_Compose(ANM_PART_RECORD* out, const KZQUAT& rotation, const ANM_PART_RECORD& record,

@@ -51,10 +51,12 @@ protected:
 };
 
 TEST_F(AnimationHandlers, EachKindOfRecordIsPreparedByItsHandler) {
-    const std::vector<uint8_t> multi = AnmTest_WriteMultiItem({AnmTest_RootClip(4, 100.0f), AnmTest_RootClip(4, 200.0f)});
-    ASSERT_TRUE(Load({{KZStringCrcConst("walk"), ANM_ANIMATION_TYPE, {RecordBytes(AnmTest_RootClip(4, 50.0f))}},
-                      {KZStringCrcConst("faces"), ANM_POSE_TABLE_TYPE, {RecordBytes(AnmTest_RootClip(3, 0.0f))}},
-                      {KZStringCrcConst("handoff"), ANM_MULTI_ANIMATION_TYPE, {std::string(multi.begin(), multi.end())}}}));
+    const std::vector<uint8_t> multi =
+        AnmTest_WriteMultiItem({AnmTest_RootClip(4, 100.0f), AnmTest_RootClip(4, 200.0f)});
+    ASSERT_TRUE(
+        Load({{KZStringCrcConst("walk"), ANM_ANIMATION_TYPE, {RecordBytes(AnmTest_RootClip(4, 50.0f))}},
+              {KZStringCrcConst("faces"), ANM_POSE_TABLE_TYPE, {RecordBytes(AnmTest_RootClip(3, 0.0f))}},
+              {KZStringCrcConst("handoff"), ANM_MULTI_ANIMATION_TYPE, {std::string(multi.begin(), multi.end())}}}));
     EXPECT_EQ(context_.CountResources(), 3);
     EXPECT_NE(Anm_FindSingleActorAnimation(&context_, KZStringCrcConst("walk")), nullptr);
     const ANM_ANIMATION* faces = Anm_FindPoseTable(&context_, KZStringCrcConst("faces"));
@@ -75,7 +77,8 @@ TEST_F(AnimationHandlers, ADamagedMultiActorRecordIsRefused) {
     std::vector<uint8_t> multi = AnmTest_WriteMultiItem({AnmTest_RootClip(4, 0.0f)});
     reinterpret_cast<ANM_MULTI_ANIMATION*>(multi.data())->participant_count = 40;  // runs past the item
     const int refused = Anm_GetMultipleActorHandler()->refused;
-    EXPECT_FALSE(Load({{KZStringCrcConst("broken"), ANM_MULTI_ANIMATION_TYPE, {std::string(multi.begin(), multi.end())}}}));
+    EXPECT_FALSE(
+        Load({{KZStringCrcConst("broken"), ANM_MULTI_ANIMATION_TYPE, {std::string(multi.begin(), multi.end())}}}));
     EXPECT_EQ(Anm_GetMultipleActorHandler()->refused, refused + 1);
 }
 

@@ -758,12 +758,56 @@ void AnimActor_BlendToMix(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation
                           ANIMATOR_AUTOMATIC_BLEND, turn, true, 0, nullptr);
 }
 
+void AnimActor_BlendToAnimationMode3(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, float start, float rate,
+                                     int32_t turn) {
+    actor->animator->Play(animation, nullptr, 0.0f, start, 0.0f, rate, 1.0f, ~0ull, ANIMATOR_AUTOMATIC_BLEND, turn,
+                          true, 3, nullptr);
+}
+
+void AnimActor_PlayMix(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, const ANM_ANIMATION* second,
+                       float start, float secondary_start, float blend_time, float rate, float secondary_rate,
+                       int32_t turn, bool apply_turn, float w, int32_t mode, uint64_t bone_mask,
+                       const ANIMATION_BLEND_PARAMETERS* parameters) {
+    actor->animator->Play(animation, second, w, start, secondary_start, rate, secondary_rate, bone_mask, blend_time,
+                          turn, apply_turn, mode, parameters);
+}
+
+void AnimActor_PlayMixAligned(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, const ANM_ANIMATION* second,
+                              float start, float secondary_start, float blend_time, float rate, float secondary_rate,
+                              int32_t turn, bool apply_turn, float w, int32_t mode, uint64_t bone_mask,
+                              const ANIMATION_BLEND_PARAMETERS* parameters) {
+    if (start < 0.0f) {
+        start = Anm_GetAutoStartTime(actor, animation);
+        if (second) secondary_start = Anm_MapPhase(second, animation, start, true);
+    }
+    // The animation's own heading at the start turns the actor with it.
+    int32_t direction = animation ? Anm_GetRootDirectionAtTime(animation, start) : 0;
+    if (second && (bone_mask & 1)) {
+        const float mixed = (1.0f - w) * static_cast<float>(direction) +
+                            w * static_cast<float>(Anm_GetRootDirectionAtTime(second, secondary_start));
+        direction = static_cast<int32_t>(std::round(mixed));
+    }
+    actor->animator->Play(animation, second, w, start, secondary_start, rate, secondary_rate, bone_mask, blend_time,
+                          turn + direction, apply_turn || direction != 0, mode, parameters);
+}
+
+void AnimActor_PlayMixAlignedSimple(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation,
+                                    const ANM_ANIMATION* second, float start, float secondary_start, float rate,
+                                    float secondary_rate, int32_t turn, float w) {
+    AnimActor_PlayMixAligned(actor, animation, second, start, secondary_start, ANIMATOR_AUTOMATIC_BLEND, rate,
+                             secondary_rate, turn, true, w, 0, ~0ull, nullptr);
+}
+
+void AnimActor_PlayAligned(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, float start, float blend_time,
+                           float rate, int32_t turn, bool apply_turn, int32_t mode,
+                           const ANIMATION_BLEND_PARAMETERS* parameters) {
+    AnimActor_PlayMixAligned(actor, animation, nullptr, start, 0.0f, blend_time, rate, 1.0f, turn, apply_turn, 0.0f,
+                             mode, ~0ull, parameters);
+}
+
 void AnimActor_PlayAlignedSimple(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, float start, float rate,
                                  int32_t turn) {
-    if (start < 0.0f) start = Anm_GetAutoStartTime(actor, animation);
-    const int32_t root_direction = animation ? Anm_GetRootDirectionAtTime(animation, start) : 0;
-    actor->animator->Play(animation, nullptr, 0.0f, start, 0.0f, rate, 1.0f, ~0ull, ANIMATOR_AUTOMATIC_BLEND,
-                          turn + root_direction, true, 0, nullptr);
+    AnimActor_PlayAligned(actor, animation, start, ANIMATOR_AUTOMATIC_BLEND, rate, turn, true, 0, nullptr);
 }
 
 void AnimActor_ReplaceAnimation(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, const ANM_ANIMATION* second,

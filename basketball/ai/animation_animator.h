@@ -184,6 +184,25 @@ void AnimActor_BlendToAnimation(ANIMATION_ACTOR* actor, const ANM_ANIMATION* ani
                                 int32_t turn);
 void AnimActor_BlendToMix(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, const ANM_ANIMATION* secondary,
                           float start, float secondary_start, float rate, float secondary_rate, int32_t turn, float w);
+void AnimActor_BlendToAnimationMode3(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, float start, float rate,
+                                     int32_t turn);
+void AnimActor_PlayMix(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, const ANM_ANIMATION* secondary,
+                       float start, float secondary_start, float blend_time, float rate, float secondary_rate,
+                       int32_t turn, bool apply_turn, float w, int32_t mode, uint64_t bone_mask,
+                       const ANIMATION_BLEND_PARAMETERS* parameters);
+// A negative start is chosen automatically (the secondary's follows by
+// phase); the turn gains the animation's root direction at its start, mixed
+// with the secondary's when the root is among the mixed bones.
+void AnimActor_PlayMixAligned(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, const ANM_ANIMATION* secondary,
+                              float start, float secondary_start, float blend_time, float rate, float secondary_rate,
+                              int32_t turn, bool apply_turn, float w, int32_t mode, uint64_t bone_mask,
+                              const ANIMATION_BLEND_PARAMETERS* parameters);
+void AnimActor_PlayMixAlignedSimple(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation,
+                                    const ANM_ANIMATION* secondary, float start, float secondary_start, float rate,
+                                    float secondary_rate, int32_t turn, float w);
+void AnimActor_PlayAligned(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, float start, float blend_time,
+                           float rate, int32_t turn, bool apply_turn, int32_t mode,
+                           const ANIMATION_BLEND_PARAMETERS* parameters);
 void AnimActor_PlayAlignedSimple(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, float start, float rate,
                                  int32_t turn);
 void AnimActor_ReplaceAnimation(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation,

@@ -130,15 +130,29 @@ void Anm_UnregisterResourceHandlers() {
 
 KZ_REGISTER_INIT_FUNCTION(Anm_RegisterResourceHandlers, 0);
 
-const ANM_ANIMATION* Anm_FindSingleActorAnimation(KZRESOURCECONTEXT* context, string_crc name) {
+namespace {
+
+// The prepared item of a record by name and type; null when absent, refused
+// or not prepared yet.
+void* FindPreparedItem(KZRESOURCECONTEXT* context, string_crc name, string_crc type) {
     if (!context || name == ANM_NULL_NAME) return nullptr;
     KZRESOURCECONTEXT* holder = nullptr;
     int32_t index = -1;
-    KZSTATICCONTEXT_RESOURCE* record = context->FindResource(name, ANM_ANIMATION_TYPE, &holder, &index);
+    KZSTATICCONTEXT_RESOURCE* record = context->FindResource(name, type, &holder, &index);
     if (!record || !record->initialised) return nullptr;
     uint64_t size = 0;
-    const ANM_ANIMATION* anim = FindItem(record, holder, &size);
+    return AnmResource_FindItem(record, holder, &size);
+}
+
+const ANM_ANIMATION* WithData(const void* item) {
+    const auto* anim = static_cast<const ANM_ANIMATION*>(item);
     return anim && Anm_GetData(anim) ? anim : nullptr;
+}
+
+}  // namespace
+
+const ANM_ANIMATION* Anm_FindSingleActorAnimation(KZRESOURCECONTEXT* context, string_crc name) {
+    return WithData(FindPreparedItem(context, name, ANM_ANIMATION_TYPE));
 }
 
 const ANM_ANIMATION* Anm_FindAnimation(KZRESOURCECONTEXT* context, string_crc name, int no_default) {
@@ -148,22 +162,9 @@ const ANM_ANIMATION* Anm_FindAnimation(KZRESOURCECONTEXT* context, string_crc na
 }
 
 ANM_MULTI_ANIMATION* Anm_FindMultiActorAnimation(KZRESOURCECONTEXT* context, string_crc name) {
-    if (!context || name == ANM_NULL_NAME) return nullptr;
-    KZRESOURCECONTEXT* holder = nullptr;
-    int32_t index = -1;
-    KZSTATICCONTEXT_RESOURCE* record = context->FindResource(name, ANM_MULTI_ANIMATION_TYPE, &holder, &index);
-    if (!record || !record->initialised) return nullptr;
-    uint64_t size = 0;
-    return FindMultiItem(record, holder, &size);
+    return static_cast<ANM_MULTI_ANIMATION*>(FindPreparedItem(context, name, ANM_MULTI_ANIMATION_TYPE));
 }
 
 const ANM_ANIMATION* Anm_FindPoseTable(KZRESOURCECONTEXT* context, string_crc name) {
-    if (!context || name == ANM_NULL_NAME) return nullptr;
-    KZRESOURCECONTEXT* holder = nullptr;
-    int32_t index = -1;
-    KZSTATICCONTEXT_RESOURCE* record = context->FindResource(name, ANM_POSE_TABLE_TYPE, &holder, &index);
-    if (!record || !record->initialised) return nullptr;
-    uint64_t size = 0;
-    const ANM_ANIMATION* table = FindItem(record, holder, &size);
-    return table && Anm_GetData(table) ? table : nullptr;
+    return WithData(FindPreparedItem(context, name, ANM_POSE_TABLE_TYPE));
 }

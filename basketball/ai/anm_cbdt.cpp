@@ -90,11 +90,14 @@ const ANM_TOKEN* Anm_FindHandValueToken(const ANM_ANIMATION* animation, int32_t 
     return Anm_FindNextHandValueToken(animation, nullptr, value, want_side1, want_side0, exact);
 }
 
+namespace {
+void SampleReferenceSlots(const ANM_ANIMATION* animation, float time, ANM_POSE_SLOT* slots);
+}  // namespace
+
 KZVECTOR4 Anm_GetReferencePointAtTime(const ANM_ANIMATION* animation, float time, int32_t point) {
     const ANIMATION_SKELETON* skeleton = AnimSkeleton_GetPlayerSkeleton();
     ANM_POSE_SLOT slots[ANM_MAX_SLOTS];
-    std::fill(slots, slots + ANM_MAX_SLOTS, ANM_IDENTITY_SLOT);
-    Anm_SampleAnimation(animation, time, 1.0f, AnimSkeleton_AllBones(skeleton), skeleton->channel_map, slots, nullptr);
+    SampleReferenceSlots(animation, time, slots);
     const ANIMATION_POSE pose{skeleton, slots};
     KZVECTOR4 position;
     Anm_GetBoneRootPosition(&pose, &position, point, nullptr, -1, ANM_UNIT_BODY_VALUES);

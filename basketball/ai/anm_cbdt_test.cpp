@@ -97,6 +97,9 @@ TEST(ReferencePoses, BonesInModelSpaceAndPointsCarriedByRootMotion) {
     EXPECT_NEAR(bones[ANM_BONE_HEAD].m[3][1], 165.0f, 1e-3f);
 
     const KZVECTOR4 now = Anm_GetReferencePointAtTime(walk.Get(), 0.2f, ANM_NAMED_HAND_A);
+    // Bones the record does not animate keep the bind pose.
+    EXPECT_NEAR(now.x, 20.0f, 1e-3f);
+    EXPECT_NEAR(now.y, 92.0f, 1e-3f);
     const KZVECTOR4 later = Anm_GetReferencePointAfterRootMotion(walk.Get(), 0.2f, 0.7f, ANM_NAMED_HAND_A);
     EXPECT_NEAR(later.z - now.z, 150.0f, 0.5f) << "half a second at 300 cm/s";
     EXPECT_NEAR(later.x, now.x, 1e-3f);

@@ -6,6 +6,7 @@
 
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/ai_math.h"
+#include "basketball/ai/player_queries.h"
 #include "basketball/ai/rangemap.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_state.h"
@@ -132,4 +133,17 @@ int32_t Defense_GetStanceHeading(const DEFENSE_MATCHUP_RECORD* record, int32_t m
     int32_t g = DefenseAngleOfDegrees(RangeMap2_Evaluate(map, std::fabs(x)));
     if (s < 0.0f) g = -32768 - g;
     return x < 0.0f ? -g : g;
+}
+
+int32_t Defense_IsPaintClear(const AI_ACTOR* player) {
+    if (!player || !Court_IsPointInOffensePaint(player->position, 91.44f)) return 0;
+    const int32_t team = AI_GetActorTeamIndex(player);
+    const float basket_z = DefenseSide() * (CourtGeometry_Get()->HalfLength - 160.02f);
+    for (int32_t i = 0; i < AI_GetCourtPlayerCount(); ++i) {
+        const AI_ACTOR* mate = AI_GetCourtPlayer(i);
+        if (!mate || mate == player || AI_GetActorTeamIndex(mate) != team) continue;
+        const float dx = mate->position.x, dz = mate->position.z - basket_z;
+        if (dx * dx + dz * dz < 609.6f) return 0;
+    }
+    return 1;
 }

@@ -84,3 +84,8 @@ void Defense_OffsetHelpPoint(KZVECTOR4* point, DEFENSE_MATCHUP_RECORD* record);
 // Sideways shading toward A's facing, growing with his distance from the basket.
 void Defense_GetShadeOffset(KZVECTOR4* out, const DEFENSE_MATCHUP_RECORD* record);
 int32_t Defense_GetStanceHeading(const DEFENSE_MATCHUP_RECORD* record, int32_t mode);
+// The player stands in the attacked paint (enlarged by 91.44 cm) and no
+// teammate stands on the basket point. The squared distance is compared
+// with 609.6 itself, so only a teammate within about 24.7 cm of the basket
+// point counts as in the way; the behaviours are tuned to that.
+int32_t Defense_IsPaintClear(const AI_ACTOR* player);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "basketball/ai/ai_actor.h"
+#include "basketball/ai/player_queries.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/specialevents/courtgeometry.h"
 
@@ -131,6 +133,30 @@ TEST_F(DefenseHelpers, TheStanceFacesTheBasketNearItAndAngledAway) {
     EXPECT_EQ(Defense_GetStanceHeading(&record_, 3), Degrees(20.0f - 5.0f * 100.0f / 274.32f));
     record_.point.x = -100;
     EXPECT_EQ(Defense_GetStanceHeading(&record_, 0), -Degrees(-45.0f - 10.0f * 100.0f / 274.32f));
+}
+
+TEST_F(DefenseHelpers, ThePaintIsClearUnlessATeammateStandsOnTheBasketPoint) {
+    const float basket = CourtGeometry_Get()->HalfLength - 160.02f;
+    AI_ACTOR player, mate, opponent;
+    AiPlayerFacts_Clear();
+    AiPlayerFacts_Set(AiPlayerFacts_Make(&player, nullptr, 0));
+    AiPlayerFacts_Set(AiPlayerFacts_Make(&mate, nullptr, 0));
+    AiPlayerFacts_Set(AiPlayerFacts_Make(&opponent, nullptr, 1));
+    player.position = {50, 0, basket - 150, 1};
+    opponent.position = {0, 0, basket, 1};
+    const struct {
+        float offset;
+        int32_t clear;
+    } cases[] = {{20.0f, 0}, {30.0f, 1}, {300.0f, 1}};
+    for (const auto& c : cases) {
+        // 30 cm off the basket point is 900 squared: not below 609.6.
+        mate.position = {c.offset, 0, basket, 1};
+        EXPECT_EQ(Defense_IsPaintClear(&player), c.clear) << c.offset;
+    }
+    player.position = {600, 0, 0, 1};
+    EXPECT_EQ(Defense_IsPaintClear(&player), 0) << "outside the paint";
+    EXPECT_EQ(Defense_IsPaintClear(nullptr), 0);
+    AiPlayerFacts_Clear();
 }
 
 }  // namespace

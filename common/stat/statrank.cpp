@@ -31,8 +31,6 @@ constexpr STAT_RANK_CATEGORY_INFO kStatRankCategories[STAT_RANK_CATEGORIES] = {
 };
 
 constexpr STAT_SCOPE kStatRankScopes[STAT_RANK_SCOPES] = {20, 21, 24, 34, 36, 42, 43, 12, 48};
-// Rank scopes whose boards leave out the players of the extra (free-agent) list.
-constexpr bool kStatRankNoExtraList[STAT_RANK_SCOPES] = {false, false, false, true, true, true, true, false, true};
 
 constexpr uint32_t kStatRankIndexMask = 0xFFF;
 
@@ -89,8 +87,6 @@ int StatRank_FindRank(const uint32_t* list, int count, MATCH matches) {
     return 0;
 }
 
-bool StatRank_IsListedTeam(const TEAMDATA* team) { return Team_GetDivision(team) <= 5 || Team_GetKind(team) == 3; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -111,6 +107,10 @@ int StatRank_FindCategory(STAT_ID stat) {
 STAT_SCOPE StatRank_GetRankScope(int rank_scope) {
     return StatRank_IsValidRankScope(rank_scope) ? kStatRankScopes[rank_scope] : 0;
 }
+int StatRank_TeamPlayerCount(const TEAMDATA* team) {
+    return team->RosterCount < STAT_RANK_PLAYER_PLACES ? team->RosterCount : STAT_RANK_PLAYER_PLACES;
+}
+
 int StatRank_FindRankScope(STAT_SCOPE scope) {
     for (int j = 0; j < STAT_RANK_SCOPES; ++j)
         if (kStatRankScopes[j] == scope) return j;
@@ -180,130 +180,6 @@ int StatRank_FindTeamPlaceInList(const uint32_t* list, int count, const TEAMDATA
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Building
-
-float StatRank_GetPlayerValue(const PLAYERDATA* player, int category, int rank_scope) {
-    return Stat_GetPlayerStat(player, StatRank_GetCategoryStat(category), StatRank_GetRankScope(rank_scope), 0);
-}
-float StatRank_GetTeamValue(const TEAMDATA* team, int category, int rank_scope) {
-    return Stat_GetTeamStat(team, StatRank_GetCategoryStat(category), StatRank_GetRankScope(rank_scope), 0);
-}
-
-namespace {
-
-// The team whose games count for the players of the extra list: the mode
-// team with the most games played this season.
-TEAMDATA* StatRank_GetReferenceTeam() {
-    TEAMDATA* best = nullptr;
-    float best_games = 0.0f;
-    for (int t = 0; t < GameMode_GetLeagueTeamCount(); ++t) {
-        TEAMDATA* team = GameMode_GetTeam(t);
-        const float games = team ? Stat_GetTeamStat(team, STAT_GAMES_PLAYED, STAT_SCOPE_THIS_SEASON_ONLY, 0) : 0.0f;
-        if (games > best_games) {
-            best = team;
-            best_games = games;
-        }
-    }
-    return best;
-}
-
-void StatRank_ListTeam(STAT_RANK_CATEGORY& record, int category, int rank_scope, TEAMDATA* team, float value) {
-    const STAT_GAME_READERS& readers = Stat_GetGameReaders();
-    for (int slot = 0; slot < STAT_RANK_TEAM_SLOTS; ++slot) {
-        uint32_t* list = StatRankStorage_TeamList(record, slot, rank_scope);
-        if (list && readers.IsTeamInTeamSlot(team, slot))
-            StatRank_InsertTeam(list, STAT_RANK_TEAM_PLACES, category, team, value);
-    }
-}
-
-void StatRank_ListPlayer(STAT_RANK_CATEGORY& record, int category, int rank_scope, const PLAYERDATA* player,
-                         const TEAMDATA* group_team, float value) {
-    const STAT_GAME_READERS& readers = Stat_GetGameReaders();
-    for (int slot = 0; slot < STAT_RANK_PLAYER_SLOTS; ++slot) {
-        if (!readers.IsTeamInPlayerSlot(group_team, slot)) continue;
-        for (int group = 0; group < STAT_RANK_GROUPS; ++group)
-            if (readers.IsPlayerInGroup(player, group))
-                StatRank_InsertPlayer(StatRankStorage_PlayerList(record, slot, rank_scope, group),
-                                      STAT_RANK_PLAYER_PLACES, category, player, value);
-    }
-}
-
-// One player of a team (or of the extra list) for one rank scope.
-void StatRank_RankPlayer(STAT_RANK_CATEGORY& record, int category, int rank_scope, const PLAYERDATA* player,
-                         const TEAMDATA* team) {
-    const STAT_ID stat = kStatRankCategories[category].Stat;
-    const STAT_SCOPE scope = kStatRankScopes[rank_scope];
-    if (!player || !Stat_IsPlayerStatAvailable(stat, scope)) return;
-    if (!Stat_GetGameReaders().IsPlayerQualified(player, team, stat, scope)) return;
-    const float value = StatRank_GetPlayerValue(player, category, rank_scope);
-    if (value == 0.0f) return;
-    // Career boards (rank scope 2) list players in the league slot only.
-    const TEAMDATA* group_team = rank_scope == 2 ? nullptr : team;
-    StatRank_ListPlayer(record, category, rank_scope, player, group_team, value);
-}
-
-int StatRank_TeamPlayerCount(const TEAMDATA* team) {
-    return team->RosterCount < STAT_RANK_PLAYER_PLACES ? team->RosterCount : STAT_RANK_PLAYER_PLACES;
-}
-
-// Every team and its players, then the players of the extra list, for one
-// rank scope.
-void StatRank_BuildScope(STAT_RANK_CATEGORY& record, int category, int rank_scope, bool skip_empty_teams) {
-    const STAT_ID stat = kStatRankCategories[category].Stat;
-    const STAT_SCOPE scope = kStatRankScopes[rank_scope];
-    const int league = GameMode_GetLeagueTeamCount();
-    for (int t = 0; t < league; ++t) {
-        TEAMDATA* team = GameMode_GetTeam(t);
-        if (!team || !StatRank_IsListedTeam(team)) continue;
-        const bool available = Stat_IsTeamStatAvailable(stat, scope);
-        const float value = available ? StatRank_GetTeamValue(team, category, rank_scope) : 0.0f;
-        const bool listed = available && (value != 0.0f || kStatRankCategories[category].Ascending);
-        if (listed) StatRank_ListTeam(record, category, rank_scope, team, value);
-        if (skip_empty_teams && !listed) continue;
-        for (int p = 0; p < StatRank_TeamPlayerCount(team); ++p)
-            StatRank_RankPlayer(record, category, rank_scope, team->Roster[p], team);
-    }
-    if (league == 0 || kStatRankNoExtraList[rank_scope]) return;
-    TEAMDATA* reference = StatRank_GetReferenceTeam();
-    for (int p = 0; p < Roster_GetPlayerListCount(); ++p)
-        StatRank_RankPlayer(record, category, rank_scope, Roster_GetPlayerListEntry(p), reference);
-}
-
-void StatRank_MarkComplete(STAT_RANK_CATEGORY& record) {
-    for (STAT_RANK_PLAYER_SLOT& slot : record.PlayerSlots) slot.State = STAT_RANK_STATE_COMPLETE;
-    for (STAT_RANK_TEAM_SLOT& slot : record.TeamSlots) slot.State = STAT_RANK_STATE_COMPLETE;
-    record.State = STAT_RANK_STATE_COMPLETE;
-}
-
-}  // namespace
-
-void StatRank_ResetForLeaders() { StatRankStorage_Clear(); }
-void StatRank_ResetAtLoad() { StatRankStorage_Clear(); }
-
-void StatRank_BuildCategoryScopeNow(int category, int rank_scope) {
-    if (!StatRank_IsValidCategory(category) || !StatRank_IsValidRankScope(rank_scope)) return;
-    STAT_RANK_CATEGORY& record = StatRankStorage_Category(category);
-    if (record.State == STAT_RANK_STATE_COMPLETE) return;
-    record.State = STAT_RANK_STATE_BUILDING;
-    StatRank_BuildScope(record, category, rank_scope, true);
-    StatRank_MarkComplete(record);
-}
-
-void StatRank_BuildCategoryNow(int category) {
-    if (!StatRank_IsValidCategory(category)) return;
-    STAT_RANK_CATEGORY& record = StatRankStorage_Category(category);
-    if (record.State == STAT_RANK_STATE_COMPLETE) return;
-    record.State = STAT_RANK_STATE_BUILDING;
-    for (int rank_scope = 0; rank_scope <= 2; ++rank_scope) StatRank_BuildScope(record, category, rank_scope, false);
-    StatRank_MarkComplete(record);
-}
-
-bool StatRank_IsCategoryReady(int category) {
-    return StatRank_IsValidCategory(category) &&
-           StatRankStorage_Category(category).State == STAT_RANK_STATE_COMPLETE;
-}
 
 // ---------------------------------------------------------------------------
 // Reading

@@ -32,9 +32,6 @@ int StatRank_FindRankScope(STAT_SCOPE scope);
 // The rank key of a value, by the stat's value class (a signed 20-bit key).
 int32_t StatRank_QuantizeValue(STAT_ID stat, float value);
 
-// Clears every board (all ranked stats empty).
-void StatRank_ResetForLeaders();
-void StatRank_ResetAtLoad();
 // Builds one ranked stat for one rank scope at once; the stat then counts as
 // complete for every rank scope.
 void StatRank_BuildCategoryScopeNow(int category, int rank_scope);

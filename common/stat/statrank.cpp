@@ -1,8 +1,10 @@
 #include "common/stat/statrank.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <cstring>
 
+#include "common/conversation/gamestate.h"
 #include "common/stat/statavailability.h"
 #include "common/stat/statkeywords.h"
 #include "common/stat/statquery.h"
@@ -107,6 +109,10 @@ int StatRank_FindCategory(STAT_ID stat) {
 STAT_SCOPE StatRank_GetRankScope(int rank_scope) {
     return StatRank_IsValidRankScope(rank_scope) ? kStatRankScopes[rank_scope] : 0;
 }
+bool StatRank_IsListedTeam(const TEAMDATA* team) {
+    return team && (Team_GetDivision(team) <= 5 || Team_GetKind(team) == 3);
+}
+
 int StatRank_TeamPlayerCount(const TEAMDATA* team) {
     return team->RosterCount < STAT_RANK_PLAYER_PLACES ? team->RosterCount : STAT_RANK_PLAYER_PLACES;
 }
@@ -317,4 +323,79 @@ int StatRank_GetRankInTeam(const PLAYERDATA* player, const TEAMDATA* team, int c
     uint32_t list[STAT_RANK_PLAYER_PLACES] = {};
     StatRank_BuildTeamPlayerList(list, team, category, scope);
     return StatRank_FindPlayerRank(list, STAT_RANK_PLAYER_PLACES, player);
+}
+
+// ---------------------------------------------------------------------------
+// Ranks around the current game
+
+namespace {
+
+bool StatRank_IsGameTeam(const TEAMDATA* team) {
+    return team && (team == Game_GetHomeTeam() || team == Game_GetAwayTeam());
+}
+
+bool StatRank_IsPlayerInGame(const PLAYERDATA* player) {
+    const TEAMDATA* team = player ? player->Team : nullptr;
+    if (!StatRank_IsGameTeam(team)) return false;
+    for (int p = 0; p < team->RosterCount; ++p)
+        if (team->Roster[p] == player) return true;
+    return false;
+}
+
+}  // namespace
+
+int StatRank_GetRankInGame(const PLAYERDATA* player, int category) {
+    if (!StatRank_IsValidCategory(category)) return 0;
+    uint32_t list[2 * STAT_RANK_PLAYER_PLACES] = {};
+    const STAT_ID stat = StatRank_GetCategoryStat(category);
+    for (const TEAMDATA* team : {Game_GetHomeTeam(), Game_GetAwayTeam()}) {
+        if (!team) continue;
+        for (int p = 0; p < StatRank_TeamPlayerCount(team); ++p)
+            StatRank_InsertPlayer(list, 2 * STAT_RANK_PLAYER_PLACES, category, team->Roster[p],
+                                  Stat_GetPlayerStat(team->Roster[p], stat, STAT_SCOPE_CURRENT_GAME, 0));
+    }
+    return StatRank_FindPlayerRank(list, 2 * STAT_RANK_PLAYER_PLACES, player);
+}
+
+int StatRank_GetRank(const PLAYERDATA* player, const TEAMDATA* team, int selector, int rank_scope, int category,
+                     int group, bool is_player, bool in_current_game) {
+    int slot = 0;
+    if (is_player) {
+        if (in_current_game) return StatRank_GetPlayerRank(player, selector, category, rank_scope, group);
+        if (!player || !StatRank_GetPlayerRankSlot(&slot, team, selector)) return 0;
+        return StatRank_GetPlayerRankInSlot(player, slot, category, rank_scope, group);
+    }
+    if (in_current_game) return StatRank_GetTeamRank(team, selector, category, rank_scope);
+    if (!team || !StatRank_GetTeamRankSlot(&slot, team, selector)) return 0;
+    return StatRank_GetTeamRankInSlot(team, slot, category, rank_scope);
+}
+
+int StatRank_Query(const STAT_RANK_QUERY* query) {
+    static constexpr STAT_SCOPE kChoiceScopes[] = {0, 22, 19, 21, 24, 34, 36, 42, 43, 12, 48};
+    static constexpr int kChoiceRankScopes[] = {0, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    if (!query || (!query->Player && !query->Team)) return 0;
+    for (const TEAMDATA* game_team : {Game_GetHomeTeam(), Game_GetAwayTeam()})
+        if (game_team && !StatRank_IsListedTeam(game_team)) return 0;
+    if (query->ScopeChoice < 0 || query->ScopeChoice > 10) return 0;
+    const STAT_SCOPE scope = kChoiceScopes[query->ScopeChoice];
+    const int rank_scope = query->ScopeChoice == 1 ? StatRank_FindRankScope(22) : kChoiceRankScopes[query->ScopeChoice];
+    const bool is_player = query->Player != nullptr;
+    const TEAMDATA* team = is_player ? query->Player->Team : query->Team;
+    const bool in_game = is_player ? StatRank_IsPlayerInGame(query->Player) : StatRank_IsGameTeam(query->Team);
+    switch (query->Level) {
+        case 0: return is_player ? StatRank_GetRankInTeam(query->Player, team, query->Category, scope) : 0;
+        case 1: {
+            if (!in_game) return 0;
+            if (is_player) return StatRank_GetRankInGame(query->Player, query->Category);
+            const TEAMDATA* other = query->Team == Game_GetHomeTeam() ? Game_GetAwayTeam() : Game_GetHomeTeam();
+            const STAT_ID stat = StatRank_GetCategoryStat(query->Category);
+            return Stat_GetTeamStat(query->Team, stat, 0, 0) >= Stat_GetTeamStat(other, stat, 0, 0) ? 1 : 2;
+        }
+        case 2:
+        case 3:
+        case 4:
+            return StatRank_GetRank(query->Player, team, 4 - query->Level, rank_scope, query->Category, query->Group,
+                                    is_player, in_game);
+        default: return 0;
+    }
 }

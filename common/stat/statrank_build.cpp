@@ -39,8 +39,6 @@ std::atomic<int> g_stat_rank_task_running{0};
 std::atomic<int> g_stat_rank_abort{0};
 STATRANK_TASK g_stat_rank_task;
 
-bool StatRank_IsListedTeam(const TEAMDATA* team) { return Team_GetDivision(team) <= 5 || Team_GetKind(team) == 3; }
-
 // The team whose games count for the players of the extra list: the mode
 // team with the most games played this season.
 TEAMDATA* StatRank_GetReferenceTeam() {

@@ -47,6 +47,9 @@ struct STAT_RANK_CONTROL {
 
 STAT_RANK_CATEGORY& StatRankStorage_Category(int category);
 STAT_RANK_CONTROL& StatRankStorage_Control();
+// League teams sit in divisions 0-5; any other team is listed only when it
+// is of kind 3.
+bool StatRank_IsListedTeam(const TEAMDATA* team);
 // A team's players that its boards consider (at most 20).
 int StatRank_TeamPlayerCount(const TEAMDATA* team);
 void StatRankStorage_Clear();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "common/conversation/gamestate.h"
 #include "common/history/history_hooks.h"
 #include "common/main/displayframetime.h"
 #include "common/stat/statquery.h"
@@ -280,6 +281,30 @@ TEST_F(StatRanks, AStopRequestLeavesNoHalfBuiltBoards) {
     EXPECT_FALSE(StatRank_IsComplete());
     for (int c = 0; c < STAT_RANK_CATEGORIES; ++c) EXPECT_FALSE(StatRank_IsCategoryReady(c)) << c;
     EXPECT_EQ(StatRank_GetTeamAt(1, 0, 0, 0), nullptr);
+}
+
+TEST_F(StatRanks, RankQuestionsByLevel) {
+    for (int t = 0; t < 30; ++t) g_rank_team_values[Team(t)] = static_cast<float>(100 + t);
+    for (int i = 0; i < 60; ++i) g_rank_player_values[Player(i)] = static_cast<float>(i);
+    Game_SetTeams(Team(3), Team(4));
+    STAT_RANK_QUERY query{nullptr, Player(7), 1, kPointsPerGame, 0, 0};
+    EXPECT_EQ(StatRank_Query(&query), 3);  // players 6-9: 9 and 8 lead
+    query.Level = 0;
+    EXPECT_EQ(StatRank_Query(&query), 1);  // ahead of player 6 in his team
+    query = {Team(3), nullptr, 1, kPointsPerGame, 0, 0};
+    EXPECT_EQ(StatRank_Query(&query), 2);  // 103 against 104
+    query.Team = Team(4);
+    EXPECT_EQ(StatRank_Query(&query), 1);
+    query.Team = Team(5);
+    EXPECT_EQ(StatRank_Query(&query), 0);  // not in the game
+    StatRank_BuildCategoryScopeNow(kPointsPerGame, kSeasonRankScope);
+    query = {Team(4), nullptr, 4, kPointsPerGame, 2, 0};
+    EXPECT_EQ(StatRank_Query(&query), 26);
+    query.Level = 2;
+    EXPECT_EQ(StatRank_Query(&query), 1);  // best of division 0 (teams 0-4)
+    query = {nullptr, Player(59), 4, kPointsPerGame, 2, 0};
+    EXPECT_EQ(StatRank_Query(&query), 1);
+    Game_SetTeams(nullptr, nullptr);
 }
 
 TEST_F(StatRanks, RanksWithinATeam) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/main/main.h"
+#include "common/season/schedulecache.h"
 #include "common/stat/statquery.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
@@ -145,4 +146,7 @@ float StatCache_GetTeamValue(const TEAMDATA* team, STAT_ID stat, STAT_SCOPE scop
     return StatCache_GetValue(owner, team, stat, scope, Stat_GetTeamStat);
 }
 
-void Stat_ReleaseGameCaches() { StatCache_Shutdown(); }
+void Stat_ReleaseGameCaches() {
+    ScheduleCache_Shutdown();
+    StatCache_Shutdown();
+}

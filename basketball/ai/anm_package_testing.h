@@ -34,7 +34,7 @@ public:
     ~ANM_TEST_PACKAGE() {
         LayupTable_Unload();
         if (loaded_) context_.Unload();
-        Anm_GetSingleActorHandler()->Unlink();
+        Anm_UnregisterResourceHandlers();
         LayupTable_GetHandler()->Unlink();
         AnimGraph_GetHandler()->Unlink();
     }

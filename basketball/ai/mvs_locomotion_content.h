@@ -29,7 +29,7 @@ public:
         for (KZSTATICCONTEXT* context : {&motion_, &clips_})
             if (context->package) context->Unload();
         Mvs_Motion_GetResourceHandler()->Unlink();
-        Anm_GetSingleActorHandler()->Unlink();
+        Anm_UnregisterResourceHandlers();
     }
     LOCOMOTION_CONTENT(const LOCOMOTION_CONTENT&) = delete;
     LOCOMOTION_CONTENT& operator=(const LOCOMOTION_CONTENT&) = delete;

@@ -96,6 +96,17 @@ TEST(MotionModels, ANodeIsKeptWhileTheSpeedStaysInItsBand) {
     EXPECT_EQ(Mvs_Motion_ChooseNode(player, nullptr, 0.2f, model, resource.Node(1), nullptr), resource.Node(0));
 }
 
+TEST(MotionModels, AnActorNoModelFitsGetsTheThirdModelAndAReport) {
+    AI_TEST_SCENE scene(1);
+    LoadedResource resource(SmallSource({Leaf(0, 0)}));
+    ASSERT_TRUE(resource.valid_);
+    AI_ResetReportCount();
+    EXPECT_EQ(Mvs_Motion_ChooseModel(scene.players[0], nullptr), Mvs_Motion_GetModel(2));
+    EXPECT_EQ(AI_GetReportCount(), 1) << "each fallback is reported";
+    EXPECT_EQ(Mvs_Motion_ChooseModel(scene.players[0], nullptr), Mvs_Motion_GetModel(2));
+    EXPECT_EQ(AI_GetReportCount(), 2);
+}
+
 TEST(MotionModels, EndTimeZeroTakesTheClipLengthNeverPastIt) {
     EXPECT_EQ(Mvs_Motion_PreparedEndTicks(77, 2.0f), 77u) << "an authored end time stays";
     EXPECT_EQ(Mvs_Motion_PreparedEndTicks(0, 1.5f), 450u);

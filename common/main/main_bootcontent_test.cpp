@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "basketball/ai/anim_graph.h"
 #include "basketball/ai/anm_resources.h"
 #include "basketball/ai/layup_table.h"
 #include "common/datastore/gamedatastore.h"
@@ -96,9 +97,11 @@ TEST_F(BootContent, GlobalPackagesLoadWithTheResourcesTheBootReads) {
                     {"qbl_animations.iff", animations}, {"playdata.iff", 0}, {"videotutorialstext.iff", 1}};
     KZResource_GetGlobal()->RegisterHandler(Main_GetGlobalLightingHandler());
     KZResource_GetGlobal()->RegisterHandler(KZLocalize_GetResourceHandler());
-    // Every record of the animation package is served: clips and the layup table.
+    // Every record of the animation package is served: clips, the layup
+    // table and the animation graphs.
     Anm_RegisterResourceHandlers();
     LayupTableResourceHandler_Register();
+    AnimGraphResourceHandler_Register();
     for (const auto& package : packages) {
         KZSTATICCONTEXT context;
         Load(package.file, &context);
@@ -113,6 +116,7 @@ TEST_F(BootContent, GlobalPackagesLoadWithTheResourcesTheBootReads) {
     }
     Main_PointLightingHookAtGlobalLighting();
     LayupTable_GetHandler()->Unlink();
+    AnimGraph_GetHandler()->Unlink();
     Anm_UnregisterResourceHandlers();
     KZLocalize_GetResourceHandler()->Unlink();
     Main_GetGlobalLightingHandler()->Unlink();

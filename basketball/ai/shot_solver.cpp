@@ -226,7 +226,7 @@ int32_t Phy_SolveBankShot(PHYSICS_BODY* body, const KZVECTOR4& aim, uint32_t ang
     return ShotRefineLaunch(body, aim, image, angle, spin_rate, shot_index, 16, true, ShotMissMirrored);
 }
 
-void Phy_SimulateShotOutcome(SHOT_LAUNCH* out, const PHYSICS_BODY& body, int32_t side) {
+void Phy_FlyShot(SHOT_FLIGHT_RESULT* out, const PHYSICS_BODY& body, int32_t side) {
     const COURT_GEOMETRY* court = CourtGeometry_Get();
     const float s = side < 0 ? -1.0f : 1.0f;
     PHYSICS_WORLD world;
@@ -249,12 +249,21 @@ void Phy_SimulateShotOutcome(SHOT_LAUNCH* out, const PHYSICS_BODY& body, int32_t
     PHY_BALL_EVENT_LISTENER listener(&flight);
     listener.Subscribe();
     for (int step = 0; step < kShotMaxFlightSteps && listener.state == 3; ++step) world.Step(world.GetStepLength());
-    out->state = body.GetState();
-    out->make = listener.state == 9 ? 1 : 0;
-    out->bank = listener.backboard_contact_count > 0 ? 1 : 0;
+    out->state = listener.state;
+    out->rim_contacts = listener.rim_contact_count;
+    out->backboard_contacts = listener.backboard_contact_count;
+    out->flags = listener.flags;
     listener.Unsubscribe();
     world.RemoveBody(&flight);
     world.RemoveBody(&rim);
     world.RemoveBody(&board);
     world.RemoveBody(&floor);
+}
+
+void Phy_SimulateShotOutcome(SHOT_LAUNCH* out, const PHYSICS_BODY& body, int32_t side) {
+    SHOT_FLIGHT_RESULT flight{};
+    Phy_FlyShot(&flight, body, side);
+    out->state = body.GetState();
+    out->make = flight.state == 9 ? 1 : 0;
+    out->bank = flight.backboard_contacts > 0 ? 1 : 0;
 }

@@ -30,6 +30,16 @@ int32_t Phy_SolveBankShot(PHYSICS_BODY* body, const KZVECTOR4& aim, uint32_t ang
 // Flies the body at the basket of side s (±1) until its shot is decided.
 void Phy_SimulateShotOutcome(SHOT_LAUNCH* out, const PHYSICS_BODY& body, int32_t side);
 
+// What a simulated shot did: the listener's final state, its contact counts
+// and flags (PHYLISTENER_*).
+struct SHOT_FLIGHT_RESULT {
+    int32_t state;
+    int32_t rim_contacts;
+    int32_t backboard_contacts;
+    uint8_t flags;
+};
+void Phy_FlyShot(SHOT_FLIGHT_RESULT* out, const PHYSICS_BODY& body, int32_t side);
+
 // The launch spin for a shot index and rate: about the vertical for index 6,
 // else backspin about the horizontal axis across the flight.
 KZVECTOR4 Phy_ShotSpin(const KZVECTOR4& launch_velocity, float rate, int32_t shot_index);

@@ -39,15 +39,6 @@ void BallFutureWriteEntry(BALL_FUTURE_ENTRY* entry, float time, const AI_BALL& b
     entry->out_of_bounds = (ball.flags & AIBALL_FLAG_OUT_OF_BOUNDS) != 0 ? 1 : 0;
 }
 
-void BallFutureCopyCounters(BALL_FUTURE_SAMPLE* out, const BALL_FUTURE_ENTRY& entry) {
-    out->body = entry.body;
-    out->ball_state = entry.ball_state;
-    out->rim_count = entry.rim_count;
-    out->backboard_count = entry.backboard_count;
-    out->floor_bounce_count = entry.floor_bounce_count;
-    out->out_of_bounds = entry.out_of_bounds;
-}
-
 // The ring may only overwrite its oldest entry once the one after it lies in
 // the past, so every time between now and end keeps two neighbouring entries.
 bool BallFutureHasRoom(const BALL_FUTURE& future) {
@@ -131,17 +122,18 @@ int32_t BallFuture_Lookup(BALL_FUTURE_SAMPLE* out, float* seconds_short, const A
     if (t > future.end) {
         const int32_t newest = (future.next + BALL_FUTURE_ENTRIES - 1) % BALL_FUTURE_ENTRIES;
         *seconds_short = future.entries[newest].time - future.now;
-        BallFutureCopyCounters(out, future.entries[newest]);
+        *out = future.entries[newest];
         return 0;
     }
     const int32_t k = static_cast<int32_t>(t * 32.0f) % BALL_FUTURE_ENTRIES;
     const BALL_FUTURE_ENTRY& entry = future.entries[k];
     const BALL_FUTURE_ENTRY& following = future.entries[(k + 1) % BALL_FUTURE_ENTRIES];
-    BallFutureCopyCounters(out, entry);
+    *out = entry;
     const float f = std::clamp((t - entry.time) * 32.0f, 0.0f, 1.0f);
     const PHYSICS_BODY& a = entry.body;
     const PHYSICS_BODY& b = following.body;
-    PHYSICS_BODY_STATE state{a.position + (b.position - a.position) * f, QuatSlerpShort(a.orientation, b.orientation, f),
+    PHYSICS_BODY_STATE state{a.position + (b.position - a.position) * f,
+                             QuatSlerpShort(a.orientation, b.orientation, f),
                              a.linear_velocity + (b.linear_velocity - a.linear_velocity) * f,
                              a.angular_velocity + (b.angular_velocity - a.angular_velocity) * f};
     PhysicsBody_SetState(&out->body, state);

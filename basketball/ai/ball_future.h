@@ -39,14 +39,7 @@ struct BALL_FUTURE {
 };
 
 // A looked-up future state: the body and the counters of its entry.
-struct BALL_FUTURE_SAMPLE {
-    PHYSICS_BODY body;
-    int32_t ball_state = 0;
-    int32_t rim_count = 0;
-    int32_t backboard_count = 0;
-    int32_t floor_bounce_count = 0;
-    int32_t out_of_bounds = 0;
-};
+using BALL_FUTURE_SAMPLE = BALL_FUTURE_ENTRY;
 
 BALL_FUTURE* BallFuture_Get();
 // Watches the ball's new flight from its current state.

@@ -37,7 +37,7 @@ struct BallKinRimTarget {
     int32_t angle_max;
 };
 constexpr BallKinRimTarget kBallKinRimTargets[6] = {
-    {0, 0, 3, 0, 5461},         {0, 600, 2, 1820, 3641}, {0, 900, 10, 0, 5461},
+    {0, 0, 3, 0, 5461},        {0, 600, 2, 1820, 3641},  {0, 900, 10, 0, 5461},
     {0, 700, 5, 32768, 32768}, {0, 0, 10, 16384, 21845}, {0, 900, 30, 0, 3641},
 };
 
@@ -267,8 +267,8 @@ void Ball_LaunchOffRim(PHYSICS_BODY_STATE* out, const PHYSICS_BODY& source, int3
     const float g = static_cast<float>(AI_HeadingOf(centre.x - out->position.x, centre.z - out->position.z)) *
                     kBallKinAngleToRadians;
     const float b_radians = static_cast<float>(b) * kBallKinAngleToRadians;
-    out->linear_velocity = Vec(std::sin(g) * std::cos(b_radians) * e, -std::sin(b_radians) * e,
-                               std::cos(g) * std::cos(b_radians) * e);
+    out->linear_velocity =
+        Vec(std::sin(g) * std::cos(b_radians) * e, -std::sin(b_radians) * e, std::cos(g) * std::cos(b_radians) * e);
     if (energy_out != nullptr) *energy_out = d;
 }
 
@@ -280,8 +280,8 @@ void Ball_LaunchTowardRim(PHYSICS_BODY_STATE* out, const PHYSICS_BODY& source, c
     const BallKinRimTarget& row = kBallKinRimTargets[Ball_RandomWord() % 6u];
     const KZVECTOR4 centre = BallKinBasketCentre(offense_direction);
     const float toward = static_cast<float>(AI_HeadingOf(centre.x - out->position.x, centre.z - out->position.z));
-    const float spread = static_cast<float>(row.angle_min) +
-                         Ball_RandomUnit() * static_cast<float>(row.angle_max - row.angle_min);
+    const float spread =
+        static_cast<float>(row.angle_min) + Ball_RandomUnit() * static_cast<float>(row.angle_max - row.angle_min);
     const float sign = (Ball_RandomWord() & 1u) != 0 ? -1.0f : 1.0f;
     const float angle = (toward + sign * spread) * kBallKinAngleToRadians;
     const KZVECTOR4 target = Vec(centre.x + BALL_RIM_CLAMP_RADIUS * std::sin(angle), 304.8f + row.height,

@@ -215,9 +215,8 @@ TEST_F(BallKinematicsTest, BeginFlightResetsTheContactBookkeeping) {
     EXPECT_EQ(ball.flags & 0x1009Au, BALL_FLAG_BANK_SHOT);
     EXPECT_NE(ball.flags & BALL_FLAG_RISING, 0u);
     EXPECT_NE(ball.flags & 0x20u, 0u);  // unrelated bits stay
-    EXPECT_EQ(ball.rim_contact_count + ball.floor_bounce_count + ball.backboard_contact_count +
-                  ball.actor_contact_count,
-              0);
+    EXPECT_EQ(
+        ball.rim_contact_count + ball.floor_bounce_count + ball.backboard_contact_count + ball.actor_contact_count, 0);
     EXPECT_EQ(ball.made, 1);
 }
 

@@ -7,20 +7,13 @@
 #include "basketball/ai/physics_math.h"
 #include "basketball/ai/physics_shapes.h"
 #include "basketball/ai/physics_world.h"
+#include "basketball/ai/shot_solver.h"
 
 namespace {
 
 constexpr float kPassPi = 3.14159265f;
 constexpr MATH_ROOT_SETTINGS kPassRootSettings{10, 100.0f, 0.0001f, 0.001f, 0.0001f};
 int32_t g_pass_flight_count = 0;
-
-KZVECTOR4 PassAcceleration(PHYSICS_BODY* body) {
-    AI_REF_PTR<PHYSICS_COMPUTE_FORCES> forces = Phy_CreateComputeForces();
-    KZVECTOR4 force{};
-    KZVECTOR4 torque{};
-    forces->ComputeForces(body, &force, &torque);
-    return force * body->GetInverseMass();
-}
 
 KZVECTOR4 PassBallisticGuess(const KZVECTOR4& launch, const KZVECTOR4& target, const KZVECTOR4& a, float t) {
     const KZVECTOR4 v = (target - launch) * (1.0f / t) - a * (t * 0.5f);
@@ -71,7 +64,7 @@ KZVECTOR4 Phy_PassSpin(const KZVECTOR4& launch_velocity, int32_t spin_kind) {
 void Phy_SolveDirectFlight(PHYSICS_BODY_STATE* out, const PHYSICS_BODY& ball, float flight_time,
                            const KZVECTOR4& target, int32_t spin_kind) {
     PHYSICS_BODY body(ball);
-    KZVECTOR4 v = PassBallisticGuess(body.position, target, PassAcceleration(&body), flight_time);
+    KZVECTOR4 v = PassBallisticGuess(body.position, target, Phy_GetBodyAcceleration(&body), flight_time);
     PassFlight flight(ball, false);
     g_pass_flight_count = 0;
     for (int32_t i = 0; i < 8; ++i) {
@@ -173,7 +166,7 @@ int32_t Phy_SolveBouncePass(PHYSICS_BODY_STATE* out, const PHYSICS_BODY& ball, f
     PHY_BOUNCE_PASS_TARGET_FUNCTION function;
     function.target = target;
     function.launch = flight.ball.position;
-    function.acceleration = PassAcceleration(&flight.ball);
+    function.acceleration = Phy_GetBodyAcceleration(&flight.ball);
     function.flight_time = flight_time;
     const KZVECTOR4 guess = PassBallisticGuess(function.launch, target, function.acceleration, flight_time);
     float unknowns[3] = {guess.x, 0.0f, guess.z};
@@ -185,7 +178,7 @@ int32_t Phy_SolveBouncePass(PHYSICS_BODY_STATE* out, const PHYSICS_BODY& ball, f
         for (; flights < 16; ++flights) {
             flight.Place(v, Phy_PassSpin(v, spin_kind));
             PassWrite(out, flight.ball, v, spin_kind);
-            function.acceleration = PassAcceleration(&flight.ball);
+            function.acceleration = Phy_GetBodyAcceleration(&flight.ball);
             const double end = flight.world.GetTime() + flight_time;
             AI_REF_PTR<PHYSICS_EVENT> event = flight.world.AdvanceToNextEvent(end);
             PHYSICS_BODY_STATE before{};

@@ -31,11 +31,15 @@ float ShotFloorDistance(const KZVECTOR4& a, const KZVECTOR4& b) {
 // Probability curves banded by distance: each band a two-segment map of the
 // quality, linear in the distance between bands.
 constexpr float kShotBands[5] = {121.92f, 426.72f, 731.52f, 1219.2f, 2438.4f};
-constexpr RANGE_MAP2 kShotCleanMaps[5] = {{0, 0.1f, 0.5f, 0.6f, 1, 0.95f},  {0, 0.1f, 0.5f, 0.4f, 0.7f, 0.8f},
-                                          {0, 0, 0.33f, 0.3f, 0.6f, 0.7f},  {0, 0, 0.1f, 0.05f, 1, 0.1f},
+constexpr RANGE_MAP2 kShotCleanMaps[5] = {{0, 0.1f, 0.5f, 0.6f, 1, 0.95f},
+                                          {0, 0.1f, 0.5f, 0.4f, 0.7f, 0.8f},
+                                          {0, 0, 0.33f, 0.3f, 0.6f, 0.7f},
+                                          {0, 0, 0.1f, 0.05f, 1, 0.1f},
                                           {0, 0, 0.1f, 0.02f, 1, 0.05f}};
-constexpr RANGE_MAP2 kShotShortMaps[5] = {{0, 0, 0.2f, 0, 0.45f, 0},         {0, 0.25f, 0.1f, 0.15f, 0.2f, 0},
-                                          {0, 0.3f, 0.1f, 0.2f, 0.2f, 0},     {0, 0.45f, 0.1f, 0.35f, 1, 0},
+constexpr RANGE_MAP2 kShotShortMaps[5] = {{0, 0, 0.2f, 0, 0.45f, 0},
+                                          {0, 0.25f, 0.1f, 0.15f, 0.2f, 0},
+                                          {0, 0.3f, 0.1f, 0.2f, 0.2f, 0},
+                                          {0, 0.45f, 0.1f, 0.35f, 1, 0},
                                           {0, 0.9f, 0.1f, 0.6f, 1, 0.4f}};
 
 float ShotBandedChance(const RANGE_MAP2 (&maps)[5], float distance, float quality) {
@@ -113,8 +117,8 @@ int32_t Phy_DecideShotMake(AI_ACTOR* shooter, float* quality, uint32_t flags, fl
     if ((flags & (SHOT_FLAG_FORCE_MAKE | SHOT_FLAG_FORCE_MISS)) != 0) {
         make = (flags & SHOT_FLAG_FORCE_MAKE) != 0 ? 1 : 0;
     } else {
-        const float r = (flags & SHOT_FLAG_SIDE_SHOT_VALUE) != 0 ? TeamShotSequence_GetShotValue(shooter, *quality)
-                                                                 : ShotRand();
+        const float r =
+            (flags & SHOT_FLAG_SIDE_SHOT_VALUE) != 0 ? TeamShotSequence_GetShotValue(shooter, *quality) : ShotRand();
         margin = r - *quality;
         make = r < *quality ? 1 : 0;
     }
@@ -163,9 +167,10 @@ int32_t Phy_ChooseShotAim(const KZVECTOR4& ball_position, int32_t side, float qu
     }
 }
 
-int32_t Phy_MakeAimOffset(KZVECTOR4* offset, int32_t* minimum_rim_contacts, int32_t side, int32_t make,
-                          float distance, uint32_t heading, int32_t aim_type, float fraction) {
-    if (fraction >= 1.0f) aim_type = make ? SHOT_AIM_CLEAN : (aim_type == SHOT_AIM_BANK ? SHOT_AIM_BANK : SHOT_AIM_AROUND);
+int32_t Phy_MakeAimOffset(KZVECTOR4* offset, int32_t* minimum_rim_contacts, int32_t side, int32_t make, float distance,
+                          uint32_t heading, int32_t aim_type, float fraction) {
+    if (fraction >= 1.0f)
+        aim_type = make ? SHOT_AIM_CLEAN : (aim_type == SHOT_AIM_BANK ? SHOT_AIM_BANK : SHOT_AIM_AROUND);
     const float k = make ? 1.0f - fraction : (fraction >= 1.0f ? 15.0f : 1.0f / (1.0f - fraction));
     const float h = static_cast<float>(heading);
     *minimum_rim_contacts = 0;
@@ -180,7 +185,8 @@ int32_t Phy_MakeAimOffset(KZVECTOR4* offset, int32_t* minimum_rim_contacts, int3
         case SHOT_AIM_BANK: {
             const float m = make ? 0.0f : 11.569521f;
             const float r = make ? 23.495f : (distance > 1066.8f ? 45.72f : 23.495f) * (fraction + 1.0f);
-            *offset = ShotPolar(ShotRand() * (r - m) + m, ShotRand() * 32768.0f - 16384.0f + (side > 0 ? 32768.0f : 0.0f));
+            *offset =
+                ShotPolar(ShotRand() * (r - m) + m, ShotRand() * 32768.0f - 16384.0f + (side > 0 ? 32768.0f : 0.0f));
             break;
         }
         case SHOT_AIM_LONG_BACK:
@@ -200,8 +206,8 @@ int32_t Phy_MakeAimOffset(KZVECTOR4* offset, int32_t* minimum_rim_contacts, int3
     return aim_type;
 }
 
-int32_t Phy_SolveShot(PHYSICS_BODY* body, int32_t side, float quality, int32_t make, uint32_t flags,
-                      int32_t shot_index, int32_t shot_kind, int32_t* bank) {
+int32_t Phy_SolveShot(PHYSICS_BODY* body, int32_t side, float quality, int32_t make, uint32_t flags, int32_t shot_index,
+                      int32_t shot_kind, int32_t* bank) {
     const int32_t chosen_type = Phy_ChooseShotAim(body->position, side, quality, make, flags, shot_kind);
     const KZVECTOR4 hoop = ShotHoopCentre(side);
     const uint32_t heading = AI_HeadingOf(hoop.x - body->position.x, hoop.z - body->position.z);
@@ -215,7 +221,8 @@ int32_t Phy_SolveShot(PHYSICS_BODY* body, int32_t side, float quality, int32_t m
     const PHYSICS_BODY_STATE original = body->GetState();
     bool budget_half_spent = false;
     for (int32_t i = 0; i < tries; ++i) {
-        const float u = (budget_half_spent || tries == 1) ? 1.0f : static_cast<float>(i) / static_cast<float>(tries - 1);
+        const float u =
+            (budget_half_spent || tries == 1) ? 1.0f : static_cast<float>(i) / static_cast<float>(tries - 1);
         KZVECTOR4 offset{};
         int32_t minimum_rim = 0;
         const int32_t type = Phy_MakeAimOffset(&offset, &minimum_rim, side, make, distance, heading, chosen_type, u);
@@ -225,7 +232,8 @@ int32_t Phy_SolveShot(PHYSICS_BODY* body, int32_t side, float quality, int32_t m
         int32_t banked = 0;
         if (type == SHOT_AIM_BANK) {
             const uint32_t angle = Phy_GetShotLaunchAngle(body->position, aim, shot_index, true, close);
-            const float rate = ((flags & SHOT_FLAG_SLOW_BANK_SPIN) != 0 ? 720.0f : 1080.0f) * spin_sign * kShotPi / 180.0f;
+            const float rate =
+                ((flags & SHOT_FLAG_SLOW_BANK_SPIN) != 0 ? 720.0f : 1080.0f) * spin_sign * kShotPi / 180.0f;
             solved = Phy_SolveBankShot(body, aim, angle, rate, shot_index);
             banked = solved;
         }
@@ -244,8 +252,8 @@ int32_t Phy_SolveShot(PHYSICS_BODY* body, int32_t side, float quality, int32_t m
         if (online) continue;
         // Offline the search is bounded by time: after 1/60 s the remaining
         // tries aim at their final kind, after 1/30 s more it gives up.
-        const float elapsed = static_cast<float>(KZSystem_GetTicks() - start) /
-                              static_cast<float>(KZSystem_GetTicksPerSecond());
+        const float elapsed =
+            static_cast<float>(KZSystem_GetTicks() - start) / static_cast<float>(KZSystem_GetTicksPerSecond());
         if (budget_half_spent && elapsed > 1.0f / 30.0f) return 0;
         if (elapsed > 1.0f / 60.0f) budget_half_spent = true;
     }
@@ -276,25 +284,25 @@ void Phy_LaunchShotBasic(SHOT_LAUNCH* out, const PHYSICS_BODY& ball, AI_ACTOR* s
                          bool bank, int32_t shot_index, int32_t shot_kind) {
     Phy_LaunchShot(out, ball, shooter, side, quality, bank ? SHOT_FLAG_BANK : 0u, shot_index, shot_kind);
 }
-void Phy_LaunchShotCertain(SHOT_LAUNCH* out, const PHYSICS_BODY& ball, AI_ACTOR* shooter, int32_t side,
-                           float quality, bool bank, int32_t shot_index, int32_t shot_kind) {
+void Phy_LaunchShotCertain(SHOT_LAUNCH* out, const PHYSICS_BODY& ball, AI_ACTOR* shooter, int32_t side, float quality,
+                           bool bank, int32_t shot_index, int32_t shot_kind) {
     Phy_LaunchShot(out, ball, shooter, side, quality, SHOT_FLAG_CERTAIN | (bank ? SHOT_FLAG_BANK : 0u), shot_index,
                    shot_kind);
 }
-void Phy_LaunchShotTeamRoll(SHOT_LAUNCH* out, const PHYSICS_BODY& ball, AI_ACTOR* shooter, int32_t side,
-                            float quality, bool bank, int32_t shot_index, int32_t shot_kind) {
+void Phy_LaunchShotTeamRoll(SHOT_LAUNCH* out, const PHYSICS_BODY& ball, AI_ACTOR* shooter, int32_t side, float quality,
+                            bool bank, int32_t shot_index, int32_t shot_kind) {
     Phy_LaunchShot(out, ball, shooter, side, quality, SHOT_FLAG_SIDE_SHOT_VALUE | (bank ? SHOT_FLAG_BANK : 0u),
                    shot_index, shot_kind);
 }
 void Phy_LaunchJumpShot(SHOT_LAUNCH* out, const PHYSICS_BODY& ball, AI_ACTOR* shooter, int32_t side, float quality,
                         bool bank, bool reverse, int32_t shot_index) {
-    const uint32_t flags = SHOT_FLAG_SLOW_BANK_SPIN | (bank ? SHOT_FLAG_BANK : 0u) | (reverse ? SHOT_FLAG_REVERSE_SPIN : 0u);
+    const uint32_t flags =
+        SHOT_FLAG_SLOW_BANK_SPIN | (bank ? SHOT_FLAG_BANK : 0u) | (reverse ? SHOT_FLAG_REVERSE_SPIN : 0u);
     Phy_LaunchShot(out, ball, shooter, side, quality, flags, shot_index, 0);
 }
 void Phy_LaunchJumpShotTeamRoll(SHOT_LAUNCH* out, const PHYSICS_BODY& ball, AI_ACTOR* shooter, int32_t side,
                                 float quality, bool bank, bool reverse, int32_t shot_index) {
-    const uint32_t flags =
-        0x0Au | (bank ? SHOT_FLAG_BANK : 0u) | (reverse ? SHOT_FLAG_REVERSE_SPIN : 0u);
+    const uint32_t flags = 0x0Au | (bank ? SHOT_FLAG_BANK : 0u) | (reverse ? SHOT_FLAG_REVERSE_SPIN : 0u);
     Phy_LaunchShot(out, ball, shooter, side, quality, flags, shot_index, 0);
 }
 

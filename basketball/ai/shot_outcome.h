@@ -34,10 +34,10 @@ void Phy_LaunchShot(SHOT_LAUNCH* out, const PHYSICS_BODY& ball, AI_ACTOR* shoote
                     uint32_t flags, int32_t shot_index, int32_t shot_kind);
 void Phy_LaunchShotBasic(SHOT_LAUNCH* out, const PHYSICS_BODY& ball, AI_ACTOR* shooter, int32_t side, float quality,
                          bool bank, int32_t shot_index, int32_t shot_kind);
-void Phy_LaunchShotCertain(SHOT_LAUNCH* out, const PHYSICS_BODY& ball, AI_ACTOR* shooter, int32_t side,
-                           float quality, bool bank, int32_t shot_index, int32_t shot_kind);
-void Phy_LaunchShotTeamRoll(SHOT_LAUNCH* out, const PHYSICS_BODY& ball, AI_ACTOR* shooter, int32_t side,
-                            float quality, bool bank, int32_t shot_index, int32_t shot_kind);
+void Phy_LaunchShotCertain(SHOT_LAUNCH* out, const PHYSICS_BODY& ball, AI_ACTOR* shooter, int32_t side, float quality,
+                           bool bank, int32_t shot_index, int32_t shot_kind);
+void Phy_LaunchShotTeamRoll(SHOT_LAUNCH* out, const PHYSICS_BODY& ball, AI_ACTOR* shooter, int32_t side, float quality,
+                            bool bank, int32_t shot_index, int32_t shot_kind);
 void Phy_LaunchJumpShot(SHOT_LAUNCH* out, const PHYSICS_BODY& ball, AI_ACTOR* shooter, int32_t side, float quality,
                         bool bank, bool reverse, int32_t shot_index);
 void Phy_LaunchJumpShotTeamRoll(SHOT_LAUNCH* out, const PHYSICS_BODY& ball, AI_ACTOR* shooter, int32_t side,
@@ -54,10 +54,10 @@ float Phy_CleanShotChance(float distance, float quality);
 float Phy_ShortShotChance(float distance, float quality);
 // The aim offset from the hoop centre; the aim type actually used is
 // answered (the last try turns it into a clean or around aim).
-int32_t Phy_MakeAimOffset(KZVECTOR4* offset, int32_t* minimum_rim_contacts, int32_t side, int32_t make,
-                          float distance, uint32_t heading, int32_t aim_type, float fraction);
-int32_t Phy_SolveShot(PHYSICS_BODY* body, int32_t side, float quality, int32_t make, uint32_t flags,
-                      int32_t shot_index, int32_t shot_kind, int32_t* bank);
+int32_t Phy_MakeAimOffset(KZVECTOR4* offset, int32_t* minimum_rim_contacts, int32_t side, int32_t make, float distance,
+                          uint32_t heading, int32_t aim_type, float fraction);
+int32_t Phy_SolveShot(PHYSICS_BODY* body, int32_t side, float quality, int32_t make, uint32_t flags, int32_t shot_index,
+                      int32_t shot_kind, int32_t* bank);
 void Phy_KeepBallOutOfHoop(KZVECTOR4* position);
 // Whether a simulated flight does what the search wanted.
 bool Phy_AcceptShotFlight(const SHOT_FLIGHT_RESULT& flight, int32_t make, int32_t minimum_rim, int32_t aim_type,

@@ -108,11 +108,11 @@ TEST_F(ShotOutcomeTest, FlightsAreAcceptedOnlyWhenTheyDoWhatWasDecided) {
         bool accepted;
     } cases[] = {
         {{9, 0, 0, 0}, 1, 0, SHOT_AIM_CLEAN, 400.0f, true},
-        {{4, 1, 0, 0}, 1, 0, SHOT_AIM_CLEAN, 400.0f, false},          // a miss when a make was wanted
-        {{4, 0, 1, 0}, 0, 0, SHOT_AIM_BANK, 400.0f, false},           // missed bank without the rim
+        {{4, 1, 0, 0}, 1, 0, SHOT_AIM_CLEAN, 400.0f, false},  // a miss when a make was wanted
+        {{4, 0, 1, 0}, 0, 0, SHOT_AIM_BANK, 400.0f, false},   // missed bank without the rim
         {{4, 1, 1, 0}, 0, 0, SHOT_AIM_BANK, 400.0f, true},
-        {{4, 0, 1, 0}, 0, 0, SHOT_AIM_BANK, 500.0f, true},            // from far out it may
-        {{4, 1, 0, 0}, 0, 2, SHOT_AIM_RATTLE, 400.0f, false},         // too few rim touches
+        {{4, 0, 1, 0}, 0, 0, SHOT_AIM_BANK, 500.0f, true},     // from far out it may
+        {{4, 1, 0, 0}, 0, 2, SHOT_AIM_RATTLE, 400.0f, false},  // too few rim touches
         {{9, 0, 1, PHYLISTENER_BACKBOARD_BEHIND}, 1, 0, SHOT_AIM_CLEAN, 400.0f, false},
     };
     for (const Case& c : cases) {

@@ -17,14 +17,12 @@ struct ShotAngleRow {
     float distance, low, high, angle_low, angle_high;
 };
 
-constexpr ShotAngleRow kShotJumpTable[] = {{40, -20, 50, 80, 55},      {100, -60, 50, 60, 55},
-                                           {200, -60, 50, 45, 45},     {740, -60, 50, 45, 45},
-                                           {1200, -60, 50, 40, 40},    {2300, -60, 50, 35, 35}};
+constexpr ShotAngleRow kShotJumpTable[] = {{40, -20, 50, 80, 55},  {100, -60, 50, 60, 55},  {200, -60, 50, 45, 45},
+                                           {740, -60, 50, 45, 45}, {1200, -60, 50, 40, 40}, {2300, -60, 50, 35, 35}};
 constexpr ShotAngleRow kShotCloseTable[] = {{40, -50, 50, 55, 45}, {200, -50, 50, 55, 45}};
-constexpr ShotAngleRow kShotBankTable[] = {{30, -30, 50, 55.5f, 45},   {60, -40, 50, 50, 40},
-                                           {120, -60, 50, 45, 37.5f},  {200, -60, 50, 42.5f, 35},
-                                           {740, -60, 50, 40, 35},     {1200, -60, 50, 37.5f, 35},
-                                           {2300, -60, 50, 35, 30}};
+constexpr ShotAngleRow kShotBankTable[] = {
+    {30, -30, 50, 55.5f, 45}, {60, -40, 50, 50, 40},      {120, -60, 50, 45, 37.5f}, {200, -60, 50, 42.5f, 35},
+    {740, -60, 50, 40, 35},   {1200, -60, 50, 37.5f, 35}, {2300, -60, 50, 35, 30}};
 constexpr float kShotKindOffsets[7] = {0, -5, 5, 15, 20, -40, 0};
 constexpr int kShotMaxFlightSteps = 600;  // 10 s of flight: every shot is decided long before
 
@@ -49,14 +47,6 @@ float ShotTableAngle(const ShotAngleRow (&table)[N], float distance, float heigh
 
 float ShotHorizontalDistance(const KZVECTOR4& a, const KZVECTOR4& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
-}
-
-KZVECTOR4 ShotAcceleration(PHYSICS_BODY* body) {
-    AI_REF_PTR<PHYSICS_COMPUTE_FORCES> forces = Phy_CreateComputeForces();
-    KZVECTOR4 force{};
-    KZVECTOR4 torque{};
-    forces->ComputeForces(body, &force, &torque);
-    return force * body->GetInverseMass();
 }
 
 void ShotPlace(PHYSICS_BODY* body, const PHYSICS_BODY_STATE& state) { PhysicsBody_SetState(body, state); }
@@ -108,8 +98,8 @@ KZVECTOR4 ShotMissMirrored(const KZVECTOR4& miss) { return Vec(miss.x, miss.y, -
 
 // The iteration the direct and bank solvers share: fly, measure the miss at
 // the aim's height, move the solved target by it and solve again.
-int32_t ShotRefineLaunch(PHYSICS_BODY* body, const KZVECTOR4& aim, KZVECTOR4 target, uint32_t angle,
-                         float spin_rate, int32_t shot_index, int32_t iterations, bool bank, ShotRefine refine) {
+int32_t ShotRefineLaunch(PHYSICS_BODY* body, const KZVECTOR4& aim, KZVECTOR4 target, uint32_t angle, float spin_rate,
+                         int32_t shot_index, int32_t iterations, bool bank, ShotRefine refine) {
     if (!Phy_SolveLaunchForAngle(body, target, angle)) return 0;
     PhysicsBody_SetState(body, PHYSICS_BODY_STATE{body->position, body->orientation, body->linear_velocity,
                                                   Phy_ShotSpin(body->linear_velocity, spin_rate, shot_index)});
@@ -142,6 +132,14 @@ int32_t ShotRefineLaunch(PHYSICS_BODY* body, const KZVECTOR4& aim, KZVECTOR4 tar
 }
 
 }  // namespace
+
+KZVECTOR4 Phy_GetBodyAcceleration(PHYSICS_BODY* body) {
+    AI_REF_PTR<PHYSICS_COMPUTE_FORCES> forces = Phy_CreateComputeForces();
+    KZVECTOR4 force{};
+    KZVECTOR4 torque{};
+    forces->ComputeForces(body, &force, &torque);
+    return force * body->GetInverseMass();
+}
 
 KZVECTOR4 Phy_ShotSpin(const KZVECTOR4& launch_velocity, float rate, int32_t shot_index) {
     if (shot_index == 6) return Vec(0.0f, rate, 0.0f);
@@ -176,10 +174,12 @@ int32_t Phy_SolveLaunchForAngle(PHYSICS_BODY* body, const KZVECTOR4& aim, uint32
     if (angle == 16384u) return 0;
     const float radians = static_cast<float>(angle) * (3.14159265f / 32768.0f);
     const float tau = std::sin(radians) / std::cos(radians);
-    const KZVECTOR4 a = ShotAcceleration(body);
+    const KZVECTOR4 a = Phy_GetBodyAcceleration(body);
     const KZVECTOR4 d = aim - body->position;
     const KZVECTOR4 q = Vec(1.0f, -tau * tau, 1.0f);
-    auto weighted = [&q](const KZVECTOR4& u, const KZVECTOR4& v) { return u.x * q.x * v.x + u.y * q.y * v.y + u.z * q.z * v.z; };
+    auto weighted = [&q](const KZVECTOR4& u, const KZVECTOR4& v) {
+        return u.x * q.x * v.x + u.y * q.y * v.y + u.z * q.z * v.z;
+    };
     const float qa = weighted(a, a);
     const float qb = 4.0f * weighted(d, a);
     const float qc = 4.0f * weighted(d, d);

@@ -18,8 +18,8 @@ struct SHOT_LAUNCH {
 };
 
 // The 16-bit launch angle from the vertical.
-uint32_t Phy_GetShotLaunchAngle(const KZVECTOR4& ball_position, const KZVECTOR4& aim, int32_t shot_index,
-                                bool bank, bool close);
+uint32_t Phy_GetShotLaunchAngle(const KZVECTOR4& ball_position, const KZVECTOR4& aim, int32_t shot_index, bool bank,
+                                bool close);
 // Sets the body's velocity so that it passes the aim point; 0 (body
 // unchanged) when no finite flight exists.
 int32_t Phy_SolveLaunchForAngle(PHYSICS_BODY* body, const KZVECTOR4& aim, uint32_t angle);
@@ -39,6 +39,10 @@ struct SHOT_FLIGHT_RESULT {
     uint8_t flags;
 };
 void Phy_FlyShot(SHOT_FLIGHT_RESULT* out, const PHYSICS_BODY& body, int32_t side);
+
+// Force times inverse mass of a body under the game's force model: the
+// acceleration the closed-form first guesses of the solvers use.
+KZVECTOR4 Phy_GetBodyAcceleration(PHYSICS_BODY* body);
 
 // The launch spin for a shot index and rate: about the vertical for index 6,
 // else backspin about the horizontal axis across the flight.

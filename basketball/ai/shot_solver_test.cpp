@@ -30,9 +30,9 @@ TEST_F(ShotSolverTest, LaunchAnglesFollowTheTables) {
         int32_t index;
         uint32_t expected;
     } cases[] = {
-        {740.0f, -50.0f, false, false, 0, 8192u},     // 45 degrees
-        {30.0f, 0.0f, false, true, 0, 7282u},         // close row 0 clamped: 50 degrees above
-        {300.0f, -60.0f, false, false, 3, 8192u},     // no kind offset at this distance
+        {740.0f, -50.0f, false, false, 0, 8192u},        // 45 degrees
+        {30.0f, 0.0f, false, true, 0, 7282u},            // close row 0 clamped: 50 degrees above
+        {300.0f, -60.0f, false, false, 3, 8192u},        // no kind offset at this distance
         {5.0f, -20.0f, false, false, 3, 65536u - 910u},  // within the few-cm bounds: 80 + 15 degrees
     };
     for (const Case& c : cases) {

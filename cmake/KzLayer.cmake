@@ -100,6 +100,9 @@ function(kz_unity_build TARGET)
         set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${folder}_${batch})
     endforeach()
     set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # GCC takes every batched file for a header and warns when a class of it
+    # uses a type of its anonymous namespace; in one unit that is harmless.
+    target_compile_options(${TARGET} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # kz_skip_unity_build(source...): compiles these sources (paths relative to the

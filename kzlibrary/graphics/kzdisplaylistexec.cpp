@@ -43,9 +43,9 @@ Handle HandleAt(const uint8_t* command, uint32_t offset) {
     return static_cast<Handle>(static_cast<uint32_t>(KZDisplayList_Get<uint64_t>(command, offset)));
 }
 
-const uint8_t* SlotEntry(const uint8_t* block, uint32_t slot) { return block + kExecBlockSlots + kExecSlotBytes * slot; }
+const uint8_t* ExecSlotEntry(const uint8_t* block, uint32_t slot) { return block + kExecBlockSlots + kExecSlotBytes * slot; }
 KZTEXTURE* SlotTexture(const uint8_t* block, uint32_t slot) {
-    return KZDisplayList_GetPointer<KZTEXTURE>(SlotEntry(block, slot), 8);
+    return KZDisplayList_GetPointer<KZTEXTURE>(ExecSlotEntry(block, slot), 8);
 }
 uint32_t ColourCount(const uint8_t* block) {
     return std::min<uint32_t>((KZDisplayList_Get<uint16_t>(block, kExecBlockFlags) >> 1) & 0xFF, 8);
@@ -112,7 +112,7 @@ void ApplyColourViews(const uint8_t* block, uint16_t mark) {
         KZTEXTURE* texture = SlotTexture(block, slot);
         uint32_t view = 0;
         if (texture) {
-            const rhi::RenderTargetViewDesc desc = RenderTargetDesc(texture, SlotEntry(block, slot), cache->srgb != 0);
+            const rhi::RenderTargetViewDesc desc = RenderTargetDesc(texture, ExecSlotEntry(block, slot), cache->srgb != 0);
             view = KZTexture_GetRenderTargetView(texture, &desc);
         }
         if (view == cache->render_targets[slot]) continue;
@@ -126,7 +126,7 @@ void ApplyDepthView(const uint8_t* block) {
     KZTEXTURE* texture = SlotTexture(block, kDepthSlot);
     uint32_t view = 0;
     if (texture) {
-        const rhi::DepthStencilViewDesc desc = DepthStencilDesc(texture, SlotEntry(block, kDepthSlot),
+        const rhi::DepthStencilViewDesc desc = DepthStencilDesc(texture, ExecSlotEntry(block, kDepthSlot),
                                                                 cache->depth_writable != 0,
                                                                 cache->stencil_writable != 0);
         view = KZTexture_GetDepthStencilView(texture, &desc);
@@ -459,7 +459,7 @@ void KZDisplayList_ApplyTargets(const uint8_t* block, uint32_t srgb, uint32_t de
         const uint32_t count = ColourCount(block);
         colours_changed = count != ColourCount(cache->target_block) ||
                           std::memcmp(block + kExecBlockSlots, cache->target_block + kExecBlockSlots, count * kExecSlotBytes) != 0;
-        depth_changed = std::memcmp(SlotEntry(block, kDepthSlot), SlotEntry(cache->target_block, kDepthSlot),
+        depth_changed = std::memcmp(ExecSlotEntry(block, kDepthSlot), ExecSlotEntry(cache->target_block, kDepthSlot),
                                     kExecSlotBytes) != 0;
         std::memcpy(cache->target_block, block, kTargetBlockBytes);
     }

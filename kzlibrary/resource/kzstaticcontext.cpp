@@ -48,7 +48,7 @@ const unsigned char* BlockBytes(const KZSTATICCONTEXT_FILE* package) {
 
 // A reference stored at the field's offset in the block, as an offset into the
 // block; false when it points outside it or is not 8-aligned.
-bool ResolveInBlock(uint64_t field_offset, uint64_t value, uint64_t block_size, uint64_t* target) {
+bool StaticResolveInBlock(uint64_t field_offset, uint64_t value, uint64_t block_size, uint64_t* target) {
     if (value == 0) return false;
     uint64_t at = field_offset + (value - 1);
     if (at < field_offset || at >= block_size || at % 8 != 0) return false;
@@ -96,7 +96,7 @@ bool KZStaticContext_ValidateHeader(const KZSTATICCONTEXT_FILE* package, uint64_
     std::vector<STATIC_EXTENT> extents{{0, fixed_header_size}};
     uint64_t sections = 0, resources = 0;
     if (package->section_count > 0) {
-        if (!ResolveInBlock(offsetof(KZSTATICCONTEXT_FILE, section_table), package->section_table, block_size,
+        if (!StaticResolveInBlock(offsetof(KZSTATICCONTEXT_FILE, section_table), package->section_table, block_size,
                             &sections) ||
             !FitsBlock(sections, package->section_count, sizeof(KZSTATICCONTEXT_SECTION), block_size)) {
             return false;
@@ -105,7 +105,7 @@ bool KZStaticContext_ValidateHeader(const KZSTATICCONTEXT_FILE* package, uint64_
         if (!ValidateSections(package, sections, file_size)) return false;
     }
     if (package->resource_count > 0) {
-        if (!ResolveInBlock(offsetof(KZSTATICCONTEXT_FILE, resource_table), package->resource_table, block_size,
+        if (!StaticResolveInBlock(offsetof(KZSTATICCONTEXT_FILE, resource_table), package->resource_table, block_size,
                             &resources) ||
             !FitsBlock(resources, package->resource_count, 8, block_size)) {
             return false;
@@ -119,7 +119,7 @@ bool KZStaticContext_ValidateHeader(const KZSTATICCONTEXT_FILE* package, uint64_
         uint64_t value;
         std::memcpy(&value, BlockBytes(package) + entry_offset, 8);
         uint64_t record_at;
-        if (!ResolveInBlock(entry_offset, value, block_size, &record_at) ||
+        if (!StaticResolveInBlock(entry_offset, value, block_size, &record_at) ||
             !FitsBlock(record_at, 1, sizeof(KZSTATICCONTEXT_RESOURCE), block_size)) {
             return false;
         }

@@ -1,5 +1,6 @@
 #include "basketball/ai/world_start.h"
 
+#include "basketball/ai/actionsupport_users.h"
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_injury_game.h"
 #include "basketball/ai/ai_player.h"
@@ -13,16 +14,20 @@
 #include "basketball/ai/crowd_intensity.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/generic_props.h"
+#include "basketball/ai/layup_table.h"
 #include "basketball/ai/mood.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
 #include "basketball/ai/userplaystats.h"
 #include "basketball/ai/world_resets.h"
+#include "basketball/gameflow/gameflow_record.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/situation_clock.h"
 #include "basketball/specialevents/census.h"
 #include "basketball/specialevents/specialevent_hooks.h"
 #include "kzlibrary/system/kzrandom.h"
+#include "qbl/coaching/coach_difficulty.h"
 
 namespace {
 
@@ -146,6 +151,8 @@ void AI_WORLD_FULL::StartWorld() {
     ActionSupport_BuildCollisionPrimitives();
     Mvs_ResetDribbleRecords();
     Mvs_ResetShotRecords();
+    // The layup states read the table's prepared entries from the first frame.
+    LayupTable_Load();
     Mvs_InitSidelineStates();
     Coach_InitPlayerRoles();
     StartGameHooks();
@@ -156,6 +163,7 @@ void AI_WORLD_FULL::StartWorld() {
 void AI_WORLD_FULL::EndWorld() {
     if (!populate) return;
     Tutorial_DestroyVisualCues();
+    Coach_SetDifficulty(COACH_DEFAULT_DIFFICULTY);
     flags &= ~AI_WORLD_FLAG_TEAM_STATE;
     GameFlow_EndGameRecord();
     AccoladeTracker_Destroy();
@@ -172,6 +180,7 @@ void AI_WORLD_FULL::EndWorld() {
     Col_DestroyActorCollisionData();
     Col_EndGameCollision();
     Mvs_EndGame();
+    LayupTable_Unload();
     ActionSupport_EndUsers();
     AI_SetGameBall(nullptr);
     AI_DestroyGenericProps();

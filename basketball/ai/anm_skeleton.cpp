@@ -147,7 +147,7 @@ float AnimBody_ReachMeasure(const ANIMATION_SKELETON* skeleton, const float valu
     float plain_length = 0.0f, weighted_length = 0.0f, plain_x = 0.0f, weighted_x = 0.0f;
     // The arm: whole lengths up to the shoulder.
     for (; bone >= 0 && bone != shoulder; bone = skeleton->parents[bone]) {
-        const float length = Length3(skeleton->bind_translations[bone]);
+        const float length = BoneLength3(skeleton->bind_translations[bone]);
         plain_length += length;
         weighted_length += values[AnimSkeleton_PartOfBone(skeleton, bone)] * length;
     }

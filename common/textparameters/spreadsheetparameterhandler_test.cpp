@@ -10,6 +10,8 @@
 #include "common/season/season_testing.h"
 #include "common/season/seasongame.h"
 #include "common/textparameters/gametextformatters.h"
+#include "common/textparameters/gametextrecordwriters.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
 #include "common/textparameters/gametextwriters.h"
 #include "common/textparameters/localizeparameterhandler.h"
 #include "kzlibrary/text/kzformat.h"
@@ -35,6 +37,7 @@ protected:
                  {GAMETEXT_TEXT::GameLost, u"L {0}-{1}"},
                  {GAMETEXT_TEXT::NoOpponent, u"none"},
                  {GAMETEXT_TEXT::VersusAway, u"at "},
+                 {KZStringCrcConst("DATE_NUMERIC_MDY"), u"{0}/{1}/{2}"},
                  {kCell, u"<{0:SPREADSHEET:SORTED_INDEX:NUMBER}>"}}) {
         list.row_count = 10;
         list.selected_row = 3;
@@ -77,6 +80,16 @@ TEST_F(Spreadsheet, AStringCellNeedsTheWordStringTwice) {
     EXPECT_EQ(Print(u"{0:SPREADSHEET:ROW_DATA:STRING}"), u"");
     rows[3] = &narrow;
     EXPECT_EQ(Print(u"{0:SPREADSHEET:ROW_DATA:STRING:STRING}"), u"Narrow");
+}
+
+TEST_F(Spreadsheet, DateCellsUseTheDateWriter) {
+    GAMETEXT_DATE date{0, 12, 25, 11, 2023};
+    void* rows[10] = {};
+    rows[3] = &date;
+    list.row_items = rows;
+    EXPECT_EQ(Print(u"{0:SPREADSHEET:ROW_DATA:DATE:DATE}"), u"12/25/2023");
+    rows[3] = nullptr;
+    EXPECT_EQ(Print(u"{0:SPREADSHEET:ROW_DATA:DATE:DATE}"), u"");
 }
 
 TEST_F(Spreadsheet, RowDataOutsideTheRowsWritesNothing) {

@@ -109,7 +109,10 @@ protected:
         Roster_Bind(RosterGen_BuildLeague(&builder, 2));
         home = Roster_GetLeagueTeam(0);
         away = Roster_GetLeagueTeam(1);
-        saved_user_team = GameMode_GetUserTeam();
+        // A mode record of the test's own: outside any mode the mode's teams are the roster's.
+        saved_mode = GameMode_GetData();
+        GameMode_BindData(&mode);
+        GameMode_Reset();
         SeasonGame_Construct(&game);
         Season_SetGameHomeTeam(nullptr, &game, home);
         Season_SetGameAwayTeam(nullptr, &game, away);
@@ -117,14 +120,15 @@ protected:
     }
     ~GameFormatters() override {
         GameMode_ClearDisplayTeam();
-        GameMode_SetUserTeam(saved_user_team);
+        GameMode_BindData(saved_mode);
         Roster_Bind(nullptr);
     }
     kzlocalize_testing::LOCALIZED_TEXTS texts;
     RosterImageBuilder builder;
     TEAMDATA* home = nullptr;
     TEAMDATA* away = nullptr;
-    TEAMDATA* saved_user_team = nullptr;
+    GAMEMODE_DATA mode{};
+    GAMEMODE_DATA* saved_mode = nullptr;
     SEASON_GAME game;
 };
 

@@ -52,6 +52,10 @@ const kzwchar* UserData_GetDefaultUserName(int32_t index) {
     return index >= 0 && index < USERDATA_CONTROLLER_COUNT ? kNames[index] : nullptr;
 }
 
+int32_t UserData_GetControllerNumber(int32_t slot) {
+    return slot >= 0 && slot < USERDATA_CONTROLLER_COUNT ? slot + 1 : 0;
+}
+
 namespace {
 const PLATFORM_USER* g_platform_users[USERDATA_CONTROLLER_COUNT] = {};
 }  // namespace

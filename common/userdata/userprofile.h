@@ -36,6 +36,8 @@ const USER_PROFILE* UserData_GetUserForController(int32_t controller);
 void UserData_SetUserForController(int32_t controller, const USER_PROFILE* profile);
 // The name shown for a user slot with no profile: "Player n" (n = index + 1).
 const kzwchar* UserData_GetDefaultUserName(int32_t index);
+// The number a controller slot shows on screen (slot + 1; 0 outside the slots).
+int32_t UserData_GetControllerNumber(int32_t slot);
 
 // The platform's signed-in user on a controller slot (first field its UTF-8
 // name); null when none is bound there.

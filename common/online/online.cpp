@@ -136,3 +136,8 @@ int32_t g_match_type = ONLINE_MATCH_TYPE_NONE;
 
 int32_t Online_GetMatchType() { return g_match_type; }
 void Online_SetMatchType(int32_t type) { g_match_type = type; }
+
+uint32_t OnlineContent_GetUploadService(int32_t kind) {
+    // One service per content kind 1-7, numbered after the kind.
+    return kind >= 1 && kind <= 7 ? 0x100u + static_cast<uint32_t>(kind) : 0u;
+}

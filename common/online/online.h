@@ -44,6 +44,8 @@ void OnlineContent_SetAvailable(bool available);
 // Deferred: completions wait for the next update instead of arriving at once.
 void OnlineContent_SetDeferred(bool deferred);
 void OnlineContent_Update();
+// The service that takes uploads of a content kind (0 for a kind with none).
+uint32_t OnlineContent_GetUploadService(int32_t kind);
 
 // The user account's state: 2 when logged in.
 int32_t UserAccount_GetState();

@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr string_crc kDatabaseName = KZStringCrcConst("CONTROLLER_ASSIGN");
+constexpr string_crc kControllerAssignDatabaseName = KZStringCrcConst("CONTROLLER_ASSIGN");
 
 bool AssignSlotIsValid(int32_t slot) { return slot >= 0 && slot < CONTROLLERASSIGN_SLOTS; }
 
 // The controller whose text is printing: its element's "Index"; -1 when a
 // text of no element prints.
-int32_t PrintingController() {
+int32_t ControllerAssignPrintingController() {
     const KZUI_PRINT_CONTEXT* context = KZUI_PrintContext();
     if (context->type != KZUI_PRINT_CONTEXT_ELEMENT || !context->object) return -1;
     auto* element = static_cast<KZUIELEMENT*>(context->object);
@@ -26,14 +26,14 @@ int32_t PrintingController() {
     return index;
 }
 
-void AppendControllerNumber(KZSTRINGBUFFER* buffer, int32_t slot) {
+void ControllerAssignAppendNumber(KZSTRINGBUFFER* buffer, int32_t slot) {
     const int32_t number = UserData_GetControllerNumber(slot);
     const KZFORMAT_ARGUMENT entry = KZArg(number);
     KZFORMAT_ARGUMENT_PACK pack{0, 1, &entry};
     KZLocalize_AppendText(buffer, CONTROLLERASSIGN_TEXT::ControllerNumber, &pack);
 }
 
-void WriteControllerUserName(KZSTRINGBUFFER* buffer, const void* slot, const kzwchar*) {
+void ControllerAssignWriteUserName(KZSTRINGBUFFER* buffer, const void* slot, const kzwchar*) {
     const kzwchar* name_word = u"NAME}";
     GameText_FormatControllerUserName(buffer, slot, &name_word);
 }
@@ -58,7 +58,7 @@ int CONTROLLERASSIGN_GAMEEVENT_HANDLER::HandleGameEvent(const KZUIVALUE& event, 
 void CONTROLLERASSIGNDATA_PARAMETER_HANDLER::ProcessParameter(KZLOCALIZE_PARAMETER_HANDLER*, KZSTRINGBUFFER* buffer,
                                                               const kzwchar** cursor) {
     if (!state || !buffer || !cursor || !*cursor || !**cursor) return;
-    const int32_t slot = PrintingController();
+    const int32_t slot = ControllerAssignPrintingController();
     if (slot == -1) return;
     const CONTROLLER_ASSIGN_RECORD* record = AssignSlotIsValid(slot) ? &state->records[slot] : nullptr;
     const bool shown = record && record->shown;
@@ -70,12 +70,12 @@ void CONTROLLERASSIGNDATA_PARAMETER_HANDLER::ProcessParameter(KZLOCALIZE_PARAMET
         break;
     case 0x58A9DD73u:
         if (assigned)
-            AppendControllerNumber(buffer, slot);
+            ControllerAssignAppendNumber(buffer, slot);
         else
             KZLocalize_AppendText(buffer, CONTROLLERASSIGN_TEXT::Unassigned, nullptr);
         break;
     case KZStringCrcConst("PLAYER"):
-        if (assigned) AppendControllerNumber(buffer, slot);
+        if (assigned) ControllerAssignAppendNumber(buffer, slot);
         break;
     case KZStringCrcConst("GAMERTAG"):
         if (assigned) ControllerAssign_AppendUserName(slot, buffer);
@@ -114,7 +114,7 @@ void ControllerAssignUi_Attach(CONTROLLER_ASSIGN_STATE* state) {
         handler->linked = 1;
     }
     if (KZUIDATABASE* global = KZUI_GetGlobalDatabase())
-        global->StoreValue(kDatabaseName, KZUIVALUE::Database(ControllerAssign_GetDatabase()));
+        global->StoreValue(kControllerAssignDatabaseName, KZUIVALUE::Database(ControllerAssign_GetDatabase()));
     KZUI* ui = KZUI_Get();  // made before the handler, so it outlives it
     ui->AddGameEventHandler(ControllerAssign_GetGameEventHandler());
 }
@@ -125,13 +125,13 @@ void ControllerAssignUi_Detach() {
         while (handler->IsLinked()) handler->Unregister();
         handler->linked = 0;
     }
-    if (KZUIDATABASE* global = KZUI_GetGlobalDatabase()) global->RemoveValue(kDatabaseName);
+    if (KZUIDATABASE* global = KZUI_GetGlobalDatabase()) global->RemoveValue(kControllerAssignDatabaseName);
     KZUI::RemoveHandler(ControllerAssign_GetGameEventHandler());
 }
 
 void ControllerAssign_AppendUserName(int32_t slot, KZSTRINGBUFFER* buffer) {
     if (!buffer) return;
-    const KZFORMAT_ARGUMENT entry{&slot, WriteControllerUserName, 4, KZFORMAT_VALUE_SIGNED};
+    const KZFORMAT_ARGUMENT entry{&slot, ControllerAssignWriteUserName, 4, KZFORMAT_VALUE_SIGNED};
     KZFORMAT_ARGUMENT_PACK pack{0, 1, &entry};
     KZLocalize_AppendText(buffer, CONTROLLERASSIGN_TEXT::UserName, &pack);
 }

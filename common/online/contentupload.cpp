@@ -12,17 +12,17 @@ namespace {
 
 // The completion arrives on the service's thread: it only writes these
 // words, which the dialog task polls.
-struct UPLOAD_WORDS {
+struct CONTENTUPLOAD_WORDS {
     std::atomic<int32_t> busy{0};
     std::atomic<int32_t> succeeded{0};
     std::atomic<int32_t> cancelled{0};
     std::atomic<uint32_t> request{0};  // a late completion of an earlier request is ignored
     int32_t category = CONTENTUPLOAD_IDLE_CATEGORY;
 };
-UPLOAD_WORDS g_upload;
+CONTENTUPLOAD_WORDS g_upload;
 CONTENT_UPLOAD_STATE g_upload_view;
 
-struct UPLOAD_TASK {
+struct CONTENTUPLOAD_TASK {
     MENUKIT_MENU_STACK* stack;
 };
 
@@ -34,7 +34,7 @@ void ContentUploadDone(void* argument, bool success, uint64_t) {
 }
 
 int32_t ContentUploadWait(void* argument) {
-    const auto* task = static_cast<const UPLOAD_TASK*>(argument);
+    const auto* task = static_cast<const CONTENTUPLOAD_TASK*>(argument);
     if (!g_upload.busy.load()) return 0;
     const int32_t pad = task->stack ? task->stack->GetActiveController() : 0;
     if (Lockstep_GetSlotPressedButtons(pad, 0) & CONTENTUPLOAD_CANCEL_BUTTON) {
@@ -44,7 +44,7 @@ int32_t ContentUploadWait(void* argument) {
     return g_upload.busy.load() ? 1 : 0;
 }
 
-bool HasPrimaryPad() { return UserProfile_GetPrimaryIndex() >= 0; }
+bool ContentUploadHasPrimaryPad() { return UserProfile_GetPrimaryIndex() >= 0; }
 
 }  // namespace
 
@@ -60,7 +60,7 @@ const CONTENT_UPLOAD_STATE* ContentUpload_GetState() {
 
 int32_t ContentUpload_Run(MENUKIT_MENU_STACK* stack, const CONTENT_UPLOAD_DESCRIPTION* description) {
     if (!description || g_upload.busy.load()) return 0;
-    if (description->pad == -1 && !HasPrimaryPad()) return 0;
+    if (description->pad == -1 && !ContentUploadHasPrimaryPad()) return 0;
     const uint32_t service = OnlineContent_GetUploadService(description->kind);
     if (!service) return 0;
     g_upload.busy.store(1);
@@ -77,7 +77,7 @@ int32_t ContentUpload_Run(MENUKIT_MENU_STACK* stack, const CONTENT_UPLOAD_DESCRI
         Dialog_ShowMessage(CONTENTUPLOAD_TEXT::Refused);
         return 0;
     }
-    UPLOAD_TASK task{stack};
+    CONTENTUPLOAD_TASK task{stack};
     Dialog_ShowStandard(nullptr, CONTENTUPLOAD_TEXT::Waiting, nullptr, ContentUploadWait, &task, 0, -1, nullptr);
     // A dialog that gave up waiting leaves nothing running.
     g_upload.request.fetch_add(1);

@@ -28,7 +28,7 @@ namespace {
 string_crc NextWord(const kzwchar** cursor) { return KZText_ReadTokenCrc(cursor); }
 
 // The entry's date with the year text (year_only) or the full date text.
-void AppendRecordEntryDate(KZSTRINGBUFFER* buffer, const RECORD_BOOK_ENTRY& entry, bool year_only);
+void GameTextFmtAppendRecordEntryDate(KZSTRINGBUFFER* buffer, const RECORD_BOOK_ENTRY& entry, bool year_only);
 
 }  // namespace
 
@@ -37,21 +37,21 @@ void AppendRecordEntryDate(KZSTRINGBUFFER* buffer, const RECORD_BOOK_ENTRY& entr
 
 namespace {
 
-GAMETEXT_DATE UnpackGameDate(GAMEDATE date) {
+GAMETEXT_DATE GameTextFmtUnpackDate(GAMEDATE date) {
     return {Date_GetMinute(date), Date_GetHour(date), Date_GetDay(date), Date_GetMonth(date), Date_GetYear(date)};
 }
 
 // A date as a format argument whose words come from the text's token.
-struct DATE_ARGUMENT {
+struct GAMETEXTFMT_DATE_ARGUMENT {
     GAMETEXT_DATE date;
     KZFORMAT_ARGUMENT entry{&date, GameText_WriteDate, sizeof(GAMETEXT_DATE), KZFORMAT_VALUE_UNSIGNED};
     KZFORMAT_ARGUMENT_PACK pack{0, 1, &entry};
-    explicit DATE_ARGUMENT(const GAMETEXT_DATE& value) : date(value) {}
-    DATE_ARGUMENT(const DATE_ARGUMENT&) = delete;
+    explicit GAMETEXTFMT_DATE_ARGUMENT(const GAMETEXT_DATE& value) : date(value) {}
+    GAMETEXTFMT_DATE_ARGUMENT(const GAMETEXTFMT_DATE_ARGUMENT&) = delete;
 };
 
-void AppendTextWithDate(KZSTRINGBUFFER* buffer, uint32_t text_id, const GAMETEXT_DATE& date) {
-    DATE_ARGUMENT argument(date);
+void GameTextFmtAppendTextWithDate(KZSTRINGBUFFER* buffer, uint32_t text_id, const GAMETEXT_DATE& date) {
+    GAMETEXTFMT_DATE_ARGUMENT argument(date);
     KZLocalize_AppendText(buffer, text_id, &argument.pack);
 }
 
@@ -61,7 +61,7 @@ void GameText_ProcessDateParameter(KZSTRINGBUFFER* buffer, const void* value, co
     if (!buffer || !value || !cursor) return;
     const GAMEDATE packed = *static_cast<const GAMEDATE*>(value);
     if (packed == 0) return;  // no date
-    const GAMETEXT_DATE date = UnpackGameDate(packed);
+    const GAMETEXT_DATE date = GameTextFmtUnpackDate(packed);
     GameText_WriteDate(buffer, &date, *cursor);
 }
 
@@ -71,14 +71,14 @@ void GameText_WriteGameDate(KZSTRINGBUFFER* buffer, const void* value, const kzw
 
 namespace {
 
-void AppendRecordEntryDate(KZSTRINGBUFFER* buffer, const RECORD_BOOK_ENTRY& entry, bool year_only) {
+void GameTextFmtAppendRecordEntryDate(KZSTRINGBUFFER* buffer, const RECORD_BOOK_ENTRY& entry, bool year_only) {
     const int32_t day = static_cast<int32_t>(entry.packed & 0x1F);
     const int32_t month = static_cast<int32_t>((entry.packed >> 5) & 0xF) - 1;
     const int32_t year = static_cast<int32_t>((entry.packed >> 9) & 0xFFF);
     if (year == 0) return;
     const bool has_day = month > 0 || day != 0;
     const uint32_t text = year_only || !has_day ? GAMETEXT_TEXT::RecordDateYear : GAMETEXT_TEXT::RecordDate;
-    AppendTextWithDate(buffer, text, GAMETEXT_DATE{0, 0, day, month, year});
+    GameTextFmtAppendTextWithDate(buffer, text, GAMETEXT_DATE{0, 0, day, month, year});
 }
 
 }  // namespace
@@ -104,8 +104,8 @@ void GameText_FormatRecordEntry(KZSTRINGBUFFER* buffer, const void* value, const
         if (last) buffer->AppendWideString(entry.last_name);
         break;
     }
-    case KZStringCrcConst("DATE"): AppendRecordEntryDate(buffer, entry, false); break;
-    case KZStringCrcConst("DATE_YEAR"): AppendRecordEntryDate(buffer, entry, true); break;
+    case KZStringCrcConst("DATE"): GameTextFmtAppendRecordEntryDate(buffer, entry, false); break;
+    case KZStringCrcConst("DATE_YEAR"): GameTextFmtAppendRecordEntryDate(buffer, entry, true); break;
     case KZStringCrcConst("STAT_NAME"):
         KZLocalize_AppendText(buffer, StatKind_GetNameText(static_cast<int32_t>((entry.packed >> 24) & 0x1F)), nullptr);
         break;
@@ -172,7 +172,7 @@ void WriteOpponent(KZSTRINGBUFFER* buffer, const SEASON_GAME& game, bool versus,
 // The user's side in the game: the career player's team when a career
 // runs, else the mode's user team, else the display team; -1 when neither
 // plays.
-int32_t UserSideOf(const SEASON_GAME& game) {
+int32_t GameTextFmtUserSideOf(const SEASON_GAME& game) {
     const PLAYERDATA* player = GameMode_IsCareerMode() ? CareerMode_GetPlayerData() : nullptr;
     if (player) {
         const int32_t career_side = SideOf(game, Player_GetTeamOnDate(player, SeasonGame_GetDate(&game)));
@@ -182,7 +182,7 @@ int32_t UserSideOf(const SEASON_GAME& game) {
     return user_side >= 0 ? user_side : SideOf(game, GameMode_GetDisplayTeam());
 }
 
-void WriteCareerPlayerStat(KZSTRINGBUFFER* buffer, const SEASON_GAME& game, const kzwchar** cursor) {
+void GameTextFmtWriteCareerPlayerStat(KZSTRINGBUFFER* buffer, const SEASON_GAME& game, const kzwchar** cursor) {
     const PLAYERDATA* player = CareerMode_GetPlayerData();
     const kzwchar* before = *cursor;
     float value = 0.0f;
@@ -205,8 +205,8 @@ void WriteCareerPlayerStat(KZSTRINGBUFFER* buffer, const SEASON_GAME& game, cons
     GameText_AppendText(buffer, GAMETEXT_TEXT::CareerStat, static_cast<int32_t>(value));
 }
 
-void WriteResultForUser(KZSTRINGBUFFER* buffer, const SEASON_GAME& game) {
-    const int32_t side = UserSideOf(game);
+void GameTextFmtWriteResultForUser(KZSTRINGBUFFER* buffer, const SEASON_GAME& game) {
+    const int32_t side = GameTextFmtUserSideOf(game);
     if (side < 0) {
         KZLocalize_AppendText(buffer, GAMETEXT_TEXT::NoOpponent, nullptr);
         return;
@@ -231,8 +231,8 @@ void GameText_FormatSeasonGameWord(KZSTRINGBUFFER* buffer, const void* value, st
     case KZStringCrcConst("VERSUS_OPPONENT"): WriteOpponent(buffer, game, true, cursor); break;
     case KZStringCrcConst("OPPONENT"): WriteOpponent(buffer, game, false, cursor); break;
     case KZStringCrcConst("SCORE"): WriteScore(buffer, game, cursor); break;
-    case 0xD417E547u: WriteResultForUser(buffer, game); break;
-    case KZStringCrcConst("CAREER_PLAYER"): WriteCareerPlayerStat(buffer, game, cursor); break;
+    case 0xD417E547u: GameTextFmtWriteResultForUser(buffer, game); break;
+    case KZStringCrcConst("CAREER_PLAYER"): GameTextFmtWriteCareerPlayerStat(buffer, game, cursor); break;
     case KZStringCrcConst("SCHEDULEDATE"): {
         const GAMEDATE date = SeasonGame_GetDate(&game);
         GameText_ProcessDateParameter(buffer, &date, cursor);
@@ -255,7 +255,7 @@ void GameText_FormatDatedText(KZSTRINGBUFFER* buffer, const void* value, const k
     const auto& item = *static_cast<const DATED_TEXT_ITEM*>(value);
     const string_crc word = NextWord(cursor);
     if (word == KZStringCrcConst("UPDATE")) KZLocalize_AppendText(buffer, item.text_id, nullptr);
-    if (word == KZStringCrcConst("DATE")) AppendTextWithDate(buffer, GAMETEXT_TEXT::DatedTextDate, UnpackGameDate(item.date));
+    if (word == KZStringCrcConst("DATE")) GameTextFmtAppendTextWithDate(buffer, GAMETEXT_TEXT::DatedTextDate, GameTextFmtUnpackDate(item.date));
 }
 
 void GameText_FormatPlainNumber(KZSTRINGBUFFER* buffer, const void* value, const kzwchar** cursor) {
@@ -287,11 +287,11 @@ constexpr uint32_t kValueTextWords[18] = {0x4E84C4BDu, 0x3983F42Bu, 0xA08AA591u,
 constexpr uint32_t kNumberWords[4] = {0x3518CADCu, 0x421FFA4Au, 0xDB16ABF0u, 0xAC119B66u};
 constexpr uint32_t kAmountWords[3] = {0x08EB8BECu, 0x7FECBB7Au, 0xE6E5EAC0u};
 constexpr uint32_t kOrdinalWords[2] = {0xE15A0FDEu, 0x965D3F48u};
-constexpr uint32_t kGameEntryWords[17] = {0x22CF64B4u, 0x55C85422u, 0xCCC10598u, 0xBBC6350Eu, 0x25A2A0ADu, 0x52A5903Bu,
+constexpr uint32_t kGameTextFmtGameEntryWords[17] = {0x22CF64B4u, 0x55C85422u, 0xCCC10598u, 0xBBC6350Eu, 0x25A2A0ADu, 0x52A5903Bu,
                                           0xCBACC181u, 0xBCABF117u, 0x2C14EC86u, 0x5B13DC10u, 0x21EE5691u, 0x56E96607u,
                                           0xCFE037BDu, 0xB8E7072Bu, 0x26839288u, 0x5184A21Eu, 0xC88DF3A4u};
-constexpr uint32_t kMemberWords[2] = {0x6329A0A8u, 0x142E903Eu};
-constexpr uint32_t kDateWord = 0xAA0CF5B7u;
+constexpr uint32_t kGameTextFmtMemberWords[2] = {0x6329A0A8u, 0x142E903Eu};
+constexpr uint32_t kGameTextFmtDateWord = 0xAA0CF5B7u;
 
 template <size_t N>
 int32_t WordIndex(const uint32_t (&words)[N], string_crc word) {
@@ -327,14 +327,14 @@ void DialogParams_FormatWord(KZSTRINGBUFFER* buffer, const void* value, string_c
         AppendWithWriter(buffer, GAMETEXT_TEXT::DialogAmount, &block.values[a], GameText_WriteAmount);
     } else if (int32_t o = WordIndex(kOrdinalWords, word); o >= 0) {
         AppendWithWriter(buffer, GAMETEXT_TEXT::DialogOrdinal, &block.values[o], GameText_WriteOrdinal);
-    } else if (int32_t g = WordIndex(kGameEntryWords, word); g >= 0) {
+    } else if (int32_t g = WordIndex(kGameTextFmtGameEntryWords, word); g >= 0) {
         DialogParams_FormatGameEntry(buffer, &block, cursor, g);
-    } else if (int32_t m = WordIndex(kMemberWords, word); m >= 0) {
+    } else if (int32_t m = WordIndex(kGameTextFmtMemberWords, word); m >= 0) {
         if (!block.members[m]) return;
         const KZFORMAT_ARGUMENT entry{block.members[m], GameText_WriteOnlineMember, 8, KZFORMAT_VALUE_UNSIGNED};
         KZFORMAT_ARGUMENT_PACK pack{0, 1, &entry};
         KZLocalize_AppendText(buffer, GAMETEXT_TEXT::DialogMember, &pack);
-    } else if (word == kDateWord) {
+    } else if (word == kGameTextFmtDateWord) {
         if (block.date) GameText_ProcessDateParameter(buffer, &block.date, cursor);
     }
 }
@@ -381,25 +381,25 @@ void GameText_FormatScheduleEntry(KZSTRINGBUFFER* buffer, const void* value, con
 namespace {
 
 template <void (*FORMATTER)(KZSTRINGBUFFER*, const void*, const kzwchar**)>
-void FormatterAsWriter(KZSTRINGBUFFER* buffer, const void* value, const kzwchar* cursor) {
+void GameTextFmtFormatterAsWriter(KZSTRINGBUFFER* buffer, const void* value, const kzwchar* cursor) {
     FORMATTER(buffer, value, &cursor);
 }
 
-void WriteUntrustedWide(KZSTRINGBUFFER* buffer, const void* value, const kzwchar*) {
+void GameTextFmtWriteUntrustedWide(KZSTRINGBUFFER* buffer, const void* value, const kzwchar*) {
     const kzwchar* text = *static_cast<const kzwchar* const*>(value);
     if (text) GameText_AppendUntrusted(buffer, text, 256);
 }
 
-void AppendWithArgument(KZSTRINGBUFFER* buffer, uint32_t text_id, const KZFORMAT_ARGUMENT& entry) {
+void GameTextFmtAppendWithArgument(KZSTRINGBUFFER* buffer, uint32_t text_id, const KZFORMAT_ARGUMENT& entry) {
     KZFORMAT_ARGUMENT_PACK pack{0, 1, &entry};
     KZLocalize_AppendText(buffer, text_id, &pack);
 }
 
-void AppendDefaultName(KZSTRINGBUFFER* buffer, int32_t index) {
+void GameTextFmtAppendDefaultName(KZSTRINGBUFFER* buffer, int32_t index) {
     const kzwchar* name = UserData_GetDefaultUserName(index);
     if (!name) return;
-    AppendWithArgument(buffer, GAMETEXT_TEXT::ControllerDefaultName,
-                       {&name, WriteUntrustedWide, 8, KZFORMAT_VALUE_WIDE_TEXT});
+    GameTextFmtAppendWithArgument(buffer, GAMETEXT_TEXT::ControllerDefaultName,
+                       {&name, GameTextFmtWriteUntrustedWide, 8, KZFORMAT_VALUE_WIDE_TEXT});
 }
 
 }  // namespace
@@ -416,19 +416,19 @@ void GameText_FormatControllerUserName(KZSTRINGBUFFER* buffer, const void* value
     if (Lockstep_IsOnline()) {
         const USER_PROFILE* profile = UserData_GetUserForController(slot);
         if (profile && profile->name) {
-            AppendWithArgument(buffer, GAMETEXT_TEXT::ControllerProfileName,
-                               {&profile->name, WriteUntrustedWide, 8, KZFORMAT_VALUE_WIDE_TEXT});
+            GameTextFmtAppendWithArgument(buffer, GAMETEXT_TEXT::ControllerProfileName,
+                               {&profile->name, GameTextFmtWriteUntrustedWide, 8, KZFORMAT_VALUE_WIDE_TEXT});
         } else {
-            AppendDefaultName(buffer, slot);
+            GameTextFmtAppendDefaultName(buffer, slot);
         }
         return;
     }
     if (const PLATFORM_USER* user = PlatformUser_GetForSlot(slot)) {
-        AppendWithArgument(buffer, GAMETEXT_TEXT::ControllerPlatformUser,
-                           {user, FormatterAsWriter<GameText_FormatPlatformUser>, 8, KZFORMAT_VALUE_UNSIGNED});
+        GameTextFmtAppendWithArgument(buffer, GAMETEXT_TEXT::ControllerPlatformUser,
+                           {user, GameTextFmtFormatterAsWriter<GameText_FormatPlatformUser>, 8, KZFORMAT_VALUE_UNSIGNED});
         return;
     }
-    AppendDefaultName(buffer, Lockstep_IsSlotActive(slot) ? Lockstep_GetSlotPadIndex(slot) : slot);
+    GameTextFmtAppendDefaultName(buffer, Lockstep_IsSlotActive(slot) ? Lockstep_GetSlotPadIndex(slot) : slot);
 }
 
 // ---------------------------------------------------------------------------
@@ -439,15 +439,15 @@ void DialogParams_FormatGameEntry(KZSTRINGBUFFER* buffer, const void* value, con
     const SEASON_GAME* game = static_cast<const DIALOG_TEXT_PARAMETERS*>(value)->games[k];
     if (!game) return;
     const kzwchar* before = *cursor;
-    const KZFORMAT_ARGUMENT entry{game, FormatterAsWriter<GameText_FormatSeasonGame>, 8, KZFORMAT_VALUE_UNSIGNED};
+    const KZFORMAT_ARGUMENT entry{game, GameTextFmtFormatterAsWriter<GameText_FormatSeasonGame>, 8, KZFORMAT_VALUE_UNSIGNED};
     switch (NextWord(cursor)) {
-    case 0x05678BF0u: AppendWithArgument(buffer, GAMETEXT_TEXT::GameEntry, entry); break;
+    case 0x05678BF0u: GameTextFmtAppendWithArgument(buffer, GAMETEXT_TEXT::GameEntry, entry); break;
     case 0xC4B3CCA9u:
-        AppendWithArgument(buffer, GAMETEXT_TEXT::GameEntryHeading, entry);
-        AppendWithArgument(buffer, GAMETEXT_TEXT::GameEntry, entry);
+        GameTextFmtAppendWithArgument(buffer, GAMETEXT_TEXT::GameEntryHeading, entry);
+        GameTextFmtAppendWithArgument(buffer, GAMETEXT_TEXT::GameEntry, entry);
         break;
     case 0x3F3EFAD7u: {
-        AppendWithArgument(buffer, GAMETEXT_TEXT::GameEntry, entry);
+        GameTextFmtAppendWithArgument(buffer, GAMETEXT_TEXT::GameEntry, entry);
         const PLAYOFF_SERIES* series = Playoffs_FindSeriesOfGame(game);
         if (!series) break;
         KZLocalize_AppendText(buffer, GAMETEXT_TEXT::GameEntrySeries, nullptr);

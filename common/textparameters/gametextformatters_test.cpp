@@ -28,7 +28,7 @@ namespace {
 
 using FORMATTER = void (*)(KZSTRINGBUFFER*, const void*, const kzwchar**);
 
-std::u16string FormatWith(FORMATTER formatter, const void* value, const char16_t* words) {
+std::u16string FormatterTestFormat(FORMATTER formatter, const void* value, const char16_t* words) {
     kzwchar out[256] = {};
     KZSTRINGBUFFER buffer(out, 256, 0);
     const kzwchar* cursor = words;
@@ -36,7 +36,7 @@ std::u16string FormatWith(FORMATTER formatter, const void* value, const char16_t
     return std::u16string(out, buffer.GetLength());
 }
 
-std::u16string DialogWord(const DIALOG_TEXT_PARAMETERS& block, uint32_t word, const char16_t* rest) {
+std::u16string FormatterTestDialogWord(const DIALOG_TEXT_PARAMETERS& block, uint32_t word, const char16_t* rest) {
     kzwchar out[256] = {};
     KZSTRINGBUFFER buffer(out, 256, 0);
     const kzwchar* cursor = rest;
@@ -62,34 +62,34 @@ protected:
     kzlocalize_testing::LOCALIZED_TEXTS texts;
 };
 
-uint32_t PackedRecordWord(int day, int month, int year, int kind) {
+uint32_t FormatterTestPackedWord(int day, int month, int year, int kind) {
     return static_cast<uint32_t>(day | (month << 5) | (year << 9) | (kind << 24));
 }
 
 TEST_F(DateFormatters, RecordEntriesWriteTheirDateStatNameAndValue) {
-    const RECORD_BOOK_ENTRY entry{u"Ann", u"Lee", 17.0f, PackedRecordWord(14, 3, 2020, 2)};
-    EXPECT_EQ(FormatWith(GameText_FormatRecordEntry, &entry, u"DATE}"), u"on 3/14/2020");
-    EXPECT_EQ(FormatWith(GameText_FormatRecordEntry, &entry, u"DATE_YEAR}"), u"in 2020");
-    EXPECT_EQ(FormatWith(GameText_FormatRecordEntry, &entry, u"STAT_NAME}"), u"Rebounds");
-    EXPECT_EQ(FormatWith(GameText_FormatRecordEntry, &entry, u"VALUE}"), u"17.0 reb");
+    const RECORD_BOOK_ENTRY entry{u"Ann", u"Lee", 17.0f, FormatterTestPackedWord(14, 3, 2020, 2)};
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatRecordEntry, &entry, u"DATE}"), u"on 3/14/2020");
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatRecordEntry, &entry, u"DATE_YEAR}"), u"in 2020");
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatRecordEntry, &entry, u"STAT_NAME}"), u"Rebounds");
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatRecordEntry, &entry, u"VALUE}"), u"17.0 reb");
     // January without a day is a season's record: the year alone.
-    const RECORD_BOOK_ENTRY season{u"Ann", u"Lee", 0.0f, PackedRecordWord(0, 1, 2019, 2)};
-    EXPECT_EQ(FormatWith(GameText_FormatRecordEntry, &season, u"DATE}"), u"in 2019");
-    const RECORD_BOOK_ENTRY undated{u"Ann", u"Lee", 0.0f, PackedRecordWord(14, 3, 0, 2)};
-    EXPECT_EQ(FormatWith(GameText_FormatRecordEntry, &undated, u"DATE}"), u"");
+    const RECORD_BOOK_ENTRY season{u"Ann", u"Lee", 0.0f, FormatterTestPackedWord(0, 1, 2019, 2)};
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatRecordEntry, &season, u"DATE}"), u"in 2019");
+    const RECORD_BOOK_ENTRY undated{u"Ann", u"Lee", 0.0f, FormatterTestPackedWord(14, 3, 0, 2)};
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatRecordEntry, &undated, u"DATE}"), u"");
 }
 
 TEST_F(DateFormatters, GameDatesItemsAndDialogDates) {
     const GAMEDATE date = Date_Make(2024, 1, 9, 19, 30);  // 9 February 2024
-    EXPECT_EQ(FormatWith(GameText_ProcessDateParameter, &date, u"DATE}"), u"2/9/2024");
+    EXPECT_EQ(FormatterTestFormat(GameText_ProcessDateParameter, &date, u"DATE}"), u"2/9/2024");
     const DATED_TEXT_ITEM item{0xABCDu, date};
-    EXPECT_EQ(FormatWith(GameText_FormatDatedText, &item, u"UPDATE}"), u"News");
-    EXPECT_EQ(FormatWith(GameText_FormatDatedText, &item, u"DATE}"), u"(2/9/2024)");
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatDatedText, &item, u"UPDATE}"), u"News");
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatDatedText, &item, u"DATE}"), u"(2/9/2024)");
     DIALOG_TEXT_PARAMETERS block;
     DialogParams_Clear(&block);
-    EXPECT_EQ(DialogWord(block, 0xAA0CF5B7u, u"DATE}"), u"") << "no date in the block";
+    EXPECT_EQ(FormatterTestDialogWord(block, 0xAA0CF5B7u, u"DATE}"), u"") << "no date in the block";
     block.date = date;
-    EXPECT_EQ(DialogWord(block, 0xAA0CF5B7u, u"DATE}"), u"2/9/2024");
+    EXPECT_EQ(FormatterTestDialogWord(block, 0xAA0CF5B7u, u"DATE}"), u"2/9/2024");
 }
 
 // Season games, schedule entries and dialog game entries over a small league.
@@ -132,7 +132,7 @@ protected:
     SEASON_GAME game;
 };
 
-std::u16string SeasonGameWord(const SEASON_GAME& game, uint32_t word) {
+std::u16string FormatterTestSeasonGameWord(const SEASON_GAME& game, uint32_t word) {
     kzwchar out[64] = {};
     KZSTRINGBUFFER buffer(out, 64, 0);
     const kzwchar* cursor = u"}";
@@ -145,40 +145,40 @@ TEST_F(GameFormatters, TheResultIsTheUserTeamsBeforeTheDisplayTeams) {
     TEAMDATA* outside = Roster_GetLeagueTeam(5);
     GameMode_SetUserTeam(outside);
     GameMode_SetDisplayTeam(home);
-    EXPECT_EQ(SeasonGameWord(game, kResult), u"L 85-105") << "the display team lost at home";
+    EXPECT_EQ(FormatterTestSeasonGameWord(game, kResult), u"L 85-105") << "the display team lost at home";
     GameMode_SetUserTeam(away);
-    EXPECT_EQ(SeasonGameWord(game, kResult), u"W 105-85") << "the user's team comes first";
+    EXPECT_EQ(FormatterTestSeasonGameWord(game, kResult), u"W 105-85") << "the user's team comes first";
     GameMode_SetUserTeam(outside);
     GameMode_SetDisplayTeam(outside);
-    EXPECT_EQ(SeasonGameWord(game, kResult), u"none");
+    EXPECT_EQ(FormatterTestSeasonGameWord(game, kResult), u"none");
 }
 
 TEST_F(GameFormatters, DialogGameEntriesHandTheirWordsToTheSeasonGame) {
     DIALOG_TEXT_PARAMETERS block;
     DialogParams_Clear(&block);
     block.games[0] = &game;
-    EXPECT_EQ(DialogWord(block, 0x22CF64B4u, u"SCORE:TOTAL:AWAY}"), u"105");
-    EXPECT_EQ(DialogWord(block, 0x55C85422u, u"SCORE:TOTAL:AWAY}"), u"") << "entry 1 is empty";
+    EXPECT_EQ(FormatterTestDialogWord(block, 0x22CF64B4u, u"SCORE:TOTAL:AWAY}"), u"105");
+    EXPECT_EQ(FormatterTestDialogWord(block, 0x55C85422u, u"SCORE:TOTAL:AWAY}"), u"") << "entry 1 is empty";
 }
 
 TEST_F(GameFormatters, SchedulesNameTheOpponentFromTheDisplayTeam) {
     const SCHEDULE_ENTRY_TEXT entry{Date_Make(2024, 10, 22, 19, 0), Team_GetTeamId(home), Team_GetTeamId(away)};
     GameMode_SetDisplayTeam(home);
     ParameterHandler_ResetLastFormattedRecord();
-    EXPECT_EQ(FormatWith(GameText_FormatScheduleEntry, &entry, u"OPPONENT}"), u"vs ");
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatScheduleEntry, &entry, u"OPPONENT}"), u"vs ");
     EXPECT_EQ(ParameterHandler_GetLastFormattedRecord(), away);
     GameMode_SetDisplayTeam(away);
-    EXPECT_EQ(FormatWith(GameText_FormatScheduleEntry, &entry, u"OPPONENT}"), u"at ");
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatScheduleEntry, &entry, u"OPPONENT}"), u"at ");
     EXPECT_EQ(ParameterHandler_GetLastFormattedRecord(), home);
     GameMode_SetDisplayTeam(Roster_GetLeagueTeam(5));  // a team outside the game
-    EXPECT_EQ(FormatWith(GameText_FormatScheduleEntry, &entry, u"OPPONENT}"), u"open");
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatScheduleEntry, &entry, u"OPPONENT}"), u"open");
     const SCHEDULE_ENTRY_TEXT bye{entry.date, Team_GetTeamId(home), 0x7FFF};
-    EXPECT_EQ(FormatWith(GameText_FormatScheduleEntry, &bye, u"OPPONENT}"), u"") << "no opponent at all";
-    EXPECT_EQ(FormatWith(GameText_FormatScheduleEntry, &entry, u"SCHEDULEDATE:DATE}"), u"11/22/2024");
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatScheduleEntry, &bye, u"OPPONENT}"), u"") << "no opponent at all";
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatScheduleEntry, &entry, u"SCHEDULEDATE:DATE}"), u"11/22/2024");
     ParameterHandler_ResetLastFormattedRecord();
-    FormatWith(GameText_FormatScheduleEntry, &entry, u"TEAM:AWAY}");
+    FormatterTestFormat(GameText_FormatScheduleEntry, &entry, u"TEAM:AWAY}");
     EXPECT_EQ(ParameterHandler_GetLastFormattedRecord(), away);
-    EXPECT_EQ(FormatWith(GameText_FormatSeasonGame, &game, u"SCHEDULEDATE:DATE}"), u"") << "an undated game";
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatSeasonGame, &game, u"SCHEDULEDATE:DATE}"), u"") << "an undated game";
 }
 
 TEST(ControllerUserNames, ProfileOnlinePlatformUserOfflineElseTheDefaultName) {
@@ -186,19 +186,19 @@ TEST(ControllerUserNames, ProfileOnlinePlatformUserOfflineElseTheDefaultName) {
                                                {GAMETEXT_TEXT::ControllerDefaultName, u"D:{0}"},
                                                {GAMETEXT_TEXT::ControllerPlatformUser, u"U:{0:NAME}"}});
     const int32_t slot = 2, negative = -1;
-    EXPECT_EQ(FormatWith(GameText_FormatControllerUserName, &slot, u"NAME}"), u"D:Player 3");
-    EXPECT_EQ(FormatWith(GameText_FormatControllerUserName, &negative, u"NAME}"), u"");
-    EXPECT_EQ(FormatWith(GameText_FormatControllerUserName, &slot, u"TEAM}"), u"");
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatControllerUserName, &slot, u"NAME}"), u"D:Player 3");
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatControllerUserName, &negative, u"NAME}"), u"");
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatControllerUserName, &slot, u"TEAM}"), u"");
     const PLATFORM_USER user{"Kay|RED|"};
     PlatformUser_SetForSlot(2, &user);
-    EXPECT_EQ(FormatWith(GameText_FormatControllerUserName, &slot, u"NAME}"), u"U:|MIXED_CASE|KayRED|RESTORE_CASE|")
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatControllerUserName, &slot, u"NAME}"), u"U:|MIXED_CASE|KayRED|RESTORE_CASE|")
         << "another person's name opens no tag";
     Lockstep_SetOnline(true);
-    EXPECT_EQ(FormatWith(GameText_FormatControllerUserName, &slot, u"NAME}"), u"D:Player 3") << "online: no profile";
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatControllerUserName, &slot, u"NAME}"), u"D:Player 3") << "online: no profile";
     USER_PROFILE profile;
     profile.name = u"Jo|e";
     UserData_SetUserForController(2, &profile);
-    EXPECT_EQ(FormatWith(GameText_FormatControllerUserName, &slot, u"NAME}"), u"P:Joe");
+    EXPECT_EQ(FormatterTestFormat(GameText_FormatControllerUserName, &slot, u"NAME}"), u"P:Joe");
     UserData_SetUserForController(2, nullptr);
     PlatformUser_SetForSlot(2, nullptr);
     Lockstep_SetOnline(false);

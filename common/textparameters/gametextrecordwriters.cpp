@@ -42,18 +42,18 @@ KZFORMAT_ARGUMENT RecordWriterTextId(const uint32_t& id) {
 
 namespace {
 
-enum class DATE_FORM { NUMERIC, LONG, ORDINAL };
+enum class RECWRITER_DATE_FORM { NUMERIC, LONG, ORDINAL };
 
 // The texts of a date: month first (setting 0) or day first (setting 1),
 // with or without the year.
-uint32_t DateText(DATE_FORM form, bool day_first, bool with_year) {
+uint32_t RecWriterDateText(RECWRITER_DATE_FORM form, bool day_first, bool with_year) {
     static const char* const kForms[] = {"NUMERIC", "LONG", "ORDINAL"};
     std::string name = std::string("DATE_") + kForms[static_cast<int>(form)] + (day_first ? "_DM" : "_MD");
     if (with_year) name += "Y";
     return RecordWriterNamedText(name);
 }
 
-void AppendClock(KZSTRINGBUFFER* buffer, const GAMETEXT_DATE& date, int32_t time_format) {
+void RecWriterAppendClock(KZSTRINGBUFFER* buffer, const GAMETEXT_DATE& date, int32_t time_format) {
     if (time_format == 1) {
         GameText_AppendText(buffer, KZStringCrcConst("TIME_24_HOUR"), date.hour, date.minute);
         return;
@@ -63,18 +63,18 @@ void AppendClock(KZSTRINGBUFFER* buffer, const GAMETEXT_DATE& date, int32_t time
                         date.minute);
 }
 
-void AppendCalendarDate(KZSTRINGBUFFER* buffer, const GAMETEXT_DATE& date, DATE_FORM form, bool day_first,
+void RecWriterAppendCalendarDate(KZSTRINGBUFFER* buffer, const GAMETEXT_DATE& date, RECWRITER_DATE_FORM form, bool day_first,
                         bool with_year) {
-    const uint32_t text = DateText(form, day_first, with_year);
+    const uint32_t text = RecWriterDateText(form, day_first, with_year);
     const int32_t month_number = date.month + 1;
     const uint32_t month_name = GameText_GetMonthNameText(date.month);
     const uint32_t suffix = GameText_GetOrdinalSuffixText(date.day, false);
     switch (form) {
-    case DATE_FORM::NUMERIC: GameText_AppendText(buffer, text, month_number, date.day, date.year); break;
-    case DATE_FORM::LONG:
+    case RECWRITER_DATE_FORM::NUMERIC: GameText_AppendText(buffer, text, month_number, date.day, date.year); break;
+    case RECWRITER_DATE_FORM::LONG:
         GameText_AppendText(buffer, text, RecordWriterTextId(month_name), date.day, date.year);
         break;
-    case DATE_FORM::ORDINAL:
+    case RECWRITER_DATE_FORM::ORDINAL:
         GameText_AppendText(buffer, text, RecordWriterTextId(month_name), date.day, date.year,
                             RecordWriterTextId(suffix));
         break;
@@ -96,19 +96,19 @@ void GameText_WriteDate(KZSTRINGBUFFER* buffer, const void* value, const kzwchar
     const bool day_first = display.date_format == 1;
     const uint32_t suffix = GameText_GetOrdinalSuffixText(date.day, false);
     switch (RecordWriterWord(&cursor)) {
-    case KZStringCrcConst("DATE"): AppendCalendarDate(buffer, date, DATE_FORM::NUMERIC, day_first, true); break;
+    case KZStringCrcConst("DATE"): RecWriterAppendCalendarDate(buffer, date, RECWRITER_DATE_FORM::NUMERIC, day_first, true); break;
     case KZStringCrcConst("DATE_NO_YEAR"):
-        AppendCalendarDate(buffer, date, DATE_FORM::NUMERIC, day_first, false);
+        RecWriterAppendCalendarDate(buffer, date, RECWRITER_DATE_FORM::NUMERIC, day_first, false);
         break;
-    case KZStringCrcConst("DATE_LONG"): AppendCalendarDate(buffer, date, DATE_FORM::LONG, day_first, true); break;
+    case KZStringCrcConst("DATE_LONG"): RecWriterAppendCalendarDate(buffer, date, RECWRITER_DATE_FORM::LONG, day_first, true); break;
     case KZStringCrcConst("DATE_LONG_NO_YEAR"):
-        AppendCalendarDate(buffer, date, DATE_FORM::LONG, day_first, false);
+        RecWriterAppendCalendarDate(buffer, date, RECWRITER_DATE_FORM::LONG, day_first, false);
         break;
     case KZStringCrcConst("DATE_ORDINAL"):
-        AppendCalendarDate(buffer, date, DATE_FORM::ORDINAL, day_first, false);
+        RecWriterAppendCalendarDate(buffer, date, RECWRITER_DATE_FORM::ORDINAL, day_first, false);
         break;
     case KZStringCrcConst("DATE_ORDINAL_YEAR"):
-        AppendCalendarDate(buffer, date, DATE_FORM::ORDINAL, day_first, true);
+        RecWriterAppendCalendarDate(buffer, date, RECWRITER_DATE_FORM::ORDINAL, day_first, true);
         break;
     case KZStringCrcConst("MONTH"): KZLocalize_AppendText(buffer, GameText_GetMonthNameText(date.month), nullptr); break;
     case KZStringCrcConst("MONTH_YEAR"):
@@ -121,18 +121,18 @@ void GameText_WriteDate(KZSTRINGBUFFER* buffer, const void* value, const kzwchar
         GameText_AppendText(buffer, KZStringCrcConst("DATE_DAY_ORDINAL"), date.day, RecordWriterTextId(suffix));
         break;
     case KZStringCrcConst("YEAR"): GameText_AppendText(buffer, KZStringCrcConst("DATE_NUMBER"), date.year); break;
-    case KZStringCrcConst("TIME"): AppendClock(buffer, date, display.time_format); break;
+    case KZStringCrcConst("TIME"): RecWriterAppendClock(buffer, date, display.time_format); break;
     case KZStringCrcConst("HOUR"): GameText_AppendText(buffer, KZStringCrcConst("DATE_NUMBER"), date.hour); break;
     case KZStringCrcConst("MINUTE"): GameText_AppendText(buffer, KZStringCrcConst("DATE_TWO_DIGITS"), date.minute); break;
     case KZStringCrcConst("DATE_TIME"):
-        AppendCalendarDate(buffer, date, DATE_FORM::NUMERIC, day_first, true);
+        RecWriterAppendCalendarDate(buffer, date, RECWRITER_DATE_FORM::NUMERIC, day_first, true);
         buffer->AppendWideChar(u' ');
-        AppendClock(buffer, date, display.time_format);
+        RecWriterAppendClock(buffer, date, display.time_format);
         break;
     case KZStringCrcConst("DATE_LONG_TIME"):
-        AppendCalendarDate(buffer, date, DATE_FORM::LONG, day_first, true);
+        RecWriterAppendCalendarDate(buffer, date, RECWRITER_DATE_FORM::LONG, day_first, true);
         buffer->AppendWideChar(u' ');
-        AppendClock(buffer, date, display.time_format);
+        RecWriterAppendClock(buffer, date, display.time_format);
         break;
     default: break;
     }
@@ -146,20 +146,20 @@ namespace {
 // The count of whole units in the value, a remaining fraction counted as a
 // unit. The small allowance keeps a float such as 12.3 (12.2999...) at 123
 // tenths instead of 124.
-int32_t CeilUnits(float seconds, float units_per_second) {
+int32_t RecWriterCeilUnits(float seconds, float units_per_second) {
     const double scaled = static_cast<double>(seconds) * units_per_second;
     return static_cast<int32_t>(std::ceil(scaled - 1e-4));
 }
 
-void AppendMinutesSeconds(KZSTRINGBUFFER* buffer, float seconds) {
-    const int32_t total = CeilUnits(seconds, 1.0f);
+void RecWriterAppendMinutesSeconds(KZSTRINGBUFFER* buffer, float seconds) {
+    const int32_t total = RecWriterCeilUnits(seconds, 1.0f);
     const int32_t minutes = total / 60, rest = total % 60;
     GameText_AppendText(buffer, rest >= 10 ? GAMETEXT_TEXT::ClockMinutesTwoDigits : GAMETEXT_TEXT::ClockMinutesOneDigit,
                         minutes, rest);
 }
 
-void AppendSecondsTenths(KZSTRINGBUFFER* buffer, float seconds) {
-    const int32_t tenths = CeilUnits(seconds, 10.0f);
+void RecWriterAppendSecondsTenths(KZSTRINGBUFFER* buffer, float seconds) {
+    const int32_t tenths = RecWriterCeilUnits(seconds, 10.0f);
     const int32_t whole = tenths / 10, rest = tenths % 10;
     GameText_AppendText(buffer, whole >= 10 ? GAMETEXT_TEXT::ClockTenthsTwoDigits : GAMETEXT_TEXT::ClockTenthsOneDigit,
                         whole, rest);
@@ -172,13 +172,13 @@ void GameText_WriteGameClock(KZSTRINGBUFFER* buffer, const void* value, const kz
     float seconds = *static_cast<const float*>(value);
     if (!(seconds > 0.0f)) seconds = 0.0f;  // a clock never shows less than nothing
     switch (RecordWriterWord(&cursor)) {
-    case KZStringCrcConst("MINUTES_SECONDS"): AppendMinutesSeconds(buffer, seconds); break;
-    case KZStringCrcConst("SECONDS_TENTHS"): AppendSecondsTenths(buffer, seconds); break;
+    case KZStringCrcConst("MINUTES_SECONDS"): RecWriterAppendMinutesSeconds(buffer, seconds); break;
+    case KZStringCrcConst("SECONDS_TENTHS"): RecWriterAppendSecondsTenths(buffer, seconds); break;
     default:
-        if (CeilUnits(seconds, 10.0f) < 600)
-            AppendSecondsTenths(buffer, seconds);
+        if (RecWriterCeilUnits(seconds, 10.0f) < 600)
+            RecWriterAppendSecondsTenths(buffer, seconds);
         else
-            AppendMinutesSeconds(buffer, seconds);
+            RecWriterAppendMinutesSeconds(buffer, seconds);
         break;
     }
 }
@@ -188,35 +188,35 @@ void GameText_WriteGameClock(KZSTRINGBUFFER* buffer, const void* value, const kz
 
 namespace {
 
-struct STAT_WORD {
+struct RECWRITER_STAT_WORD {
     string_crc word;
     int32_t field;    // the stored field, or the made field of a percentage
     int32_t divisor;  // -1 stored; GAMES a per-game average; otherwise the attempts of a percentage
 };
 
-constexpr int32_t kStored = -1;
+constexpr int32_t kRecWriterStored = -1;
 
-const STAT_WORD kStatWords[] = {
-    {KZStringCrcConst("GAMES"), GAMETEXT_STAT_GAMES, kStored},
-    {KZStringCrcConst("WINS"), GAMETEXT_STAT_WINS, kStored},
-    {KZStringCrcConst("LOSSES"), GAMETEXT_STAT_LOSSES, kStored},
-    {KZStringCrcConst("QUITS"), GAMETEXT_STAT_QUITS, kStored},
-    {KZStringCrcConst("PTS"), GAMETEXT_STAT_POINTS, kStored},
-    {KZStringCrcConst("REB"), GAMETEXT_STAT_REBOUNDS, kStored},
-    {KZStringCrcConst("OREB"), GAMETEXT_STAT_OFFENSIVE_REBOUNDS, kStored},
-    {KZStringCrcConst("AST"), GAMETEXT_STAT_ASSISTS, kStored},
-    {KZStringCrcConst("STL"), GAMETEXT_STAT_STEALS, kStored},
-    {KZStringCrcConst("BLK"), GAMETEXT_STAT_BLOCKS, kStored},
-    {KZStringCrcConst("TO"), GAMETEXT_STAT_TURNOVERS, kStored},
-    {KZStringCrcConst("FGM"), GAMETEXT_STAT_FGM, kStored},
-    {KZStringCrcConst("FGA"), GAMETEXT_STAT_FGA, kStored},
-    {KZStringCrcConst("3PM"), GAMETEXT_STAT_3PM, kStored},
-    {KZStringCrcConst("3PA"), GAMETEXT_STAT_3PA, kStored},
-    {KZStringCrcConst("FTM"), GAMETEXT_STAT_FTM, kStored},
-    {KZStringCrcConst("FTA"), GAMETEXT_STAT_FTA, kStored},
-    {KZStringCrcConst("MINUTES"), GAMETEXT_STAT_MINUTES, kStored},
-    {KZStringCrcConst("GRADE"), GAMETEXT_STAT_GRADE, kStored},
-    {KZStringCrcConst("POSITION"), GAMETEXT_STAT_POSITION, kStored},
+const RECWRITER_STAT_WORD kRecWriterStatWords[] = {
+    {KZStringCrcConst("GAMES"), GAMETEXT_STAT_GAMES, kRecWriterStored},
+    {KZStringCrcConst("WINS"), GAMETEXT_STAT_WINS, kRecWriterStored},
+    {KZStringCrcConst("LOSSES"), GAMETEXT_STAT_LOSSES, kRecWriterStored},
+    {KZStringCrcConst("QUITS"), GAMETEXT_STAT_QUITS, kRecWriterStored},
+    {KZStringCrcConst("PTS"), GAMETEXT_STAT_POINTS, kRecWriterStored},
+    {KZStringCrcConst("REB"), GAMETEXT_STAT_REBOUNDS, kRecWriterStored},
+    {KZStringCrcConst("OREB"), GAMETEXT_STAT_OFFENSIVE_REBOUNDS, kRecWriterStored},
+    {KZStringCrcConst("AST"), GAMETEXT_STAT_ASSISTS, kRecWriterStored},
+    {KZStringCrcConst("STL"), GAMETEXT_STAT_STEALS, kRecWriterStored},
+    {KZStringCrcConst("BLK"), GAMETEXT_STAT_BLOCKS, kRecWriterStored},
+    {KZStringCrcConst("TO"), GAMETEXT_STAT_TURNOVERS, kRecWriterStored},
+    {KZStringCrcConst("FGM"), GAMETEXT_STAT_FGM, kRecWriterStored},
+    {KZStringCrcConst("FGA"), GAMETEXT_STAT_FGA, kRecWriterStored},
+    {KZStringCrcConst("3PM"), GAMETEXT_STAT_3PM, kRecWriterStored},
+    {KZStringCrcConst("3PA"), GAMETEXT_STAT_3PA, kRecWriterStored},
+    {KZStringCrcConst("FTM"), GAMETEXT_STAT_FTM, kRecWriterStored},
+    {KZStringCrcConst("FTA"), GAMETEXT_STAT_FTA, kRecWriterStored},
+    {KZStringCrcConst("MINUTES"), GAMETEXT_STAT_MINUTES, kRecWriterStored},
+    {KZStringCrcConst("GRADE"), GAMETEXT_STAT_GRADE, kRecWriterStored},
+    {KZStringCrcConst("POSITION"), GAMETEXT_STAT_POSITION, kRecWriterStored},
     {KZStringCrcConst("PPG"), GAMETEXT_STAT_POINTS, GAMETEXT_STAT_GAMES},
     {KZStringCrcConst("RPG"), GAMETEXT_STAT_REBOUNDS, GAMETEXT_STAT_GAMES},
     {KZStringCrcConst("ORPG"), GAMETEXT_STAT_OFFENSIVE_REBOUNDS, GAMETEXT_STAT_GAMES},
@@ -231,18 +231,18 @@ const STAT_WORD kStatWords[] = {
     {KZStringCrcConst("WIN_PCT"), GAMETEXT_STAT_WINS, GAMETEXT_STAT_GAMES},
 };
 
-float Ratio(int32_t part, int32_t whole) { return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0.0f; }
+float RecWriterRatio(int32_t part, int32_t whole) { return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0.0f; }
 
-void AppendDerivedStat(KZSTRINGBUFFER* buffer, const GAMETEXT_STAT_BLOCK& block, const STAT_WORD& entry) {
+void RecWriterAppendDerivedStat(KZSTRINGBUFFER* buffer, const GAMETEXT_STAT_BLOCK& block, const RECWRITER_STAT_WORD& entry) {
     const int32_t part = block.values[entry.field];
     const int32_t whole = block.values[entry.divisor];
     const bool percentage = entry.divisor != GAMETEXT_STAT_GAMES || entry.word == KZStringCrcConst("WIN_PCT");
     if (percentage) {
-        GameText_AppendText(buffer, GAMETEXT_TEXT::StatPercentage, Ratio(part, whole) * 100.0f);
+        GameText_AppendText(buffer, GAMETEXT_TEXT::StatPercentage, RecWriterRatio(part, whole) * 100.0f);
     } else if (entry.field == GAMETEXT_STAT_MINUTES) {
-        GameText_AppendText(buffer, GAMETEXT_TEXT::StatMinutes, Ratio(part, whole));
+        GameText_AppendText(buffer, GAMETEXT_TEXT::StatMinutes, RecWriterRatio(part, whole));
     } else {
-        GameText_AppendText(buffer, GAMETEXT_TEXT::StatDecimal, Ratio(part, whole));
+        GameText_AppendText(buffer, GAMETEXT_TEXT::StatDecimal, RecWriterRatio(part, whole));
     }
 }
 
@@ -266,23 +266,23 @@ void GameText_WriteStatLine(KZSTRINGBUFFER* buffer, const void* value, const kzw
         return;
     }
     if (word == KZStringCrcConst("QUIT_RATE")) {
-        const float rate = Ratio(read.values[GAMETEXT_STAT_QUITS], read.values[GAMETEXT_STAT_GAMES]) * 100.0f;
+        const float rate = RecWriterRatio(read.values[GAMETEXT_STAT_QUITS], read.values[GAMETEXT_STAT_GAMES]) * 100.0f;
         GameText_AppendText(buffer, rate > 0.0f ? GAMETEXT_TEXT::StatRate : GAMETEXT_TEXT::StatDecimal, rate);
         return;
     }
-    for (const STAT_WORD& entry : kStatWords) {
+    for (const RECWRITER_STAT_WORD& entry : kRecWriterStatWords) {
         if (entry.word != word) continue;
-        if (entry.divisor == kStored)
+        if (entry.divisor == kRecWriterStored)
             GameText_AppendText(buffer, GAMETEXT_TEXT::StatInteger, read.values[entry.field]);
         else
-            AppendDerivedStat(buffer, read, entry);
+            RecWriterAppendDerivedStat(buffer, read, entry);
         return;
     }
 }
 
 namespace {
 
-void AppendMixedCaseUtf8(KZSTRINGBUFFER* buffer, const char* name) {
+void RecWriterAppendMixedCaseUtf8(KZSTRINGBUFFER* buffer, const char* name) {
     const kzwchar* cursor = u"NAME}";
     GameText_WriteMixedCaseName(buffer, &name, &cursor);
 }
@@ -298,7 +298,7 @@ void GameText_WriteUserStats(KZSTRINGBUFFER* buffer, const void* value, const kz
     const string_crc word = RecordWriterWord(&cursor);
     switch (word) {
     case KZStringCrcConst("NAME"):
-        if (user.name) AppendMixedCaseUtf8(buffer, user.name);
+        if (user.name) RecWriterAppendMixedCaseUtf8(buffer, user.name);
         return;
     case KZStringCrcConst("REP"): GameText_AppendText(buffer, GAMETEXT_TEXT::StatInteger, user.reputation); return;
     case KZStringCrcConst("NUMBER"): GameText_AppendText(buffer, GAMETEXT_TEXT::StatInteger, user.number); return;
@@ -313,12 +313,12 @@ void GameText_WriteUserStats(KZSTRINGBUFFER* buffer, const void* value, const kz
 
 namespace {
 
-struct MEMBER_STAT_WORD {
+struct RECWRITER_MEMBER_STAT_WORD {
     string_crc word;
     int32_t index;
 };
 
-const MEMBER_STAT_WORD kMemberStatWords[] = {
+const RECWRITER_MEMBER_STAT_WORD kRecWriterMemberStatWords[] = {
     {KZStringCrcConst("DEFENSIVE_REBOUNDS"), 0},
     {KZStringCrcConst("OFFENSIVE_REBOUNDS"), 1},
     {KZStringCrcConst("ASSISTS"), 2},
@@ -345,7 +345,7 @@ const MEMBER_STAT_WORD kMemberStatWords[] = {
     {0x46735946u, 29},
 };
 
-void AppendMemberStat(KZSTRINGBUFFER* buffer, const GAMETEXT_ONLINE_MEMBER& member, string_crc word) {
+void RecWriterAppendMemberStat(KZSTRINGBUFFER* buffer, const GAMETEXT_ONLINE_MEMBER& member, string_crc word) {
     if (word == 0x2628D703u) {
         const float share = member.stats[25] ? static_cast<float>(member.stats[24]) / member.stats[25] : 0.0f;
         GameText_AppendText(buffer, GAMETEXT_TEXT::MemberStat, share);
@@ -355,7 +355,7 @@ void AppendMemberStat(KZSTRINGBUFFER* buffer, const GAMETEXT_ONLINE_MEMBER& memb
         GameText_AppendText(buffer, GAMETEXT_TEXT::MemberFieldGoals, member.stats[24], member.stats[25]);
         return;
     }
-    for (const MEMBER_STAT_WORD& entry : kMemberStatWords)
+    for (const RECWRITER_MEMBER_STAT_WORD& entry : kRecWriterMemberStatWords)
         if (entry.word == word) GameText_AppendText(buffer, GAMETEXT_TEXT::MemberStat, member.stats[entry.index]);
 }
 
@@ -373,11 +373,11 @@ void GameText_WriteOnlineMember(KZSTRINGBUFFER* buffer, const void* value, const
         if (Lockstep_IsOnline()) buffer->AppendWideString(u"|IG_PRIMARY||IG_SECONDARY||IG_ONLINE||IG_BACK|");
         break;
     case KZStringCrcConst("NAME"):
-        if (member.name) AppendMixedCaseUtf8(buffer, member.name);
+        if (member.name) RecWriterAppendMixedCaseUtf8(buffer, member.name);
         if (RecordWriterWord(&cursor) == KZStringCrcConst("WITH_VOICE") && member.voice_chat_active)
             buffer->AppendWideString(u"|VOICE_CHAT_ACTIVE|");
         break;
-    case KZStringCrcConst("STAT"): AppendMemberStat(buffer, member, RecordWriterWord(&cursor)); break;
+    case KZStringCrcConst("STAT"): RecWriterAppendMemberStat(buffer, member, RecordWriterWord(&cursor)); break;
     case KZStringCrcConst("POSITION"):
         GameText_AppendText(buffer, GAMETEXT_TEXT::MemberPosition, RecordWriterTextId(member.position_text));
         break;
@@ -444,14 +444,14 @@ void GameText_WriteGroupEntry(KZSTRINGBUFFER* buffer, const void* value, const k
 namespace {
 
 // The 57 keys in their three faces: letters (lower and upper) and symbols.
-constexpr std::u16string_view kKeysLower = u"1234567890qwertyuiopasdfghjklzxcvbnm-_.,@'!?&()/:;#$%+=*\"";
-constexpr std::u16string_view kKeysUpper = u"1234567890QWERTYUIOPASDFGHJKLZXCVBNM-_.,@'!?&()/:;#$%+=*\"";
-constexpr std::u16string_view kKeysSymbol = u"!@#$%^&*()~`¦\\{}[]<>+-=_/?:;\"',.1234567890¡¿€£¥§°·«»©®±×÷";
-static_assert(kKeysLower.size() == GAMETEXT_KEYBOARD_KEY_COUNT);
-static_assert(kKeysUpper.size() == GAMETEXT_KEYBOARD_KEY_COUNT);
-static_assert(kKeysSymbol.size() == GAMETEXT_KEYBOARD_KEY_COUNT);
+constexpr std::u16string_view kRecWriterKeysLower = u"1234567890qwertyuiopasdfghjklzxcvbnm-_.,@'!?&()/:;#$%+=*\"";
+constexpr std::u16string_view kRecWriterKeysUpper = u"1234567890QWERTYUIOPASDFGHJKLZXCVBNM-_.,@'!?&()/:;#$%+=*\"";
+constexpr std::u16string_view kRecWriterKeysSymbol = u"!@#$%^&*()~`¦\\{}[]<>+-=_/?:;\"',.1234567890¡¿€£¥§°·«»©®±×÷";
+static_assert(kRecWriterKeysLower.size() == GAMETEXT_KEYBOARD_KEY_COUNT);
+static_assert(kRecWriterKeysUpper.size() == GAMETEXT_KEYBOARD_KEY_COUNT);
+static_assert(kRecWriterKeysSymbol.size() == GAMETEXT_KEYBOARD_KEY_COUNT);
 
-void AppendEnteredText(KZSTRINGBUFFER* buffer, const GAMETEXT_TEXT_ENTRY& entry) {
+void RecWriterAppendEnteredText(KZSTRINGBUFFER* buffer, const GAMETEXT_TEXT_ENTRY& entry) {
     const std::u16string_view text(entry.text ? entry.text : u"");
     const int32_t cursor = entry.cursor < 0 ? 0 : std::min<int32_t>(entry.cursor, static_cast<int32_t>(text.size()));
     for (int32_t at = 0; at <= static_cast<int32_t>(text.size()); ++at) {
@@ -471,15 +471,15 @@ void AppendEnteredText(KZSTRINGBUFFER* buffer, const GAMETEXT_TEXT_ENTRY& entry)
 
 kzwchar GameText_GetKeyboardKeyLabel(int32_t key, bool shift, bool caps, bool symbols) {
     if (key < 0 || key >= GAMETEXT_KEYBOARD_KEY_COUNT) return 0;
-    if (symbols) return kKeysSymbol[key];
-    return (shift != caps) ? kKeysUpper[key] : kKeysLower[key];
+    if (symbols) return kRecWriterKeysSymbol[key];
+    return (shift != caps) ? kRecWriterKeysUpper[key] : kRecWriterKeysLower[key];
 }
 
 void GameText_WriteTextEdit(KZSTRINGBUFFER* buffer, const void* value, const kzwchar* cursor) {
     if (!buffer || !value) return;
     const auto& entry = *static_cast<const GAMETEXT_TEXT_ENTRY*>(value);
     switch (RecordWriterWord(&cursor)) {
-    case KZStringCrcConst("TEXT"): AppendEnteredText(buffer, entry); break;
+    case KZStringCrcConst("TEXT"): RecWriterAppendEnteredText(buffer, entry); break;
     case 0x1C37E923u: {
         const int32_t key = GameText_TokenToInteger(RecordWriterWord(&cursor));
         const kzwchar label = GameText_GetKeyboardKeyLabel(key, entry.shift, entry.caps, entry.symbols);
@@ -537,24 +537,24 @@ void GameText_WriteLevel(KZSTRINGBUFFER* buffer, const void* value, const kzwcha
 
 namespace {
 
-struct ID_TABLE {
+struct RECWRITER_ID_TABLE {
     const uint32_t* ids = nullptr;
     int32_t count = 0;
 };
 
-ID_TABLE& TextTable() {
-    static ID_TABLE table;
+RECWRITER_ID_TABLE& RecWriterTextTable() {
+    static RECWRITER_ID_TABLE table;
     return table;
 }
 
 }  // namespace
 
-void GameText_SetTextTable(const uint32_t* ids, int32_t count) { TextTable() = {ids, ids ? count : 0}; }
+void GameText_SetTextTable(const uint32_t* ids, int32_t count) { RecWriterTextTable() = {ids, ids ? count : 0}; }
 
 void GameText_WriteTableText(KZSTRINGBUFFER* buffer, const void* value, const kzwchar*) {
     if (!buffer || !value) return;
     const int32_t index = *static_cast<const int32_t*>(value);
-    const ID_TABLE& table = TextTable();
+    const RECWRITER_ID_TABLE& table = RecWriterTextTable();
     if (index < 0 || index >= table.count) return;
     GameText_AppendText(buffer, GAMETEXT_TEXT::TableText, RecordWriterTextId(table.ids[index]));
 }

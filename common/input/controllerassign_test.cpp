@@ -195,6 +195,7 @@ TEST_F(ControllerAssign, DatabaseKeysAnswerTheRecords) {
 
 #include "common/input/controllerassignui.h"
 #include "common/kzui/kzuielement.h"
+#include "common/textparameters/gametext_testing.h"
 #include "common/kzui/kzuiprintcontext.h"
 #include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/text/kzlocalize_testing.h"
@@ -222,14 +223,9 @@ protected:
     }
     std::u16string PrintAsElement(const char16_t* format) {
         *KZUI_PrintContext() = {&element, KZUI_PRINT_CONTEXT_ELEMENT};
-        kzwchar out[128] = {};
-        KZSTRINGBUFFER buffer(out, 128, 0);
-        const KZFORMAT_ARGUMENT entry{GameText_GetParameterAnchor(), KZLocalize_DispatchParameter, 8,
-                                      KZFORMAT_VALUE_OTHER};
-        KZFORMAT_ARGUMENT_PACK pack{0, 1, &entry};
-        buffer.Format(format, &pack);
+        const std::u16string text = gametext_testing::PrintWithHandlers(format);
         *KZUI_PrintContext() = {};
-        return std::u16string(out, buffer.GetLength());
+        return text;
     }
 
     KZUIDYNAMICDATABASE global;

@@ -7,6 +7,7 @@
 #include "common/kzui/kzuitextdescription.h"
 #include "common/lockstep/lockstep.h"
 #include "common/settings/gamesettings.h"
+#include "common/textparameters/gametext_testing.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/text/kzlocalize_testing.h"
 #include "kzlibrary/text/kzstringbuffer.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-using WRITER = void (*)(KZSTRINGBUFFER*, const void*, const kzwchar*);
+using gametext_testing::WRITER;
 
 class RecordWriters : public ::testing::Test {
 protected:
@@ -65,10 +66,7 @@ protected:
         GameText_SetTextTable(nullptr, 0);
     }
     static std::u16string Write(WRITER writer, const void* value, const kzwchar* cursor = u"}") {
-        kzwchar out[256] = {};
-        KZSTRINGBUFFER buffer(out, 256, 0);
-        writer(&buffer, value, cursor);
-        return std::u16string(out, buffer.GetLength());
+        return gametext_testing::Write(writer, value, cursor);
     }
     kzlocalize_testing::LOCALIZED_TEXTS texts;
 };

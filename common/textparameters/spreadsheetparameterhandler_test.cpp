@@ -9,6 +9,7 @@
 #include "common/menus/listwidget.h"
 #include "common/season/season_testing.h"
 #include "common/season/seasongame.h"
+#include "common/textparameters/gametext_testing.h"
 #include "common/textparameters/gametextformatters.h"
 #include "common/textparameters/gametextrecordwriters.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
@@ -45,15 +46,7 @@ protected:
     }
     ~Spreadsheet() override { Spreadsheet_GetParameterHandler()->current_list = nullptr; }
 
-    static std::u16string Print(const char16_t* format) {
-        kzwchar out[256] = {};
-        KZSTRINGBUFFER buffer(out, 256, 0);
-        const KZFORMAT_ARGUMENT entry{GameText_GetParameterAnchor(), KZLocalize_DispatchParameter, 8,
-                                      KZFORMAT_VALUE_OTHER};
-        KZFORMAT_ARGUMENT_PACK pack{0, 1, &entry};
-        buffer.Format(format, &pack);
-        return std::u16string(out, buffer.GetLength());
-    }
+    static std::u16string Print(const char16_t* format) { return gametext_testing::PrintWithHandlers(format); }
 
     kzlocalize_testing::LOCALIZED_TEXTS texts;
     LISTWIDGET list{};

@@ -1,5 +1,6 @@
 #include "common/online/contentupload.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "common/lockstep/lockstep.h"
@@ -7,6 +8,7 @@
 #include "common/menus/menustack.h"
 #include "common/online/online.h"
 #include "common/userdata/userprofile.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
 
 namespace {
 
@@ -93,4 +95,38 @@ int32_t ContentUpload_Run(MENUKIT_MENU_STACK* stack, const CONTENT_UPLOAD_DESCRI
     }
     g_upload.category = CONTENTUPLOAD_IDLE_CATEGORY;
     return succeeded;
+}
+
+int32_t ContentUpload_ChooseSlot(MENUKIT_MENU_STACK*) {
+    static constexpr uint32_t kSlotButtonTexts[CONTENTUPLOAD_MAX_SLOTS] = {
+        KZStringCrcConst("CONTENT_SLOT_BUTTON_1"), KZStringCrcConst("CONTENT_SLOT_BUTTON_2"),
+        KZStringCrcConst("CONTENT_SLOT_BUTTON_3"), KZStringCrcConst("CONTENT_SLOT_BUTTON_4"),
+        KZStringCrcConst("CONTENT_SLOT_BUTTON_5"), KZStringCrcConst("CONTENT_SLOT_BUTTON_6"),
+        KZStringCrcConst("CONTENT_SLOT_BUTTON_7"), KZStringCrcConst("CONTENT_SLOT_BUTTON_8"),
+        KZStringCrcConst("CONTENT_SLOT_BUTTON_9")};
+    const int32_t count = std::min(OnlineContent_GetCount(), CONTENTUPLOAD_MAX_SLOTS);
+    if (count <= 0) return -1;
+    DIALOG_TEXT_PARAMETERS parameters;
+    DialogParams_Clear(&parameters);
+    int32_t buttons[2 * CONTENTUPLOAD_MAX_SLOTS + 1] = {};
+    for (int32_t i = 0; i < count; ++i) {
+        buttons[2 * i] = i + 1;
+        buttons[2 * i + 1] = static_cast<int32_t>(kSlotButtonTexts[i]);
+        parameters.objects[i] = OnlineContent_GetItem(i);
+    }
+    parameters.values[0] = count;
+    DialogParams_SetTextId(&parameters, CONTENTUPLOAD_TEXT::ChooseSlotList, 0);
+    const int32_t chosen = Dialog_ShowStandard(nullptr, CONTENTUPLOAD_TEXT::ChooseSlot, buttons, nullptr, nullptr, 0, -1,
+                                               &parameters);
+    return chosen >= 1 && chosen <= count ? chosen - 1 : -1;
+}
+
+int32_t ContentUpload_ReportDialog(MENUKIT_MENU_STACK*, const void* item) {
+    static constexpr int32_t kReportButtons[12] = {
+        1, static_cast<int32_t>(0xF08B83ABu), 2, static_cast<int32_t>(0xFEA1ED31u), 3, static_cast<int32_t>(0xBF6315CAu),
+        4, static_cast<int32_t>(0xA87182C9u), 5, static_cast<int32_t>(0xBD274FDBu), 6, static_cast<int32_t>(0x6074FD79u)};
+    const int32_t chosen = Dialog_ShowStandard(nullptr, CONTENTUPLOAD_TEXT::Report, kReportButtons, nullptr, nullptr,
+                                               CONTENTUPLOAD_REPORT_CANCEL, -1, nullptr);
+    if (chosen < 1 || chosen >= CONTENTUPLOAD_REPORT_CANCEL) return 0;
+    return OnlineContent_SendReport(item, UserProfile_GetPrimaryIndex(), chosen) ? chosen : 0;
 }

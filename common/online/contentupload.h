@@ -37,5 +37,18 @@ const CONTENT_UPLOAD_STATE* ContentUpload_GetState();
 // The upload category of a content kind (8 for none).
 int32_t ContentUpload_GetCategory(int32_t kind);
 
+namespace CONTENTUPLOAD_TEXT {
+constexpr uint32_t ChooseSlot = 0xC647824Bu, ChooseSlotList = 0x7F4E3333u, Report = 0x4A69EDD9u;
+}  // namespace CONTENTUPLOAD_TEXT
+constexpr int32_t CONTENTUPLOAD_MAX_SLOTS = 9;
+constexpr int32_t CONTENTUPLOAD_REPORT_CANCEL = 6;
+
+// A dialog with one button per item of the online content list (at most
+// nine); the chosen item's index, -1 when none was chosen.
+int32_t ContentUpload_ChooseSlot(MENUKIT_MENU_STACK* stack);
+// Asks why the item is reported (buttons 1-5, 6 cancels) and sends the
+// report for the primary user's pad; the reason sent, or 0.
+int32_t ContentUpload_ReportDialog(MENUKIT_MENU_STACK* stack, const void* item);
+
 // Uploads the item and reports the outcome in a message; 1 when it succeeded.
 int32_t ContentUpload_Run(MENUKIT_MENU_STACK* stack, const CONTENT_UPLOAD_DESCRIPTION* description);

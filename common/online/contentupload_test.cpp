@@ -70,3 +70,53 @@ TEST(ContentUploadCategories, KindsMapToTheirServiceCategories) {
 }
 
 }  // namespace
+
+namespace {
+
+class ContentDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Dialog_ResetStandard();
+        OnlineContent_SetAvailable(true);
+    }
+    void TearDown() override {
+        OnlineContent_SetList(nullptr, 0);
+        Dialog_ResetStandard();
+    }
+    MENUKIT_MENU_STACK stack;
+};
+
+TEST_F(ContentDialogs, TheSlotChoiceOffersAtMostNineItemsAndAnswersTheChosenIndex) {
+    int items[12] = {};
+    const void* list[12];
+    for (int i = 0; i < 12; ++i) list[i] = &items[i];
+    OnlineContent_SetList(list, 12);
+    Dialog_QueueAnswer(3);
+    EXPECT_EQ(ContentUpload_ChooseSlot(&stack), 2);
+    const DIALOG_SHOWN* shown = Dialog_GetStandardShown(0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text_id, CONTENTUPLOAD_TEXT::ChooseSlot);
+    EXPECT_EQ(shown->parameters.values[0], 9) << "at most nine buttons";
+    EXPECT_EQ(shown->parameters.objects[8], list[8]);
+    EXPECT_EQ(shown->parameters.objects[9], nullptr);
+    EXPECT_EQ(DialogParams_GetTextId(&shown->parameters, 0), CONTENTUPLOAD_TEXT::ChooseSlotList);
+    Dialog_QueueAnswer(10);
+    EXPECT_EQ(ContentUpload_ChooseSlot(&stack), -1) << "no tenth button";
+    OnlineContent_SetList(nullptr, 0);
+    EXPECT_EQ(ContentUpload_ChooseSlot(&stack), -1);
+}
+
+TEST_F(ContentDialogs, AReportGoesOutWithItsReasonUnlessCancelled) {
+    int item = 0;
+    const int32_t sent = OnlineContent_GetReportCount();
+    Dialog_QueueAnswer(4);
+    EXPECT_EQ(ContentUpload_ReportDialog(&stack, &item), 4);
+    EXPECT_EQ(OnlineContent_GetReportCount(), sent + 1);
+    EXPECT_EQ(ContentUpload_ReportDialog(&stack, &item), 0) << "the default button cancels";
+    Dialog_QueueAnswer(2);
+    OnlineContent_SetAvailable(false);
+    EXPECT_EQ(ContentUpload_ReportDialog(&stack, &item), 0) << "a report that could not be sent";
+    EXPECT_EQ(OnlineContent_GetReportCount(), sent + 1);
+}
+
+}  // namespace

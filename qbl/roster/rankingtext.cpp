@@ -66,6 +66,17 @@ int RankingTextReadSide(const kzwchar** cursor, int position_value, int league_v
     return -1;
 }
 
+// The NAME, GRADE and VALUE words of a player's or a team's rating row.
+void RankingTextWriteRatingWord(KZSTRINGBUFFER* buffer, const RATING_REPORT_ENTRY* entry, string_crc word) {
+    if (word == kNameWord) {
+        RankingTextAppendId(buffer, Rankings_GetRatingNameText(entry->RatingIndex));
+    } else if (word == kGradeWord) {
+        RankingTextAppendId(buffer, Rankings_GetGradeText(entry->Grade));
+    } else if (word == kValueWord) {
+        RankingTextAppendNumber(buffer, static_cast<int>(entry->Value));
+    }
+}
+
 }  // namespace
 
 uint32_t Rankings_GetRatingNameText(int rating_index) {
@@ -125,32 +136,24 @@ void Rankings_ProcessRatingEntryParameter(KZSTRINGBUFFER* buffer, const RATING_R
                                           const kzwchar** cursor) {
     if (!buffer || !entry || !cursor || !entry->Shown) return;
     string_crc word = KZText_ReadTokenCrc(cursor);
-    if (word == kNameWord) {
-        RankingTextAppendId(buffer, Rankings_GetRatingNameText(entry->RatingIndex));
-    } else if (word == kGradeWord) {
-        RankingTextAppendId(buffer, Rankings_GetGradeText(entry->Grade));
-    } else if (word == RANKING_TEXT::TierToken) {
+    if (word == RANKING_TEXT::TierToken) {
         int tier = RankingTextReadSide(cursor, entry->PositionTier, entry->LeagueTier);
         if (tier >= 0) Rankings_WriteTierText(buffer, tier);
-    } else if (word == kValueWord) {
-        RankingTextAppendNumber(buffer, static_cast<int>(entry->Value));
+        return;
     }
+    RankingTextWriteRatingWord(buffer, entry, word);
 }
 
 void Rankings_ProcessTeamRatingParameter(KZSTRINGBUFFER* buffer, const RATING_REPORT_ENTRY* entry,
                                          const kzwchar** cursor) {
     if (!buffer || !entry || !cursor || !entry->Shown) return;
     string_crc word = KZText_ReadTokenCrc(cursor);
-    if (word == kNameWord) {
-        RankingTextAppendId(buffer, Rankings_GetRatingNameText(entry->RatingIndex));
-    } else if (word == kGradeWord) {
-        RankingTextAppendId(buffer, Rankings_GetGradeText(entry->Grade));
-    } else if (word == RANKING_TEXT::TierToken) {
+    if (word == RANKING_TEXT::TierToken) {
         // A team's tier lives in the league-tier word.
         if (entry->ValueShown) Rankings_WriteTierText(buffer, entry->LeagueTier);
-    } else if (word == kValueWord) {
-        RankingTextAppendNumber(buffer, static_cast<int>(entry->Value));
+        return;
     }
+    RankingTextWriteRatingWord(buffer, entry, word);
 }
 
 void Rankings_ProcessTeamStatParameter(KZSTRINGBUFFER* buffer, const TEAM_STAT_REPORT_ENTRY* entry,

@@ -25,6 +25,8 @@ constexpr uint64_t MVS_QBL_TOKEN_MARK = 1ull << 38;
 constexpr uint64_t MVS_QBL_MODE_MARK = 1ull << 48;
 constexpr uint64_t MVS_QBL_IN_SEQUENCE = 1ull << 49;
 constexpr uint64_t MVS_QBL_IN_DOUBLE_TEAM = 1ull << 50;
+constexpr uint64_t MVS_QBL_TIMED_FLAG = 1ull << 30;
+constexpr uint64_t MVS_QBL_ANIM_TAGGED_115 = 1ull << 54;
 constexpr uint64_t MVS_QBL_ACTION_TAKEN = 1ull << 62;
 // A new actor's motion flags: bits 2, 44 and 48.
 constexpr uint64_t MVS_QBL_INITIAL_FLAGS = 0x110000000004ull;
@@ -103,6 +105,27 @@ class MVS_QBL_ACTOR_DATA : public MVS_ACTOR_DATA {
     float airborne_time = 3.402823466e+38f;
     // Per-hand hold words of the hold token; 0 is no hold.
     int32_t hand_holds[2] = {0, 0};
+
+    // Kept by the per-frame motion pass.
+    // The current animation's speed class (0..6), the game time it last
+    // changed and the animation it was taken from.
+    int32_t anim_speed_class = 0;
+    double speed_class_time = 0.0;
+    const void* speed_class_animation = nullptr;
+    // Game time the actor was last in a pick-collision state (type 42).
+    double pick_state_time = 0.0;
+    float stopped_time = 0.0f;
+    float moving_time = 0.0f;
+    // Time spent at speed class 4 and above.
+    float fast_time = 0.0f;
+    float stick_idle_time = 0.0f;
+    float stick_active_time = 0.0f;
+    float idle_with_ball_time = 0.0f;
+    // Game time bit 30 of the motion flags ends.
+    double timed_flag_end = 0.0;
+    // How firmly the actor stands his ground in a collision: 0, or 1002 when
+    // he leads the contact. Reset every frame by the motion pass.
+    int32_t contact_priority = 0;
     // Gait band 1..6.
     int32_t gait_band = 1;
     // The kind of the shot the actor's current state plays (0 none).

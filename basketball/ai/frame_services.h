@@ -55,8 +55,6 @@ public:
     void Update();
 };
 COACH_SATISFACTION_MANAGER* CoachSatisfaction_GetManager();
-// Physics of the actors' poses.
-void Phy_UpdateActorPoses(float step);
 // Game flow and statistics.
 void GameFlow_UpdateGameStats(float step);
 void GameFlow_UpdatePresentationActions(float step);

@@ -6,6 +6,7 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/animation_animator.h"
+#include "basketball/ai/collision_data.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "common/ai/ai_clock.h"
@@ -108,6 +109,11 @@ AI_QBL_ACTOR* FrameFirstActor() {
     return AI_GetFirstActorInList(0);
 }
 
+void FrameSetContactPriority(AI_ACTOR* actor, uint16_t priority) {
+    AI_QBL_ACTOR* qbl = actor->AsQblActor();
+    if (qbl && qbl->collision) qbl->collision->push_priorities[MVS_CONTACT_PRIORITY_SLOT] = priority;
+}
+
 }  // namespace
 
 int32_t Anm_GetSpeedClass(const ANM_ANIMATION* animation, float time) {
@@ -137,7 +143,7 @@ void Mvs_UpdateActorTimers(AI_ACTOR* actor, float dt) {
     if (state_type == 42) data->pick_state_time = FrameNow();
     FrameRefreshSpeedClass(actor, data);
 
-    data->contact_priority = 0;
+    uint16_t priority = 0;
     const float speed = std::sqrt(actor->velocity.x * actor->velocity.x + actor->velocity.z * actor->velocity.z);
     const float stick = actor->controller ? actor->controller->input.stickSpeed : 0.0f;
     const bool busy = (data->flags & MVS_FLAG_REQUEST_LOCK) != 0;
@@ -145,14 +151,15 @@ void Mvs_UpdateActorTimers(AI_ACTOR* actor, float dt) {
     if (FrameIsStopped(data->anim_speed_class, busy, speed, stick)) {
         data->moving_time = 0.0f;
         data->stopped_time += dt;
-        if (has_ball && !FrameStoppedHandlerYields(state_type)) data->contact_priority = MVS_CONTACT_PRIORITY_LEAD;
+        if (has_ball && !FrameStoppedHandlerYields(state_type)) priority = MVS_CONTACT_PRIORITY_LEAD;
     } else {
         data->stopped_time = 0.0f;
         data->moving_time += dt;
         // A moving ball handler leads the contact; whether he is heading back
         // (where he would yield) is the locomotion's to tell, not built yet.
-        if (has_ball) data->contact_priority = MVS_CONTACT_PRIORITY_LEAD;
+        if (has_ball) priority = MVS_CONTACT_PRIORITY_LEAD;
     }
+    FrameSetContactPriority(actor, priority);
 
     data->fast_time = data->anim_speed_class >= 4 ? data->fast_time + dt : 0.0f;
     FrameUpdateStickTimers(actor, data, dt);

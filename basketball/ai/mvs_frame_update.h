@@ -8,8 +8,11 @@
 struct ANM_ANIMATION;
 class AI_ACTOR;
 
-// Contact priority of an actor who leads a contact.
-constexpr int32_t MVS_CONTACT_PRIORITY_LEAD = 1002;
+// Contact priority of an actor who leads a contact: the push priority of
+// his collision record that the motion pass owns (the first belongs to the
+// paired animations).
+constexpr uint16_t MVS_CONTACT_PRIORITY_LEAD = 1002;
+constexpr int32_t MVS_CONTACT_PRIORITY_SLOT = 1;
 
 // Speed class (0..6) of an animation at a time: the class of the last speed
 // tag passed when that is not 0, else from the root speed around the time

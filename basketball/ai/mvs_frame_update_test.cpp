@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/collision_data.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_state_identity.h"
 #include "common/ai/anm_test_records.h"
@@ -45,6 +46,9 @@ TEST(MvsFrameUpdate, AStoppedBallHandlerLeadsContactsOutsideTheHoldingStates) {
     AI_TEST_SCENE scene(1);
     AI_PLAYER* player = scene.players[0];
     MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(player);
+    if (!player->collision) Col_CreateActorCollisionData(player);
+    ASSERT_NE(player->collision, nullptr);
+    uint16_t& priority = player->collision->push_priorities[MVS_CONTACT_PRIORITY_SLOT];
     player->velocity = Vec(0, 0, 0);
     player->controller->input.stickSpeed = 0.0f;
     struct Case {
@@ -57,9 +61,9 @@ TEST(MvsFrameUpdate, AStoppedBallHandlerLeadsContactsOutsideTheHoldingStates) {
         if (c.has_ball && !scene.ball->owner) scene.ball->AttachPropToActor(player);
         if (!c.has_ball && scene.ball->owner) scene.ball->DetachPropFromActor();
         EnterFrameTestState(player, c.state_type);
-        data->contact_priority = 7;
+        priority = 7;
         Mvs_UpdateActorTimers(player, 0.1f);
-        EXPECT_EQ(data->contact_priority, c.expected) << c.state_type << " ball " << c.has_ball;
+        EXPECT_EQ(priority, c.expected) << c.state_type << " ball " << c.has_ball;
         EXPECT_GT(data->stopped_time, 0.0f);
         EXPECT_EQ(data->moving_time, 0.0f);
     }

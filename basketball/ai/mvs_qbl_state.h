@@ -123,12 +123,7 @@ class MVS_QBL_ACTOR_DATA : public MVS_ACTOR_DATA {
     float idle_with_ball_time = 0.0f;
     // Game time bit 30 of the motion flags ends.
     double timed_flag_end = 0.0;
-    // How firmly the actor stands his ground in a collision: 0, or 1002 when
-    // he leads the contact. Reset every frame by the motion pass.
-    int32_t contact_priority = 0;
-    // Capsule kinds of the actor's body that collide: all eleven (2047), or
-    // 487 while two of his limbs are close (kept by the pose pass).
-    uint32_t collision_joint_mask = 2047;
+
     // Gait band 1..6.
     int32_t gait_band = 1;
     // The kind of the shot the actor's current state plays (0 none).

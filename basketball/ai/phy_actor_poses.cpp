@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "basketball/ai/ai_qbl_actor.h"
-#include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/ai/collision_data.h"
 #include "kzlibrary/math/kzquat.h"
 
 namespace {
@@ -67,14 +67,14 @@ uint32_t Phy_NextLimbProximityMask(uint32_t mask, float separation, float refere
 }
 
 void Phy_UpdateLimbProximityMask(AI_ACTOR* actor, const KZVECTOR4& reference) {
-    MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
-    if (!data) return;
+    AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
+    COL_ACTOR_DATA* record = qbl ? qbl->collision : nullptr;
+    if (!record) return;
     KZVECTOR4 axis = PoseSub(PoseJointPosition(actor, 28), PoseJointPosition(actor, 16));
     const float length = std::sqrt(PoseDot(axis, axis));
     if (length > 0.0f) axis = {axis.x / length, axis.y / length, axis.z / length, 0.0f};
     const float separation = std::fabs(PoseDot(PoseSub(PoseJointPosition(actor, 20), PoseJointPosition(actor, 32)), axis));
-    data->collision_joint_mask =
-        Phy_NextLimbProximityMask(data->collision_joint_mask, separation, std::fabs(PoseDot(axis, reference)));
+    record->mask_word = Phy_NextLimbProximityMask(record->mask_word, separation, std::fabs(PoseDot(axis, reference)));
 }
 
 void Phy_UpdatePoseChange(AI_ACTOR* actor, float spread) {

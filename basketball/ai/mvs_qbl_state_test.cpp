@@ -35,7 +35,7 @@ void HitBallToken(AI_ACTOR* actor) {
     Mvs_GetCurrentState(actor)->AnimTokenHit(&event);
 }
 
-int32_t CountTraced(const char* name) {
+int32_t QblStateCountTraced(const char* name) {
     int32_t count = 0;
     for (int32_t i = 0; i < AiTrace_GetCount(); ++i) count += std::string(AiTrace_GetEntry(i)->name) == name;
     return count;
@@ -69,7 +69,7 @@ TEST(MvsQblBallToken, WithoutAHeldBallNothingChanges) {
     AiTrace_Clear();
     HitBallToken(s.player);
     EXPECT_EQ(s.scene.ball->state, state_before);
-    EXPECT_EQ(CountTraced("ColActorData_SetIgnoreWindow"), 0);
+    EXPECT_EQ(QblStateCountTraced("ColActorData_SetIgnoreWindow"), 0);
     EXPECT_EQ(AI_LastLooseBallPlayer, earlier);
     EXPECT_EQ(QblTestLength(s.scene.ball->body.linear_velocity), 0.0f);
 }
@@ -88,11 +88,11 @@ TEST(MvsQblBallToken, PlayerLetsGoWithAPushAwayFromHisBodyAndIsRecorded) {
     // the player's 200 along z.
     EXPECT_NEAR(ball->body.linear_velocity.x, 10.0f, 1e-3f);
     EXPECT_NEAR(ball->body.linear_velocity.z, 91.44f + 100.0f, 1e-3f);
-    ASSERT_EQ(CountTraced("ColActorData_SetIgnoreWindow"), 1);
+    ASSERT_EQ(QblStateCountTraced("ColActorData_SetIgnoreWindow"), 1);
     EXPECT_EQ(AiTrace_GetEntry(AiTrace_GetCount() - 1)->first, static_cast<float>(0x33000));
     // A second ball token in the same move finds no ball.
     HitBallToken(s.player);
-    EXPECT_EQ(CountTraced("ColActorData_SetIgnoreWindow"), 1);
+    EXPECT_EQ(QblStateCountTraced("ColActorData_SetIgnoreWindow"), 1);
 }
 
 TEST(MvsQblBallToken, AnOfficialSetsTheBallLooseButIsNotRecorded) {

@@ -16,7 +16,7 @@ class SUPPORT_TEST_STATE : public MVS_QBL_STATE {
     int32_t type = 0;
 };
 
-void SetFrameStep(float step) { AI_GetGameClock()->last_step = step; }
+void SupportSetFrameStep(float step) { AI_GetGameClock()->last_step = step; }
 
 TEST(MvsSupport, TryChangeStateOnABusyActorReleasesTheNewState) {
     AI_TEST_SCENE scene(1);
@@ -51,7 +51,7 @@ TEST(MvsSupport, ResetToNullStateClearsBusyAndKeepsAnEarlierWarp) {
 TEST(MvsSupport, TurnsAreBoundedByRateTimesStep) {
     AI_TEST_SCENE scene(1);
     AI_PLAYER* player = scene.players[0];
-    SetFrameStep(0.5f);
+    SupportSetFrameStep(0.5f);
     Mvs_SetActorDirection(player, 0);
     EXPECT_EQ(Mvs_TurnBy(player, 4000, 0.0f), 0) << "rate 0 does not turn";
     EXPECT_EQ(Mvs_GetActorDirection(player), 0u);

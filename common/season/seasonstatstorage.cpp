@@ -11,7 +11,6 @@ namespace {
 
 int32_t g_capacities[SEASONSTATS_CAPACITY_COUNT] = {};
 SEASON_STAT_STORAGE* g_current_storage = nullptr;
-SEASON_GAME* g_current_game = nullptr;
 
 struct TEAM_RECORD {
     const TEAMDATA* team;
@@ -55,13 +54,6 @@ void SeasonStats_FreeStorage(SEASON_STAT_STORAGE* block) {
 SEASON_STAT_STORAGE* SeasonStats_GetCurrentStorage() { return g_current_storage; }
 void SeasonStats_SetCurrentStorage(SEASON_STAT_STORAGE* block) { g_current_storage = block; }
 
-bool Season_IsLoaded() { return g_current_game != nullptr; }
-SEASON_GAME* Season_GetCurrentGame() { return g_current_game; }
-void Season_SetCurrentGame(SEASON_GAME* game) { g_current_game = game; }
-bool SeasonGame_IsStatus3(const SEASON_GAME* game) { return game && (game->kind & 3u) == 3u; }
-TEAMDATA* SeasonGame_GetHomeTeam(const SEASON_GAME* game) { return game ? game->home_team : nullptr; }
-TEAMDATA* SeasonGame_GetAwayTeam(const SEASON_GAME* game) { return game ? game->away_team : nullptr; }
-
 void Team_GetRecordCounts(const TEAMDATA* team, int32_t* wins, int32_t* losses, int32_t* ties) {
     const TEAM_RECORD* record = team ? FindRecord(team, false) : nullptr;
     *wins = record ? record->wins : 0;
@@ -76,6 +68,5 @@ void Team_SetRecordCounts(const TEAMDATA* team, int32_t wins, int32_t losses, in
 void SeasonStats_ResetStandIn() {
     std::memset(g_capacities, 0, sizeof g_capacities);
     g_current_storage = nullptr;
-    g_current_game = nullptr;
     for (TEAM_RECORD& record : g_records) record = {};
 }

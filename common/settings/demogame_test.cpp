@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/season/season_testing.h"
 #include "common/season/seasonqueries.h"
 #include "basketball/arena/tunedata.h"
 #include "common/datastore/settingscontainers.h"
@@ -23,7 +24,6 @@ protected:
         saved_random_ = *KZRandom_GetGlobal();
     }
     ~DemoGame() override {
-        Season_SetCurrentDateGames(nullptr, 0);
         *KZRandom_GetGlobal() = saved_random_;
         GameMode_InitSetup();
         Roster_Bind(nullptr);
@@ -43,7 +43,8 @@ protected:
 
 TEST_F(DemoGame, ADrawBelowAQuarterTakesTheSeasonGameOfTheDay) {
     const TEAMDATA* teams[] = {Roster_GetLeagueTeam(4), Roster_GetLeagueTeam(9)};
-    Season_SetCurrentDateGames(teams, 1);
+    TEST_SEASON season;
+    season.AddGame(Date_Make(2014, 10, 28, 19, 0), teams[0], teams[1]);
     SeedFirstDraw(true);
     GameSetup_PickDemoTeams();
     EXPECT_EQ(GameMode_GetHomeTeam(), teams[0]);
@@ -54,7 +55,8 @@ TEST_F(DemoGame, ADrawBelowAQuarterTakesTheSeasonGameOfTheDay) {
 
 TEST_F(DemoGame, ADrawOfAQuarterOrMorePicksAPairOfDifferentTeams) {
     const TEAMDATA* teams[] = {Roster_GetLeagueTeam(4), Roster_GetLeagueTeam(9)};
-    Season_SetCurrentDateGames(teams, 1);
+    TEST_SEASON season;
+    season.AddGame(Date_Make(2014, 10, 28, 19, 0), teams[0], teams[1]);
     SeedFirstDraw(false);
     GameSetup_PickDemoTeams();
     EXPECT_FALSE(SeasonGame_IsMarked(Season_GetGameOnCurrentDate(0)));

@@ -50,7 +50,7 @@ namespace {
 
 int32_t SideOf(const SEASON_GAME& game, const TEAMDATA* team) {
     if (!team) return -1;
-    return team == game.home_team ? 0 : team == game.away_team ? 1 : -1;
+    return team == SeasonGame_GetHomeTeam(&game) ? 0 : team == SeasonGame_GetAwayTeam(&game) ? 1 : -1;
 }
 
 // "HOME", "AWAY", "WINNER", "LOSER": the side (0 home, 1 away), -1 for none.
@@ -64,7 +64,7 @@ int32_t ReadSide(const SEASON_GAME& game, const kzwchar** cursor) {
     }
 }
 
-TEAMDATA* TeamOfSide(const SEASON_GAME& game, int32_t side) { return side == 0 ? game.home_team : side == 1 ? game.away_team : nullptr; }
+TEAMDATA* TeamOfSide(const SEASON_GAME& game, int32_t side) { return SeasonGame_GetTeamBySide(&game, side); }
 
 void WriteScore(KZSTRINGBUFFER* buffer, const SEASON_GAME& game, const kzwchar** cursor) {
     const string_crc period_word = NextWord(cursor);

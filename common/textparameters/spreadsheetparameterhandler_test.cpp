@@ -7,6 +7,7 @@
 
 #include "common/menus/dialog.h"
 #include "common/menus/listwidget.h"
+#include "common/season/season_testing.h"
 #include "common/season/seasongame.h"
 #include "common/textparameters/gametextformatters.h"
 #include "common/textparameters/gametextwriters.h"
@@ -15,6 +16,10 @@
 #include "kzlibrary/text/kzlocalize_testing.h"
 #include "kzlibrary/text/kzstringbuffer.h"
 #include "qbl/gamemodes/gamemode.h"
+#include "qbl/roster/rosterdb.h"
+#include "qbl/roster/rostergen.h"
+#include "qbl/roster/rosterimage_builder.h"
+#include "qbl/roster/team.h"
 
 namespace {
 
@@ -130,15 +135,16 @@ TEST(RecordFormatters, AnEmptyLastNameShowsDashesAloneAndIsLeftOutOfTheFullName)
 }
 
 TEST_F(Spreadsheet, ScoresOfTheWinnerAndTheDisplayTeamsResult) {
-    TEAMDATA* home = reinterpret_cast<TEAMDATA*>(0x1000);
-    TEAMDATA* away = reinterpret_cast<TEAMDATA*>(0x2000);
-    SEASON_GAME game{};
-    game.home_team = home;
-    game.away_team = away;
-    const int16_t periods[2][5] = {{20, 22, 25, 18, 0}, {30, 31, 24, 20, 0}};
-    std::memcpy(game.period_scores, periods, sizeof periods);
-    game.final_scores[0] = 85;
-    game.final_scores[1] = 105;
+    // Season games name their teams by id, so the teams come from a bound league.
+    RosterImageBuilder builder;
+    Roster_Bind(RosterGen_BuildLeague(&builder, 2));
+    TEAMDATA* home = Roster_GetLeagueTeam(0);
+    TEAMDATA* away = Roster_GetLeagueTeam(1);
+    SEASON_GAME game;
+    SeasonGame_Construct(&game);
+    Season_SetGameHomeTeam(nullptr, &game, home);
+    Season_SetGameAwayTeam(nullptr, &game, away);
+    TEST_SEASON::SetResult(&game, {20, 22, 25, 18}, {30, 31, 24, 20});
     EXPECT_EQ(Format(GameText_FormatSeasonGame, &game, u"SCORE:QUARTER_2:WINNER}"), u"31");
     EXPECT_EQ(Format(GameText_FormatSeasonGame, &game, u"SCORE:QUARTER_2:LOSER}"), u"22");
     EXPECT_EQ(Format(GameText_FormatSeasonGame, &game, u"SCORE:TOTAL:HOME}"), u"85");
@@ -150,8 +156,10 @@ TEST_F(Spreadsheet, ScoresOfTheWinnerAndTheDisplayTeamsResult) {
     GameMode_SetDisplayTeam(away);
     EXPECT_EQ(Format(GameText_FormatSeasonGame, &game, u"OPPONENT}"), u"at ");
     EXPECT_EQ(ParameterHandler_GetLastFormattedRecord(), home);
-    GameMode_ClearDisplayTeam();
+    GameMode_SetDisplayTeam(Roster_GetLeagueTeam(5));  // a team outside the game
     EXPECT_EQ(Format(GameText_FormatSeasonGame, &game, u"VERSUS_OPPONENT}"), u"none");
+    GameMode_ClearDisplayTeam();
+    Roster_Bind(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "common/kzui/kzuievents.h"
 #include "common/online/onlineaction.h"
+#include "common/season/season.h"
+#include "common/season/seasonschedule.h"
 #include "common/season/seasonstatstorage.h"
 #include "kzlibrary/featurecode/kzfeaturecode.h"
 #include "kzlibrary/system/kzsystem.h"

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "common/kzui/kzuievents.h"
 #include "common/module/standin.h"
 #include "common/online/online.h"
 #include "common/online/onlineaction.h"
+#include "common/season/season_testing.h"
 #include "common/season/seasonstatstorage.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/featurecode/kzfeaturecode.h"
@@ -92,8 +95,12 @@ TEST_F(GameModeQueries, PlayoffGameByTheGameTypeWordElseByThePhase) {
         {0xFFFF, GAMEMODE_CARDSQUADMODE, GAMEMODE_SUBMODE_PLAYOFFS, false},
     };
     for (const CASE& c : cases) {
-        SEASON_GAME game = {c.game_kind, 0, nullptr, nullptr};
-        Season_SetCurrentGame(c.game_kind == 0xFFFF ? nullptr : &game);
+        std::optional<TEST_SEASON> season;
+        if (c.game_kind != 0xFFFF) {
+            season.emplace();
+            SEASON_GAME* game = season->AddGame(Date_Make(2014, 10, 28, 19, 0), nullptr, nullptr, c.game_kind);
+            Season_SetCurrentGame(game, 0);
+        }
         record.Mode = c.mode;
         record.SubMode = c.sub_mode;
         EXPECT_EQ(GameMode_IsPlayoffGame(), c.expected) << c.game_kind << " " << c.mode << " " << c.sub_mode;
@@ -101,20 +108,27 @@ TEST_F(GameModeQueries, PlayoffGameByTheGameTypeWordElseByThePhase) {
 }
 
 TEST_F(GameModeQueries, PairedKindGamesNeedOneTeamOfKindFiveAndOneOfKindSix) {
-    TEAMDATA teams[3] = {};
-    Team_SetKind(&teams[0], 5);
-    Team_SetKind(&teams[1], 6);
-    Team_SetKind(&teams[2], 5);
+    // Season games name their teams by id, so the teams come from a bound league.
+    Roster_Bind(nullptr);
+    RosterImageBuilder builder;
+    Roster_Bind(RosterGen_BuildLeague(&builder, 3));
+    TEAMDATA* teams[3] = {Roster_GetTeamByIndex(0), Roster_GetTeamByIndex(1), Roster_GetTeamByIndex(2)};
+    Team_SetKind(teams[0], 5);
+    Team_SetKind(teams[1], 6);
+    Team_SetKind(teams[2], 5);
     struct CASE {
         TEAMDATA* home;
         TEAMDATA* away;
         bool expected;
     } const cases[] = {
-        {&teams[0], &teams[1], true},  {&teams[1], &teams[0], true}, {&teams[0], &teams[2], false},
-        {&teams[0], nullptr, false},   {nullptr, &teams[1], false},
+        {teams[0], teams[1], true},  {teams[1], teams[0], true}, {teams[0], teams[2], false},
+        {teams[0], nullptr, false},  {nullptr, teams[1], false},
     };
     for (const CASE& c : cases) {
-        SEASON_GAME game = {0, 0, c.home, c.away};
+        SEASON_GAME game;
+        SeasonGame_Construct(&game);
+        Season_SetGameHomeTeam(nullptr, &game, c.home);
+        Season_SetGameAwayTeam(nullptr, &game, c.away);
         MATCHUP matchup = {c.home, c.away};
         EXPECT_EQ(SeasonGame_IsPairedKindGame(&game), c.expected);
         EXPECT_EQ(Matchup_IsPairedKindGame(&matchup), c.expected);

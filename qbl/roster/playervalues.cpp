@@ -128,9 +128,9 @@ int Player_ComputeAverageGameValue(const PLAYERDATA* player, const TEAMDATA* tea
     float scale = Season_GetGameScale(Team_GetMinutesPerGame(team));
     float sum = 0.0f;
     int counted = 0;
-    for (SEASON_GAME* game = Season_GetNextGameForTeamFromDate(team, from);
+    for (SEASON_GAME* game = Season_GetNextGameForTeamFromDate(from, team);
          game && SeasonGame_GetDate(game) <= to && !SeasonGame_IsStatus3(game);
-         game = Season_GetNextGameForTeam(team, game)) {
+         game = Season_GetNextGameForTeam(game, team)) {
         if (!SeasonGame_IsKind2(game) || !SeasonGame_IsCompleted(game)) continue;
         const void* line = SeasonGame_FindBoxScore(game, player);
         if (!line) continue;

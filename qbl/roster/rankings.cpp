@@ -786,7 +786,7 @@ void Rankings_GetMatchupKey(MATCHUP_KEY* out, const TEAMDATA* team_a, const TEAM
 const TEAMDATA* Rankings_GetFavouredTeam(const TEAMDATA* team_a, const TEAMDATA* team_b) {
     if (!team_a || !team_b) return nullptr;
     const SEASON_GAME* meeting = Season_GetUpcomingGameForTeam(team_a);
-    while (meeting && !SeasonGame_HasTeam(meeting, team_b)) meeting = Season_GetNextGameForTeam(team_a, meeting);
+    while (meeting && !SeasonGame_HasTeam(meeting, team_b)) meeting = Season_GetNextGameForTeam(meeting, team_a);
     int a = Franchise_GetTeamPositionInList(kFavouredList, team_a);
     int b = Franchise_GetTeamPositionInList(kFavouredList, team_b);
     if (meeting) {

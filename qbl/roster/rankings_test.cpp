@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "common/season/season_testing.h"
 #include "common/season/seasonqueries.h"
 #include "qbl/coaching/matchupanalysis.h"
 #include "qbl/franchise/franchise.h"
@@ -472,10 +473,12 @@ TEST_F(TeamRankings, FavouredTeamByListPositionAndHomeCourt) {
     EXPECT_EQ(Rankings_GetFavouredTeam(Team(3), Team(3)), nullptr);
     EXPECT_EQ(Rankings_GetFavouredTeam(nullptr, Team(3)), nullptr);
     // Their next meeting is at team 5's arena: 5 - 5 = 0 beats 3.
-    const TEAMDATA* games[] = {Team(3), Team(9), Team(5), Team(3)};
-    Season_SetCurrentDateGames(games, 2);
+    for (int t : {3, 5, 9}) Team(t)->TeamId = static_cast<uint16_t>(t);
+    Roster_MarkTeamIdsDirty(Team(3));
+    TEST_SEASON season;
+    season.AddGame(Date_Make(2015, 0, 5, 19, 0), Team(3), Team(9));
+    season.AddGame(Date_Make(2015, 0, 6, 19, 0), Team(5), Team(3));
     EXPECT_EQ(Rankings_GetFavouredTeam(Team(3), Team(5)), Team(5));
-    Season_SetCurrentDateGames(nullptr, 0);
 }
 
 }  // namespace

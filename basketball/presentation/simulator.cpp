@@ -7,7 +7,7 @@
 #include "basketball/ai/injurytypes.h"
 #include "basketball/specialevents/timeouts.h"
 #include "common/menus/dialog.h"
-#include "common/season/seasonstatstorage.h"
+#include "common/season/seasongame.h"
 #include "kzlibrary/system/kzrandom.h"
 #include "qbl/career/careersim.h"
 #include "qbl/franchise/franchise_sim.h"
@@ -169,8 +169,8 @@ float Simulator_GetGameLength(const GAME_SIMULATOR* sim) {
 bool Simulator_StartScheduledGame(SEASON_GAME* game, void* caller_data, bool dialogs) {
     if (!game) return false;
     GAME_SIMULATOR* sim = &g_Simulator;
-    TEAMDATA* home = game->home_team;
-    TEAMDATA* away = game->away_team;
+    TEAMDATA* home = SeasonGame_GetHomeTeam(game);
+    TEAMDATA* away = SeasonGame_GetAwayTeam(game);
     const bool auto_home = Franchise_ShouldAutoPrepare(home, away);
     const bool auto_away = Franchise_ShouldAutoPrepare(away, home);
     if (auto_home) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/season/seasongame.h"
 #include "common/season/seasonstatstorage.h"
 #include "kzlibrary/system/kzrandom.h"
 #include "qbl/career/careersim.h"
@@ -31,6 +32,14 @@ private:
     ROSTER_DATABASE* image_ = nullptr;
 };
 
+// A schedule game of two league teams, outside any schedule.
+SEASON_GAME SimMakeGame(int home, int away) {
+    SEASON_GAME game{};
+    Season_SetGameHomeTeam(nullptr, &game, Roster_GetLeagueTeam(home));
+    Season_SetGameAwayTeam(nullptr, &game, Roster_GetLeagueTeam(away));
+    return game;
+}
+
 class SimulatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,12 +52,7 @@ protected:
         SeasonStats_ResetStandIn();
         Roster_Bind(nullptr);
     }
-    SEASON_GAME MakeGame(int home, int away) {
-        SEASON_GAME game{};
-        game.home_team = Roster_GetLeagueTeam(home);
-        game.away_team = Roster_GetLeagueTeam(away);
-        return game;
-    }
+    SEASON_GAME MakeGame(int home, int away) { return SimMakeGame(home, away); }
     GAME_SIMULATOR* Start(SEASON_GAME* game) {
         EXPECT_TRUE(Simulator_StartScheduledGame(game, nullptr, false));
         return Simulator_Get();
@@ -360,10 +364,10 @@ TEST_F(SimulatorTest, SeededGamesAddUpAndAlwaysHaveAWinner) {
             }
             EXPECT_EQ(points, 2 * twos + 3 * threes + free_throws) << g;
             EXPECT_EQ(points, Simulator_GetTeamPoints(&team)) << g;
-            EXPECT_EQ(points, game.final_scores[side]) << g;
+            EXPECT_EQ(points, SeasonGame_GetFinalScore(&game, side)) << g;
             EXPECT_EQ(minutes, 240 + 25 * sim->overtimes) << g;
         }
-        EXPECT_NE(game.final_scores[0], game.final_scores[1]) << g;
+        EXPECT_NE(SeasonGame_GetFinalScore(&game, 0), SeasonGame_GetFinalScore(&game, 1)) << g;
     }
 }
 
@@ -373,9 +377,9 @@ TEST_F(SimulatorTest, SameSeedPlaysTheSameGame) {
     Simulator_SimulateScheduledGame(&a, nullptr);
     KZRandom_Seed(77u);
     Simulator_SimulateScheduledGame(&b, nullptr);
-    EXPECT_EQ(a.final_scores[0], b.final_scores[0]);
-    EXPECT_EQ(a.final_scores[1], b.final_scores[1]);
-    EXPECT_GT(a.final_scores[0] + a.final_scores[1], 100);
+    EXPECT_EQ(SeasonGame_GetFinalScore(&a, 0), SeasonGame_GetFinalScore(&b, 0));
+    EXPECT_EQ(SeasonGame_GetFinalScore(&a, 1), SeasonGame_GetFinalScore(&b, 1));
+    EXPECT_GT(SeasonGame_GetFinalScore(&a, 0) + SeasonGame_GetFinalScore(&a, 1), 100);
 }
 
 TEST(SimulatorBoxScore, DoubleDoubleIsNotATripleDouble) {
@@ -446,9 +450,7 @@ SIM_LEAGUE_FIGURES PlayDoubleRoundRobin(uint32_t league_seed) {
     for (int home = 0; home < 30; ++home) {
         for (int away = 0; away < 30; ++away) {
             if (home == away) continue;
-            SEASON_GAME game{};
-            game.home_team = Roster_GetLeagueTeam(home);
-            game.away_team = Roster_GetLeagueTeam(away);
+            SEASON_GAME game = SimMakeGame(home, away);
             Simulator_SimulateScheduledGame(&game, nullptr);
             const GAME_SIMULATOR* sim = Simulator_Get();
             for (const SIM_TEAM& team : sim->team) {
@@ -461,7 +463,7 @@ SIM_LEAGUE_FIGURES PlayDoubleRoundRobin(uint32_t league_seed) {
                 fta += Simulator_GetTeamTotal(&team, SIM_FREE_THROWS_ATTEMPTED);
             }
             ++games;
-            home_wins += game.final_scores[0] > game.final_scores[1] ? 1 : 0;
+            home_wins += SeasonGame_GetFinalScore(&game, 0) > SeasonGame_GetFinalScore(&game, 1) ? 1 : 0;
         }
     }
     Roster_Bind(nullptr);

@@ -7,6 +7,7 @@
 
 #include "common/season/seasongame.h"
 #include "common/season/seasonschedule.h"
+#include "common/stat/statquery.h"
 #include "qbl/roster/gamedate.h"
 
 struct PLAYERDATA;
@@ -17,17 +18,8 @@ bool Season_Exists();
 SEASON_GAME* Season_GetFirstGameOfKind2();
 // The team's games from the first one on or after `from` while dated before `to`.
 int Season_CountTeamGamesBetween(GAMEDATE from, GAMEDATE to, const TEAMDATA* team);
-constexpr int STAT_SCOPE_SEASON = 19;
-constexpr int STAT_TEAM_WINS = 79;
-constexpr int STAT_TEAM_LOSSES = 80;
-float Stat_GetTeamStat(const TEAMDATA* team, int stat_id, int scope, int flag);
-// Tests: answer statistics from these functions instead (null: the defaults).
-using STAT_TEAM_SOURCE = float (*)(const TEAMDATA* team, int stat_id, int scope);
-using STAT_PLAYER_SOURCE = float (*)(const PLAYERDATA* player, int stat_id, int scope);
-void Stat_SetSources(STAT_TEAM_SOURCE team_source, STAT_PLAYER_SOURCE player_source);
 // Regular-season games each team plays.
 int Season_GetGamesPerTeam();
-float Stat_GetPlayerStat(const PLAYERDATA* player, int stat_id, int scope, int argument);
 float StatRecord_GetValue(const void* record, int stat_id);
 
 // The schedule's games on the season's current date (the demo game picks among them).

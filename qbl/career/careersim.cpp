@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "basketball/presentation/simulator.h"
+#include "common/season/seasongame.h"
 #include "common/season/seasonstatstorage.h"
 #include "qbl/franchise/franchise_sim.h"
 #include "qbl/roster/bodymeasures.h"
@@ -247,20 +248,19 @@ void Sim_WriteSeasonGame(GAME_SIMULATOR* sim) {
     SEASON_GAME* game = sim ? sim->game : nullptr;
     if (!game) return;
     for (int side = 0; side < SIM_SIDES; ++side) {
-        game->final_scores[side] = static_cast<int16_t>(Simulator_GetTeamPoints(&sim->team[side]));
         for (int block = 0; block < SIM_PERIOD_BLOCKS; ++block)
-            game->period_scores[side][block] =
-                static_cast<int16_t>(Simulator_GetTeamPeriodPoints(&sim->team[side], block));
+            SeasonGame_SetPeriodScore(game, side, block, Simulator_GetTeamPeriodPoints(&sim->team[side], block));
     }
-    game->overtime = static_cast<uint8_t>(std::min(sim->overtimes, 255));
+    SeasonGame_SetHighField(game, sim->overtimes);
 }
 
 void CareerSim_EndGame(GAME_SIMULATOR* sim) {
     if (!sim || !sim->game) return;
     for (int side = 0; side < SIM_SIDES; ++side) Simulator_NormalizeMinutes(sim, side);
     Sim_WriteSeasonGame(sim);
-    const int home_points = sim->game->final_scores[0];
-    const int away_points = sim->game->final_scores[1];
+    SeasonGame_SetKindFlag(sim->game, true);
+    const int home_points = SeasonGame_GetFinalScore(sim->game, 0);
+    const int away_points = SeasonGame_GetFinalScore(sim->game, 1);
     if (home_points == away_points) return;
     TEAMDATA* winner = home_points > away_points ? sim->team[0].team : sim->team[1].team;
     TEAMDATA* loser = home_points > away_points ? sim->team[1].team : sim->team[0].team;

@@ -123,6 +123,7 @@ void GameMode_ClearGameExitRequest();
 int GameMode_GetTeamCount();
 int GameMode_GetNumTeams();
 int GameMode_GetMaxLeagueTeams();
+inline int GameMode_GetLeagueTeamCount() { return GameMode_GetMaxLeagueTeams(); }
 TEAMDATA* GameMode_GetTeam(int index);
 int GameMode_GetTeamIndex(const TEAMDATA* team);
 void GameMode_SetTeamAt(int index, TEAMDATA* team);

@@ -140,8 +140,8 @@ SEASON_GAME* Schedule_GetGame(SEASON_SCHEDULE* schedule, int i) {
 }
 
 SEASON_GAME* Schedule_GetNextGame(SEASON_SCHEDULE* schedule, const SEASON_GAME* game) {
-    if (!schedule || !game || game < schedule->games) return nullptr;
-    return Schedule_GetGame(schedule, static_cast<int>(game - schedule->games) + 1);
+    const int i = Schedule_GetGameIndex(schedule, game);
+    return i < 0 ? nullptr : Schedule_GetGame(schedule, i + 1);
 }
 
 SEASON_GAME* Schedule_FindFirstGameOfStatus(SEASON_SCHEDULE* schedule, int phase) {
@@ -182,7 +182,9 @@ void Schedule_BindIndexes(SEASON_SCHEDULE* schedule) {
 
 void Schedule_MarkTeamIndexStale(SEASON_SCHEDULE* schedule, const SEASON_GAME* game, int side) {
     if (!schedule || !game || !IsLiveSide(side)) return;
-    if (game < schedule->games || game >= schedule->games + SEASON_MAX_GAMES) return;
+    const auto first = reinterpret_cast<uintptr_t>(schedule->games);
+    const auto at = reinterpret_cast<uintptr_t>(game);
+    if (at < first || at >= first + sizeof schedule->games) return;
     TeamIndexStorage(schedule, side)->stale = 1;
 }
 
@@ -438,8 +440,9 @@ SEASON_BOXSCORE_LINE* Season_GetBestLineOfGame(const SEASON_GAME* game, int stat
 SEASON_GAME* Season_FindNextGameOfPlayer(const SEASON_GAME* game, const PLAYERDATA* player) {
     SEASON_SCHEDULE* schedule = CurrentSchedule();
     if (!schedule || !player) return nullptr;
-    int i = game ? static_cast<int>(game - schedule->games) + 1 : 0;
-    for (i = std::max(i, 0); i < schedule->game_count; ++i)
+    int i = game ? Schedule_GetGameIndex(schedule, game) + 1 : 0;
+    if (game && i == 0) return nullptr;  // not a game of the schedule
+    for (; i < schedule->game_count; ++i)
         if (SeasonGame_HasPlayerLine(&schedule->games[i], player)) return &schedule->games[i];
     return nullptr;
 }

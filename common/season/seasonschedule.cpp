@@ -33,9 +33,13 @@ bool ScheduleTeamPlays(const SEASON_GAME& game, const TEAMDATA* team) { return !
 
 // Position of a game of the schedule, -1 for a pointer that is not one.
 int SchedulePosition(const SEASON_SCHEDULE* schedule, const SEASON_GAME* game) {
-    if (!schedule || !game || game < schedule->games) return -1;
-    const auto i = game - schedule->games;
-    return i < ScheduleCount(schedule) ? static_cast<int>(i) : -1;
+    if (!schedule || !game) return -1;
+    // Compared as addresses: the pointer may name a record outside the schedule.
+    const auto first = reinterpret_cast<uintptr_t>(schedule->games);
+    const auto at = reinterpret_cast<uintptr_t>(game);
+    if (at < first || (at - first) % sizeof(SEASON_GAME) != 0) return -1;
+    const uintptr_t i = (at - first) / sizeof(SEASON_GAME);
+    return i < static_cast<uintptr_t>(ScheduleCount(schedule)) ? static_cast<int>(i) : -1;
 }
 
 // The calendar day of a date (hour and minute 0) and the day after it.

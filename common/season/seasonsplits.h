@@ -96,3 +96,17 @@ struct SPLIT_SELECTION {
     int32_t value;
     float GetValue(int stat_id) const;
 };
+
+struct SEASON;
+struct SEASON_GAME;
+struct SEASON_BOXSCORE_STORE;
+
+// Adds one played regular-season game to the splits of the sides whose flag
+// is set: the teams' team stats and each line's player stats, to every
+// split the game belongs to.
+void SeasonSplits_RecordGame(SEASON_SPLITS_STORE* store, SEASON* season, const SEASON_GAME* game, bool home_side,
+                             bool away_side);
+void SeasonSplits_AddTeamGame(SEASON_SPLITS_STORE* store, int category, int value, SEASON_TEAM_SPLITS* team,
+                              const SEASON_BOXSCORE_STORE* boxscores, const SEASON_GAME* game, int side);
+// Both sides, on the current season.
+void Season_RecordGameSplits(const SEASON_GAME* game);

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "basketball/presentation/simulator.h"
+#include "common/season/season.h"
 #include "common/season/seasongame.h"
+#include "common/season/seasonsplits.h"
 #include "common/season/seasonstatstorage.h"
 #include "qbl/franchise/franchise_sim.h"
 #include "qbl/roster/bodymeasures.h"
@@ -12,6 +14,7 @@
 #include "qbl/roster/player.h"
 #include "qbl/roster/ratings.h"
 #include "qbl/roster/rosterrecords.h"
+#include "qbl/roster/statrecords.h"
 #include "qbl/roster/teamroster.h"
 
 namespace {
@@ -244,6 +247,127 @@ void CareerSim_CoachSubstitutions(GAME_SIMULATOR* sim, int side) {
     Simulator_RebuildAfterLineupChange(sim, side);
 }
 
+namespace {
+
+// The box-score line values of a player, by stat id.
+struct CAREERSIM_LINE_VALUE {
+    int stat_id;
+    float value;
+};
+
+int CareerSimRoundedMinutes(const SIM_PLAYER& p) {
+    // Anyone who got on the floor is shown with at least a minute.
+    if (p.minutes_played > 0.0f && p.minutes_played < 1.0f) return 1;
+    return Simulator_Round(p.minutes_played);
+}
+
+bool CareerSimPlayed(const SIM_PLAYER& p) { return p.minutes_played > 0.0f; }
+
+int CareerSimLinesOf(const SIM_TEAM& team) {
+    int count = 0;
+    for (int i = 0; i < team.players; ++i) count += CareerSimPlayed(team.player[i]) ? 1 : 0;
+    return count;
+}
+
+void CareerSimWriteLine(SEASON_BOXSCORE_LINE* line, const SIM_PLAYER& p) {
+    constexpr int whole = SIM_PERIOD_BLOCKS;
+    const CAREERSIM_LINE_VALUE values[] = {
+        {76, static_cast<float>(p.starter)},
+        {4, static_cast<float>(Simulator_GetPlayerFieldGoalsAttempted(&p, whole))},
+        {3, static_cast<float>(Simulator_GetPlayerFieldGoalsMade(&p, whole))},
+        {8, static_cast<float>(Simulator_GetPlayerCounter(&p, SIM_THREES_ATTEMPTED, whole))},
+        {7, static_cast<float>(Simulator_GetPlayerCounter(&p, SIM_THREES_MADE, whole))},
+        {2, static_cast<float>(Simulator_GetPlayerCounter(&p, SIM_FREE_THROWS_ATTEMPTED, whole))},
+        {1, static_cast<float>(Simulator_GetPlayerCounter(&p, SIM_FREE_THROWS_MADE, whole))},
+        {14, static_cast<float>(Simulator_GetPlayerCounter(&p, SIM_OFFENSIVE_REBOUNDS, whole))},
+        {15, static_cast<float>(Simulator_GetPlayerCounter(&p, SIM_DEFENSIVE_REBOUNDS, whole))},
+        {16, static_cast<float>(Simulator_GetPlayerCounter(&p, SIM_STEALS, whole))},
+        {17, static_cast<float>(Simulator_GetPlayerCounter(&p, SIM_BLOCKS, whole))},
+        {19, static_cast<float>(Simulator_GetPlayerCounter(&p, SIM_ASSISTS, whole))},
+        {20, static_cast<float>(Simulator_GetPlayerCounter(&p, SIM_TURNOVERS, whole))},
+        {18, static_cast<float>(Simulator_GetPlayerCounter(&p, SIM_FOULS, whole))},
+        {102, static_cast<float>(Simulator_GetPlayerPlusMinus(&p, whole))},
+        {186, static_cast<float>(CareerSimRoundedMinutes(p))},
+    };
+    line->SetPlayer(p.player);
+    for (const CAREERSIM_LINE_VALUE& v : values) line->SetValue(v.stat_id, v.value);
+}
+
+void CareerSimWriteTeamValues(SEASON_GAME* game, int side, const SIM_TEAM& team) {
+    SeasonGame_SetTeamValue200(game, side, team.largest_lead);
+    SeasonGame_SetFastBreakPoints(game, side, Simulator_GetTeamTotal(&team, SIM_FAST_BREAK_POINTS));
+    SeasonGame_SetPaintPoints(game, side, Simulator_GetTeamTotal(&team, SIM_PAINT_POINTS));
+    SeasonGame_SetSecondChancePoints(game, side, Simulator_GetTeamTotal(&team, SIM_SECOND_KIND_POINTS));
+    SeasonGame_SetTeamValue59(game, side, Simulator_Round(team.possession_time * 60.0f));
+    SeasonGame_SetTeamOffensiveRebounds(game, side, team.team_offensive_rebounds);
+    SeasonGame_SetTeamDefensiveRebounds(game, side, team.team_defensive_rebounds);
+}
+
+// Season record fields of a team's game: 2 points, 3 opponent's points, the
+// box-score totals and 19 minutes of the game, 26-28 twos and games.
+void CareerSimAddTeamFields(GAME_SIMULATOR* sim, int side) {
+    SIM_TEAM& team = sim->team[side];
+    const SIM_TEAM& other = sim->team[1 - side];
+    TEAMDATA* record = team.team;
+    int twos_made = 0, twos_attempted = 0;
+    for (int i = 0; i < team.players; ++i) {
+        twos_made += Simulator_GetPlayerTwosMade(&team.player[i], SIM_PERIOD_BLOCKS);
+        twos_attempted += Simulator_GetPlayerTwosAttempted(&team.player[i], SIM_PERIOD_BLOCKS);
+    }
+    const int fields[][2] = {
+        {2, Simulator_GetTeamPoints(&team)},
+        {3, Simulator_GetTeamPoints(&other)},
+        {5, Simulator_GetTeamFieldGoalsMade(&team)},
+        {6, Simulator_GetTeamFieldGoalsAttempted(&team)},
+        {7, Simulator_GetTeamTotal(&team, SIM_THREES_MADE)},
+        {8, Simulator_GetTeamTotal(&team, SIM_THREES_ATTEMPTED)},
+        {9, Simulator_GetTeamTotal(&team, SIM_FREE_THROWS_MADE)},
+        {10, Simulator_GetTeamTotal(&team, SIM_FREE_THROWS_ATTEMPTED)},
+        {11, Simulator_GetTeamTotal(&team, SIM_OFFENSIVE_REBOUNDS)},
+        {12, Simulator_GetTeamTotal(&team, SIM_DEFENSIVE_REBOUNDS)},
+        {13, Simulator_GetTeamTotal(&team, SIM_STEALS)},
+        {14, Simulator_GetTeamTotal(&team, SIM_TURNOVERS)},
+        {15, Simulator_GetTeamTotal(&other, SIM_TURNOVERS)},
+        {16, Simulator_GetTeamTotal(&team, SIM_BLOCKS)},
+        {17, Simulator_GetTeamTotal(&team, SIM_ASSISTS)},
+        {18, Simulator_GetTeamTotal(&team, SIM_FOULS)},
+        {19, Simulator_Round(Simulator_GetGameLength(sim))},
+        {26, twos_made},
+        {27, twos_attempted},
+        {28, 1},
+    };
+    for (const auto& field : fields) Team_AddStatField(record, field[0], field[1]);
+}
+
+// Season record fields of a player's game: 0 games, 1 starts, 2 minutes,
+// 4-17 the box-score totals.
+void CareerSimAddPlayerFields(SIM_TEAM& team, SIM_PLAYER& p) {
+    if (!CareerSimPlayed(p)) return;
+    constexpr int whole = SIM_PERIOD_BLOCKS;
+    const int fields[][2] = {
+        {0, 1},
+        {1, p.starter},
+        {2, CareerSimRoundedMinutes(p)},
+        {4, Simulator_GetPlayerFieldGoalsMade(&p, whole)},
+        {5, Simulator_GetPlayerFieldGoalsAttempted(&p, whole)},
+        {6, Simulator_GetPlayerCounter(&p, SIM_THREES_MADE, whole)},
+        {7, Simulator_GetPlayerCounter(&p, SIM_THREES_ATTEMPTED, whole)},
+        {8, Simulator_GetPlayerCounter(&p, SIM_FREE_THROWS_MADE, whole)},
+        {9, Simulator_GetPlayerCounter(&p, SIM_FREE_THROWS_ATTEMPTED, whole)},
+        {10, Simulator_GetPlayerCounter(&p, SIM_OFFENSIVE_REBOUNDS, whole)},
+        {11, Simulator_GetPlayerCounter(&p, SIM_DEFENSIVE_REBOUNDS, whole)},
+        {12, Simulator_GetPlayerCounter(&p, SIM_STEALS, whole)},
+        {13, Simulator_GetPlayerCounter(&p, SIM_BLOCKS, whole)},
+        {14, Simulator_GetPlayerCounter(&p, SIM_FOULS, whole)},
+        {15, Simulator_GetPlayerCounter(&p, SIM_ASSISTS, whole)},
+        {16, Simulator_GetPlayerCounter(&p, SIM_TURNOVERS, whole)},
+        {17, Simulator_GetPlayerPoints(&p, whole)},
+    };
+    for (const auto& field : fields) Player_AddSeasonStat(p.player, team.team, field[0], field[1]);
+}
+
+}  // namespace
+
 void Sim_WriteSeasonGame(GAME_SIMULATOR* sim) {
     SEASON_GAME* game = sim ? sim->game : nullptr;
     if (!game) return;
@@ -252,6 +376,20 @@ void Sim_WriteSeasonGame(GAME_SIMULATOR* sim) {
             SeasonGame_SetPeriodScore(game, side, block, Simulator_GetTeamPeriodPoints(&sim->team[side], block));
     }
     SeasonGame_SetHighField(game, sim->overtimes);
+    SEASON_BOXSCORE_STORE* store = Season_GetBoxScoreStore();
+    const int home_lines = CareerSimLinesOf(sim->team[0]);
+    const int away_lines = CareerSimLinesOf(sim->team[1]);
+    // A game outside a loaded season, or one already written, keeps its scores only.
+    if (!store || !game->boxscore.Allocate(store, home_lines, away_lines)) return;
+    for (int side = 0; side < SIM_SIDES; ++side) {
+        const SIM_TEAM& team = sim->team[side];
+        CareerSimWriteTeamValues(game, side, team);
+        int n = 0;
+        for (int i = 0; i < team.players; ++i) {
+            if (!CareerSimPlayed(team.player[i])) continue;
+            if (SEASON_BOXSCORE_LINE* line = game->GetLine(store, side, n++)) CareerSimWriteLine(line, team.player[i]);
+        }
+    }
 }
 
 void CareerSim_EndGame(GAME_SIMULATOR* sim) {
@@ -262,13 +400,20 @@ void CareerSim_EndGame(GAME_SIMULATOR* sim) {
     const int home_points = SeasonGame_GetFinalScore(sim->game, 0);
     const int away_points = SeasonGame_GetFinalScore(sim->game, 1);
     if (home_points == away_points) return;
-    TEAMDATA* winner = home_points > away_points ? sim->team[0].team : sim->team[1].team;
-    TEAMDATA* loser = home_points > away_points ? sim->team[1].team : sim->team[0].team;
+    const int winner = home_points > away_points ? 0 : 1;
+    Team_AddStatField(sim->team[winner].team, 0, 1);
+    Team_AddStatField(sim->team[1 - winner].team, 1, 1);
     int wins = 0, losses = 0, ties = 0;
-    Team_GetRecordCounts(winner, &wins, &losses, &ties);
-    Team_SetRecordCounts(winner, wins + 1, losses, ties);
-    Team_GetRecordCounts(loser, &wins, &losses, &ties);
-    Team_SetRecordCounts(loser, wins, losses + 1, ties);
+    Team_GetRecordCounts(sim->team[winner].team, &wins, &losses, &ties);
+    Team_SetRecordCounts(sim->team[winner].team, wins + 1, losses, ties);
+    Team_GetRecordCounts(sim->team[1 - winner].team, &wins, &losses, &ties);
+    Team_SetRecordCounts(sim->team[1 - winner].team, wins, losses + 1, ties);
+    for (int side = 0; side < SIM_SIDES; ++side) {
+        CareerSimAddTeamFields(sim, side);
+        SIM_TEAM& team = sim->team[side];
+        for (int i = 0; i < team.players; ++i) CareerSimAddPlayerFields(team, team.player[i]);
+    }
+    Season_RecordGameSplits(sim->game);
 }
 
 // The career's own hooks act only in a career's games, which the quick

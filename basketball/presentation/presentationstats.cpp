@@ -1,5 +1,6 @@
 #include "basketball/presentation/presentationstats.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "basketball/presentation/gamestats.h"
@@ -9,6 +10,7 @@
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/rosterrecords.h"
 #include "qbl/roster/statrecords.h"
+#include "qbl/roster/team.h"
 
 namespace {
 
@@ -255,6 +257,56 @@ int Stat_QualifiesForLeaders(const PLAYERDATA* player, const TEAMDATA* team, int
 int PresentationStats_IsPlayerQualified(const PLAYERDATA* player, const TEAMDATA* team, int32_t stat_id,
                                         int32_t scope) {
     return Stat_QualifiesForLeaders(player, team, stat_id, scope);
+}
+
+namespace {
+
+bool StatsIsLeagueTeam(const TEAMDATA* team) {
+    const int division = Team_GetDivision(team);
+    return division >= 0 && division <= 5;
+}
+
+// Half the difference in wins minus losses to the best team of the group
+// (the first found wins ties); 0 outside the standings' scopes or the league.
+float StatsGamesBehind(const TEAMDATA* team, int32_t scope, bool conference) {
+    if (!team || (scope != 19 && scope != 20) || !StatsIsLeagueTeam(team)) return 0.0f;
+    const auto group_of = [conference](const TEAMDATA* t) {
+        return conference ? Team_GetConference(t) : Team_GetDivision(t);
+    };
+    const auto margin = [scope](const TEAMDATA* t) {
+        return Stat_GetTeamStat(t, 79, scope, 0) - Stat_GetTeamStat(t, 80, scope, 0);
+    };
+    float best = margin(team);
+    for (int i = 0; i < Roster_GetLeagueTeamCount(); ++i) {
+        const TEAMDATA* other = Roster_GetLeagueTeam(i);
+        if (other && StatsIsLeagueTeam(other) && group_of(other) == group_of(team)) best = std::max(best, margin(other));
+    }
+    return (best - margin(team)) * 0.5f;
+}
+
+}  // namespace
+
+float PresentationStats_TeamGamesBehindDivision(const TEAMDATA* team, int32_t scope, uint32_t) {
+    return StatsGamesBehind(team, scope, false);
+}
+
+float PresentationStats_TeamGamesBehindConference(const TEAMDATA* team, int32_t scope, uint32_t) {
+    return StatsGamesBehind(team, scope, true);
+}
+
+// The team record keeps the points its opponents scored (field 3) beside the
+// games played, so the season scopes read them there.
+float PresentationStats_TeamOpponentPointsPerGame(const TEAMDATA* team, int32_t scope, uint32_t) {
+    if (!team) return 0.0f;
+    float opponent_points = 0.0f, games = 0.0f;
+    if (scope == 21) {
+        opponent_points = StatsTeamRecordField(team, 3, 1, 0);
+        games = StatsTeamRecordField(team, 0, 1, 0) + StatsTeamRecordField(team, 1, 1, 0);
+    } else if (scope == 19 || scope == 20) {
+        opponent_points = Stat_GetTeamStat(team, 81, scope, 0);
+        games = Stat_GetTeamStat(team, 75, scope, 0);
+    }
+    return games > 0.0f ? opponent_points / games : 0.0f;
 }
 
 void PresentationStats_InstallReaders() {

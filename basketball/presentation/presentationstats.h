@@ -31,5 +31,12 @@ int Stat_QualifiesForLeaders(const PLAYERDATA* player, const TEAMDATA* team, int
 int PresentationStats_IsPlayerQualified(const PLAYERDATA* player, const TEAMDATA* team, int32_t stat_id,
                                         int32_t scope);
 
+// Team calculators of the computed stats the game presentation owns:
+// 207 and 208 games behind the division and conference leader (scopes 19
+// and 20), 224 opponents' points per game.
+float PresentationStats_TeamGamesBehindDivision(const TEAMDATA* team, int32_t scope, uint32_t argument);
+float PresentationStats_TeamGamesBehindConference(const TEAMDATA* team, int32_t scope, uint32_t argument);
+float PresentationStats_TeamOpponentPointsPerGame(const TEAMDATA* team, int32_t scope, uint32_t argument);
+
 // Hands the game presentation's readers to the stat query (at start-up).
 void PresentationStats_InstallReaders();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/stat/statquery.h"
 #include "common/stat/statreaders.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
@@ -124,6 +126,42 @@ TEST(PresentationStats, ReadersInstallThemselvesAtStartUp) {
     EXPECT_EQ(Stat_GetGameReaders().ComputePlayerStat, &PresentationStats_ComputePlayerStat);
     Stat_SetGameReaders(nullptr);
     EXPECT_NE(Stat_GetGameReaders().IsPlayerQualified, &Stat_QualifiesForLeaders);
+}
+
+}  // namespace
+
+namespace {
+
+// Division standings answered from a table of wins and losses by team.
+struct STANDING_ROW {
+    const TEAMDATA* team;
+    float wins, losses, opponent_points, games;
+};
+std::vector<STANDING_ROW> g_standings;
+
+float StandingsTeamSource(const TEAMDATA* team, int stat, int) {
+    for (const STANDING_ROW& row : g_standings) {
+        if (row.team != team) continue;
+        if (stat == 79) return row.wins;
+        if (stat == 80) return row.losses;
+        if (stat == 81) return row.opponent_points;
+        if (stat == 75) return row.games;
+    }
+    return 0.0f;
+}
+
+TEST(PresentationStats, GamesBehindTheLeaderAndOpponentPoints) {
+    TEAMDATA teams[3] = {};
+    // Three teams outside any bound roster: games behind needs the league's
+    // teams, so it answers 0 here; opponents' points per game reads the pair.
+    g_standings = {{&teams[0], 10, 5, 1500, 15}, {&teams[1], 9, 6, 0, 0}};
+    Stat_SetSources(&StandingsTeamSource, nullptr);
+    EXPECT_FLOAT_EQ(PresentationStats_TeamOpponentPointsPerGame(&teams[0], 20, 0), 100.0f);
+    EXPECT_EQ(PresentationStats_TeamOpponentPointsPerGame(&teams[1], 20, 0), 0.0f);
+    EXPECT_EQ(PresentationStats_TeamOpponentPointsPerGame(&teams[0], 30, 0), 0.0f);
+    EXPECT_EQ(PresentationStats_TeamGamesBehindDivision(&teams[1], 21, 0), 0.0f);
+    Stat_SetSources(nullptr, nullptr);
+    g_standings.clear();
 }
 
 }  // namespace

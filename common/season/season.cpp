@@ -75,6 +75,19 @@ bool IsPlayed(const SEASON_GAME* game) { return SeasonGame_IsKind2(game); }
 
 SEASON_GLOBALS& Season_GetGlobals() { return g_season_globals; }
 
+void Season_BindStorages(SEASON* season) {
+    season->boxscores.lines = season->lines;
+    season->boxscores.capacity = SEASON_BOXSCORE_LINE_CAPACITY;
+    season->totals.players = season->player_totals;
+    season->totals.teams = season->team_totals;
+    season->totals.player_capacity = SEASON_PLAYER_TOTALS_CAPACITY;
+    season->totals.team_capacity = SEASON_TEAM_TOTALS_CAPACITY;
+    season->splits.players = season->player_splits;
+    season->splits.teams = season->team_splits;
+    season->splits.player_capacity = SEASON_PLAYER_SPLITS_CAPACITY;
+    season->splits.team_capacity = SEASON_TEAM_SPLITS_CAPACITY;
+}
+
 // ---------------------------------------------------------------------------
 // The singleton
 
@@ -317,22 +330,15 @@ bool Season_RebindSchedule(SEASON* season) {
                        season->splits.team_count <= SEASON_TEAM_SPLITS_CAPACITY &&
                        season->live_score_count <= SEASON_LIVE_SCORE_CAPACITY &&
                        season->text_count <= SEASON_TEXT_CAPACITY && season->fan_vote_count <= SEASON_FAN_VOTE_CAPACITY;
-    season->boxscores.lines = season->lines;
-    season->boxscores.capacity = SEASON_BOXSCORE_LINE_CAPACITY;
-    season->totals.players = season->player_totals;
-    season->totals.teams = season->team_totals;
-    season->totals.player_capacity = SEASON_PLAYER_TOTALS_CAPACITY;
-    season->totals.team_capacity = SEASON_TEAM_TOTALS_CAPACITY;
-    season->splits.players = season->player_splits;
-    season->splits.teams = season->team_splits;
-    season->splits.player_capacity = SEASON_PLAYER_SPLITS_CAPACITY;
-    season->splits.team_capacity = SEASON_TEAM_SPLITS_CAPACITY;
+    Season_BindStorages(season);
     Schedule_BindIndexes(&season->schedule);
     season->schedule.home_storage.stale = season->schedule.away_storage.stale = 1;
     if (!sound) {
         Season_Construct(season);
         return false;
     }
+    // Texts are read up to their terminator, which a damaged block may lack.
+    for (auto& text : season->texts) text[SEASON_TEXT_CHARS - 1] = 0;
     // The saved index tables name record positions; rebuild them from the
     // records instead of trusting them.
     season->totals.players_sorted = season->totals.teams_sorted = 0;

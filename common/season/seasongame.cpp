@@ -5,6 +5,8 @@
 
 #include "common/season/season.h"
 #include "common/season/seasonrecordfields.h"
+#include "common/stat/statids.h"
+#include "common/stat/statrecordstats.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/rosterrecords.h"
 #include "qbl/roster/team.h"
@@ -142,7 +144,7 @@ float StatRecord_GetValue(const void* record, int stat_id) {
     case 75: return LineField(line, 186) > 0 ? 1.0f : 0.0f;
     case 77: return static_cast<float>(LineField(line, 186));
     case 114: return static_cast<float>(BoxScoreLine_GetRebounds(line));
-    default: return 0.0f;  // 0, 78, and the computed stats the stat query owns
+    default: return Stat_IsComputed(stat_id) ? Stat_ReadLineStat(line, stat_id) : 0.0f;  // 0 and 78 read 0
     }
 }
 
@@ -217,6 +219,8 @@ float SEASON_GAME_BOXSCORE::GetTeamStat(const SEASON_BOXSCORE_STORE* store, cons
     }
     if (const GAME_TEAM_VALUE* value = FindGameTeamValue(stat_id))
         return static_cast<float>(ReadGameTeamValue(*this, side, *value));
+    if (Stat_IsComputed(stat_id))
+        return Stat_ReadGameTeamStat(const_cast<SEASON_GAME*>(game), const_cast<SEASON_BOXSCORE_STORE*>(store), side, stat_id);
     float sum = 0.0f;
     if (stat_id == 14) sum = GetTeamStat(store, game, side, 99);
     if (stat_id == 15) sum = GetTeamStat(store, game, side, 100);

@@ -20,3 +20,6 @@ struct SEASON_GLOBALS {
 };
 
 SEASON_GLOBALS& Season_GetGlobals();
+// Points the season's store headers at their storages inside the block and
+// sets their capacities.
+void Season_BindStorages(SEASON* season);

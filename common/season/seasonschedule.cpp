@@ -110,16 +110,7 @@ SEASON* Season_Create() {
 void Season_Construct(SEASON* season) {
     if (!season) return;
     Schedule_Construct(&season->schedule);
-    season->boxscores.lines = season->lines;
-    season->boxscores.capacity = SEASON_BOXSCORE_LINE_CAPACITY;
-    season->totals.players = season->player_totals;
-    season->totals.teams = season->team_totals;
-    season->totals.player_capacity = SEASON_PLAYER_TOTALS_CAPACITY;
-    season->totals.team_capacity = SEASON_TEAM_TOTALS_CAPACITY;
-    season->splits.players = season->player_splits;
-    season->splits.teams = season->team_splits;
-    season->splits.player_capacity = SEASON_PLAYER_SPLITS_CAPACITY;
-    season->splits.team_capacity = SEASON_TEAM_SPLITS_CAPACITY;
+    Season_BindStorages(season);
     Season_Reset(season);
 }
 

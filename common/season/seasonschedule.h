@@ -141,3 +141,21 @@ float Season_GetTeamTotalIn(SEASON* season, const TEAMDATA* team, int stat_id, i
 SEASON_GAME* Season_CreateGame();
 void Season_OnGameStart();
 void Season_OnGameEnd();
+
+// The game of the team the player belonged to at the date: the last before
+// it, or the first after it, following his recorded team changes.
+SEASON_GAME* Season_GetLastTeamGameForPlayerBefore(GAMEDATE date, const PLAYERDATA* player);
+SEASON_GAME* Season_GetNextTeamGameForPlayerAfter(GAMEDATE date, const PLAYERDATA* player);
+
+// Ranked fan-vote lists of the current season (0, null or -1 without one).
+int Season_CountRankedPlayers(int list_set, int list);
+PLAYERDATA* Season_GetRankedPlayer(int list_set, int list, int place);
+PLAYERDATA* Season_GetRankedPlayerAt(int list_set, int list, int position);
+int Season_GetPlayerVoteRank(const PLAYERDATA* player);
+
+// The opponent of a team for a stat scope: in scope 15 the other team of the
+// bound season game, otherwise the other team of the game played or set up.
+TEAMDATA* Team_GetOpponentForScope(const TEAMDATA* team, int scope);
+// Ids from 238 name other stats: 239 the current stat, 240-244 the stat sort's slots.
+bool Stat_IsPlaceholderId(int stat_id);
+int Stat_ResolvePlaceholderId(int stat_id);

@@ -9,10 +9,12 @@
 #include "common/module/standin.h"
 #include "common/season/season.h"
 #include "common/season/season_testing.h"
+#include "common/season/seasonawards.h"
 #include "common/season/seasonglobals.h"
 #include "common/season/seasonqueries.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/gamemodes/gamesetup.h"
+#include "qbl/gamemodes/playoffbracket.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/rostergen.h"
 #include "qbl/roster/rosterimage_builder.h"
@@ -284,7 +286,10 @@ TEST_F(SeasonSchedule, ARestoredBlockIsReboundToItsOwnStorage) {
     ASSERT_TRUE(Season_AllocateBoxScore(&Schedule()->games[1], 1, 1));
     auto* copy = static_cast<SEASON*>(::operator new(sizeof(SEASON)));
     std::memcpy(copy, Season(), sizeof(SEASON));
+    copy->text_count = 1;
+    for (char16_t& c : copy->texts[0]) c = u'x';
     ASSERT_TRUE(Season_RebindSchedule(copy));
+    EXPECT_EQ(copy->texts[0][SEASON_TEXT_CHARS - 1], 0) << "a text always ends inside its slot";
     EXPECT_EQ(copy->schedule.view.first, copy->schedule.games);
     EXPECT_EQ(copy->boxscores.lines, copy->lines);
     EXPECT_EQ(copy->totals.players, copy->player_totals);
@@ -424,6 +429,122 @@ TEST_F(SeasonGameSplits, OnlyTheFlaggedSideChanges) {
     EXPECT_EQ(Season_GetPlayerSplits(Team(0)->Roster[0]), nullptr);
     ASSERT_NE(TeamSplits(20), nullptr);
     EXPECT_EQ(TeamSplits(20)->GetValue(SPLIT_AWAY, 0, 60), 80.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// A player's team at a date
+
+class SeasonPlayerTeams : public SeasonSchedule {
+protected:
+    // Traded on 1 February: he left team 0 (A) for team 1 (B).
+    PLAYERDATA* TradedPlayer() {
+        PLAYERDATA* player = Team(1)->Roster[14];
+        player->PreviousTeamId[0] = Team(0)->TeamId;
+        player->PreviousTeamUntil[0] = At(1, 1, 12, 0);
+        return player;
+    }
+};
+
+TEST_F(SeasonPlayerTeams, TheLastGameBeforeADateIsOfTheTeamHeBelongedToThen) {
+    SEASON_GAME* a_january = season_.AddGame(At(0, 20, 19, 30), Team(0), Team(5));
+    season_.AddGame(At(0, 28, 19, 30), Team(0), Team(6));
+    SEASON_GAME* b_fifth = season_.AddGame(At(1, 5, 19, 30), Team(1), Team(2));
+    SEASON_GAME* b_twelfth = season_.AddGame(At(1, 12, 19, 30), Team(3), Team(1));
+    const PLAYERDATA* player = TradedPlayer();
+    EXPECT_EQ(Season_GetLastTeamGameForPlayerBefore(At(1, 10, 0, 0), player), b_fifth);
+    EXPECT_EQ(Season_GetLastTeamGameForPlayerBefore(At(0, 25, 0, 0), player), a_january);
+    EXPECT_EQ(Season_GetNextTeamGameForPlayerAfter(At(1, 10, 0, 0), player), b_twelfth);
+    EXPECT_EQ(Season_GetNextTeamGameForPlayerAfter(At(0, 25, 0, 0), player), &Schedule()->games[1]);
+    // B's first game after his last game for A is B's, the one of 5 February.
+    EXPECT_EQ(Season_GetNextTeamGameForPlayerAfter(At(0, 29, 0, 0), player), b_fifth);
+    EXPECT_EQ(Season_GetLastTeamGameForPlayerBefore(0, player), nullptr);
+}
+
+TEST_F(SeasonPlayerTeams, VoteListsRankByVotesWithinTheConference) {
+    PLAYERDATA* guard = Team(0)->Roster[0];    // conference 1, a guard
+    PLAYERDATA* centre = Team(1)->Roster[4];   // conference 1, a centre
+    PLAYERDATA* other = Team(20)->Roster[0];   // conference 0
+    Season_AddVote(guard, 500);
+    Season_AddVote(centre, 900);
+    Season_AddVote(other, 700);
+    EXPECT_EQ(Season_CountRankedPlayers(0, 0), 2);
+    EXPECT_EQ(Season_GetRankedPlayer(0, 0, 1), centre);
+    EXPECT_EQ(Season_GetRankedPlayerAt(0, 0, 1), guard);
+    EXPECT_EQ(Season_GetRankedPlayer(0, 2, 1), guard) << "the guards' list";
+    EXPECT_EQ(Season_GetRankedPlayer(0, 1, 1), centre) << "the frontcourt list";
+    EXPECT_EQ(Season_GetRankedPlayer(1, 0, 1), other);
+    EXPECT_EQ(Season_GetPlayerVoteRank(guard), 2);
+    EXPECT_EQ(Season_GetVotes(centre), 900u);
+    EXPECT_EQ(Season_GetRankedPlayer(0, 0, 33), nullptr);
+}
+
+TEST_F(SeasonPlayerTeams, PlaceholderIdsAndOpponentsForAScope) {
+    EXPECT_EQ(Stat_ResolvePlaceholderId(100), 0);
+    EXPECT_EQ(Stat_ResolvePlaceholderId(238), 238);
+    EXPECT_EQ(Stat_ResolvePlaceholderId(245), 245);
+    EXPECT_TRUE(Stat_IsPlaceholderId(238));
+    EXPECT_FALSE(Stat_IsPlaceholderId(237));
+    GameMode_SetHomeTeam(Team(3));
+    GameMode_SetAwayTeam(Team(4));
+    EXPECT_EQ(Team_GetOpponentForScope(Team(4), 3), Team(3));
+    EXPECT_EQ(Team_GetOpponentForScope(Team(9), 3), nullptr);
+    EXPECT_EQ(Team_GetOpponentForScope(Team(4), 15), nullptr) << "no season game bound";
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Awards, seeds and the stat service
+
+TEST_F(SeasonPlayerTeams, WeeklyAndMonthlyAwardsKeepTheirSlots) {
+    PLAYERDATA* player = Team(2)->Roster[1];
+    EXPECT_EQ(Season_GetWeekIndex(Season(), 0), -1);
+    // 29 September 2014 is the last Monday on or before 30 September.
+    EXPECT_EQ(Season_GetWeekIndex(Season(), Date_Make(2014, 8, 29, 0, 0)), 0);
+    EXPECT_EQ(Season_GetWeekIndex(Season(), Date_Make(2014, 9, 6, 0, 0)), 1);
+    EXPECT_EQ(Season_GetWeekIndex(Season(), Date_Make(2015, 0, 5, 0, 0)), 14);
+    Season_SetWeeklyAward(player, 1, Date_Make(2015, 0, 5, 0, 0));
+    EXPECT_EQ(Season_GetWeeklyAward(1, Date_Make(2015, 0, 7, 0, 0)), player);
+    EXPECT_EQ(Season_GetWeeklyAward(0, Date_Make(2015, 0, 7, 0, 0)), nullptr);
+    EXPECT_EQ(Season()->award_slots[40 + 14], player->PlayerId);
+    Season_SetMonthlyAward1(player, 0, 11);  // December: month slot 2
+    EXPECT_EQ(Season()->award_slots[82], player->PlayerId);
+    EXPECT_EQ(Season_GetMonthlyAward1(0, 11), player);
+    Season_SetMonthlyAward3(player, 1, 7);  // August is no season month
+    EXPECT_EQ(Season_GetMonthlyAward3(1, 7), nullptr);
+    EXPECT_FALSE(Season_IsSeasonMonth(Season(), 8));
+    EXPECT_TRUE(Season_IsSeasonMonth(Season(), 6));
+}
+
+TEST_F(SeasonPlayerTeams, APlayoffGameHandsItsStageToTheGameMode) {
+    SEASON_GAME* game = season_.AddGame(At(3, 20, 19, 30), Team(0), Team(1), SEASON_PHASE_PLAYOFFS);
+    Season_TakeCurrentGame(Season(), game);
+    Season()->playoff_seeds[0] = Team(0)->TeamId + 1;
+    GameMode_SetPlayoffStage(2);
+    Season_UpdatePlayoffBracket(Season());
+    EXPECT_EQ(StandIn_GetCallCount("PlayoffBracket_Rebuild"), 1);
+    EXPECT_EQ(GameMode_GetPlayoffStage(), 0) << "the game belongs to no series";
+    GameMode_SetPlayoffStage(3);
+    Season_ResetPlayoffStage();
+    EXPECT_EQ(GameMode_GetPlayoffStage(), 0);
+}
+
+TEST_F(SeasonPlayerTeams, TheSuspendedFlagHoldsTheStatServiceOn) {
+    Season_SuspendStatService(false);
+    Season_StopStatService();
+    EXPECT_EQ(StandIn_GetCallCount("OnlineStatService_Deactivate"), 0);
+    Season_ResumeStatService(false);
+    Season_StopStatService();
+    EXPECT_EQ(StandIn_GetCallCount("OnlineStatService_Deactivate"), 1);
+    EXPECT_TRUE(Season_IsStatSyncDone());
+    Season_RestartStatService();  // a season exists: nothing
+    EXPECT_EQ(StandIn_GetCallCount("OnlineStatService_Activate"), 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "common/season/seasongame.h"
 #include "common/season/seasonrecordfields.h"
+#include "common/stat/statids.h"
+#include "common/stat/statrecordstats.h"
 #include "kzlibrary/core/kzsort.h"
 #include "qbl/roster/rosterrecords.h"
 
@@ -100,8 +102,9 @@ int Splits_GetSlotIndex(int category, int value) {
 }
 
 float PLAYER_SPLIT_SLOT::GetValue(int stat_id) const {
-    const SEASON_STAT_FIELD* field = SeasonFields_Find(kPlayerSplitFields, stat_id);
-    return field ? SeasonFields_Read(words, *field) : 0.0f;  // computed stats: the stat query's
+    if (const SEASON_STAT_FIELD* field = SeasonFields_Find(kPlayerSplitFields, stat_id))
+        return SeasonFields_Read(words, *field);
+    return Stat_IsComputed(stat_id) ? Stat_ReadPlayerSplitStat(this, stat_id) : 0.0f;
 }
 
 void PLAYER_SPLIT_SLOT::SetValue(int stat_id, float value) {
@@ -112,7 +115,8 @@ void PLAYER_SPLIT_SLOT::SetValue(int stat_id, float value) {
 float TEAM_SPLIT_SLOT::GetValue(int stat_id) const {
     if (const SEASON_STAT_FIELD* field = SeasonFields_Find(kTeamSplitFields, stat_id))
         return SeasonFields_Read(words, *field);
-    return stat_id == 75 ? GetValue(80) + GetValue(79) : 0.0f;
+    if (stat_id == 75) return GetValue(80) + GetValue(79);
+    return Stat_IsComputed(stat_id) ? Stat_ReadTeamSplitStat(this, stat_id) : 0.0f;
 }
 
 void TEAM_SPLIT_SLOT::SetValue(int stat_id, float value) {

@@ -190,3 +190,28 @@ TEST_F(SeasonStores, ALineAddsItsStatsAndCountsAGameOnlyWithMinutes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Computed stats of a record come from their formula over the record's own stats.
+TEST_F(SeasonStores, RecordsAnswerComputedStatsFromTheirOwnFields) {
+    SEASON_BOXSCORE_LINE line = {};
+    line.SetValue(3, 5.0f);
+    line.SetValue(4, 10.0f);
+    EXPECT_FLOAT_EQ(StatRecord_GetValue(&line, 115), 0.5f);
+    SEASON_PLAYER_TOTALS* totals = Totals().FindPlayer(Roster_GetLeagueTeam(0)->Roster[0], nullptr, 1);
+    ASSERT_NE(totals, nullptr);
+    totals->SetValue(3, 30.0f);
+    totals->SetValue(4, 40.0f);
+    EXPECT_FLOAT_EQ(totals->GetValue(115), 0.75f);
+    SEASON_TEAM_TOTALS* team = Totals().FindTeam(Roster_GetLeagueTeam(0), 1);
+    team->SetValue(3, 40.0f);
+    team->SetValue(4, 100.0f);
+    EXPECT_FLOAT_EQ(team->GetValue(115), 0.4f);
+    TEAM_SPLIT_SLOT slot = {};
+    slot.SetValue(3, 9.0f);
+    slot.SetValue(4, 12.0f);
+    EXPECT_FLOAT_EQ(slot.GetValue(115), 0.75f);
+}
+
+}  // namespace

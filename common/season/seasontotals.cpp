@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "common/season/seasonrecordfields.h"
+#include "common/stat/statids.h"
+#include "common/stat/statrecordstats.h"
 #include "kzlibrary/core/kzsort.h"
 #include "common/main/main.h"
 #include "qbl/roster/rosterdb.h"
@@ -82,8 +84,9 @@ void SeasonTotals_SetRankTaskRunning(bool running) { g_totals_rank_task_running.
 bool SeasonTotals_IsRankTaskRunning() { return g_totals_rank_task_running.load(); }
 
 float SEASON_PLAYER_TOTALS::GetValue(int stat_id) const {
-    const SEASON_STAT_FIELD* field = SeasonFields_Find(kPlayerTotalsFields, stat_id);
-    return field ? SeasonFields_Read(words, *field) : 0.0f;  // computed stats: the stat query's
+    if (const SEASON_STAT_FIELD* field = SeasonFields_Find(kPlayerTotalsFields, stat_id))
+        return SeasonFields_Read(words, *field);
+    return Stat_IsComputed(stat_id) ? Stat_ReadPlayerTotalsStat(this, stat_id) : 0.0f;
 }
 
 void SEASON_PLAYER_TOTALS::SetValue(int stat_id, float value) {
@@ -106,7 +109,7 @@ float SEASON_TEAM_TOTALS::GetValue(int stat_id) const {
     case 75:
     case 76: return GetValue(80) + GetValue(79);
     case 77: return GetValue(186);
-    default: return 0.0f;
+    default: return Stat_IsComputed(stat_id) ? Stat_ReadTeamTotalsStat(this, stat_id) : 0.0f;
     }
 }
 

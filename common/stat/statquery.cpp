@@ -1,5 +1,11 @@
 #include "common/stat/statquery.h"
 
+#include "common/season/season.h"
+#include "common/season/seasongame.h"
+#include "common/season/seasonschedule.h"
+#include "common/season/seasonsplits.h"
+#include "common/season/seasontotals.h"
+
 #include "common/stat/statavailability.h"
 #include "common/stat/statbindings.h"
 #include "common/stat/statcache.h"
@@ -22,13 +28,23 @@ float StatQuery_FromContext(STAT_ID id) {
 // game, which then stays bound for the rest of the binder's evaluation.
 float StatQuery_PlayerBoxScore(const PLAYERDATA* player, STAT_ID id) {
     STAT_SCOPE_BINDINGS& bound = Stat_GetBindings();
-    const STAT_GAME_READERS& readers = Stat_GetGameReaders();
     if (!bound.PlayerLine) {
         if (!bound.Game) return 0.0f;
-        bound.PlayerLine = readers.FindBoxScoreLine(bound.Game, bound.BoxScoreStore, player);
+        bound.PlayerLine = bound.BoxScoreStore
+                               ? bound.Game->boxscore.FindLine(bound.BoxScoreStore, player)
+                               : static_cast<const SEASON_BOXSCORE_LINE*>(SeasonGame_FindBoxScore(bound.Game, player));
         if (!bound.PlayerLine) return 0.0f;
     }
-    return readers.BoxScoreLineValue(bound.PlayerLine, id);
+    return StatRecord_GetValue(bound.PlayerLine, id);
+}
+
+// Scope 15 for a team: its value in the bound game (the team query binds
+// nothing).
+float StatQuery_TeamBoxScore(const TEAMDATA* team, STAT_ID id) {
+    const STAT_SCOPE_BINDINGS& bound = Stat_GetBindings();
+    if (!bound.Game) return 0.0f;
+    if (bound.BoxScoreStore) return bound.Game->GetTeamStat(bound.BoxScoreStore, team, id);
+    return SeasonGame_GetTeamStat(bound.Game, team, id);
 }
 
 }  // namespace
@@ -56,10 +72,8 @@ float Stat_GetPlayerStat(const PLAYERDATA* player, STAT_ID stat, STAT_SCOPE scop
     const STAT_SCOPE_BINDINGS& bound = Stat_GetBindings();
     switch (scope) {
         case STAT_SCOPE_BOXSCORE: return StatQuery_PlayerBoxScore(player, id);
-        case STAT_SCOPE_SEASONSTAT:
-            return bound.PlayerTotals ? readers.PlayerTotalsValue(bound.PlayerTotals, id) : 0.0f;
-        case STAT_SCOPE_SEASONSPLIT:
-            return bound.PlayerSplit ? readers.PlayerSplitValue(bound.PlayerSplit, id) : 0.0f;
+        case STAT_SCOPE_SEASONSTAT: return bound.PlayerTotals ? bound.PlayerTotals->GetValue(id) : 0.0f;
+        case STAT_SCOPE_SEASONSPLIT: return bound.PlayerSplit ? bound.PlayerSplit->GetValue(id) : 0.0f;
         case STAT_SCOPE_STATQUERY: return StatQuery_FromContext(id);
         default: return id == 0 ? 0.0f : readers.ComputePlayerStat(player, id, scope, argument);
     }
@@ -83,10 +97,9 @@ float Stat_GetTeamStat(const TEAMDATA* team, STAT_ID stat, STAT_SCOPE scope, int
     }
     const STAT_SCOPE_BINDINGS& bound = Stat_GetBindings();
     switch (scope) {
-        case STAT_SCOPE_BOXSCORE:
-            return bound.Game ? readers.GameTeamValue(bound.Game, bound.BoxScoreStore, team, id) : 0.0f;
-        case STAT_SCOPE_SEASONSTAT: return bound.TeamTotals ? readers.TeamTotalsValue(bound.TeamTotals, id) : 0.0f;
-        case STAT_SCOPE_SEASONSPLIT: return bound.TeamSplit ? readers.TeamSplitValue(bound.TeamSplit, id) : 0.0f;
+        case STAT_SCOPE_BOXSCORE: return StatQuery_TeamBoxScore(team, id);
+        case STAT_SCOPE_SEASONSTAT: return bound.TeamTotals ? bound.TeamTotals->GetValue(id) : 0.0f;
+        case STAT_SCOPE_SEASONSPLIT: return bound.TeamSplit ? bound.TeamSplit->GetValue(id) : 0.0f;
         case STAT_SCOPE_STATQUERY: return StatQuery_FromContext(id);
         default: return id == 0 ? 0.0f : readers.ComputeTeamStat(team, id, scope, argument);
     }

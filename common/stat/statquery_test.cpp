@@ -5,8 +5,12 @@
 #include <thread>
 
 #include "common/director/directorstats.h"
+#include "common/season/seasongame.h"
+#include "common/season/seasonsplits.h"
+#include "common/season/seasontotals.h"
 #include "common/stat/statbindings.h"
 #include "common/stat/statcache.h"
+#include "common/stat/statrecordstats.h"
 #include "common/stat/stat_test_readers.h"
 #include "qbl/roster/rosterrecords.h"
 
@@ -44,10 +48,14 @@ TEST_F(StatQuery, IdsWithoutAStatReadZero) {
 }
 
 TEST_F(StatQuery, ANullSubjectReadsTheBoundRecordsOnly) {
-    STAT_TEST_RECORD totals{{{60, 40.0f}, {75, 4.0f}}};
-    STAT_TEST_RECORD split{{{60, 12.0f}, {75, 2.0f}}};
-    Stat_BindPlayerScope16Record(reinterpret_cast<const SEASON_PLAYER_TOTALS*>(&totals));
-    Stat_BindTeamScope17Record(reinterpret_cast<const TEAM_SPLIT_SLOT*>(&split));
+    SEASON_PLAYER_TOTALS totals{};
+    totals.SetValue(60, 40.0f);
+    totals.SetValue(75, 4.0f);
+    TEAM_SPLIT_SLOT split{};
+    split.SetValue(60, 12.0f);
+    split.SetValue(79, 2.0f);  // games are wins and losses
+    Stat_BindPlayerScope16Record(&totals);
+    Stat_BindTeamScope17Record(&split);
     EXPECT_EQ(Stat_GetPlayerStat(nullptr, 60, 16, 0), 40.0f);
     EXPECT_EQ(Stat_GetPlayerStat(nullptr, 123, 16, 0), 10.0f);
     EXPECT_EQ(Stat_GetTeamStat(nullptr, 123, 17, 0), 6.0f);
@@ -59,12 +67,39 @@ TEST_F(StatQuery, ANullSubjectReadsTheBoundRecordsOnly) {
 }
 
 TEST_F(StatQuery, ABoundLineServesEveryStatOfScope15) {
-    STAT_TEST_RECORD line{{{60, 22.0f}, {3, 8.0f}, {4, 16.0f}}};
-    Stat_BindBoxScore(nullptr, nullptr, reinterpret_cast<const SEASON_BOXSCORE_LINE*>(&line));
+    SEASON_BOXSCORE_LINE line{};
+    line.SetValue(1, 6.0f);
+    line.SetValue(3, 8.0f);
+    line.SetValue(4, 16.0f);
+    Stat_BindBoxScore(nullptr, nullptr, &line);
     EXPECT_EQ(Stat_GetPlayerStat(&m_Player, 60, 15, 0), 22.0f);
     EXPECT_EQ(Stat_GetPlayerStat(&m_Player, 115, 15, 0), 0.5f);
     Stat_BindBoxScore(nullptr, nullptr, nullptr);
     EXPECT_EQ(Stat_GetPlayerStat(&m_Player, 60, 15, 0), 0.0f);
+}
+
+// A record asked for a computed stat binds itself for that one query only.
+TEST_F(StatQuery, RecordReadsBindOnlyForComputedStats) {
+    SEASON_BOXSCORE_LINE line{};
+    line.SetValue(3, 5.0f);
+    line.SetValue(4, 10.0f);
+    EXPECT_EQ(Stat_ReadLineStat(&line, 3), 5.0f);
+    EXPECT_EQ(Stat_ReadLineStat(&line, 115), 0.5f);
+    const STAT_SCOPE_BINDINGS& bound = Stat_GetBindings();
+    EXPECT_EQ(bound.Game, nullptr);
+    EXPECT_EQ(bound.PlayerLine, nullptr);
+    SEASON_TEAM_TOTALS totals{};
+    totals.SetValue(60, 900.0f);
+    totals.SetValue(79, 6.0f);
+    totals.SetValue(80, 4.0f);
+    EXPECT_FLOAT_EQ(Stat_ReadTeamTotalsStat(&totals, 123), 90.0f);
+    EXPECT_FLOAT_EQ(Stat_ReadTeamTotalsStat(&totals, 159), 0.6f);
+    EXPECT_EQ(bound.TeamTotals, nullptr);
+    PLAYER_SPLIT_SLOT split{};
+    split.SetValue(19, 9.0f);
+    split.SetValue(75, 3.0f);
+    EXPECT_FLOAT_EQ(Stat_ReadPlayerSplitStat(&split, 126), 3.0f);
+    EXPECT_EQ(bound.PlayerSplit, nullptr);
 }
 
 TEST_F(StatQuery, TheSplitScopesAnswerBeforeTheAvailabilityTest) {
@@ -102,8 +137,9 @@ TEST_F(StatQuery, PerMinutesNormalisesOnlyPerGameStats) {
 }
 
 TEST_F(StatQuery, BindingsBelongToTheThreadThatMadeThem) {
-    STAT_TEST_RECORD totals{{{60, 40.0f}}};
-    Stat_BindPlayerScope16Record(reinterpret_cast<const SEASON_PLAYER_TOTALS*>(&totals));
+    SEASON_PLAYER_TOTALS totals{};
+    totals.SetValue(60, 40.0f);
+    Stat_BindPlayerScope16Record(&totals);
     float seen_elsewhere = -1.0f;
     std::thread other([&] { seen_elsewhere = Stat_GetPlayerStat(nullptr, 60, 16, 0); });
     other.join();

@@ -1,7 +1,7 @@
 #include "common/stat/statreaders.h"
 
-#include "common/season/seasonqueries.h"
 #include "common/season/seasonstatstorage.h"
+#include "common/stat/statquery.h"
 #include "common/stat/statavailability.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/team.h"
@@ -35,19 +35,6 @@ bool StandIn_QueryTeamStat(float* out, const TEAMDATA* team, STAT_ID stat, STAT_
     *out = Stat_GetGameReaders().ComputeTeamStat(team, stat, scope, argument);
     return true;
 }
-
-float StandIn_BoxScoreLineValue(const SEASON_BOXSCORE_LINE* line, STAT_ID stat) {
-    return StatRecord_GetValue(line, stat);
-}
-const SEASON_BOXSCORE_LINE* StandIn_FindBoxScoreLine(SEASON_GAME* game, SEASON_BOXSCORE_STORE*,
-                                                     const PLAYERDATA* player) {
-    return static_cast<const SEASON_BOXSCORE_LINE*>(SeasonGame_FindBoxScore(game, player));
-}
-float StandIn_GameTeamValue(SEASON_GAME*, SEASON_BOXSCORE_STORE*, const TEAMDATA*, STAT_ID) { return 0.0f; }
-float StandIn_PlayerTotalsValue(const SEASON_PLAYER_TOTALS*, STAT_ID) { return 0.0f; }
-float StandIn_TeamTotalsValue(const SEASON_TEAM_TOTALS*, STAT_ID) { return 0.0f; }
-float StandIn_PlayerSplitValue(const PLAYER_SPLIT_SLOT*, STAT_ID) { return 0.0f; }
-float StandIn_TeamSplitValue(const TEAM_SPLIT_SLOT*, STAT_ID) { return 0.0f; }
 
 int StandIn_IsPlayerQualified(const PLAYERDATA* player, const TEAMDATA* team, STAT_ID stat, STAT_SCOPE scope) {
     return player && team && static_cast<uint32_t>(stat) < STAT_TABLE_SIZE &&
@@ -83,10 +70,8 @@ bool StandIn_IsTeamInTeamSlot(const TEAMDATA* team, int slot) {
 }
 
 const STAT_GAME_READERS kStandInReaders = {
-    StandIn_QueryPlayerStat,    StandIn_QueryTeamStat,      StandIn_ComputePlayerStat,  StandIn_ComputeTeamStat,
-    StandIn_BoxScoreLineValue,  StandIn_FindBoxScoreLine,   StandIn_GameTeamValue,      StandIn_PlayerTotalsValue,
-    StandIn_TeamTotalsValue,    StandIn_PlayerSplitValue,   StandIn_TeamSplitValue,     StandIn_IsPlayerQualified,
-    StandIn_IsPlayerInGroup,    StandIn_IsTeamInPlayerSlot, StandIn_IsTeamInTeamSlot,
+    StandIn_QueryPlayerStat, StandIn_QueryTeamStat,   StandIn_ComputePlayerStat,  StandIn_ComputeTeamStat,
+    StandIn_IsPlayerQualified, StandIn_IsPlayerInGroup, StandIn_IsTeamInPlayerSlot, StandIn_IsTeamInTeamSlot,
 };
 
 const STAT_GAME_READERS* g_stat_game_readers = &kStandInReaders;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/season/seasonschedule.h"
 #include "kzlibrary/system/kzrandom.h"
 #include "qbl/roster/accessories.h"
 #include "qbl/roster/badges.h"
@@ -13,8 +14,10 @@
 #include "qbl/roster/playerfields.h"
 #include "qbl/roster/ratings.h"
 #include "qbl/roster/rosternames.h"
+#include "qbl/roster/rostergenschedule.h"
 #include "qbl/roster/rosterimage_builder.h"
 #include "qbl/roster/team.h"
+#include "qbl/roster/teamroster.h"
 #include "qbl/roster/uniforms.h"
 
 namespace {
@@ -54,6 +57,9 @@ constexpr int kPositionTiers = 5;
 constexpr int kLeagueRecords = 62;
 constexpr int kTeamRecords = 20;
 constexpr uint32_t kStringChars = 64 * 1024;
+// Rotation minutes by roster slot (depth): the starters, the five next in
+// line, and none for the last five; a team's minutes add up to 240.
+constexpr int kDepthMinutes[ROSTERGEN_PLAYERS_PER_TEAM] = {34, 33, 33, 32, 32, 22, 18, 14, 12, 10, 0, 0, 0, 0, 0};
 
 const char* const kSyllables[] = {"ka", "lo", "ven", "dar", "mi", "so", "tur", "bel", "ra", "qui", "nox", "fen",
                                   "dra", "mor", "li", "zan", "pe", "tov", "gra", "shi", "ul", "wen", "co", "vas"};
@@ -93,6 +99,7 @@ private:
     void FillNameTables();
     void FillPositionTiers();
     void FillRecordBook();
+    void FillSchedule();
     void Remember(int table, const kzwchar* name);
 
     RosterImageBuilder* m_Builder;
@@ -300,6 +307,7 @@ void LEAGUE_WRITER::FillTeam(int index) {
     for (int slot = 0; slot < ROSTERGEN_PLAYERS_PER_TEAM; ++slot)
         FillPlayer(index * ROSTERGEN_PLAYERS_PER_TEAM + slot, team, slot);
     team->RosterCount = ROSTERGEN_PLAYERS_PER_TEAM;
+    for (int slot = 0; slot < ROSTERGEN_PLAYERS_PER_TEAM; ++slot) Player_SetMinutesPerGame(team->Roster[slot], kDepthMinutes[slot]);
 }
 
 // Tier thresholds fall from tier 0 (the best) to tier 4 in even steps; the
@@ -336,6 +344,13 @@ void LEAGUE_WRITER::FillRecordBook() {
     }
 }
 
+void LEAGUE_WRITER::FillSchedule() {
+    std::vector<ROSTER_SCHEDULE_GAME> games(ROSTERGEN_SCHEDULE_GAMES);
+    RosterGen_WriteSeasonSchedule(games.data());
+    for (int i = 0; i < ROSTERGEN_SCHEDULE_GAMES; ++i)
+        *m_Builder->Record<ROSTER_SCHEDULE_GAME>(ROSTER_TABLE_SCHEDULE, static_cast<uint32_t>(i)) = games[static_cast<size_t>(i)];
+}
+
 ROSTER_DATABASE* LEAGUE_WRITER::Run() {
     m_Builder->Reserve(ROSTER_TABLE_PLAYERS, kPlayers);
     m_Builder->Reserve(ROSTER_TABLE_APPEARANCE, kPlayers);
@@ -357,6 +372,7 @@ ROSTER_DATABASE* LEAGUE_WRITER::Run() {
     for (int table : kNameTables) m_Builder->Reserve(table, kMaxNamesPerTable);
     for (int p = 0; p < kPositionTierTables; ++p) m_Builder->Reserve(ROSTER_TABLE_POSITION_RATINGS + p, kPositionTiers);
     m_Builder->Reserve(ROSTER_TABLE_RECORDS, kLeagueRecords + kTeams * kTeamRecords);
+    m_Builder->Reserve(ROSTER_TABLE_SCHEDULE, ROSTERGEN_SCHEDULE_GAMES);
     m_Builder->ReserveStrings(kStringChars);
     ROSTER_DATABASE* image = m_Builder->Build();
     if (!image) return nullptr;
@@ -373,6 +389,7 @@ ROSTER_DATABASE* LEAGUE_WRITER::Run() {
     FillNameTables();
     FillPositionTiers();
     FillRecordBook();
+    FillSchedule();
     return image;
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/season/seasonschedule.h"
 #include "kzlibrary/core/kzresult.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/rostergen.h"
@@ -32,6 +33,22 @@ int CountBrokenLinks() {
         if (Roster_FindPlayerById(player->PlayerId) != player) ++broken;
     }
     return broken;
+}
+
+// Teams of the league whose season schedule (list 0) does not hold exactly
+// 82 games, half of them at home.
+int CountUnevenScheduleTeams() {
+    int games[LEAGUE_TEAM_COUNT] = {}, home[LEAGUE_TEAM_COUNT] = {};
+    for (uint32_t i = 0; i < Roster_GetScheduleCount(0); ++i) {
+        const auto* game = static_cast<const ROSTER_SCHEDULE_GAME*>(Roster_GetScheduleEntry(0, i));
+        for (int16_t team : {game->home_team, game->away_team})
+            if (team >= 0 && team < LEAGUE_TEAM_COUNT) ++games[team];
+        if (game->home_team >= 0 && game->home_team < LEAGUE_TEAM_COUNT) ++home[game->home_team];
+    }
+    int uneven = 0;
+    for (int t = 0; t < LEAGUE_TEAM_COUNT; ++t)
+        if (games[t] != 82 || home[t] != 41) ++uneven;
+    return uneven;
 }
 
 bool WriteFile(const char* path, const std::string& bytes) {
@@ -71,13 +88,14 @@ int main(int argc, char** argv) {
     }
     Roster_Bind(image);
     int broken = CountBrokenLinks();
+    int uneven = CountUnevenScheduleTeams();
     printf("rostergen: seed %u, %llu bytes, %u teams (%d in the league), %u players, %u coaches, %u arenas, "
-           "%u uniforms, %u colleges, %d broken links\n",
+           "%u uniforms, %u colleges, %u scheduled games, %d broken links, %d teams without 82 games\n",
            seed, static_cast<unsigned long long>(builder.GetUsedSize()), Roster_GetTeamCount(),
            Roster_GetLeagueTeamCount(), Roster_GetPlayerCount(), Roster_GetCoachCount(), Roster_GetArenaCount(),
-           Roster_GetUniformCount(), Roster_GetCollegeCount(), broken);
+           Roster_GetUniformCount(), Roster_GetCollegeCount(), Roster_GetScheduleCount(0), broken, uneven);
     Roster_Bind(nullptr);
-    if (broken != 0) return 1;
+    if (broken != 0 || uneven != 0) return 1;
     if (image_path && !WriteFile(image_path, stored)) {
         fprintf(stderr, "rostergen: cannot write %s\n", image_path);
         return 1;

@@ -1,8 +1,10 @@
 #include "common/stat/statrank.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <cstring>
 
+#include "common/conversation/gamestate.h"
 #include "common/stat/statavailability.h"
 #include "common/stat/statkeywords.h"
 #include "common/stat/statquery.h"
@@ -31,8 +33,6 @@ constexpr STAT_RANK_CATEGORY_INFO kStatRankCategories[STAT_RANK_CATEGORIES] = {
 };
 
 constexpr STAT_SCOPE kStatRankScopes[STAT_RANK_SCOPES] = {20, 21, 24, 34, 36, 42, 43, 12, 48};
-// Rank scopes whose boards leave out the players of the extra (free-agent) list.
-constexpr bool kStatRankNoExtraList[STAT_RANK_SCOPES] = {false, false, false, true, true, true, true, false, true};
 
 constexpr uint32_t kStatRankIndexMask = 0xFFF;
 
@@ -89,8 +89,6 @@ int StatRank_FindRank(const uint32_t* list, int count, MATCH matches) {
     return 0;
 }
 
-bool StatRank_IsListedTeam(const TEAMDATA* team) { return Team_GetDivision(team) <= 5 || Team_GetKind(team) == 3; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -111,6 +109,14 @@ int StatRank_FindCategory(STAT_ID stat) {
 STAT_SCOPE StatRank_GetRankScope(int rank_scope) {
     return StatRank_IsValidRankScope(rank_scope) ? kStatRankScopes[rank_scope] : 0;
 }
+bool StatRank_IsListedTeam(const TEAMDATA* team) {
+    return team && (Team_GetDivision(team) <= 5 || Team_GetKind(team) == 3);
+}
+
+int StatRank_TeamPlayerCount(const TEAMDATA* team) {
+    return team->RosterCount < STAT_RANK_PLAYER_PLACES ? team->RosterCount : STAT_RANK_PLAYER_PLACES;
+}
+
 int StatRank_FindRankScope(STAT_SCOPE scope) {
     for (int j = 0; j < STAT_RANK_SCOPES; ++j)
         if (kStatRankScopes[j] == scope) return j;
@@ -180,130 +186,6 @@ int StatRank_FindTeamPlaceInList(const uint32_t* list, int count, const TEAMDATA
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// Building
-
-float StatRank_GetPlayerValue(const PLAYERDATA* player, int category, int rank_scope) {
-    return Stat_GetPlayerStat(player, StatRank_GetCategoryStat(category), StatRank_GetRankScope(rank_scope), 0);
-}
-float StatRank_GetTeamValue(const TEAMDATA* team, int category, int rank_scope) {
-    return Stat_GetTeamStat(team, StatRank_GetCategoryStat(category), StatRank_GetRankScope(rank_scope), 0);
-}
-
-namespace {
-
-// The team whose games count for the players of the extra list: the mode
-// team with the most games played this season.
-TEAMDATA* StatRank_GetReferenceTeam() {
-    TEAMDATA* best = nullptr;
-    float best_games = 0.0f;
-    for (int t = 0; t < GameMode_GetLeagueTeamCount(); ++t) {
-        TEAMDATA* team = GameMode_GetTeam(t);
-        const float games = team ? Stat_GetTeamStat(team, STAT_GAMES_PLAYED, STAT_SCOPE_THIS_SEASON_ONLY, 0) : 0.0f;
-        if (games > best_games) {
-            best = team;
-            best_games = games;
-        }
-    }
-    return best;
-}
-
-void StatRank_ListTeam(STAT_RANK_CATEGORY& record, int category, int rank_scope, TEAMDATA* team, float value) {
-    const STAT_GAME_READERS& readers = Stat_GetGameReaders();
-    for (int slot = 0; slot < STAT_RANK_TEAM_SLOTS; ++slot) {
-        uint32_t* list = StatRankStorage_TeamList(record, slot, rank_scope);
-        if (list && readers.IsTeamInTeamSlot(team, slot))
-            StatRank_InsertTeam(list, STAT_RANK_TEAM_PLACES, category, team, value);
-    }
-}
-
-void StatRank_ListPlayer(STAT_RANK_CATEGORY& record, int category, int rank_scope, const PLAYERDATA* player,
-                         const TEAMDATA* group_team, float value) {
-    const STAT_GAME_READERS& readers = Stat_GetGameReaders();
-    for (int slot = 0; slot < STAT_RANK_PLAYER_SLOTS; ++slot) {
-        if (!readers.IsTeamInPlayerSlot(group_team, slot)) continue;
-        for (int group = 0; group < STAT_RANK_GROUPS; ++group)
-            if (readers.IsPlayerInGroup(player, group))
-                StatRank_InsertPlayer(StatRankStorage_PlayerList(record, slot, rank_scope, group),
-                                      STAT_RANK_PLAYER_PLACES, category, player, value);
-    }
-}
-
-// One player of a team (or of the extra list) for one rank scope.
-void StatRank_RankPlayer(STAT_RANK_CATEGORY& record, int category, int rank_scope, const PLAYERDATA* player,
-                         const TEAMDATA* team) {
-    const STAT_ID stat = kStatRankCategories[category].Stat;
-    const STAT_SCOPE scope = kStatRankScopes[rank_scope];
-    if (!player || !Stat_IsPlayerStatAvailable(stat, scope)) return;
-    if (!Stat_GetGameReaders().IsPlayerQualified(player, team, stat, scope)) return;
-    const float value = StatRank_GetPlayerValue(player, category, rank_scope);
-    if (value == 0.0f) return;
-    // Career boards (rank scope 2) list players in the league slot only.
-    const TEAMDATA* group_team = rank_scope == 2 ? nullptr : team;
-    StatRank_ListPlayer(record, category, rank_scope, player, group_team, value);
-}
-
-int StatRank_TeamPlayerCount(const TEAMDATA* team) {
-    return team->RosterCount < STAT_RANK_PLAYER_PLACES ? team->RosterCount : STAT_RANK_PLAYER_PLACES;
-}
-
-// Every team and its players, then the players of the extra list, for one
-// rank scope.
-void StatRank_BuildScope(STAT_RANK_CATEGORY& record, int category, int rank_scope, bool skip_empty_teams) {
-    const STAT_ID stat = kStatRankCategories[category].Stat;
-    const STAT_SCOPE scope = kStatRankScopes[rank_scope];
-    const int league = GameMode_GetLeagueTeamCount();
-    for (int t = 0; t < league; ++t) {
-        TEAMDATA* team = GameMode_GetTeam(t);
-        if (!team || !StatRank_IsListedTeam(team)) continue;
-        const bool available = Stat_IsTeamStatAvailable(stat, scope);
-        const float value = available ? StatRank_GetTeamValue(team, category, rank_scope) : 0.0f;
-        const bool listed = available && (value != 0.0f || kStatRankCategories[category].Ascending);
-        if (listed) StatRank_ListTeam(record, category, rank_scope, team, value);
-        if (skip_empty_teams && !listed) continue;
-        for (int p = 0; p < StatRank_TeamPlayerCount(team); ++p)
-            StatRank_RankPlayer(record, category, rank_scope, team->Roster[p], team);
-    }
-    if (league == 0 || kStatRankNoExtraList[rank_scope]) return;
-    TEAMDATA* reference = StatRank_GetReferenceTeam();
-    for (int p = 0; p < Roster_GetPlayerListCount(); ++p)
-        StatRank_RankPlayer(record, category, rank_scope, Roster_GetPlayerListEntry(p), reference);
-}
-
-void StatRank_MarkComplete(STAT_RANK_CATEGORY& record) {
-    for (STAT_RANK_PLAYER_SLOT& slot : record.PlayerSlots) slot.State = STAT_RANK_STATE_COMPLETE;
-    for (STAT_RANK_TEAM_SLOT& slot : record.TeamSlots) slot.State = STAT_RANK_STATE_COMPLETE;
-    record.State = STAT_RANK_STATE_COMPLETE;
-}
-
-}  // namespace
-
-void StatRank_ResetForLeaders() { StatRankStorage_Clear(); }
-void StatRank_ResetAtLoad() { StatRankStorage_Clear(); }
-
-void StatRank_BuildCategoryScopeNow(int category, int rank_scope) {
-    if (!StatRank_IsValidCategory(category) || !StatRank_IsValidRankScope(rank_scope)) return;
-    STAT_RANK_CATEGORY& record = StatRankStorage_Category(category);
-    if (record.State == STAT_RANK_STATE_COMPLETE) return;
-    record.State = STAT_RANK_STATE_BUILDING;
-    StatRank_BuildScope(record, category, rank_scope, true);
-    StatRank_MarkComplete(record);
-}
-
-void StatRank_BuildCategoryNow(int category) {
-    if (!StatRank_IsValidCategory(category)) return;
-    STAT_RANK_CATEGORY& record = StatRankStorage_Category(category);
-    if (record.State == STAT_RANK_STATE_COMPLETE) return;
-    record.State = STAT_RANK_STATE_BUILDING;
-    for (int rank_scope = 0; rank_scope <= 2; ++rank_scope) StatRank_BuildScope(record, category, rank_scope, false);
-    StatRank_MarkComplete(record);
-}
-
-bool StatRank_IsCategoryReady(int category) {
-    return StatRank_IsValidCategory(category) &&
-           StatRankStorage_Category(category).State == STAT_RANK_STATE_COMPLETE;
-}
 
 // ---------------------------------------------------------------------------
 // Reading
@@ -441,4 +323,79 @@ int StatRank_GetRankInTeam(const PLAYERDATA* player, const TEAMDATA* team, int c
     uint32_t list[STAT_RANK_PLAYER_PLACES] = {};
     StatRank_BuildTeamPlayerList(list, team, category, scope);
     return StatRank_FindPlayerRank(list, STAT_RANK_PLAYER_PLACES, player);
+}
+
+// ---------------------------------------------------------------------------
+// Ranks around the current game
+
+namespace {
+
+bool StatRank_IsGameTeam(const TEAMDATA* team) {
+    return team && (team == Game_GetHomeTeam() || team == Game_GetAwayTeam());
+}
+
+bool StatRank_IsPlayerInGame(const PLAYERDATA* player) {
+    const TEAMDATA* team = player ? player->Team : nullptr;
+    if (!StatRank_IsGameTeam(team)) return false;
+    for (int p = 0; p < team->RosterCount; ++p)
+        if (team->Roster[p] == player) return true;
+    return false;
+}
+
+}  // namespace
+
+int StatRank_GetRankInGame(const PLAYERDATA* player, int category) {
+    if (!StatRank_IsValidCategory(category)) return 0;
+    uint32_t list[2 * STAT_RANK_PLAYER_PLACES] = {};
+    const STAT_ID stat = StatRank_GetCategoryStat(category);
+    for (const TEAMDATA* team : {Game_GetHomeTeam(), Game_GetAwayTeam()}) {
+        if (!team) continue;
+        for (int p = 0; p < StatRank_TeamPlayerCount(team); ++p)
+            StatRank_InsertPlayer(list, 2 * STAT_RANK_PLAYER_PLACES, category, team->Roster[p],
+                                  Stat_GetPlayerStat(team->Roster[p], stat, STAT_SCOPE_CURRENT_GAME, 0));
+    }
+    return StatRank_FindPlayerRank(list, 2 * STAT_RANK_PLAYER_PLACES, player);
+}
+
+int StatRank_GetRank(const PLAYERDATA* player, const TEAMDATA* team, int selector, int rank_scope, int category,
+                     int group, bool is_player, bool in_current_game) {
+    int slot = 0;
+    if (is_player) {
+        if (in_current_game) return StatRank_GetPlayerRank(player, selector, category, rank_scope, group);
+        if (!player || !StatRank_GetPlayerRankSlot(&slot, team, selector)) return 0;
+        return StatRank_GetPlayerRankInSlot(player, slot, category, rank_scope, group);
+    }
+    if (in_current_game) return StatRank_GetTeamRank(team, selector, category, rank_scope);
+    if (!team || !StatRank_GetTeamRankSlot(&slot, team, selector)) return 0;
+    return StatRank_GetTeamRankInSlot(team, slot, category, rank_scope);
+}
+
+int StatRank_Query(const STAT_RANK_QUERY* query) {
+    static constexpr STAT_SCOPE kChoiceScopes[] = {0, 22, 19, 21, 24, 34, 36, 42, 43, 12, 48};
+    static constexpr int kChoiceRankScopes[] = {0, -1, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+    if (!query || (!query->Player && !query->Team)) return 0;
+    for (const TEAMDATA* game_team : {Game_GetHomeTeam(), Game_GetAwayTeam()})
+        if (game_team && !StatRank_IsListedTeam(game_team)) return 0;
+    if (query->ScopeChoice < 0 || query->ScopeChoice > 10) return 0;
+    const STAT_SCOPE scope = kChoiceScopes[query->ScopeChoice];
+    const int rank_scope = query->ScopeChoice == 1 ? StatRank_FindRankScope(22) : kChoiceRankScopes[query->ScopeChoice];
+    const bool is_player = query->Player != nullptr;
+    const TEAMDATA* team = is_player ? query->Player->Team : query->Team;
+    const bool in_game = is_player ? StatRank_IsPlayerInGame(query->Player) : StatRank_IsGameTeam(query->Team);
+    switch (query->Level) {
+        case 0: return is_player ? StatRank_GetRankInTeam(query->Player, team, query->Category, scope) : 0;
+        case 1: {
+            if (!in_game) return 0;
+            if (is_player) return StatRank_GetRankInGame(query->Player, query->Category);
+            const TEAMDATA* other = query->Team == Game_GetHomeTeam() ? Game_GetAwayTeam() : Game_GetHomeTeam();
+            const STAT_ID stat = StatRank_GetCategoryStat(query->Category);
+            return Stat_GetTeamStat(query->Team, stat, 0, 0) >= Stat_GetTeamStat(other, stat, 0, 0) ? 1 : 2;
+        }
+        case 2:
+        case 3:
+        case 4:
+            return StatRank_GetRank(query->Player, team, 4 - query->Level, rank_scope, query->Category, query->Group,
+                                    is_player, in_game);
+        default: return 0;
+    }
 }

@@ -32,9 +32,6 @@ int StatRank_FindRankScope(STAT_SCOPE scope);
 // The rank key of a value, by the stat's value class (a signed 20-bit key).
 int32_t StatRank_QuantizeValue(STAT_ID stat, float value);
 
-// Clears every board (all ranked stats empty).
-void StatRank_ResetForLeaders();
-void StatRank_ResetAtLoad();
 // Builds one ranked stat for one rank scope at once; the stat then counts as
 // complete for every rank scope.
 void StatRank_BuildCategoryScopeNow(int category, int rank_scope);
@@ -65,6 +62,28 @@ float StatRank_GetTeamValue(const TEAMDATA* team, int category, int rank_scope);
 // On-demand ranks without the boards: among a team's players.
 PLAYERDATA* StatRank_GetTeamPlayerAt(int place, const TEAMDATA* team, int category, STAT_SCOPE scope);
 int StatRank_GetRankInTeam(const PLAYERDATA* player, const TEAMDATA* team, int category, STAT_SCOPE scope);
+
+// Ranks among the players of both teams of the current game (scope 0).
+int StatRank_GetRankInGame(const PLAYERDATA* player, int category);
+// The rank of a player or team: inside the current game from the boards,
+// outside it from the list of its slot.
+int StatRank_GetRank(const PLAYERDATA* player, const TEAMDATA* team, int selector, int rank_scope, int category,
+                     int group, bool is_player, bool in_current_game);
+
+// A rank question: level 0 within the player's team, 1 within the current
+// game, 2 division, 3 conference, 4 league; the scope choice 0-10 picks the
+// scope (0 current game, 1 the season in play, 2 this season with the game,
+// 3 last season, 4 career, 5 last 10 games, 6 last 30 days, 7 this month, 8
+// since the all-star game, 9 last game, 10 playoffs).
+struct STAT_RANK_QUERY {
+    const TEAMDATA* Team;
+    const PLAYERDATA* Player;
+    int32_t Level;
+    int32_t Category;
+    int32_t ScopeChoice;
+    int32_t Group;
+};
+int StatRank_Query(const STAT_RANK_QUERY* query);
 
 // Lists of leader entries (roster index + 1 in bits 0-11, key in bits 12-31).
 void StatRank_InsertPlayer(uint32_t* list, int capacity, int category, const PLAYERDATA* player, float value);

@@ -35,7 +35,23 @@ struct STAT_RANK_CATEGORY {
     int32_t TeamPartDone;
 };
 
+// The build's progress, kept with the boards and cleared with them.
+struct STAT_RANK_CONTROL {
+    int32_t Phase;  // 0 idle, 1 start the task, 2 building, 3 all built
+    int32_t CurrentCategory;
+    float SecondsSincePump;
+    float Budget;
+    uint64_t PumpStartTick;
+    int32_t WorkCounter;
+};
+
 STAT_RANK_CATEGORY& StatRankStorage_Category(int category);
+STAT_RANK_CONTROL& StatRankStorage_Control();
+// League teams sit in divisions 0-5; any other team is listed only when it
+// is of kind 3.
+bool StatRank_IsListedTeam(const TEAMDATA* team);
+// A team's players that its boards consider (at most 20).
+int StatRank_TeamPlayerCount(const TEAMDATA* team);
 void StatRankStorage_Clear();
 uint32_t* StatRankStorage_PlayerList(STAT_RANK_CATEGORY& record, int slot, int rank_scope, int group);
 // Null for the career rank scope, which has no team lists.

@@ -2,10 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <thread>
 
+#include "common/conversation/gamestate.h"
+#include "common/history/history_hooks.h"
+#include "common/main/displayframetime.h"
 #include "common/stat/statquery.h"
+#include "common/stat/statrank_storage.h"
+#include "common/stat/statranktask.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/rosterdb.h"
@@ -59,6 +68,9 @@ protected:
         StatRank_ResetForLeaders();
     }
     void TearDown() override {
+        WaitForTask();
+        GameType_SetOnline(false);
+        Main_SetDisplayFrameTimeOverride(0.0f);
         StatRank_ResetForLeaders();
         Stat_SetSources(nullptr, nullptr);
         g_rank_player_values.clear();
@@ -67,6 +79,28 @@ protected:
         Roster_Bind(nullptr);
     }
     PLAYERDATA* Player(int i) { return Roster_GetPlayerByIndex(i); }
+    // A league where every team and player has a value of every stat.
+    void FillValues() {
+        for (int t = 0; t < 30; ++t) g_rank_team_values[Team(t)] = static_cast<float>(80 + (t * 7) % 30);
+        for (int i = 0; i < 60; ++i) g_rank_player_values[Player(i)] = static_cast<float>(1 + (i * 11) % 37);
+    }
+    static void WaitForTask() {
+        for (int i = 0; i < 20000 && StatRank_IsTaskRunning(); ++i) {
+            StatRank_Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    // The boards of every ranked stat and rank scope, to compare builds.
+    static std::vector<uint32_t> Boards() {
+        std::vector<uint32_t> words;
+        for (int c = 0; c < STAT_RANK_CATEGORIES; ++c) {
+            const STAT_RANK_CATEGORY& record = StatRankStorage_Category(c);
+            const auto* begin = reinterpret_cast<const uint32_t*>(&record);
+            words.insert(words.end(), begin, begin + offsetof(STAT_RANK_CATEGORY, State) / sizeof(uint32_t));
+            words.push_back(record.State);
+        }
+        return words;
+    }
     TEAMDATA* Team(int t) { return Roster_GetTeamByIndex(t); }
 
     std::unique_ptr<RosterImageBuilder> m_Builder;
@@ -184,6 +218,93 @@ TEST_F(StatRanks, CategoriesAndRankScopesLookUpBothWays) {
     EXPECT_EQ(StatRank_FindRankScope(48), 8);
     EXPECT_EQ(StatRank_GetRankScope(7), 12);
     EXPECT_EQ(StatRank_FindRankScope(22), 0);
+}
+
+TEST_F(StatRanks, SlicedBuildsResumeWhereTheyStopped) {
+    FillValues();
+    Main_SetDisplayFrameTimeOverride(10.0f);
+    StatRank_ResetAtLoad();
+    for (int i = 0; i < 10000 && !StatRank_IsComplete(); ++i) StatRank_Pump();
+    ASSERT_TRUE(StatRank_IsComplete());
+    const std::vector<uint32_t> whole = Boards();
+
+    // Online games slice by work units: many pumps, the same boards.
+    GameType_SetOnline(true);
+    StatRank_ResetAtLoad();
+    int pumps = 0;
+    for (; pumps < 100000 && !StatRank_IsComplete(); ++pumps) StatRank_Pump();
+    ASSERT_TRUE(StatRank_IsComplete());
+    EXPECT_GT(pumps, 10);
+    EXPECT_EQ(Boards(), whole);
+    EXPECT_EQ(StatRank_GetPlayerAt(1, 0, kPointsPerGame, kSeasonRankScope, 0), Player(10));  // 1 + (10 x 11) % 37 = 37
+}
+
+TEST_F(StatRanks, TheTaskBuildsEveryBoardOnItsWorker) {
+    FillValues();
+    Main_SetDisplayFrameTimeOverride(10.0f);
+    StatRank_ResetAtLoad();
+    for (int i = 0; i < 10000 && !StatRank_IsComplete(); ++i) StatRank_Pump();
+    const std::vector<uint32_t> sliced = Boards();
+
+    StatRank_ResetForGame();
+    EXPECT_EQ(StatRank_GetPhase(), 1);
+    StatRank_Pump();
+    WaitForTask();
+    EXPECT_FALSE(StatRank_IsTaskRunning());
+    EXPECT_TRUE(StatRank_IsComplete());
+    EXPECT_FALSE(StatRank_IsTaskActive());
+    EXPECT_EQ(Boards(), sliced);
+}
+
+std::atomic<int> g_rank_task_holds{0};
+std::atomic<int> g_rank_task_waiting{0};
+float HeldPlayerValue(const PLAYERDATA* player, int id, int scope) {
+    g_rank_task_waiting.store(1);
+    while (g_rank_task_holds.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return RankPlayerValue(player, id, scope);
+}
+
+TEST_F(StatRanks, AStopRequestLeavesNoHalfBuiltBoards) {
+    FillValues();
+    g_rank_task_holds.store(1);
+    g_rank_task_waiting.store(0);
+    Stat_SetSources(RankTeamValue, HeldPlayerValue);
+    StatRank_ResetForGame();
+    StatRank_Pump();
+    ASSERT_TRUE(StatRank_IsTaskRunning());
+    while (!g_rank_task_waiting.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(StatRank_IsTaskActive());
+    StatRank_RequestStop();
+    g_rank_task_holds.store(0);
+    WaitForTask();
+    EXPECT_EQ(StatRank_GetPhase(), 0);
+    EXPECT_FALSE(StatRank_IsComplete());
+    for (int c = 0; c < STAT_RANK_CATEGORIES; ++c) EXPECT_FALSE(StatRank_IsCategoryReady(c)) << c;
+    EXPECT_EQ(StatRank_GetTeamAt(1, 0, 0, 0), nullptr);
+}
+
+TEST_F(StatRanks, RankQuestionsByLevel) {
+    for (int t = 0; t < 30; ++t) g_rank_team_values[Team(t)] = static_cast<float>(100 + t);
+    for (int i = 0; i < 60; ++i) g_rank_player_values[Player(i)] = static_cast<float>(i);
+    Game_SetTeams(Team(3), Team(4));
+    STAT_RANK_QUERY query{nullptr, Player(7), 1, kPointsPerGame, 0, 0};
+    EXPECT_EQ(StatRank_Query(&query), 3);  // players 6-9: 9 and 8 lead
+    query.Level = 0;
+    EXPECT_EQ(StatRank_Query(&query), 1);  // ahead of player 6 in his team
+    query = {Team(3), nullptr, 1, kPointsPerGame, 0, 0};
+    EXPECT_EQ(StatRank_Query(&query), 2);  // 103 against 104
+    query.Team = Team(4);
+    EXPECT_EQ(StatRank_Query(&query), 1);
+    query.Team = Team(5);
+    EXPECT_EQ(StatRank_Query(&query), 0);  // not in the game
+    StatRank_BuildCategoryScopeNow(kPointsPerGame, kSeasonRankScope);
+    query = {Team(4), nullptr, 4, kPointsPerGame, 2, 0};
+    EXPECT_EQ(StatRank_Query(&query), 26);
+    query.Level = 2;
+    EXPECT_EQ(StatRank_Query(&query), 1);  // best of division 0 (teams 0-4)
+    query = {nullptr, Player(59), 4, kPointsPerGame, 2, 0};
+    EXPECT_EQ(StatRank_Query(&query), 1);
+    Game_SetTeams(nullptr, nullptr);
 }
 
 TEST_F(StatRanks, RanksWithinATeam) {

@@ -3,6 +3,7 @@
 #include "common/season/seasonstatstorage.h"
 #include "common/stat/statquery.h"
 #include "common/stat/statavailability.h"
+#include "common/stat/statrank_storage.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/team.h"
 
@@ -53,20 +54,16 @@ bool StandIn_IsPlayerInGroup(const PLAYERDATA* player, int group) {
     }
 }
 
-// League teams sit in divisions 0-5; any other team is listed only when it
-// is of kind 3.
-bool StandIn_IsListedTeam(const TEAMDATA* team) { return Team_GetDivision(team) <= 5 || Team_GetKind(team) == 3; }
-
 bool StandIn_IsTeamInPlayerSlot(const TEAMDATA* team, int slot) {
     if (!team) return slot == 0;
-    if (!StandIn_IsListedTeam(team)) return false;
+    if (!StatRank_IsListedTeam(team)) return false;
     if (slot == 0) return true;
     return (slot == 1 || slot == 2) && Team_GetConference(team) == slot - 1;
 }
 
 bool StandIn_IsTeamInTeamSlot(const TEAMDATA* team, int slot) {
     if (slot <= 2 || !team) return StandIn_IsTeamInPlayerSlot(team, slot);
-    return StandIn_IsListedTeam(team) && slot <= 8 && Team_GetDivision(team) == slot - 3;
+    return StatRank_IsListedTeam(team) && slot <= 8 && Team_GetDivision(team) == slot - 3;
 }
 
 const STAT_GAME_READERS kStandInReaders = {

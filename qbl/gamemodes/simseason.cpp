@@ -138,12 +138,16 @@ void SimSeason_WriteReport(std::FILE* out) {
     SimSeasonWriteAverages(out);
 }
 
-int SimSeason_Run(uint32_t seed, std::FILE* out) {
-    auto builder = std::make_unique<RosterImageBuilder>();
-    ROSTER_DATABASE* image = RosterGen_BuildLeague(builder.get(), seed);
+bool SimSeason_Prepare(uint32_t seed, RosterImageBuilder* builder) {
+    ROSTER_DATABASE* image = RosterGen_BuildLeague(builder, seed);
     if (!image) {
         std::fprintf(stderr, "qbl: league %u could not be generated\n", seed);
-        return 1;
+        return false;
+    }
+    const uint32_t count = RosterImage_GetCount(image, ROSTER_TABLE_SCHEDULE);
+    if (count == 0) {
+        std::fprintf(stderr, "qbl: league %u has no season schedule\n", seed);
+        return false;
     }
     Roster_Bind(image);
     Roster_RefreshPlayersAfterLoad();
@@ -152,19 +156,34 @@ int SimSeason_Run(uint32_t seed, std::FILE* out) {
     GameMode_SetKind(GAMEMODE_FRANCHISE);
     GameMode_RebuildTeamTable();
     PresentationStats_InstallReaders();
-    const uint32_t count = Roster_GetScheduleCount(0);
-    if (count == 0) {
-        std::fprintf(stderr, "qbl: league %u has no season schedule\n", seed);
-        return 1;
-    }
     std::vector<ROSTER_SCHEDULE_GAME> entries(count);
     for (uint32_t i = 0; i < count; ++i)
         entries[i] = *static_cast<const ROSTER_SCHEDULE_GAME*>(Roster_GetScheduleEntry(0, i));
     SEASON* season = Season_Create();
+    if (!season) {
+        SimSeason_Finish();
+        return false;
+    }
     Season_Attach(season);
     Season_LoadFromRoster(season, entries.data(), static_cast<int>(count));
     KZRandom_Seed(seed);
+    return true;
+}
+
+void SimSeason_Finish() {
+    if (SEASON* season = Season_Get()) {
+        Season_Detach();
+        Season_Destroy(season);
+    }
+    GameMode_SetKind(0);
+    Roster_Bind(nullptr);
+}
+
+int SimSeason_Run(uint32_t seed, std::FILE* out) {
+    auto builder = std::make_unique<RosterImageBuilder>();
+    if (!SimSeason_Prepare(seed, builder.get())) return 1;
     SimSeason_PlaySchedule();
     SimSeason_WriteReport(out);
+    SimSeason_Finish();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 struct SEASON;
+class RosterImageBuilder;
 
 constexpr int SIMSEASON_LEADER_COUNT = 5;
 constexpr int SIMSEASON_LEADER_STATS = 8;
@@ -18,6 +19,13 @@ constexpr int SIMSEASON_LEADER_STATS = 8;
 int SimSeason_PlaySchedule();
 // Writes the standings by division, the leader lists and the league averages.
 void SimSeason_WriteReport(std::FILE* out);
+// Generates league `seed` into the builder and binds it, makes its 30 teams
+// a franchise-kind mode, attaches a season built from schedule list 0 and
+// seeds the engine's generator with `seed`. False (with nothing left bound)
+// when the league cannot be made or has no schedule.
+bool SimSeason_Prepare(uint32_t seed, RosterImageBuilder* builder);
+// Detaches and frees the season, leaves the mode and unbinds the league.
+void SimSeason_Finish();
 // Generates league `seed`, makes its 30 teams a franchise-kind mode, builds
 // the season from schedule list 0, seeds the engine's generator with `seed`,
 // plays the season and writes the report. Answers the process exit code:

@@ -143,3 +143,78 @@ TEST_F(SimulatedSeason, ReportListsEveryTeamAndLeader) {
 }
 
 }  // namespace
+
+namespace {
+
+// The league's own season, schedule list 0 of league 1, played whole.
+class LeagueSeason : public ::testing::Test {
+protected:
+    void SetUp() override {
+        builder_ = std::make_unique<RosterImageBuilder>();
+        SeasonStats_ResetStandIn();
+        ASSERT_TRUE(SimSeason_Prepare(1, builder_.get()));
+    }
+    void TearDown() override {
+        SimSeason_Finish();
+        Stat_SetGameReaders(nullptr);
+        SeasonStats_ResetStandIn();
+    }
+    std::unique_ptr<RosterImageBuilder> builder_;
+};
+
+TEST_F(LeagueSeason, EveryScheduledGameIsPlayedAndEveryRecordAgrees) {
+    ASSERT_EQ(Season_GetGameCount(), 1230);
+    int games[30] = {}, home_games[30] = {};
+    GAMEDATE previous = 0;
+    for (int i = 0; i < Season_GetGameCount(); ++i) {
+        const SEASON_GAME* game = Season_GetGameByIndex(i);
+        ASSERT_EQ(SeasonGame_GetStatus(game), SEASON_PHASE_REGULAR) << i;
+        EXPECT_GT(SeasonGame_GetDate(game), previous) << i;
+        previous = SeasonGame_GetDate(game);
+        const int home = GameMode_GetTeamIndex(SeasonGame_GetHomeTeam(game));
+        const int away = GameMode_GetTeamIndex(SeasonGame_GetAwayTeam(game));
+        ASSERT_TRUE(home >= 0 && home < 30 && away >= 0 && away < 30) << i;
+        ++games[home];
+        ++games[away];
+        ++home_games[home];
+    }
+    for (int t = 0; t < 30; ++t) {
+        EXPECT_EQ(games[t], 82) << t;
+        EXPECT_EQ(home_games[t], 41) << t;
+    }
+    SEASON_BOXSCORE_STORE* store = Season_GetBoxScoreStore();
+    for (int i = 0; i < Season_GetGameCount(); ++i) {
+        SEASON_GAME* game = Season_GetGameByIndex(i);
+        Simulator_SimulateScheduledGame(game, nullptr);
+        for (int side = 0; side < 2; ++side) {
+            int line_points = 0;
+            for (int n = 0; n < game->GetLineCount(side); ++n)
+                line_points += static_cast<int>(StatRecord_GetValue(game->GetLine(store, side, n), 60));
+            ASSERT_EQ(line_points, SeasonGame_GetFinalScore(game, side)) << i;
+            ASSERT_EQ(Simulator_GetTeamPoints(&Simulator_Get()->team[side]), SeasonGame_GetFinalScore(game, side)) << i;
+        }
+    }
+    float wins = 0, losses = 0;
+    for (int t = 0; t < 30; ++t) {
+        TEAMDATA* team = GameMode_GetTeam(t);
+        wins += Stat_GetTeamStat(team, 79, 20, 0);
+        losses += Stat_GetTeamStat(team, 80, 20, 0);
+        int scored = 0;
+        for (int i = 0; i < Season_GetGameCount(); ++i) {
+            const SEASON_GAME* game = Season_GetGameByIndex(i);
+            EXPECT_TRUE(SeasonGame_IsKind2(game));
+            if (SeasonGame_GetHomeTeam(game) == team) scored += SeasonGame_GetFinalScore(game, 0);
+            if (SeasonGame_GetAwayTeam(game) == team) scored += SeasonGame_GetFinalScore(game, 1);
+        }
+        EXPECT_EQ(Stat_GetTeamStat(team, 60, 20, 0), static_cast<float>(scored)) << t;
+        SEASON_TEAM_SPLITS* splits = Season_Get()->splits.FindTeam(team, false);
+        ASSERT_NE(splits, nullptr) << t;
+        EXPECT_EQ(splits->slots[39].GetValue(60) + splits->slots[40].GetValue(60), static_cast<float>(scored)) << t;
+        const float made = Stat_GetTeamStat(team, 3, 20, 0), attempted = Stat_GetTeamStat(team, 4, 20, 0);
+        EXPECT_NEAR(Stat_GetTeamStat(team, 115, 20, 0), made / attempted, 1e-5) << t;
+    }
+    EXPECT_EQ(wins, 1230.0f);
+    EXPECT_EQ(losses, 1230.0f);
+}
+
+}  // namespace

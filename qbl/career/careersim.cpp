@@ -90,41 +90,30 @@ void CareerSimFillPlayer(SIM_PLAYER* out, PLAYERDATA* player, int side, int rost
 
 }  // namespace
 
+namespace {
+
+// Ratings read straight from one attribute: {rating slot, attribute}.
+constexpr int kCareerSimDirectRatings[][2] = {
+    {0, 12}, {2, 25}, {3, 21},  {4, 23},  {5, 17},   {6, 18},  {7, 35},  {8, 27},  {9, 14},  {10, 4},
+    {11, 28}, {12, 131}, {13, 37}, {15, 32}, {16, 31}, {22, 11}, {23, 68}, {29, 58}, {30, 106}, {32, 36},
+};
+// Shooting skills: {slot, weight attribute a, weight attribute b, skill x, skill y}; the home value is added.
+constexpr int kCareerSimMixedRatings[][5] = {
+    {17, 61, 62, 29, 30}, {18, 59, 60, 0, 1}, {19, 74, 77, 6, 5}, {20, 75, 78, 8, 7}, {21, 76, 79, 10, 9},
+};
+// Shot-kind tendencies: {slot, attribute a, attribute b}, their truncated mean.
+constexpr int kCareerSimAveragedRatings[][3] = {{24, 61, 62}, {25, 59, 60}, {26, 74, 77}, {27, 75, 78}, {28, 76, 79}};
+
+}  // namespace
+
 void CareerSim_FillRatings(const PLAYERDATA* player, int h, unsigned char r[48]) {
     int value[48] = {};
-    value[0] = CareerSimAttr(player, 12);
+    for (const auto& direct : kCareerSimDirectRatings) value[direct[0]] = CareerSimAttr(player, direct[1]);
+    for (const auto& mix : kCareerSimMixedRatings) value[mix[0]] = CareerSimMix(player, mix[1], mix[2], mix[3], mix[4]) + h;
+    for (const auto& mean : kCareerSimAveragedRatings) value[mean[0]] = CareerSimAverage(player, mean[1], mean[2]);
     value[1] = Simulator_Round(static_cast<float>(CareerSimAttr(player, 15) + CareerSimAttr(player, 13)) * 0.5f);
-    value[2] = CareerSimAttr(player, 25);
-    value[3] = CareerSimAttr(player, 21);
-    value[4] = CareerSimAttr(player, 23);
-    value[5] = CareerSimAttr(player, 17);
-    value[6] = CareerSimAttr(player, 18);
-    value[7] = CareerSimAttr(player, 35);
-    value[8] = CareerSimAttr(player, 27);
-    value[9] = CareerSimAttr(player, 14);
-    value[10] = CareerSimAttr(player, 4);
-    value[11] = CareerSimAttr(player, 28);
-    value[12] = CareerSimAttr(player, 131);
-    value[13] = CareerSimAttr(player, 37);
     value[14] = static_cast<int>(CareerSimSizeRating(player));
-    value[15] = CareerSimAttr(player, 32);
-    value[16] = CareerSimAttr(player, 31);
-    value[17] = CareerSimMix(player, 61, 62, 29, 30) + h;
-    value[18] = CareerSimMix(player, 59, 60, 0, 1) + h;
-    value[19] = CareerSimMix(player, 74, 77, 6, 5) + h;
-    value[20] = CareerSimMix(player, 75, 78, 8, 7) + h;
-    value[21] = CareerSimMix(player, 76, 79, 10, 9) + h;
-    value[22] = CareerSimAttr(player, 11);
-    value[23] = CareerSimAttr(player, 68);
-    value[24] = CareerSimAverage(player, 61, 62);
-    value[25] = CareerSimAverage(player, 59, 60);
-    value[26] = CareerSimAverage(player, 74, 77);
-    value[27] = CareerSimAverage(player, 75, 78);
-    value[28] = CareerSimAverage(player, 76, 79);
-    value[29] = CareerSimAttr(player, 58);
-    value[30] = CareerSimAttr(player, 106);
     value[31] = Player_GetCategoryRating(player, 1);
-    value[32] = CareerSimAttr(player, 36);
     for (int slot = 33; slot < 48; ++slot) value[slot] = CareerSimAttr(player, 42 + slot - 33);
     for (int slot = 0; slot < 48; ++slot) r[slot] = static_cast<unsigned char>(CareerSimClampRating(value[slot]));
 }

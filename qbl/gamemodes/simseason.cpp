@@ -138,15 +138,10 @@ void SimSeason_WriteReport(std::FILE* out) {
     SimSeasonWriteAverages(out);
 }
 
-bool SimSeason_Prepare(uint32_t seed, RosterImageBuilder* builder) {
+bool SimSeason_BindLeague(uint32_t seed, RosterImageBuilder* builder) {
     ROSTER_DATABASE* image = RosterGen_BuildLeague(builder, seed);
     if (!image) {
         std::fprintf(stderr, "qbl: league %u could not be generated\n", seed);
-        return false;
-    }
-    const uint32_t count = RosterImage_GetCount(image, ROSTER_TABLE_SCHEDULE);
-    if (count == 0) {
-        std::fprintf(stderr, "qbl: league %u has no season schedule\n", seed);
         return false;
     }
     Roster_Bind(image);
@@ -156,14 +151,21 @@ bool SimSeason_Prepare(uint32_t seed, RosterImageBuilder* builder) {
     GameMode_SetKind(GAMEMODE_FRANCHISE);
     GameMode_RebuildTeamTable();
     PresentationStats_InstallReaders();
-    std::vector<ROSTER_SCHEDULE_GAME> entries(count);
-    for (uint32_t i = 0; i < count; ++i)
-        entries[i] = *static_cast<const ROSTER_SCHEDULE_GAME*>(Roster_GetScheduleEntry(0, i));
-    SEASON* season = Season_Create();
+    return true;
+}
+
+bool SimSeason_Prepare(uint32_t seed, RosterImageBuilder* builder) {
+    if (!SimSeason_BindLeague(seed, builder)) return false;
+    const uint32_t count = Roster_GetScheduleCount(0);
+    SEASON* season = count ? Season_Create() : nullptr;
     if (!season) {
+        std::fprintf(stderr, "qbl: league %u has no season schedule\n", seed);
         SimSeason_Finish();
         return false;
     }
+    std::vector<ROSTER_SCHEDULE_GAME> entries(count);
+    for (uint32_t i = 0; i < count; ++i)
+        entries[i] = *static_cast<const ROSTER_SCHEDULE_GAME*>(Roster_GetScheduleEntry(0, i));
     Season_Attach(season);
     Season_LoadFromRoster(season, entries.data(), static_cast<int>(count));
     KZRandom_Seed(seed);

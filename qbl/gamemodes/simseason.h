@@ -19,7 +19,11 @@ constexpr int SIMSEASON_LEADER_STATS = 8;
 int SimSeason_PlaySchedule();
 // Writes the standings by division, the leader lists and the league averages.
 void SimSeason_WriteReport(std::FILE* out);
-// Generates league `seed` into the builder and binds it, makes its 30 teams
+// Generates league `seed` into the builder, binds it with its stat records
+// ready, makes its teams a franchise-kind mode and installs the game
+// presentation's stat readers. False when the league cannot be made.
+bool SimSeason_BindLeague(uint32_t seed, RosterImageBuilder* builder);
+// SimSeason_BindLeague, makes its 30 teams
 // a franchise-kind mode, attaches a season built from schedule list 0 and
 // seeds the engine's generator with `seed`. False (with nothing left bound)
 // when the league cannot be made or has no schedule.

@@ -33,16 +33,8 @@ class SimulatedSeason : public ::testing::Test {
 protected:
     void SetUp() override {
         builder_ = std::make_unique<RosterImageBuilder>();
-        ROSTER_DATABASE* image = RosterGen_BuildLeague(builder_.get(), ROSTERGEN_LEAGUE_SEED);
-        ASSERT_NE(image, nullptr);
-        Roster_Bind(image);
-        Roster_RefreshPlayersAfterLoad();
-        Roster_RebuildTeamStatFreeList();
-        Roster_RebuildPlayerStatFreeList();
         SeasonStats_ResetStandIn();
-        GameMode_SetKind(GAMEMODE_FRANCHISE);
-        GameMode_RebuildTeamTable();
-        PresentationStats_InstallReaders();
+        ASSERT_TRUE(SimSeason_BindLeague(ROSTERGEN_LEAGUE_SEED, builder_.get()));
         season_ = Season_Create();
         ASSERT_NE(season_, nullptr);
         Season_Attach(season_);

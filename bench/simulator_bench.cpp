@@ -8,6 +8,7 @@
 #include "basketball/presentation/simulator.h"
 #include "common/season/seasongame.h"
 #include "common/stat/statrank.h"
+#include "common/stat/statranktask.h"
 #include "kzlibrary/system/kzrandom.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/gamemodes/simseason.h"
@@ -53,6 +54,8 @@ void BM_LeaderLists(benchmark::State& state) {
     const int rank_scope = StatRank_FindRankScope(20);
     constexpr STAT_ID kLeaderStats[SIMSEASON_LEADER_STATS] = {123, 130, 126, 131, 132, 115, 118, 116};
     for (auto _ : state) {
+        // Built boards count as complete: each pass starts from empty ones.
+        StatRank_ResetForLeaders();
         for (STAT_ID stat : kLeaderStats) StatRank_BuildCategoryScopeNow(StatRank_FindCategory(stat), rank_scope);
         benchmark::DoNotOptimize(StatRank_GetPlayerAt(1, 0, StatRank_FindCategory(123), rank_scope, 0));
     }

@@ -11,7 +11,9 @@
 #include "basketball/ai/player_queries.h"
 #include "basketball/ai/rangemap.h"
 #include "basketball/gameflow/gameclock.h"
+#include "common/frontend/attractdemo.h"
 #include "common/history/history_hooks.h"
+#include "common/online/online.h"
 #include "common/settings/gamesettings.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/featurecode/kzfeaturecode.h"
@@ -81,9 +83,13 @@ bool HasReplacement(const AI_PLAYER* injured) {
     return false;
 }
 
+// Practice and set-up mode 10 never injure; online, neither do the
+// situation and short-court modes.
 bool IsRefusedSetupMode() {
     const int mode = GameMode_GetSetupMode();
-    return mode == 10 || mode == 4;
+    if (mode == 10 || mode == 4) return true;
+    const bool online = Online_GetMatchType() != ONLINE_MATCH_TYPE_NONE;
+    return online && (mode == 5 || mode == 6 || mode == 12);
 }
 
 bool IsOpeningState(int32_t state) { return (state >= 1 && state <= 4) || state == 21; }
@@ -202,6 +208,7 @@ void AI_UpdateInjuryReturns(float elapsed_game_time) {
 bool AI_CanActorBeInjured(AI_PLAYER* player) {
     if (!player || !player->team) return false;
     if (!GameType_GetRuleFlag(kInjuriesRule) || IsRefusedSetupMode()) return false;
+    if (Attract_IsDemoRunning()) return false;
     const PLAYERDATA* career_player = CareerMode_GetPlayerData();
     if (career_player && career_player == player->roster_record && GameMode_GetKind() == GAMEMODE_CAREERMODE)
         return false;

@@ -7,8 +7,11 @@
 #include "basketball/gameflow/gameclock.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/featurecode/kzfeaturecode.h"
+#include "common/frontend/attractdemo.h"
+#include "common/online/online.h"
 #include "common/settings/gamesettings.h"
 #include "qbl/gamemodes/gamemode.h"
+#include "qbl/gamemodes/gamesetup.h"
 #include "qbl/gamemodes/modesettings.h"
 #include "qbl/roster/coach.h"
 #include "qbl/roster/injuries.h"
@@ -80,6 +83,23 @@ TEST_F(GameInjuries, RulesStateAndARunningEventRefuse) {
     AI_GetInjuryGameData()->active = 1;
     EXPECT_FALSE(AI_CanActorBeInjured(player(0)));
     EXPECT_TRUE(AI_IsInjuryEventActive());
+}
+
+TEST_F(GameInjuries, TheAttractDemoAndOnlineShortModesInjureNobody) {
+    ASSERT_TRUE(AI_CanActorBeInjured(player(0)));
+    const int setup_mode = GameMode_GetSetupMode();
+    Attract_SetDemoRunning(true);
+    EXPECT_FALSE(AI_CanActorBeInjured(player(0)));
+    Attract_SetDemoRunning(false);
+    const struct { int mode; bool online; bool allowed; } cases[] = {
+        {5, false, true}, {5, true, false}, {6, true, false}, {12, true, false}, {1, true, true}, {4, false, false}};
+    for (const auto& c : cases) {
+        GameMode_SetSetupMode(c.mode);
+        Online_SetMatchType(c.online ? ONLINE_MATCH_TYPE_STREET : ONLINE_MATCH_TYPE_NONE);
+        EXPECT_EQ(AI_CanActorBeInjured(player(0)), c.allowed) << c.mode << " online " << c.online;
+    }
+    Online_SetMatchType(ONLINE_MATCH_TYPE_NONE);
+    GameMode_SetSetupMode(setup_mode);
 }
 
 TEST_F(GameInjuries, OnlyTheOtherPlayersCountAsReplacements) {

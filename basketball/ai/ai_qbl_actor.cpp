@@ -6,6 +6,7 @@
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/ai_world.h"
 #include "basketball/ai/bhv_actor_data.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/con_controller.h"
@@ -44,6 +45,7 @@ AI_QBL_ACTOR::AI_QBL_ACTOR(int32_t actor_kind, AI_ACTOR_LINK* heads, AI_WORLD_FU
 }
 
 AI_QBL_ACTOR::~AI_QBL_ACTOR() {
+    AiClock_Detach(&clock);
     AiLink_Unlink(&list_link);
     if (group_link.next != &group_link) AiLink_Unlink(&group_link);
     Bhv_DestroyActorData(this);
@@ -78,6 +80,32 @@ void AI_QBL_ACTOR::OnDeactivated() {
 void AI_QBL_ACTOR::OnReactivated() {
     Bhv_PopBehaviour(this);
     AI_ResetActorForWarp(this);
+}
+
+namespace {
+
+void ActorClock_EnsureInUse(AI_QBL_ACTOR* actor) {
+    if (actor->clock.flags & AICLOCK_FLAG_IN_USE) return;
+    AiClock_Init(&actor->clock);
+    if (actor->world) AiClock_Attach(&actor->world->game_clock, &actor->clock, &actor->world->game_clock);
+}
+
+}  // namespace
+
+void AI_PauseActorClock(AI_QBL_ACTOR* actor) {
+    if (!actor) return;
+    ActorClock_EnsureInUse(actor);
+    if (!(actor->clock.flags & AICLOCK_FLAG_SELF_PAUSED)) AiClock_Pause(&actor->clock);
+}
+
+void AI_ResumeActorClock(AI_QBL_ACTOR* actor) {
+    if (!actor) return;
+    ActorClock_EnsureInUse(actor);
+    if (actor->clock.flags & AICLOCK_FLAG_SELF_PAUSED) AiClock_Resume(&actor->clock);
+}
+
+bool AI_IsActorClockRunning(const AI_QBL_ACTOR* actor) {
+    return actor && (actor->clock.flags & AICLOCK_FLAG_IN_USE) && AiClock_IsRunning(&actor->clock);
 }
 
 AI_ACTOR_LINK* AI_GetActorList(int32_t n) { return n >= 0 && n < AI_LIST_COUNT ? &g_lists[n] : nullptr; }

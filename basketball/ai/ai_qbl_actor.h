@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "basketball/ai/ai_actor.h"
+#include "common/ai/ai_clock.h"
 
 class AI_PLAYER;
 class AI_OFFICIAL;
@@ -41,6 +42,8 @@ struct AI_ACTOR_LINK {
 
 constexpr int32_t AI_LIST_COUNT = 4;
 constexpr uint32_t AIACTOR_FLAG_INACTIVE = 1u << 0;
+// Kept in the world but not drawn.
+constexpr uint32_t AIACTOR_FLAG_HIDDEN = 1u << 2;
 constexpr int32_t AI_UNNUMBERED_ACTOR = 0x7fffffff;
 
 class AI_QBL_ACTOR : public AI_ACTOR {
@@ -90,6 +93,9 @@ class AI_QBL_ACTOR : public AI_ACTOR {
     float body[7] = {1, 1, 1, 1, 1, 1, 1};
     COL_ACTOR_DATA* collision = nullptr;
     BHV_ACTOR_DATA* behaviour_data = nullptr;
+    // The actor's own time, a child of its world's game clock once it is
+    // first paused or resumed (not in use before).
+    AI_CLOCK clock{};
 };
 
 // The head of actor list n (0 active, 1 inactive, 2 and 3 kept for the end
@@ -100,6 +106,13 @@ AI_QBL_ACTOR* AI_GetFirstActorInList(int32_t n);
 AI_QBL_ACTOR* AI_NextInList(const AI_QBL_ACTOR* actor);
 AI_QBL_ACTOR* AI_NextInGroup(const AI_QBL_ACTOR* actor);
 int32_t AI_CountLinks(const AI_ACTOR_LINK* sentinel);
+
+// The actor's own clock: a player on the bench has it paused, one on the
+// court running. The first call hangs it under the world's game clock (an
+// actor without a world keeps a clock of its own, outside any tree).
+void AI_PauseActorClock(AI_QBL_ACTOR* actor);
+void AI_ResumeActorClock(AI_QBL_ACTOR* actor);
+bool AI_IsActorClockRunning(const AI_QBL_ACTOR* actor);
 
 void AI_DeactivateActor(AI_QBL_ACTOR* actor);
 void AI_ReactivateActor(AI_QBL_ACTOR* actor);

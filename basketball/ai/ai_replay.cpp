@@ -6,6 +6,8 @@
 
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_player.h"
+#include "basketball/ai/ai_replay_appliers.h"
+#include "basketball/ai/camera_props.h"
 #include "basketball/arena/arena_hooks.h"
 #include "basketball/gametypes/gametype.h"
 #include "common/ai/ai_calltrace.h"
@@ -238,6 +240,7 @@ void AiReplay_Create() {
     for (uint32_t handler : kHandlers) {
         ReplayTape_RegisterPacketHandler(handler, 0);
     }
+    AiReplay_BuildPlayerSlots();
 }
 
 void AiReplay_Destroy() {
@@ -245,6 +248,7 @@ void AiReplay_Destroy() {
     for (uint32_t handler : kHandlers) {
         ReplayTape_UnregisterPacketHandler(handler);
     }
+    AiReplay_ClearPlayerSlots();
     delete g_replay;
     g_replay = nullptr;
 }
@@ -292,6 +296,7 @@ void AiReplay_RecordActorFrame() {
     if (uint8_t* props = ReplayTape_BeginPacket(0, AIREPLAY_PROP_HANDLER, AIREPLAY_PROP_PACKET_SIZE)) {
         ReplayTape_EndPacket(AiReplay_WriteGenericProps(props, AIREPLAY_PROP_PACKET_SIZE));
     }
+    if (ReplayTape_IsHandlerRegistered(AIREPLAY_CAMERA_HANDLER)) AI_RecordCameraProps();
     // The game world never shows the finals prop in a replay of its own.
     if (uint8_t* finals = ReplayTape_BeginPacket(0, AIREPLAY_FINALS_HANDLER, sizeof(uint32_t))) {
         std::memcpy(finals, &AIREPLAY_FINALS_NOT_PLACED, sizeof(uint32_t));

@@ -15,6 +15,7 @@
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/rangemap.h"
 #include "basketball/arena/arena_hooks.h"
+#include "basketball/gameflow/gameflow_record.h"
 #include "basketball/presentation/gamepresentation_hooks.h"
 #include "basketball/specialevents/specialevent_hooks.h"
 #include "common/ai/ai_report.h"
@@ -102,7 +103,12 @@ AI_WORLD::AI_WORLD(AI_WORLD_SET* set, uint32_t world_id) : id(world_id), owner_s
 }
 
 // Controls link to each other both ways: the list is unpicked, not dropped.
-AI_WORLD::~AI_WORLD() { AnimIk_ClearControls(&ik_controls); }
+AI_WORLD::~AI_WORLD() {
+    // Clocks still hanging below (an actor or a record that outlives the
+    // world) are cut loose, so their own detach later touches nothing freed.
+    AiClock_Detach(&game_clock);
+    AnimIk_ClearControls(&ik_controls);
+}
 
 void AI_WORLD::Start() {
     owner_set->current = this;

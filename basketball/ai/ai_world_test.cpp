@@ -7,6 +7,7 @@
 
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/gameflow/gameflow_record.h"
 #include "common/conversation/gamestate.h"
 #include "common/main/main_frame.h"
 #include "common/media/virtualkeyboard.h"
@@ -40,7 +41,6 @@ const std::vector<std::string> kStepRows = {"AiReplay_RecordActorFrame",
                                             "GamePresentation_UpdateOverlayRequest",
                                             "Arena_AdvanceSceneAnimations",
                                             "Coach_UpdatePlayerRecords",
-                                            "GameFlow_StartPendingGameRecord",
                                             "Bhv_UpdateAllActors",
                                             "Mvs_UpdateCourtPlayerTimers",
                                             "Con_UpdatePlayerControllers",
@@ -123,6 +123,16 @@ TEST_F(WorldUpdate, RowsRunInTableOrderWithTheirArguments) {
     EXPECT_EQ(FindTrace("Highlight_ResumeCapture")->first, 7.0f);
     EXPECT_FALSE(World()->flags & AI_WORLD_FLAG_RESUME_HIGHLIGHTS);
     EXPECT_NE(AI_GetTimeStamp(), AI_TIMESTAMP_VALID) << "row 2 advanced the stamp";
+}
+
+TEST_F(WorldUpdate, APendingGameRecordStartsWithTheNextStepAndNotWithoutOne) {
+    GameFlow_ResetGameRecord();
+    GameFlow_MarkGameRecordPending();
+    World()->Update(0.0f);
+    EXPECT_EQ(GameFlow_GetRecord()->state, GAMEFLOW_RECORD_PENDING) << "a zero step runs no step row";
+    World()->Update(1.0f / 60.0f);
+    EXPECT_EQ(GameFlow_GetRecord()->state, GAMEFLOW_RECORD_RUNNING);
+    GameFlow_ResetGameRecord();
 }
 
 TEST_F(WorldUpdate, ZeroStepRunsOnlyTheEveryFrameRows) {

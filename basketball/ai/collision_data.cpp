@@ -12,6 +12,7 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/mvs_state.h"
+#include "basketball/arena/arena_hooks.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "qbl/roster/player.h"
 #include "common/ai/ai_report.h"
@@ -149,6 +150,11 @@ void Col_CreateActorCollisionData(AI_QBL_ACTOR* actor) {
     actor->collision = new COL_ACTOR_DATA;
     actor->collision->group_mask = GroupMaskFor(actor->kind);
     actor->collision->flags = ClassBitsFor(actor->kind) | (IsCollidable(actor->kind) ? COL_FLAG_COLLIDABLE : 0u);
+    // Until the pose update places them, the spheres stand as the template
+    // gives them, so each knows its body part.
+    const COL_SPHERE_SET* sphere_template = Col_GetDefaultSphereTemplate();
+    actor->collision->sphere_template = sphere_template;
+    std::copy(sphere_template->spheres, sphere_template->spheres + COL_SPHERE_COUNT, actor->collision->placed);
     Col_RefreshActorRadius(actor);
 }
 
@@ -212,3 +218,153 @@ void Col_SetCollisionLock(AI_QBL_ACTOR* actor, const KZVECTOR4& position, float 
 }
 
 COL_COLLISION_LOCK* Col_GetCollisionLock() { return &g_lock; }
+
+// ---------------------------------------------------------------------------
+// Group mask, collision ring, grace and contact history.
+
+namespace {
+
+float CollisionData_GameClockNow() {
+    const AI_CLOCK* clock = AI_GetGameClock();
+    return clock ? static_cast<float>(clock->time) : 0.0f;
+}
+
+COL_ACTOR_DATA* CollisionData_RecordOf(const AI_QBL_ACTOR* actor) { return actor ? actor->collision : nullptr; }
+
+COL_SIDELINE_BAND g_sideline_band{0.0f, 0.0f};
+constexpr float kSidelineBandMargin = 60.96f;
+
+}  // namespace
+
+void Col_ResetGroupMask(AI_QBL_ACTOR* actor) {
+    if (actor && actor->collision) actor->collision->group_mask = GroupMaskFor(actor->kind);
+}
+
+void Col_LinkGroup(AI_QBL_ACTOR* const* actors, int32_t count) {
+    if (!actors || count <= 0 || count > COL_RING_LIMIT) return;
+    for (int32_t i = 0; i < count; ++i) {
+        const COL_ACTOR_DATA* record = CollisionData_RecordOf(actors[i]);
+        if (!record || record->ring_next) return;
+        for (int32_t j = i + 1; j < count; ++j) {
+            if (actors[j] == actors[i]) return;
+        }
+    }
+    for (int32_t i = 0; i < count; ++i) actors[i]->collision->ring_next = actors[(i + 1) % count];
+}
+
+int32_t Col_UnlinkGroup(COL_ACTOR_DATA* record) {
+    const COL_ACTOR_DATA* start = record;
+    int32_t steps = 0;
+    while (record && steps <= COL_RING_LIMIT) {
+        AI_QBL_ACTOR* next = record->ring_next;
+        record->ring_next = nullptr;
+        if (!next) break;
+        record = next->collision;
+        if (record == start) break;
+        ++steps;
+    }
+    return steps;
+}
+
+bool Col_IsInGroup(const AI_QBL_ACTOR* actor, const AI_QBL_ACTOR* other) {
+    const COL_ACTOR_DATA* record = CollisionData_RecordOf(actor);
+    const AI_QBL_ACTOR* member = record ? record->ring_next : nullptr;
+    for (int32_t step = 0; member && step <= COL_RING_LIMIT; ++step) {
+        if (member == other) return true;
+        if (member == actor || !member->collision) return false;
+        member = member->collision->ring_next;
+    }
+    return false;
+}
+
+void Col_StartGrace(COL_ACTOR_DATA* record, uint32_t value) {
+    if (!record) return;
+    record->grace_frames = COL_GRACE_FRAMES;
+    record->grace_value = value;
+    record->grace_end_time = CollisionData_GameClockNow() + COL_GRACE_SECONDS;
+}
+
+void Col_SetSuppressEndTime(COL_ACTOR_DATA* record, float seconds) {
+    if (record) record->suppress_end_time = CollisionData_GameClockNow() + seconds;
+}
+
+void Col_RecordContactFrame(COL_ACTOR_DATA* record, const COL_CONTACT_SET& contacts) {
+    if (!record) return;
+    for (int32_t frame = COL_CONTACT_FRAMES - 1; frame > 0; --frame) record->contacts[frame] = record->contacts[frame - 1];
+    record->contacts[0] = contacts;
+}
+
+bool Col_CountContactFrames(const AI_QBL_ACTOR* actor, const COL_CONTACT_SET& mask, int32_t n) {
+    const COL_ACTOR_DATA* record = CollisionData_RecordOf(actor);
+    if (!record) return n <= 0;
+    int32_t count = 0;
+    for (const COL_CONTACT_SET& frame : record->contacts) {
+        if ((frame.words[0] & mask.words[0]) || (frame.words[1] & mask.words[1])) ++count;
+    }
+    return count >= n;
+}
+
+bool Col_CountContactFramesWithPlayers(const AI_QBL_ACTOR* actor, int32_t n) {
+    constexpr COL_CONTACT_SET kCourtPlayers{{0x3ffu, 0u}};
+    return Col_CountContactFrames(actor, kCourtPlayers, n);
+}
+
+void Col_ClearContactHistory(COL_ACTOR_DATA* record) {
+    if (!record) return;
+    for (COL_CONTACT_SET& frame : record->contacts) frame = {};
+    for (COL_CONTACT_SET& frame : record->pass_contacts) frame = {};
+}
+
+uint16_t Col_GetEffectivePushPriority(const COL_ACTOR_DATA* record) {
+    if (record->flags & COL_FLAG_CLASS_B) return COL_CLASS_B_PRIORITY;
+    return std::max({record->push_priorities[0], record->push_priorities[1], record->push_priorities[2]});
+}
+
+int32_t Col_ComparePriority(const COL_ACTOR_DATA* record, const COL_ACTOR_DATA* other) {
+    const uint16_t mine = Col_GetEffectivePushPriority(record);
+    const uint16_t theirs = Col_GetEffectivePushPriority(other);
+    if (mine != theirs) return mine > theirs ? 1 : -1;
+    const bool my_class_a = record->flags & COL_FLAG_CLASS_A;
+    const bool their_class_a = other->flags & COL_FLAG_CLASS_A;
+    if (my_class_a == their_class_a) return 0;
+    return my_class_a ? -1 : 1;
+}
+
+COL_SIDELINE_BAND Col_ComputeSidelineBand(const KZVECTOR4* first, int32_t first_count, const KZVECTOR4* second,
+                                          int32_t second_count) {
+    COL_SIDELINE_BAND band{0.0f, 0.0f};
+    auto widen = [&band](const KZVECTOR4* spots, int32_t count) {
+        for (int32_t i = 0; spots && i < count; ++i) {
+            band.minimum = std::min(band.minimum, spots[i].z);
+            band.maximum = std::max(band.maximum, spots[i].z);
+        }
+    };
+    widen(first, first_count);
+    widen(second, second_count);
+    band.minimum -= kSidelineBandMargin;
+    band.maximum += kSidelineBandMargin;
+    return band;
+}
+
+const COL_SIDELINE_BAND* Col_GetSidelineBand() { return &g_sideline_band; }
+
+void Col_InitSidelineBand() {
+    constexpr int32_t kMarkerLimit = 14;
+    KZVECTOR4 first[kMarkerLimit];
+    KZVECTOR4 second[kMarkerLimit];
+    int32_t first_count = 0;
+    for (int32_t i = 0; i < std::min(Cheerleaders_GetCount(), kMarkerLimit); ++i) {
+        if (Cheerleaders_GetPosition(i, &first[first_count])) ++first_count;
+    }
+    const bool one_team = GameMode_GetHomeTeam() && GameMode_GetHomeTeam() == GameMode_GetAwayTeam();
+    int32_t second_count = 0;
+    if (one_team) {
+        std::copy(first, first + first_count, second);
+        second_count = first_count;
+    } else {
+        for (int32_t i = 0; i < std::min(Cheerleaders_GetSecondGroupCount(), kMarkerLimit); ++i) {
+            if (Cheerleaders_GetSecondGroupPosition(i, &second[second_count])) ++second_count;
+        }
+    }
+    g_sideline_band = Col_ComputeSidelineBand(first, first_count, second, second_count);
+}

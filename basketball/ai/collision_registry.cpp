@@ -1,5 +1,7 @@
 #include "basketball/ai/collision_registry.h"
 
+#include "basketball/ai/collision_data.h"
+
 #include <cstring>
 
 #include "basketball/ai/collision_resource.h"
@@ -249,6 +251,8 @@ bool Col_NextCollisionPrimitive(COLLISION_PRIMITIVE_QUERY* query, uint32_t mask)
 }
 
 bool Col_StartGameCollision() {
+    Col_BuildCatchSphereTemplate();
+    Col_InitSidelineBand();
     for (int32_t slot = 0; slot < COL_DYNAMIC_SHAPE_COUNT; ++slot) {
         const float* box = kBenchBoxes[slot];
         Col_SetDynamicBox(slot, box[0], box[2], box[1], box[3], true);

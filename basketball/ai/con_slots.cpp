@@ -9,10 +9,15 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/motionmodel.h"
+#include "basketball/arena/arena_hooks.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_spot.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
+#include "basketball/specialevents/specialevent_hooks.h"
+#include "common/camera/gamecamerasettings.h"
+#include "common/frontendscreens/frontendscreens.h"
+#include "common/lockstep/lockstep.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/rosterrecords.h"
 
@@ -333,4 +338,23 @@ void Con_ApplyDriveAssist(AI_QBL_ACTOR* actor, float speed) {
     const float delta_degrees = static_cast<float>(l - f) * 360.0f / 65536.0f;
     controller->input.stickDirection = travel;
     controller->input.stickSpeed *= std::clamp(1.0f - (delta_degrees - 75.0f) / 15.0f, 0.0f, 1.0f);
+}
+
+bool Con_AnyUserPressedSkip(int32_t* out_slot, bool consume, bool even_when_blocked) {
+    if (!even_when_blocked && Skip_IsBlocked()) return false;
+    if (GameType_IsActive() && !GameType_GetRuleFlag(CON_SKIP_RULE_FLAG)) return false;
+    if (Hud_IsMenuHoldingInput()) return false;
+    const bool cinematic = Camera_IsCinematicActive();
+    bool pressed = false;
+    for (int32_t slot = 0; slot < CON_USER_SLOTS; ++slot) {
+        if (cinematic && Arena_IsUserSlotHiddenInCinematic(slot)) continue;
+        if (!(Lockstep_GetSlotPressedButtons(slot, 0) & CON_SKIP_BUTTON)) continue;
+        if (consume) {
+            Lockstep_ConsumeSlotButtons(slot, 0, CON_SKIP_BUTTON);
+            Arena_MarkUserButtonConsumed(slot);
+        }
+        if (out_slot) *out_slot = slot;
+        pressed = true;
+    }
+    return pressed;
 }

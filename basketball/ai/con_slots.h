@@ -64,6 +64,16 @@ AI_PLAYER* Con_FindNextSwitchTarget(AI_PLAYER* actor);
 // The next actor of the actor list with a user slot; null at the end.
 AI_QBL_ACTOR* Con_FindNextUserControlledActor(AI_QBL_ACTOR* actor);
 
+// Whether any user pressed the skip button (mask 4) in the current input
+// frame; the last such slot goes to out_slot, and consume takes the press
+// out of the frame. No skip while skipping is blocked (unless asked even
+// then), while the game type's rules forbid it (rule flag 8 clear) or while
+// a HUD menu holds the input; during the cinematic camera the slots the
+// arena leaves out are not asked.
+constexpr uint32_t CON_SKIP_BUTTON = 4u;
+constexpr int32_t CON_SKIP_RULE_FLAG = 8;
+bool Con_AnyUserPressedSkip(int32_t* out_slot, bool consume, bool even_when_blocked);
+
 void Con_SaveInput();
 void Con_ClearIdleInput();
 void Con_ArmDriveAssist();

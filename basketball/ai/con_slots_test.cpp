@@ -6,6 +6,10 @@
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/con_feedback.h"
 #include "basketball/ai/con_slots.h"
+#include "common/lockstep/lockstep.h"
+#include "common/frontendscreens/frontendscreens.h"
+#include "common/camera/gamecamerasettings.h"
+#include "basketball/arena/arena_hooks.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_spot.h"
@@ -305,6 +309,63 @@ TEST_F(UserSlots, PassCallTimersRestartWhenTheBallChangesHands) {
     EXPECT_FALSE(CallForPass_IsBlocked(timers->ballHandler, 2));
     CallForPass_Destroy();
     EXPECT_EQ(CallForPass_Get(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct SkipButton : testing::Test {
+    ~SkipButton() override {
+        Lockstep_ResetSlots();
+        GameType_SetActive(false);
+        GameType_SetRuleFlag(CON_SKIP_RULE_FLAG, 0);
+        Hud_SetMenuHoldingInput(false);
+        Camera_SetCinematicActive(false);
+        Arena_ResetUserSlotRecords();
+    }
+    static void Press(int32_t slot, uint32_t buttons) {
+        Lockstep_BindSlot(slot, true, slot);
+        Lockstep_SetSlotFrame(slot, 0, true, buttons);
+    }
+};
+
+TEST_F(SkipButton, TheLastSlotPressingItIsAnsweredAndConsumingTakesThePressAway) {
+    int32_t slot = -1;
+    EXPECT_FALSE(Con_AnyUserPressedSkip(&slot, false, false));
+    Press(2, CON_SKIP_BUTTON | 1u);
+    Press(6, CON_SKIP_BUTTON);
+    Press(7, 1u);
+    EXPECT_TRUE(Con_AnyUserPressedSkip(&slot, false, false));
+    EXPECT_EQ(slot, 6);
+    EXPECT_EQ(Lockstep_GetSlotPressedButtons(2, 0), CON_SKIP_BUTTON | 1u) << "only asked, not consumed";
+    EXPECT_TRUE(Con_AnyUserPressedSkip(&slot, true, false));
+    EXPECT_EQ(Lockstep_GetSlotPressedButtons(2, 0), 1u) << "the skip press is taken out, the other stays";
+    EXPECT_TRUE(Arena_IsUserButtonConsumed(2));
+    EXPECT_TRUE(Arena_IsUserButtonConsumed(6));
+    EXPECT_FALSE(Arena_IsUserButtonConsumed(7));
+    EXPECT_FALSE(Con_AnyUserPressedSkip(&slot, true, false)) << "consumed once";
+}
+
+TEST_F(SkipButton, RulesMenusAndTheCinematicCameraHoldTheSkip) {
+    Press(4, CON_SKIP_BUTTON);
+    int32_t slot = -1;
+    GameType_SetActive(true);
+    EXPECT_FALSE(Con_AnyUserPressedSkip(&slot, false, false)) << "the game type's rules do not allow it";
+    EXPECT_FALSE(Con_AnyUserPressedSkip(&slot, false, true)) << "not even when blocking is ignored";
+    GameType_SetRuleFlag(CON_SKIP_RULE_FLAG, 1);
+    EXPECT_TRUE(Con_AnyUserPressedSkip(&slot, false, false));
+    Hud_SetMenuHoldingInput(true);
+    EXPECT_FALSE(Con_AnyUserPressedSkip(&slot, false, false));
+    Hud_SetMenuHoldingInput(false);
+    Arena_SetUserSlotHiddenInCinematic(4, true);
+    EXPECT_TRUE(Con_AnyUserPressedSkip(&slot, false, false)) << "hidden only while the cinematic camera runs";
+    Camera_SetCinematicActive(true);
+    EXPECT_FALSE(Con_AnyUserPressedSkip(&slot, false, false));
+    Press(5, CON_SKIP_BUTTON);
+    slot = -1;
+    EXPECT_TRUE(Con_AnyUserPressedSkip(&slot, false, false));
+    EXPECT_EQ(slot, 5);
 }
 
 }  // namespace

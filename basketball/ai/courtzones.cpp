@@ -7,6 +7,7 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/ai_timestamp.h"
+#include "basketball/ai/sideline_actors.h"
 #include "basketball/arena/arena_hooks.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "kzlibrary/system/kzrandom.h"
@@ -159,14 +160,6 @@ const HOME_SPOT* FallbackSpot(int32_t kind, int32_t index) {
         case AI_KIND_MASCOT: return pick(kMascotSpots, 1);
         default: return nullptr;
     }
-}
-
-// Which of its kind a sideline actor is: coaches and assistants by their
-// side; the spawners of the other kinds number them in spawn order.
-int32_t SidelineIndex(const AI_QBL_ACTOR* actor) {
-    if (actor->kind == AI_KIND_COACH || actor->kind == AI_KIND_ASSISTANT_COACH)
-        return actor->team && actor->team == AI_GetTeam(1) ? 1 : 0;
-    return static_cast<int32_t>(actor->spawn_flags & 0xFFu);
 }
 
 float DrawBetween(float minimum, float maximum) {
@@ -390,7 +383,7 @@ int32_t AI_GetHomeSpotOfKind(int32_t kind, int32_t index, bool home_side, KZVECT
 int32_t AI_GetActorHomeSpot(AI_QBL_ACTOR* actor, KZVECTOR4* position, int32_t* direction) {
     if (!actor || !position || !direction) return 0;
     const bool home_side = !(actor->team && actor->team == AI_GetTeam(1));
-    return AI_GetHomeSpotOfKind(actor->kind, SidelineIndex(actor), home_side, position, direction);
+    return AI_GetHomeSpotOfKind(actor->kind, AI_GetSidelineIndex(actor), home_side, position, direction);
 }
 
 // ---------------------------------------------------------------------------

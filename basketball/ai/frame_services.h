@@ -59,7 +59,6 @@ COACH_SATISFACTION_MANAGER* CoachSatisfaction_GetManager();
 // Physics of the actors' poses.
 void Phy_UpdateActorPoses(float step);
 // Game flow and statistics.
-void GameFlow_StartPendingGameRecord();
 void GameFlow_UpdateGameStats(float step);
 void GameFlow_UpdatePresentationActions(float step);
 void Rhythm_UpdateTimer(float step);

@@ -82,7 +82,6 @@ void Coach_UpdateAdjustments(float step) { AiTrace_Record("Coach_UpdateAdjustmen
 void COACH_SATISFACTION_MANAGER::Update() { AiTrace_Record("COACH_SATISFACTION_MANAGER::Update"); }
 COACH_SATISFACTION_MANAGER* CoachSatisfaction_GetManager() { return &g_satisfaction; }
 void Phy_UpdateActorPoses(float step) { AiTrace_Record("Phy_UpdateActorPoses", step); }
-void GameFlow_StartPendingGameRecord() { AiTrace_Record("GameFlow_StartPendingGameRecord"); }
 void GameFlow_UpdateGameStats(float step) { AiTrace_Record("GameFlow_UpdateGameStats", step); }
 void GameFlow_UpdatePresentationActions(float step) { AiTrace_Record("GameFlow_UpdatePresentationActions", step); }
 void Rhythm_UpdateTimer(float step) { AiTrace_Record("Rhythm_UpdateTimer", step); }

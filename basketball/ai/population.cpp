@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "basketball/ai/ai_player.h"
@@ -109,6 +110,7 @@ void AI_PutPlayerOnCourt(AI_PLAYER* player, PLAYERDATA* record) {
     player->state_flags |= AIPLAYER_STATE_ON_COURT;
     player->state_flags &= ~AIPLAYER_STATE_ON_BENCH;
     player->state_flags &= ~(7u << 5);
+    AI_ResumeActorClock(player);
 }
 
 void AI_PutPlayerOnBench(AI_PLAYER* player, PLAYERDATA* record) {
@@ -116,6 +118,53 @@ void AI_PutPlayerOnBench(AI_PLAYER* player, PLAYERDATA* record) {
     ApplyProportions(player);
     player->state_flags &= ~AIPLAYER_STATE_ON_COURT;
     player->state_flags |= AIPLAYER_STATE_ON_BENCH;
+    AI_PauseActorClock(player);
+}
+
+namespace {
+
+AI_PLAYER* FirstOfKindInGroup(const AI_TEAM* team, int32_t group, int32_t kind) {
+    for (AI_PLAYER* player = team->player_lists[group]; player; player = player->next_teammate) {
+        if (player->kind == kind) return player;
+    }
+    return nullptr;
+}
+
+// Both objects keep their roles (the court one kind 1 and its slot, the
+// other kind 2 and no slot); what the user and the viewer follow moves
+// between them: the controllers change hands.
+void ExchangeCourtAndBenchRoles(AI_PLAYER* court_role, AI_PLAYER* bench_role) {
+    std::swap(court_role->controller, bench_role->controller);
+    // A court role restored without its slot takes the one the other held.
+    if (court_role->position_slot == 0) court_role->position_slot = bench_role->position_slot;
+    court_role->kind = AI_KIND_COURT_PLAYER;
+    bench_role->kind = AI_KIND_BENCH_PLAYER;
+    bench_role->position_slot = 0;
+    const int32_t slot = court_role->position_slot;
+    if (slot > 0 && slot < AITEAM_SLOT_COUNT) court_role->team->slots[slot] = court_role;
+}
+
+}  // namespace
+
+void AI_SwapOnCourtAndBench(AI_PLAYER* player, const AI_SWAP_EVENT* event) {
+    if (!player || !event || event->kind != 1 || !player->team) return;
+    AI_PLAYER* partner = nullptr;
+    if (player->kind == AI_KIND_COURT_PLAYER && player->group_index == AI_PLAYER_GROUP_BENCH_ACTIVE) {
+        partner = FirstOfKindInGroup(player->team, AI_PLAYER_GROUP_COURT_ACTIVE, AI_KIND_BENCH_PLAYER);
+    } else if (player->kind == AI_KIND_BENCH_PLAYER && player->group_index == AI_PLAYER_GROUP_COURT_ACTIVE) {
+        partner = FirstOfKindInGroup(player->team, AI_PLAYER_GROUP_COURT_ACTIVE, AI_KIND_COURT_PLAYER);
+    } else {
+        return;
+    }
+    if (!partner) {
+        player->kind = player->kind == AI_KIND_COURT_PLAYER ? AI_KIND_BENCH_PLAYER : AI_KIND_COURT_PLAYER;
+        return;
+    }
+    if (player->kind == AI_KIND_COURT_PLAYER) {
+        ExchangeCourtAndBenchRoles(player, partner);
+    } else {
+        ExchangeCourtAndBenchRoles(partner, player);
+    }
 }
 
 void AI_ReseatLineupByHeight(AI_TEAM* team) {

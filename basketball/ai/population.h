@@ -23,6 +23,19 @@ void AI_BindRosterRecord(AI_PLAYER* player, PLAYERDATA* record);
 // most five players; nothing for a larger or missing team.
 void AI_ReseatLineupByHeight(AI_TEAM* team);
 
+// The event record of a restored team set-up; kind 1 asks to reconcile a
+// player whose role disagrees with the group he stands in.
+struct AI_SWAP_EVENT {
+    int32_t kind;
+};
+
+// A court player standing among the bench players trades with the first
+// bench player in the team's court list; a bench player standing among the
+// court players trades with the first court player there. Both keep their
+// roles (kind, slot); the controllers change hands. Without a partner the
+// player takes the other role. Only kind-1 events and players with a team.
+void AI_SwapOnCourtAndBench(AI_PLAYER* player, const AI_SWAP_EVENT* event);
+
 // Player state flags set here.
 constexpr uint32_t AIPLAYER_STATE_ON_COURT = 1u << 2;
 constexpr uint32_t AIPLAYER_STATE_ON_BENCH = 1u << 6;

@@ -5,6 +5,7 @@
 
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/camera_props.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/arena/arena_hooks.h"
 #include "common/ai/ai_object.h"
@@ -143,6 +144,23 @@ AI_EXTRA::AI_EXTRA(AI_WORLD_FULL* owning_world)
     : AI_QBL_ACTOR(AI_KIND_EXTRA, HeadsOf(AI_KIND_EXTRA), owning_world) {}
 
 AI_ACTOR_LINK* AI_GetKindGroups(int32_t kind) { return HeadsOf(kind); }
+
+int32_t AI_GetSidelineIndex(const AI_QBL_ACTOR* actor) {
+    if (!actor) return 0;
+    switch (actor->kind) {
+        case AI_KIND_COACH: return static_cast<const AI_COACH*>(actor)->side == 1 ? 1 : 0;
+        case AI_KIND_ASSISTANT_COACH: return static_cast<const AI_ASSISTANT_COACH*>(actor)->side == 1 ? 1 : 0;
+        case AI_KIND_CHEERLEADER: return static_cast<const AI_CHEERLEADER*>(actor)->index;
+        case AI_KIND_MASCOT: return static_cast<const AI_MASCOT*>(actor)->index;
+        case AI_KIND_CAMERAMAN: return static_cast<const AI_CAMERAMAN*>(actor)->index;
+        case AI_KIND_MOPBOY: return static_cast<const AI_MOPBOY*>(actor)->index;
+        case AI_KIND_BALLBOY: return static_cast<const AI_BALLBOY*>(actor)->index;
+        case AI_KIND_SIDEREP: return static_cast<const AI_SIDEREP*>(actor)->index;
+        case AI_KIND_ANNOUNCER: return static_cast<const AI_ANNOUNCER*>(actor)->index;
+        case AI_KIND_CROWD_DUDE: return static_cast<const AI_CROWD_DUDE*>(actor)->index;
+        default: return 0;
+    }
+}
 
 AI_QBL_ACTOR* AI_GetFirstOfKind(int32_t kind, int32_t group) {
     AI_ACTOR_LINK* heads = HeadsOf(kind);
@@ -323,9 +341,13 @@ int32_t AI_SpawnMascots(int32_t count, int32_t next_id, AI_WORLD_FULL* world) {
 void Mascot_Destroy() { DestroyKind(AI_KIND_MASCOT); }
 
 int32_t AI_SpawnCameramen(int32_t count, int32_t next_id, AI_WORLD_FULL* world) {
+    if (count > 0) CameraProps_RegisterHandler();
     return SpawnIndexed<AI_CAMERAMAN>(count, next_id, world);
 }
-void Cameramen_Destroy() { DestroyKind(AI_KIND_CAMERAMAN); }
+void Cameramen_Destroy() {
+    CameraProps_UnregisterHandler();
+    DestroyKind(AI_KIND_CAMERAMAN);
+}
 
 int32_t AI_SpawnMopBoys(int32_t count, int32_t next_id, AI_WORLD_FULL* world) {
     return SpawnIndexed<AI_MOPBOY>(count, next_id, world);

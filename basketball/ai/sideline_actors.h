@@ -118,6 +118,11 @@ class AI_ASSISTANT_COACH_DATA : public AI_OBJECT {
 constexpr int32_t AI_EXTRA_POOL_CAPACITY = 32;
 constexpr int32_t AI_PLAYER_POOL_CAPACITY = 26;
 
+// The index a sideline actor was spawned with among its kind (its home
+// spot and character); the side for coaches and assistant coaches; 0 for
+// other kinds.
+int32_t AI_GetSidelineIndex(const AI_QBL_ACTOR* actor);
+
 // The class groups of a sideline kind (coach .. crowd member, not extras);
 // null for other kinds.
 AI_ACTOR_LINK* AI_GetKindGroups(int32_t kind);

@@ -6,6 +6,8 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/gameflow/gameclock.h"
+#include "common/camera/gamecamerasettings.h"
 #include "common/lockstep/lockstep.h"
 #include "common/online/online.h"
 #include "qbl/gamemodes/gamesetup.h"
@@ -77,40 +79,40 @@ void UserStats_CountChoice(AI_QBL_ACTOR* actor) {
     if (!user) return;
     const int32_t request = actor->controller->input.request;
     if (request == 23 || request == 24) return;
-    ++user->choices[user->choiceValue == 0 ? 0 : 1];
+    ++user->counts.choices[user->choiceValue == 0 ? 0 : 1];
 }
 
 void UserStats_CountShotMade(AI_QBL_ACTOR* actor, AI_BALL* ball) {
     USERSTATS_USER* user = CountingUser(actor);
     if (!user) return;
     const int32_t zone = UserStats_GetShotZone(actor, ball);
-    Add(user->shotAttempts, USERSTATS_SHOT_ZONES, zone);
-    Add(user->shotMakes, USERSTATS_SHOT_ZONES, zone);
+    Add(user->counts.shotAttempts, USERSTATS_SHOT_ZONES, zone);
+    Add(user->counts.shotMakes, USERSTATS_SHOT_ZONES, zone);
 }
 
 void UserStats_CountShotMissed(AI_QBL_ACTOR* actor, AI_BALL* ball) {
     if (USERSTATS_USER* user = CountingUser(actor))
-        Add(user->shotAttempts, USERSTATS_SHOT_ZONES, UserStats_GetShotZone(actor, ball));
+        Add(user->counts.shotAttempts, USERSTATS_SHOT_ZONES, UserStats_GetShotZone(actor, ball));
 }
 
 void UserStats_CountPass(AI_QBL_ACTOR* actor, const KZVECTOR4& from, const KZVECTOR4& to) {
     if (USERSTATS_USER* user = CountingUser(actor))
-        Add(user->passes, USERSTATS_PASS_BUCKETS, UserStats_GetPassBucket(from, to));
+        Add(user->counts.passes, USERSTATS_PASS_BUCKETS, UserStats_GetPassBucket(from, to));
 }
 
 void UserStats_CountAction(AI_QBL_ACTOR* actor, int32_t action) {
-    if (USERSTATS_USER* user = CountingUser(actor)) Add(user->actions, USERSTATS_ACTIONS, action);
+    if (USERSTATS_USER* user = CountingUser(actor)) Add(user->counts.actions, USERSTATS_ACTIONS, action);
 }
 
 void UserStats_CountMove(AI_QBL_ACTOR* actor, int32_t move) {
-    if (USERSTATS_USER* user = CountingUser(actor)) Add(user->moves, USERSTATS_MOVES, move);
+    if (USERSTATS_USER* user = CountingUser(actor)) Add(user->counts.moves, USERSTATS_MOVES, move);
 }
 
 void UserStats_CountOutcome(AI_QBL_ACTOR* actor, bool counts, bool first) {
     if (!actor) return;
     const int32_t index = first ? 0 : 1;
     if (counts)
-        if (USERSTATS_USER* user = CountingUser(actor)) ++user->outcomes[index];
+        if (USERSTATS_USER* user = CountingUser(actor)) ++user->counts.outcomes[index];
     // The team's tally counts whether or not the user's does.
     const int32_t team = actor->team && actor->team == AI_GetTeam(0) ? 0 : 1;
     ++g_Stats.teams[team].outcomes[index];
@@ -121,4 +123,32 @@ void UserStats_AddTeamEntry(int32_t team, uint32_t value) {
     USERSTATS_TEAM& record = g_Stats.teams[team];
     if (record.entryCount >= USERSTATS_TEAM_ENTRIES) return;
     record.entries[record.entryCount++] = value;
+}
+
+void UserStats_Pack(USERSTATS_PACKED* out) {
+    if (!out) return;
+    // Cleared bytewise: the record goes out as bytes, padding included.
+    std::memset(out, 0, sizeof *out);
+    out->sessionKind = g_Stats.sessionKind;
+    out->cameraSetting = Camera_GetUserSideSetting();
+    out->homeScore = GameStats_GetHomeScore();
+    out->awayScore = GameStats_GetAwayScore();
+    for (int32_t side = 0; side < 2; ++side) {
+        const USERSTATS_TEAM& team = g_Stats.teams[side];
+        USERSTATS_TEAM& packed = out->teams[side];
+        packed.entryCount = team.entryCount;
+        const int32_t used = team.entryCount < USERSTATS_TEAM_ENTRIES ? team.entryCount : USERSTATS_TEAM_ENTRIES;
+        std::memcpy(packed.entries, team.entries, sizeof(uint32_t) * static_cast<size_t>(used));
+        std::memcpy(packed.outcomes, team.outcomes, sizeof(packed.outcomes));
+    }
+    for (int32_t slot = 0; slot < USERSTATS_SLOTS; ++slot) {
+        const USERSTATS_USER& user = g_Stats.users[slot];
+        USERSTATS_PACKED_USER& packed = out->users[slot];
+        packed.inUse = user.inUse;
+        if (!user.inUse) continue;
+        packed.homeSide = user.homeSide;
+        packed.teamId = user.teamId;
+        packed.counts = user.counts;
+        std::memcpy(packed.settings, user.settings, sizeof(packed.settings));
+    }
 }

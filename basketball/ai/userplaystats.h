@@ -24,11 +24,8 @@ struct USERSTATS_TEAM {
     uint16_t outcomes[2];
 };
 
-struct USERSTATS_USER {
-    int32_t inUse;
-    int32_t homeSide;
-    int32_t choiceValue;
-    uint16_t teamId;
+// A user's 16-bit counters, kept and sent alike.
+struct USERSTATS_COUNTERS {
     uint16_t choices[2];
     uint16_t shotAttempts[USERSTATS_SHOT_ZONES];
     uint16_t shotMakes[USERSTATS_SHOT_ZONES];
@@ -37,6 +34,14 @@ struct USERSTATS_USER {
     uint16_t moves[USERSTATS_MOVES];
     uint16_t outcomes[2];
     uint16_t events[2];
+};
+
+struct USERSTATS_USER {
+    int32_t inUse;
+    int32_t homeSide;
+    int32_t choiceValue;
+    uint16_t teamId;
+    USERSTATS_COUNTERS counts;
     int32_t settings[6];
 };
 
@@ -46,7 +51,31 @@ struct USERSTATS_BLOCK {
     USERSTATS_USER users[USERSTATS_SLOTS];
 };
 
+// The statistics part of the game-session telemetry record, after the
+// record's own header: the block as sent at the end of a game.
+struct USERSTATS_PACKED_USER {
+    int32_t inUse;
+    // The rest is zero for a slot not in use.
+    int32_t homeSide;
+    uint16_t teamId;
+    USERSTATS_COUNTERS counts;
+    int32_t settings[6];
+};
+
+struct USERSTATS_PACKED {
+    uint64_t sessionKind;
+    int64_t cameraSetting;
+    int64_t homeScore;
+    int64_t awayScore;
+    // Only the first entryCount entries are copied; the rest stay zero.
+    USERSTATS_TEAM teams[2];
+    USERSTATS_PACKED_USER users[USERSTATS_SLOTS];
+};
+
 const USERSTATS_BLOCK* UserStats_Get();
+// Fills the statistics part of the telemetry record; the choice values are
+// not sent.
+void UserStats_Pack(USERSTATS_PACKED* out);
 void AI_ResetUserPlayStats();
 // Distance bucket of a pass: 0 up to 20 ft, 1 to 40 ft, 2 to 60 ft, 3 beyond.
 int32_t UserStats_GetPassBucket(const KZVECTOR4& from, const KZVECTOR4& to);

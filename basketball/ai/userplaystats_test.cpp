@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/userplaystats.h"
+#include "basketball/gameflow/gameclock.h"
+#include "common/userdata/userprofile.h"
+#include "qbl/gamemodes/gamesetup.h"
 #include "common/lockstep/lockstep.h"
 
 namespace {
@@ -44,17 +49,17 @@ TEST_F(UserPlayStats, CountsGoToTheUsersSlot) {
     UserStats_CountAction(user(), 4);
     UserStats_CountShotMissed(user(), nullptr);
     UserStats_CountShotMade(user(), nullptr);
-    EXPECT_EQ(record().passes[1], 1);
-    EXPECT_EQ(record().moves[22], 1);
-    EXPECT_EQ(record().actions[4], 1);
-    EXPECT_EQ(record().shotAttempts[0], 2);
-    EXPECT_EQ(record().shotMakes[0], 1);
+    EXPECT_EQ(record().counts.passes[1], 1);
+    EXPECT_EQ(record().counts.moves[22], 1);
+    EXPECT_EQ(record().counts.actions[4], 1);
+    EXPECT_EQ(record().counts.shotAttempts[0], 2);
+    EXPECT_EQ(record().counts.shotMakes[0], 1);
     UserStats_SetChoice(user(), 2);
     UserStats_CountChoice(user());
     user()->controller->input.request = 23;
     UserStats_CountChoice(user());
-    EXPECT_EQ(record().choices[1], 1);
-    EXPECT_EQ(record().choices[0], 0);
+    EXPECT_EQ(record().counts.choices[1], 1);
+    EXPECT_EQ(record().counts.choices[0], 0);
 }
 
 TEST_F(UserPlayStats, NothingCountsWithoutAPortOrOutsidePlay) {
@@ -63,10 +68,10 @@ TEST_F(UserPlayStats, NothingCountsWithoutAPortOrOutsidePlay) {
     GameType_SetGameState(9);
     UserStats_CountPass(user(), {0, 0, 0, 1}, {100, 0, 0, 1});
     for (int slot = 0; slot < USERSTATS_SLOTS; ++slot)
-        for (uint16_t passes : UserStats_Get()->users[slot].passes) EXPECT_EQ(passes, 0) << slot;
+        for (uint16_t passes : UserStats_Get()->users[slot].counts.passes) EXPECT_EQ(passes, 0) << slot;
     // Outcomes still count for the team.
     UserStats_CountOutcome(user(), true, true);
-    EXPECT_EQ(record().outcomes[0], 0);
+    EXPECT_EQ(record().counts.outcomes[0], 0);
     const int team = user()->team == AI_GetTeam(0) ? 0 : 1;
     EXPECT_EQ(UserStats_Get()->teams[team].outcomes[0], 1);
 }
@@ -76,6 +81,42 @@ TEST_F(UserPlayStats, TeamEntriesStopAtForty) {
     EXPECT_EQ(UserStats_Get()->teams[1].entryCount, 40);
     EXPECT_EQ(UserStats_Get()->teams[1].entries[39], 39u);
     UserStats_AddTeamEntry(2, 1);  // no third team
+}
+
+TEST_F(UserPlayStats, PackSendsTheScoresTeamsAndOnlyTheSlotsInUse) {
+    static USER_PROFILE profile{};
+    GameMode_SetUserSlotProfile(3, &profile);
+    AI_ResetUserPlayStats();
+    ASSERT_EQ(record().inUse, 1);
+    UserStats_CountMove(user(), 5);
+    UserStats_CountPass(user(), {0, 0, 0, 1}, {2000, 0, 0, 1});
+    UserStats_SetChoice(user(), 9);
+    for (uint32_t i = 0; i < 3; ++i) UserStats_AddTeamEntry(0, 100 + i);
+    GameStats_SetScores(88, 91);
+
+    USERSTATS_PACKED packed;
+    std::memset(&packed, 0xAB, sizeof packed);
+    UserStats_Pack(&packed);
+    EXPECT_EQ(packed.homeScore, 88);
+    EXPECT_EQ(packed.awayScore, 91);
+    EXPECT_EQ(packed.cameraSetting, 0);
+    EXPECT_EQ(packed.sessionKind, UserStats_Get()->sessionKind);
+    EXPECT_EQ(packed.teams[0].entryCount, 3);
+    EXPECT_EQ(packed.teams[0].entries[2], 102u);
+    EXPECT_EQ(packed.teams[0].entries[3], 0u) << "entries past the count are cleared";
+    const USERSTATS_PACKED_USER& sent = packed.users[3];
+    EXPECT_EQ(sent.inUse, 1);
+    EXPECT_EQ(sent.counts.moves[5], 1);
+    EXPECT_EQ(sent.counts.passes[3], 1);
+    EXPECT_EQ(sent.teamId, record().teamId);
+    // A slot not in use is sent all zero.
+    const USERSTATS_PACKED_USER& idle = packed.users[4];
+    const USERSTATS_PACKED_USER zero{};
+    EXPECT_EQ(std::memcmp(&idle, &zero, sizeof zero), 0);
+
+    UserStats_Pack(nullptr);
+    GameStats_SetScores(0, 0);
+    GameMode_SetUserSlotProfile(3, nullptr);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_world.h"
+#include "basketball/ai/crowd_intensity.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/sideline_actors.h"
+#include "common/conversation/gamestate.h"
 #include "qbl/gamemodes/gamesetup.h"
 
 namespace {
@@ -110,7 +112,11 @@ bool AI_IsGameWorldRunning() {
 }
 
 void AI_UpdateGameWorld(float dt) {
-    if (AI_WORLD_FULL* world = AI_GetGameWorld()) world->Update(dt);
+    AI_WORLD_FULL* world = AI_GetGameWorld();
+    if (!world) return;
+    world->Update(dt);
+    // The crowd follows the game once per game frame, after the world moved.
+    if (Game_IsActive()) CrowdIntensity_Update(dt);
 }
 
 bool GameMode_IsSpecialCourtMode() {

@@ -78,7 +78,8 @@ TEST_F(SidelineQueries, CheerleadersByIndexAndGroupsOnAndOffStage) {
     EXPECT_EQ(AI_GetFirstActorOfList2(0), nullptr);
     EXPECT_TRUE(AI_AnyOfficial());
     EXPECT_NE(AI_GetFirstCoach(0), nullptr);
-    EXPECT_NE(AI_GetFirstMopBoy(0), nullptr);
+    // Without an arena scene layout the mop boys wait off the court.
+    EXPECT_NE(AI_GetFirstMopBoy(1), nullptr);
     EXPECT_TRUE(AI_IsGameWorldRunning());
     EXPECT_FALSE(GameMode_IsSpecialCourtMode());
 }

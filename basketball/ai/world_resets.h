@@ -5,8 +5,6 @@
 #pragma once
 
 // Start.
-void GameFlow_ResetForGame();
-void ActionSupport_ResetUsers();
 void BallFuture_Reset();
 void Mvs_ResetForGame();
 void ActionSupport_ResetPositions();
@@ -28,29 +26,22 @@ void Coach_InitPlayerRoles();
 void GameType_SaveStartState();
 void AI_CreateInputFeedbackData();
 void Tutorial_ClearDrillManager();
-void Situation_InitClock();
 void GameFlow_ResetPresentationActions();
 void GameFlow_ResetGameStats();
 void Bhv_ResetDelayTimers();
 void Coach_InitTeamAdjustments();
 void AccoladeTracker_Create();
 void Coach_ResetSubstitutionState();
-void GameFlow_ResetGameRecord();
-void Coach_InitDifficulty();
 void AI_ResetPlayCalls();
 void Rhythm_ResetTimer();
 void Badge_InitCourtPlayers();
 
 // End.
-void GameFlow_EndGameRecord();
 void AccoladeTracker_Destroy();
 void Coach_ClearTeamAdjustments();
 void Bhv_ClearDelayFlag();
-void GameFlow_RunEndHooks();
 void TeamAi_ClearAssignments();
 void TeamAi_ReleaseClocks();
 void Bhv_ClearRecords();
 void Mvs_EndGame();
-void ActionSupport_EndUsers();
 void AI_DestroyInputFeedbackData();
-void Situation_ReleaseClock();

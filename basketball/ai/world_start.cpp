@@ -1,5 +1,6 @@
 #include "basketball/ai/world_start.h"
 
+#include "basketball/ai/actionsupport_users.h"
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_injury_game.h"
 #include "basketball/ai/ai_player.h"
@@ -18,11 +19,14 @@
 #include "basketball/ai/sideline_actors.h"
 #include "basketball/ai/userplaystats.h"
 #include "basketball/ai/world_resets.h"
+#include "basketball/gameflow/gameflow_record.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/situation_clock.h"
 #include "basketball/specialevents/census.h"
 #include "basketball/specialevents/specialevent_hooks.h"
 #include "kzlibrary/system/kzrandom.h"
+#include "qbl/coaching/coach_difficulty.h"
 
 namespace {
 
@@ -156,6 +160,7 @@ void AI_WORLD_FULL::StartWorld() {
 void AI_WORLD_FULL::EndWorld() {
     if (!populate) return;
     Tutorial_DestroyVisualCues();
+    Coach_SetDifficulty(COACH_DEFAULT_DIFFICULTY);
     flags &= ~AI_WORLD_FLAG_TEAM_STATE;
     GameFlow_EndGameRecord();
     AccoladeTracker_Destroy();

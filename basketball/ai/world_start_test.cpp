@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/con_controller.h"
+#include "basketball/ai/con_feedback.h"
 #include "basketball/ai/ai_injury_game.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
@@ -18,11 +20,16 @@
 #include "basketball/ai/floor_geometry.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
+#include "basketball/gameflow/gameflow_record.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/situation_clock.h"
 #include "basketball/specialevents/specialevent_hooks.h"
 #include "common/ai/ai_calltrace.h"
+#include "common/ai/ai_clock.h"
 #include "common/ai/ai_report.h"
 #include "kzlibrary/system/kzrandom.h"
+#include "qbl/coaching/coach_difficulty.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/rosterdb.h"
@@ -139,6 +146,73 @@ TEST_F(GameWorldStart, PlayersBindToTheirTeamsAndRosterRecords) {
         // Mood indices run over the court list, then the bench.
         EXPECT_EQ(player->mood.team_index, 5 + (i - 10) % 8) << i;
     }
+}
+
+TEST_F(GameWorldStart, CourtPlayersClocksRunWithTheGameClockAndBenchPlayersWait) {
+    StartMode(0);
+    AI_PLAYER* court = AI_GetPoolPlayer(0);
+    AI_PLAYER* bench = AI_GetPoolPlayer(10);
+    ASSERT_TRUE(court && bench);
+    EXPECT_TRUE(AI_IsActorClockRunning(court));
+    EXPECT_FALSE(AI_IsActorClockRunning(bench));
+    AiClock_AdvanceRoot(AI_GetGameClock(), 0.5f);
+    EXPECT_NEAR(court->clock.time, 0.5, 1e-6);
+    EXPECT_EQ(bench->clock.time, 0.0);
+    // A substitution hands the running clock to the player who comes on.
+    AI_PutPlayerOnBench(court, court->roster_record);
+    AI_PutPlayerOnCourt(bench, bench->roster_record);
+    AiClock_AdvanceRoot(AI_GetGameClock(), 0.25f);
+    EXPECT_NEAR(court->clock.time, 0.5, 1e-6);
+    EXPECT_NEAR(bench->clock.time, 0.25, 1e-6);
+    AI_PutPlayerOnCourt(bench, bench->roster_record);
+    EXPECT_TRUE(AI_IsActorClockRunning(bench)) << "resuming a running clock changes nothing";
+}
+
+TEST_F(GameWorldStart, ARestoredPlayerWhoseRoleDisagreesWithHisGroupTradesControllersWithThePartner) {
+    StartMode(0);
+    AI_TEAM* team = AI_GetTeam(0);
+    AI_PLAYER* court = AiTeam_GetPlayerAtSlot(team, 2);
+    AI_PLAYER* bench = AI_GetPoolPlayer(10);
+    ASSERT_TRUE(court && bench);
+    ASSERT_EQ(bench->group_index, AI_PLAYER_GROUP_BENCH_ACTIVE);
+    CON_CONTROLLER* court_controller = court->controller;
+    CON_CONTROLLER* bench_controller = bench->controller;
+    const AI_SWAP_EVENT other_kind{2};
+    const AI_SWAP_EVENT swap{1};
+
+    // Restored roles crossed: the bench player is marked for the court and
+    // the one among the court players for the bench.
+    court->kind = AI_KIND_BENCH_PLAYER;
+    bench->kind = AI_KIND_COURT_PLAYER;
+    AI_SwapOnCourtAndBench(bench, &other_kind);
+    EXPECT_EQ(bench->controller, bench_controller) << "only kind-1 events";
+    AI_SwapOnCourtAndBench(bench, &swap);
+    EXPECT_EQ(bench->controller, court_controller);
+    EXPECT_EQ(court->controller, bench_controller);
+    EXPECT_EQ(bench->kind, AI_KIND_COURT_PLAYER);
+    EXPECT_EQ(bench->position_slot, 2) << "the court role takes the slot the partner held";
+    EXPECT_EQ(team->slots[2], bench);
+    EXPECT_EQ(court->kind, AI_KIND_BENCH_PLAYER);
+    EXPECT_EQ(court->position_slot, 0);
+
+    // The crossed pair put back to the start's roles.
+    std::swap(bench->controller, court->controller);
+    std::swap(bench->kind, court->kind);
+    court->position_slot = 2;
+    bench->position_slot = 0;
+    team->slots[2] = court;
+
+    // Without a partner the player takes the other role.
+    AI_PLAYER* lone = AI_GetPoolPlayer(11);
+    lone->kind = AI_KIND_COURT_PLAYER;
+    AI_SwapOnCourtAndBench(lone, &swap);
+    EXPECT_EQ(lone->kind, AI_KIND_BENCH_PLAYER);
+    // A player whose role matches his group is left alone.
+    AI_PLAYER* settled = AiTeam_GetPlayerAtSlot(team, 1);
+    CON_CONTROLLER* settled_controller = settled->controller;
+    AI_SwapOnCourtAndBench(settled, &swap);
+    EXPECT_EQ(settled->kind, AI_KIND_COURT_PLAYER);
+    EXPECT_EQ(settled->controller, settled_controller);
 }
 
 TEST_F(GameWorldStart, AssistantCoachesSplitBetweenTheSidesInTheirRecord) {
@@ -283,7 +357,8 @@ TEST_F(Spawners, BallBoysAreSmallerAndCameramenDoNotCollide) {
     AI_QBL_ACTOR* boy = AI_GetFirstOfKind(AI_KIND_BALLBOY, 0);
     ASSERT_NE(boy, nullptr);
     EXPECT_FLOAT_EQ(boy->body[COL_BODY_HEIGHT], 0.9f);
-    AI_QBL_ACTOR* cameraman = AI_GetFirstOfKind(AI_KIND_CAMERAMAN, 0);
+    // No arena scene layout gives the cameramen a spot: they wait off the court.
+    AI_QBL_ACTOR* cameraman = AI_GetFirstOfKind(AI_KIND_CAMERAMAN, 1);
     ASSERT_NE(cameraman, nullptr);
     ASSERT_NE(cameraman->collision, nullptr);
     EXPECT_FALSE(cameraman->collision->flags & COL_FLAG_COLLIDABLE);
@@ -346,11 +421,11 @@ std::vector<std::string> TracedAmong(const std::vector<std::string>& names) {
 
 TEST_F(GameWorldStart, TheSubsystemsResetInOrderAtTheStartAndLetGoAtTheEnd) {
     const std::vector<std::string> start = {
-        "GameFlow_ResetForGame", "TeamAi_ResetDefense", "ActionSupport_ResetActorMoveData",
+        "ActionSupport_ResetPositions", "TeamAi_ResetDefense", "ActionSupport_ResetActorMoveData",
         "Bhv_FindBehaviourResources", "Coach_InitPlayerRoles", "GameType_SaveStartState", "AI_ResetPlayCalls",
         "Badge_InitCourtPlayers"};
-    const std::vector<std::string> end = {"GameFlow_EndGameRecord", "TeamAi_ReleaseClocks", "Mvs_EndGame",
-                                          "AI_DestroyInputFeedbackData", "Situation_ReleaseClock"};
+    const std::vector<std::string> end = {"AccoladeTracker_Destroy", "TeamAi_ReleaseClocks", "Mvs_EndGame",
+                                          "AI_DestroyInputFeedbackData"};
     AiTrace_Clear();
     StartMode(0);
     EXPECT_EQ(TracedAmong(start), start);
@@ -358,6 +433,42 @@ TEST_F(GameWorldStart, TheSubsystemsResetInOrderAtTheStartAndLetGoAtTheEnd) {
     AI_EndGameWorld();
     EXPECT_EQ(TracedAmong(end), end);
     AiTrace_Clear();
+}
+
+int g_world_end_hook_runs = 0;
+void WorldStartTestEndHook() { ++g_world_end_hook_runs; }
+
+TEST_F(GameWorldStart, TheStartResetsTheGameFlowUsersSituationClockAndCoachingAndTheEndLetsThemGo) {
+    GameFlow_MarkGameRecordPending();
+    Coach_SetDifficulty(0.9f);
+    Con_SetFeedbackEnabled(0);
+    StartMode(0);
+    EXPECT_EQ(GameFlow_GetRecord()->state, GAMEFLOW_RECORD_NONE) << "a record left from before is not carried in";
+    EXPECT_EQ(Coach_GetDifficulty(), COACH_DEFAULT_DIFFICULTY);
+    EXPECT_EQ(Con_IsFeedbackEnabled(), 1);
+    ASSERT_NE(CallForPass_Get(), nullptr);
+    AI_CLOCK* situation = Situation_GetClock();
+    EXPECT_EQ(situation->parent, AI_GetGameClock());
+    EXPECT_FALSE(AiClock_IsRunning(situation)) << "the situation clock waits paused";
+    EXPECT_EQ(GameFlow_GetState()->offense, AI_GetTeam(0));
+    ASSERT_NE(Col_GetCatchSphereTemplate(), nullptr) << "the collision start builds the catching template";
+    EXPECT_FLOAT_EQ(Col_GetSidelineBand()->minimum, -60.96f) << "no marker groups without a scene";
+    EXPECT_FLOAT_EQ(Col_GetSidelineBand()->maximum, 60.96f);
+
+    g_world_end_hook_runs = 0;
+    ASSERT_TRUE(GameFlow_RegisterEndHook(WorldStartTestEndHook));
+    GameFlow_MarkGameRecordPending();
+    GameFlow_StartPendingGameRecord();
+    GameFlow_FinishGameRecord();
+    const int32_t ended = GameFlow_GetRecord()->ended_count;
+    Coach_SetDifficulty(0.2f);
+    AI_EndGameWorld();
+    EXPECT_EQ(g_world_end_hook_runs, 1);
+    EXPECT_EQ(GameFlow_GetRecord()->state, GAMEFLOW_RECORD_NONE);
+    EXPECT_EQ(GameFlow_GetRecord()->ended_count, ended + 1);
+    EXPECT_EQ(CallForPass_Get(), nullptr);
+    EXPECT_EQ(situation->flags & AICLOCK_FLAG_IN_USE, 0u) << "out of the clock tree";
+    EXPECT_EQ(Coach_GetDifficulty(), COACH_DEFAULT_DIFFICULTY);
 }
 
 TEST_F(GameWorldStart, TheSpecialEventHooksRunInTheStartsAndTheEndsOrder) {

@@ -124,6 +124,8 @@ void GameFlow_ResetState() {
     g_state.time_at_zero = 0.0f;
 }
 
+void GameFlow_ResetForGame() { GameFlow_ResetState(); }
+
 void GameFlow_InitClocks() {
     const int32_t mode = GameMode_GetSetupMode();
     if (Situation_IsRunning()) {

@@ -72,6 +72,8 @@ GAME_FLOW_STATE* GameFlow_GetState();
 // Resets the record and both teams' game records.
 void GameFlow_Start();
 void GameFlow_ResetState();
+// The world start's reset of the game-flow state.
+void GameFlow_ResetForGame();
 void GameFlow_InitClocks();
 // Takes the clocks out of the clock tree (the world's end).
 void GameFlow_ReleaseClocks();

@@ -11,3 +11,11 @@ void GameCameraSettings_Unpack(const uint8_t* in);
 void GameCameraSettings_Reset();
 // One entry's packed bits, for code that inspects them.
 uint8_t* GameCameraSettings_GetEntry(int32_t camera);
+
+// The game camera setting of the users' side, as the session telemetry
+// reports it.
+int64_t Camera_GetUserSideSetting();
+
+// Whether the cinematic camera runs (settable until the cameras exist).
+bool Camera_IsCinematicActive();
+void Camera_SetCinematicActive(bool active);

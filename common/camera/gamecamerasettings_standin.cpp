@@ -25,3 +25,13 @@ void GameCameraSettings_Reset() { std::memset(g_entries, 0, sizeof g_entries); }
 uint8_t* GameCameraSettings_GetEntry(int32_t camera) {
     return (camera >= 0 && camera < GAME_CAMERA_SETTINGS_COUNT) ? g_entries[camera] : nullptr;
 }
+
+// No camera is chosen per side yet: the default camera.
+int64_t Camera_GetUserSideSetting() { return 0; }
+
+namespace {
+bool g_camera_cinematic_active = false;
+}  // namespace
+
+bool Camera_IsCinematicActive() { return g_camera_cinematic_active; }
+void Camera_SetCinematicActive(bool active) { g_camera_cinematic_active = active; }

@@ -5,3 +5,7 @@
 
 void NewContentOverlay_Update(float dt);
 void FrontEndScreens_UpdateFamilies(float ui_time);
+
+// Whether a HUD menu holds the input (settable until the HUD menus exist).
+bool Hud_IsMenuHoldingInput();
+void Hud_SetMenuHoldingInput(bool holding);

@@ -2,13 +2,12 @@
 // games: either a scheduled game chosen from the schedule, or a pending game
 // of the set-up's two teams that is inserted into the schedule while it is
 // played and removed again when it ends.
-#include <cstdio>
-
 #include "common/online/onlinestatservice.h"
 #include "common/season/season.h"
 #include "common/season/seasonawards.h"
 #include "common/season/seasonglobals.h"
 #include "common/season/seasonschedule.h"
+#include "kzlibrary/report/kzdebugmessage.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/gamemodes/playoffbracket.h"
 #include "qbl/roster/rosterrecords.h"
@@ -37,7 +36,8 @@ SEASON_GAME* Season_CreateGame() {
         if (game && home && away && IsSetUpPairing(game, home, away)) return game;
     }
     if (!season->loaded) {
-        std::fprintf(stderr, "Season_CreateGame: the season is not loaded\n");
+        // A broken assumption of the caller: created games belong to a loaded season.
+        KZReport_Printf(KZStringCrcConst("Season"), u"Season_CreateGame: the season is not loaded");
         return nullptr;
     }
     GAMEDATE date;

@@ -1,5 +1,7 @@
 #include "qbl/franchise/franchise.h"
 
+#include "qbl/roster/ratings.h"
+
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/rankings.h"
 #include "qbl/roster/rosterrecords.h"
@@ -71,6 +73,11 @@ int Franchise_GetStaffAttributeBonus(const PLAYERDATA* player, int attribute, co
 }
 float Franchise_GetTeamStaffRating(const TEAMDATA* team, int kind) {
     return g_RatingSources.TeamStaffRating ? g_RatingSources.TeamStaffRating(team, kind) : 0.0f;
+}
+int Franchise_GetProjectedAttribute(const FRANCHISE_ROSTER_ENTRY* entry, int attribute, const TEAMDATA* team, int mode) {
+    if (!entry || !entry->Player) return 0;
+    if (g_RatingSources.ProjectedAttribute) return g_RatingSources.ProjectedAttribute(entry, attribute, team, mode);
+    return Player_GetRawRating(entry->Player, attribute);
 }
 int Franchise_GetMoraleBand(int role, int morale) {
     (void)role;

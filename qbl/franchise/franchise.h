@@ -42,7 +42,17 @@ struct FRANCHISE_RATING_SOURCES {
     int (*RatingChange)(const PLAYERDATA* player, int attribute, const TEAMDATA* team, int own_team);
     int (*StaffAttributeBonus)(const PLAYERDATA* player, int attribute, const TEAMDATA* team, int own_team);
     float (*TeamStaffRating)(const TEAMDATA* team, int kind);
+    // The attribute a franchise roster entry is projected to have for a team.
+    int (*ProjectedAttribute)(const struct FRANCHISE_ROSTER_ENTRY* entry, int attribute, const TEAMDATA* team, int mode);
 };
+
+// A franchise roster entry: its player record first.
+struct FRANCHISE_ROSTER_ENTRY {
+    PLAYERDATA* Player;
+};
+// The projected attribute; without a projection source the player's raw
+// rating (0 for an entry without a player).
+int Franchise_GetProjectedAttribute(const FRANCHISE_ROSTER_ENTRY* entry, int attribute, const TEAMDATA* team, int mode);
 void Franchise_SetRatingSources(const FRANCHISE_RATING_SOURCES* sources);
 int Franchise_GetAttributeBonus(const PLAYERDATA* player, int attribute);
 // The pending change of one attribute (the rating update) ...

@@ -429,6 +429,24 @@ float Player_ComputeOverall(const PLAYERDATA* player, int position, int player_t
     return grade * 0.01f;
 }
 
+int Player_GetProjectedOverall(const FRANCHISE_ROSTER_ENTRY* entry, const TEAMDATA* team, int mode) {
+    if (!entry || !entry->Player) return 0;
+    const PLAYERDATA* player = entry->Player;
+    const int p = PositionOf(player);
+    if (p < 0 || p >= PLAYER_POSITION_NONE) return 0;
+    const int type = TypeOf(player);
+    float sum = 0.0f;
+    for (int attribute = 0; attribute < PLAYER_RATING_COUNT; ++attribute) {
+        const float weight = Rating_GetOverallWeight(attribute, p, type);
+        if (weight <= 0.0f) continue;
+        sum += std::round(weight * static_cast<float>(Franchise_GetProjectedAttribute(entry, attribute, team, mode)));
+    }
+    const float e = kHeightWeight[p];
+    const float t = ClampF(e * (PlayerHeight(player) - kHeightLow[p]) / (kHeightHigh[p] - kHeightLow[p]), 0.0f, e);
+    return static_cast<int>(
+        std::lround(40.0f + 59.0f * ((t + sum) * 0.01f - kScaleLow[p]) / (kScaleHigh[p] - kScaleLow[p])));
+}
+
 float Player_GetOverallRatingValue(const PLAYERDATA* player) {
     return player ? Player_ComputeOverall(player, PositionOf(player), TypeOf(player), 0, nullptr, 1) : 0.0f;
 }

@@ -130,6 +130,10 @@ float Player_GetCachedOverallFraction(PLAYERDATA* player);
 // The score at the player's own position and stored profile, 25-99 (40 for a
 // player without a position); the cache is neither read nor written.
 int Player_GetOverallRating(const PLAYERDATA* player);
+// The overall the franchise estimates from the entry's projected attributes
+// for a team (unclamped); 0 for a null entry or one without a player.
+struct FRANCHISE_ROSTER_ENTRY;
+int Player_GetProjectedOverall(const FRANCHISE_ROSTER_ENTRY* entry, const TEAMDATA* team, int mode);
 int Player_GetContextOverall(const PLAYERDATA* player);
 int Player_GetContextOverallForTeam(const PLAYERDATA* player, const TEAMDATA* team, int own_team);
 // Height and the athletic attributes 17, 18 and 33, 0.25-0.99.

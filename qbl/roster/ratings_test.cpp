@@ -14,6 +14,7 @@
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/gamemodes/modesettings.h"
 #include "qbl/roster/badges.h"
+#include "qbl/roster/bodymeasures.h"
 #include "qbl/roster/injuries.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/ratings.h"
@@ -501,6 +502,41 @@ TEST(GameRatings, InjuryFactorScalesTheBaseByTheInjurySetting) {
     ModeSettings_SetCPUInjuryEffects(0);
     EXPECT_FLOAT_EQ(Player_GetInjuryFactor(&player, 12), 1.0f);
     ModeSettings_SetCPUInjuryEffects(50);
+}
+
+}  // namespace
+
+namespace {
+
+int g_projected_value = 0;
+int ProjectedForTest(const FRANCHISE_ROSTER_ENTRY*, int, const TEAMDATA*, int) { return g_projected_value; }
+
+TEST(Ratings, ProjectedOverallWeighsTheProjectionAndIsNotClamped) {
+    PLAYERDATA player = BlankPlayer();
+    Player_SetPosition(&player, 0);
+    Player_SetHeight(&player, 175.26f);
+    FRANCHISE_ROSTER_ENTRY entry{&player};
+    EXPECT_EQ(Player_GetProjectedOverall(nullptr, nullptr, 0), 0);
+    FRANCHISE_ROSTER_ENTRY empty{nullptr};
+    EXPECT_EQ(Player_GetProjectedOverall(&empty, nullptr, 0), 0);
+
+    FRANCHISE_RATING_SOURCES sources{};
+    sources.ProjectedAttribute = ProjectedForTest;
+    Franchise_SetRatingSources(&sources);
+    // Nothing projected, shortest point guard: 40 + 59 x (0 - 46.73) / 47.07.
+    g_projected_value = 0;
+    EXPECT_EQ(Player_GetProjectedOverall(&entry, nullptr, 0), -19);
+    // Projections beyond the rating range carry through unclamped.
+    g_projected_value = 100;
+    const int high = Player_GetProjectedOverall(&entry, nullptr, 0);
+    EXPECT_GT(high, 99);
+    g_projected_value = 70;
+    const int middle = Player_GetProjectedOverall(&entry, nullptr, 0);
+    EXPECT_GT(middle, 40);
+    EXPECT_LT(middle, high);
+    Franchise_SetRatingSources(nullptr);
+    // Without a projection source the raw ratings stand in.
+    EXPECT_EQ(Franchise_GetProjectedAttribute(&entry, 10, nullptr, 0), Player_GetRawRating(&player, 10));
 }
 
 }  // namespace

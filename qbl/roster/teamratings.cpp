@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "qbl/gamemodes/gamemode.h"
+#include "qbl/roster/bodymeasures.h"
 #include "qbl/roster/coach.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/ratings.h"
@@ -67,6 +68,48 @@ float SetScore(const PLAYERDATA* player, bool defense, int use_context) {
     return score > 0.25f ? std::min(score, 0.99f) : 0.25f;
 }
 
+// The composite measures the coaches weigh, before they are placed in their
+// league range: n(i) is attribute i placed in its own range.
+float RawMeasureM1(const PLAYERDATA* player) {
+    auto n = [player](int attribute) { return Player_GetNormalisedRating(player, attribute); };
+    return 0.34f * n(31) + 0.33f * (0.5f * n(32) + 0.5f * n(19)) + 0.33f * n(35);
+}
+
+float RawMeasureM4(const PLAYERDATA* player) {
+    auto n = [player](int attribute) { return Player_GetNormalisedRating(player, attribute); };
+    return 0.3f * n(33) + 0.3f * n(31) + 0.2f * n(25) + 0.2f * n(86);
+}
+
+float RawMeasureM5(const PLAYERDATA* player) {
+    // Attribute 4 enters as its rating (25-99), not normalised; the range
+    // placement afterwards brings the measure back to 0-1.
+    constexpr float kA[LEAGUE_RANGE_POSITIONS] = {0.25f, 0.25f, 0.25f, 0.05f, 0.0f};
+    constexpr float kB[LEAGUE_RANGE_POSITIONS] = {0.0f, 0.0f, 0.0f, 0.2f, 0.3f};
+    constexpr float kC[LEAGUE_RANGE_POSITIONS] = {0.25f, 0.25f, 0.25f, 0.25f, 0.2f};
+    const int p = RangePosition(player);
+    auto n = [player](int attribute) { return Player_GetNormalisedRating(player, attribute); };
+    return n(12) * kA[p] + static_cast<float>(Player_GetRating(player, 4)) * kB[p] + n(15) * kC[p] + 0.25f * n(11);
+}
+
+float RawMeasureM6(const PLAYERDATA* player) {
+    return 0.5f * Player_GetNormalisedRating(player, 68) + 0.5f * Player_GetNormalisedRating(player, 74);
+}
+
+float RawMeasureM7(const PLAYERDATA* player) {
+    auto n = [player](int attribute) { return Player_GetNormalisedRating(player, attribute); };
+    return 0.34f * n(76) + 0.33f * n(79) + 0.33f * n(78);
+}
+
+float PlacedMeasure(const PLAYERDATA* player, int slot, float raw) {
+    if (!player) return 0.0f;
+    return PlaceInRange(raw, g_Ranges.measures[slot][RangePosition(player)]);
+}
+
+float MeasureBlend(float mix, float low, float high, float slope, float a, float b) {
+    const float c = std::clamp(slope * mix + low, low, high);
+    return (1.0f - c) * a + c * b;
+}
+
 bool UsesContext(int force_raw) {
     const uint32_t kind = GameMode_GetKind();
     return !force_raw && (kind == GAMEMODE_FRANCHISE || kind == GAMEMODE_CAREERMODE);
@@ -99,7 +142,13 @@ void Roster_AddToRatingRanges(const PLAYERDATA* player) {
     const int position = RangePosition(player);
     for (int attribute = 0; attribute < PLAYER_RATING_COUNT; ++attribute)
         Widen(&g_Ranges.attributes[attribute][position], static_cast<float>(Player_GetRating(player, attribute)));
-    // The scores read the attribute ranges as built so far.
+    // The measures and scores read the attribute ranges as built so far.
+    Widen(&g_PendingMeasures[LEAGUE_MEASURE_BODY_SIZE][position], Player_GetSizeFactor(player));
+    Widen(&g_PendingMeasures[LEAGUE_MEASURE_M1][position], RawMeasureM1(player));
+    Widen(&g_PendingMeasures[LEAGUE_MEASURE_M4][position], RawMeasureM4(player));
+    Widen(&g_PendingMeasures[LEAGUE_MEASURE_M5][position], RawMeasureM5(player));
+    Widen(&g_PendingMeasures[LEAGUE_MEASURE_M6][position], RawMeasureM6(player));
+    Widen(&g_PendingMeasures[LEAGUE_MEASURE_M7][position], RawMeasureM7(player));
     Widen(&g_PendingMeasures[LEAGUE_MEASURE_OFFENSE][position], Player_GetRawOffensiveScore(player));
     Widen(&g_PendingMeasures[LEAGUE_MEASURE_DEFENSE][position], Player_GetRawDefensiveScore(player));
 }
@@ -161,6 +210,32 @@ float Player_GetNormalisedRating(const PLAYERDATA* player, int attribute) {
     if (!player || attribute < 0 || attribute >= PLAYER_RATING_COUNT) return 0.0f;
     return PlaceInRange(static_cast<float>(Player_GetRating(player, attribute)),
                         g_Ranges.attributes[attribute][RangePosition(player)]);
+}
+
+float Player_GetMeasureM1(const PLAYERDATA* player) {
+    return player ? PlacedMeasure(player, LEAGUE_MEASURE_M1, RawMeasureM1(player)) : 0.0f;
+}
+float Player_GetMeasureM4(const PLAYERDATA* player) {
+    return player ? PlacedMeasure(player, LEAGUE_MEASURE_M4, RawMeasureM4(player)) : 0.0f;
+}
+float Player_GetMeasureM5(const PLAYERDATA* player) {
+    return player ? PlacedMeasure(player, LEAGUE_MEASURE_M5, RawMeasureM5(player)) : 0.0f;
+}
+float Player_GetMeasureM6(const PLAYERDATA* player) {
+    return player ? PlacedMeasure(player, LEAGUE_MEASURE_M6, RawMeasureM6(player)) : 0.0f;
+}
+float Player_GetMeasureM7(const PLAYERDATA* player) {
+    return player ? PlacedMeasure(player, LEAGUE_MEASURE_M7, RawMeasureM7(player)) : 0.0f;
+}
+
+float Player_BlendSizeM1(const PLAYERDATA* player, float mix) {
+    return MeasureBlend(mix, 0.2f, 0.8f, 0.6f, Player_GetSizeFactor(player), Player_GetMeasureM1(player));
+}
+float Player_BlendM4M5(const PLAYERDATA* player, float mix) {
+    return MeasureBlend(mix, 0.25f, 0.75f, 0.5f, Player_GetMeasureM4(player), Player_GetMeasureM5(player));
+}
+float Player_BlendM6M7(const PLAYERDATA* player, float mix) {
+    return MeasureBlend(mix, 0.25f, 0.75f, 0.5f, Player_GetMeasureM6(player), Player_GetMeasureM7(player));
 }
 
 float Player_GetTwoWayValue(const PLAYERDATA* player, float mix) {

@@ -10,6 +10,12 @@
 
 constexpr int LEAGUE_RANGE_POSITIONS = 5;
 constexpr int LEAGUE_MEASURE_SLOTS = 10;
+constexpr int LEAGUE_MEASURE_BODY_SIZE = 0;
+constexpr int LEAGUE_MEASURE_M1 = 1;
+constexpr int LEAGUE_MEASURE_M4 = 4;
+constexpr int LEAGUE_MEASURE_M5 = 5;
+constexpr int LEAGUE_MEASURE_M6 = 6;
+constexpr int LEAGUE_MEASURE_M7 = 7;
 constexpr int LEAGUE_MEASURE_OFFENSE = 8;
 constexpr int LEAGUE_MEASURE_DEFENSE = 9;
 
@@ -45,6 +51,19 @@ float Player_GetOffensiveShare(const PLAYERDATA* player);
 float Player_GetDefensiveShare(const PLAYERDATA* player);
 float Player_GetNormalisedRating(const PLAYERDATA* player, int attribute);
 float Player_GetTwoWayValue(const PLAYERDATA* player, float mix);
+// The coaches' composite measures, each a weighted mix of normalised
+// attributes placed in its own league range at the player's position (0-1).
+float Player_GetMeasureM1(const PLAYERDATA* player);
+float Player_GetMeasureM4(const PLAYERDATA* player);
+float Player_GetMeasureM5(const PLAYERDATA* player);
+float Player_GetMeasureM6(const PLAYERDATA* player);
+float Player_GetMeasureM7(const PLAYERDATA* player);
+// Mixes of two measures by a coach's preference (0-1), each share kept
+// within its bounds: body size with M1 (0.2-0.8), M4 with M5 and M6 with M7
+// (0.25-0.75).
+float Player_BlendSizeM1(const PLAYERDATA* player, float mix);
+float Player_BlendM4M5(const PLAYERDATA* player, float mix);
+float Player_BlendM6M7(const PLAYERDATA* player, float mix);
 // 4 when the score is at least 95% of the player's cached overall fraction,
 // down to 0 below 75%.
 int Player_GetPositionFitGrade(PLAYERDATA* player, float score);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
+#include "qbl/roster/bodymeasures.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/ratings.h"
 #include "qbl/roster/roster_testing.h"
@@ -61,6 +63,43 @@ TEST_F(TeamRatings, ScoresSpanTheLeagueRangeAtThePosition) {
     EXPECT_FLOAT_EQ(Player_GetOffensiveShare(&players_[2]), 1.0f);
     EXPECT_FLOAT_EQ(Player_GetNormalisedRating(&players_[1], 10), 0.5f);
     EXPECT_FLOAT_EQ(Player_GetTwoWayValue(&players_[2], 0.0f), 1.0f);
+}
+
+TEST_F(TeamRatings, MeasuresArePlacedInTheirLeagueRangeAtThePosition) {
+    Build({4, 4, 4});
+    for (int i = 0; i < 3; ++i) Player_SetRating(&players_[i], 68, 10 * i);
+    Roster_ResetRatingRanges();
+    for (int i = 0; i < 3; ++i) Roster_AddToRatingRanges(&players_[i]);
+    Roster_PublishRatingRanges();
+    // Ratings 40, 50, 60: the middle player sits half way in every measure
+    // his attributes make; the measure ranges were widened while the
+    // attribute ranges grew (the first player scored 0 against himself).
+    const struct { float (*measure)(const PLAYERDATA*); float low, middle, high; } cases[] = {
+        {Player_GetMeasureM1, 0.0f, 0.5f, 1.0f},
+        {Player_GetMeasureM4, 0.0f, 0.5f, 1.0f},
+        // M5 weighs attribute 4's rating itself at a centre (12, 15.225 and
+        // 18.45 before placement): above 1 it never lowers the range's
+        // starting minimum of 1, so it places from 1, not from 12.
+        {Player_GetMeasureM5, 11.0f / 17.45f, 14.225f / 17.45f, 1.0f},
+        {Player_GetMeasureM6, 0.0f, 0.5f, 1.0f},
+        // Tendencies 76, 78 and 79 are 0 for all: an empty range places at 0.
+        {Player_GetMeasureM7, 0.0f, 0.0f, 0.0f},
+    };
+    for (size_t c = 0; c < std::size(cases); ++c) {
+        EXPECT_NEAR(cases[c].measure(&players_[0]), cases[c].low, 1e-5f) << c;
+        EXPECT_NEAR(cases[c].measure(&players_[1]), cases[c].middle, 1e-5f) << c;
+        EXPECT_NEAR(cases[c].measure(&players_[2]), cases[c].high, 1e-5f) << c;
+    }
+    EXPECT_EQ(Player_GetMeasureM1(nullptr), 0.0f);
+    // Blends keep each share within its bounds.
+    EXPECT_NEAR(Player_BlendM6M7(&players_[2], 0.0f), 0.75f, 1e-6f);
+    EXPECT_NEAR(Player_BlendM6M7(&players_[2], -3.0f), 0.75f, 1e-6f);
+    EXPECT_NEAR(Player_BlendM6M7(&players_[2], 2.0f), 0.25f, 1e-6f);
+    EXPECT_NEAR(Player_BlendM4M5(&players_[1], 0.5f), 0.5f * 0.5f + 0.5f * 14.225f / 17.45f, 1e-5f);
+    EXPECT_NEAR(Player_BlendSizeM1(&players_[2], 5.0f) - 0.8f * Player_GetMeasureM1(&players_[2]),
+                0.2f * Player_GetSizeFactor(&players_[2]), 1e-6f);
+    EXPECT_NEAR(Player_BlendSizeM1(&players_[2], -5.0f) - 0.2f * Player_GetMeasureM1(&players_[2]),
+                0.8f * Player_GetSizeFactor(&players_[2]), 1e-6f);
 }
 
 TEST_F(TeamRatings, AttributeSetsSplitOffenceAndDefence) {

@@ -1,7 +1,5 @@
 #include "common/stat/statavailability.h"
 
-#include <initializer_list>
-
 #include "common/stat/statbindings.h"
 #include "common/stat/statdefinition.h"
 #include "common/stat/statreaders.h"
@@ -10,24 +8,15 @@ namespace {
 
 enum STAT_AVAILABILITY_KIND : uint8_t { AVAIL_P1, AVAIL_P2, AVAIL_P3, AVAIL_P4, AVAIL_T1, AVAIL_T2 };
 
-bool AvailabilityIdIn(uint32_t id, std::initializer_list<std::initializer_list<uint32_t>> ranges) {
-    for (const auto& range : ranges) {
-        const uint32_t* bounds = range.begin();
-        const uint32_t last = range.size() == 2 ? bounds[1] : bounds[0];
-        if (id >= bounds[0] && id <= last) return true;
-    }
-    return false;
-}
-
-STAT_AVAILABILITY_KIND AvailabilityPlayerKind(uint32_t id) {
-    if (AvailabilityIdIn(id, {{1, 4}, {7, 8}, {14, 20}, {60}, {75}, {77, 78}, {102}})) return AVAIL_P1;
-    if (AvailabilityIdIn(id, {{24}, {59}, {74}, {79, 81}, {96, 101}, {105, 106}, {109, 112}})) return AVAIL_P3;
-    if (AvailabilityIdIn(id, {{76}, {86, 95}})) return AVAIL_P4;
+STAT_AVAILABILITY_KIND AvailabilityPlayerKind(STAT_ID id) {
+    if (Stat_IdIn(id, {{1, 4}, {7, 8}, {14, 20}, {60}, {75}, {77, 78}, {102}})) return AVAIL_P1;
+    if (Stat_IdIn(id, {{24}, {59}, {74}, {79, 81}, {96, 101}, {105, 106}, {109, 112}})) return AVAIL_P3;
+    if (Stat_IdIn(id, {{76}, {86, 95}})) return AVAIL_P4;
     return AVAIL_P2;
 }
 
-STAT_AVAILABILITY_KIND AvailabilityTeamKind(uint32_t id) {
-    if (AvailabilityIdIn(id, {{10}, {58}, {61, 63}, {76}, {79, 82}, {86, 95}, {102, 103}, {110, 112}})) return AVAIL_T2;
+STAT_AVAILABILITY_KIND AvailabilityTeamKind(STAT_ID id) {
+    if (Stat_IdIn(id, {{10}, {58}, {61, 63}, {76}, {79, 82}, {86, 95}, {102, 103}, {110, 112}})) return AVAIL_T2;
     return AVAIL_T1;
 }
 
@@ -205,22 +194,22 @@ int AvailabilityTeamEntry(STAT_ID id, STAT_SCOPE scope) {
 int Stat_IsScopeGateOpen() { return 1; }
 
 int Stat_IsBoxScoreStat(uint32_t id) {
-    return AvailabilityIdIn(id, {{0, 4}, {7, 8}, {14, 20}, {60}, {74, 80}, {102}, {114}, {149}, {186}});
+    return Stat_IdIn(static_cast<STAT_ID>(id), {{0, 4}, {7, 8}, {14, 20}, {60}, {74, 80}, {102}, {114}, {149}, {186}});
 }
 int Stat_IsPlayerScope16Stat(uint32_t id) {
-    return AvailabilityIdIn(id, {{0, 4}, {7, 8}, {14, 20}, {60}, {75, 78}, {102}}) ||
+    return Stat_IdIn(static_cast<STAT_ID>(id), {{0, 4}, {7, 8}, {14, 20}, {60}, {75, 78}, {102}}) ||
            Stat_IsComputed(static_cast<STAT_ID>(id));
 }
 int Stat_IsTeamScope16Stat(uint32_t id) {
-    return AvailabilityIdIn(id, {{0, 4}, {7, 8}, {14, 20}, {26}, {33}, {42}, {60}, {72}, {79, 81}, {186}}) ||
+    return Stat_IdIn(static_cast<STAT_ID>(id), {{0, 4}, {7, 8}, {14, 20}, {26}, {33}, {42}, {60}, {72}, {79, 81}, {186}}) ||
            Stat_IsComputed(static_cast<STAT_ID>(id));
 }
 int Stat_IsPlayerScope17Stat(uint32_t id) {
-    return AvailabilityIdIn(id, {{0, 4}, {7, 8}, {14, 20}, {60}, {75, 76}, {115, 116}, {118}, {123}, {126}, {131, 132}}) ||
+    return Stat_IdIn(static_cast<STAT_ID>(id), {{0, 4}, {7, 8}, {14, 20}, {60}, {75, 76}, {115, 116}, {118}, {123}, {126}, {131, 132}}) ||
            Stat_IsComputed(static_cast<STAT_ID>(id));
 }
 int Stat_IsTeamScope17Stat(uint32_t id) {
-    return AvailabilityIdIn(id, {{0, 4}, {7, 8}, {14, 20}, {60}, {75}, {79, 81}, {115, 116}, {118}, {123}, {126}, {131, 132}}) ||
+    return Stat_IdIn(static_cast<STAT_ID>(id), {{0, 4}, {7, 8}, {14, 20}, {60}, {75}, {79, 81}, {115, 116}, {118}, {123}, {126}, {131, 132}}) ||
            Stat_IsComputed(static_cast<STAT_ID>(id));
 }
 

@@ -5,6 +5,8 @@
 #include "common/season/season_testing.h"
 #include "common/season/seasongame.h"
 #include "common/stat/statbindings.h"
+#include "common/stat/statquery.h"
+#include "common/stat/statrecordstats.h"
 #include "qbl/roster/gamedate.h"
 #include "qbl/roster/rostergen.h"
 #include "qbl/roster/rosterimage_builder.h"
@@ -83,6 +85,23 @@ TEST_F(StatContextTest, FiltersAndSpansThatCannotBeResolved) {
     EXPECT_FALSE(StatContext_EvaluateTeam(3, m_Home, 0, STAT_CONTEXT_TOTAL, STAT_SPAN_GAMES, 5, &value));
     ASSERT_TRUE(StatContext_EvaluateTeam(3, m_Home, 75, STAT_CONTEXT_TOTAL, Date_Make(2014, 11, 10, 0, 0), 0, &value));
     EXPECT_EQ(value, 3.0f);  // games of 10, 11 and 12 November
+}
+
+// Scope 15 reads the bound game: a player's line is looked up once and stays
+// bound for the binder's evaluation; a team reads its side of the box score.
+TEST_F(StatContextTest, TheBoxScoreScopeReadsTheBoundGame) {
+    SEASON_GAME* game = Season_GetFirstGame();
+    PLAYERDATA* shooter = m_Home->Roster[0];
+    Stat_BindBoxScore(game, nullptr, nullptr);
+    EXPECT_EQ(Stat_GetPlayerStat(shooter, 4, STAT_SCOPE_BOXSCORE, 0), 4.0f);
+    EXPECT_NE(Stat_GetBindings().PlayerLine, nullptr);
+    EXPECT_FLOAT_EQ(Stat_GetPlayerStat(shooter, 115, STAT_SCOPE_BOXSCORE, 0), 0.25f);
+    EXPECT_EQ(Stat_GetTeamStat(m_Home, 3, STAT_SCOPE_BOXSCORE, 0), 1.0f);
+    EXPECT_EQ(Stat_GetTeamStat(nullptr, 3, STAT_SCOPE_BOXSCORE, 0), 0.0f);
+    Stat_BindBoxScore(nullptr, nullptr, nullptr);
+    EXPECT_EQ(Stat_GetTeamStat(m_Home, 3, STAT_SCOPE_BOXSCORE, 0), 0.0f);
+    EXPECT_FLOAT_EQ(Stat_ReadGameTeamStat(game, nullptr, 0, 115), 0.25f);
+    EXPECT_EQ(Stat_GetBindings().Game, nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 using STAT_ID = int32_t;
 using STAT_SCOPE = int32_t;
@@ -50,3 +51,7 @@ STAT_ID Stat_ResolveId(STAT_ID stat);
 bool Stat_IsComputed(STAT_ID stat);
 // The record-bound scopes whose subject may be missing.
 inline bool Stat_IsRecordBoundScope(STAT_SCOPE scope) { return scope >= 15 && scope <= 17; }
+
+// Whether an id lies in one of the ranges, each {first, last} or {single}:
+// the stat tables are written as such lists.
+bool Stat_IdIn(STAT_ID id, std::initializer_list<std::initializer_list<STAT_ID>> ranges);

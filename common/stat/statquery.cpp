@@ -5,7 +5,6 @@
 #include "common/season/seasonschedule.h"
 #include "common/season/seasonsplits.h"
 #include "common/season/seasontotals.h"
-
 #include "common/stat/statavailability.h"
 #include "common/stat/statbindings.h"
 #include "common/stat/statcache.h"

@@ -62,6 +62,13 @@ void StatText_WriteWholeOrFloat(KZSTRINGBUFFER* buffer, float value) {
 
 }  // namespace
 
+void StatText_AppendThousandths(KZSTRINGBUFFER* buffer, float value) {
+    if (value >= 1.0f)
+        return GameText_AppendText(buffer, STAT_TEXT::ThousandthsAboveOne,
+                                   StatText_Truncate(std::nearbyint((value - 1.0f) * 1000.0f)), value);
+    GameText_AppendText(buffer, STAT_TEXT::ThousandthsBelowOne, StatText_Truncate(std::nearbyint(value * 1000.0f)));
+}
+
 void StatText_FormatValue(KZSTRINGBUFFER* buffer, const STAT_VALUE_PAIR* pair, const kzwchar** cursor) {
     if (!pair) return;
     const float value = pair->Value;
@@ -69,13 +76,7 @@ void StatText_FormatValue(KZSTRINGBUFFER* buffer, const STAT_VALUE_PAIR* pair, c
         case KZStringCrcConst("INT"): return GameText_AppendText(buffer, STAT_TEXT::Count, StatText_Truncate(value));
         case KZStringCrcConst("PCT"): return GameText_AppendText(buffer, STAT_TEXT::Integer, StatText_Truncate(value * 100.0f));
         case KZStringCrcConst("PCT1"): return GameText_AppendText(buffer, STAT_TEXT::OneDecimal, value * 100.0f);
-        case KZStringCrcConst("PCT3"): {
-            const float x = value;
-            if (x >= 1.0f)
-                return GameText_AppendText(buffer, STAT_TEXT::ThousandthsAboveOne,
-                                           StatText_Truncate(std::nearbyint((x - 1.0f) * 1000.0f)), x);
-            return GameText_AppendText(buffer, STAT_TEXT::ThousandthsBelowOne, StatText_Truncate(std::nearbyint(x * 1000.0f)));
-        }
+        case KZStringCrcConst("PCT3"): return StatText_AppendThousandths(buffer, value);
         case KZStringCrcConst("D2"): return GameText_AppendText(buffer, STAT_TEXT::TwoDigits, StatText_Truncate(value));
         case KZStringCrcConst("D3"): return GameText_AppendText(buffer, STAT_TEXT::ThreeDigits, StatText_Truncate(value));
         case KZStringCrcConst("F1"): return GameText_AppendText(buffer, STAT_TEXT::OneDecimal, value);
@@ -86,7 +87,7 @@ void StatText_FormatValue(KZSTRINGBUFFER* buffer, const STAT_VALUE_PAIR* pair, c
         case KZStringCrcConst("DF1"): return StatText_WriteWholeOrFloat(buffer, value);
         case KZStringCrcConst("ORDINAL"): return StatText_WriteOrdinal(buffer, StatText_Truncate(value), cursor);
         case KZStringCrcConst("TIME"): return StatText_WriteMinutesSeconds(buffer, value);
-        case KZStringCrcConst("NAME"): return;  // stat names come with the localised stat texts
+        case KZStringCrcConst("NAME"): StatText_AppendStatText(buffer, pair->Stat, StatText_NextWord(cursor)); return;
         case kWordPercentAware:
             if (Stat_IsPercentage(pair->Stat)) return GameText_AppendText(buffer, STAT_TEXT::Count, value * 100.0f);
             return GameText_AppendText(buffer, STAT_TEXT::Decimal, value);
@@ -204,8 +205,11 @@ void StatText_FormatStatToken(KZSTRINGBUFFER* buffer, const STAT_TOKEN_RECORD* r
             return GameText_AppendText(buffer, STAT_TEXT::Integer, StatText_Truncate(n));
         }
         case KZStringCrcConst("TIME"):
+            StatText_AppendScopeText(buffer, record->Scope, StatText_NextWord(cursor));
+            return;
         case KZStringCrcConst("NAME"):
-            return;  // stat and scope names come with the localised stat texts
+            StatText_AppendStatText(buffer, record->Stat, StatText_NextWord(cursor));
+            return;
         case KZStringCrcConst("PLAYER"):
             if (record->Player) ParameterHandler_FormatPlayerToken(buffer, record->Player, cursor);
             return;

@@ -53,6 +53,32 @@ struct STAT_VALUE_PAIR {
     float Value;
 };
 
+// The localised texts of a stat: 0 the name, 1-3 alternative names, 4 the
+// abbreviation, 5 an alternative abbreviation, 6 the box-score abbreviation.
+struct STAT_TEXT_ENTRY {
+    STAT_ID Stat;
+    uint32_t Texts[7];
+};
+struct STAT_SCOPE_TEXT_ENTRY {
+    STAT_SCOPE Scope;
+    uint32_t Name;
+    uint32_t Abbreviation;
+};
+// Ids 239-244 use the entry of the stat they stand for; null without one.
+const STAT_TEXT_ENTRY* StatText_GetEntry(STAT_ID stat);
+const STAT_SCOPE_TEXT_ENTRY* StatText_GetScopeEntry(STAT_SCOPE scope);
+// Writes the stat's text of the variant keyword (the name by default); the
+// forms the formatter writes itself ("PLURAL", "SEASONFULL", "SEASONABBR",
+// "SINGLE", "ALTABBR") write nothing. Null when the stat has no texts.
+const STAT_TEXT_ENTRY* StatText_AppendStatText(KZSTRINGBUFFER* buffer, STAT_ID stat, uint32_t variant);
+// The scope's name (variant 0 or "NAME") or abbreviation ("NAME_ABBR").
+const STAT_SCOPE_TEXT_ENTRY* StatText_AppendScopeText(KZSTRINGBUFFER* buffer, STAT_SCOPE scope, uint32_t variant);
+// A fraction in thousandths: ".456", or "1.234" from one on.
+void StatText_AppendThousandths(KZSTRINGBUFFER* buffer, float value);
+// The "NAME" and scope tokens of a record holding a stat and a scope.
+void StatText_NameTokenHandler(KZSTRINGBUFFER* buffer, const STAT_TOKEN_RECORD* record, const kzwchar** cursor);
+void StatText_ScopeTokenHandler(KZSTRINGBUFFER* buffer, const STAT_TOKEN_RECORD* record, const kzwchar** cursor);
+
 // The value in the form the next format keyword asks for, else by the
 // stat's value class.
 void StatText_FormatValue(KZSTRINGBUFFER* buffer, const STAT_VALUE_PAIR* pair, const kzwchar** cursor);

@@ -27,7 +27,11 @@ protected:
                    {STAT_TEXT::MinutesSeconds, u"{0} min {1} s"},
                    {STAT_TEXT::MadeAttempted, u"{0:.0}-{1:.0}"},
                    {STAT_TEXT::NotQualified, u"NQ"},
-                   {STAT_TEXT::ThousandthsBelowOne, u".{0:D3}"}}) {}
+                   {STAT_TEXT::ThousandthsBelowOne, u".{0:D3}"},
+                   {KZStringCrcConst("STAT_NAME_POINTSPERGAME"), u"Points Per Game"},
+                   {KZStringCrcConst("STAT_ABBR_POINTSPERGAME"), u"PPG"},
+                   {KZStringCrcConst("SCOPE_NAME_LAST_10_GAMES"), u"Last 10 Games"},
+                   {KZStringCrcConst("SCOPE_ABBR_LAST_10_GAMES"), u"L10"}}) {}
 
     std::u16string Value(STAT_ID stat, float value, const kzwchar* token) {
         kzwchar out[128] = {};
@@ -97,6 +101,17 @@ TEST_F(StatTextTest, PerMinutesMadeAttemptedAndRestOfTeam) {
     EXPECT_EQ(PlayerToken(u"POINTSPERGAME:THIS_SEASON_ONLY:VALUE:PER}"), u"D18.00");  // 36 minutes
     EXPECT_EQ(PlayerToken(u"FIELDGOALSMADEATTEMPTED:THIS_SEASON_ONLY:VALUE}"), u"7-15");
     EXPECT_EQ(PlayerToken(u"TOTALPOINTS:THIS_SEASON_ONLY:REST_OF_TEAM}"), u"C380");
+}
+
+TEST_F(StatTextTest, StatAndScopeNamesByVariant) {
+    EXPECT_EQ(PlayerToken(u"POINTSPERGAME:LAST_10_GAMES:NAME}"), u"Points Per Game");
+    EXPECT_EQ(PlayerToken(u"POINTSPERGAME:LAST_10_GAMES:NAME:ABBR}"), u"PPG");
+    EXPECT_EQ(PlayerToken(u"POINTSPERGAME:LAST_10_GAMES:TIME}"), u"Last 10 Games");
+    EXPECT_EQ(PlayerToken(u"LAST_10_GAMES:POINTSPERGAME:TIME:NAME_ABBR}"), u"L10");
+    EXPECT_EQ(PlayerToken(u"TOTALPOINTS:LAST_10_GAMES:NAME:PLURAL}"), u"");  // written by the formatter itself
+    EXPECT_EQ(StatText_GetEntry(113), nullptr);
+    EXPECT_EQ(StatText_GetScopeEntry(22), nullptr);
+    ASSERT_NE(StatText_GetEntry(235), nullptr);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "common/ai/ai_calltrace.h"
 
 namespace {
-int32_t g_rule_flags = 0;
 COACH_SATISFACTION_MANAGER g_satisfaction;
 }  // namespace
 
@@ -87,7 +86,6 @@ void GameFlow_UpdatePresentationActions(float step) { AiTrace_Record("GameFlow_U
 void Rhythm_UpdateTimer(float step) { AiTrace_Record("Rhythm_UpdateTimer", step); }
 void AccoladeTracker_Update(float step) { AiTrace_Record("AccoladeTracker_Update", step); }
 void Badge_UpdateCourtPlayers() { AiTrace_Record("Badge_UpdateCourtPlayers"); }
-void GameType_CallUpdate() { AiTrace_Record("GameType_CallUpdate"); }
 void GameType_OnWorldCountdownExpired() { AiTrace_Record("GameType_OnWorldCountdownExpired"); }
 void Situation_UpdateClockPause(float step) { AiTrace_Record("Situation_UpdateClockPause", step); }
 namespace {
@@ -95,17 +93,12 @@ bool g_situation_running = false;
 }  // namespace
 bool Situation_IsRunning() { return g_situation_running; }
 void Situation_SetRunning(bool running) { g_situation_running = running; }
-int32_t GameType_GetRuleFlag(int32_t flag) { return flag >= 0 && flag < 32 ? (g_rule_flags >> flag) & 1 : 0; }
-void GameType_SetRuleFlag(int32_t flag, int32_t on) {
-    if (flag < 0 || flag >= 32) return;
-    g_rule_flags = on ? (g_rule_flags | (1 << flag)) : (g_rule_flags & ~(1 << flag));
+void GameFlow_UpdateNormalGame() { AiTrace_Record("GameFlow_UpdateNormalGame"); }
+void GameFlow_OnNormalGameStateChange(int32_t new_state, int32_t old_state) {
+    AiTrace_Record("GameFlow_OnNormalGameStateChange", static_cast<float>(new_state), static_cast<float>(old_state));
 }
-namespace {
-int32_t g_GameState = 0;
-bool g_GameTypeActive = false;
-}  // namespace
-bool GameType_IsActive() { return g_GameTypeActive; }
-void GameType_SetActive(bool active) { g_GameTypeActive = active; }
-int32_t GameType_GetGameState() { return g_GameState; }
-void GameType_SetGameState(int32_t state) { g_GameState = state; }
+void GameFlow_UpdatePresentationClock() { AiTrace_Record("GameFlow_UpdatePresentationClock"); }
+void GameState_NotifyChange(int32_t old_state, int32_t new_state) {
+    AiTrace_Record("GameState_NotifyChange", static_cast<float>(old_state), static_cast<float>(new_state));
+}
 void AI_UpdatePracticeDrill() { AiTrace_Record("AI_UpdatePracticeDrill"); }

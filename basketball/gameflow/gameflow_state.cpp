@@ -13,6 +13,7 @@
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_rules.h"
+#include "basketball/gameflow/scoringruns.h"
 #include "basketball/gametypes/gametype.h"
 #include "qbl/gamemodes/gamesetup.h"
 
@@ -125,6 +126,7 @@ void GameFlow_ResetState() {
     g_state.cleared_with_decision = 0;
     g_state.time_at_zero = 0.0f;
     GameFlow_ClearShotClockExpiry();
+    ScoringRun_Reset();
 }
 
 void GameFlow_ResetForGame() { GameFlow_ResetState(); }

@@ -14,7 +14,9 @@
 #include "basketball/ai/crowd_intensity.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/generic_props.h"
+#include "basketball/ai/layup_table.h"
 #include "basketball/ai/mood.h"
+#include "basketball/ai/mvs_motion_resource.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
 #include "basketball/ai/userplaystats.h"
@@ -128,6 +130,7 @@ void AI_WORLD_FULL::StartWorld() {
     AI_StartTimeStamp();
     AI_InitTimerPool();
     ActionSupport_ResetRatingCacheCursor();
+    Mvs_Motion_ResetResource();
     ACTOR_CENSUS census;
     census.Fill();
     AI_AdjustStaffCounts(&census);
@@ -150,6 +153,8 @@ void AI_WORLD_FULL::StartWorld() {
     ActionSupport_BuildCollisionPrimitives();
     Mvs_ResetDribbleRecords();
     Mvs_ResetShotRecords();
+    // The layup states read the table's prepared entries from the first frame.
+    LayupTable_Load();
     Mvs_InitSidelineStates();
     Coach_InitPlayerRoles();
     StartGameHooks();
@@ -177,6 +182,7 @@ void AI_WORLD_FULL::EndWorld() {
     Col_DestroyActorCollisionData();
     Col_EndGameCollision();
     Mvs_EndGame();
+    LayupTable_Unload();
     ActionSupport_EndUsers();
     AI_SetGameBall(nullptr);
     AI_DestroyGenericProps();

@@ -45,10 +45,34 @@ const ANM_CHANNEL_MAP* MapOf(const ANIMATION_POSE& pose) {
 
 uint64_t PoseMask(const ANIMATION_POSE& pose) { return pose.slots ? AnimSkeleton_AllBones(pose.skeleton) : 0; }
 
+ANIMATION_POSE_SLOT SlotWithPose(const ANIMATION_SKELETON* skeleton) {
+    ANIMATION_POSE_SLOT slot;
+    AnimPose_Create(&slot.pose, skeleton);
+    return slot;
+}
+
+// The prop channels of an animation's attachment tracks at a time, placed
+// in the actor's frame through the slot's sampled pose.
+void SamplePropChannels(ANIMATION_POSE_SLOT* slot, const ANM_ANIMATION* animation, float time) {
+    slot->prop_count = 0;
+    const int32_t tracks = std::min(Anm_GetAttachmentTrackCount(animation), ANM_MAX_PROP_CHANNELS);
+    for (int32_t i = 0; i < tracks; ++i) {
+        ANM_TRACK_SAMPLE sample;
+        Anm_SampleTrack(animation, time, 1.0f, i, &sample, nullptr);
+        ANIM_IK_TRANSFORM placed;
+        Anm_GetBoneTransform(&slot->pose, &placed, sample.bone, &sample.translation, -1, ANM_UNIT_BODY_VALUES);
+        ANM_PROP_CHANNEL& channel = slot->props[slot->prop_count++];
+        channel.name = Anm_GetAttachmentTrackName(animation, i);
+        channel.rotation = KZQuat_Multiply(placed.rotation, sample.rotation);
+        channel.position = placed.position;
+    }
+}
+
 // Samples one animation at a local time into a pose slot.
 void SampleIntoSlot(ANIMATION_POSE_SLOT* slot, const ANM_ANIMATION* animation, float time) {
     slot->root = {{0, 0, 0, 0}, 0, time};
     slot->root_velocity = {0, 0, 0, 0};
+    slot->prop_count = 0;
     if (!animation || !Anm_GetData(animation)) return;
     ANM_ROOT_SAMPLE root, velocity;
     Anm_GetRootSampleWithVelocity(animation, time, 1.0f, &root, &velocity);
@@ -57,6 +81,7 @@ void SampleIntoSlot(ANIMATION_POSE_SLOT* slot, const ANM_ANIMATION* animation, f
     slot->root_velocity.w = static_cast<float>(velocity.angle);
     const uint64_t mask = PoseMask(slot->pose);
     if (mask) Anm_SampleAnimation(animation, time, 1.0f, mask, MapOf(slot->pose), slot->pose.slots, nullptr);
+    SamplePropChannels(slot, animation, time);
 }
 
 void MixRoots(ANIMATION_POSE_SLOT* out, const ANIMATION_POSE_SLOT& a, const ANIMATION_POSE_SLOT& b, float w) {
@@ -102,6 +127,8 @@ void AnimPoseSlot_Copy(ANIMATION_POSE_SLOT* out, const ANIMATION_POSE_SLOT& from
     out->root_velocity = from.root_velocity;
     const int32_t count = std::min(AnimPose_SlotCount(&out->pose), AnimPose_SlotCount(&from.pose));
     if (count > 0) std::copy(from.pose.slots, from.pose.slots + count, out->pose.slots);
+    out->prop_count = from.prop_count;
+    std::copy(from.props, from.props + from.prop_count, out->props);
 }
 
 float Anm_PoseDistance(const ANIMATION_POSE* a, const ANIMATION_POSE* b) {
@@ -144,8 +171,10 @@ float Anm_GetSkeletonScaleFactor(const ANIMATION_ANIMATOR* animator, const ANM_A
 
 // ---------------------------------------------------------------------------
 
-ANIMATION_ANIMATOR::ANIMATION_ANIMATOR(ANIMATION_ACTOR* owner, const ANM_ANIMATION* initial) : actor(owner) {
-    AnimPose_Create(&current.pose, actor->skeleton);
+ANIMATION_ANIMATOR::ANIMATION_ANIMATOR(ANIMATION_ACTOR* owner, const ANM_ANIMATION* initial)
+    : actor(owner),
+      current(SlotWithPose(owner->skeleton)),
+      snapshot(&current, &owner->position, &owner->direction, owner->body_scales, &scale_factor) {
     AnimPose_Create(&blend_source.pose, actor->skeleton);
     bone_mask = LayerBones(actor->skeleton);
     secondary.rate = 0.0f;
@@ -567,6 +596,10 @@ void ANIMATION_ANIMATOR::DispatchTokens(const TOKEN_LIST& primary_tokens, const 
 }
 
 void ANIMATION_ANIMATOR::EndFrame() {
+    // Next frame every bone but the root may bend until a token frees it.
+    snapshot.body.rotation_free = 0;
+    snapshot.body.translation_free = 0;
+    snapshot.body.FreeDofs(ANIM_IK_FREE_ALL_BUT_ROOT);
     frame_start = frame_end;
     consumed = 0.0f;
     flags &= static_cast<uint8_t>(~(ANIMATOR_ADVANCED | ANIMATOR_PAUSED));
@@ -725,12 +758,56 @@ void AnimActor_BlendToMix(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation
                           ANIMATOR_AUTOMATIC_BLEND, turn, true, 0, nullptr);
 }
 
+void AnimActor_BlendToAnimationMode3(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, float start, float rate,
+                                     int32_t turn) {
+    actor->animator->Play(animation, nullptr, 0.0f, start, 0.0f, rate, 1.0f, ~0ull, ANIMATOR_AUTOMATIC_BLEND, turn,
+                          true, 3, nullptr);
+}
+
+void AnimActor_PlayMix(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, const ANM_ANIMATION* second,
+                       float start, float secondary_start, float blend_time, float rate, float secondary_rate,
+                       int32_t turn, bool apply_turn, float w, int32_t mode, uint64_t bone_mask,
+                       const ANIMATION_BLEND_PARAMETERS* parameters) {
+    actor->animator->Play(animation, second, w, start, secondary_start, rate, secondary_rate, bone_mask, blend_time,
+                          turn, apply_turn, mode, parameters);
+}
+
+void AnimActor_PlayMixAligned(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, const ANM_ANIMATION* second,
+                              float start, float secondary_start, float blend_time, float rate, float secondary_rate,
+                              int32_t turn, bool apply_turn, float w, int32_t mode, uint64_t bone_mask,
+                              const ANIMATION_BLEND_PARAMETERS* parameters) {
+    if (start < 0.0f) {
+        start = Anm_GetAutoStartTime(actor, animation);
+        if (second) secondary_start = Anm_MapPhase(second, animation, start, true);
+    }
+    // The animation's own heading at the start turns the actor with it.
+    int32_t direction = animation ? Anm_GetRootDirectionAtTime(animation, start) : 0;
+    if (second && (bone_mask & 1)) {
+        const float mixed = (1.0f - w) * static_cast<float>(direction) +
+                            w * static_cast<float>(Anm_GetRootDirectionAtTime(second, secondary_start));
+        direction = static_cast<int32_t>(std::round(mixed));
+    }
+    actor->animator->Play(animation, second, w, start, secondary_start, rate, secondary_rate, bone_mask, blend_time,
+                          turn + direction, apply_turn || direction != 0, mode, parameters);
+}
+
+void AnimActor_PlayMixAlignedSimple(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation,
+                                    const ANM_ANIMATION* second, float start, float secondary_start, float rate,
+                                    float secondary_rate, int32_t turn, float w) {
+    AnimActor_PlayMixAligned(actor, animation, second, start, secondary_start, ANIMATOR_AUTOMATIC_BLEND, rate,
+                             secondary_rate, turn, true, w, 0, ~0ull, nullptr);
+}
+
+void AnimActor_PlayAligned(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, float start, float blend_time,
+                           float rate, int32_t turn, bool apply_turn, int32_t mode,
+                           const ANIMATION_BLEND_PARAMETERS* parameters) {
+    AnimActor_PlayMixAligned(actor, animation, nullptr, start, 0.0f, blend_time, rate, 1.0f, turn, apply_turn, 0.0f,
+                             mode, ~0ull, parameters);
+}
+
 void AnimActor_PlayAlignedSimple(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, float start, float rate,
                                  int32_t turn) {
-    if (start < 0.0f) start = Anm_GetAutoStartTime(actor, animation);
-    const int32_t root_direction = animation ? Anm_GetRootDirectionAtTime(animation, start) : 0;
-    actor->animator->Play(animation, nullptr, 0.0f, start, 0.0f, rate, 1.0f, ~0ull, ANIMATOR_AUTOMATIC_BLEND,
-                          turn + root_direction, true, 0, nullptr);
+    AnimActor_PlayAligned(actor, animation, start, ANIMATOR_AUTOMATIC_BLEND, rate, turn, true, 0, nullptr);
 }
 
 void AnimActor_ReplaceAnimation(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, const ANM_ANIMATION* second,

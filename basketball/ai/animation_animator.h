@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cstdint>
 
+#include "basketball/ai/anm_body_ik.h"
 #include "basketball/ai/anm_events.h"
 #include "basketball/ai/anm_skeleton.h"
 #include "common/ai/ai_object.h"
@@ -26,10 +27,15 @@ struct ANIMATION_LAYER {
     float weight = 0.0f;
 };
 
+constexpr int32_t ANM_MAX_PROP_CHANNELS = 8;
+
 struct ANIMATION_POSE_SLOT {
     ANM_ROOT_MOTION root{};  // position (x, 0, z), direction as the turn, time
     KZVECTOR4 root_velocity{0, 0, 0, 0};
     ANIMATION_POSE pose;
+    // The props the primary animation carries, from its attachment tracks.
+    ANM_PROP_CHANNEL props[ANM_MAX_PROP_CHANNELS];
+    int32_t prop_count = 0;
 };
 
 struct ANIMATION_BLEND_PARAMETERS {
@@ -123,6 +129,8 @@ class ANIMATION_ANIMATOR : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     // animator orphaned instead of deleting it under the running step.
     int32_t advancing = 0;
     bool orphaned = false;
+    // What the animator shows this frame, as the IK solver bends it.
+    ANIMATION_SNAPSHOT_IK snapshot;
 
 private:
     struct BOUNDARY {
@@ -176,6 +184,25 @@ void AnimActor_BlendToAnimation(ANIMATION_ACTOR* actor, const ANM_ANIMATION* ani
                                 int32_t turn);
 void AnimActor_BlendToMix(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, const ANM_ANIMATION* secondary,
                           float start, float secondary_start, float rate, float secondary_rate, int32_t turn, float w);
+void AnimActor_BlendToAnimationMode3(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, float start, float rate,
+                                     int32_t turn);
+void AnimActor_PlayMix(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, const ANM_ANIMATION* secondary,
+                       float start, float secondary_start, float blend_time, float rate, float secondary_rate,
+                       int32_t turn, bool apply_turn, float w, int32_t mode, uint64_t bone_mask,
+                       const ANIMATION_BLEND_PARAMETERS* parameters);
+// A negative start is chosen automatically (the secondary's follows by
+// phase); the turn gains the animation's root direction at its start, mixed
+// with the secondary's when the root is among the mixed bones.
+void AnimActor_PlayMixAligned(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, const ANM_ANIMATION* secondary,
+                              float start, float secondary_start, float blend_time, float rate, float secondary_rate,
+                              int32_t turn, bool apply_turn, float w, int32_t mode, uint64_t bone_mask,
+                              const ANIMATION_BLEND_PARAMETERS* parameters);
+void AnimActor_PlayMixAlignedSimple(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation,
+                                    const ANM_ANIMATION* secondary, float start, float secondary_start, float rate,
+                                    float secondary_rate, int32_t turn, float w);
+void AnimActor_PlayAligned(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, float start, float blend_time,
+                           float rate, int32_t turn, bool apply_turn, int32_t mode,
+                           const ANIMATION_BLEND_PARAMETERS* parameters);
 void AnimActor_PlayAlignedSimple(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation, float start, float rate,
                                  int32_t turn);
 void AnimActor_ReplaceAnimation(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation,

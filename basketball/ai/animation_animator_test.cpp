@@ -363,4 +363,38 @@ TEST(AnimationWorld, WorldFrameAdvancesEveryAnimatedActor) {
     EXPECT_EQ(AnimWorld_GetActorCount(), before);
 }
 
+TEST(AnimatorPlayVariants, AlignedPlaysTurnTheActorByTheAnimationsHeading) {
+    // The root faces a quarter turn at 1 s, half that at 0.5 s.
+    ANM_CLIP_SOURCE turning = AnmTest_RootClip(31, 0.0f);
+    for (int k = 0; k < 31; ++k) turning.root[k].angle = 16384 * k / 30;
+    ANM_TEST_RECORD turn = AnmTest_Build(turning);
+    ANM_TEST_RECORD straight = AnmTest_Build(AnmTest_RootClip(31, 0.0f));
+    ASSERT_NE(turn.Get(), nullptr);
+    const int32_t half = Anm_GetRootDirectionAtTime(turn.Get(), 0.5f);
+    ASSERT_NEAR(half, 8192, 2);
+
+    ANIMATION_ACTOR actor;
+    AnimActor_PlayAlignedSimple(&actor, turn.Get(), 0.5f, 1.0f, 100);
+    EXPECT_EQ(actor.direction, 100 + half);
+    EXPECT_EQ(actor.animator->primary.animation, turn.Get());
+
+    // Mixed half and half with a straight animation: half the heading.
+    ANIMATION_ACTOR mixed;
+    AnimActor_PlayMixAlignedSimple(&mixed, turn.Get(), straight.Get(), 0.5f, 0.2f, 1.0f, 1.0f, 0, 0.5f);
+    EXPECT_EQ(mixed.direction, static_cast<int32_t>(std::round(half * 0.5f)));
+    // Without the root among the mixed bones the primary's heading alone counts.
+    ANIMATION_ACTOR upper;
+    AnimActor_PlayMixAligned(&upper, turn.Get(), straight.Get(), 0.5f, 0.2f, ANIMATOR_AUTOMATIC_BLEND, 1.0f, 1.0f, 0,
+                             false, 0.5f, 0, ~1ull, nullptr);
+    EXPECT_EQ(upper.direction, half) << "a heading of its own turns the actor even without apply-turn";
+
+    // The plain variants pass the turn through as given.
+    ANIMATION_ACTOR plain;
+    AnimActor_PlayMix(&plain, turn.Get(), nullptr, 0.5f, 0.0f, ANIMATOR_AUTOMATIC_BLEND, 1.0f, 1.0f, 300, true, 0.0f,
+                      0, ~0ull, nullptr);
+    EXPECT_EQ(plain.direction, 300);
+    AnimActor_BlendToAnimationMode3(&plain, straight.Get(), 0.0f, 1.0f, 0);
+    EXPECT_EQ(plain.animator->root_blend_mode, 3);
+}
+
 }  // namespace

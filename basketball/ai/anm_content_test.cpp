@@ -9,15 +9,23 @@
 
 #include "basketball/ai/animation_actor.h"
 #include "basketball/ai/animation_animator.h"
+#include "basketball/ai/anm_body_ik.h"
 #include "basketball/ai/anm_player_skeleton.h"
 #include "basketball/ai/anm_resources.h"
 #include "basketball/ai/layup_table.h"
+#include "basketball/ai/world_start.h"
+#include "basketball/ai/ai_world.h"
+#include "basketball/gametypes/gametype.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
 #include "platform/process/plat_process.h"
+#include "qbl/gamemodes/gamesetup.h"
+#include "qbl/roster/rosterdb.h"
+#include "qbl/roster/rostergen.h"
+#include "qbl/roster/rosterimage_builder.h"
 
 namespace {
 
@@ -51,7 +59,7 @@ protected:
     ~AnimationContent() override {
         LayupTable_Unload();
         if (loaded_) context_.Unload();
-        Anm_GetSingleActorHandler()->Unlink();
+        Anm_UnregisterResourceHandlers();
         LayupTable_GetHandler()->Unlink();
     }
     const ANM_ANIMATION* Find(const char* name) { return Anm_FindAnimation(&context_, KZStringCrcConst(name), 1); }
@@ -68,7 +76,9 @@ TEST(AnimationResources, HandlerRegistersItselfAtStartUp) {
     ASSERT_TRUE(listed);
     Anm_RegisterResourceHandlers();
     EXPECT_EQ(KZResource_GetGlobal()->Find(ANM_ANIMATION_TYPE), Anm_GetSingleActorHandler());
-    Anm_GetSingleActorHandler()->Unlink();
+    EXPECT_EQ(KZResource_GetGlobal()->Find(ANM_MULTI_ANIMATION_TYPE), Anm_GetMultipleActorHandler());
+    EXPECT_EQ(KZResource_GetGlobal()->Find(ANM_POSE_TABLE_TYPE), Anm_GetPoseTableHandler());
+    Anm_UnregisterResourceHandlers();
 }
 
 TEST_F(AnimationContent, RecordsLoadAndMirrorsShareTheirData) {
@@ -130,6 +140,17 @@ TEST_F(AnimationContent, JogLoopCarriesTheActorAndFiresItsTokensOnce) {
     stepped.animator->events.RemoveSubscriber(&counter);
 }
 
+TEST_F(AnimationContent, TheJogsAverageVelocityIsItsSpeed) {
+    if (!loaded_) GTEST_SKIP() << "qbl_animations.iff was not built";
+    const ANM_ANIMATION* jog = Find("jog");
+    ASSERT_NE(jog, nullptr);
+    ANIMATION_ACTOR actor(AnimSkeleton_GetPlayerSkeleton());
+    AnimActor_SetAnimation(&actor, jog, 0.3f, 2.0f);
+    KZVECTOR4 velocity;
+    EXPECT_NEAR(AnimActor_GetAnimationVelocity(&actor, &velocity), jog->duration / 2.0f, 1e-4f);
+    EXPECT_NEAR(velocity.z, 600.0f, 1.0f) << "twice the rate, twice the speed";
+}
+
 TEST_F(AnimationContent, WorldStartPreparesTheLayupTable) {
     if (!loaded_) GTEST_SKIP() << "qbl_animations.iff was not built";
     KZResource_LinkContextFront(&KZResource_GetGlobal()->contexts, &context_);
@@ -150,6 +171,28 @@ TEST_F(AnimationContent, WorldStartPreparesTheLayupTable) {
         EXPECT_GT(release, take_off);
     }
     EXPECT_EQ(entries[0].animation, Find("layup_left"));
+}
+
+TEST_F(AnimationContent, TheGameWorldHoldsThePreparedLayupTableWhileItRuns) {
+    if (!loaded_) GTEST_SKIP() << "qbl_animations.iff was not built";
+    KZResource_LinkContextFront(&KZResource_GetGlobal()->contexts, &context_);
+    RosterImageBuilder builder;
+    Roster_Bind(RosterGen_BuildLeague(&builder, 7));
+    GameMode_InitSetup();
+    GameMode_ApplyStartupDefaults();
+    GameType_ResetFacts();
+    AI_StartGameWorld(0);
+    ASSERT_NE(AI_GetGameWorld(), nullptr);
+    LAYUP_TABLE_ENTRY* entries = nullptr;
+    int32_t count = 0;
+    LayupTable_GetEntries(LayupTable_Get(), &entries, &count);
+    EXPECT_EQ(count, 2);
+    for (int32_t i = 0; i < count; ++i) EXPECT_TRUE(entries[i].flags & 0x100) << i;
+    AI_EndGameWorld();
+    EXPECT_EQ(LayupTable_Get(), nullptr);
+    GameType_ResetFacts();
+    GameMode_InitSetup();
+    Roster_Bind(nullptr);
 }
 
 }  // namespace

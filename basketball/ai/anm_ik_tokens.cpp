@@ -1,10 +1,12 @@
 #include "basketball/ai/anm_ik_tokens.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "basketball/ai/animation_actor.h"
 #include "basketball/ai/animation_animator.h"
+#include "kzlibrary/math/kzquat.h"
 
 namespace {
 
@@ -89,7 +91,139 @@ int32_t ANIMATION_IK_CONTROL_CONSTRAINT_TOKENS::Update(float) {
     return participant && participant->animator && participant->animator->primary.animation == animation ? 1 : 0;
 }
 
-void ANIMATION_IK_CONTROL_CONSTRAINT_TOKENS::AddConstraints(ANIM_IK_CONSTRAINT_LIST*) {}
+namespace {
+
+KZQUAT TokenIkConjugate(const KZQUAT& q) { return {-q.x, -q.y, -q.z, q.w}; }
+
+KZQUAT TokenIkRotY(int32_t direction) {
+    const float half = 0.5f * static_cast<float>(direction) * 9.58738e-5f;
+    return {0.0f, std::sin(half), 0.0f, std::cos(half)};
+}
+
+// One side of an interval: its node in the actor's snapshot model and its
+// transform in the actor's frame as the animation shows it.
+bool TokenIkSide(ANIMATION_ANIMATOR* animator, int32_t kind, int32_t channel, int32_t* node,
+                 ANIM_IK_TRANSFORM* out) {
+    const ANIMATION_SKELETON* skeleton = animator->actor->skeleton;
+    if (kind) {
+        *node = AnimSkeleton_GetNamedBone(skeleton, kind);
+        if (*node < 0) return false;
+        float ratios[ANM_BODY_VALUE_COUNT];
+        Anm_ComputeBodyScaleRatios(ratios, animator->primary.animation, skeleton);
+        Anm_GetNamedBoneTransform(&animator->current.pose, out, kind, nullptr, -1, ratios);
+        return true;
+    }
+    if (channel < 0 || channel >= animator->current.prop_count) return false;
+    *node = animator->snapshot.body.GetNodeCount() + channel;
+    const ANM_PROP_CHANNEL& prop = animator->current.props[channel];
+    *out = {prop.rotation, {prop.position.x, prop.position.y, prop.position.z, 0.0f}};
+    return true;
+}
+
+uint32_t TokenIkRowFlags(const ANIM_IK_TOKEN_INTERVAL& in) {
+    uint32_t flags = (in.position ? ANIM_IK_POSITION_ROWS : 0u) | (in.rotation ? ANIM_IK_ROTATION_ROWS : 0u);
+    if (in.height_only) flags &= ~(0x08u | 0x20u);
+    return flags;
+}
+
+// The actor's overall size against the body its animation was recorded on.
+float TokenIkSizeRatio(const ANIMATION_ANIMATOR* animator) {
+    float ratios[ANM_BODY_VALUE_COUNT];
+    Anm_ComputeBodyScaleRatios(ratios, animator->primary.animation, animator->actor->skeleton);
+    return animator->actor->body_scales[5] / ratios[5];
+}
+
+void TokenIkFreeRoot(ANIMATION_ANIMATOR* animator, const ANIM_IK_TOKEN_INTERVAL& in) {
+    animator->snapshot.body.FreeDofs(ANIM_IK_FREE_ROOT_TRANSLATION | (in.rotation ? ANIM_IK_FREE_ROOT_ROTATION : 0u));
+}
+
+// A single world-space root constraint at full weight is met by writing the
+// root's pose directly, sparing the solve.
+void TokenIkMeetRootDirectly(ANIM_IK_CONSTRAINT_LIST* list, ANIMATION_ANIMATOR* animator,
+                             ANIMATION_IK_CONSTRAINT_WORLD_SPACE* root) {
+    const uint32_t rotation_rows = root->flags & ANIM_IK_ROTATION_ROWS;
+    const uint32_t position_rows = root->flags & ANIM_IK_POSITION_ROWS;
+    if ((rotation_rows && rotation_rows != ANIM_IK_ROTATION_ROWS) ||
+        (position_rows && position_rows != ANIM_IK_POSITION_ROWS))
+        return;
+    ANIMATION_ACTOR* actor = animator->actor;
+    ANM_POSE_SLOT& slot = animator->current.pose.slots[0];
+    const KZQUAT back = TokenIkRotY(-actor->direction);
+    if (rotation_rows) {
+        slot.rotation = KZQuat_Multiply(back, root->target_rotation);
+        animator->snapshot.body.LockDofs(ANIM_IK_FREE_ROOT_ROTATION);
+    }
+    if (position_rows) {
+        const KZVECTOR4 offset = KZQuat_RotateVector(
+            back, {root->target_position.x - actor->position.x, root->target_position.y - actor->position.y,
+                   root->target_position.z - actor->position.z, 0.0f});
+        const ANIMATION_SKELETON* skeleton = actor->skeleton;
+        const float s = actor->body_scales[AnimSkeleton_PartOfBone(skeleton, 0)] * actor->body_scales[5];
+        const KZVECTOR4& bind = skeleton->bind_translations[0];
+        slot.translation = {offset.x / s - bind.x, offset.y / s - bind.y, offset.z / s - bind.z, 1.0f};
+        animator->snapshot.body.LockDofs(ANIM_IK_FREE_ROOT_TRANSLATION);
+    }
+    AnimIk_RemoveConstraint(list, root);
+}
+
+}  // namespace
+
+void ANIMATION_IK_CONTROL_CONSTRAINT_TOKENS::AddConstraints(ANIM_IK_CONSTRAINT_LIST* list) {
+    if (!participant || !participant->animator || !participant->skeleton) return;
+    ANIMATION_ANIMATOR* animator = participant->animator;
+    ANIMATION_IK_CONSTRAINT_WORLD_SPACE* root = nullptr;
+    int32_t root_count = 0;
+    const float t = animator->primary.time;
+    for (const ANIM_IK_TOKEN_INTERVAL& in : intervals) {
+        if (!in.kind_a && in.channel_a < 0) continue;
+        if (!(in.start < t && t < in.end)) continue;
+        const float weight = std::min(1.0f, AnimIk_RampWeight(t, in.start, in.full_in, in.fade_out, in.end));
+        animator->UpdatePose(0, 0);
+        const bool relative = in.kind_b || in.channel_b >= 0;
+        if ((relative ? in.kind_a == 1 && in.kind_b == 1 : in.kind_a == 1)) TokenIkFreeRoot(animator, in);
+        if (!in.rotation && !in.position) continue;
+        int32_t node_a = -1, node_b = -1;
+        ANIM_IK_TRANSFORM a, b;
+        if (!TokenIkSide(animator, in.kind_a, in.channel_a, &node_a, &a)) continue;
+        const uint32_t flags = TokenIkRowFlags(in);
+        ANIMATION_SNAPSHOT_IK* model = &animator->snapshot;
+        if (relative) {
+            // Head-to-head intervals without position turn heads after the solve.
+            if (in.kind_a == 3 && in.kind_b == 3 && !in.position) continue;
+            if (!TokenIkSide(animator, in.kind_b, in.channel_b, &node_b, &b)) continue;
+            const KZQUAT inverse = TokenIkConjugate(a.rotation);
+            ANIM_IK_TRANSFORM target;
+            target.rotation = KZQuat_Multiply(inverse, b.rotation);
+            target.position = KZQuat_RotateVector(
+                inverse, {b.position.x - a.position.x, b.position.y - a.position.y, b.position.z - a.position.z, 0.0f});
+            if (in.sized) {
+                const float ratio = TokenIkSizeRatio(animator);
+                target.position = {target.position.x * ratio, target.position.y * ratio, target.position.z * ratio, 0.0f};
+            }
+            AnimIk_AddConstraint(list,
+                                 new ANIMATION_IK_CONSTRAINT_RELATIVE(model, node_a, model, node_b, &target,
+                                                                      in.a_adjustable != 0, in.b_adjustable != 0, flags),
+                                 weight);
+            continue;
+        }
+        if (!in.kind_a) {
+            const float s = animator->scale_factor;
+            a.position = {a.position.x * s, a.position.y * s, a.position.z * s, 0.0f};
+        }
+        const KZQUAT turn = TokenIkRotY(participant->direction);
+        const KZVECTOR4 turned = KZQuat_RotateVector(turn, a.position);
+        const KZVECTOR4 world = {participant->position.x + turned.x, participant->position.y + turned.y,
+                                 participant->position.z + turned.z, 1.0f};
+        auto* constraint =
+            new ANIMATION_IK_CONSTRAINT_WORLD_SPACE(model, node_a, world, KZQuat_Multiply(turn, a.rotation), flags);
+        AnimIk_AddConstraint(list, constraint, weight);
+        if (in.kind_a == 1) {
+            ++root_count;
+            if (weight == 1.0f) root = constraint;
+        }
+    }
+    if (root_count == 1 && root) TokenIkMeetRootDirectly(list, animator, root);
+}
 
 int32_t ANIMATION_IK_CONTROL_CONSTRAINT_TOKENS::UsesActor(const ANIMATION_ACTOR* actor) const {
     return actor && actor == participant ? 1 : 0;

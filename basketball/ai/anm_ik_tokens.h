@@ -36,7 +36,9 @@ class ANIMATION_IK_CONTROL_CONSTRAINT_TOKENS : public ANIMATION_IK_CONTROL {
 
     ANIMATION_IK_CONTROL_CONSTRAINT_TOKENS(const ANM_ANIMATION* animation, bool clamp_to_duration);
     int32_t Update(float dt) override;
-    // The body models the intervals constrain are not built yet: nothing is added.
+    // The open intervals as weighted constraints on the participant's
+    // snapshot model; a lone full-weight world root constraint is met
+    // directly in the pose instead.
     void AddConstraints(ANIM_IK_CONSTRAINT_LIST* list) override;
     int32_t UsesActor(const ANIMATION_ACTOR* actor) const override;
     // The largest open weight of the intervals involving a kind.

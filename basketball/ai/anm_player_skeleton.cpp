@@ -9,6 +9,11 @@ const KZVECTOR4 kBind[ANM_PLAYER_BONE_COUNT] = {
     {10, -5, 0, 0}, {0, -45, 0, 0}, {0, -45, 0, 0}, {0, -5, 15, 0},  {-10, -5, 0, 0}, {0, -45, 0, 0},
     {0, -45, 0, 0}, {0, -5, 15, 0}, {5, 15, 0, 0},  {15, 0, 0, 0},   {0, -30, 0, 0}, {0, -28, 0, 0},
     {-5, 15, 0, 0}, {-15, 0, 0, 0}, {0, -30, 0, 0}, {0, -28, 0, 0}};
+// The hinge axis of every bone: knees and elbows bend about the bone's x.
+const KZVECTOR4 kJointAxes[ANM_PLAYER_BONE_COUNT] = {
+    {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0},
+    {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0},
+    {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
 // Body-part kinds: the joint class and body-part scale of each bone.
 const uint8_t kKinds[ANM_PLAYER_BONE_COUNT] = {1, 0, 2, 3, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 12, 13, 14, 15, 16, 17};
 
@@ -32,6 +37,7 @@ struct PLAYER_SKELETON {
         skeleton.parents = kParents;
         skeleton.bind_translations = kBind;
         skeleton.part_kinds = kKinds;
+        skeleton.joint_axes = kJointAxes;
         // Named bone k is the bone of kind k.
         for (int32_t& named : skeleton.named_bones) named = -1;
         for (int32_t bone = ANM_PLAYER_BONE_COUNT - 1; bone >= 0; --bone) skeleton.named_bones[kKinds[bone]] = bone;

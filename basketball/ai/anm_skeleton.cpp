@@ -100,15 +100,7 @@ void Anm_ComputeBodyScaleRatios(float out[ANM_BODY_VALUE_COUNT], const ANM_ANIMA
     // ancestor up to the root.
     int32_t bone = AnimSkeleton_GetNamedBone(skeleton, ANM_NAMED_HEIGHT_CHAIN);
     if (bone < 0) return;
-    for (bool descended = true; descended;) {
-        descended = false;
-        for (int32_t child = bone + 1; child < skeleton->bone_count; ++child)
-            if (skeleton->parents[child] == bone) {
-                bone = child;
-                descended = true;
-                break;
-            }
-    }
+    bone = AnimSkeleton_FirstChildEnd(skeleton, bone);
     float sum = 0.0f, total = 0.0f;
     for (; bone >= 0; bone = skeleton->parents[bone]) {
         const float y = skeleton->bind_translations[bone].y;
@@ -120,6 +112,96 @@ void Anm_ComputeBodyScaleRatios(float out[ANM_BODY_VALUE_COUNT], const ANM_ANIMA
     if (h <= 0.0f) return;
     out[5] = h;
     for (int k = 0; k < 5; ++k) out[k] /= h;
+    if (skeleton->reference_reach > 0.0f && AnimSkeleton_GetNamedBone(skeleton, ANM_NAMED_HAND_A) >= 0)
+        out[6] = AnimBody_ReachMeasure(skeleton, out, h) / skeleton->reference_reach;
+}
+
+int32_t AnimSkeleton_FirstChildEnd(const ANIMATION_SKELETON* skeleton, int32_t bone) {
+    for (bool descended = bone >= 0; descended;) {
+        descended = false;
+        for (int32_t child = bone + 1; child < skeleton->bone_count; ++child)
+            if (skeleton->parents[child] == bone) {
+                bone = child;
+                descended = true;
+                break;
+            }
+    }
+    return bone;
+}
+
+float AnimBody_HeightMeasure(const ANIMATION_SKELETON* skeleton, const float values[ANM_BODY_VALUE_COUNT], float scale) {
+    float plain = 0.0f, scaled = 0.0f;
+    const int32_t start = AnimSkeleton_GetNamedBone(skeleton, ANM_NAMED_HEIGHT_CHAIN);
+    for (int32_t bone = AnimSkeleton_FirstChildEnd(skeleton, start); bone >= 0; bone = skeleton->parents[bone]) {
+        const float y = skeleton->bind_translations[bone].y;
+        plain += y;
+        scaled += values[AnimSkeleton_PartOfBone(skeleton, bone)] * y;
+    }
+    return (skeleton->reference_height - skeleton->base_height - plain + scaled) * scale +
+           skeleton->base_height * values[0] * scale;
+}
+
+float AnimBody_ReachMeasure(const ANIMATION_SKELETON* skeleton, const float values[ANM_BODY_VALUE_COUNT], float scale) {
+    const int32_t shoulder = AnimSkeleton_GetNamedBone(skeleton, ANM_NAMED_REACH_START);
+    int32_t bone = AnimSkeleton_FirstChildEnd(skeleton, AnimSkeleton_GetNamedBone(skeleton, ANM_NAMED_HAND_A));
+    float plain_length = 0.0f, weighted_length = 0.0f, plain_x = 0.0f, weighted_x = 0.0f;
+    // The arm: whole lengths up to the shoulder.
+    for (; bone >= 0 && bone != shoulder; bone = skeleton->parents[bone]) {
+        const float length = Length3(skeleton->bind_translations[bone]);
+        plain_length += length;
+        weighted_length += values[AnimSkeleton_PartOfBone(skeleton, bone)] * length;
+    }
+    // The shoulders: only their sideways reach.
+    for (; bone >= 0; bone = skeleton->parents[bone]) {
+        const float x = skeleton->bind_translations[bone].x;
+        plain_x += x;
+        weighted_x += values[AnimSkeleton_PartOfBone(skeleton, bone)] * x;
+    }
+    return (skeleton->reference_reach * 0.5f - (std::fabs(plain_x) + plain_length) +
+            (std::fabs(weighted_x) + weighted_length)) *
+           2.0f * scale;
+}
+
+namespace {
+
+// Adjusts one body value until the measure meets the target: steps of 0.1
+// until the target is bracketed, then secant steps kept in the bracket; at
+// most 16 rounds. Answers the last measure.
+template <typename MEASURE>
+float FitBodyValue(float* value, float target, MEASURE measure) {
+    float low = 0.0f, high = FLT_MAX;
+    bool have_above = false, have_below = false;
+    float above_value = 0.0f, above_measure = 0.0f, below_value = 0.0f, below_measure = 0.0f;
+    float m = measure();
+    for (int round = 0; round < 16; ++round) {
+        m = measure();
+        if (std::fabs(m - target) < 0.01f) break;
+        float next;
+        if (m > target) {
+            high = *value;
+            have_above = true, above_value = *value, above_measure = m;
+            next = std::max(*value - 0.1f, low);
+        } else {
+            low = *value;
+            have_below = true, below_value = *value, below_measure = m;
+            next = std::min(*value + 0.1f, high);
+        }
+        if (have_above && have_below && above_measure != below_measure)
+            next = std::clamp(below_value + (target - below_measure) * (above_value - below_value) /
+                                                (above_measure - below_measure),
+                              low, high);
+        *value = next;
+    }
+    return m;
+}
+
+}  // namespace
+
+float AnimBody_FitScales(float values[ANM_BODY_VALUE_COUNT], const ANIMATION_SKELETON* skeleton) {
+    FitBodyValue(&values[0], values[5] * skeleton->reference_height,
+                 [&] { return AnimBody_HeightMeasure(skeleton, values, values[5]); });
+    return FitBodyValue(&values[3], skeleton->reference_reach * values[6],
+                        [&] { return AnimBody_ReachMeasure(skeleton, values, values[5]); });
 }
 
 float Anm_ScaleFactorForBody(const float body[ANM_BODY_VALUE_COUNT], const ANM_ANIMATION* anim,
@@ -234,6 +316,54 @@ KZQUAT AnimPose_GetChainRotation(const ANIMATION_POSE* pose, int32_t bone, int32
     for (; bone >= 0 && bone != stop_bone && bone < AnimPose_SlotCount(pose); bone = pose->skeleton->parents[bone])
         product = KZQuat_Multiply(pose->slots[bone].rotation, product);
     return product;
+}
+
+void AnmPartRecord_Clear(ANM_PART_RECORD* record) { *record = ANM_PART_RECORD{}; }
+
+void AnmContactRecord_Clear(ANM_CONTACT_RECORD* record) {
+    *record = ANM_CONTACT_RECORD{};
+    record->rotation = {0, 0, 0, 1};
+}
+
+KZVECTOR4 AnmPartRecord_Point(const ANM_PART_RECORD& record, const float body[ANM_BODY_VALUE_COUNT]) {
+    KZVECTOR4 sum = {0, 0, 0, 0};
+    for (int k = 0; k < 5; ++k) {
+        sum.x += body[k] * record.parts[k].x;
+        sum.y += body[k] * record.parts[k].y;
+        sum.z += body[k] * record.parts[k].z;
+    }
+    return {sum.x * body[5] + record.unscaled.x, sum.y * body[5] + record.unscaled.y,
+            sum.z * body[5] + record.unscaled.z, 0.0f};
+}
+
+void AnimPose_GetPartChainWithRotation(const ANIMATION_POSE* pose, ANM_CONTACT_RECORD* out, int32_t named_slot,
+                                       const KZVECTOR4* point, int32_t stop_bone) {
+    AnimPose_GetBonePartChain(pose, out, AnimSkeleton_GetNamedBone(pose->skeleton, named_slot), point, stop_bone);
+}
+
+void AnimPose_GetBonePartChain(const ANIMATION_POSE* pose, ANM_CONTACT_RECORD* out, int32_t bone,
+                               const KZVECTOR4* point, int32_t stop_bone) {
+    AnmContactRecord_Clear(out);
+    if (point) out->vectors.unscaled = {point->x, point->y, point->z, 0.0f};
+    const ANIMATION_SKELETON* skeleton = pose->skeleton;
+    for (; bone >= 0 && bone != stop_bone && bone < AnimPose_SlotCount(pose); bone = skeleton->parents[bone]) {
+        const ANM_POSE_SLOT& slot = pose->slots[bone];
+        ANM_PART_RECORD& v = out->vectors;
+        for (KZVECTOR4& part : v.parts) part = KZQuat_RotateVector(slot.rotation, part);
+        v.unscaled = KZQuat_RotateVector(slot.rotation, v.unscaled);
+        KZVECTOR4& own = v.parts[AnimSkeleton_PartOfBone(skeleton, bone)];
+        const KZVECTOR4& bind = skeleton->bind_translations[bone];
+        own = {own.x + bind.x + slot.translation.x, own.y + bind.y + slot.translation.y,
+               own.z + bind.z + slot.translation.z, 0.0f};
+        out->rotation = KZQuat_Multiply(slot.rotation, out->rotation);
+    }
+}
+
+void AnimPose_GetPartChain(const ANIMATION_POSE* pose, ANM_PART_RECORD* out, int32_t named_slot,
+                           const KZVECTOR4* point, int32_t stop_bone) {
+    ANM_CONTACT_RECORD record;
+    AnimPose_GetPartChainWithRotation(pose, &record, named_slot, point, stop_bone);
+    *out = record.vectors;
 }
 
 namespace {

@@ -35,7 +35,7 @@ struct ANIMATION_SKELETON {
     float base_height;
     float reference_height;
     float reference_reach;
-    const void* joint_axes;
+    const void* joint_axes;  // KZVECTOR4 per bone: the axis a one-axis joint turns about
     const void* joint_limits;
     const float* ik_weights;
 };
@@ -64,6 +64,15 @@ extern const float ANM_UNIT_BODY_VALUES[ANM_BODY_VALUE_COUNT];
 
 void Anm_ComputeBodyScaleRatios(float out[ANM_BODY_VALUE_COUNT], const ANM_ANIMATION* anim,
                                 const ANIMATION_SKELETON* skeleton);
+// The bone at the end of the first-child descent from a bone (each lowest-
+// numbered child in turn).
+int32_t AnimSkeleton_FirstChildEnd(const ANIMATION_SKELETON* skeleton, int32_t bone);
+// The standing height and the arm span of a body at an overall scale.
+float AnimBody_HeightMeasure(const ANIMATION_SKELETON* skeleton, const float values[ANM_BODY_VALUE_COUNT], float scale);
+float AnimBody_ReachMeasure(const ANIMATION_SKELETON* skeleton, const float values[ANM_BODY_VALUE_COUNT], float scale);
+// Fits values[0] to the height values[5] asks and then values[3] to the reach
+// values[6] asks (16 rounds each at most); answers the last reach measure.
+float AnimBody_FitScales(float values[ANM_BODY_VALUE_COUNT], const ANIMATION_SKELETON* skeleton);
 // The root-motion factor of an actor's body for an animation.
 float Anm_ScaleFactorForBody(const float body[ANM_BODY_VALUE_COUNT], const ANM_ANIMATION* anim,
                              const ANIMATION_SKELETON* skeleton);
@@ -95,6 +104,35 @@ void Anm_GetBoneRootPosition(const ANIMATION_POSE* pose, KZVECTOR4* out, int32_t
                              int32_t stop_bone, const float body[ANM_BODY_VALUE_COUNT]);
 // The chain rotation from a bone up to (not including) the stop bone.
 KZQUAT AnimPose_GetChainRotation(const ANIMATION_POSE* pose, int32_t bone, int32_t stop_bone);
+
+// A point split by body part, so that it can be rebuilt for another body:
+// one vector per part, one that no body value scales and a second point.
+struct ANM_PART_RECORD {
+    KZVECTOR4 parts[5];
+    KZVECTOR4 unscaled;
+    KZVECTOR4 second;
+};
+// A part-decomposed point with a rotation: a contact (a hand, the ball).
+struct ANM_CONTACT_RECORD {
+    KZQUAT rotation;
+    ANM_PART_RECORD vectors;
+};
+void AnmPartRecord_Clear(ANM_PART_RECORD* record);
+void AnmContactRecord_Clear(ANM_CONTACT_RECORD* record);
+// The point for a body: sum of values[k] x parts[k], times values[5], plus
+// the unscaled vector.
+KZVECTOR4 AnmPartRecord_Point(const ANM_PART_RECORD& record, const float body[ANM_BODY_VALUE_COUNT]);
+// The part-decomposed form of Anm_GetBoneRootPosition for a unit body: the
+// point (or 0) starts in the unscaled vector; each bone on the way up rotates
+// every vector and adds its bind plus pose translation to its part's vector.
+// The rotation variant also multiplies up the chain rotation.
+void AnimPose_GetPartChain(const ANIMATION_POSE* pose, ANM_PART_RECORD* out, int32_t named_slot,
+                           const KZVECTOR4* point, int32_t stop_bone);
+void AnimPose_GetPartChainWithRotation(const ANIMATION_POSE* pose, ANM_CONTACT_RECORD* out, int32_t named_slot,
+                                       const KZVECTOR4* point, int32_t stop_bone);
+// The same from a bone given by its index.
+void AnimPose_GetBonePartChain(const ANIMATION_POSE* pose, ANM_CONTACT_RECORD* out, int32_t bone,
+                               const KZVECTOR4* point, int32_t stop_bone);
 void AnimSkeleton_ApplyRootTransform(const ANIMATION_SKELETON* skeleton, KZMATRIX* matrices,
                                      const float body[ANM_BODY_VALUE_COUNT], float overall);
 // World = local rotation x parent world, translation (local + bind) through the parent.

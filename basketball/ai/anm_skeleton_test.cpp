@@ -107,6 +107,36 @@ TEST(SkeletonScaling, RatiosCompareTheRecordedBodyWithTheSkeleton) {
     EXPECT_FLOAT_EQ(Anm_ScaleFactorForBody(body, other.Get(), skeleton), 0.99f);
 }
 
+TEST(SkeletonScaling, LongerArmsReachFurther) {
+    const ANIMATION_SKELETON* skeleton = AnimSkeleton_GetPlayerSkeleton();
+    float values[ANM_BODY_VALUE_COUNT] = {1, 1, 1, 1, 1, 1, 1};
+    EXPECT_NEAR(AnimBody_ReachMeasure(skeleton, values, 1.0f), skeleton->reference_reach, 1e-3f);
+    EXPECT_NEAR(AnimBody_HeightMeasure(skeleton, values, 1.0f), skeleton->reference_height, 1e-3f);
+    values[3] = 1.5f;  // forearms and hands: 58 cm of each arm grows by half
+    EXPECT_NEAR(AnimBody_ReachMeasure(skeleton, values, 1.0f), skeleton->reference_reach + 58.0f, 1e-3f);
+}
+
+TEST(SkeletonScaling, FittingMeetsTheHeightAndReachTheBodyAsksFor) {
+    const ANIMATION_SKELETON* skeleton = AnimSkeleton_GetPlayerSkeleton();
+    // A longer chest and a tall, long-armed player.
+    float values[ANM_BODY_VALUE_COUNT] = {1, 1.3f, 1, 1, 1, 1.05f, 1.1f};
+    const float reach = AnimBody_FitScales(values, skeleton);
+    EXPECT_NEAR(AnimBody_HeightMeasure(skeleton, values, values[5]), 1.05f * skeleton->reference_height, 0.01f);
+    EXPECT_LT(values[0], 1.0f) << "the legs give back what the chest took";
+    EXPECT_NEAR(reach, 1.1f * skeleton->reference_reach, 0.01f);
+    EXPECT_GT(values[3], 1.0f);
+
+    // A height nothing can reach: part 0 is not on the chain, so the search
+    // walks up in steps of 0.1 and stops after 16 rounds.
+    ANIMATION_SKELETON no_legs = *skeleton;
+    const uint8_t kinds[ANM_PLAYER_BONE_COUNT] = {2, 2, 2, 3, 3, 3, 4, 5, 6, 6, 7, 8, 9, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+    no_legs.part_kinds = kinds;
+    no_legs.base_height = 0.0f;
+    float short_body[ANM_BODY_VALUE_COUNT] = {1, 0.5f, 1, 1, 1, 1, 1};
+    AnimBody_FitScales(short_body, &no_legs);
+    EXPECT_NEAR(short_body[0], 2.6f, 1e-4f);
+}
+
 TEST(SkeletonScaling, BrokenSkeletonsAreRefused) {
     ANIMATION_SKELETON broken = *AnimSkeleton_GetPlayerSkeleton();
     broken.pose_bone_count = 64;

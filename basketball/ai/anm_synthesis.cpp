@@ -9,6 +9,7 @@
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/math/kzmath.h"
 #include "kzlibrary/math/kzquat.h"
+#include "kzlibrary/system/kzrandom.h"
 
 namespace {
 
@@ -144,21 +145,7 @@ ANM_LAYUP_SYNTHESIS::ANM_LAYUP_SYNTHESIS(ANIMATION_ACTOR* owner, const KZQUAT pr
     std::copy(prepared, prepared + 4, rotations);
 }
 
-void ANM_LAYUP_SYNTHESIS::Update(float dt) {
-    const ANIMATION_ANIMATOR* animator = actor ? actor->animator : nullptr;
-    const ANM_ANIMATION* animation = animator ? animator->primary.animation : nullptr;
-    if (!animation) return;
-    const float a = animator->primary.time;
-    const bool has_take_off = Anm_FindToken(animation, kTokenTakeOff) != nullptr;
-    const bool has_landing = Anm_FindToken(animation, kTokenLanding) != nullptr;
-    const float b = has_take_off ? Anm_GetTokenTime(animation, kTokenTakeOff) : has_landing ? 0.0f : INFINITY;
-    const float c = has_landing ? Anm_GetTokenTime(animation, kTokenLanding) : animation->duration;
-    const float m = 0.5f * (b + c);
-    const float rate = animator->primary.rate;
-    if (a > m && c > m) weight -= dt * rate / (c - m);
-    else if (a > b && m > b) weight += dt * rate / (m - b);
-    weight = std::clamp(weight, 0.0f, 1.0f);
-}
+void ANM_LAYUP_SYNTHESIS::Update(float dt) { AnmSynthesis_StepReleaseRamp(actor, &weight, dt); }
 
 void ANM_LAYUP_SYNTHESIS::FillCorrections(ANM_SYNTHESIS_CORRECTION* c) {
     if (weight <= 0.0f) return;
@@ -166,4 +153,77 @@ void ANM_LAYUP_SYNTHESIS::FillCorrections(ANM_SYNTHESIS_CORRECTION* c) {
     const float e = KZMath_SinCosQuarterTurns(weight, &cosine);
     const int32_t entries[4] = {7, 4, 8, 5};
     for (int i = 0; i < 4; ++i) Set(c, entries[i], rotations[i], e);
+}
+
+bool AnmSynthesis_StepReleaseRamp(const ANIMATION_ACTOR* actor, float* weight, float dt) {
+    const ANIMATION_ANIMATOR* animator = actor ? actor->animator : nullptr;
+    const ANM_ANIMATION* animation = animator ? animator->primary.animation : nullptr;
+    if (!animation) return false;
+    const float a = animator->primary.time;
+    const bool has_take_off = Anm_FindToken(animation, kTokenTakeOff) != nullptr;
+    const bool has_landing = Anm_FindToken(animation, kTokenLanding) != nullptr;
+    // Without either token the ramp never starts.
+    const float b = has_take_off ? Anm_GetTokenTime(animation, kTokenTakeOff) : has_landing ? 0.0f : INFINITY;
+    const float c = has_landing ? Anm_GetTokenTime(animation, kTokenLanding) : animation->duration;
+    const float m = 0.5f * (b + c);
+    const float rate = animator->primary.rate;
+    bool rising = false;
+    if (a > m && c > m) {
+        *weight -= dt * rate / (c - m);
+    } else if (a > b && m > b) {
+        *weight += dt * rate / (m - b);
+        rising = true;
+    }
+    *weight = std::clamp(*weight, 0.0f, 1.0f);
+    return rising;
+}
+
+// ---------------------------------------------------------------------------
+// Shot synthesis
+
+namespace {
+
+constexpr float kShotStillSpeed = 60.96f;  // cm/s
+// Offsets of a shot taken standing and unguarded shrink to a fifth.
+constexpr float kShotSettledShare = 0.2f;
+
+KZQUAT ShotAboutZ(int32_t angle) {
+    const float half = static_cast<float>(angle) * kAngleToRadians * 0.5f;
+    return {0.0f, 0.0f, std::sin(half), std::cos(half)};
+}
+
+}  // namespace
+
+ANM_SHOT_SYNTHESIS::ANM_SHOT_SYNTHESIS(ANIMATION_ACTOR* owner, bool left_handed_in, bool defender_in_front)
+    : ANM_SYNTHESIS(owner), left_handed(left_handed_in) {
+    KZRANDOM* random = KZRandom_GetGlobal();
+    const float r = KZRandom_ToUnitFloat(KZRandom_Next(random));
+    const float r2 = KZRandom_ToUnitFloat(KZRandom_Next(random));
+    pitch_offset = static_cast<int32_t>(r * 5461.0f - 3641.0f);
+    yaw_offset = static_cast<int32_t>(r2 * 2366.0f - 1820.0f);
+    const KZVECTOR4 v = owner ? owner->velocity : KZVECTOR4{0, 0, 0, 0};
+    if (std::sqrt(v.x * v.x + v.z * v.z) < kShotStillSpeed && !defender_in_front) {
+        pitch_offset = static_cast<int32_t>(static_cast<float>(pitch_offset) * kShotSettledShare);
+        yaw_offset = static_cast<int32_t>(static_cast<float>(yaw_offset) * kShotSettledShare);
+    }
+}
+
+void ANM_SHOT_SYNTHESIS::Update(float dt) {
+    if (!live_shot) return;
+    if (AnmSynthesis_StepReleaseRamp(actor, &weight_a, dt)) weight_b = weight_a;
+    weight_b = std::clamp(weight_b, 0.0f, 1.0f);
+}
+
+void ANM_SHOT_SYNTHESIS::FillCorrections(ANM_SYNTHESIS_CORRECTION* c) {
+    if (weight_a <= 0.0f && weight_b <= 0.0f) return;
+    float cosine;
+    const float ea = KZMath_SinCosQuarterTurns(weight_a, &cosine);
+    const float eb = KZMath_SinCosQuarterTurns(weight_b, &cosine);
+    const int32_t yaw = static_cast<int32_t>(static_cast<float>(yaw_offset) * eb);
+    const KZQUAT pitch = AboutX(static_cast<int32_t>(static_cast<float>(pitch_offset) * ea));
+    const KZQUAT shooting_yaw = ShotAboutZ(left_handed ? yaw : -yaw);
+    const KZQUAT other_yaw = ShotAboutZ(left_handed ? -yaw : yaw);
+    // Entry 7 is the right arm's, 4 the left's.
+    Set(c, left_handed ? 4 : 7, KZQuat_Multiply(pitch, shooting_yaw), 1.0f);
+    Set(c, left_handed ? 7 : 4, other_yaw, 1.0f);
 }

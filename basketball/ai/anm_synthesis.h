@@ -86,3 +86,29 @@ class ANM_LAYUP_SYNTHESIS : public ANM_SYNTHESIS {
     float weight = 0.0f;
     KZQUAT rotations[4];  // for entries 7, 4, 8 and 5
 };
+
+// The ramp the shot and layup syntheses share: rises from the take-off token
+// (33) to half way to the release token (34), falls back to 0 by the
+// release; clamped to [0, 1]. True while it rises.
+bool AnmSynthesis_StepReleaseRamp(const ANIMATION_ACTOR* actor, float* weight, float dt);
+
+// A little random variation of the shooting arm and hands around the release.
+class ANM_SHOT_SYNTHESIS : public ANM_SYNTHESIS {
+    KZ_CLASS("ANM_SHOT_SYNTHESIS", ANM_SYNTHESIS)
+
+    // The offsets are drawn from the engine's random generator; a shot taken
+    // standing (under 60.96 cm/s) without a defender in front gets a fifth.
+    ANM_SHOT_SYNTHESIS(ANIMATION_ACTOR* actor, bool left_handed, bool defender_in_front);
+    ANM_SHOT_SYNTHESIS* AsShotSynthesis() override { return this; }
+    void Update(float dt) override;
+    void FillCorrections(ANM_SYNTHESIS_CORRECTION* corrections) override;
+
+    bool left_handed;
+    float weight_a = 0.0f;
+    int32_t pitch_offset = 0;
+    float weight_b = 0.0f;
+    int32_t yaw_offset = 0;
+    // Whether the shot is still live (its data not yet resolved); the shot
+    // state keeps it current.
+    bool live_shot = true;
+};

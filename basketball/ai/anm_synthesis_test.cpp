@@ -8,6 +8,7 @@
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/anm_player_skeleton.h"
 #include "common/ai/anm_test_records.h"
+#include "kzlibrary/system/kzrandom.h"
 
 namespace {
 
@@ -92,6 +93,71 @@ TEST(Synthesis, LayupWeightRampsOverTheFlight) {
     ANM_SYNTHESIS_CORRECTION corrections[ANM_SYNTHESIS_ENTRIES] = {};
     synthesis.FillCorrections(corrections);
     EXPECT_FALSE(corrections[7].enabled);
+}
+
+TEST(ShotSynthesis, OffsetsAreDrawnAndShrinkForASettledUnguardedShot) {
+    ANIMATION_ACTOR actor;
+    const KZRANDOM saved = *KZRandom_GetGlobal();
+    KZRandom_Seed(KZRandom_GetGlobal(), 77);
+    ANM_SHOT_SYNTHESIS guarded(&actor, false, true);
+    KZRandom_Seed(KZRandom_GetGlobal(), 77);
+    ANM_SHOT_SYNTHESIS open(&actor, false, false);
+    EXPECT_GE(guarded.pitch_offset, -3641);
+    EXPECT_LT(guarded.pitch_offset, 1820);
+    EXPECT_GE(guarded.yaw_offset, -1820);
+    EXPECT_LT(guarded.yaw_offset, 546);
+    EXPECT_EQ(open.pitch_offset, static_cast<int32_t>(guarded.pitch_offset * 0.2f));
+    EXPECT_EQ(open.yaw_offset, static_cast<int32_t>(guarded.yaw_offset * 0.2f));
+    actor.velocity = {80, 0, 0, 0};  // on the move the full offsets stay
+    KZRandom_Seed(KZRandom_GetGlobal(), 77);
+    ANM_SHOT_SYNTHESIS moving(&actor, false, false);
+    EXPECT_EQ(moving.pitch_offset, guarded.pitch_offset);
+    EXPECT_EQ(moving.AsShotSynthesis(), &moving);
+    EXPECT_EQ(moving.AsLayupSynthesis(), nullptr);
+    *KZRandom_GetGlobal() = saved;
+}
+
+TEST(ShotSynthesis, TheShootingArmPitchesAndTheHandsYawAroundTheRelease) {
+    ANM_CLIP_SOURCE clip = AnmTest_RootClip(31, 0.0f);
+    clip.tokens = {{33, 0.2f, {}}, {34, 0.6f, {}}};
+    ANM_TEST_RECORD shot = AnmTest_Build(clip);
+    ANIMATION_ACTOR actor;
+    AnimActor_SetAnimation(&actor, shot.Get(), 0.3f, 1.0f);
+    ANM_SHOT_SYNTHESIS synthesis(&actor, true, true);
+    synthesis.pitch_offset = -3641;
+    synthesis.yaw_offset = 1000;
+    synthesis.Update(0.2f);
+    EXPECT_FLOAT_EQ(synthesis.weight_a, 1.0f);
+    EXPECT_FLOAT_EQ(synthesis.weight_b, 1.0f);
+    ANM_SYNTHESIS_CORRECTION corrections[ANM_SYNTHESIS_ENTRIES] = {};
+    synthesis.FillCorrections(corrections);
+    ASSERT_TRUE(corrections[4].enabled) << "a left-hander shoots with entry 4";
+    ASSERT_TRUE(corrections[7].enabled);
+    // Entry 7 only yaws (about z), the opposite way of the shooting hand.
+    EXPECT_FLOAT_EQ(corrections[7].rotation.x, 0.0f);
+    EXPECT_LT(corrections[7].rotation.z, 0.0f);
+    EXPECT_LT(corrections[4].rotation.x, 0.0f);
+    // Falling after the middle: A drops, B holds.
+    AnimActor_SetAnimation(&actor, shot.Get(), 0.5f, 1.0f);
+    synthesis.Update(0.1f);
+    EXPECT_NEAR(synthesis.weight_a, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(synthesis.weight_b, 1.0f);
+    // A dead shot stops ramping.
+    synthesis.live_shot = false;
+    synthesis.Update(0.1f);
+    EXPECT_NEAR(synthesis.weight_a, 0.5f, 1e-5f);
+}
+
+TEST(ShotSynthesis, AShotWithoutFlightTokensNeverRamps) {
+    ANM_TEST_RECORD plain = AnmTest_Build(AnmTest_RootClip(31, 0.0f));
+    ANIMATION_ACTOR actor;
+    AnimActor_SetAnimation(&actor, plain.Get(), 0.5f, 1.0f);
+    ANM_SHOT_SYNTHESIS synthesis(&actor, false, true);
+    synthesis.Update(0.3f);
+    EXPECT_FLOAT_EQ(synthesis.weight_a, 0.0f);
+    ANM_SYNTHESIS_CORRECTION corrections[ANM_SYNTHESIS_ENTRIES] = {};
+    synthesis.FillCorrections(corrections);
+    for (const ANM_SYNTHESIS_CORRECTION& c : corrections) EXPECT_FALSE(c.enabled);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "basketball/ai/crowd_intensity.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/generic_props.h"
+#include "basketball/ai/layup_table.h"
 #include "basketball/ai/mood.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
@@ -150,6 +151,8 @@ void AI_WORLD_FULL::StartWorld() {
     ActionSupport_BuildCollisionPrimitives();
     Mvs_ResetDribbleRecords();
     Mvs_ResetShotRecords();
+    // The layup states read the table's prepared entries from the first frame.
+    LayupTable_Load();
     Mvs_InitSidelineStates();
     Coach_InitPlayerRoles();
     StartGameHooks();
@@ -177,6 +180,7 @@ void AI_WORLD_FULL::EndWorld() {
     Col_DestroyActorCollisionData();
     Col_EndGameCollision();
     Mvs_EndGame();
+    LayupTable_Unload();
     ActionSupport_EndUsers();
     AI_SetGameBall(nullptr);
     AI_DestroyGenericProps();

@@ -18,6 +18,7 @@
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/collision_registry.h"
 #include "basketball/ai/floor_geometry.h"
+#include "basketball/ai/layup_table.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
 #include "basketball/gameflow/gameflow_record.h"
@@ -281,6 +282,12 @@ TEST_F(GameWorldStart, TheEndLeavesNoTeamActorBallOrObject) {
         EXPECT_EQ(AI_CountLinks(&AI_GetOfficialGroups()[group]), 0);
     }
     EXPECT_EQ(AI_CountObjects(), objects_before);
+}
+
+TEST_F(GameWorldStart, WithoutALayupTableTheWorldStartsAndHasNone) {
+    StartMode(0);
+    EXPECT_EQ(LayupTable_Get(), nullptr);
+    EXPECT_GT(CountActors(), 0);
 }
 
 TEST_F(GameWorldStart, PracticeHasFiveASideAndFiveBallsWithoutBenchOrStaff) {

@@ -281,19 +281,7 @@ struct MULTI_ITEM {
 
 MULTI_ITEM BuildMulti(const std::vector<ANM_CLIP_SOURCE>& clips) {
     MULTI_ITEM item;
-    const size_t head = sizeof(ANM_MULTI_ANIMATION) + clips.size() * sizeof(ANM_MULTI_PARTICIPANT);
-    item.bytes.resize(head);
-    reinterpret_cast<ANM_MULTI_ANIMATION*>(item.bytes.data())->participant_count = static_cast<uint32_t>(clips.size());
-    for (size_t i = 0; i < clips.size(); ++i) {
-        std::vector<uint8_t> record;
-        AnmWriter_WriteRecord(clips[i], &record, nullptr);
-        const size_t at = (item.bytes.size() + 7) / 8 * 8;
-        item.bytes.resize(at);
-        item.bytes.insert(item.bytes.end(), record.begin(), record.end());
-        const size_t field = sizeof(ANM_MULTI_ANIMATION) + i * sizeof(ANM_MULTI_PARTICIPANT);
-        const uint64_t link = at - field + 1;
-        std::memcpy(item.bytes.data() + field, &link, sizeof(link));
-    }
+    item.bytes = AnmTest_WriteMultiItem(clips);
     item.aligned.size = item.bytes.size();
     item.aligned.bytes.reset(static_cast<uint8_t*>(std::aligned_alloc(16, (item.bytes.size() + 15) / 16 * 16)));
     std::memcpy(item.aligned.bytes.get(), item.bytes.data(), item.bytes.size());

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "basketball/ai/anm_resources.h"
+#include "basketball/ai/layup_table.h"
 #include "common/datastore/gamedatastore.h"
 #include "common/kzui/kzangelscriptresourcehandler.h"
 #include "common/kzui/kzuielementresource.h"
@@ -73,15 +76,29 @@ protected:
     kzfile_testing::CURRENT_DEVICE current_;
 };
 
+// The records the animation tool wrote into the animation package's manifest.
+int32_t AnimationManifestRecords() {
+    const char* binary = std::getenv("KZ_BINARY_DIR");
+    std::ifstream in(std::string(binary ? binary : ".") + "/data/animations/qbl_animations.manifest");
+    int32_t records = 0;
+    for (std::string line; std::getline(in, line);) records += line.rfind("record ", 0) == 0 ? 1 : 0;
+    return records;
+}
+
 // Each global package loads and holds what the code reads of it so far.
 TEST_F(BootContent, GlobalPackagesLoadWithTheResourcesTheBootReads) {
+    const int32_t animations = AnimationManifestRecords();
+    ASSERT_GT(animations, 0) << "the animation manifest is read from KZ_BINARY_DIR";
     const struct {
         const char* file;
         int32_t resources;
     } packages[] = {{"global.iff", 1},         {"menudata.iff", 0}, {"MenuKitGlobal.iff", 0},
-                    {"qbl_animations.iff", 0}, {"playdata.iff", 0}, {"videotutorialstext.iff", 1}};
+                    {"qbl_animations.iff", animations}, {"playdata.iff", 0}, {"videotutorialstext.iff", 1}};
     KZResource_GetGlobal()->RegisterHandler(Main_GetGlobalLightingHandler());
     KZResource_GetGlobal()->RegisterHandler(KZLocalize_GetResourceHandler());
+    // Every record of the animation package is served: clips and the layup table.
+    Anm_RegisterResourceHandlers();
+    LayupTableResourceHandler_Register();
     for (const auto& package : packages) {
         KZSTATICCONTEXT context;
         Load(package.file, &context);
@@ -95,6 +112,8 @@ TEST_F(BootContent, GlobalPackagesLoadWithTheResourcesTheBootReads) {
         context.Unload();
     }
     Main_PointLightingHookAtGlobalLighting();
+    LayupTable_GetHandler()->Unlink();
+    Anm_UnregisterResourceHandlers();
     KZLocalize_GetResourceHandler()->Unlink();
     Main_GetGlobalLightingHandler()->Unlink();
 }

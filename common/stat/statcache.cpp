@@ -1,8 +1,10 @@
 #include "common/stat/statcache.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "common/main/main.h"
+#include "common/season/schedulecache.h"
 #include "common/stat/statquery.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
@@ -25,8 +27,6 @@ struct STAT_CACHE_BLOCK {
 static_assert(sizeof(STAT_CACHE_BLOCK) == STAT_CACHE_BLOCK_BYTES);
 
 struct STAT_CACHE_STATE {
-    int Active;
-    int BackgroundOnly;
     int Busy[kStatCacheGuardCount];
     STAT_CACHE_BLOCK* Players[kStatCachePlayers];
     STAT_CACHE_BLOCK* Teams[kStatCacheTeams];
@@ -42,13 +42,17 @@ struct STAT_CACHE_REGION {
 };
 
 STAT_CACHE_STATE g_stat_cache;
+// Read by every thread that queries: the main thread must learn that the
+// cache is not its own without touching what the worker fills.
+std::atomic<int> g_stat_cache_active{0};
+std::atomic<int> g_stat_cache_background_only{0};
 STAT_CACHE_REGION g_stat_cache_region;
 
-bool StatCache_RefusesThisThread() { return g_stat_cache.BackgroundOnly && Main_IsMainThread(); }
+bool StatCache_RefusesThisThread() { return g_stat_cache_background_only.load() && Main_IsMainThread(); }
 
 bool StatCache_CanServe(STAT_ID stat, int slot) {
-    return g_stat_cache.Active && stat >= 0 && stat < kStatCacheGuardCount && !g_stat_cache.Busy[stat] && slot >= 0 &&
-           !StatCache_RefusesThisThread();
+    return g_stat_cache_active.load() && !StatCache_RefusesThisThread() && stat >= 0 && stat < kStatCacheGuardCount &&
+           slot >= 0 && !g_stat_cache.Busy[stat];
 }
 
 // The value computed through the full query; the guard makes that query skip
@@ -97,7 +101,7 @@ int StatCache_GetScopeSlot(STAT_SCOPE scope) {
 }
 
 void StatCache_Init(int backgroundOnly, KZHEAPINTERFACE* parentHeap) {
-    if (g_stat_cache.Active) return;
+    if (g_stat_cache_active.load()) return;
     KZHEAPINTERFACE* parent = parentHeap ? parentHeap : KZHeap_GetGlobalHeap();
     const uint64_t size = (static_cast<uint64_t>(Roster_GetPlayerCount()) + Roster_GetLeagueTeamCount()) *
                           STAT_CACHE_BLOCK_BYTES;
@@ -105,19 +109,21 @@ void StatCache_Init(int backgroundOnly, KZHEAPINTERFACE* parentHeap) {
     if (!memory) return;
     std::memset(&g_stat_cache, 0, sizeof(g_stat_cache));
     g_stat_cache_region = {parent, static_cast<uint8_t*>(memory), size, 0};
-    g_stat_cache.BackgroundOnly = backgroundOnly;
-    g_stat_cache.Active = 1;
+    g_stat_cache_background_only.store(backgroundOnly);
+    g_stat_cache_active.store(1);
 }
 
 void StatCache_Shutdown() {
-    if (!g_stat_cache.Active) return;
-    g_stat_cache.Active = 0;
+    if (!g_stat_cache_active.load()) return;
+    // The background-only flag stays until the next switch-on: a main-thread
+    // query that still saw the cache on must still be refused.
+    g_stat_cache_active.store(0);
     g_stat_cache_region.Parent->Free(g_stat_cache_region.Memory, KZ_FILE_HASH, __LINE__);
     g_stat_cache_region = {};
     std::memset(&g_stat_cache, 0, sizeof(g_stat_cache));
 }
 
-bool StatCache_IsActive() { return g_stat_cache.Active != 0; }
+bool StatCache_IsActive() { return g_stat_cache_active.load() != 0; }
 
 bool StatCache_IsCached(STAT_ID stat, STAT_SCOPE scope) {
     return scope != STAT_SCOPE_BOXSCORE && StatCache_CanServe(stat, StatCache_GetScopeSlot(scope));
@@ -145,4 +151,7 @@ float StatCache_GetTeamValue(const TEAMDATA* team, STAT_ID stat, STAT_SCOPE scop
     return StatCache_GetValue(owner, team, stat, scope, Stat_GetTeamStat);
 }
 
-void Stat_ReleaseGameCaches() { StatCache_Shutdown(); }
+void Stat_ReleaseGameCaches() {
+    ScheduleCache_Shutdown();
+    StatCache_Shutdown();
+}

@@ -28,5 +28,5 @@ float StatCache_GetPlayerValue(const PLAYERDATA* player, STAT_ID stat, STAT_SCOP
 float StatCache_GetTeamValue(const TEAMDATA* team, STAT_ID stat, STAT_SCOPE scope);
 // A zero-filled block from the cache's region; null when it is full.
 void* StatCache_AllocateBlock(int size);
-// The end of a game: the career work table, the schedule cache and this cache.
+// The end of a game: the schedule cache and this cache.
 void Stat_ReleaseGameCaches();

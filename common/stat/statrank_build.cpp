@@ -9,6 +9,7 @@
 #include "common/media/globaldata.h"
 #include "common/online/onlinestatservice.h"
 #include "common/presentation/presentationhold.h"
+#include "common/season/schedulecache.h"
 #include "common/stat/statavailability.h"
 #include "common/stat/statcache.h"
 #include "common/stat/statquery.h"
@@ -353,8 +354,10 @@ void StatRank_Pump() {
 void STATRANK_TASK::Run() {
     g_stat_rank_task_active.store(1);
     StatCache_Init(1, nullptr);
+    ScheduleCache_Init(1, nullptr);
     STAT_RANK_CONTROL& control = StatRankStorage_Control();
     while (control.Phase <= 2 && !g_stat_rank_abort.load()) StatRank_BuildCurrentCategory();
+    ScheduleCache_Shutdown();
     StatCache_Shutdown();
     // Never leave half-built boards behind.
     if (g_stat_rank_abort.load()) StatRankStorage_Clear();

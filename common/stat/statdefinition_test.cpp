@@ -87,8 +87,12 @@ TEST_F(StatFormulas, ANullSubjectOutsideTheBoundScopesReadsZero) {
     for (STAT_ID id = 114; id <= 194; ++id) {
         const STAT_DEFINITION* definition = Stat_GetDefinition(id);
         ASSERT_NE(definition, nullptr);
-        if (definition->PlayerCalculator) EXPECT_EQ(definition->PlayerCalculator(nullptr, 0, 0), 0.0f) << id;
-        if (definition->TeamCalculator) EXPECT_EQ(definition->TeamCalculator(nullptr, 0, 0), 0.0f) << id;
+        if (definition->PlayerCalculator) {
+            EXPECT_EQ(definition->PlayerCalculator(nullptr, 0, 0), 0.0f) << id;
+        }
+        if (definition->TeamCalculator) {
+            EXPECT_EQ(definition->TeamCalculator(nullptr, 0, 0), 0.0f) << id;
+        }
     }
     EXPECT_EQ(Stat_GetDefinition(113), nullptr);
     EXPECT_EQ(Stat_GetDefinition(225), nullptr);

@@ -6,6 +6,7 @@
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gamestatblock.h"
 #include "common/conversation/gamestate.h"
+#include "common/stat/statavailability.h"
 
 namespace {
 
@@ -337,10 +338,11 @@ float GameStats_GetTeamPeriodStat(const TEAMDATA* team, int stat_id, int period)
 
 float GameStats_GetPlayerSpanStat(const AI_ACTOR* player, int stat_id, int span) {
     if (!GameStats_HasPlayerGetter(stat_id) || !GameStatsGameIsOn() || !GameStats_GetPeriodStats(player)) return 0.0f;
+    if (!Stat_IsAvailableForPlayer(stat_id, 0)) return 0.0f;
     return GameStatsReadSpan(span, [&](int record) { return GameStats_GetPlayerPeriodStat(player, stat_id, record); });
 }
 
 float GameStats_GetTeamSpanStat(const TEAMDATA* team, int stat_id, int span) {
-    if (!GameStats_HasTeamGetter(stat_id) || !GameStatsGameIsOn()) return 0.0f;
+    if (!GameStats_HasTeamGetter(stat_id) || !GameStatsGameIsOn() || !Stat_IsTeamStatAvailable(stat_id, 0)) return 0.0f;
     return GameStatsReadSpan(span, [&](int record) { return GameStats_GetTeamPeriodStat(team, stat_id, record); });
 }

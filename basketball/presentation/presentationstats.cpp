@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "basketball/presentation/gamestats.h"
+#include "common/season/seasongame.h"
+#include "common/season/seasonschedule.h"
 #include "common/stat/statkeywords.h"
 #include "common/stat/statquery.h"
 #include "common/stat/statreaders.h"
@@ -168,8 +170,25 @@ float Team_GetSeasonRecordStat(const TEAMDATA* team, int32_t stat_id, int32_t sc
     }
 }
 
+int32_t Stat_ResolveAutoScope(const PLAYERDATA* player, const TEAMDATA* team) {
+    const SEASON_GAME* game = Season_GetCurrentGame();
+    if (!game || SeasonGame_GetStatus(game) == SEASON_PHASE_PRESEASON) return 21;
+    const auto games_played = [player, team](int32_t scope) {
+        return player ? Stat_GetPlayerStat(player, 75, scope, 0) : Stat_GetTeamStat(team, 75, scope, 0);
+    };
+    if (SeasonGame_GetStatus(game) == SEASON_PHASE_PLAYOFFS) {
+        if (!player && !team) return 20;
+        return games_played(48) >= 2.0f ? 48 : 20;
+    }
+    if (!player && !team) return 21;
+    const float this_season = games_played(20);
+    const float last_season = player ? games_played(21) : 999.0f;
+    return this_season > 4.0f || last_season < this_season ? 20 : 21;
+}
+
 float PresentationStats_ComputePlayerStat(const PLAYERDATA* player, int32_t stat_id, int32_t scope, int32_t argument) {
     if (!player) return 0.0f;
+    if (scope == 22) scope = Stat_ResolveAutoScope(player, nullptr);
     if ((scope == 19 || scope == 24) && StatsIsPlayoffGame()) ++scope;
     if (scope < 0 || scope > kLastScope) return 0.0f;
     if (scope <= 11) return GameStats_GetPlayerSpanStat(StatsActorOf(player), stat_id, scope);
@@ -193,6 +212,7 @@ float PresentationStats_ComputePlayerStat(const PLAYERDATA* player, int32_t stat
 
 float PresentationStats_ComputeTeamStat(const TEAMDATA* team, int32_t stat_id, int32_t scope, int32_t argument) {
     if (!team) return 0.0f;
+    if (scope == 22) scope = Stat_ResolveAutoScope(nullptr, team);
     if ((scope == 19 || scope == 24) && StatsIsPlayoffGame()) ++scope;
     if (scope < 0 || scope > kLastScope) return 0.0f;
     if (scope <= 11) return GameStats_GetTeamSpanStat(team, stat_id, scope);

@@ -23,6 +23,11 @@ float Team_GetSeasonRecordStat(const TEAMDATA* team, int32_t stat_id, int32_t sc
 int PresentationStats_GetPlayerRecordField(int32_t stat_id);
 int PresentationStats_GetTeamRecordField(int32_t stat_id);
 
+// The season scope a question of scope 22 means: 21 (last season) before
+// the season's first game or early in it, 20 (this season) once the subject
+// has played enough, 48 in the playoffs once the subject has two playoff games.
+int32_t Stat_ResolveAutoScope(const PLAYERDATA* player, const TEAMDATA* team);
+
 // Whether a computed stat has a value in a scope.
 bool Stat_IsComputedScope(int32_t scope);
 // 1 when the player has played enough of the team's games (or totals) to be

@@ -109,15 +109,19 @@ SIM_PLAYER* SimFromRef(GAME_SIMULATOR* sim, SIM_PLAYER_REF ref) {
     return &sim->team[ref.team].player[ref.index];
 }
 
-// The fast-break chance of a scorer: lower for skilled players at their
-// positions. A rating of 0 counts as 1 so the chance stays finite.
-float SimFastBreakChance(const GAME_SIMULATOR* sim, int offense, const SIM_PLAYER* scorer) {
+}  // namespace
+
+// Lower for skilled players at their positions. A rating of 0 counts as 1 so
+// the chance stays finite.
+float Simulator_GetFastBreakChance(const GAME_SIMULATOR* sim, int offense, const SIM_PLAYER* scorer) {
     const float base = std::clamp(0.17f - 0.14f * sim->team[offense].slider_c, 0.03f, 0.17f);
     const float q = static_cast<float>(scorer->ratings[16]);
     if (scorer->position == 3 || scorer->position == 4) return base / (std::max(1.0f, q - 50.0f) * 0.02f);
     if (scorer->position >= 0 && scorer->position <= 2) return base / (std::max(q, 1.0f) * 0.01f);
     return 0.0f;
 }
+
+namespace {
 
 void SimStartPeriodClock(GAME_SIMULATOR* sim) {
     for (SIM_TEAM& team : sim->team) team.late_fouls = 0;
@@ -343,7 +347,7 @@ void SimAfterScore(GAME_SIMULATOR* sim, int offense) {
 
 void Simulator_RecordMadeShot(GAME_SIMULATOR* sim, int offense, SIM_PLAYER* scorer, int kind) {
     const int block = Simulator_GetPeriodBlock(sim);
-    const float fast_break = SimFastBreakChance(sim, offense, scorer);
+    const float fast_break = Simulator_GetFastBreakChance(sim, offense, scorer);
     int points = 2;
     if (kind == SIM_SHOT_DUNK) {
         SimAdd(scorer, block, SIM_DUNKS_MADE, 1);

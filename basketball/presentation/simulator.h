@@ -271,6 +271,8 @@ void Simulator_ResolveShot(GAME_SIMULATOR* sim);
 void Simulator_ResolveTurnover(GAME_SIMULATOR* sim);
 void Simulator_ResolveFoul(GAME_SIMULATOR* sim);
 void Simulator_ResolveInjury(GAME_SIMULATOR* sim);
+// The chance that a made inside shot counts as fast-break points.
+float Simulator_GetFastBreakChance(const GAME_SIMULATOR* sim, int offense, const SIM_PLAYER* scorer);
 void Simulator_RecordMadeShot(GAME_SIMULATOR* sim, int offense, SIM_PLAYER* scorer, int kind);
 void Simulator_RecordMissedShot(GAME_SIMULATOR* sim, SIM_PLAYER* shooter, int kind);
 void Simulator_ResolveRebound(GAME_SIMULATOR* sim, int shot_kind);

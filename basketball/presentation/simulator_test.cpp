@@ -316,13 +316,38 @@ TEST_F(SimulatorEventTest, LineupTiredIsFalseWithoutTimeoutsLeft) {
 
 TEST_F(SimulatorEventTest, FastBreakChanceStaysFiniteForRatingZero) {
     SIM_PLAYER* scorer = &sim_->team[0].player[sim_->team[0].on_court[0]];
-    scorer->ratings[16] = 0;
-    scorer->position = 0;
-    // Draws below an infinite chance would always count; a finite one with
-    // q = 1 is above 1 as well, so the points count and nothing is NaN.
-    Simulator_RecordMadeShot(sim_, 0, scorer, SIM_SHOT_INSIDE);
-    EXPECT_EQ(Simulator_GetPlayerPoints(scorer, SIM_PERIOD_BLOCKS), 2);
-    EXPECT_EQ(Simulator_GetPlayerCounter(scorer, SIM_FAST_BREAK_POINTS, SIM_PERIOD_BLOCKS), 2);
+    sim_->team[0].slider_c = 0.5f;  // base chance 0.10
+    struct {
+        int position, rating;
+        float chance;
+    } const cases[] = {
+        {0, 0, 10.0f},   // a rating of 0 counts as 1: 0.10 / 0.01
+        {1, 50, 0.2f},   // 0.10 / 0.5
+        {3, 75, 0.2f},   // 0.10 / (25 x 0.02)
+        {4, 40, 5.0f},   // below 51 counts as 1 above 50
+        {5, 90, 0.0f},   // off the floor
+    };
+    for (const auto& c : cases) {
+        scorer->position = c.position;
+        scorer->ratings[16] = static_cast<uint8_t>(c.rating);
+        const float chance = Simulator_GetFastBreakChance(sim_, 0, scorer);
+        EXPECT_TRUE(std::isfinite(chance)) << c.position;
+        EXPECT_NEAR(chance, c.chance, 1e-4f) << c.position << " " << c.rating;
+    }
+}
+
+TEST_F(SimulatorTest, ShortRostersStillFinishTheirGames) {
+    // A side of four players never fills its five: empty places draw no
+    // shooter, the game still runs to a winner without a crash.
+    SEASON_GAME game = MakeGame(7, 8);
+    GAME_SIMULATOR* sim = Start(&game);
+    sim->team[1].players = 4;
+    sim->team[1].eligible = 4;
+    sim->team[1].on_court[4] = -1;
+    Simulator_RebuildAll(sim);
+    Simulator_PlayToEnd(sim);
+    EXPECT_TRUE(sim->game_over);
+    EXPECT_NE(SeasonGame_GetFinalScore(&game, 0), SeasonGame_GetFinalScore(&game, 1));
 }
 
 TEST_F(SimulatorEventTest, MissedLastFreeThrowIsReboundedAlive) {

@@ -210,3 +210,51 @@ TEST_F(LeagueSeason, EveryScheduledGameIsPlayedAndEveryRecordAgrees) {
 }
 
 }  // namespace
+
+namespace {
+
+// Games played answered by scope for the automatic scope choice.
+struct AUTO_SCOPE_FACTS {
+    float this_season, last_season, playoffs;
+};
+AUTO_SCOPE_FACTS g_auto_scope;
+
+float AutoScopeGames(int stat, int scope) {
+    if (stat != 75) return 0.0f;
+    if (scope == 20) return g_auto_scope.this_season;
+    if (scope == 21) return g_auto_scope.last_season;
+    return scope == 48 ? g_auto_scope.playoffs : 0.0f;
+}
+float AutoScopePlayer(const PLAYERDATA*, int stat, int scope) { return AutoScopeGames(stat, scope); }
+float AutoScopeTeam(const TEAMDATA*, int stat, int scope) { return AutoScopeGames(stat, scope); }
+
+TEST_F(LeagueSeason, AutomaticScopeFollowsTheSeasonsProgress) {
+    Stat_SetSources(&AutoScopeTeam, &AutoScopePlayer);
+    const PLAYERDATA* player = GameMode_GetTeam(0)->Roster[0];
+    const TEAMDATA* team = GameMode_GetTeam(0);
+    SEASON_GAME* game = Season_GetGameByIndex(0);
+    Season_SetCurrentGame(game, 0);
+    struct {
+        int phase;
+        AUTO_SCOPE_FACTS games;
+        int player_scope, team_scope;
+    } const cases[] = {
+        {SEASON_PHASE_PRESEASON, {10, 60, 0}, 21, 21},
+        {SEASON_PHASE_REGULAR, {3, 60, 0}, 21, 21},
+        {SEASON_PHASE_REGULAR, {5, 60, 0}, 20, 20},
+        {SEASON_PHASE_REGULAR, {3, 2, 0}, 20, 21},
+        {SEASON_PHASE_PLAYOFFS, {82, 60, 1}, 20, 20},
+        {SEASON_PHASE_PLAYOFFS, {82, 60, 2}, 48, 48},
+    };
+    for (const auto& c : cases) {
+        SeasonGame_SetStatus(game, c.phase);
+        g_auto_scope = c.games;
+        EXPECT_EQ(Stat_ResolveAutoScope(player, nullptr), c.player_scope) << c.phase << " " << c.games.this_season;
+        EXPECT_EQ(Stat_ResolveAutoScope(nullptr, team), c.team_scope) << c.phase << " " << c.games.this_season;
+    }
+    Season_SetCurrentGame(nullptr, 0);
+    EXPECT_EQ(Stat_ResolveAutoScope(player, nullptr), 21);
+    Stat_SetSources(nullptr, nullptr);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "basketball/ai/ai_actor.h"
 
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_foot_planting.h"
 #include "basketball/ai/mvs_state.h"
 #include "common/ai/ai_report.h"
 
@@ -9,6 +10,7 @@ AI_ACTOR::AI_ACTOR() {
 }
 
 AI_ACTOR::~AI_ACTOR() {
+    AI_DestroyFootPlanting(this);
     if (animator) animator->events.RemoveSubscriber(static_cast<ANIMATION_EVENT_SUBSCRIBER*>(this));
 }
 

@@ -15,6 +15,7 @@ class MVS_ACTOR_DATA;
 class AI_PROP;
 class AI_QBL_ACTOR;
 class AI_BALL;
+class AI_FOOT_PLANTING;
 
 class AI_ACTOR : public ANIMATION_ACTOR, public ANIMATION_EVENT_SUBSCRIBER {
     KZ_CLASS("AI_ACTOR", ANIMATION_ACTOR)
@@ -33,6 +34,17 @@ class AI_ACTOR : public ANIMATION_ACTOR, public ANIMATION_EVENT_SUBSCRIBER {
     CON_CONTROLLER* controller = nullptr;
     MVS_ACTOR_DATA* motion_data = nullptr;
     AI_PROP* first_prop = nullptr;
+    // The stride values the pose pass keeps: the last spread of the legs,
+    // its last change, whether the pose changed, and the actor's scale times
+    // its height factor. A new locomotion cycle starts in their phase.
+    float stride_spread = 0.0f;
+    float stride_spread_change = 0.0f;
+    int32_t stride_pose_changed = 0;
+    float stride_scale = 1.0f;
+    // Movement damping: 1 leaves the actor's movement alone, 0 holds it.
+    float movement_damping = 1.0f;
+    // Owned; made on demand for players and officials.
+    AI_FOOT_PLANTING* foot_planting = nullptr;
 };
 
 class AI_PROP : public AI_DYNAMICALLY_ALLOCATED_OBJECT {

@@ -433,6 +433,9 @@ public:
 
 TEST_F(Actors, StateReplacedInItsOwnUpdateLivesAndTheNewOneRunsTheModel) {
     AI_PLAYER* x = Make<AI_PLAYER>();
+    // Off the court, so the empty state settles him in general movement,
+    // which runs the motion model.
+    x->kind = AI_KIND_BENCH_PLAYER;
     x->controller->input.request = -1;  // keep the request path quiet
     x->motion_data->last_request_id = -1;
     SELF_REPLACING_STATE* state = new SELF_REPLACING_STATE(x);
@@ -444,7 +447,7 @@ TEST_F(Actors, StateReplacedInItsOwnUpdateLivesAndTheNewOneRunsTheModel) {
     EXPECT_TRUE(state->alive_after_change);
     EXPECT_TRUE(state->alive) << "destroyed only by the flush";
     EXPECT_NE(Mvs_GetCurrentState(x), state);
-    EXPECT_GT(x->position.x, before) << "the null state's motion model ran";
+    EXPECT_GT(x->position.x, before) << "the default state's motion model ran";
     AI_FlushDeferredList();
 }
 

@@ -63,6 +63,10 @@ class AI_BALL : public AI_PROP, public PHYSICS_EVENT_SUBSCRIBER {
     double flight_clock = 0.0;
     int32_t step_check_off = 0;
     float hold_off_time = 0.0f;
+    // The hand lock that keeps the ball in the dribbling hand: seconds left
+    // (-1 held until released, 0 off) and how strongly the hand holds it.
+    float hand_lock_time = 0.0f;
+    float hand_lock_weight = 1.0f;
     int32_t ball_id = 0;
     int32_t backboard_ignore_count = 0;
     int32_t may_hit_actors = 1;

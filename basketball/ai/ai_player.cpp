@@ -5,6 +5,7 @@
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/ai/motion_interface.h"
 #include "basketball/ai/rangemap.h"
 #include "basketball/arena/arena_hooks.h"
 #include "basketball/gametypes/gametype.h"
@@ -101,6 +102,9 @@ AI_PLAYER::AI_PLAYER(AI_WORLD_FULL* owning_world) : AI_QBL_ACTOR(g_new_player_ki
 AI_PLAYER::~AI_PLAYER() { LeaveGroup(); }
 
 void AI_PLAYER::JoinGroup(int32_t request) {
+    // Joining a group follows every move between the court and the bench,
+    // so the interface follows the player too.
+    AI_InitMotionInterface(this);
     if (kind == 0) return;
     const int32_t group = GroupFor(request, kind);
     AI_QBL_ACTOR::JoinGroup(group);

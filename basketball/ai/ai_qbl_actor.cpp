@@ -9,6 +9,7 @@
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/bhv_actor_data.h"
 #include "basketball/ai/collision_data.h"
+#include "basketball/ai/motion_interface.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameclock.h"
@@ -42,6 +43,7 @@ AI_QBL_ACTOR::AI_QBL_ACTOR(int32_t actor_kind, AI_ACTOR_LINK* heads, AI_WORLD_FU
     }
     Mvs_CreateActorData(this);
     Bhv_CreateActorData(this);
+    AI_InitMotionInterface(this);
 }
 
 AI_QBL_ACTOR::~AI_QBL_ACTOR() {

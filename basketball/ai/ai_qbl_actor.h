@@ -14,6 +14,7 @@ class AI_OFFICIAL;
 class AI_TEAM;
 class AI_WORLD_FULL;
 class BHV_ACTOR_DATA;
+class MOTION_ACTOR_INTERFACE;
 struct COL_ACTOR_DATA;
 
 enum AI_ACTOR_KIND : int32_t {
@@ -93,6 +94,8 @@ class AI_QBL_ACTOR : public AI_ACTOR {
     float body[7] = {1, 1, 1, 1, 1, 1, 1};
     COL_ACTOR_DATA* collision = nullptr;
     BHV_ACTOR_DATA* behaviour_data = nullptr;
+    // The locomotion's policy for this kind of actor (AI_InitMotionInterface).
+    MOTION_ACTOR_INTERFACE* motion_interface = nullptr;
     // The actor's own time, a child of its world's game clock once it is
     // first paused or resumed (not in use before).
     AI_CLOCK clock{};

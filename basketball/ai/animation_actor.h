@@ -123,7 +123,10 @@ int32_t AnimControls_FilterRootMotion(ANIMATION_ACTOR* actor, KZVECTOR4* displac
 // Lets the alignment steering correct position and direction.
 void AnimControls_SteerAlignment(ANIMATION_ACTOR* actor, float dt);
 // The time a newly started animation should start at, given the playing one.
-float AnimActor_SyncTime(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation);
+// The start time of a new locomotion animation that keeps the foot phase of
+// the playing one at `time`.
+float AnimActor_SyncTime(ANIMATION_ACTOR* actor, const ANM_ANIMATION* playing, const ANM_ANIMATION* animation,
+                         float time);
 float Anm_GetAutoStartTime(ANIMATION_ACTOR* actor, const ANM_ANIMATION* animation);
 
 // The floor points of the actor's heels and toes (left heel, left toe, right

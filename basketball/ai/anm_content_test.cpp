@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <string>
 
 #include "basketball/ai/animation_actor.h"
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/anm_body_ik.h"
+#include "basketball/ai/anm_package_testing.h"
 #include "basketball/ai/anm_player_skeleton.h"
 #include "basketball/ai/anm_resources.h"
 #include "basketball/ai/layup_table.h"
@@ -18,22 +16,14 @@
 #include "basketball/gametypes/gametype.h"
 #include "kzlibrary/core/kzlibrary_lists.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
-#include "kzlibrary/file/kzfile_testing.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
-#include "platform/process/plat_process.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/rostergen.h"
 #include "qbl/roster/rosterimage_builder.h"
 
 namespace {
-
-// The build puts the package beside the test program.
-std::string ProgramFolder() {
-    const std::string path = plat::ExecutablePath();
-    return path.substr(0, path.find_last_of('/'));
-}
 
 struct TOKEN_COUNTER : ANIMATION_EVENT_SUBSCRIBER {
     void AnimTokenHit(const ANIMATION_EVENT* event) override {
@@ -44,29 +34,12 @@ struct TOKEN_COUNTER : ANIMATION_EVENT_SUBSCRIBER {
 
 class AnimationContent : public ::testing::Test {
 protected:
-    AnimationContent() : current_("ANIMCONTENT:") {
-        KZResource_GetGlobal()->boot_time_init.Init();
-        Anm_RegisterResourceHandlers();
-        LayupTableResourceHandler_Register();
-        std::ifstream in(ProgramFolder() + "/qbl_animations.iff", std::ios::binary);
-        if (!in) return;
-        current_.device.files["qbl_animations.iff"] =
-            std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        KZRESOURCE_GLOBAL* directory = KZResource_GetGlobal();
-        loaded_ = context_.Load(0xd78faef8u, u"qbl_animations.iff", nullptr, &directory->allocators, nullptr,
-                                directory, nullptr, 0, 0, 0, 0, nullptr) == 1;
-    }
-    ~AnimationContent() override {
-        LayupTable_Unload();
-        if (loaded_) context_.Unload();
-        Anm_UnregisterResourceHandlers();
-        LayupTable_GetHandler()->Unlink();
-    }
+    AnimationContent() : package_("ANIMCONTENT:"), context_(*package_.Context()), loaded_(package_.Loaded()) {}
     const ANM_ANIMATION* Find(const char* name) { return Anm_FindAnimation(&context_, KZStringCrcConst(name), 1); }
 
-    kzfile_testing::CURRENT_DEVICE current_;
-    KZSTATICCONTEXT context_;
-    bool loaded_ = false;
+    ANM_TEST_PACKAGE package_;
+    KZSTATICCONTEXT& context_;
+    const bool loaded_;
 };
 
 TEST(AnimationResources, HandlerRegistersItselfAtStartUp) {

@@ -55,3 +55,7 @@ const ANM_ANIMATION* Anm_FindSingleActorAnimation(KZRESOURCECONTEXT* context, st
 const ANM_ANIMATION* Anm_FindAnimation(KZRESOURCECONTEXT* context, string_crc name, int no_default);
 ANM_MULTI_ANIMATION* Anm_FindMultiActorAnimation(KZRESOURCECONTEXT* context, string_crc name);
 const ANM_ANIMATION* Anm_FindPoseTable(KZRESOURCECONTEXT* context, string_crc name);
+
+// A game clip by name: the "qbl_animations" package first, then any loaded
+// context; null when no prepared record has the name.
+const ANM_ANIMATION* Anm_ResolveAnimationRef(string_crc name);

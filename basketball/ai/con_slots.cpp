@@ -8,7 +8,7 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
-#include "basketball/ai/motionmodel.h"
+#include "basketball/ai/mvs_motion_request.h"
 #include "basketball/arena/arena_hooks.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_spot.h"
@@ -313,7 +313,7 @@ void Con_ApplyBoundaryAssist(AI_QBL_ACTOR* actor) {
         const uint32_t turned = (clockwise ? inward + kEightyDegrees : inward - kEightyDegrees) & 0xFFFFu;
         input.stickSpeed = std::clamp(input.stickSpeed * std::cos(Heading_ToRadians(off - kEightyDegrees)), 0.0f, 1.0f);
         input.stickDirection = turned;
-        Mvs_UpdateMotionRequest(actor, input.stickSpeed, turned);
+        if (actor->motion_data) Mvs_SetDesiredMotion(actor->motion_data, input.stickSpeed, turned);
     } else {
         input.inputFlags &= ~(CON_INPUT_BOUNDARY_INNER | CON_INPUT_BOUNDARY_OUTER);
     }

@@ -1,7 +1,10 @@
 #include "basketball/ai/mvs_state.h"
 
+#include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/motionmodel.h"
+#include "basketball/ai/mvs_motion_request.h"
+#include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_requests.h"
 #include "common/ai/ai_report.h"
 
@@ -46,7 +49,11 @@ void MVS_STATE::UnregisterEventHandlers() {
 void MVS_STATE::End() {
     MVS_ACTOR_DATA* data = DataOf(owner);
     if (!data) return;
-    data->velocity_spring_rate = 0.0f;
+    // The next state starts from the motion this one leaves behind.
+    float speed = 0.0f;
+    uint32_t direction = 0;
+    Mvs_GetHandOverMotion(owner, &speed, &direction);
+    Mvs_SetDesiredMotionNoRate(data, speed, direction);
     data->flags &= ~MVS_FLAG_REQUEST_LOCK;
 }
 
@@ -89,7 +96,7 @@ void Mvs_UpdateActor(AI_ACTOR* actor, float dt) {
     MVS_ACTOR_DATA* data = DataOf(actor);
     CON_CONTROLLER* controller = actor->controller;
     if (!data || !data->current_state) return;
-    if (controller) Mvs_UpdateMotionRequest(actor, controller->input.stickSpeed, controller->input.stickDirection);
+    if (controller) Mvs_UpdateMotionRequest(actor, dt);
     AI_REF_PTR<MVS_STATE> held = data->current_state;
     if (controller && controller->input.request != data->last_request_id && !(data->flags & MVS_FLAG_REQUEST_LOCK)) {
         data->last_request_id = controller->input.request;
@@ -118,12 +125,16 @@ int32_t Mvs_HandleAnimationOver(AI_ACTOR* actor, const ANIMATION_EVENT* event) {
 }
 
 bool Mvs_CreateActorData(AI_ACTOR* actor) {
-    MVS_ACTOR_DATA* data = AI_New<MVS_ACTOR_DATA>();
+    MVS_ACTOR_DATA* data = AI_New<MVS_QBL_ACTOR_DATA>();
     if (!data) {
         AI_Report(u"An actor's motion data could not be made: the AI heap has no room");
         return false;
     }
     actor->motion_data = data;
+    Mvs_ResetRequestSpring(data);
+    Mvs_ResetFootAndLean(data);
+    AI_QBL_ACTOR* qbl = actor->AsQblActor();
+    Mvs_SetMotionModel(actor, Mvs_GetModelForActorKind(qbl ? qbl->kind : 0));
     // Every actor is in a state from the start: the null state.
     data->current_state = Mvs_CreateStateById(actor, 0);
     if (!data->current_state) {

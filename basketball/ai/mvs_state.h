@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "basketball/ai/ai_actor.h"
+#include "common/media/springs.h"
 #include "common/ai/ai_object.h"
 
 class AI_QBL_ACTOR;
@@ -61,6 +62,23 @@ constexpr uint32_t MVS_FLAG_BLOCKS_FOCUS = 0x20000u;
 // Set while the AI's defence drives the actor.
 constexpr uint32_t MVS_FLAG_AI_DEFENSE = 0x8000000u;
 
+// One of an actor's six blended reach targets (slots 0 and 1 the hands).
+struct MVS_REACH_TARGET {
+    int32_t state = 0;  // 0 off, 1 fading out, 2 fading in, 3 full
+    KZVECTOR4 current{0, 0, 0, 0};
+    KZVECTOR4 stored{0, 0, 0, 0};
+    float weight = 0.0f;
+    int64_t frame = 0;
+    int32_t owner = 0;
+};
+// What the animation code reads of a reach target.
+struct MVS_REACH_OUTPUT {
+    float weight = 0.0f;
+    KZVECTOR4 target{0, 0, 0, 0};
+    int32_t owner = 0;
+};
+constexpr int32_t MVS_REACH_TARGET_COUNT = 6;
+
 class MVS_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     KZ_CLASS("MVS_ACTOR_DATA", AI_DYNAMICALLY_ALLOCATED_OBJECT)
 
@@ -79,7 +97,6 @@ class MVS_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     int32_t last_transition_kind = 0;
     float desired_speed = 0.0f;
     uint32_t desired_direction = 0;
-    float velocity_spring_rate = 0.0f;
     int32_t countdown = 0;
     uint32_t second_flags = 0;
     // The locomotion's speed class: 0-2 slow, 3 moving, 4 and above fast.
@@ -89,6 +106,44 @@ class MVS_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     // Ball-handling bits: 1 and 2 the dribble bits that match a held ball's
     // two states, 3 the animation decides.
     uint32_t state_flags = 0;
+
+    // The motion request's velocity spring: its value is the desired
+    // velocity (length the desired speed, direction the desired direction).
+    VECTOR_SPRING velocity_spring{};
+    // Foot record: the tracked points of foot B (node 9) and foot A (node 6).
+    KZVECTOR4 foot_point_b{0, 0, 0, 1};
+    KZVECTOR4 foot_point_a{0, 0, 0, 1};
+    // Bit 0 locomotion running, 1 lean applied to the pose, 2 speed-up lean,
+    // 3 slow-down lean, 4 no lean started since the last pose pass.
+    uint32_t motion_flags = 0;
+    // 0 none, 1 both feet tracked, 2 foot B planted, 3 foot A planted.
+    int32_t plant_phase = 0;
+    float plant_weight_b = 0.0f;
+    float plant_weight_a = 0.0f;
+    // Lean record.
+    float lean_timer = 0.0f;
+    int32_t lean_direction = 0;
+    ANGLE_SPRING lean_angle{};
+    SCALAR_SPRING lean_height{};
+    int32_t last_turn = 0;
+    // How long the actor has stood, stood holding the ball, moved, and
+    // steered toward a point off the court, seconds.
+    float still_time = 0.0f;
+    float ball_still_time = 0.0f;
+    float moving_time = 0.0f;
+    float off_court_steer_time = 0.0f;
+    // The last pass request and the receiver's position number 1-5.
+    MVS_REQUEST_ID last_pass_request = 0;
+    int32_t last_pass_receiver = 0;
+    // Set with 0x40000000 of the flags; the flag counts until this game time.
+    double expiring_flag_until = 0.0;
+    // How the actor wants to face (a facing-mode index 0-16; 13 holds the
+    // facing angle below) and the seconds it stays busy with a move.
+    int32_t facing_mode = 0;
+    uint32_t facing_angle = 0;
+    float busy_time = 0.0f;
+    MVS_REACH_TARGET reach_targets[MVS_REACH_TARGET_COUNT];
+    MVS_REACH_OUTPUT reach_outputs[MVS_REACH_TARGET_COUNT];
 };
 
 // The one way an actor changes state; owns the state reference it is given.

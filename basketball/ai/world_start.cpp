@@ -16,6 +16,7 @@
 #include "basketball/ai/generic_props.h"
 #include "basketball/ai/layup_table.h"
 #include "basketball/ai/mood.h"
+#include "basketball/ai/mvs_motion_resource.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
 #include "basketball/ai/userplaystats.h"
@@ -129,6 +130,7 @@ void AI_WORLD_FULL::StartWorld() {
     AI_StartTimeStamp();
     AI_InitTimerPool();
     ActionSupport_ResetRatingCacheCursor();
+    Mvs_Motion_ResetResource();
     ACTOR_CENSUS census;
     census.Fill();
     AI_AdjustStaffCounts(&census);

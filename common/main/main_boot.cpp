@@ -98,11 +98,12 @@ struct GLOBAL_PACKAGE {
     KZSTATICCONTEXT* context;
     int32_t result;
 };
-// The three global packages, then the three boot resource packages.
+// The three global packages, then the boot resource packages.
 GLOBAL_PACKAGE g_packages[MAIN_GLOBAL_PACKAGE_COUNT] = {
     {"global.iff", 0x18fd4c05u, nullptr, -1},         {"menudata.iff", 0xbe0ab8e7u, nullptr, -1},
     {"MenuKitGlobal.iff", 0xfcb4b32fu, nullptr, -1},  {"qbl_animations.iff", 0xd78faef8u, nullptr, -1},
     {"playdata.iff", 0x3eb91a56u, nullptr, -1},       {"videotutorialstext.iff", 0xaf74f3c9u, nullptr, -1},
+    {"motion.iff", 0x9aee3d22u, nullptr, -1},
 };
 
 // The UI packages the build writes next to the game: the layout tool's

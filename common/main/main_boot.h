@@ -108,7 +108,7 @@ KZHEAPINTERFACE* Main_GetScriptHeap();
 // 2 "MenuKitGlobal.iff", 3 "qbl_animations.iff", 4 "playdata.iff",
 // 5 "videotutorialstext.iff"; and the completion result of each load
 // (-1 while none arrived).
-constexpr int32_t MAIN_GLOBAL_PACKAGE_COUNT = 6;
+constexpr int32_t MAIN_GLOBAL_PACKAGE_COUNT = 7;
 KZSTATICCONTEXT* Main_GetGlobalPackageContext(int32_t index);
 int32_t Main_GetGlobalPackageResult(int32_t index);
 const char* Main_GetGlobalPackageName(int32_t index);

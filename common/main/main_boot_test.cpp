@@ -242,9 +242,9 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
     EXPECT_FALSE(Main_IsFixedStep());
     EXPECT_EQ(Main_GetFramePacingMode(), MAIN_PACING_NORMAL);
 
-    // The six global packages were asked for; without files each load reported a failure.
-    const char* files[] = {"global.iff", "menudata.iff", "MenuKitGlobal.iff",
-                           "qbl_animations.iff", "playdata.iff", "videotutorialstext.iff"};
+    // The global packages were asked for; without files each load reported a failure.
+    const char* files[] = {"global.iff",   "menudata.iff",           "MenuKitGlobal.iff", "qbl_animations.iff",
+                           "playdata.iff", "videotutorialstext.iff", "motion.iff"};
     for (int32_t i = 0; i < MAIN_GLOBAL_PACKAGE_COUNT; ++i) {
         EXPECT_STREQ(Main_GetGlobalPackageName(i), files[i]);
         EXPECT_NE(Main_GetGlobalPackageContext(i), nullptr);

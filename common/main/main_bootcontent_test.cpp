@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "basketball/ai/anim_graph.h"
 #include "basketball/ai/anm_resources.h"
 #include "basketball/ai/layup_table.h"
 #include "common/datastore/gamedatastore.h"
@@ -96,9 +97,10 @@ TEST_F(BootContent, GlobalPackagesLoadWithTheResourcesTheBootReads) {
                     {"qbl_animations.iff", animations}, {"playdata.iff", 0}, {"videotutorialstext.iff", 1}};
     KZResource_GetGlobal()->RegisterHandler(Main_GetGlobalLightingHandler());
     KZResource_GetGlobal()->RegisterHandler(KZLocalize_GetResourceHandler());
-    // Every record of the animation package is served: clips and the layup table.
+    // Every record of the animation package is served: clips, the layup table and the graphs.
     Anm_RegisterResourceHandlers();
     LayupTableResourceHandler_Register();
+    AnimGraphResourceHandler_Register();
     for (const auto& package : packages) {
         KZSTATICCONTEXT context;
         Load(package.file, &context);
@@ -112,6 +114,7 @@ TEST_F(BootContent, GlobalPackagesLoadWithTheResourcesTheBootReads) {
         context.Unload();
     }
     Main_PointLightingHookAtGlobalLighting();
+    AnimGraph_GetHandler()->Unlink();
     LayupTable_GetHandler()->Unlink();
     Anm_UnregisterResourceHandlers();
     KZLocalize_GetResourceHandler()->Unlink();

@@ -241,8 +241,8 @@ TEST(MainSummary, TheRunIsDescribedInWordsAndFitsItsBuffer) {
     const std::string summary(text);
     EXPECT_EQ(summary.size(), length);
     EXPECT_EQ(summary.rfind("qbl: language ", 0), 0u) << summary;
-    for (const char* package : {"global.iff", "menudata.iff", "MenuKitGlobal.iff", "qbl_animations.iff",
-                                "playdata.iff", "videotutorialstext.iff", "uitest.iff", "angelscript_test.iff"}) {
+    for (const char* package : {"global.iff", "menudata.iff", "MenuKitGlobal.iff", "qbl_animations.iff", "playdata.iff",
+                                "videotutorialstext.iff", "motion.iff", "uitest.iff", "angelscript_test.iff"}) {
         const size_t at = summary.find(std::string(" ") + package);
         EXPECT_NE(at, std::string::npos) << package << ": " << summary;
         EXPECT_EQ(summary.find(std::string(" ") + package, at + 1), std::string::npos) << package;

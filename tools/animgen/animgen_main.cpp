@@ -3,18 +3,26 @@
 // that packs them. Every record is checked and relocated in memory the way
 // the loader does it, and sampled once, before anything is written. Exit
 // status 0 when every clip was written.
+//
+// kz_animgen --motion MOTION CLIPS OUTPUT_FOLDER: writes the motion resource
+// MOTION describes (motion.data) and "motion.manifest" that packs it into
+// "motion.iff"; every clip it names must be one CLIPS generates.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "animgen_ballclips.h"
 #include "animgen_clips.h"
+#include "animgen_motion.h"
 #include "basketball/ai/anm_player_skeleton.h"
+#include "basketball/ai/mvs_motion_resource.h"
 #include "common/ai/anm_animation.h"
 #include "common/ai/anm_sample.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
@@ -71,11 +79,65 @@ bool WriteFile(const std::string& path, const void* bytes, size_t size) {
     return static_cast<bool>(out);
 }
 
+bool ReadText(const char* path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+int WriteMotion(const char* motion_path, const char* clips_path, const std::string& folder) {
+    std::string motion_text, clips_text, error;
+    if (!ReadText(motion_path, &motion_text) || !ReadText(clips_path, &clips_text)) {
+        std::fprintf(stderr, "kz_animgen: cannot read %s or %s\n", motion_path, clips_path);
+        return 1;
+    }
+    std::vector<ANIMGEN_CLIP> clips;
+    MVS_MOTION_SOURCE source;
+    std::set<std::string> referenced;
+    if (!AnimGen_Parse(clips_text, &clips, &error) || !AnimGenMotion_Parse(motion_text, &source, &referenced, &error)) {
+        std::fprintf(stderr, "kz_animgen: %s\n", error.c_str());
+        return 1;
+    }
+    std::set<std::string> built;
+    for (const ANIMGEN_CLIP& clip : clips) built.insert(clip.name);
+    for (const std::string& name : referenced) {
+        if (!built.count(name)) {
+            std::fprintf(stderr, "kz_animgen: %s names the clip %s, which %s does not build\n", motion_path,
+                         name.c_str(), clips_path);
+            return 1;
+        }
+    }
+    std::vector<uint8_t> bytes;
+    const char* reason = nullptr;
+    if (!MvsMotionWriter_Write(source, &bytes, &error)) {
+        std::fprintf(stderr, "kz_animgen: %s: %s\n", motion_path, error.c_str());
+        return 1;
+    }
+    // The loader's checks, on a copy: relocation works in place.
+    std::vector<uint64_t> aligned((bytes.size() + 7) / 8);
+    std::memcpy(aligned.data(), bytes.data(), bytes.size());
+    if (!Mvs_Motion_ValidateResource(aligned.data(), bytes.size(), &reason)) {
+        std::fprintf(stderr, "kz_animgen: %s fails the loader's checks: %s\n", motion_path, reason);
+        return 1;
+    }
+    const std::string manifest = "# \"motion.iff\": the locomotion's motion resource, written by kz_animgen.\n"
+                                 "section DRAM DRAM align=16\nrecord 0x1ef79cbc 0x9d34e89e\ndata 0 motion.data\n";
+    if (!WriteFile(folder + "/motion.data", bytes.data(), bytes.size()) ||
+        !WriteFile(folder + "/motion.manifest", manifest.data(), manifest.size())) {
+        std::fprintf(stderr, "kz_animgen: cannot write the motion resource\n");
+        return 1;
+    }
+    std::printf("kz_animgen: motion resource with %zu models, %zu clips named\n", source.models.size(), referenced.size());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "--motion") == 0) return WriteMotion(argv[2], argv[3], argv[4]);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: kz_animgen SOURCE OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: kz_animgen SOURCE OUTPUT_FOLDER | --motion MOTION CLIPS OUTPUT_FOLDER\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -95,7 +157,18 @@ int main(int argc, char** argv) {
 
     std::vector<BUILT> built;
     std::vector<BUILT> tables;
+    std::vector<BUILT> graphs;
     for (const ANIMGEN_CLIP& clip : clips) {
+        if (clip.kind == "graph") {
+            BUILT graph;
+            graph.name = clip.name;
+            if (!AnimGen_BuildGraph(clip, by_name, &graph.item, &error)) {
+                std::fprintf(stderr, "kz_animgen: %s: %s\n", clip.name.c_str(), error.c_str());
+                return 1;
+            }
+            graphs.push_back(std::move(graph));
+            continue;
+        }
         if (clip.kind == "table") {
             BUILT table;
             table.name = clip.name;
@@ -107,7 +180,9 @@ int main(int argc, char** argv) {
         ANM_CLIP_SOURCE description;
         BUILT b;
         b.name = clip.name;
-        if (!AnimGen_Build(clip, source, &description, &error) ||
+        const bool described = AnimGen_IsBallKind(clip.kind) ? AnimGen_BuildBallClip(clip, &description, &error)
+                                                             : AnimGen_Build(clip, source, &description, &error);
+        if (!described ||
             !AnmWriter_WriteRecord(description, &b.item, &error)) {
             std::fprintf(stderr, "kz_animgen: %s (line %d): %s\n", clip.name.c_str(), clip.line, error.c_str());
             return 1;
@@ -137,11 +212,18 @@ int main(int argc, char** argv) {
         }
         manifest << "record " << table.name << " LayupTable\ndata 0 " << table.name << ".table\n";
     }
+    for (const BUILT& graph : graphs) {
+        if (!WriteFile(folder + "/" + graph.name + ".graph", graph.item.data(), graph.item.size())) {
+            std::fprintf(stderr, "kz_animgen: cannot write %s.graph\n", graph.name.c_str());
+            return 1;
+        }
+        manifest << "record " << graph.name << " 0x0d53d4b3\ndata 0 " << graph.name << ".graph\n";
+    }
     const std::string manifest_text = manifest.str();
     if (!WriteFile(folder + "/qbl_animations.manifest", manifest_text.data(), manifest_text.size())) {
         std::fprintf(stderr, "kz_animgen: cannot write the manifest\n");
         return 1;
     }
-    std::printf("kz_animgen: %zu clips, %zu tables\n", built.size(), tables.size());
+    std::printf("kz_animgen: %zu clips, %zu tables, %zu graphs\n", built.size(), tables.size(), graphs.size());
     return 0;
 }

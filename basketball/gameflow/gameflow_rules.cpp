@@ -36,79 +36,79 @@ struct SHOT_CLOCK_EXPIRY {
 };
 SHOT_CLOCK_EXPIRY g_ShotClockExpiry{};
 
-GAME_FLOW_STATE& FlowState() { return *GameFlow_GetState(); }
+GAME_FLOW_STATE& RulesFlowState() { return *GameFlow_GetState(); }
 
-float PeriodClockTime() { return static_cast<float>(FlowState().period_clock.time); }
-bool IsPeriodClockInUse() { return FlowState().period_clock.flags & AICLOCK_FLAG_IN_USE; }
+float RulesPeriodClockTime() { return static_cast<float>(RulesFlowState().period_clock.time); }
+bool RulesIsPeriodClockInUse() { return RulesFlowState().period_clock.flags & AICLOCK_FLAG_IN_USE; }
 
-double WorldTime() {
+double RulesWorldTime() {
     const AI_CLOCK* clock = AI_GetGameClock();
     return clock ? clock->time : 0.0;
 }
-float WorldLastStep() {
+float RulesWorldLastStep() {
     const AI_CLOCK* clock = AI_GetGameClock();
     return clock ? clock->last_step : 0.0f;
 }
 
-int32_t FoulVariant() { return GameRules_GetValue(kRulesWordFoulVariant); }
-int32_t PeriodFoulLimit() {
-    if (FoulVariant() != 0) return 5;
-    return FlowState().current_period <= 4 ? 5 : 4;
+int32_t RulesFoulVariant() { return GameRules_GetValue(kRulesWordFoulVariant); }
+int32_t RulesPeriodFoulLimit() {
+    if (RulesFoulVariant() != 0) return 5;
+    return RulesFlowState().current_period <= 4 ? 5 : 4;
 }
-int32_t LateFoulLimit() { return FoulVariant() == 1 ? 5 : 2; }
+int32_t RulesLateFoulLimit() { return RulesFoulVariant() == 1 ? 5 : 2; }
 
-const AI_TEAM_GAME_RECORD* RecordOfTeam(const AI_TEAM* team) { return team ? team->game_record : nullptr; }
+const AI_TEAM_GAME_RECORD* RulesRecordOfTeam(const AI_TEAM* team) { return team ? team->game_record : nullptr; }
 
-const AI_TEAM* TeamOfActor(const AI_ACTOR* actor) {
+const AI_TEAM* RulesTeamOfActor(const AI_ACTOR* actor) {
     auto* qbl = actor ? const_cast<AI_ACTOR*>(actor)->AsQblActor() : nullptr;
     return qbl ? qbl->team : nullptr;
 }
 
-int MarginOfTeam(const AI_TEAM* team) {
+int RulesMarginOfTeam(const AI_TEAM* team) {
     if (!team) return 0;
     return GameStats_GetScoreMargin(team == AI_GetTeam(1) ? 1 : 0);
 }
 
 }  // namespace
 
-float GameClock_GetShotClockLength() { return FlowState().shot_clock_length; }
-int GameRules_GetLongShotValue() { return FlowState().long_shot_value; }
-int GameRules_GetFreeThrowValue() { return FlowState().free_throw_value; }
+float GameClock_GetShotClockLength() { return RulesFlowState().shot_clock_length; }
+int GameRules_GetLongShotValue() { return RulesFlowState().long_shot_value; }
+int GameRules_GetFreeThrowValue() { return RulesFlowState().free_throw_value; }
 
 float GameClock_GetRegulationTimeLeft() {
-    const GAME_FLOW_STATE& state = FlowState();
-    float left = state.period_ended ? 0.0f : PeriodClockTime();
+    const GAME_FLOW_STATE& state = RulesFlowState();
+    float left = state.period_ended ? 0.0f : RulesPeriodClockTime();
     if (state.current_period < 4) left += static_cast<float>(4 - state.current_period) * state.period_length;
     return left;
 }
 
 void GameClock_GetPeriodAndTimeLeft(int32_t* period, float* time_left) {
-    *period = FlowState().current_period;
-    *time_left = FlowState().period_ended ? 0.0f : PeriodClockTime();
+    *period = RulesFlowState().current_period;
+    *time_left = RulesFlowState().period_ended ? 0.0f : RulesPeriodClockTime();
 }
 
 bool GameClock_IsShotClockOn() {
-    return GameType_GetRuleValue(kRulesShotClockOn) && FlowState().shot_clock.time <= FlowState().shot_clock_length;
+    return GameType_GetRuleValue(kRulesShotClockOn) && RulesFlowState().shot_clock.time <= RulesFlowState().shot_clock_length;
 }
 
 float GameClock_GetOvertimeLength() {
-    return static_cast<float>(GameFlow_GetOvertimeMinutes(FlowState().period_length)) * 60.0f;
+    return static_cast<float>(GameFlow_GetOvertimeMinutes(RulesFlowState().period_length)) * 60.0f;
 }
 
 float GameClock_GetMinimumStopTime() { return GAMECLOCK_MINIMUM_STOP_TIME; }
 
 void GameClock_StopPeriodClock() {
-    AI_CLOCK& clock = FlowState().period_clock;
-    if (IsPeriodClockInUse()) AiClock_Pause(&clock);
+    AI_CLOCK& clock = RulesFlowState().period_clock;
+    if (RulesIsPeriodClockInUse()) AiClock_Pause(&clock);
     if (clock.time < GAMECLOCK_MINIMUM_STOP_TIME) clock.time = GAMECLOCK_MINIMUM_STOP_TIME;
 }
 
 void GameClock_ResumePeriodClock() {
-    if (IsPeriodClockInUse()) AiClock_Resume(&FlowState().period_clock);
+    if (RulesIsPeriodClockInUse()) AiClock_Resume(&RulesFlowState().period_clock);
 }
 
 void GameClock_ResetShotClockShort() {
-    GAME_FLOW_STATE& state = FlowState();
+    GAME_FLOW_STATE& state = RulesFlowState();
     const float short_reset = state.shot_clock_floor_after_stoppage;
     if (state.shot_clock.time >= short_reset) return;
     AiTrace_Record("History_RecordShotClockReset", std::floor(short_reset));
@@ -118,27 +118,27 @@ void GameClock_ResetShotClockShort() {
 }
 
 bool GameFlow_IsCloseLateGame() {
-    const GAME_FLOW_STATE& state = FlowState();
+    const GAME_FLOW_STATE& state = RulesFlowState();
     if (!GameType_GetRuleValue(kRulesCloseLateGame) || !AI_GetFirstActorInList(0)) return false;
     if (state.current_period < 4) return false;
-    if (!state.period_ended && PeriodClockTime() > kRulesCloseGameWindow) return false;
+    if (!state.period_ended && RulesPeriodClockTime() > kRulesCloseGameWindow) return false;
     const AI_BALL* ball = AI_GetGameBall();
     const AI_ACTOR* holder = ball ? (ball->holder ? ball->holder : ball->previous_holder) : nullptr;
     if (!holder) return false;
-    return std::abs(MarginOfTeam(TeamOfActor(holder))) <= kRulesCloseGameMargin;
+    return std::abs(RulesMarginOfTeam(RulesTeamOfActor(holder))) <= kRulesCloseGameMargin;
 }
 
 int32_t GameFlow_WasShotReleasedInTime(float overrun, float low, float high) {
     const AI_BALL* ball = AI_GetGameBall();
     if (!ball || ball->state != AIBALL_STATE_SHOT) return ball && ball->state == AIBALL_STATE_IN_NET ? 0 : 2;
-    const double expiry = WorldTime() - overrun;
+    const double expiry = RulesWorldTime() - overrun;
     return ball->flight_clock > expiry + low && ball->flight_clock < expiry + high ? 1 : 0;
 }
 
 void GameFlow_ClearShotClockExpiry() { g_ShotClockExpiry = {}; }
 
 void GameFlow_ExpireShotClock() {
-    GAME_FLOW_STATE& state = FlowState();
+    GAME_FLOW_STATE& state = RulesFlowState();
     SHOT_CLOCK_EXPIRY& expiry = g_ShotClockExpiry;
     if (!GameType_GetRuleValue(kRulesShotClockOn) || state.shot_clock.time > state.shot_clock_length) {
         expiry = {};
@@ -150,7 +150,7 @@ void GameFlow_ExpireShotClock() {
     } else {
         if (!expiry.expired) AiTrace_Record("AiHooks_OnShotClockExpired");
         expiry.expired = 1;
-        expiry.overrun += WorldLastStep();
+        expiry.overrun += RulesWorldLastStep();
         state.shot_clock.time = 0.0;
     }
     if (expiry.expired && !expiry.decided) {
@@ -170,10 +170,10 @@ void GameFlow_ExpireShotClock() {
     }
 }
 
-void GameFlow_SetCloseCallWordA(int32_t value) { FlowState().close_call_word_a = value; }
-int32_t GameFlow_GetCloseCallWordA() { return FlowState().close_call_word_a; }
-void GameFlow_SetCloseCallWordB(int32_t value) { FlowState().close_call_word_b = value; }
-int32_t GameFlow_GetCloseCallWordB() { return FlowState().close_call_word_b; }
+void GameFlow_SetCloseCallWordA(int32_t value) { RulesFlowState().close_call_word_a = value; }
+int32_t GameFlow_GetCloseCallWordA() { return RulesFlowState().close_call_word_a; }
+void GameFlow_SetCloseCallWordB(int32_t value) { RulesFlowState().close_call_word_b = value; }
+int32_t GameFlow_GetCloseCallWordB() { return RulesFlowState().close_call_word_b; }
 
 void GameFlow_InitTeamRecords() {
     struct TIMEOUT_ALLOWANCE {
@@ -198,31 +198,31 @@ void GameFlow_InitTeamRecords() {
 
 void GameFlow_CountTeamFoul(const AI_ACTOR* actor, int32_t counts) {
     if (!counts) return;
-    const AI_TEAM* team = TeamOfActor(actor);
+    const AI_TEAM* team = RulesTeamOfActor(actor);
     if (!team) return;
     AI_TEAM_GAME_RECORD* record = team->game_record;
     if (!record) return;
     record->period_fouls += 1;
-    if (PeriodClockTime() < kRulesLateWindow) record->late_fouls += 1;
+    if (RulesPeriodClockTime() < kRulesLateWindow) record->late_fouls += 1;
 }
 
 bool TeamGame_IsInPenalty(const AI_TEAM* team) {
-    const AI_TEAM_GAME_RECORD* record = RecordOfTeam(team);
+    const AI_TEAM_GAME_RECORD* record = RulesRecordOfTeam(team);
     return record && record->period_fouls >= 5;
 }
 
 int32_t TeamGame_GetFoulsToGive(const AI_TEAM* team) {
-    const AI_TEAM_GAME_RECORD* record = RecordOfTeam(team);
+    const AI_TEAM_GAME_RECORD* record = RulesRecordOfTeam(team);
     if (!record) return 0;
-    int32_t left = (FlowState().current_period <= 0 ? 0 : PeriodFoulLimit()) - record->period_fouls;
-    if (PeriodClockTime() < kRulesLateWindow) left = std::min(left, std::max(LateFoulLimit() - record->late_fouls - 1, 0));
+    int32_t left = (RulesFlowState().current_period <= 0 ? 0 : RulesPeriodFoulLimit()) - record->period_fouls;
+    if (RulesPeriodClockTime() < kRulesLateWindow) left = std::min(left, std::max(RulesLateFoulLimit() - record->late_fouls - 1, 0));
     return left;
 }
 
 bool TeamGame_HasFoulToGive(const AI_TEAM* team) {
-    const AI_TEAM_GAME_RECORD* record = RecordOfTeam(team);
-    if (!record || record->period_fouls >= PeriodFoulLimit() - 1) return false;
-    return PeriodClockTime() >= kRulesLateWindow || record->late_fouls < LateFoulLimit() - 1;
+    const AI_TEAM_GAME_RECORD* record = RulesRecordOfTeam(team);
+    if (!record || record->period_fouls >= RulesPeriodFoulLimit() - 1) return false;
+    return RulesPeriodClockTime() >= kRulesLateWindow || record->late_fouls < RulesLateFoulLimit() - 1;
 }
 
 int32_t TeamGame_GetTimeoutsLeft(const AI_TEAM_GAME_RECORD* record, int32_t flags) {
@@ -242,8 +242,8 @@ bool GameType_IsStateOutsidePlay() {
 
 bool GameFlow_IsBallInPlay() {
     const int32_t state = GameType_GetGameState();
-    const int32_t phase = FlowState().inbound_phase;
+    const int32_t phase = RulesFlowState().inbound_phase;
     return (state == 10 && phase == 0) || (state == 8 && (phase == 3 || phase == 4));
 }
 
-bool GameFlow_IsInboundCaught() { return GameType_GetGameState() == 8 && FlowState().inbound_phase == 4; }
+bool GameFlow_IsInboundCaught() { return GameType_GetGameState() == 8 && RulesFlowState().inbound_phase == 4; }

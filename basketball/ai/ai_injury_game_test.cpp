@@ -5,6 +5,7 @@
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/injurytypes.h"
 #include "basketball/gameflow/gameclock.h"
+#include "basketball/gametypes/gametype_base.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/featurecode/kzfeaturecode.h"
 #include "common/frontend/attractdemo.h"
@@ -35,6 +36,7 @@ protected:
             scene_.players[i]->roster_record = &records_[i];
         }
         GameType_SetRuleFlag(6, 1);
+        GameType_StartNormalGame();
         GameType_SetGameState(10);
         SetClock(1, 600.0f);
         AI_ResetTeamInjuryCounts();
@@ -44,7 +46,7 @@ protected:
         AI_DestroyInjuryGameData();
         AI_ResetTeamInjuryCounts();
         GameType_SetRuleFlag(6, 0);
-        GameType_SetGameState(0);
+        GameType_DestroyCurrent();
         GameFlow_ResetFacts();
         GameSettings_Reset();
         GameMode_Reset();

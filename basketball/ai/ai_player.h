@@ -43,6 +43,10 @@ class AI_PLAYER : public AI_QBL_ACTOR {
     int32_t GetCourtIndex() const { return static_cast<int32_t>((state_flags >> 19) & 15u); }
 
     PLAYERDATA* roster_record = nullptr;
+    // The hot or cold spell of three rhythm channels: levels 0 (ice cold) to
+    // 4 (on fire), 2 neutral, and their values (-100..100).
+    int32_t rhythm_levels[3] = {2, 2, 2};
+    float rhythm_values[3] = {0.0f, 0.0f, 0.0f};
     AI_PLAYER* next_teammate = nullptr;
     int32_t position_slot = 0;
     float settle_time = 4.0f;

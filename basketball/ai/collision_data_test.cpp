@@ -9,6 +9,7 @@
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/ai/sideline_actors.h"
+#include "basketball/gametypes/gametype_base.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/roster_testing.h"
 
@@ -94,9 +95,11 @@ protected:
             player->controller->input.stickSpeed = 0.0f;
         }
         GameFlow_GetState()->defense = defender()->team;
+        GameType_StartNormalGame();
+        GameType_SetGameState(0);
     }
     ~ActorCollisionPlay() override {
-        GameType_SetGameState(0);
+        GameType_DestroyCurrent();
         GameFlow_GetState()->defense = nullptr;
         if (scene_.ball->holder) scene_.ball->DetachPropFromActor();
         for (AI_PLAYER* player : scene_.players) {

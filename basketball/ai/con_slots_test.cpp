@@ -13,6 +13,7 @@
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_spot.h"
+#include "basketball/gametypes/gametype_base.h"
 #include "common/input/padfeedback.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/gamemodes/gamesetup.h"
@@ -30,12 +31,15 @@ protected:
         GameMode_ResetUserSlots();
         GameMode_ClearUserSlotPositions();
         for (int i = 0; i < 4; ++i) scene_.players[i]->position_slot = i + 1;
+        GameType_StartNormalGame();
+        GameType_SetActive(false);
+        GameType_SetGameState(0);
     }
     ~UserSlots() override {
         GameMode_ClearUserSlotPositions();
         GameMode_ResetUserSlots();
         GameMode_Reset();
-        GameType_SetGameState(0);
+        GameType_DestroyCurrent();
         GameFlow_ResetFacts();
         GameFlow_SetReferenceSpot({0, 0, 0, 1});
         Con_ClearUserSlotPlayers();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "basketball/gametypes/gametype.h"
+
 class AI_QBL_ACTOR;
 
 // Players (frame steps of the players not yet built).
@@ -62,7 +64,6 @@ void Rhythm_UpdateTimer(float step);
 void AccoladeTracker_Update(float step);
 // Game types, badges and situations.
 void Badge_UpdateCourtPlayers();
-void GameType_CallUpdate();
 void GameType_OnWorldCountdownExpired();
 void Situation_UpdateClockPause(float step);
 // Whether a training situation runs; settable until situations exist.
@@ -77,13 +78,11 @@ void Situation_SetRuleFlags(uint32_t first, uint32_t second);
 // scripted sequence forces the shot, else the side's next random value.
 class AI_ACTOR;
 float TeamShotSequence_GetShotValue(AI_ACTOR* shooter, float quality);
-// Rule flags of the current game type (4: fatigue, 5: half court).
-int32_t GameType_GetRuleFlag(int32_t flag);
-void GameType_SetRuleFlag(int32_t flag, int32_t on);
-// Whether the current game type is active, and its game state.
-bool GameType_IsActive();
-void GameType_SetActive(bool active);
-int32_t GameType_GetGameState();
-// Sets the state GameType_GetGameState answers (0 at start).
-void GameType_SetGameState(int32_t state);
+// The normal game's own frame and state-change handling in the game flow,
+// the presentation clock routine, and the notice of a game-state change to
+// behaviours, presentation and badges.
+void GameFlow_UpdateNormalGame();
+void GameFlow_OnNormalGameStateChange(int32_t new_state, int32_t old_state);
+void GameFlow_UpdatePresentationClock();
+void GameState_NotifyChange(int32_t old_state, int32_t new_state);
 void AI_UpdatePracticeDrill();

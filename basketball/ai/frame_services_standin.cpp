@@ -12,7 +12,6 @@
 #include "common/ai/ai_calltrace.h"
 
 namespace {
-int32_t g_rule_flags = 0;
 COACH_SATISFACTION_MANAGER g_satisfaction;
 }  // namespace
 
@@ -79,7 +78,6 @@ void GameFlow_UpdatePresentationActions(float step) { AiTrace_Record("GameFlow_U
 void Rhythm_UpdateTimer(float step) { AiTrace_Record("Rhythm_UpdateTimer", step); }
 void AccoladeTracker_Update(float step) { AiTrace_Record("AccoladeTracker_Update", step); }
 void Badge_UpdateCourtPlayers() { AiTrace_Record("Badge_UpdateCourtPlayers"); }
-void GameType_CallUpdate() { AiTrace_Record("GameType_CallUpdate"); }
 void GameType_OnWorldCountdownExpired() { AiTrace_Record("GameType_OnWorldCountdownExpired"); }
 void Situation_UpdateClockPause(float step) { AiTrace_Record("Situation_UpdateClockPause", step); }
 namespace {
@@ -97,17 +95,12 @@ void Situation_SetRuleFlags(uint32_t first, uint32_t second) {
     g_situation_rule_flags[1] = second;
 }
 float TeamShotSequence_GetShotValue(AI_ACTOR*, float) { return Ball_RandomUnit(); }
-int32_t GameType_GetRuleFlag(int32_t flag) { return flag >= 0 && flag < 32 ? (g_rule_flags >> flag) & 1 : 0; }
-void GameType_SetRuleFlag(int32_t flag, int32_t on) {
-    if (flag < 0 || flag >= 32) return;
-    g_rule_flags = on ? (g_rule_flags | (1 << flag)) : (g_rule_flags & ~(1 << flag));
+void GameFlow_UpdateNormalGame() { AiTrace_Record("GameFlow_UpdateNormalGame"); }
+void GameFlow_OnNormalGameStateChange(int32_t new_state, int32_t old_state) {
+    AiTrace_Record("GameFlow_OnNormalGameStateChange", static_cast<float>(new_state), static_cast<float>(old_state));
 }
-namespace {
-int32_t g_GameState = 0;
-bool g_GameTypeActive = false;
-}  // namespace
-bool GameType_IsActive() { return g_GameTypeActive; }
-void GameType_SetActive(bool active) { g_GameTypeActive = active; }
-int32_t GameType_GetGameState() { return g_GameState; }
-void GameType_SetGameState(int32_t state) { g_GameState = state; }
+void GameFlow_UpdatePresentationClock() { AiTrace_Record("GameFlow_UpdatePresentationClock"); }
+void GameState_NotifyChange(int32_t old_state, int32_t new_state) {
+    AiTrace_Record("GameState_NotifyChange", static_cast<float>(old_state), static_cast<float>(new_state));
+}
 void AI_UpdatePracticeDrill() { AiTrace_Record("AI_UpdatePracticeDrill"); }

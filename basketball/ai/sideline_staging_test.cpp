@@ -17,6 +17,7 @@
 #include "basketball/ai/world_start.h"
 #include "basketball/arena/arena_hooks.h"
 #include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/gametype_base.h"
 #include "common/conversation/gamestate.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/rosterdb.h"
@@ -33,9 +34,12 @@ protected:
         GameMode_ApplyStartupDefaults();
         GameType_ResetFacts();
         AI_StartGameWorld(0);
+        GameType_StartNormalGame();
+        GameType_SetActive(false);
+        GameType_SetGameState(0);
     }
     ~SidelineStaging() override {
-        GameType_SetGameState(0);
+        GameType_DestroyCurrent();
         Arena_ClearDrawLog();
         AI_EndGameWorld();
         GameMode_InitSetup();

@@ -6,6 +6,7 @@
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/userplaystats.h"
 #include "basketball/gameflow/gameclock.h"
+#include "basketball/gametypes/gametype_base.h"
 #include "common/userdata/userprofile.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "common/lockstep/lockstep.h"
@@ -18,14 +19,13 @@ protected:
     UserPlayStats() : scene_(2) {
         Lockstep_SetSlotInput(3, 1, 0, nullptr, 0);
         scene_.players[0]->controller->slot = 3;
-        GameType_SetActive(true);
+        GameType_StartNormalGame();
         GameType_SetGameState(10);
         AI_ResetUserPlayStats();
     }
     ~UserPlayStats() override {
         Lockstep_SetSlotInput(3, 0, 0, nullptr, 0);
-        GameType_SetActive(false);
-        GameType_SetGameState(0);
+        GameType_DestroyCurrent();
         AI_ResetUserPlayStats();
     }
     AI_QBL_ACTOR* user() { return scene_.players[0]; }

@@ -28,7 +28,6 @@ void Mvs_ResetDribbleRecords() { AiTrace_Record("Mvs_ResetDribbleRecords"); }
 void Mvs_ResetShotRecords() { AiTrace_Record("Mvs_ResetShotRecords"); }
 void Mvs_InitSidelineStates() { AiTrace_Record("Mvs_InitSidelineStates"); }
 void Coach_InitPlayerRoles() { AiTrace_Record("Coach_InitPlayerRoles"); }
-void GameType_SaveStartState() { AiTrace_Record("GameType_SaveStartState"); }
 void AI_CreateInputFeedbackData() { AiTrace_Record("AI_CreateInputFeedbackData"); }
 void Tutorial_ClearDrillManager() { AiTrace_Record("Tutorial_ClearDrillManager"); }
 void GameFlow_ResetPresentationActions() { AiTrace_Record("GameFlow_ResetPresentationActions"); }

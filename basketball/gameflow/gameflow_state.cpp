@@ -12,6 +12,8 @@
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameclock.h"
+#include "basketball/gameflow/gameflow_rules.h"
+#include "basketball/gameflow/scoringruns.h"
 #include "basketball/gametypes/gametype.h"
 #include "qbl/gamemodes/gamesetup.h"
 
@@ -101,6 +103,7 @@ void ResetTeamRecord(int32_t side) {
 }  // namespace
 
 GAME_FLOW_STATE* GameFlow_GetState() { return &g_state; }
+AI_TEAM_GAME_RECORD* GameFlow_GetTeamRecord(int32_t side) { return &g_team_records[side == 1 ? 1 : 0]; }
 
 void GameFlow_Start() {
     GameFlow_ResetState();
@@ -115,13 +118,15 @@ void GameFlow_ResetState() {
     g_state.defense = AI_GetTeam(1);
     GameFlow_InitClocks();
     g_state.game_opening = 1;
-    const bool small_values = GameRules_GetValue(kRuleOneAndTwoPointShots) != 0;
+    const bool small_values = GameType_GetRuleValue(kRuleOneAndTwoPointShots) != 0;
     g_state.long_shot_value = small_values ? 2 : 3;
     g_state.shot_value = small_values ? 1 : 2;
     g_state.free_throw_value = 1;
     g_state.close_call_decision = 0;
     g_state.cleared_with_decision = 0;
     g_state.time_at_zero = 0.0f;
+    GameFlow_ClearShotClockExpiry();
+    ScoringRun_Reset();
 }
 
 void GameFlow_ResetForGame() { GameFlow_ResetState(); }
@@ -334,7 +339,7 @@ bool BallAllowsPeriodEnd(const AI_BALL* ball) {
 }  // namespace
 
 bool GameFlow_IsCloseCallRelevant() {
-    if (!GameRules_GetValue(kCloseCallRule) || GameType_GetRuleFlag(0)) return false;
+    if (!GameType_GetRuleValue(kCloseCallRule) || GameType_GetRuleFlag(0)) return false;
     if (!AI_GetFirstActorInList(0)) return false;
     const AI_BALL* ball = AI_GetGameBall();
     const AI_ACTOR* holder = LastHolder(ball);
@@ -368,5 +373,5 @@ bool GameFlow_CanEndPeriod() {
     const bool ball_allows = BallAllowsPeriodEnd(AI_GetGameBall());
     if (Situation_IsRunning()) return ball_allows;
     if (!ball_allows || g_state.close_call_decision) return false;
-    return !GameRules_GetValue(kCloseCallRule) || g_state.time_at_zero > kCloseCallWindow;
+    return !GameType_GetRuleValue(kCloseCallRule) || g_state.time_at_zero > kCloseCallWindow;
 }

@@ -22,7 +22,7 @@ struct GAME_FLOW_STATE {
     int32_t current_period;
     int32_t cleared_before_shown;
     int32_t shot_clock_shown;
-    int32_t period_ended;
+    int32_t period_ended;  // the period clock is stopped for good (end of period or game)
     int32_t flow_flags[2];
     int32_t backcourt;
     int32_t frontcourt_restart;
@@ -66,9 +66,17 @@ struct GAME_FLOW_STATE {
     int32_t close_call_decision;
     int32_t cleared_with_decision;
     float time_at_zero;
+    // The first close-call word belongs to the game events; the second says
+    // the last shot-clock expiry was too close to call.
+    int32_t close_call_word_a;
+    int32_t close_call_word_b;
+    int32_t game_over;
 };
 
 GAME_FLOW_STATE* GameFlow_GetState();
+// The game record of side 0 (home) or 1 (away), kept beside the state.
+struct AI_TEAM_GAME_RECORD;
+AI_TEAM_GAME_RECORD* GameFlow_GetTeamRecord(int32_t side);
 // Resets the record and both teams' game records.
 void GameFlow_Start();
 void GameFlow_ResetState();

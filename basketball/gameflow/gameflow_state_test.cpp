@@ -10,6 +10,7 @@
 #include "basketball/ai/sideline_actors.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/gametype_base.h"
 #include "qbl/gamemodes/gamesetup.h"
 
 namespace {
@@ -26,8 +27,12 @@ protected:
         world_->Start();
         AI_CreateTeams();
         for (int side = 0; side < 2; ++side) AI_GetTeam(side)->game_record = &records_[side];
+        GameType_StartNormalGame();
+        GameType_SetActive(false);
+        GameType_SetGameState(0);
     }
     ~GameFlowState() override {
+        GameType_DestroyCurrent();
         GameFlow_ReleaseClocks();
         AI_DestroyTeams();
         AiWorldSet_DestroyAll(AI_GetWorldSet());
@@ -68,7 +73,7 @@ TEST_F(GameFlowState, ANormalGameStartsInPeriodOneWithTheQuarterOnThePausedPerio
 }
 
 TEST_F(GameFlowState, RuleTwentyFourMakesTheShotsWorthTwoOneAndOne) {
-    GameRules_SetValue(24, 1);
+    GameType_SetRuleValue(24, 1);
     GameFlow_Start();
     EXPECT_EQ(State().long_shot_value, 2);
     EXPECT_EQ(State().shot_value, 1);
@@ -234,14 +239,14 @@ protected:
         shooter_->SetTeam(AI_GetTeam(1));
         ball_.previous_holder = shooter_;
         AI_SetGameBall(&ball_);
-        GameRules_SetValue(25, 1);
+        GameType_SetRuleValue(25, 1);
         SetPeriodAndMargin(4, -2);
     }
     ~CloseCall() override {
         AI_SetGameBall(nullptr);
         ball_.previous_holder = nullptr;
         delete shooter_;
-        GameRules_SetValue(25, 0);
+        GameType_SetRuleValue(25, 0);
         State().close_call_decision = 0;
         State().time_at_zero = 0.0f;
         GameFlow_ResetFacts();
@@ -273,9 +278,9 @@ TEST_F(CloseCall, ALastShotMattersOnlyWhenItCouldTieOrWinLate) {
     }
     ball_.flags = 0;
     SetPeriodAndMargin(4, -2);
-    GameRules_SetValue(25, 0);
+    GameType_SetRuleValue(25, 0);
     EXPECT_FALSE(GameFlow_IsCloseCallRelevant());
-    GameRules_SetValue(25, 1);
+    GameType_SetRuleValue(25, 1);
     ball_.previous_holder = nullptr;
     EXPECT_FALSE(GameFlow_IsCloseCallRelevant());
 }

@@ -125,6 +125,11 @@ bool ParseOption(const char* key, const char* value, MAIN_OPTIONS* options) {
     // Crashing on request is a development aid only.
     if (!std::strcmp(key, "debugcrash")) return false;
 #endif
+    if (!std::strcmp(key, "simseason")) {
+        if (!ParseNumber(value, 1, &number)) return false;
+        options->simseason = static_cast<int32_t>(number);
+        return true;
+    }
     if (!std::strcmp(key, "log") || !std::strcmp(key, "debugcrash")) {
         if (!ParseNumber(value, 1, &number)) return false;
         (key[0] == 'l' ? options->log : options->debug_crash) = static_cast<int32_t>(number);

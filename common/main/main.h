@@ -27,6 +27,7 @@ struct MAIN_OPTIONS {
     char gamedir[1024] = {};  // the GAME: root; empty: the program's folder
     int32_t log = 0;       // switches the general log on (the start-up records are echoed)
     int32_t debug_crash = 0;  // development: crash after the boot to prove the crash report
+    int32_t simseason = 0;    // 1: simulate a whole season of the generated league instead of booting
 };
 
 // Reads the "+key:value" arguments (argv[0] excluded). False, with a message in

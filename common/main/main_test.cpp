@@ -50,12 +50,17 @@ TEST(MainOptions, ReadsEveryKeyOfTheHarness) {
     EXPECT_EQ(options.screen, MAIN_SCREEN_EGL);
     ASSERT_TRUE(Parse({"+screen:sdl"}, &options));
     EXPECT_EQ(options.screen, MAIN_SCREEN_SDL);
+    EXPECT_EQ(options.simseason, 0);
+    ASSERT_TRUE(Parse({"+simseason:1", "+seed:7"}, &options));
+    EXPECT_EQ(options.simseason, 1);
+    EXPECT_EQ(options.seed, 7u);
 }
 
 TEST(MainOptions, RefusesWhatItCannotReadWithAMessage) {
     const std::string long_user = "+user:" + std::string(64, 'u');
     const char* bad[] = {"screen:null", "+screen:vulkan", "+frames:-1", "+frames:12x", "+frames:", "+seed:4294967296",
-                         "+colour:1",   "+user:",          "+:1",        "+log:2",      long_user.c_str(), "+frames"};
+                         "+colour:1",   "+user:",          "+:1",        "+log:2",      long_user.c_str(), "+frames",
+                         "+simseason:2"};
     for (const char* argument : bad) {
         MAIN_OPTIONS options;
         std::string error;

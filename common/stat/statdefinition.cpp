@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "basketball/presentation/presentationstats.h"
 #include "common/stat/statavailability.h"
 #include "common/stat/statquery.h"
 #include "kzlibrary/math/kzmath.h"
@@ -196,8 +197,10 @@ const STAT_DEFINITION kStatDefinitions[STAT_DEFINITION_COUNT] = {
     STAT_BOTH(192), STAT_BOTH(193), STAT_BOTH(194),                                                  // 192-194
     kStatNone, kStatNone, kStatNone, kStatNone, kStatNone,                                           // 195-199
     {nullptr, nullptr, StatHook_GameScope},                                                          // 200
-    kStatNone, kStatNone, kStatNone, kStatNone, kStatNone, kStatNone, kStatNone,                     // 201-207
-    kStatNone, kStatNone, kStatNone, kStatNone, kStatNone, kStatNone, kStatNone,                     // 208-214
+    kStatNone, kStatNone, kStatNone, kStatNone, kStatNone, kStatNone,                                // 201-206
+    {nullptr, PresentationStats_TeamGamesBehindDivision, nullptr},                                   // 207
+    {nullptr, PresentationStats_TeamGamesBehindConference, nullptr},                                 // 208
+    kStatNone, kStatNone, kStatNone, kStatNone, kStatNone, kStatNone,                                // 209-214
     {nullptr, nullptr, StatHook_TeamComponent<14>},                                                  // 215
     {nullptr, nullptr, StatHook_TeamComponent<15>},                                                  // 216
     {nullptr, nullptr, StatHook_TeamComponent<169>},                                                 // 217
@@ -207,7 +210,7 @@ const STAT_DEFINITION kStatDefinitions[STAT_DEFINITION_COUNT] = {
     {nullptr, nullptr, StatHook_TeamComponent<118>},                                                 // 221
     {nullptr, nullptr, StatHook_TeamComponent<33>},                                                  // 222
     {nullptr, nullptr, StatHook_TeamComponent<123>},                                                 // 223
-    {nullptr, nullptr, StatHook_TeamPair},                                                           // 224
+    {nullptr, PresentationStats_TeamOpponentPointsPerGame, StatHook_TeamPair},                       // 224
 };
 #undef STAT_BOTH
 

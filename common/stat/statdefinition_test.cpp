@@ -103,7 +103,9 @@ TEST_F(StatFormulas, TheTableServesTheComputedIdsThatHaveCalculators) {
         const STAT_DEFINITION* definition = Stat_GetDefinition(id);
         const bool own = id <= 194 && !(id >= 147 && id <= 149) && id != 154 && id != 155;
         EXPECT_EQ(definition->PlayerCalculator != nullptr, own) << id;
-        EXPECT_EQ(definition->TeamCalculator != nullptr, own) << id;
+        // The game presentation answers games behind and opponents' points per game.
+        const bool presentation_team = id == 207 || id == 208 || id == 224;
+        EXPECT_EQ(definition->TeamCalculator != nullptr, own || presentation_team) << id;
         const bool hooked = id == 149 || id == 200 || id >= 215;
         EXPECT_EQ(definition->AvailabilityHook != nullptr, hooked) << id;
     }

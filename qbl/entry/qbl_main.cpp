@@ -11,6 +11,7 @@
 #include "kzlibrary/graphics/kzscreen.h"
 #include "kzlibrary/graphics/kzwindow.h"
 #include "platform/process/plat_process.h"
+#include "qbl/gamemodes/simseason.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qbl: %s\n", error);
         return 2;
     }
+    if (options->simseason) return SimSeason_Run(options->has_seed ? options->seed : 1u, stdout);
     std::string root = options->gamedir;
     if (root.empty()) {
         root = plat::ExecutablePath();

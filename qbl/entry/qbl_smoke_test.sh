@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the game binary the way a player or CI does and checks how it ends.
 #   qbl_smoke_test.sh BINARY CASE
-# CASE: headless | heap-checks | broken-roster | second-instance | sigterm | crash | egl | sdl
+# CASE: headless | heap-checks | broken-roster | second-instance | sigterm | crash | egl | sdl | simseason
 # The sdl case needs xvfb-run and ends with 77 (skipped) without it.
 # Each case gets fresh user folders under $TMPDIR so runs never share a lock.
 set -u
@@ -202,6 +202,24 @@ sdl-in-display)
     code=$?
     [ $code -eq 0 ] || fail "exit code $code after SIGTERM"
     grep -q ' [1-9][0-9]* frames drawn' "$home/out.txt" || fail "no frame drawn"
+    ;;
+simseason)
+    # A whole simulated season of league 7, twice: the same seed writes the
+    # same report; another seed writes another; an option value above 1 is refused.
+    "$qbl" +simseason:1 +seed:7 >"$home/season7a.txt" 2>&1 || fail "exit code $? for seed 7"
+    "$qbl" +simseason:1 +seed:7 >"$home/season7b.txt" 2>&1 || fail "exit code $? for seed 7 again"
+    cmp -s "$home/season7a.txt" "$home/season7b.txt" || fail "the same seed wrote different reports"
+    rows=$(grep -c ' W *[0-9]* L *[0-9]* ' "$home/season7a.txt")
+    [ "$rows" -eq 30 ] || { cat "$home/season7a.txt"; fail "$rows standings rows"; }
+    records=$(grep -o ' W *[0-9]* L *[0-9]* ' "$home/season7a.txt" | awk '{w += $2; if ($2 + $4 != 82) bad++} END {print w, bad + 0}')
+    [ "$records" = "1230 0" ] || fail "wins and games: $records"
+    leaders=$(grep -c '^  5\. ' "$home/season7a.txt")
+    [ "$leaders" -eq 8 ] || fail "$leaders leader lists of five"
+    "$qbl" +simseason:1 +seed:8 >"$home/season8.txt" 2>&1 || fail "exit code $? for seed 8"
+    cmp -s "$home/season7a.txt" "$home/season8.txt" && fail "seeds 7 and 8 wrote the same report"
+    "$qbl" +simseason:2 >"$home/refused.txt" 2>&1
+    code=$?
+    [ $code -eq 2 ] || fail "exit code $code for +simseason:2"
     ;;
 crash)
     "$qbl" +screen:null +user:ci +debugcrash:1 >"$home/out.txt" 2>&1

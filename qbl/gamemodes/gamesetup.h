@@ -89,6 +89,11 @@ constexpr int GAMEMODE_RULE_SETUP_MODE = 1;
 int GameMode_GetSetupMode();
 void GameMode_SetSetupMode(int mode);
 
+// Whether the game being set up resumes a suspended game (its saved state
+// is restored instead of rebuilt).
+bool GameMode_IsResumingGame();
+void GameMode_SetResumingGame(bool resuming);
+
 void GameMode_InitSetup();
 // After GameMode_InitSetup: teams 25 and 10 when the roster has them, then
 // every controller -1.

@@ -26,6 +26,17 @@ constexpr int kLeagueTeams = 30;
 // Lowest height (cm) of a generated player by position, and the span drawn above it.
 constexpr float kPositionHeightLow[5] = {178.0f, 188.0f, 196.0f, 201.0f, 206.0f};
 constexpr uint32_t kPositionHeightSpan = 12;
+// Rated attributes are drawn between a floor and 95. Scoring touch (the
+// finishing, shooting and free-throw attributes) starts higher, so that a
+// simulated league shoots as a professional one does.
+constexpr int kShootingAttributes[] = {0, 1, 5, 6, 7, 8, 9, 10, 11, 29, 30};
+constexpr int kRatingFloor = 40;
+constexpr int kShootingRatingFloor = 55;
+int RatingFloor(int attribute) {
+    for (int shooting : kShootingAttributes)
+        if (attribute == shooting) return kShootingRatingFloor;
+    return kRatingFloor;
+}
 constexpr int kTeams = kLeagueTeams + ROSTERGEN_CUSTOM_SLOTS;
 constexpr int kLeaguePlayers = kLeagueTeams * ROSTERGEN_PLAYERS_PER_TEAM + ROSTERGEN_FREE_AGENTS;
 constexpr int kPlayers = kLeaguePlayers + ROSTERGEN_CREATED_SLOTS + ROSTERGEN_IMPORT_SLOTS;
@@ -232,7 +243,7 @@ void LEAGUE_WRITER::FillPlayer(int index, TEAMDATA* team, int slot) {
     player->SpeechId = -1;
     player->Morale = 50.0f + static_cast<float>(Next(50));
     FillContract(player);
-    for (int a = 0; a < 58; ++a) Player_SetRating(player, a, 40 + static_cast<int>(Next(56)));
+    for (int a = 0; a < 58; ++a) Player_SetRating(player, a, RatingFloor(a) + static_cast<int>(Next(96 - RatingFloor(a))));
     for (int a = 58; a < 133; ++a) Player_SetRating(player, a, static_cast<int>(Next(101)));
     memcpy(player->RatingSnapshot, player->Ratings, sizeof player->Ratings);
     FillBadgesAndLooks(player);

@@ -48,6 +48,11 @@ uint32_t Player_GetCareerStatTotal(const PLAYERDATA* player, int field);
 // False when the write was dropped (no record could be had).
 bool Player_SetCurrentStat(PLAYERDATA* player, TEAMDATA* team, int field, uint32_t value);
 bool Player_AddCurrentStat(PLAYERDATA* player, TEAMDATA* team, int field, int amount);
+// The names the season's result writers use for the two adders above.
+inline bool Player_AddSeasonStat(PLAYERDATA* player, TEAMDATA* team, int field, int amount) {
+    return Player_AddCurrentStat(player, team, field, amount);
+}
+inline bool Team_AddStatField(TEAMDATA* team, int field, int amount) { return Team_AddCurrentStat(team, field, amount); }
 TEAMDATA* Player_GetSeasonTeam(const PLAYERDATA* player, int which, int scope, int seasons_back);
 void Player_ReleaseStatSlot(PLAYERDATA* player, int slot);
 void Player_ReleasePlayoffStats(PLAYERDATA* player);

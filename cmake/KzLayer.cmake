@@ -10,6 +10,14 @@
 
 set(KZ_LAYERS "" CACHE INTERNAL "layers in order of dependence")
 option(KZ_PCH_TESTS "precompile the test framework's header for each layer's test executable" ON)
+# A batch of sources compiled as one unit parses their common headers once and
+# emits their common inline code once: a full build costs about a third less.
+# Batched files share one scope, so file-local names must be distinctive
+# (prefixed by the file's subject, or in a namespace of the file's own); a file
+# that cannot be batched sets SKIP_UNITY_BUILD_INCLUSION (kz_skip_unity_build).
+# Every file still compiles alone: the default build does not batch.
+option(KZ_UNITY_BUILD "compile each layer's sources and tests in batches" OFF)
+set(KZ_UNITY_BATCH_SIZE 8 CACHE STRING "sources per batch when KZ_UNITY_BUILD is on")
 
 include(${CMAKE_CURRENT_LIST_DIR}/KzEmbed.cmake)
 
@@ -28,6 +36,7 @@ function(kz_layer NAME)
     file(CREATE_LINK ${dir} ${inc}/${NAME} SYMBOLIC)
 
     add_library(kz_${NAME} OBJECT ${sources} ${L_SOURCES})
+    kz_unity_build(kz_${NAME})
     kz_embedded_library(${NAME})
     target_include_directories(kz_${NAME} PUBLIC ${inc})
     if(NAME IN_LIST KZ_GAME_LAYERS)
@@ -47,6 +56,7 @@ function(kz_layer NAME)
 
     if(KZ_TESTS AND tests)
         add_executable(${NAME}_tests ${tests})
+        kz_unity_build(${NAME}_tests)
         kz_link_layers(${NAME}_tests ${NAME})
         target_link_libraries(${NAME}_tests PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
         # Test bodies are mostly assertion macros: optimising them and carrying
@@ -61,6 +71,46 @@ function(kz_layer NAME)
         endif()
         kz_register_tests(${NAME}_tests FILES ${tests})
     endif()
+endfunction()
+
+# kz_unity_build(TARGET): when KZ_UNITY_BUILD is on, compiles TARGET's sources
+# in batches of at most KZ_UNITY_BATCH_SIZE, each batch from one module folder.
+# A file added to a folder moves only that folder's batches, so names must be
+# distinct within a folder, never across the whole layer. Sources outside the
+# layer's folder (generated tables) compile alone.
+function(kz_unity_build TARGET)
+    if(NOT KZ_UNITY_BUILD)
+        return()
+    endif()
+    get_target_property(sources ${TARGET} SOURCES)
+    list(SORT sources)
+    foreach(source IN LISTS sources)
+        cmake_path(IS_PREFIX CMAKE_CURRENT_SOURCE_DIR "${source}" NORMALIZE inside)
+        if(NOT inside)
+            continue()
+        endif()
+        cmake_path(GET source PARENT_PATH folder)
+        cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+        string(MAKE_C_IDENTIFIER "${folder}" folder)
+        if(NOT DEFINED count_${folder})
+            set(count_${folder} 0)
+        endif()
+        math(EXPR batch "${count_${folder}} / ${KZ_UNITY_BATCH_SIZE}")
+        math(EXPR count_${folder} "${count_${folder}} + 1")
+        set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${folder}_${batch})
+    endforeach()
+    set_target_properties(${TARGET} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # GCC takes every batched file for a header and warns when a class of it
+    # uses a type of its anonymous namespace; in one unit that is harmless.
+    target_compile_options(${TARGET} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
+# kz_skip_unity_build(source...): compiles these sources (paths relative to the
+# calling folder) alone even in a batched build, for a file whose names or
+# macros cannot share a scope with others. Call it in the layer's folder after
+# kz_layer().
+function(kz_skip_unity_build)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # kz_link_layers(TARGET TOP [NO_EMBEDDED]): links TARGET with the objects of

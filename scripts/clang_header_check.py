@@ -24,9 +24,10 @@ def game_compile_flags(build_dir, source_dir):
     """The flags of a game source's compile, without compiler, output and dependency options."""
     with open(os.path.join(build_dir, "compile_commands.json")) as file:
         commands = json.load(file)
-    game = os.path.join(source_dir, "common") + os.sep
+    # Any source of the common layer's library: in a batched build its
+    # compiles name the batch files of the build tree, not the sources.
     for entry in commands:
-        if entry["file"].startswith(game) and not entry["file"].endswith("_test.cpp"):
+        if "/kz_common.dir/" in entry["command"]:
             words = shlex.split(entry["command"])
             break
     else:

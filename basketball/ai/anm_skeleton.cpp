@@ -17,7 +17,7 @@ constexpr int32_t kMaxLoops = 1024;
 
 KZVECTOR4 Add3(const KZVECTOR4& a, const KZVECTOR4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
 KZVECTOR4 Scale3(const KZVECTOR4& a, float s) { return {a.x * s, a.y * s, a.z * s, 0.0f}; }
-float Length3(const KZVECTOR4& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+float BoneLength3(const KZVECTOR4& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
 int32_t Wrap16(int32_t angle) { return static_cast<int16_t>(static_cast<uint16_t>(angle)); }
 
@@ -89,10 +89,10 @@ void Anm_ComputeBodyScaleRatios(float out[ANM_BODY_VALUE_COUNT], const ANM_ANIMA
     // An empty part keeps ratio 1.
     float squared[5] = {1, 1, 1, 1, 1};
     for (int32_t i = 1; i < skeleton->bone_count; ++i) {
-        const float bind = Length3(skeleton->bind_translations[i]);
+        const float bind = BoneLength3(skeleton->bind_translations[i]);
         // A bone sitting on its parent says nothing about proportions.
         if (bind == 0.0f) continue;
-        const float recorded = Length3(Anm_BoneReferenceToVector(Anm_GetBoneReference(anim, i)));
+        const float recorded = BoneLength3(Anm_BoneReferenceToVector(Anm_GetBoneReference(anim, i)));
         squared[AnimSkeleton_PartOfBone(skeleton, i)] = (recorded * recorded) / (bind * bind);
     }
     for (int k = 0; k < 5; ++k) out[k] = std::sqrt(squared[k]);
@@ -147,7 +147,7 @@ float AnimBody_ReachMeasure(const ANIMATION_SKELETON* skeleton, const float valu
     float plain_length = 0.0f, weighted_length = 0.0f, plain_x = 0.0f, weighted_x = 0.0f;
     // The arm: whole lengths up to the shoulder.
     for (; bone >= 0 && bone != shoulder; bone = skeleton->parents[bone]) {
-        const float length = Length3(skeleton->bind_translations[bone]);
+        const float length = BoneLength3(skeleton->bind_translations[bone]);
         plain_length += length;
         weighted_length += values[AnimSkeleton_PartOfBone(skeleton, bone)] * length;
     }

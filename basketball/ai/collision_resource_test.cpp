@@ -22,13 +22,13 @@ private:
     uint64_t size_;
 };
 
-const std::vector<COLLISION_BOX> kTwoBoxes = {
+const std::vector<COLLISION_BOX> kResourceTwoBoxes = {
     {{228.6f, 0, 1066.8f}, {335.28f, 300, 1310.64f}},
     {{-335.28f, 0, -1310.64f}, {-228.6f, 300, -1066.8f}},
 };
 
 TEST(CollisionResource, TwoBoxesRelocateAndReadBack) {
-    BLOCK block(CollisionResource_BuildBoxes(kTwoBoxes));
+    BLOCK block(CollisionResource_BuildBoxes(kResourceTwoBoxes));
     EXPECT_EQ(block.Size(), 16u + 2u * 208u);
     ASSERT_TRUE(CollisionResource_Relocate(block.Bytes(), block.Size()));
     ASSERT_EQ(CollisionResource_GetPrimitiveCount(block.Bytes()), 2);
@@ -41,7 +41,7 @@ TEST(CollisionResource, TwoBoxesRelocateAndReadBack) {
 }
 
 TEST(CollisionResource, ABlockIsRelocatedOnce) {
-    BLOCK block(CollisionResource_BuildBoxes(kTwoBoxes));
+    BLOCK block(CollisionResource_BuildBoxes(kResourceTwoBoxes));
     ASSERT_TRUE(CollisionResource_Relocate(block.Bytes(), block.Size()));
     std::vector<uint8_t> after(block.Bytes(), block.Bytes() + block.Size());
     EXPECT_FALSE(CollisionResource_Relocate(block.Bytes(), block.Size()));
@@ -49,7 +49,7 @@ TEST(CollisionResource, ABlockIsRelocatedOnce) {
 }
 
 TEST(CollisionResource, DamagedBlocksAreRefusedUnchanged) {
-    const std::string good = CollisionResource_BuildBoxes(kTwoBoxes);
+    const std::string good = CollisionResource_BuildBoxes(kResourceTwoBoxes);
     struct CASE {
         const char* what;
         uint64_t size;
@@ -80,7 +80,7 @@ TEST(CollisionResource, DamagedBlocksAreRefusedUnchanged) {
 }
 
 TEST(CollisionResource, RecordLinksInsideTheBlockBecomePointers) {
-    BLOCK block(CollisionResource_BuildBoxes(kTwoBoxes));
+    BLOCK block(CollisionResource_BuildBoxes(kResourceTwoBoxes));
     // Record 0's first link points at record 1 (16 + 208 from the start).
     const uint64_t at = 16 + 88;
     block.PutLink(at, static_cast<int64_t>(16 + 208 - at) + 1);

@@ -7,9 +7,9 @@ struct SPECIAL_LIST {
     int Count;
 };
 
-SPECIAL_LIST g_Lists[SPECIAL_LIST_COUNT] = {};
+SPECIAL_LIST g_SpecialLists[SPECIAL_LIST_COUNT] = {};
 
-SPECIAL_LIST* List(int n) { return n >= 0 && n < SPECIAL_LIST_COUNT ? &g_Lists[n] : nullptr; }
+SPECIAL_LIST* List(int n) { return n >= 0 && n < SPECIAL_LIST_COUNT ? &g_SpecialLists[n] : nullptr; }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ bool AI_AddActorToSpecialList(int n, AI_ACTOR* actor) {
 }
 
 void AI_RemoveActorFromSpecialLists(const AI_ACTOR* actor) {
-    for (SPECIAL_LIST& list : g_Lists) {
+    for (SPECIAL_LIST& list : g_SpecialLists) {
         int kept = 0;
         for (int i = 0; i < list.Count; ++i) {
             if (list.Actors[i] != actor) list.Actors[kept++] = list.Actors[i];
@@ -45,5 +45,5 @@ void AI_RemoveActorFromSpecialLists(const AI_ACTOR* actor) {
 }
 
 void AI_ClearSpecialLists() {
-    for (SPECIAL_LIST& list : g_Lists) list = {};
+    for (SPECIAL_LIST& list : g_SpecialLists) list = {};
 }

@@ -98,8 +98,8 @@ int64_t g_update_count = 0;
 int32_t g_pending_events = 0;
 
 void OnControllerEvent(int32_t, int32_t, void*) { ++g_pending_events; }
-KZCONTROLLER_LISTENER g_listener = {OnControllerEvent, nullptr, nullptr, nullptr};
-bool g_listening = false;
+KZCONTROLLER_LISTENER g_manager_listener = {OnControllerEvent, nullptr, nullptr, nullptr};
+bool g_manager_listening = false;
 
 bool IsValidPort(int32_t port) { return port >= 0 && port < CONTROLLERMANAGER_PORT_COUNT; }
 
@@ -135,9 +135,9 @@ void ControllerManager_ResetRequestBlock() {
 const CONTROLLERMANAGER_REQUEST_BLOCK* ControllerManager_GetRequestBlock() { return &g_requests; }
 
 void ControllerManager_RegisterControllerListener() {
-    if (g_listening) return;
-    KZController_AddListener(&g_listener);
-    g_listening = true;
+    if (g_manager_listening) return;
+    KZController_AddListener(&g_manager_listener);
+    g_manager_listening = true;
 }
 
 int32_t ControllerManager_GetPendingControllerEvents() { return g_pending_events; }

@@ -13,14 +13,14 @@
 
 namespace {
 
-TEAMSELECT_STATE g_state;
+TEAMSELECT_STATE g_teamselect;
 
-bool IsSlot(int32_t slot) { return slot >= 0 && slot < 10; }
-bool HasInput(int32_t slot) { return Lockstep_IsSlotInputValid(slot, 0); }
+bool IsTeamSelectSlot(int32_t slot) { return slot >= 0 && slot < 10; }
+bool TeamSelectHasInput(int32_t slot) { return Lockstep_IsSlotInputValid(slot, 0); }
 
 int32_t ConnectedCount() {
     int32_t count = 0;
-    for (int32_t slot = 0; slot < 10; ++slot) count += HasInput(slot) ? 1 : 0;
+    for (int32_t slot = 0; slot < 10; ++slot) count += TeamSelectHasInput(slot) ? 1 : 0;
     return count;
 }
 
@@ -32,7 +32,7 @@ bool IsLocalSetUp() {
 
 int32_t LowestFreeNumber() {
     for (int32_t number = 0; number < 10; ++number) {
-        const bool taken = std::any_of(std::begin(g_state.controllers), std::end(g_state.controllers),
+        const bool taken = std::any_of(std::begin(g_teamselect.controllers), std::end(g_teamselect.controllers),
                                        [&](const TEAMSELECT_CONTROLLER& c) { return c.number == number; });
         if (!taken) return number;
     }
@@ -41,11 +41,11 @@ int32_t LowestFreeNumber() {
 
 // A side step; refused steps answer 0.
 int32_t Step(int32_t slot, int32_t toward, int32_t from) {
-    if (!IsSlot(slot)) return 0;
-    const int32_t side = g_state.controllers[slot].side;
+    if (!IsTeamSelectSlot(slot)) return 0;
+    const int32_t side = g_teamselect.controllers[slot].side;
     int32_t next = side;
     if (side == from) {
-        const bool last_of_locked = g_state.locked_side == from && TeamSelect_CountSide(from) == 1 && HasInput(slot);
+        const bool last_of_locked = g_teamselect.locked_side == from && TeamSelect_CountSide(from) == 1 && TeamSelectHasInput(slot);
         if (last_of_locked) return 0;
         next = 0;
     } else if (side == 0) {
@@ -56,7 +56,7 @@ int32_t Step(int32_t slot, int32_t toward, int32_t from) {
     }
     TeamSelect_SetSide(slot, next);
     GameMode_SetUserSlotSide(slot, next);
-    g_state.controllers[slot].changed = 1;
+    g_teamselect.controllers[slot].changed = 1;
     TeamSelect_BindProfile(slot);
     PlayMenuAudio(TEAMSELECT_MOVE_SOUND);
     return 1;
@@ -64,31 +64,31 @@ int32_t Step(int32_t slot, int32_t toward, int32_t from) {
 
 }  // namespace
 
-TEAMSELECT_STATE* TeamSelect_GetState() { return &g_state; }
+TEAMSELECT_STATE* TeamSelect_GetState() { return &g_teamselect; }
 
 void TeamSelect_Reset() {
-    g_state = TEAMSELECT_STATE{};
-    for (TEAMSELECT_CONTROLLER& controller : g_state.controllers) controller.number = -1;
+    g_teamselect = TEAMSELECT_STATE{};
+    for (TEAMSELECT_CONTROLLER& controller : g_teamselect.controllers) controller.number = -1;
 }
 
 void TeamSelect_Renumber() {
     TEAMSELECT_CONTROLLER* numbered[10];
     int32_t count = 0;
-    for (TEAMSELECT_CONTROLLER& controller : g_state.controllers)
+    for (TEAMSELECT_CONTROLLER& controller : g_teamselect.controllers)
         if (controller.number >= 0) numbered[count++] = &controller;
     std::sort(numbered, numbered + count, [](auto* a, auto* b) { return a->number < b->number; });
     for (int32_t i = 0; i < count; ++i) numbered[i]->number = i;
 }
 
 void TeamSelect_SetSide(int32_t slot, int32_t side) {
-    if (!IsSlot(slot)) return;
-    TEAMSELECT_CONTROLLER& controller = g_state.controllers[slot];
+    if (!IsTeamSelectSlot(slot)) return;
+    TEAMSELECT_CONTROLLER& controller = g_teamselect.controllers[slot];
     controller.previous_side = controller.side;
     controller.side = side;
-    if (!HasInput(slot) && controller.number >= 0) {
+    if (!TeamSelectHasInput(slot) && controller.number >= 0) {
         controller.number = -1;
-        if (ConnectedCount() == g_state.expected_count) TeamSelect_Renumber();
-    } else if (HasInput(slot) && controller.number < 0) {
+        if (ConnectedCount() == g_teamselect.expected_count) TeamSelect_Renumber();
+    } else if (TeamSelectHasInput(slot) && controller.number < 0) {
         controller.number = LowestFreeNumber();
     }
 }
@@ -98,21 +98,21 @@ int32_t TeamSelect_MoveAway(int32_t slot) { return Step(slot, 2, 1); }
 
 int32_t TeamSelect_CountSide(int32_t side) {
     int32_t count = 0;
-    for (int32_t slot = 0; slot < 10; ++slot) count += HasInput(slot) && GameMode_GetUserSlotSide(slot) == side ? 1 : 0;
+    for (int32_t slot = 0; slot < 10; ++slot) count += TeamSelectHasInput(slot) && GameMode_GetUserSlotSide(slot) == side ? 1 : 0;
     return count;
 }
 
 int32_t TeamSelect_HasChanged() {
     for (int32_t slot = 0; slot < 10; ++slot) {
         const int32_t side = GameMode_GetUserSlotSide(slot);
-        if (side >= 0 && side <= 2 && side != g_state.controllers[slot].entry_side) return 1;
+        if (side >= 0 && side <= 2 && side != g_teamselect.controllers[slot].entry_side) return 1;
     }
     return 0;
 }
 
 void TeamSelect_SetExpectedCount(MENUKIT_MENU_STACK* stack, int32_t count) {
     if (stack && !Game_IsActive() && IsLocalSetUp()) stack->SetColumnValue(4, TEAMSELECT_EXPECTED_COLUMN_VALUE);
-    g_state.expected_count = count;
+    g_teamselect.expected_count = count;
 }
 
 void TeamSelect_RememberSlots() {
@@ -124,7 +124,7 @@ void TeamSelect_RememberSlots() {
 }
 
 void TeamSelect_BindProfile(int32_t slot) {
-    if (!IsSlot(slot)) return;
+    if (!IsTeamSelectSlot(slot)) return;
     const int32_t side = GameMode_GetUserSlotSide(slot);
     if (!IsLocalSetUp() || side == 0) {
         GameMode_SetUserSlotProfile(slot, nullptr);

@@ -17,10 +17,10 @@ constexpr uint32_t kEdgeFlag = 0x40000000u;  // first (previous word) or last (s
 constexpr uint32_t kHeader = sizeof(SCRIPT_STRING_CHUNK);
 constexpr uint32_t kMinimumFree = 24;
 
-KZHEAPINTERFACE* g_heap = nullptr;
+KZHEAPINTERFACE* g_string_heap = nullptr;
 SCRIPT_STRING_BLOCK g_sentinel = {nullptr, nullptr, &g_sentinel, &g_sentinel, 0, 0, 0, 0};
 
-KZHEAPINTERFACE* Heap() { return g_heap ? g_heap : KZHeap_GetGlobalHeap(); }
+KZHEAPINTERFACE* Heap() { return g_string_heap ? g_string_heap : KZHeap_GetGlobalHeap(); }
 
 uint32_t SizeOf(const SCRIPT_STRING_CHUNK* c) { return c->size & kSizeMask; }
 bool IsLast(const SCRIPT_STRING_CHUNK* c) { return (c->size & kEdgeFlag) != 0; }
@@ -84,7 +84,7 @@ SCRIPT_STRING_BLOCK* BlockHolding(const char* text) {
 
 }  // namespace
 
-void ScriptStringHeap_SetHeap(KZHEAPINTERFACE* heap) { g_heap = heap; }
+void ScriptStringHeap_SetHeap(KZHEAPINTERFACE* heap) { g_string_heap = heap; }
 
 char* ScriptStringHeap_Allocate(uint32_t bytes, SCRIPT_STRING* owner) {
     const uint32_t need = ((bytes + 7) & ~7u) + kHeader;
@@ -271,9 +271,9 @@ uint32_t& CrcAssignInt(uint32_t* self, int value) { return *self = static_cast<u
 uint32_t& CrcAssignString(uint32_t* self, SCRIPT_STRING& s) { return *self = HashOf(s); }
 bool CrcEquals(const uint32_t* self, const uint32_t& other) { return *self == other; }
 
-constexpr string_crc kScriptChannel = KZStringCrcConst("AS");
+constexpr string_crc kStringScriptChannel = KZStringCrcConst("AS");
 
-void Print(SCRIPT_STRING& s) { KZReport_Printf(kScriptChannel, u"{0}", s.text ? s.text : ""); }
+void Print(SCRIPT_STRING& s) { KZReport_Printf(kStringScriptChannel, u"{0}", s.text ? s.text : ""); }
 
 // String constants of compiled modules live as long as their module.
 class STRING_FACTORY final : public asIStringFactory {

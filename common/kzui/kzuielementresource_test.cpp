@@ -29,9 +29,9 @@ KZUIELEMENT_SOURCE Sample() {
     return root;
 }
 
-struct BLOCK {
+struct ELEMENT_BLOCK {
     std::vector<uint64_t> words;
-    explicit BLOCK(const std::string& bytes) : words(bytes.size() / 8) { std::memcpy(words.data(), bytes.data(), bytes.size()); }
+    explicit ELEMENT_BLOCK(const std::string& bytes) : words(bytes.size() / 8) { std::memcpy(words.data(), bytes.data(), bytes.size()); }
     KZUIELEMENT* Root() { return reinterpret_cast<KZUIELEMENT*>(words.data()); }
     bool Resolve() { return KZUIElement_ResolveTree(Root(), words.data(), words.data() + words.size()); }
     std::string Bytes() const { return std::string(reinterpret_cast<const char*>(words.data()), words.size() * 8); }
@@ -41,7 +41,7 @@ TEST(UiElementResource, LinksResolveRelativeToTheirFieldAndZeroStaysNull) {
     std::string bytes;
     ASSERT_TRUE(KZUIElement_Write(Element("Lone"), &bytes));
     ASSERT_EQ(bytes.size(), 96u);
-    BLOCK block(bytes);
+    ELEMENT_BLOCK block(bytes);
     // Link 1 names the field itself: an empty state table stored at its own link.
     const uint64_t one = 1;
     std::memcpy(reinterpret_cast<char*>(block.words.data()) + 32, &one, 8);
@@ -81,7 +81,7 @@ TEST(UiElementResource, TheStoredTreeHasSortedTablesAndPackedCommands) {
 TEST(UiElementResource, ResolveThenUnresolveRestoresTheExactBytes) {
     std::string bytes;
     ASSERT_TRUE(KZUIElement_Write(Sample(), &bytes));
-    BLOCK block(bytes);
+    ELEMENT_BLOCK block(bytes);
     ASSERT_TRUE(block.Resolve());
     EXPECT_NE(block.Bytes(), bytes);
     KZUIElement_UnresolveTree(block.Root());
@@ -108,7 +108,7 @@ TEST(UiElementResource, UntrustedLinksAreRefusedWithoutTouchingTheTree) {
         SCOPED_TRACE(c.name);
         std::string broken = bytes;
         std::memcpy(&broken[c.offset], &c.value, 8);
-        BLOCK block(broken);
+        ELEMENT_BLOCK block(broken);
         EXPECT_FALSE(block.Resolve());
         EXPECT_EQ(block.Bytes(), broken);
     }
@@ -116,7 +116,7 @@ TEST(UiElementResource, UntrustedLinksAreRefusedWithoutTouchingTheTree) {
     std::string cyclic = bytes;
     const uint64_t back = uint64_t(96 - (96 * 2 + 56)) + 1;  // B.next -> A
     std::memcpy(&cyclic[96 * 2 + 56], &back, 8);
-    BLOCK block(cyclic);
+    ELEMENT_BLOCK block(cyclic);
     EXPECT_FALSE(block.Resolve());
 }
 

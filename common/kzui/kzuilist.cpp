@@ -16,12 +16,12 @@ constexpr string_crc kItemWidth = KZStringCrcConst("ItemWidth");
 constexpr string_crc kVisibleHeight = 0xb5292412u;
 constexpr string_crc kVisibleWidth = 0x37d03ec5u;
 constexpr string_crc kCircular = KZStringCrcConst("Circular");
-constexpr string_crc kWrap = KZStringCrcConst("Wrap");
+constexpr string_crc kListWrap = KZStringCrcConst("Wrap");
 constexpr string_crc kItemCount = 0xc836a88au;
 constexpr string_crc kSelectionRequest = 0x43429acfu;
 constexpr string_crc kPointerRequest = 0xbf91c719u;
-constexpr string_crc kInFocus = KZStringCrcConst("InFocus");
-constexpr string_crc kNavigation = 0xfee26690u;
+constexpr string_crc kListInFocus = KZStringCrcConst("InFocus");
+constexpr string_crc kListNavigation = 0xfee26690u;
 constexpr string_crc kMinSelectable = KZStringCrcConst("MinSelectableIndex");
 constexpr string_crc kMaxSelectable = KZStringCrcConst("MaxSelectableIndex");
 constexpr string_crc kCenteredOffset = KZStringCrcConst("CenteredOffset");
@@ -32,8 +32,8 @@ constexpr string_crc kIsWidgetClone = KZStringCrcConst("IsWidgetClone");
 constexpr string_crc kSelect = KZStringCrcConst("Select");
 constexpr string_crc kDeselect = 0xeb4b3b5fu;
 constexpr string_crc kReset = KZStringCrcConst("Reset");
-constexpr string_crc kFocus = KZStringCrcConst("Focus");
-constexpr string_crc kBlur = KZStringCrcConst("Blur");
+constexpr string_crc kListFocus = KZStringCrcConst("Focus");
+constexpr string_crc kListBlur = KZStringCrcConst("Blur");
 constexpr string_crc kListRefresh = KZStringCrcConst("ListRefresh");
 constexpr string_crc kUp = KZStringCrcConst("Menu_Up");
 constexpr string_crc kDown = KZStringCrcConst("Menu_Down");
@@ -153,7 +153,7 @@ void KZUIWIDGET_LIST::Attach(KZUI* ui, KZUIELEMENT* element) {
     visible_width = Float(element, kVisibleWidth);
     KZUIVALUE stored;
     if (db->GetValue(kCircular, &stored)) circular = stored.GetInt(db);
-    wrap = KZUIElement_GetInt(element, kWrap, 0);
+    wrap = KZUIElement_GetInt(element, kListWrap, 0);
     items_per_line = 1;
     if (kind == VERTICAL_GRID && item_height > 0.0f && item_width > 0.0f) {
         items_per_line = static_cast<int32_t>(std::ceil(visible_width / item_width));
@@ -270,7 +270,7 @@ int KZUIWIDGET_LIST::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc even
     if (!element->values || KZUIElement_GetInt(element, kIsWidgetClone, 0) == 1) return 0;
     KeepSelectedOnTop(element, event);
     KZUIDATABASE* db = element->values;
-    const int32_t in_focus = KZUIElement_GetInt(element, kInFocus, 1);
+    const int32_t in_focus = KZUIElement_GetInt(element, kListInFocus, 1);
     if (in_focus) {
         for (const FORWARD& forward : kForwarded) {
             if (forward.incoming != event) continue;
@@ -281,10 +281,10 @@ int KZUIWIDGET_LIST::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc even
             }
         }
     }
-    if (event == kFocus || event == kBlur) {
-        const int32_t on = event == kFocus ? 1 : 0;
+    if (event == kListFocus || event == kListBlur) {
+        const int32_t on = event == kListFocus ? 1 : 0;
         if (in_focus != on) {
-            db->SetValue(kInFocus, KZUIVALUE::Int(on));
+            db->SetValue(kListInFocus, KZUIVALUE::Int(on));
             if (KZUIELEMENT* row = RowShowing(element, selected); row && KZUIElement_GetInt(row, kSelected, 0))
                 ui->SendEvent(row, on ? kSelect : kDeselect);
         }
@@ -310,7 +310,7 @@ int KZUIWIDGET_LIST::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc even
         if (scroller && scroller->Update(ui->last_frame_time)) RefreshRows(ui, element);
         return 1;
     }
-    if (!in_focus || !KZUIElement_GetInt(element, kNavigation, 1)) return 0;
+    if (!in_focus || !KZUIElement_GetInt(element, kListNavigation, 1)) return 0;
     if (event == kUp && kind != HORIZONTAL) return Move(ui, element, kind == VERTICAL_GRID ? -items_per_line : -1);
     if (event == kDown && kind != HORIZONTAL) return Move(ui, element, kind == VERTICAL_GRID ? items_per_line : 1);
     if (event == kLeft && !(kind == VERTICAL))

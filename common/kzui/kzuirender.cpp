@@ -8,14 +8,14 @@ namespace {
 constexpr string_crc kPreDraw = KZStringCrcConst("PreDraw");
 constexpr string_crc kPostDraw = KZStringCrcConst("PostDraw");
 constexpr string_crc kRender = KZStringCrcConst("Render");
-constexpr string_crc kOverrideCameraScene = KZStringCrcConst("OverrideCameraScene");
+constexpr string_crc kRenderOverrideCameraScene = KZStringCrcConst("OverrideCameraScene");
 constexpr string_crc kOverrideLightingScene = KZStringCrcConst("OverrideLightingScene");
 constexpr string_crc kNone = KZStringCrcConst("NONE");
 constexpr string_crc kWidth = KZStringCrcConst("Width");
 constexpr string_crc kHeight = KZStringCrcConst("Height");
 constexpr string_crc kJustification = KZStringCrcConst("Justification");
 constexpr string_crc kTextField = KZStringCrcConst("TextField");
-constexpr string_crc kResource = KZStringCrcConst("Resource");
+constexpr string_crc kRenderResource = KZStringCrcConst("Resource");
 constexpr uint16_t kBlinks = 0x0001;
 
 }  // namespace
@@ -46,7 +46,7 @@ void KZUI::DrawGroup(KZUIELEMENT* element, const KZUI_MATRIX& parent) {
     string_crc camera_scene = 0, lighting_scene = 0;
     // Scenes and light rigs come with the scene module; "NONE" pushes an
     // empty camera entry or a copy of the default lighting.
-    if (db && db->GetStringCrc(kOverrideCameraScene, &camera_scene) && camera_scene &&
+    if (db && db->GetStringCrc(kRenderOverrideCameraScene, &camera_scene) && camera_scene &&
         camera_depth < KZUI_DRAW_STACK_DEPTH - 1) {
         if (camera_scene == kNone) {
             cameras[++camera_depth] = nullptr;
@@ -93,7 +93,7 @@ void KZUI::DrawText(KZUIELEMENT* element, const KZUI_MATRIX& parent) {
 
 void KZUI::DrawScene(KZUIELEMENT* element, const KZUI_MATRIX& parent) {
     string_crc scene = 0;
-    if (!element->values || !element->values->GetStringCrc(kResource, &scene) || !scene) {
+    if (!element->values || !element->values->GetStringCrc(kRenderResource, &scene) || !scene) {
         KZUI_RecordDiagnostic(KZUI_DIAGNOSTIC_MISSING_RESOURCE, 0);
         return;
     }

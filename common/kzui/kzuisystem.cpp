@@ -21,7 +21,7 @@ constexpr string_crc kChildStateKey = 0x169cee22u;
 constexpr string_crc kSkipUpdateKey = 0x040d8b2bu;
 constexpr string_crc kDrawFilter = KZStringCrcConst("DrawFilter");
 constexpr string_crc kTimer = KZStringCrcConst("Timer");
-constexpr string_crc kDisableEvents = KZStringCrcConst("DisableEvents");
+constexpr string_crc kSystemDisableEvents = KZStringCrcConst("DisableEvents");
 constexpr string_crc kSceneRate = KZStringCrcConst("SceneRate");
 constexpr string_crc kSceneTime = KZStringCrcConst("SceneTime");
 constexpr string_crc kSceneStart = KZStringCrcConst("SceneStart");
@@ -562,7 +562,7 @@ void KZUI::ProcessPostedEvents() {
 
 int KZUI::SendGameEvent(const KZUIVALUE& event, const KZUIVALUE& first, const KZUIVALUE& second,
                         KZUIELEMENT* source) {
-    if (source && source->values && source->values->GetIntOr(kDisableEvents, 0) != 0) return 0;
+    if (source && source->values && source->values->GetIntOr(kSystemDisableEvents, 0) != 0) return 0;
     for (KZUIGAMEEVENTHANDLER* h = game_handlers_.forward; h != &game_handlers_;) {
         KZUIGAMEEVENTHANDLER* next = h->forward;
         if (h->HandleGameEvent(event, first, second, source)) return 1;

@@ -14,7 +14,7 @@ KZUIDATABASE_COUNTERS g_counters;
 // How deep expressions currently resolve through each other.
 int g_expression_depth = 0;
 
-constexpr string_crc kParent = KZStringCrcConst("PARENT");
+constexpr string_crc kValueParent = KZStringCrcConst("PARENT");
 
 struct DEPTH_GUARD {
     DEPTH_GUARD() { ++g_expression_depth; }
@@ -376,7 +376,7 @@ KZUIELEMENTVALUEDATABASE::~KZUIELEMENTVALUEDATABASE() {
 KZUIVALUE* KZUIELEMENTVALUEDATABASE::ResolveName(KZUIVALUE* out, const kzwchar** cursor, int* found) {
     const kzwchar* peek = *cursor;
     bool more = false;
-    if (NextSegment(&peek, &more) == kParent) {
+    if (NextSegment(&peek, &more) == kValueParent) {
         *cursor = peek;
         *out = KZUIVALUE{};
         *found = 0;

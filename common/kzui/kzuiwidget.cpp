@@ -18,10 +18,10 @@ constexpr string_crc kMinValue = KZStringCrcConst("MinValue");
 constexpr string_crc kMeterStart = KZStringCrcConst("MeterStart");
 constexpr string_crc kMeterEnd = KZStringCrcConst("MeterEnd");
 constexpr string_crc kExpectedValue = KZStringCrcConst("ExpectedValue");
-constexpr string_crc kSceneTime = KZStringCrcConst("SceneTime");
-constexpr string_crc kSceneRate = KZStringCrcConst("SceneRate");
-constexpr string_crc kSceneStart = KZStringCrcConst("SceneStart");
-constexpr string_crc kSceneEnd = KZStringCrcConst("SceneEnd");
+constexpr string_crc kWidgetSceneTime = KZStringCrcConst("SceneTime");
+constexpr string_crc kWidgetSceneRate = KZStringCrcConst("SceneRate");
+constexpr string_crc kWidgetSceneStart = KZStringCrcConst("SceneStart");
+constexpr string_crc kWidgetSceneEnd = KZStringCrcConst("SceneEnd");
 constexpr string_crc kChildBone = KZStringCrcConst("ChildBone");
 constexpr string_crc kMatrixX = KZStringCrcConst("MatrixX");
 constexpr string_crc kPositionX = KZStringCrcConst("Position.x");
@@ -54,20 +54,20 @@ void KZUIWIDGET_METER::Attach(KZUI*, KZUIELEMENT* element) { element->SetFlags(K
 
 int KZUIWIDGET_METER::HandleEvent(KZUI*, KZUIELEMENT* element, string_crc event) {
     if (event != KZUI_CALLBACK_UPDATE || !element->values) return 0;
-    static constexpr string_crc kKeys[] = {kMaxValue, kMinValue, kMeterStart, kMeterEnd, kExpectedValue, kSceneTime};
+    static constexpr string_crc kKeys[] = {kMaxValue, kMinValue, kMeterStart, kMeterEnd, kExpectedValue, kWidgetSceneTime};
     float v[6];
     if (!ReadAll(element->values, kKeys, v, 6)) return 0;
     const float t = KZUIWidget_MapMeterValue(v[4], v[1], v[0], v[2], v[3]);
     KZUIDATABASE* db = element->values;
     const float scene_time = v[5], expected = v[4];
     if (!(scene_time < expected) && !(scene_time > expected)) {
-        db->SetValue(kSceneRate, KZUIVALUE::Float(0.0f));
+        db->SetValue(kWidgetSceneRate, KZUIVALUE::Float(0.0f));
     } else if (scene_time > expected) {
-        db->SetValue(kSceneRate, KZUIVALUE::Float(-1.0f));
-        db->SetValue(kSceneStart, KZUIVALUE::Float(t));
+        db->SetValue(kWidgetSceneRate, KZUIVALUE::Float(-1.0f));
+        db->SetValue(kWidgetSceneStart, KZUIVALUE::Float(t));
     } else {
-        db->SetValue(kSceneRate, KZUIVALUE::Float(1.0f));
-        db->SetValue(kSceneEnd, KZUIVALUE::Float(t));
+        db->SetValue(kWidgetSceneRate, KZUIVALUE::Float(1.0f));
+        db->SetValue(kWidgetSceneEnd, KZUIVALUE::Float(t));
     }
     return 1;
 }

@@ -41,7 +41,7 @@ uint64_t g_last_frame_tick = 0;
 uint64_t g_last_draw_tick = 0;
 float g_raw_frame_time = 0.0f;
 int64_t g_drawn_frames = 0;
-MAIN_FRAME_OBSERVER g_observer = nullptr;
+MAIN_FRAME_OBSERVER g_frame_observer = nullptr;
 bool g_telemetry_registered = false;
 
 // What one pass hands its steps.
@@ -148,8 +148,8 @@ void StepDraw(PASS& pass) { Draw(pass); }
 // The pass's answer: 0 once the update list reported quit.
 void StepReturn(PASS& pass) { pass.result = pass.quit ? 0 : 1; }
 
-using STEP = void (*)(PASS&);
-constexpr STEP kFrameSteps[MAIN_UPDATE_FRAME_STEP_COUNT] = {
+using FRAME_STEP = void (*)(PASS&);
+constexpr FRAME_STEP kFrameSteps[MAIN_UPDATE_FRAME_STEP_COUNT] = {
     StepUpdateList,      StepFrameTime,         StepTelemetry,          StepControllerEnumeration,
     StepLockstepInput,   StepControllerManager, StepDataHeaps,          StepGlyphSets,
     StepAudioFade,       StepMoviePause,        StepLoadSaveBug,        StepDataStoreLoader,
@@ -166,7 +166,7 @@ constexpr STEP kFrameSteps[MAIN_UPDATE_FRAME_STEP_COUNT] = {
 int Main_UpdateFrame(MENUKIT_MENU_STACK* stack) {
     PASS pass{stack, stack == g_main_stack ? g_main_stack_id : (stack ? stack->id : -1), 0.0f, 0, 1};
     for (int32_t step = 0; step < MAIN_UPDATE_FRAME_STEP_COUNT; ++step) {
-        if (g_observer) g_observer(step + 1);
+        if (g_frame_observer) g_frame_observer(step + 1);
         kFrameSteps[step](pass);
     }
     Main_AdvanceFrameCounter();
@@ -224,7 +224,7 @@ MAIN_DRAW_DECISION Main_DecideDraw(uint64_t now, uint64_t last_draw, uint64_t ti
     return decision;
 }
 
-void Main_SetUpdateFrameObserver(MAIN_FRAME_OBSERVER observer) { g_observer = observer; }
+void Main_SetUpdateFrameObserver(MAIN_FRAME_OBSERVER observer) { g_frame_observer = observer; }
 void Main_ForgetFirstPass() { g_telemetry_registered = false; }
 int64_t Main_GetDrawnFrameCount() { return g_drawn_frames; }
 void Main_MarkDrawnNow() { g_last_draw_tick = KZSystem_GetTicks(); }

@@ -91,7 +91,9 @@ TEST(MainInit, TheGlobalConstructorRunsAfterHigherPrioritiesAndBeforeEveryModule
             EXPECT_EQ(node->priority, 1);
             seen = true;
         } else if (!seen) {
-            EXPECT_GT(node->priority, 1);
+            // Equal priorities run in static start-up order, which the link
+            // order decides: another node of priority 1 may come first.
+            EXPECT_GE(node->priority, 1);
         } else {
             EXPECT_LE(node->priority, 1);
             // Registered before the constructor during static start-up, yet run after it.

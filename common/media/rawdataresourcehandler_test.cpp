@@ -18,7 +18,7 @@ namespace {
 constexpr string_crc kDram = KZRESOURCE_SECTION::DRAM;
 
 // A 16-byte item followed by `payload` bytes, in one aligned block.
-struct BLOCK {
+struct RAWDATA_BLOCK {
     alignas(8) unsigned char bytes[64] = {};
     RAWDATA_RESOURCE* Item() { return reinterpret_cast<RAWDATA_RESOURCE*>(bytes); }
 };
@@ -41,7 +41,7 @@ TEST(RawDataRelocate, LinksAreSelfRelativePlusOne) {
     };
     for (const CASE& c : cases) {
         SCOPED_TRACE(c.name);
-        BLOCK block;
+        RAWDATA_BLOCK block;
         block.Item()->size = c.size;
         block.Item()->data = c.link;
         const bool accepted = RawData_Relocate(block.Item(), block.bytes, block.bytes + sizeof(block.bytes));

@@ -38,7 +38,7 @@ struct STORED_CONTENT {
     std::string name;
     std::vector<uint8_t> bytes;
 };
-std::vector<STORED_CONTENT> g_content;  // entry n + 1 is g_content[n]
+std::vector<STORED_CONTENT> g_online_content;  // entry n + 1 is g_online_content[n]
 bool g_content_available = true;
 bool g_content_deferred = false;
 int32_t g_account_state = 0;
@@ -67,23 +67,23 @@ int32_t OnlineContent_Upload(uint32_t type, uint32_t subtype, const char* name, 
     if (!g_content_available || !name || (size && !data)) return 0;
     const auto* bytes = static_cast<const uint8_t*>(data);
     STORED_CONTENT* slot = nullptr;
-    for (STORED_CONTENT& content : g_content) {
+    for (STORED_CONTENT& content : g_online_content) {
         if (content.type == type && content.subtype == subtype && content.name == name) slot = &content;
     }
     if (!slot) {
-        g_content.push_back(STORED_CONTENT{type, subtype, name, {}});
-        slot = &g_content.back();
+        g_online_content.push_back(STORED_CONTENT{type, subtype, name, {}});
+        slot = &g_online_content.back();
     }
     slot->bytes.assign(bytes, bytes + size);
-    Complete(done, argument, true, static_cast<uint64_t>(slot - g_content.data()) + 1);
+    Complete(done, argument, true, static_cast<uint64_t>(slot - g_online_content.data()) + 1);
     return 1;
 }
 
 int32_t OnlineContent_Download(uint64_t entry, void* destination, uint32_t size, ONLINECONTENT_DONE done,
                                void* argument) {
     if (!g_content_available || !destination) return 0;
-    const bool known = entry >= 1 && entry <= g_content.size() && g_content[entry - 1].bytes.size() == size;
-    if (known) std::memcpy(destination, g_content[entry - 1].bytes.data(), size);
+    const bool known = entry >= 1 && entry <= g_online_content.size() && g_online_content[entry - 1].bytes.size() == size;
+    if (known) std::memcpy(destination, g_online_content[entry - 1].bytes.data(), size);
     Complete(done, argument, known, entry);
     return 1;
 }
@@ -92,8 +92,8 @@ int32_t OnlineContent_Query(const char*, uint32_t type, uint32_t subtype, const 
                             int32_t max_entries, ONLINECONTENT_DONE done, void* argument) {
     if (!g_content_available || !name) return 0;
     uint64_t found = 0;
-    for (size_t i = 0; i < g_content.size() && static_cast<int32_t>(i) < max_entries && !found; ++i) {
-        const STORED_CONTENT& content = g_content[i];
+    for (size_t i = 0; i < g_online_content.size() && static_cast<int32_t>(i) < max_entries && !found; ++i) {
+        const STORED_CONTENT& content = g_online_content[i];
         if (content.type == type && content.subtype == subtype && content.name == name &&
             content.bytes.size() == entry_size) {
             found = i + 1;
@@ -104,7 +104,7 @@ int32_t OnlineContent_Query(const char*, uint32_t type, uint32_t subtype, const 
 }
 
 void OnlineContent_Reset() {
-    g_content.clear();
+    g_online_content.clear();
     g_pending.clear();
     g_content_available = true;
     g_content_deferred = false;

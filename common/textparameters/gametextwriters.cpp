@@ -24,7 +24,7 @@ KZFORMAT_ARGUMENT TextIdArgument(const uint32_t& id) {
     return {&id, KZLocalize_ProcessIdParameter, 4, KZFORMAT_VALUE_UNSIGNED};
 }
 
-string_crc NextWord(const kzwchar** cursor) { return KZText_ReadTokenCrc(cursor); }
+string_crc NextWriterWord(const kzwchar** cursor) { return KZText_ReadTokenCrc(cursor); }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void GameText_WriteHeight(KZSTRINGBUFFER* buffer, const void* value, const kzwch
 void GameText_WriteWeight(KZSTRINGBUFFER* buffer, const void* value, const kzwchar* cursor) {
     if (!buffer || !value) return;
     const int32_t pounds = *static_cast<const int32_t*>(value);
-    const string_crc word = NextWord(&cursor);
+    const string_crc word = NextWriterWord(&cursor);
     const int32_t unit = GameText_GetWeightUnit();
     if (unit < 0 || unit > 2) return;
     static constexpr uint32_t kFull[3] = {GAMETEXT_TEXT::Pounds, GAMETEXT_TEXT::Kilograms, GAMETEXT_TEXT::Stones};
@@ -81,8 +81,8 @@ uint32_t GameText_GetOrdinalSuffixText(int32_t value, bool short_form) {
 void GameText_WriteOrdinal(KZSTRINGBUFFER* buffer, const void* value, const kzwchar* cursor) {
     if (!buffer || !value) return;
     const int32_t number = *static_cast<const int32_t*>(value);
-    const string_crc word = NextWord(&cursor);
-    const string_crc sub_word = NextWord(&cursor);
+    const string_crc word = NextWriterWord(&cursor);
+    const string_crc sub_word = NextWriterWord(&cursor);
     const uint32_t suffix = sub_word == 0x9C0BDACEu ? KZStringCrcConst("ORDINAL_FIXED_SUFFIX")
                                                     : GameText_GetOrdinalSuffixText(number, sub_word == 0x160A2382u);
     if (word == 0x172AA56Au) {
@@ -99,7 +99,7 @@ void GameText_WriteOrdinal(KZSTRINGBUFFER* buffer, const void* value, const kzwc
 void GameText_WriteSecondsOrFloat(KZSTRINGBUFFER* buffer, const void* value, const kzwchar* cursor) {
     if (!buffer || !value) return;
     const float seconds = *static_cast<const float*>(value);
-    const string_crc word = NextWord(&cursor);
+    const string_crc word = NextWriterWord(&cursor);
     if (word == 0x3EF19C25u) {
         KZString_ProcessFloatParameter(buffer, value, cursor);
     } else if (word == 0xE883EF65u) {
@@ -147,7 +147,7 @@ RANGE RangeAround(int32_t units) { return units % 2 ? RANGE{units - 1, units + 1
 void GameText_WriteInjuryDuration(KZSTRINGBUFFER* buffer, const void* value, const kzwchar* cursor) {
     if (!buffer || !value) return;
     const auto& duration = *static_cast<const GAMETEXT_INJURY_DURATION*>(value);
-    const string_crc word = NextWord(&cursor);
+    const string_crc word = NextWriterWord(&cursor);
     if (duration.out_for_season) {
         KZLocalize_AppendText(buffer, GAMETEXT_TEXT::OutForSeason, nullptr);
         return;

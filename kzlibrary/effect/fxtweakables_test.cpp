@@ -18,7 +18,7 @@ using kzresource_testing::DramOnly;
 using kzresource_testing::PACKAGE;
 using kzresource_testing::RECORD;
 
-constexpr string_crc H(const char* text) { return KZStringCrcConst(text); }
+constexpr string_crc TweakableCrc(const char* text) { return KZStringCrcConst(text); }
 
 struct Record {
     uint32_t kind;
@@ -66,12 +66,12 @@ class Tweakables : public ::testing::Test {
 protected:
     Tweakables() {
         FxTweakables_InitModule();
-        AddParameter(H("Tint"), "float", 4, 16);
-        AddParameter(H("Gloss"), "float", 1, 32);
-        AddParameter(H("Shared"), "float", 4, 48);
-        AddParameter(H("Mode"), "int", 1, 64);
+        AddParameter(TweakableCrc("Tint"), "float", 4, 16);
+        AddParameter(TweakableCrc("Gloss"), "float", 1, 32);
+        AddParameter(TweakableCrc("Shared"), "float", 4, 48);
+        AddParameter(TweakableCrc("Mode"), "int", 1, 64);
         parameters[2].binding_offset = 80;
-        const uint32_t object = H("Player");
+        const uint32_t object = TweakableCrc("Player");
         std::memcpy(block + 80 + offsetof(KZEFFECT_PARAMETER_LINK, references), &object, 4);
         effect.parameters = parameters;
         effect.parameter_count = 4;
@@ -85,7 +85,7 @@ protected:
     void AddParameter(string_crc name, const char* type, uint8_t columns, uint32_t offset) {
         KZEFFECT_PARAMETER& p = parameters[count++];
         p.name_hash = name;
-        p.base_type_hash = H(type);
+        p.base_type_hash = TweakableCrc(type);
         p.element_size = 4;
         p.rows = 1;
         p.columns = columns;
@@ -110,7 +110,7 @@ protected:
         return FxTweakables_GetHandler()->Deinit(package->record(0), package->header(), nullptr);
     }
     static PACKAGE* Package(const std::string& set) {
-        return new PACKAGE(DramOnly(), std::vector<RECORD>{{H("fx"), FXTWEAKABLES_TYPE, {set}}});
+        return new PACKAGE(DramOnly(), std::vector<RECORD>{{TweakableCrc("fx"), FXTWEAKABLES_TYPE, {set}}});
     }
 
     KZEFFECT effect;
@@ -138,8 +138,8 @@ TEST(TweakablesModule, SrgbBecomesLinear) {
 }
 
 TEST_F(Tweakables, TheEarliestLoadedSetWins) {
-    std::unique_ptr<PACKAGE> first(Package(BuildSet({{K0, K1, K2, {{0, H("Gloss"), 0, {0.25f}}}}})));
-    std::unique_ptr<PACKAGE> second(Package(BuildSet({{K0, K1, K2, {{0, H("Gloss"), 0, {0.75f}}}}})));
+    std::unique_ptr<PACKAGE> first(Package(BuildSet({{K0, K1, K2, {{0, TweakableCrc("Gloss"), 0, {0.25f}}}}})));
+    std::unique_ptr<PACKAGE> second(Package(BuildSet({{K0, K1, K2, {{0, TweakableCrc("Gloss"), 0, {0.75f}}}}})));
     ASSERT_EQ(Load(first.get()), 1);
     ASSERT_EQ(Load(second.get()), 1);
     EXPECT_EQ(FxTweakables_GetSetCount(), 2);
@@ -157,12 +157,12 @@ TEST_F(Tweakables, TheEarliestLoadedSetWins) {
 
 TEST_F(Tweakables, MissingAndSharedParametersAreSkippedAndTheOthersApplied) {
     std::unique_ptr<PACKAGE> package(Package(BuildSet({{K0, K1, K2,
-                                                         {{0, H("Nowhere"), 0, {9.0f}},
-                                                          {0, H("Shared"), 0, {1, 2, 3, 4}},
-                                                          {1, H("Gloss"), 0, {0.5f}},
-                                                          {2, H("Tint"), 0, {0.5f, 0.04f, 1.0f, 0.5f}},
-                                                          {4, H("Mode"), 0, {1.5f}},
-                                                          {6, H("Gloss"), 0, {7.0f}}}}})));
+                                                         {{0, TweakableCrc("Nowhere"), 0, {9.0f}},
+                                                          {0, TweakableCrc("Shared"), 0, {1, 2, 3, 4}},
+                                                          {1, TweakableCrc("Gloss"), 0, {0.5f}},
+                                                          {2, TweakableCrc("Tint"), 0, {0.5f, 0.04f, 1.0f, 0.5f}},
+                                                          {4, TweakableCrc("Mode"), 0, {1.5f}},
+                                                          {6, TweakableCrc("Gloss"), 0, {7.0f}}}}})));
     ASSERT_EQ(Load(package.get()), 1);
     EXPECT_EQ(FxTweakables_Apply(&binding, K1, K0, K2), 1);
     EXPECT_EQ(FloatAt(48), 0.0f);  // shared
@@ -180,7 +180,7 @@ TEST_F(Tweakables, MissingAndSharedParametersAreSkippedAndTheOthersApplied) {
 
 TEST_F(Tweakables, AColourWithFewerComponentsLeavesTheRestZero) {
     std::memset(block + 16, 0xFF, 16);
-    std::unique_ptr<PACKAGE> package(Package(BuildSet({{K0, K1, K2, {{3, H("Tint"), 0, {0.5f, 0.5f}}}}})));
+    std::unique_ptr<PACKAGE> package(Package(BuildSet({{K0, K1, K2, {{3, TweakableCrc("Tint"), 0, {0.5f, 0.5f}}}}})));
     ASSERT_EQ(Load(package.get()), 1);
     FxTweakables_Apply(&binding, K1, K0, K2);
     EXPECT_NEAR(FloatAt(20), 0.214f, 0.0005f);
@@ -190,7 +190,7 @@ TEST_F(Tweakables, AColourWithFewerComponentsLeavesTheRestZero) {
 }
 
 TEST_F(Tweakables, UnloadTurnsPointersBackSoAReloadBehavesTheSame) {
-    const std::string stored = BuildSet({{K0, K1, K2, {{0, H("Gloss"), H("g"), {0.25f}}}}, {1, 2, 3, {}}});
+    const std::string stored = BuildSet({{K0, K1, K2, {{0, TweakableCrc("Gloss"), TweakableCrc("g"), {0.25f}}}}, {1, 2, 3, {}}});
     std::unique_ptr<PACKAGE> package(Package(stored));
     const char* data = package->block(0);
     ASSERT_EQ(Load(package.get()), 1);
@@ -204,34 +204,34 @@ TEST_F(Tweakables, UnloadTurnsPointersBackSoAReloadBehavesTheSame) {
     ASSERT_EQ(Load(package.get()), 1);
     EXPECT_EQ(FxTweakables_Apply(&binding, K1, K0, K2), 1);
     EXPECT_EQ(FloatAt(32), 0.25f);
-    EXPECT_NE(FxTweakables_FindParameter(data, K1, K0, K2, H("g")), nullptr);
+    EXPECT_NE(FxTweakables_FindParameter(data, K1, K0, K2, TweakableCrc("g")), nullptr);
     Unload(package.get());
 }
 
 TEST_F(Tweakables, FindParameterAnswersTheLastRecordOfAName) {
     std::unique_ptr<PACKAGE> package(Package(BuildSet({{K0, K1, K2,
-                                                         {{0, H("A"), H("n"), {1}},
-                                                          {0, H("B"), H("n"), {2}},
-                                                          {0, H("C"), H("m"), {3}}}}})));
+                                                         {{0, TweakableCrc("A"), TweakableCrc("n"), {1}},
+                                                          {0, TweakableCrc("B"), TweakableCrc("n"), {2}},
+                                                          {0, TweakableCrc("C"), TweakableCrc("m"), {3}}}}})));
     ASSERT_EQ(Load(package.get()), 1);
     const void* set = package->block(0);
-    const uint32_t* found = FxTweakables_FindParameter(set, K1, K0, K2, H("n"));
+    const uint32_t* found = FxTweakables_FindParameter(set, K1, K0, K2, TweakableCrc("n"));
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found[1], H("B"));
-    EXPECT_EQ(FxTweakables_FindParameter(set, K1, K0, K2, H("x")), nullptr);
-    EXPECT_EQ(FxTweakables_FindParameter(set, K0, K0, K2, H("n")), nullptr);
-    EXPECT_EQ(FxTweakables_FindParameter(nullptr, K1, K0, K2, H("n")), nullptr);
+    EXPECT_EQ(found[1], TweakableCrc("B"));
+    EXPECT_EQ(FxTweakables_FindParameter(set, K1, K0, K2, TweakableCrc("x")), nullptr);
+    EXPECT_EQ(FxTweakables_FindParameter(set, K0, K0, K2, TweakableCrc("n")), nullptr);
+    EXPECT_EQ(FxTweakables_FindParameter(nullptr, K1, K0, K2, TweakableCrc("n")), nullptr);
     Unload(package.get());
 }
 
 TEST_F(Tweakables, ApplyToListFillsTheFirstTargetOfEachRecordName) {
     std::unique_ptr<PACKAGE> package(Package(BuildSet({{FXTWEAKABLES_LIST_KEY0, K1, FXTWEAKABLES_LIST_KEY2,
-                                                         {{0, 0, H("one"), {1.5f}},
-                                                          {0, 0, H("three"), {1, 2, 3}},
-                                                          {0, 0, H("two"), {7, 8}}}}})));
+                                                         {{0, 0, TweakableCrc("one"), {1.5f}},
+                                                          {0, 0, TweakableCrc("three"), {1, 2, 3}},
+                                                          {0, 0, TweakableCrc("two"), {7, 8}}}}})));
     ASSERT_EQ(Load(package.get()), 1);
     float a[3] = {}, b[3] = {}, c[3] = {}, d[3] = {};
-    FXTWEAKABLES_TARGET targets[] = {{H("one"), a}, {H("one"), b}, {H("three"), c}, {H("two"), d}};
+    FXTWEAKABLES_TARGET targets[] = {{TweakableCrc("one"), a}, {TweakableCrc("one"), b}, {TweakableCrc("three"), c}, {TweakableCrc("two"), d}};
     EXPECT_TRUE(FxTweakables_ApplyToList(K1, targets, 4));
     EXPECT_EQ(a[0], 1.5f);
     EXPECT_EQ(b[0], 0.0f);
@@ -248,7 +248,7 @@ TEST_F(Tweakables, SetsWhoseOffsetsLeaveTheirDataAreRefused) {
         int64_t value;
         bool is64;
     };
-    const std::string good = BuildSet({{K0, K1, K2, {{0, H("Gloss"), 0, {0.25f}}}}});
+    const std::string good = BuildSet({{K0, K1, K2, {{0, TweakableCrc("Gloss"), 0, {0.25f}}}}});
     const Case cases[] = {
         {"negative entry count", 8, -1, false},
         {"too many entries", 8, 1000, false},
@@ -270,7 +270,7 @@ TEST_F(Tweakables, SetsWhoseOffsetsLeaveTheirDataAreRefused) {
     }
     EXPECT_EQ(FxTweakables_GetSetCount(), 0);
     // A resource without data is not a set.
-    PACKAGE empty(DramOnly(), std::vector<RECORD>{{H("fx"), FXTWEAKABLES_TYPE, {std::nullopt}}});
+    PACKAGE empty(DramOnly(), std::vector<RECORD>{{TweakableCrc("fx"), FXTWEAKABLES_TYPE, {std::nullopt}}});
     EXPECT_EQ(FxTweakables_GetHandler()->Init(empty.record(0), empty.header(), nullptr), 0);
     EXPECT_EQ(FxTweakables_GetHandler()->Deinit(empty.record(0), empty.header(), nullptr), 0);
 }

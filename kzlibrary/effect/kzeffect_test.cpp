@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr string_crc H(const char* text) { return KZStringCrcConst(text); }
+constexpr string_crc EffectCrc(const char* text) { return KZStringCrcConst(text); }
 
 using kzeffect_testing::FILES;
 
@@ -76,7 +76,7 @@ protected:
         KZEFFECT_LIST list{effects, 1, nodes};
         return KZEffectBinding_InitFromDescription(&binding_, &material_, nullptr, &list);
     }
-    const KZEFFECT_PARAMETER& Parameter(const char* name) { return *effect_.FindParameter(H(name)); }
+    const KZEFFECT_PARAMETER& Parameter(const char* name) { return *effect_.FindParameter(EffectCrc(name)); }
     float FloatAt(uint32_t offset) {
         float value;
         std::memcpy(&value, binding_.data + offset, 4);
@@ -104,14 +104,14 @@ TEST_F(Effect, ParameterTypes) {
     EXPECT_EQ(m.element_size, 4u);
     EXPECT_EQ(m.array_stride, 64u);
     EXPECT_EQ(m.array_count, 2);
-    EXPECT_EQ(m.type_hash, H("float4x4"));
-    EXPECT_EQ(m.base_type_hash, H("float"));
+    EXPECT_EQ(m.type_hash, EffectCrc("float4x4"));
+    EXPECT_EQ(m.base_type_hash, EffectCrc("float"));
     EXPECT_EQ(Parameter("v").rows, 4);  // "float4" by default
     EXPECT_EQ(Parameter("v").columns, 1);
     EXPECT_EQ(Parameter("s").array_count, 1);
     EXPECT_EQ(Parameter("s").log2_element_size, 2);
     EXPECT_EQ(Parameter("h").element_size, 2u);
-    EXPECT_EQ(Parameter("h").usage_hash, H("Position"));
+    EXPECT_EQ(Parameter("h").usage_hash, EffectCrc("Position"));
     EXPECT_EQ(Parameter("h").usage_index, 3u);
     EXPECT_EQ(Parameter("d").element_size, 8u);
     EXPECT_EQ(Parameter("d").array_stride, 3u * 8 * 4);
@@ -144,14 +144,14 @@ TEST_F(Effect, SlotsAndAutomaticParameters) {
             "t": {"Usage": "scenetime"}
         }})"), 1);
     const KZEFFECT_TEXTURE_SLOT& diffuse = effect_.slots[0];
-    EXPECT_EQ(diffuse.texture_hash, H("Diffuse"));
-    EXPECT_EQ(diffuse.result_type_hash, H("float4"));
+    EXPECT_EQ(diffuse.texture_hash, EffectCrc("Diffuse"));
+    EXPECT_EQ(diffuse.result_type_hash, EffectCrc("float4"));
     EXPECT_EQ((diffuse.packed >> 1) & 0x1F, 9u);
     EXPECT_EQ(diffuse.packed >> 7, 600u & 0x1FF);
     EXPECT_EQ(diffuse.state_mask, (1u << 0) | (1u << 12));
     EXPECT_EQ(diffuse.automatic_mask, 1u << 1);
     const KZEFFECT_TEXTURE_SLOT& normal = effect_.slots[1];
-    EXPECT_EQ(normal.texture_hash, H("NormalMap"));
+    EXPECT_EQ(normal.texture_hash, EffectCrc("NormalMap"));
     EXPECT_EQ((normal.packed >> 1) & 0x1F, 4u);
     EXPECT_EQ(normal.packed >> 7, 1u);
     EXPECT_EQ(normal.automatic_mask, 1u << 6);
@@ -250,7 +250,7 @@ TEST_F(Effect, ExpressionParametersAreTheLastOnes) {
     } cases[] = {{3, 2}, {7, 0}, {0, 5}, {-2, 5}};
     for (const auto& c : cases) {
         std::string script;
-        for (int p = 0; p < 5; ++p) script += Padded(StoreProgram(H("p0"), p));
+        for (int p = 0; p < 5; ++p) script += Padded(StoreProgram(EffectCrc("p0"), p));
         files_.files["fx.expr"] = script;
         ASSERT_EQ(Create(FiveParameters(c.expressions)), 1) << c.expressions;
         EXPECT_EQ(effect_.expression_count, 5 - c.first);
@@ -264,7 +264,7 @@ TEST_F(Effect, ExpressionParametersAreTheLastOnes) {
 }
 
 TEST_F(Effect, ExpressionsStoreIntoTheBindingBlock) {
-    files_.files["fx.expr"] = Padded(StoreProgram(H("p0"), 2.5)) + StoreProgram(H("p1"), 7);
+    files_.files["fx.expr"] = Padded(StoreProgram(EffectCrc("p0"), 2.5)) + StoreProgram(EffectCrc("p1"), 7);
     ASSERT_EQ(Create(FiveParameters(2)), 1);
     EXPECT_TRUE(Parameter("p0").flags & KZEFFECT_PARAMETER_EXPRESSION_DRIVEN);
     EXPECT_TRUE(Parameter("p1").flags & KZEFFECT_PARAMETER_EXPRESSION_DRIVEN);
@@ -280,14 +280,14 @@ TEST_F(Effect, ExpressionFilesThatCannotBeTrustedFailTheEffect) {
     // Missing file.
     EXPECT_EQ(Create(FiveParameters(1)), 0);
     // A program claiming to be linked already.
-    files_.files["fx.expr"] = StoreProgram(H("p0"), 1, 0, 0, 0, 0);
+    files_.files["fx.expr"] = StoreProgram(EffectCrc("p0"), 1, 0, 0, 0, 0);
     EXPECT_EQ(Create(FiveParameters(1)), 0);
     EXPECT_EQ(effect_.parameters[4].program, nullptr);
     // Fewer programs than expression parameters.
-    files_.files["fx.expr"] = StoreProgram(H("p0"), 1);
+    files_.files["fx.expr"] = StoreProgram(EffectCrc("p0"), 1);
     EXPECT_EQ(Create(FiveParameters(2)), 0);
     // A truncated program.
-    files_.files["fx.expr"] = StoreProgram(H("p0"), 1).substr(0, 100);
+    files_.files["fx.expr"] = StoreProgram(EffectCrc("p0"), 1).substr(0, 100);
     EXPECT_EQ(Create(FiveParameters(1)), 0);
 }
 
@@ -305,7 +305,7 @@ TEST_F(Effect, MaterialDefaultsAndValues) {
                                 "COMPAREFUNC": "LEQUAL", "MIPMAPLODBIAS": -1.5, "ADDRESSV": "SIDEWAYS"}},
         "Technique": {"T1": {"Pass": {"P0": {"CULLMODE": "CW", "ZFUNC": "greaterequal", "SRCBLEND3": "SRCALPHA",
                                              "BLENDFACTOR": [0, 0, 0, 1], "EnableMask": 3}}}}})"), 1);
-    EXPECT_EQ(binding_.id, H("mat"));
+    EXPECT_EQ(binding_.id, EffectCrc("mat"));
     EXPECT_EQ(binding_.effect, &effect_);
     EXPECT_EQ(binding_.technique_mask, 5);  // from the effect node
     EXPECT_EQ(binding_.flags, KZEFFECT_BINDING_IN_PLACE);
@@ -321,7 +321,7 @@ TEST_F(Effect, MaterialDefaultsAndValues) {
     EXPECT_EQ(FloatAt(world + 16), 3.0f);
     EXPECT_EQ(FloatAt(world + 20), 4.0f);
     auto* link = reinterpret_cast<KZEFFECT_PARAMETER_LINK*>(binding_.data + Parameter("World").binding_offset);
-    EXPECT_EQ(link->references[0], H("Obj"));
+    EXPECT_EQ(link->references[0], EffectCrc("Obj"));
     int32_t count;
     std::memcpy(&count, binding_.data + Parameter("Count").offset, 4);
     EXPECT_EQ(count, 3);
@@ -423,7 +423,7 @@ TEST_F(Effect, VertexInputElements) {
         "POSITION": {"Format": "r32g32b32_float"},
         "TEXCOORD0": {"Format": "R16G16_UNORM", "Offset": 12, "Scale": [2, 4], "Flags": 3}}})"), 1);
     ASSERT_EQ(effect_.vertex_element_count, 2);
-    EXPECT_EQ(effect_.vertex_elements[0].name_hash, H("POSITION"));
+    EXPECT_EQ(effect_.vertex_elements[0].name_hash, EffectCrc("POSITION"));
     EXPECT_EQ(effect_.vertex_elements[0].format, 6u);
     EXPECT_EQ(effect_.vertex_elements[0].scale[3], 1.0f);
     EXPECT_EQ(effect_.vertex_elements[1].format, 35u);

@@ -19,7 +19,7 @@ namespace {
 using kzeffect_testing::H;
 using kztest::RecordedCommand;
 
-constexpr const char* kEffect = R"("fx": {
+constexpr const char* kDrawEffect = R"("fx": {
     "Parameter": {"Color": {"Offset": 0}, "Count": {"Type": "float", "Offset": 16},
                   "Instances": {"Type": "float", "Offset": 20}},
     "Technique": {"Draw": {"Pass": {"Own": {}, "Caller": {}}}, "Compute": {"Pass": {"C": {}}}}})";
@@ -27,7 +27,7 @@ constexpr const char* kEffect = R"("fx": {
 class EffectDraw : public kzeffect_testing::EffectBindingFixture {
 protected:
     void SetUp() override {
-        ASSERT_EQ(Create(kEffect), 1);
+        ASSERT_EQ(Create(kDrawEffect), 1);
         // "Own" draws triangles, as many as the Count float says.
         KZEFFECT_PASS& own = effect_.techniques[0].passes[0];
         own.geometry_type = 4;

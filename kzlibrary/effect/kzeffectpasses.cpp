@@ -13,7 +13,7 @@ using namespace kzeffect_internal;
 namespace {
 
 // Render-state ids of the first render target.
-constexpr uint32_t kAlphaBlendEnable = 0, kBlendOp = 8, kColorWriteEnable = 24, kDestBlend = 32, kSrcBlend = 56;
+constexpr uint32_t kAlphaBlendEnable = 0, kPassBlendOp = 8, kColorWriteEnable = 24, kDestBlend = 32, kSrcBlend = 56;
 
 bool HasPass(const KZEFFECT_BINDING* binding) { return binding && binding->effect && binding->effect->pass_count > 0; }
 
@@ -154,7 +154,7 @@ int KZEffectPassHandle_SetBlendMode(const KZEFFECT_HANDLE* pass, int32_t mode) {
     if (mode < 0 || mode > 3) return 1;
     const BLEND& blend = kModes[mode];
     KZEffectPassHandle_SetState(pass, kAlphaBlendEnable, blend.enable);
-    KZEffectPassHandle_SetState(pass, kBlendOp, blend.op);
+    KZEffectPassHandle_SetState(pass, kPassBlendOp, blend.op);
     KZEffectPassHandle_SetState(pass, kSrcBlend, blend.source);
     KZEffectPassHandle_SetState(pass, kDestBlend, blend.destination);
     return 1;

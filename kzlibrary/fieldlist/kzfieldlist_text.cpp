@@ -11,7 +11,7 @@
 namespace {
 
 template <class T>
-T ReadAs(const void* element) {
+T ReadTextAs(const void* element) {
     T value;
     std::memcpy(&value, element, sizeof value);
     return value;
@@ -56,7 +56,7 @@ private:
     void QuotedName(string_crc name) {
         Narrow("\"");
         const KZFIELDLIST_ITEM* named = names_ ? names_->FindStringItem(name) : nullptr;
-        const char* text = named && named->Count() > 0 ? ReadAs<const char*>(named->Element(0)) : nullptr;
+        const char* text = named && named->Count() > 0 ? ReadTextAs<const char*>(named->Element(0)) : nullptr;
         if (text) {
             Text(text);
         } else {
@@ -122,49 +122,49 @@ private:
 
     void Element(KZFIELDLIST_TYPE type, const void* element, int depth) {
         switch (type) {
-            case KZFIELDLIST_TYPE_U8: Formatted(uint32_t{ReadAs<uint8_t>(element)}); break;
-            case KZFIELDLIST_TYPE_S8: Formatted(int32_t{ReadAs<int8_t>(element)}); break;
-            case KZFIELDLIST_TYPE_U16: Formatted(uint32_t{ReadAs<uint16_t>(element)}); break;
-            case KZFIELDLIST_TYPE_S16: Formatted(int32_t{ReadAs<int16_t>(element)}); break;
-            case KZFIELDLIST_TYPE_U32: Formatted(ReadAs<uint32_t>(element)); break;
-            case KZFIELDLIST_TYPE_S32: Formatted(ReadAs<int32_t>(element)); break;
-            case KZFIELDLIST_TYPE_U64: Formatted(ReadAs<uint64_t>(element)); break;
-            case KZFIELDLIST_TYPE_S64: Formatted(ReadAs<int64_t>(element)); break;
-            case KZFIELDLIST_TYPE_U128: Formatted(ReadAs<kzuint128>(element)); break;
-            case KZFIELDLIST_TYPE_S128: Formatted(ReadAs<kzint128>(element)); break;
+            case KZFIELDLIST_TYPE_U8: Formatted(uint32_t{ReadTextAs<uint8_t>(element)}); break;
+            case KZFIELDLIST_TYPE_S8: Formatted(int32_t{ReadTextAs<int8_t>(element)}); break;
+            case KZFIELDLIST_TYPE_U16: Formatted(uint32_t{ReadTextAs<uint16_t>(element)}); break;
+            case KZFIELDLIST_TYPE_S16: Formatted(int32_t{ReadTextAs<int16_t>(element)}); break;
+            case KZFIELDLIST_TYPE_U32: Formatted(ReadTextAs<uint32_t>(element)); break;
+            case KZFIELDLIST_TYPE_S32: Formatted(ReadTextAs<int32_t>(element)); break;
+            case KZFIELDLIST_TYPE_U64: Formatted(ReadTextAs<uint64_t>(element)); break;
+            case KZFIELDLIST_TYPE_S64: Formatted(ReadTextAs<int64_t>(element)); break;
+            case KZFIELDLIST_TYPE_U128: Formatted(ReadTextAs<kzuint128>(element)); break;
+            case KZFIELDLIST_TYPE_S128: Formatted(ReadTextAs<kzint128>(element)); break;
             case KZFIELDLIST_TYPE_VECTOR4: {
-                const auto vector = ReadAs<KZVECTOR4>(element);
+                const auto vector = ReadTextAs<KZVECTOR4>(element);
                 const float lanes[4] = {vector.x, vector.y, vector.z, vector.w};
                 buffer_->Format(u"{0:f6}", KZFormatArgs(KZArgVector4(lanes)));
                 break;
             }
             case KZFIELDLIST_TYPE_BOOL: {
-                const int32_t flag = ReadAs<uint8_t>(element) != 0;
+                const int32_t flag = ReadTextAs<uint8_t>(element) != 0;
                 Formatted(KZArgBool(flag));
                 break;
             }
-            case KZFIELDLIST_TYPE_STRINGCRC: QuotedName(ReadAs<string_crc>(element)); break;
+            case KZFIELDLIST_TYPE_STRINGCRC: QuotedName(ReadTextAs<string_crc>(element)); break;
             case KZFIELDLIST_TYPE_F32: {
-                const float value = ReadAs<float>(element);
+                const float value = ReadTextAs<float>(element);
                 buffer_->Format(u"{0:f6}", KZFormatArgs(value));
                 break;
             }
             case KZFIELDLIST_TYPE_DATETIME: {
-                const int64_t time = ReadAs<int64_t>(element);
+                const int64_t time = ReadTextAs<int64_t>(element);
                 buffer_->Format(u"\"{0}\"", KZFormatArgs(KZArgTime(time)));
                 break;
             }
             case KZFIELDLIST_TYPE_ADDRESS: {
-                const auto address = ReadAs<KZFIELDLIST_ADDRESS>(element);
+                const auto address = ReadTextAs<KZFIELDLIST_ADDRESS>(element);
                 const uint32_t a = address.ipv4 >> 24, b = (address.ipv4 >> 16) & 0xFF, c = (address.ipv4 >> 8) & 0xFF,
                                d = address.ipv4 & 0xFF, port = address.port, second = address.second;
                 buffer_->Format(u"\"{0}.{1}.{2}.{3}:{4}:{5}\"", KZFormatArgs(a, b, c, d, port, second));
                 break;
             }
-            case KZFIELDLIST_TYPE_STRING: QuotedText(ReadAs<const char*>(element)); break;
-            case KZFIELDLIST_TYPE_STRING16: QuotedText(ReadAs<const kzwchar*>(element)); break;
+            case KZFIELDLIST_TYPE_STRING: QuotedText(ReadTextAs<const char*>(element)); break;
+            case KZFIELDLIST_TYPE_STRING16: QuotedText(ReadTextAs<const kzwchar*>(element)); break;
             case KZFIELDLIST_TYPE_BINARY: {
-                const auto binary = ReadAs<KZFIELDLIST_BINARY>(element);
+                const auto binary = ReadTextAs<KZFIELDLIST_BINARY>(element);
                 Narrow("[ ");
                 if (binary.data) {
                     const uint32_t crc = KZCrc32_Compute(binary.data, binary.length);
@@ -176,7 +176,7 @@ private:
                 break;
             }
             case KZFIELDLIST_TYPE_FIELDLIST: {
-                const KZFIELDLIST* nested = ReadAs<const KZFIELDLIST*>(element);
+                const KZFIELDLIST* nested = ReadTextAs<const KZFIELDLIST*>(element);
                 if (!nested || nested->GetCount() == 0) {
                     Narrow("null\n");
                     break;

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr string_crc kName = KZStringCrcConst("NAME");
-constexpr string_crc kOther = KZStringCrcConst("OTHER");
+constexpr string_crc kTextName = KZStringCrcConst("NAME");
+constexpr string_crc kTextOther = KZStringCrcConst("OTHER");
 
 std::string TextOf(const KZFIELDLIST& list, const KZFIELDLIST_READ_ONLY* names = nullptr,
                    KZFIELDLIST_TEXT_STYLE style = KZFIELDLIST_TEXT_RAW) {
@@ -26,8 +26,8 @@ struct NAMES {
     KZFIELDLIST list;
     NAMES() {
         KZRESULT result = 0;
-        list.SetString(&result, kName, "NAME");
-        list.SetString(&result, kOther, "OTHER");
+        list.SetString(&result, kTextName, "NAME");
+        list.SetString(&result, kTextOther, "OTHER");
     }
 };
 
@@ -35,12 +35,12 @@ TEST(KzFieldListText, ItemsAreLinesWithBracketsOnlyForArrays) {
     NAMES names;
     KZFIELDLIST list;
     KZRESULT result = 0;
-    list.SetU32(&result, kName, 1);
-    list.SetU32(&result, kName, 2, 1);
-    list.SetU32(&result, kName, 3, 2);
-    list.SetBool(&result, kOther, 1);
+    list.SetU32(&result, kTextName, 1);
+    list.SetU32(&result, kTextName, 2, 1);
+    list.SetU32(&result, kTextName, 3, 2);
+    list.SetBool(&result, kTextOther, 1);
     // The name hashes order the items: OTHER sorts before NAME.
-    ASSERT_LT(kOther, kName);
+    ASSERT_LT(kTextOther, kTextName);
     EXPECT_EQ(TextOf(list, &names.list), "{\n\t\"OTHER\" : true,\n\t\"NAME\" : [ 1,2,3 ]\n\n}");
 }
 
@@ -51,34 +51,34 @@ TEST(KzFieldListText, EachTypeHasItsForm) {
         const char* value;
     };
     const Case cases[] = {
-        {"u8", [](KZFIELDLIST* l) { KZRESULT r; l->SetU8(&r, kName, 200); }, "200"},
-        {"s16", [](KZFIELDLIST* l) { KZRESULT r; l->SetS16(&r, kName, -2); }, "-2"},
-        {"u64", [](KZFIELDLIST* l) { KZRESULT r; l->SetInt64(&r, kName, 18446744073709551615ull); },
+        {"u8", [](KZFIELDLIST* l) { KZRESULT r; l->SetU8(&r, kTextName, 200); }, "200"},
+        {"s16", [](KZFIELDLIST* l) { KZRESULT r; l->SetS16(&r, kTextName, -2); }, "-2"},
+        {"u64", [](KZFIELDLIST* l) { KZRESULT r; l->SetInt64(&r, kTextName, 18446744073709551615ull); },
          "18446744073709551615"},
-        {"s64", [](KZFIELDLIST* l) { KZRESULT r; l->SetS64(&r, kName, -9223372036854775807ll - 1); },
+        {"s64", [](KZFIELDLIST* l) { KZRESULT r; l->SetS64(&r, kTextName, -9223372036854775807ll - 1); },
          "-9223372036854775808"},
         {"u128",
          [](KZFIELDLIST* l) {
              KZRESULT r;
              KZFIELDLIST_VALUE128 v = {};
              v.bytes[8] = 1;  // 2^64
-             l->SetU128(&r, kName, v);
+             l->SetU128(&r, kTextName, v);
          },
          "18446744073709551616"},
-        {"bool false", [](KZFIELDLIST* l) { KZRESULT r; l->SetBool(&r, kName, 0); }, "false"},
-        {"crc unknown", [](KZFIELDLIST* l) { KZRESULT r; l->SetInt32(&r, kName, 0x0000BEEFu); }, "\"0x0000beef\""},
-        {"crc named", [](KZFIELDLIST* l) { KZRESULT r; l->SetInt32(&r, kName, kOther); }, "\"OTHER\""},
-        {"f32", [](KZFIELDLIST* l) { KZRESULT r; l->SetFloat(&r, kName, 1.5f); }, "1.500000"},
-        {"address", [](KZFIELDLIST* l) { KZRESULT r; l->SetAddress(&r, kName, {0xC0A80001u, 80, 7}); },
+        {"bool false", [](KZFIELDLIST* l) { KZRESULT r; l->SetBool(&r, kTextName, 0); }, "false"},
+        {"crc unknown", [](KZFIELDLIST* l) { KZRESULT r; l->SetInt32(&r, kTextName, 0x0000BEEFu); }, "\"0x0000beef\""},
+        {"crc named", [](KZFIELDLIST* l) { KZRESULT r; l->SetInt32(&r, kTextName, kTextOther); }, "\"OTHER\""},
+        {"f32", [](KZFIELDLIST* l) { KZRESULT r; l->SetFloat(&r, kTextName, 1.5f); }, "1.500000"},
+        {"address", [](KZFIELDLIST* l) { KZRESULT r; l->SetAddress(&r, kTextName, {0xC0A80001u, 80, 7}); },
          "\"192.168.0.1:80:7\""},
-        {"string", [](KZFIELDLIST* l) { KZRESULT r; l->SetString(&r, kName, "a\"b"); }, "\"a\"b\""},
-        {"null string", [](KZFIELDLIST* l) { KZRESULT r; l->SetString(&r, kName, nullptr); }, "\"\""},
-        {"string16", [](KZFIELDLIST* l) { KZRESULT r; l->SetString16(&r, kName, u"wide"); }, "\"wide\""},
-        {"null binary", [](KZFIELDLIST* l) { KZRESULT r; l->SetBinary(&r, kName, nullptr, 0); }, "[ {null,0} ]"},
-        {"empty list", [](KZFIELDLIST* l) { l->AddList(kName); }, "null\n"},
-        {"vector4", [](KZFIELDLIST* l) { KZRESULT r; l->SetVector4(&r, kName, {1.5f, -2.0f, 0.0f, 0.25f}); },
+        {"string", [](KZFIELDLIST* l) { KZRESULT r; l->SetString(&r, kTextName, "a\"b"); }, "\"a\"b\""},
+        {"null string", [](KZFIELDLIST* l) { KZRESULT r; l->SetString(&r, kTextName, nullptr); }, "\"\""},
+        {"string16", [](KZFIELDLIST* l) { KZRESULT r; l->SetString16(&r, kTextName, u"wide"); }, "\"wide\""},
+        {"null binary", [](KZFIELDLIST* l) { KZRESULT r; l->SetBinary(&r, kTextName, nullptr, 0); }, "[ {null,0} ]"},
+        {"empty list", [](KZFIELDLIST* l) { l->AddList(kTextName); }, "null\n"},
+        {"vector4", [](KZFIELDLIST* l) { KZRESULT r; l->SetVector4(&r, kTextName, {1.5f, -2.0f, 0.0f, 0.25f}); },
          "[1.500000,-2.000000,0.000000,0.250000]"},
-        {"s8 array", [](KZFIELDLIST* l) { KZRESULT r; l->SetS8(&r, kName, -1); l->SetS8(&r, kName, 127, 1); },
+        {"s8 array", [](KZFIELDLIST* l) { KZRESULT r; l->SetS8(&r, kTextName, -1); l->SetS8(&r, kTextName, 127, 1); },
          "[ -1,127 ]"},
     };
     NAMES names;
@@ -95,12 +95,12 @@ TEST(KzFieldListText, BinaryShowsItsChecksumAndLength) {
     for (int i = 0; i < 16; ++i) bytes[i] = static_cast<unsigned char>(i * 17);
     KZFIELDLIST list;
     KZRESULT result = 0;
-    list.SetBinary(&result, kName, bytes, sizeof bytes);
+    list.SetBinary(&result, kTextName, bytes, sizeof bytes);
     char expected[64];
     std::snprintf(expected, sizeof expected, "[ {%08X,16} ]", KZCrc32_Compute(bytes, sizeof bytes));
     EXPECT_EQ(TextOf(list), std::string("{\n\t\"0x") + [] {
                   char hex[9];
-                  std::snprintf(hex, sizeof hex, "%08x", kName);
+                  std::snprintf(hex, sizeof hex, "%08x", kTextName);
                   return std::string(hex);
               }() + "\" : " + expected + "\n\n}");
 }
@@ -109,7 +109,7 @@ TEST(KzFieldListText, DatesAreQuotedInTheFormattersDateForm) {
     const int64_t time = 212000000000000;  // engine milliseconds
     KZFIELDLIST list;
     KZRESULT result = 0;
-    list.SetDateTime(&result, kName, time);
+    list.SetDateTime(&result, kTextName, time);
     KZRESIZABLESTRING date;
     date.Format(u"{0}", KZFormatArgs(KZArgTime(time)));
     ASSERT_NE(date.GetNarrowText(), nullptr);
@@ -122,9 +122,9 @@ TEST(KzFieldListText, NestedListsIndentOneLevelDeeper) {
     NAMES names;
     KZFIELDLIST list;
     KZRESULT result = 0;
-    KZFIELDLIST* nested = list.AddList(kName);
+    KZFIELDLIST* nested = list.AddList(kTextName);
     ASSERT_NE(nested, nullptr);
-    nested->SetU8(&result, kOther, 5);
+    nested->SetU8(&result, kTextOther, 5);
     EXPECT_EQ(TextOf(list, &names.list), "{\n\t\"NAME\" : {\n\t\t\"OTHER\" : 5\n\t}\n\n}");
 }
 
@@ -132,16 +132,16 @@ TEST(KzFieldListText, JsonStyleEscapesWhatWouldBreakTheStructure) {
     NAMES names;
     KZRESULT result = 0;
     KZFIELDLIST list;
-    list.SetString(&result, kName, "he said \"hi\"\\\n\x01");
-    list.SetString16(&result, kOther, u"\"\u00e9\U0001F600");
+    list.SetString(&result, kTextName, "he said \"hi\"\\\n\x01");
+    list.SetString16(&result, kTextOther, u"\"\u00e9\U0001F600");
     // Keys come from the names list, which is outside text too.
     KZFIELDLIST hostile;
-    hostile.SetString(&result, kName, "N\"AME");
+    hostile.SetString(&result, kTextName, "N\"AME");
     const std::string json = TextOf(list, &hostile, KZFIELDLIST_TEXT_JSON);
     EXPECT_EQ(json,
               "{\n\t\"0x" + [] {
                   char hex[9];
-                  std::snprintf(hex, sizeof hex, "%08x", kOther);
+                  std::snprintf(hex, sizeof hex, "%08x", kTextOther);
                   return std::string(hex);
               }() + "\" : \"\\\"\xC3\xA9\xF0\x9F\x98\x80\",\n\t\"N\\\"AME\" : \"he said \\\"hi\\\"\\\\\\n\\u0001\"\n\n}");
     // Dumps keep texts as they are.
@@ -152,7 +152,7 @@ TEST(KzFieldListText, JsonStyleEscapesWhatWouldBreakTheStructure) {
 TEST(KzFieldListText, SerializeChoosesTheFormByItsName) {
     KZFIELDLIST list;
     KZRESULT result = 0;
-    list.SetString(&result, kName, "x\"y");
+    list.SetString(&result, kTextName, "x\"y");
     void* buffer = reinterpret_cast<void*>(1);
     uint64_t size = 7;
     EXPECT_EQ(*list.Serialize(&result, KZStringCrcConst("XML"), &buffer, &size, nullptr), KZRESULT_UNSUPPORTED_FORMAT);
@@ -168,7 +168,7 @@ TEST(KzFieldListText, SerializeChoosesTheFormByItsName) {
     EXPECT_EQ(size, list.GetWireSize());
     KZFIELDLIST back;
     EXPECT_EQ(*back.Deserialize(&result, KZFIELDLIST_FORMAT_BINARY, buffer, size), KZRESULT_SUCCESS);
-    EXPECT_STREQ(back.GetString(kName), "x\"y");
+    EXPECT_STREQ(back.GetString(kTextName), "x\"y");
     EXPECT_EQ(*back.Deserialize(&result, KZStringCrcConst("XML"), buffer, size), KZRESULT_UNSUPPORTED_FORMAT);
     KZHeap_Free(buffer);
 }

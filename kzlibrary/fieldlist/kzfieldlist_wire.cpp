@@ -72,7 +72,7 @@ uint64_t LoadBE64(const unsigned char* in) { return static_cast<uint64_t>(LoadBE
 uint64_t RoundUp8(uint64_t length) { return (length + 7) & ~uint64_t{7}; }
 
 template <class T>
-T ReadAs(const void* element) {
+T ReadWireAs(const void* element) {
     T value;
     std::memcpy(&value, element, sizeof value);
     return value;
@@ -97,15 +97,15 @@ int64_t BlockLength(KZFIELDLIST_TYPE type, const void* element) {
         case KZFIELDLIST_TYPE_VECTOR4:
             return 16;
         case KZFIELDLIST_TYPE_STRING: {
-            const char* text = ReadAs<const char*>(element);
+            const char* text = ReadWireAs<const char*>(element);
             return text ? static_cast<int64_t>(TextUnits(text) + 1) : 0;
         }
         case KZFIELDLIST_TYPE_STRING16: {
-            const kzwchar* text = ReadAs<const kzwchar*>(element);
+            const kzwchar* text = ReadWireAs<const kzwchar*>(element);
             return text ? static_cast<int64_t>(2 * (TextUnits(text) + 1)) : 0;
         }
         case KZFIELDLIST_TYPE_BINARY: {
-            const auto binary = ReadAs<KZFIELDLIST_BINARY>(element);
+            const auto binary = ReadWireAs<KZFIELDLIST_BINARY>(element);
             return binary.data ? static_cast<int64_t>(binary.length) : 0;
         }
         default:
@@ -120,20 +120,20 @@ bool IsWritable(const KZFIELDLIST_ITEM* item) { return item->name != 0 && WireTa
 // Fills the payload of a plain kind.
 void WritePayload(unsigned char* payload, KZFIELDLIST_TYPE type, const void* element) {
     switch (type) {
-        case KZFIELDLIST_TYPE_U8: StoreBE64(payload, ReadAs<uint8_t>(element)); break;
-        case KZFIELDLIST_TYPE_S8: StoreBE64(payload, static_cast<uint64_t>(int64_t{ReadAs<int8_t>(element)})); break;
-        case KZFIELDLIST_TYPE_U16: StoreBE64(payload, ReadAs<uint16_t>(element)); break;
-        case KZFIELDLIST_TYPE_S16: StoreBE64(payload, static_cast<uint64_t>(int64_t{ReadAs<int16_t>(element)})); break;
-        case KZFIELDLIST_TYPE_U32: StoreBE64(payload, ReadAs<uint32_t>(element)); break;
-        case KZFIELDLIST_TYPE_S32: StoreBE64(payload, static_cast<uint64_t>(int64_t{ReadAs<int32_t>(element)})); break;
+        case KZFIELDLIST_TYPE_U8: StoreBE64(payload, ReadWireAs<uint8_t>(element)); break;
+        case KZFIELDLIST_TYPE_S8: StoreBE64(payload, static_cast<uint64_t>(int64_t{ReadWireAs<int8_t>(element)})); break;
+        case KZFIELDLIST_TYPE_U16: StoreBE64(payload, ReadWireAs<uint16_t>(element)); break;
+        case KZFIELDLIST_TYPE_S16: StoreBE64(payload, static_cast<uint64_t>(int64_t{ReadWireAs<int16_t>(element)})); break;
+        case KZFIELDLIST_TYPE_U32: StoreBE64(payload, ReadWireAs<uint32_t>(element)); break;
+        case KZFIELDLIST_TYPE_S32: StoreBE64(payload, static_cast<uint64_t>(int64_t{ReadWireAs<int32_t>(element)})); break;
         case KZFIELDLIST_TYPE_U64:
         case KZFIELDLIST_TYPE_S64:
-        case KZFIELDLIST_TYPE_DATETIME: StoreBE64(payload, ReadAs<uint64_t>(element)); break;
-        case KZFIELDLIST_TYPE_BOOL: StoreBE32(payload, ReadAs<uint8_t>(element)); break;
+        case KZFIELDLIST_TYPE_DATETIME: StoreBE64(payload, ReadWireAs<uint64_t>(element)); break;
+        case KZFIELDLIST_TYPE_BOOL: StoreBE32(payload, ReadWireAs<uint8_t>(element)); break;
         case KZFIELDLIST_TYPE_STRINGCRC:
-        case KZFIELDLIST_TYPE_F32: StoreBE32(payload, ReadAs<uint32_t>(element)); break;
+        case KZFIELDLIST_TYPE_F32: StoreBE32(payload, ReadWireAs<uint32_t>(element)); break;
         case KZFIELDLIST_TYPE_ADDRESS: {
-            const auto address = ReadAs<KZFIELDLIST_ADDRESS>(element);
+            const auto address = ReadWireAs<KZFIELDLIST_ADDRESS>(element);
             StoreBE32(payload, address.ipv4);
             StoreBE16(payload + 4, address.port);
             StoreBE16(payload + 6, address.second);
@@ -149,26 +149,26 @@ void WriteBlock(unsigned char* block, KZFIELDLIST_TYPE type, const void* element
     switch (type) {
         case KZFIELDLIST_TYPE_U128:
         case KZFIELDLIST_TYPE_S128: {
-            const auto value = ReadAs<KZFIELDLIST_VALUE128>(element);
+            const auto value = ReadWireAs<KZFIELDLIST_VALUE128>(element);
             for (int i = 0; i < 16; ++i) block[i] = value.bytes[15 - i];
             break;
         }
         case KZFIELDLIST_TYPE_VECTOR4: {
-            const auto vector = ReadAs<KZVECTOR4>(element);
+            const auto vector = ReadWireAs<KZVECTOR4>(element);
             const float lanes[4] = {vector.x, vector.y, vector.z, vector.w};
             for (int i = 0; i < 4; ++i) StoreBE32(block + 4 * i, std::bit_cast<uint32_t>(lanes[i]));
             break;
         }
         case KZFIELDLIST_TYPE_STRING16: {
-            const kzwchar* text = ReadAs<const kzwchar*>(element);
+            const kzwchar* text = ReadWireAs<const kzwchar*>(element);
             for (uint64_t i = 0; i < length / 2; ++i) StoreBE16(block + 2 * i, text[i]);
             break;
         }
         case KZFIELDLIST_TYPE_STRING:
-            if (length) std::memcpy(block, ReadAs<const char*>(element), length);
+            if (length) std::memcpy(block, ReadWireAs<const char*>(element), length);
             break;
         case KZFIELDLIST_TYPE_BINARY:
-            if (length) std::memcpy(block, ReadAs<KZFIELDLIST_BINARY>(element).data, length);
+            if (length) std::memcpy(block, ReadWireAs<KZFIELDLIST_BINARY>(element).data, length);
             break;
         default:
             break;

@@ -12,8 +12,8 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-constexpr string_crc kName = KZStringCrcConst("NAME");
-constexpr string_crc kOther = KZStringCrcConst("OTHER");
+constexpr string_crc kWireName = KZStringCrcConst("NAME");
+constexpr string_crc kWireOther = KZStringCrcConst("OTHER");
 
 Bytes WireOf(const KZFIELDLIST& list) {
     Bytes bytes(list.GetWireSize());
@@ -80,28 +80,28 @@ TEST(KzFieldListWire, AnEmptyListIsSixteenZeroBytesAndReadsBackEmpty) {
 TEST(KzFieldListWire, NarrowIntegersWidenToTheSixtyFourBitTags) {
     KZFIELDLIST list;
     KZRESULT result = 0;
-    list.SetU8(&result, kName, 200);
+    list.SetU8(&result, kWireName, 200);
     const Bytes wire = WireOf(list);
     ASSERT_EQ(wire.size(), 32u);
-    EXPECT_EQ(Slice(wire, 0, 16), Entry(kName, 0x3D9E5089u, {0, 0, 0, 0, 0, 0, 0, 0xC8}));
+    EXPECT_EQ(Slice(wire, 0, 16), Entry(kWireName, 0x3D9E5089u, {0, 0, 0, 0, 0, 0, 0, 0xC8}));
     EXPECT_EQ(Slice(wire, 16, 16), kTerminator);
 
     KZFIELDLIST back;
     ASSERT_EQ(*back.ReadWire(&result, wire.data(), wire.size()), KZRESULT_SUCCESS);
-    ASSERT_NE(back.FindInt64Item(kName), nullptr);
-    EXPECT_EQ(back.GetInt64(kName), 200u);
+    ASSERT_NE(back.FindInt64Item(kWireName), nullptr);
+    EXPECT_EQ(back.GetInt64(kWireName), 200u);
 
     KZFIELDLIST negative;
-    negative.SetS16(&result, kName, -2);
+    negative.SetS16(&result, kWireName, -2);
     EXPECT_EQ(Slice(WireOf(negative), 0, 16),
-              Entry(kName, 0x39132C3Bu, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}));
+              Entry(kWireName, 0x39132C3Bu, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}));
 }
 
 TEST(KzFieldListWire, TextsArePaddedBlocksInTheDataArea) {
     KZFIELDLIST list;
     KZRESULT result = 0;
-    list.SetString(&result, kName, "hi");
-    list.SetString(&result, kName, "abcdefgh", 1);
+    list.SetString(&result, kWireName, "hi");
+    list.SetString(&result, kWireName, "abcdefgh", 1);
     uint64_t data_offset = 0;
     const uint64_t size = list.GetWireSize(&data_offset);
     EXPECT_EQ(data_offset, 48u);
@@ -112,9 +112,9 @@ TEST(KzFieldListWire, TextsArePaddedBlocksInTheDataArea) {
     EXPECT_EQ(Slice(wire, 48, 8), (Bytes{'h', 'i', 0, 0, 0, 0, 0, 0}));
 
     KZFIELDLIST wide;
-    wide.SetString16(&result, kName, u"A");
+    wide.SetString16(&result, kWireName, u"A");
     const Bytes wide_wire = WireOf(wide);
-    EXPECT_EQ(Slice(wide_wire, 0, 16), Entry(kName, 0x7A4D534Cu, Concat({BE32(0), BE32(4)})));
+    EXPECT_EQ(Slice(wide_wire, 0, 16), Entry(kWireName, 0x7A4D534Cu, Concat({BE32(0), BE32(4)})));
     EXPECT_EQ(Slice(wide_wire, 32, 8), (Bytes{0x00, 0x41, 0x00, 0x00, 0, 0, 0, 0}));
 }
 
@@ -184,12 +184,12 @@ TEST(KzFieldListWire, EveryTypeSurvivesARoundTrip) {
 TEST(KzFieldListWire, AnImageCutShortIsRefusedWithoutChangingTheList) {
     KZFIELDLIST list;
     KZRESULT result = 0;
-    list.SetU32(&result, kName, 1);
-    list.SetU32(&result, kName, 2, 1);
+    list.SetU32(&result, kWireName, 1);
+    list.SetU32(&result, kWireName, 2, 1);
     const Bytes wire = WireOf(list);
 
     KZFIELDLIST target;
-    target.SetU8(&result, kOther, 9);
+    target.SetU8(&result, kWireOther, 9);
     struct Case {
         const char* what;
         size_t size;
@@ -204,7 +204,7 @@ TEST(KzFieldListWire, AnImageCutShortIsRefusedWithoutChangingTheList) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(*target.ReadWire(&result, wire.data(), c.size), KZRESULT_INVALID_PACKET);
         EXPECT_EQ(target.GetCount(), 1);
-        EXPECT_EQ(target.HasItem(kName), 0);
+        EXPECT_EQ(target.HasItem(kWireName), 0);
     }
     EXPECT_EQ(target.ParseWire(nullptr, 16), KZRESULT_INVALID_PACKET);
 }
@@ -251,36 +251,36 @@ TEST(KzFieldListWire, DamagedBlocksReadAsNullOrZeroAndTheReadSucceeds) {
 TEST(KzFieldListWire, ReadingAppendsAndDropsEntriesOfAnotherType) {
     KZFIELDLIST list;
     KZRESULT result = 0;
-    list.SetInt64(&result, kName, 1);
-    list.SetInt64(&result, kName, 2, 1);
-    list.SetString(&result, kOther, "x");
+    list.SetInt64(&result, kWireName, 1);
+    list.SetInt64(&result, kWireName, 2, 1);
+    list.SetString(&result, kWireOther, "x");
     const Bytes wire = WireOf(list);
 
     KZFIELDLIST target;
     target.ReadWire(&result, wire.data(), wire.size());
     target.ReadWire(&result, wire.data(), wire.size());
-    EXPECT_EQ(target.HasItem(kName), 4);
-    EXPECT_EQ(target.HasItem(kOther), 2);
-    EXPECT_EQ(target.GetInt64(kName, 3), 2u);
+    EXPECT_EQ(target.HasItem(kWireName), 4);
+    EXPECT_EQ(target.HasItem(kWireOther), 2);
+    EXPECT_EQ(target.GetInt64(kWireName, 3), 2u);
 
     KZFIELDLIST typed;
-    typed.SetString(&result, kName, "text");
+    typed.SetString(&result, kWireName, "text");
     EXPECT_EQ(*typed.ReadWire(&result, wire.data(), wire.size()), KZRESULT_SUCCESS);
-    EXPECT_EQ(typed.HasItem(kName), 1);
-    EXPECT_STREQ(typed.GetString(kName), "text");
+    EXPECT_EQ(typed.HasItem(kWireName), 1);
+    EXPECT_STREQ(typed.GetString(kWireName), "text");
 
     // Runs of one name broken by an entry of another type keep counting on.
-    const Bytes broken = Concat({Entry(kName, 0x3D9E5089u, Concat({BE32(0), BE32(1)})),
-                                 Entry(kName, 0x3D9E5089u, Concat({BE32(0), BE32(2)})),
-                                 Entry(kName, 0x6314DB26u, Concat({BE32(1), BE32(0)})),
-                                 Entry(kName, 0x3D9E5089u, Concat({BE32(0), BE32(3)})), kTerminator});
+    const Bytes broken = Concat({Entry(kWireName, 0x3D9E5089u, Concat({BE32(0), BE32(1)})),
+                                 Entry(kWireName, 0x3D9E5089u, Concat({BE32(0), BE32(2)})),
+                                 Entry(kWireName, 0x6314DB26u, Concat({BE32(1), BE32(0)})),
+                                 Entry(kWireName, 0x3D9E5089u, Concat({BE32(0), BE32(3)})), kTerminator});
     KZFIELDLIST mixed;
     EXPECT_EQ(*mixed.ReadWire(&result, broken.data(), broken.size()), KZRESULT_SUCCESS);
-    ASSERT_EQ(mixed.HasItem(kName), 3);
-    EXPECT_EQ(mixed.GetInt64(kName, 2), 3u);
+    ASSERT_EQ(mixed.HasItem(kWireName), 3);
+    EXPECT_EQ(mixed.GetInt64(kWireName, 2), 3u);
 
     // Unknown tags are skipped.
-    const Bytes odd = Concat({Entry(kName, 0x12345678u, Bytes(8, 1)), kTerminator});
+    const Bytes odd = Concat({Entry(kWireName, 0x12345678u, Bytes(8, 1)), kTerminator});
     KZFIELDLIST skipped;
     EXPECT_EQ(*skipped.ReadWire(&result, odd.data(), odd.size()), KZRESULT_SUCCESS);
     EXPECT_EQ(skipped.GetCount(), 0);
@@ -290,19 +290,19 @@ TEST(KzFieldListWire, AnItemNamedZeroIsLeftOutRatherThanEndingTheImage) {
     KZFIELDLIST list;
     KZRESULT result = 0;
     list.SetString(&result, 0, "lost");
-    list.SetString(&result, kName, "kept");
+    list.SetString(&result, kWireName, "kept");
     const Bytes wire = WireOf(list);
     EXPECT_EQ(wire.size(), 32u + 8);
     KZFIELDLIST back;
     back.ReadWire(&result, wire.data(), wire.size());
-    EXPECT_STREQ(back.GetString(kName), "kept");
+    EXPECT_STREQ(back.GetString(kWireName), "kept");
     EXPECT_EQ(back.GetCount(), 1);
 }
 
 TEST(KzFieldListWire, WritersReportRoomAndHandTheBufferToTheCaller) {
     KZFIELDLIST list;
     KZRESULT result = 0;
-    list.SetString(&result, kName, "abc");
+    list.SetString(&result, kWireName, "abc");
     const uint64_t size = list.GetWireSize();
     Bytes small(size - 1, 0xAA);
     uint64_t written = 99;
@@ -318,7 +318,7 @@ TEST(KzFieldListWire, WritersReportRoomAndHandTheBufferToTheCaller) {
     EXPECT_EQ(reinterpret_cast<uintptr_t>(buffer) % 8, 0u);
     KZFIELDLIST back;
     back.ReadWire(&result, buffer, buffer_size);
-    EXPECT_STREQ(back.GetString(kName), "abc");
+    EXPECT_STREQ(back.GetString(kWireName), "abc");
     KZHeap_Free(buffer);
 }
 
@@ -329,7 +329,7 @@ namespace {
 TEST(KzFieldListWire, CompressedImagesReadInEveryContainer) {
     KZFIELDLIST list;
     KZRESULT result = 0;
-    for (int i = 0; i < 50; ++i) list.SetString(&result, kName, "repeated text compresses well", i);
+    for (int i = 0; i < 50; ++i) list.SetString(&result, kWireName, "repeated text compresses well", i);
     const Bytes wire = WireOf(list);
     for (int32_t format : {KZZLIB_FORMAT_RAW, KZZLIB_FORMAT_ZLIB, KZZLIB_FORMAT_GZIP, KZZLIB_FORMAT_CONTAINER}) {
         SCOPED_TRACE(format);
@@ -341,8 +341,8 @@ TEST(KzFieldListWire, CompressedImagesReadInEveryContainer) {
         ASSERT_LT(length, wire.size());
         KZFIELDLIST back;
         EXPECT_EQ(*back.ReadWire(&result, packed, length), KZRESULT_SUCCESS);
-        EXPECT_EQ(back.HasItem(kName), 50);
-        EXPECT_STREQ(back.GetString(kName, 49), "repeated text compresses well");
+        EXPECT_EQ(back.HasItem(kWireName), 50);
+        EXPECT_STREQ(back.GetString(kWireName, 49), "repeated text compresses well");
         KZHeap_Free(packed);
     }
     // A compressed stream cut short is neither inflated nor a plain image.

@@ -26,13 +26,13 @@ struct CALL {
     std::string note;
 };
 
-struct RECORDER {
+struct THREAD_RECORDER {
     std::vector<CALL> calls;
     static void Three(KZRESULT result, void* first, void* second, void* user_data) {
-        static_cast<RECORDER*>(user_data)->calls.push_back(CALL{result, first, second, "three"});
+        static_cast<THREAD_RECORDER*>(user_data)->calls.push_back(CALL{result, first, second, "three"});
     }
     static void Two(KZRESULT result, KZFILEDEVICE* device, void* user_data) {
-        static_cast<RECORDER*>(user_data)->calls.push_back(CALL{result, device, nullptr, "two"});
+        static_cast<THREAD_RECORDER*>(user_data)->calls.push_back(CALL{result, device, nullptr, "two"});
     }
 };
 
@@ -56,9 +56,9 @@ protected:
     }
     FILE_THREAD_REQUEST WithCallback(FILE_THREAD_REQUEST request) {
         if (request.kind == FILE_THREAD_DELETE || request.kind == FILE_THREAD_DELETE_ON_DEVICE) {
-            request.device_callback = RECORDER::Two;
+            request.device_callback = THREAD_RECORDER::Two;
         } else {
-            request.callback = RECORDER::Three;
+            request.callback = THREAD_RECORDER::Three;
         }
         return request;
     }
@@ -72,7 +72,7 @@ protected:
     TEMP_FOLDER folder_;
     KZFILE module_;
     KZWIN32FILEDEVICE game_;
-    RECORDER recorder_;
+    THREAD_RECORDER recorder_;
     std::unique_ptr<FILE_THREAD> thread_;
 };
 
@@ -301,7 +301,7 @@ TEST_F(FileThread, AFullQueueRefusesInsteadOfOverwritingAPendingRequest) {
 
 TEST_F(FileThread, MalformedRequestsAreRefusedAtTheQueue) {
     char buffer[4];
-    EXPECT_FALSE(FileThread_ReadAsync(thread_.get(), nullptr, buffer, 0, 4, RECORDER::Three, &recorder_));
+    EXPECT_FALSE(FileThread_ReadAsync(thread_.get(), nullptr, buffer, 0, 4, THREAD_RECORDER::Three, &recorder_));
     struct Case {
         int32_t kind;
         bool with_handle;

@@ -21,7 +21,7 @@ int64_t UnixEpochEngineTime() {
 }
 
 // Name, size and time of a remote file known to exist; false when it went away.
-bool FillInfo(KZSTEAM* steam, const char* name, KZFILE_INFO* info) {
+bool FillCloudInfo(KZSTEAM* steam, const char* name, KZFILE_INFO* info) {
     std::memset(info, 0, sizeof *info);
     if (!steam || !steam->FileExists(name)) return false;
     std::strncpy(info->name, name, sizeof info->name - 1);
@@ -60,7 +60,7 @@ char* KZSTEAM_CLOUD_FILE_DEVICE::MakeTemporaryPath(KZHEAPINTERFACE*, const char*
 }
 
 KZRESULT* KZSTEAM_CLOUD_FILE_DEVICE::GetFileInfo(KZRESULT* out, KZFILE_INFO* info, const char* path) {
-    bool found = path && FillInfo(KZSteam_Get(), path, info);
+    bool found = path && FillCloudInfo(KZSteam_Get(), path, info);
     return KZResult_Set(out, found ? KZRESULT_SUCCESS : KZRESULT_FILE_NOT_FOUND);
 }
 
@@ -78,7 +78,7 @@ KZRESULT* KZSTEAM_CLOUD_FILE_DEVICE::GetFolderInfo(KZRESULT* out, KZHEAPINTERFAC
     for (int32_t i = 0; i < files; ++i) {
         int32_t size = 0;
         const char* name = steam->GetFileNameAndSize(i, &size);
-        if (!name || !FillInfo(steam, name, &list[i])) {
+        if (!name || !FillCloudInfo(steam, name, &list[i])) {
             KZHeap_Free(list);
             return KZResult_Set(out, KZRESULT_FILE_NOT_FOUND);
         }

@@ -159,7 +159,8 @@ TEST(DisplayAdapters, TableFromTheWindowSystemsDisplays) {
     EXPECT_GT(output.refresh_rate, 0.0f);
     EXPECT_FALSE(KZScreen_RefreshAdapters(u"llvmpipe", 0, 0xffffffff)) << "unchanged displays keep the table";
     KZScreen_InstallAdapters({});
-    plat::window::VideoQuit();
+    // Video stays up, as the window tests leave it: stopping and restarting it
+    // in one process leaks the driver's data of the next window.
 }
 
 }  // namespace

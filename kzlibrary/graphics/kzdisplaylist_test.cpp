@@ -18,13 +18,13 @@ using kztest::RecordedCommand;
 using kztest::ScopedPool;
 
 // Stands in for a texture: the recorder reaches textures only through the link.
-struct FakeTexture {
+struct ListFakeTexture {
     uint32_t width;
     uint32_t height;
     int32_t last_stamp = 0;
 };
-FakeTexture* Fake(const KZTEXTURE* texture) { return reinterpret_cast<FakeTexture*>(const_cast<KZTEXTURE*>(texture)); }
-KZTEXTURE* AsTexture(FakeTexture* fake) { return reinterpret_cast<KZTEXTURE*>(fake); }
+ListFakeTexture* Fake(const KZTEXTURE* texture) { return reinterpret_cast<ListFakeTexture*>(const_cast<KZTEXTURE*>(texture)); }
+KZTEXTURE* AsTexture(ListFakeTexture* fake) { return reinterpret_cast<KZTEXTURE*>(fake); }
 
 KZDISPLAYLIST_TEXTURE_LINK MakeLink() {
     KZDISPLAYLIST_TEXTURE_LINK link{};
@@ -39,7 +39,7 @@ KZDISPLAYLIST_TEXTURE_LINK MakeLink() {
         return t;  // the fake is its own device buffer
     };
     link.create_constant_buffer = [](uint32_t elements) {
-        static FakeTexture shared[2] = {{23 * 16, 1}, {2 * 16, 1}};
+        static ListFakeTexture shared[2] = {{23 * 16, 1}, {2 * 16, 1}};
         return AsTexture(&shared[elements == 2 ? 1 : 0]);
     };
     return link;
@@ -147,7 +147,7 @@ TEST_F(Recording, ClearColorDepthPacksTheColourBytesAndTheStencil) {
 TEST_F(Recording, DepthOnlyClearDrawsTheClearEffectInsideTheViewport) {
     const KZDISPLAYLIST_CLEAR_EFFECT effect = MakeClearEffect();
     KZDisplayList_SetClearEffect(&effect);
-    FakeTexture depth{256, 128};
+    ListFakeTexture depth{256, 128};
     list->SetTexture(KZDISPLAYLIST_DEPTH_SLOT, AsTexture(&depth), 0, 0, 0);
     const int32_t viewport[6] = {10, 20, 30, 40, 0, 0x3F800000};
     list->SetViewport(viewport);
@@ -261,7 +261,7 @@ TEST_F(Recording, MatricesGoIntoTheBankTransposed) {
 }
 
 TEST_F(Recording, RebindingATargetToTheSameTextureWritesNothing) {
-    FakeTexture colour{640, 360};
+    ListFakeTexture colour{640, 360};
     list->SetTexture(0, AsTexture(&colour), 0, 0, 1);
     EXPECT_EQ(colour.last_stamp, list->stamp);
     DrawOnce();
@@ -282,7 +282,7 @@ TEST_F(Recording, RebindingATargetToTheSameTextureWritesNothing) {
 }
 
 TEST_F(Recording, ANewTextureDropsTheCustomViewport) {
-    FakeTexture a{100, 50}, b{64, 32};
+    ListFakeTexture a{100, 50}, b{64, 32};
     list->SetTexture(0, AsTexture(&a), 0, 0, 0);
     const int32_t viewport[6] = {1, 2, 3, 4, 0, 0x3F800000};
     list->SetViewport(viewport);
@@ -530,7 +530,7 @@ TEST_F(Recording, EngineTexturesGiveTheTargetSizeAndTakeTheListsStamp) {
 
 TEST(ListConstantBuffers, SizesShareAClassAndBuffersComeBackAfterExecution) {
     KZDISPLAYLIST_TEXTURE_LINK pooled = MakeLink();
-    pooled.create_constant_buffer = [](uint32_t elements) { return AsTexture(new FakeTexture{elements * 16, 1}); };
+    pooled.create_constant_buffer = [](uint32_t elements) { return AsTexture(new ListFakeTexture{elements * 16, 1}); };
     pooled.destroy_constant_buffer = [](KZTEXTURE* texture) { delete Fake(texture); };
     KZDisplayList_SetTextureLink(&pooled);
     {

@@ -25,16 +25,16 @@ KZDISPLAYLIST_EXEC_STATE g_exec = {1, 0, 1, 0, nullptr, 0};
 void* g_render_thread_globals[3];
 
 constexpr uint32_t kMaxCommands = 2147483647u;
-constexpr uint32_t kBlockFlags = 2;
-constexpr uint32_t kBlockWidth = 6;
-constexpr uint32_t kBlockHeight = 8;
-constexpr uint32_t kBlockSlots = 40;
-constexpr uint32_t kSlotBytes = 16;
+constexpr uint32_t kExecBlockFlags = 2;
+constexpr uint32_t kExecBlockWidth = 6;
+constexpr uint32_t kExecBlockHeight = 8;
+constexpr uint32_t kExecBlockSlots = 40;
+constexpr uint32_t kExecSlotBytes = 16;
 constexpr uint32_t kDepthSlot = 8;
 constexpr uint32_t kTargetBlockBytes = 184;
 constexpr uint32_t kClearDepthBit = 1u << 9;
 constexpr uint32_t kClearStencilBit = 1u << 10;
-constexpr uint32_t kMatrixBytes = 48;  // one 3x4 matrix
+constexpr uint32_t kExecMatrixBytes = 48;  // one 3x4 matrix
 
 rhi::Device* Device() { return KZGraphics_GetDevice(); }
 
@@ -43,12 +43,12 @@ Handle HandleAt(const uint8_t* command, uint32_t offset) {
     return static_cast<Handle>(static_cast<uint32_t>(KZDisplayList_Get<uint64_t>(command, offset)));
 }
 
-const uint8_t* SlotEntry(const uint8_t* block, uint32_t slot) { return block + kBlockSlots + kSlotBytes * slot; }
+const uint8_t* ExecSlotEntry(const uint8_t* block, uint32_t slot) { return block + kExecBlockSlots + kExecSlotBytes * slot; }
 KZTEXTURE* SlotTexture(const uint8_t* block, uint32_t slot) {
-    return KZDisplayList_GetPointer<KZTEXTURE>(SlotEntry(block, slot), 8);
+    return KZDisplayList_GetPointer<KZTEXTURE>(ExecSlotEntry(block, slot), 8);
 }
 uint32_t ColourCount(const uint8_t* block) {
-    return std::min<uint32_t>((KZDisplayList_Get<uint16_t>(block, kBlockFlags) >> 1) & 0xFF, 8);
+    return std::min<uint32_t>((KZDisplayList_Get<uint16_t>(block, kExecBlockFlags) >> 1) & 0xFF, 8);
 }
 
 bool HasStencil(uint32_t format) { return format == 20 || format == 45 || format == 118; }
@@ -112,7 +112,7 @@ void ApplyColourViews(const uint8_t* block, uint16_t mark) {
         KZTEXTURE* texture = SlotTexture(block, slot);
         uint32_t view = 0;
         if (texture) {
-            const rhi::RenderTargetViewDesc desc = RenderTargetDesc(texture, SlotEntry(block, slot), cache->srgb != 0);
+            const rhi::RenderTargetViewDesc desc = RenderTargetDesc(texture, ExecSlotEntry(block, slot), cache->srgb != 0);
             view = KZTexture_GetRenderTargetView(texture, &desc);
         }
         if (view == cache->render_targets[slot]) continue;
@@ -126,7 +126,7 @@ void ApplyDepthView(const uint8_t* block) {
     KZTEXTURE* texture = SlotTexture(block, kDepthSlot);
     uint32_t view = 0;
     if (texture) {
-        const rhi::DepthStencilViewDesc desc = DepthStencilDesc(texture, SlotEntry(block, kDepthSlot),
+        const rhi::DepthStencilViewDesc desc = DepthStencilDesc(texture, ExecSlotEntry(block, kDepthSlot),
                                                                 cache->depth_writable != 0,
                                                                 cache->stencil_writable != 0);
         view = KZTexture_GetDepthStencilView(texture, &desc);
@@ -336,12 +336,12 @@ void ExecDeviceCommand(rhi::Context& context, uint8_t* command, uint8_t opcode) 
     case KZDL_OP_MATRICES: {
         const int32_t count = KZDisplayList_Get<int32_t>(command, 16);
         // More matrices than one constant buffer holds (64 KiB) are refused, not wrapped.
-        if (count > 0 && count <= int32_t(65536 / kMatrixBytes))
+        if (count > 0 && count <= int32_t(65536 / kExecMatrixBytes))
             KZDeviceState_BindMatrixConstants(KZDisplayList_GetPointer<const void>(command, 8),
-                                              static_cast<uint32_t>(count) * kMatrixBytes);
+                                              static_cast<uint32_t>(count) * kExecMatrixBytes);
         break;
     }
-    case KZDL_OP_MATRIX: KZDeviceState_BindMatrixConstants(command + 4, kMatrixBytes); break;
+    case KZDL_OP_MATRIX: KZDeviceState_BindMatrixConstants(command + 4, kExecMatrixBytes); break;
     case KZDL_OP_STREAM_OUT_TARGETS: ExecStreamOutTargets(context, command); break;
     case KZDL_OP_VIEWPORT: {
         int32_t viewport[6];
@@ -458,9 +458,9 @@ void KZDisplayList_ApplyTargets(const uint8_t* block, uint32_t srgb, uint32_t de
     if (block != cache->target_block) {
         const uint32_t count = ColourCount(block);
         colours_changed = count != ColourCount(cache->target_block) ||
-                          std::memcmp(block + kBlockSlots, cache->target_block + kBlockSlots, count * kSlotBytes) != 0;
-        depth_changed = std::memcmp(SlotEntry(block, kDepthSlot), SlotEntry(cache->target_block, kDepthSlot),
-                                    kSlotBytes) != 0;
+                          std::memcmp(block + kExecBlockSlots, cache->target_block + kExecBlockSlots, count * kExecSlotBytes) != 0;
+        depth_changed = std::memcmp(ExecSlotEntry(block, kDepthSlot), ExecSlotEntry(cache->target_block, kDepthSlot),
+                                    kExecSlotBytes) != 0;
         std::memcpy(cache->target_block, block, kTargetBlockBytes);
     }
     const bool srgb_changed = (srgb != 0) != (cache->srgb != 0);
@@ -503,8 +503,8 @@ void KZDisplayList_ApplyViewport(const int32_t* viewport) {
     rhi::Device* device = Device();
     if (!device) return;
     KZDEVICE_STATE_CACHE* cache = KZDeviceState_Get();
-    const int64_t width = KZDisplayList_Get<uint16_t>(cache->target_block, kBlockWidth);
-    const int64_t height = KZDisplayList_Get<uint16_t>(cache->target_block, kBlockHeight);
+    const int64_t width = KZDisplayList_Get<uint16_t>(cache->target_block, kExecBlockWidth);
+    const int64_t height = KZDisplayList_Get<uint16_t>(cache->target_block, kExecBlockHeight);
     // 64-bit sums: a huge width must clip, never wrap round.
     int64_t left = std::clamp<int64_t>(viewport[0], 0, width);
     int64_t top = std::clamp<int64_t>(viewport[1], 0, height);

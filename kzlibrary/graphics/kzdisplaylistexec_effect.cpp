@@ -143,8 +143,8 @@ KZDISPLAYLIST_PASS MakePass(KZEFFECT_PASS* pass, const KZVERTEXDECLARATION* decl
 
 // ------------------------------------------------------------ parameters
 
-constexpr uint32_t kShaderWritableBinds = rhi::kBindRenderTarget | rhi::kBindDepthStencil | rhi::kBindUnorderedAccess;
-constexpr uint32_t kKeepCounter = 0xFFFFFFFFu;
+constexpr uint32_t kEffectShaderWritableBinds = rhi::kBindRenderTarget | rhi::kBindDepthStencil | rhi::kBindUnorderedAccess;
+constexpr uint32_t kEffectKeepCounter = 0xFFFFFFFFu;
 
 // The binding record of a sampler slot: the settings the effect declares come
 // from the slot's states, every other one from the texture (a slot without a
@@ -215,7 +215,7 @@ void BindParameter(const KZEFFECT_BINDING_ENTRY& entry, const unsigned char* blo
         case kSampler: KZDeviceState_WantSampler(stage, reg, bound ? KZBindingRecord_GetSampler(&record) : 0); break;
         case kView:
             KZDeviceState_WantShaderResource(stage, reg, bound ? ShaderResourceView(slot, &record, texture) : 0,
-                                             texture && (texture->GetBindFlags() & kShaderWritableBinds), texture);
+                                             texture && (texture->GetBindFlags() & kEffectShaderWritableBinds), texture);
             break;
         case kConstants:
             // The effect's own constants were bound with the pass: a listed
@@ -223,7 +223,7 @@ void BindParameter(const KZEFFECT_BINDING_ENTRY& entry, const unsigned char* blo
             if (reg == KZEFFECTSHADER_CONSTANT_SLOT) break;
             KZDeviceState_WantConstantBuffer(stage, reg, texture ? uint32_t(texture->device_object) : 0);
             break;
-        default: KZDeviceState_SetUnorderedView(stage, reg, UnorderedView(slot, &record, texture), kKeepCounter); break;
+        default: KZDeviceState_SetUnorderedView(stage, reg, UnorderedView(slot, &record, texture), kEffectKeepCounter); break;
     }
 }
 

@@ -51,7 +51,7 @@ bool IsCube(const KZTEXTURE* texture) {
     return kind == KZTEXTURE_KIND_CUBE || kind == KZTEXTURE_KIND_CUBE_ARRAY;
 }
 
-bool IsMultisampled(const KZTEXTURE* texture) {
+bool DrawIsMultisampled(const KZTEXTURE* texture) {
     return texture->GetSampleCount() > 1 || texture->sample_quality != 0;
 }
 
@@ -68,7 +68,7 @@ int32_t ChooseByTexture(const PRIM_MATERIAL& material, bool depth_formats_qualif
             return static_cast<int32_t>(BySampleCount(samples, 11, 10, 14, 3));
         return static_cast<int32_t>(BySampleCount(samples, 7, 13, 2, 4));
     }
-    if (IsMultisampled(texture)) return static_cast<int32_t>(BySampleCount(samples, 7, 13, 2, 4));
+    if (DrawIsMultisampled(texture)) return static_cast<int32_t>(BySampleCount(samples, 7, 13, 2, 4));
     if (texture->GetKind() == KZTEXTURE_KIND_2D_ARRAY || (IsCube(texture) && (material.flags & PRIM_MATERIAL_PREFER_PLAIN)))
         return 1;
     return -1;

@@ -36,7 +36,7 @@ namespace rhi = plat::rhi;
 
 namespace {
 
-constexpr uint32_t kColourFormat = 28;  // R8G8B8A8_UNORM
+constexpr uint32_t kScreenColourFormat = 28;  // R8G8B8A8_UNORM
 constexpr uint32_t kDepthFormat = 20;   // depth 32F, stencil 8
 constexpr float kDefaultRefresh = 60.0f;
 
@@ -141,17 +141,17 @@ void CreateTargets(KZSCREEN_DISPLAY* display) {
     KZScreen_UpdateViewport(s);
     rhi::Resource buffer = rhi::Resource::kNull;
     if (chain->GetBuffer(0, &buffer) != rhi::Status::kOk) return;
-    g_state.swap_texture = MakeTarget(kColourFormat, int32_t(s.width), int32_t(s.height), 1, 1, 0,
+    g_state.swap_texture = MakeTarget(kScreenColourFormat, int32_t(s.width), int32_t(s.height), 1, 1, 0,
                                       KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED, rhi::HandleValue(buffer), KZStringCrcConst("SwapChain"));
     device->Release(buffer);
     const KZSCREEN_TARGET_PLAN plan = KZScreen_PlanRenderTargets(s, 1, 0);
     g_state.colour = plan.own_colour_target
-                         ? MakeTarget(kColourFormat, plan.colour_width, plan.colour_height, plan.colour_mips,
+                         ? MakeTarget(kScreenColourFormat, plan.colour_width, plan.colour_height, plan.colour_mips,
                                       plan.colour_samples, plan.colour_quality, KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED, 0,
                                       KZStringCrcConst("BackBuffer"))
                          : g_state.swap_texture;
     if (plan.resolve_target)
-        g_state.resolve = MakeTarget(kColourFormat, plan.colour_width, plan.colour_height, plan.colour_mips, 1, 0,
+        g_state.resolve = MakeTarget(kScreenColourFormat, plan.colour_width, plan.colour_height, plan.colour_mips, 1, 0,
                                      KZTEXTURE_ROLE_GPU_WRITTEN_SAMPLED, 0, KZStringCrcConst("ResolveTarget"));
     g_state.depth = MakeTarget(kDepthFormat, plan.depth_width, plan.depth_height, 1, plan.depth_samples,
                                plan.depth_quality, KZTEXTURE_ROLE_GPU_WRITTEN, 0, KZStringCrcConst("DepthBuffer"));

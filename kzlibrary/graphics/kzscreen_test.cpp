@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr float kForever = 3.4028235e38f;
-constexpr uint32_t kRed = 0xFF0000FFu;
+constexpr float kScreenForever = 3.4028235e38f;
+constexpr uint32_t kScreenRed = 0xFF0000FFu;
 
 struct Pixel {
     uint8_t r, g, b, a;
@@ -61,7 +61,7 @@ protected:
     }
 
     void ClearFrame(uint32_t rgba) {
-        ASSERT_EQ(KZScreen_BeginFrame(1, 1, kForever), 1);
+        ASSERT_EQ(KZScreen_BeginFrame(1, 1, kScreenForever), 1);
         KZScreen_ClearBackBuffer(rgba, 1.0f, 0);
         KZScreen_EndFrame(1);
         KZScreen_WaitRenderThreadIdle();
@@ -87,7 +87,7 @@ TEST_P(ScreenTest, AClearedFrameReachesTheSwapChainAndIsPresented) {
     ASSERT_NE(swap, nullptr);
     EXPECT_EQ(KZScreen_GetBackBuffer(), swap) << "same size, one sample: the game draws into the buffer itself";
     ASSERT_NE(KZScreen_GetDepthBuffer(), nullptr);
-    ClearFrame(kRed);
+    ClearFrame(kScreenRed);
     const std::vector<Pixel> pixels = ReadSwapChain();
     for (size_t i = 0; i < pixels.size(); ++i) ASSERT_TRUE(IsRed(pixels[i])) << i;
     // The list is done before its present: the read-back, queued behind the
@@ -108,7 +108,7 @@ TEST_P(ScreenTest, LetterboxedFrameIsCopiedBetweenBlackBars) {
     ASSERT_NE(KZScreen_GetBackBuffer(), swap);
     const int32_t bar = (swap->height - viewport.height) / 2;
     EXPECT_EQ(viewport.y, bar);
-    ClearFrame(kRed);
+    ClearFrame(kScreenRed);
     const std::vector<Pixel> pixels = ReadSwapChain();
     const int32_t width = swap->width, height = swap->height;
     for (int32_t y = 0; y < height; ++y) {
@@ -173,7 +173,7 @@ TEST_P(ScreenTest, AppliedSettingsReCreateTheTargets) {
     EXPECT_EQ(swap->height, 40);
     EXPECT_EQ(KZScreen_GetBackBuffer()->height, 27);
     EXPECT_EQ(KZScreen_GetDisplay()->viewport.y, 6);
-    ClearFrame(kRed);
+    ClearFrame(kScreenRed);
     const std::vector<Pixel> pixels = ReadSwapChain();
     EXPECT_TRUE(IsBlack(pixels[0]));
     EXPECT_TRUE(IsRed(pixels[size_t(20) * 48 + 24]));
@@ -188,7 +188,7 @@ TEST_P(ScreenTest, ANewClientSizeIsFollowedAtTheNextFrame) {
     g_mode_changes = 0;
     KZScreen_AddModeChangeCallback(&CountModeChange, 1);
     KZScreen_GetWindowState()->client_size = (30u << 16) | 40u;
-    ClearFrame(kRed);
+    ClearFrame(kScreenRed);
     EXPECT_EQ(g_mode_changes, 1);
     const KZSCREEN_SETTINGS& s = KZScreen_GetDisplay()->settings;
     EXPECT_EQ(s.width, 40u);
@@ -219,12 +219,12 @@ TEST_P(NullScreenTest, PresentUsesThePresentIntervalWithDynamicVerticalSync) {
     KZScreen_GetDisplay()->settings.dynamic_vsync = 1;
     ASSERT_EQ(KZScreen_Init(), 1);
     KZScreen_SetPresentInterval(2);
-    ClearFrame(kRed);
+    ClearFrame(kScreenRed);
     // The frame's done event fires before its present: wait for the present
     // before changing what it reads.
     ReadSwapChain();
     KZScreen_GetDisplay()->settings.dynamic_vsync = 0;
-    ClearFrame(kRed);
+    ClearFrame(kScreenRed);
     ReadSwapChain();  // a render-thread round trip: the last present has happened
     const std::vector<plat::rhi::TraceCall> presents = Trace()->CallsNamed("SwapChain::Present");
     ASSERT_EQ(presents.size(), 2u);
@@ -236,7 +236,7 @@ TEST_P(NullScreenTest, ASmallerRenderSizeIsDrawnScaledIntoTheViewport) {
     Configure(64, 36, 32, 18, true);
     ASSERT_EQ(KZScreen_Init(), 1);
     Trace()->ClearCalls();
-    ClearFrame(kRed);
+    ClearFrame(kScreenRed);
     const std::vector<plat::rhi::TraceCall> draws = Trace()->CallsNamed("Draw");
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].args[0], 3) << "one triangle covers the viewport";
@@ -271,7 +271,7 @@ TEST_P(OpenGlScreenTest, ASmallerRenderSizeIsScaledToFillTheViewport) {
     ASSERT_EQ(viewport.width, 1920);
     ASSERT_EQ(viewport.height, 1080);
     ASSERT_NE(KZScreen_GetBackBuffer(), KZScreen_GetSwapChainTexture());
-    ClearFrame(kRed);
+    ClearFrame(kScreenRed);
     const std::vector<Pixel> pixels = ReadSwapChain();
     ASSERT_EQ(pixels.size(), size_t(1920) * 1080);
     for (int32_t y = 4; y < 1080 - 4; y += 5) {

@@ -15,7 +15,7 @@ struct RecordingListener : KZWINDOW_EVENT_LISTENER {
     KZWINDOW_EVENT_LISTENER* remove_on_call = nullptr;
 };
 
-void Record(int event, const void*, KZWINDOW_EVENT_LISTENER* node) {
+void RecordScreenEvent(int event, const void*, KZWINDOW_EVENT_LISTENER* node) {
     auto* self = static_cast<RecordingListener*>(node);
     self->log->push_back(self->id * 100 + event);
     if (self->remove_on_call) KZScreen_RemoveEventListener(self->remove_on_call);
@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         for (int i = 0; i < 3; ++i) {
             nodes_[i] = RecordingListener{};
-            nodes_[i].callback = &Record;
+            nodes_[i].callback = &RecordScreenEvent;
             nodes_[i].log = &log_;
             nodes_[i].id = i + 1;
         }

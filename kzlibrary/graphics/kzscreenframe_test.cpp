@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kForever = 3.4028235e38f;
+constexpr float kFrameForever = 3.4028235e38f;
 
 std::atomic<int> g_presents{0};
 std::atomic<int> g_executed{0};
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(ScreenFrames, AFrameIsExecutedAndPresentedOnTheRenderThread) {
-    ASSERT_EQ(KZScreen_BeginFrame(1, 1, kForever), 1);
+    ASSERT_EQ(KZScreen_BeginFrame(1, 1, kFrameForever), 1);
     KZDISPLAYLIST* list = Current();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->present, 1);
@@ -63,12 +63,12 @@ TEST_F(ScreenFrames, AFrameIsExecutedAndPresentedOnTheRenderThread) {
     const int32_t stamp = list->stamp;
     KZScreen_EndFrame(1);
     EXPECT_EQ(Current(), nullptr);
-    EXPECT_TRUE(KZDisplayListPool_WaitForFence(stamp, kForever));
+    EXPECT_TRUE(KZDisplayListPool_WaitForFence(stamp, kFrameForever));
     EXPECT_EQ(g_executed.load(), 1);
     EXPECT_NE(g_executing_thread.load(), KZThread_GetCurrentId());
 
     // An off-screen frame is executed but not presented.
-    ASSERT_EQ(KZScreen_BeginFrame(0, 1, kForever), 1);
+    ASSERT_EQ(KZScreen_BeginFrame(0, 1, kFrameForever), 1);
     EXPECT_EQ(Current()->row, 1);
     KZScreen_SetSynchronousSubmit(1);
     KZScreen_EndFrame(1);
@@ -81,7 +81,7 @@ TEST_F(ScreenFrames, AFrameIsExecutedAndPresentedOnTheRenderThread) {
 TEST_F(ScreenFrames, EndFrameLeavesTheColourTargetAsTheOnlyTarget) {
     int colour, depth;  // only their addresses are used
     KZScreen_SetTargets(reinterpret_cast<KZTEXTURE*>(&colour), reinterpret_cast<KZTEXTURE*>(&depth));
-    ASSERT_EQ(KZScreen_BeginFrame(1, 0, kForever), 1);
+    ASSERT_EQ(KZScreen_BeginFrame(1, 0, kFrameForever), 1);
     KZDISPLAYLIST* list = Current();
     EXPECT_EQ(list->GetTexture(8, nullptr, nullptr, nullptr), reinterpret_cast<KZTEXTURE*>(&depth));
     KZScreen_SetSynchronousSubmit(1);
@@ -97,11 +97,11 @@ TEST_F(ScreenFrames, HooksRunAtTheStartAndEndOfPresentingFramesOnly) {
     ASSERT_EQ(KZScreen_AddFrameCallback(StartHook, 1), 1);
     ASSERT_EQ(KZScreen_AddSecondaryFrameCallback(EndHook, 1), 1);
     KZScreen_SetSynchronousSubmit(1);
-    ASSERT_EQ(KZScreen_BeginFrame(1, 1, kForever), 1);
+    ASSERT_EQ(KZScreen_BeginFrame(1, 1, kFrameForever), 1);
     KZScreen_EndFrame(1);
-    ASSERT_EQ(KZScreen_BeginFrame(1, 0, kForever), 1);  // no start hooks asked
+    ASSERT_EQ(KZScreen_BeginFrame(1, 0, kFrameForever), 1);  // no start hooks asked
     KZScreen_EndFrame(0);                              // no end-of-frame work
-    ASSERT_EQ(KZScreen_BeginFrame(0, 1, kForever), 1);  // not presenting
+    ASSERT_EQ(KZScreen_BeginFrame(0, 1, kFrameForever), 1);  // not presenting
     KZScreen_EndFrame(1);
     EXPECT_EQ(g_hook_calls, "se");
     KZScreen_RemoveFrameCallback(StartHook);
@@ -112,14 +112,14 @@ TEST_F(ScreenFrames, HooksRunAtTheStartAndEndOfPresentingFramesOnly) {
 void NestedFrameHook() {
     g_hook_calls += 'n';
     KZDISPLAYLIST* outer = KZDisplayList_TakeCurrent();
-    if (KZScreen_BeginFrame(1, 1, kForever)) KZScreen_EndFrame(0);
+    if (KZScreen_BeginFrame(1, 1, kFrameForever)) KZScreen_EndFrame(0);
     KZDisplayList_SetCurrent(outer);
 }
 
 TEST_F(ScreenFrames, AHookThatDrawsANestedFrameIsNotCalledAgainInsideIt) {
     ASSERT_EQ(KZScreen_AddFrameCallback(NestedFrameHook, 1), 1);
     ASSERT_EQ(KZScreen_AddFrameCallback(StartHook, 1), 1);
-    ASSERT_EQ(KZScreen_BeginFrame(1, 1, kForever), 1);
+    ASSERT_EQ(KZScreen_BeginFrame(1, 1, kFrameForever), 1);
     KZDISPLAYLIST* outer = Current();
     ASSERT_NE(outer, nullptr);
     EXPECT_EQ(g_hook_calls, "nss");  // the nested frame ran only the other hook
@@ -131,14 +131,14 @@ TEST_F(ScreenFrames, AHookThatDrawsANestedFrameIsNotCalledAgainInsideIt) {
     KZScreen_RemoveFrameCallback(StartHook);
 }
 
-void NoteThread(void* thread) { *static_cast<uint32_t*>(thread) = KZThread_GetCurrentId(); }
+void FrameNoteThread(void* thread) { *static_cast<uint32_t*>(thread) = KZThread_GetCurrentId(); }
 
 TEST_F(ScreenFrames, WorkPostedOutsideAFrameRunsOnTheRenderThreadInsideItsLock) {
     KZSCREEN_SEAMS seams{};  // no executor: the Call commands still run
     KZScreen_SetSeams(&seams);
     uint32_t thread = 0;
-    const int32_t stamp = KZDisplayListPool_RunOnRenderThread(NoteThread, &thread);
-    EXPECT_TRUE(KZDisplayListPool_WaitForFence(stamp, kForever));
+    const int32_t stamp = KZDisplayListPool_RunOnRenderThread(FrameNoteThread, &thread);
+    EXPECT_TRUE(KZDisplayListPool_WaitForFence(stamp, kFrameForever));
     EXPECT_NE(thread, 0u);
     EXPECT_NE(thread, KZThread_GetCurrentId());
     EXPECT_EQ(KZDisplayListPool_GetActive()->render_thread.load(), thread);
@@ -185,12 +185,12 @@ TEST_F(ScreenFrames, WithTheTimingBarsOnAPresentedFrameEndsWithThem) {
     graph->y = 32.0f;
     graph->scale = 15.0f;
     KZScreen_SetTimingBarsOn(true);
-    ASSERT_EQ(KZScreen_BeginFrame(1, 0, kForever), 1);
+    ASSERT_EQ(KZScreen_BeginFrame(1, 0, kFrameForever), 1);
     KZScreen_EndFrame(1);
     EXPECT_GT(g_finished_quads.load(), 0) << "at least the main thread's bar";
 
     KZScreen_SetTimingBarsOn(false);
-    ASSERT_EQ(KZScreen_BeginFrame(1, 0, kForever), 1);
+    ASSERT_EQ(KZScreen_BeginFrame(1, 0, kFrameForever), 1);
     KZScreen_EndFrame(1);
     EXPECT_EQ(g_finished_quads.load(), 0);
 

@@ -27,7 +27,7 @@ namespace {
 // The display event every listener hears when the program ends.
 constexpr int kExitEvent = 3;
 
-std::atomic<KZSCREEN*> g_screen{nullptr};
+std::atomic<KZSCREEN*> g_recorded_screen{nullptr};
 
 KZSCREEN* MakeRecord() {
     void* block = KZHeap_AllocateFrom(sizeof(KZSCREEN), KZHeap_GetGlobalHeap(), 0, KZ_FILE_HASH, __LINE__,
@@ -52,21 +52,21 @@ struct MAKE_AT_START {
 }  // namespace
 
 KZSCREEN* KZScreen_Get() {
-    if (KZSCREEN* screen = g_screen.load()) return screen;
+    if (KZSCREEN* screen = g_recorded_screen.load()) return screen;
     KZBOOT_GLOBAL_MODULE_DATA* data = KZBoot_GetGlobalModuleData();
     KZSCOPEDLOCK hold(&data->lock);
-    if (KZSCREEN* screen = g_screen.load()) return screen;
+    if (KZSCREEN* screen = g_recorded_screen.load()) return screen;
     auto* screen = static_cast<KZSCREEN*>(KZBoot_FindModuleEntry(KZBOOT_KEY_SCREEN));
     if (screen == nullptr) {
         screen = MakeRecord();
         if (screen == nullptr) return nullptr;
         KZBoot_AddModuleEntry(KZBOOT_KEY_SCREEN, screen);
     }
-    g_screen.store(screen);
+    g_recorded_screen.store(screen);
     return screen;
 }
 
-KZSCREEN* KZScreen_Instance() { return g_screen.load(); }
+KZSCREEN* KZScreen_Instance() { return g_recorded_screen.load(); }
 
 int32_t KZScreen_IsInitialized() { return KZScreen_Get()->display.startup_count > 0 ? 1 : 0; }
 
@@ -164,7 +164,7 @@ void KZScreen_DriverCrash(const char* error_name) {
 KZSCREEN* KZScreen_DetachForTesting() {
     KZBOOT_GLOBAL_MODULE_DATA* data = KZBoot_GetGlobalModuleData();
     KZSCOPEDLOCK hold(&data->lock);
-    KZSCREEN* screen = g_screen.exchange(nullptr);
+    KZSCREEN* screen = g_recorded_screen.exchange(nullptr);
     KZBoot_AddModuleEntry(KZBOOT_KEY_SCREEN, nullptr);
     return screen;
 }
@@ -173,5 +173,5 @@ void KZScreen_RestoreForTesting(KZSCREEN* screen) {
     KZBOOT_GLOBAL_MODULE_DATA* data = KZBoot_GetGlobalModuleData();
     KZSCOPEDLOCK hold(&data->lock);
     KZBoot_AddModuleEntry(KZBOOT_KEY_SCREEN, screen);
-    g_screen.store(screen);
+    g_recorded_screen.store(screen);
 }

@@ -10,7 +10,7 @@ namespace {
 struct Released {
     std::vector<uint64_t> objects;
 };
-void Record(uint64_t object, void* context)
+void RecordStates(uint64_t object, void* context)
 {
     static_cast<Released*>(context)->objects.push_back(object);
 }
@@ -39,7 +39,7 @@ TEST(StateCacheTest, FindsByBytesAndMakesMissingNodes)
     EXPECT_EQ(KZStateCache_Find(&cache, too_long, sizeof too_long, true), nullptr);
 
     Released released;
-    KZStateCache_Free(&cache, Record, &released);
+    KZStateCache_Free(&cache, RecordStates, &released);
     EXPECT_EQ(released.objects.size(), 40u);
     EXPECT_EQ(cache.root, nullptr);
 }

@@ -53,11 +53,11 @@ uint32_t GetStateObject(Kind kind, const void* description, uint32_t length, Mak
     return uint32_t(node->device_object);
 }
 
-uint32_t Field(uint32_t word, uint32_t shift, uint32_t bits) { return (word >> shift) & ((1u << bits) - 1); }
+uint32_t StateField(uint32_t word, uint32_t shift, uint32_t bits) { return (word >> shift) & ((1u << bits) - 1); }
 
 // A blend factor as the device numbers it; 0 is not a factor, so it means ONE
 // only where a record was never filled in.
-uint32_t Factor(uint32_t word, uint32_t shift) { return Field(word, shift, 5); }
+uint32_t Factor(uint32_t word, uint32_t shift) { return StateField(word, shift, 5); }
 
 rhi::RenderTargetBlendDesc DecodeTarget(uint32_t word, uint32_t global_mask)
 {
@@ -65,11 +65,11 @@ rhi::RenderTargetBlendDesc DecodeTarget(uint32_t word, uint32_t global_mask)
     target.blend_enable = word & KZBLEND_TARGET_ENABLE;
     target.src_blend = Factor(word, KZBLEND_SOURCE_SHIFT);
     target.dest_blend = Factor(word, KZBLEND_DEST_SHIFT);
-    target.blend_op = Field(word, KZBLEND_OP_SHIFT, 3);
+    target.blend_op = StateField(word, KZBLEND_OP_SHIFT, 3);
     if (word & KZBLEND_TARGET_SEPARATE_ALPHA) {
         target.src_blend_alpha = KZDevice_BlendAlphaEquivalent(Factor(word, KZBLEND_ALPHA_SOURCE_SHIFT));
         target.dest_blend_alpha = KZDevice_BlendAlphaEquivalent(Factor(word, KZBLEND_ALPHA_DEST_SHIFT));
-        target.blend_op_alpha = Field(word, KZBLEND_ALPHA_OP_SHIFT, 3);
+        target.blend_op_alpha = StateField(word, KZBLEND_ALPHA_OP_SHIFT, 3);
     } else {
         // Colour-only source factors read the source alpha as ONE.
         const bool colour_source = target.src_blend == 3 || target.src_blend == 5;
@@ -77,7 +77,7 @@ rhi::RenderTargetBlendDesc DecodeTarget(uint32_t word, uint32_t global_mask)
         target.dest_blend_alpha = KZDevice_BlendAlphaEquivalent(target.dest_blend);
         target.blend_op_alpha = target.blend_op;
     }
-    target.write_mask = uint8_t(global_mask & Field(word, KZBLEND_WRITE_MASK_SHIFT, 4));
+    target.write_mask = uint8_t(global_mask & StateField(word, KZBLEND_WRITE_MASK_SHIFT, 4));
     return target;
 }
 
@@ -106,7 +106,7 @@ void KZDevice_BuildBlendDesc(const KZBLEND_RECORD* record, rhi::BlendDesc* out)
     rhi::BlendDesc desc;
     desc.alpha_to_coverage_enable = record->flags & KZBLEND_ALPHA_TO_COVERAGE;
     desc.independent_blend_enable = (record->flags & KZBLEND_INDEPENDENT) ? 1 : 0;
-    const uint32_t global_mask = Field(record->flags, KZBLEND_WRITE_MASK_SHIFT, 4);
+    const uint32_t global_mask = StateField(record->flags, KZBLEND_WRITE_MASK_SHIFT, 4);
     const uint32_t decoded = desc.independent_blend_enable ? rhi::kRenderTargetSlots : 1;
     for (uint32_t i = 0; i < rhi::kRenderTargetSlots; ++i)
         desc.render_target[i] = i < decoded ? DecodeTarget(record->targets[i], global_mask) : desc.render_target[0];
@@ -119,7 +119,7 @@ void KZDevice_BuildDepthStencilDesc(const KZDEPTHSTENCIL_RECORD* record, rhi::De
     std::memset(static_cast<void*>(out), 0, sizeof *out);
     out->depth_enable = record->flags & KZDEPTH_TEST;
     out->depth_write_mask = (record->flags & KZDEPTH_WRITE) ? 1 : 0;
-    out->depth_func = Field(record->flags, KZDEPTH_FUNCTION_SHIFT, 4);
+    out->depth_func = StateField(record->flags, KZDEPTH_FUNCTION_SHIFT, 4);
     out->stencil_enable = (record->flags & KZDEPTH_STENCIL) ? 1 : 0;
     out->stencil_read_mask = record->stencil_read_mask;
     out->stencil_write_mask = record->stencil_write_mask;

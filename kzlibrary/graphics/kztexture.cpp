@@ -58,7 +58,7 @@ uint32_t CeilDiv(uint32_t value, uint32_t divisor)
     return (value + divisor - 1) / divisor;
 }
 
-bool IsBufferKind(uint32_t kind)
+bool TextureIsBufferKind(uint32_t kind)
 {
     return kind == KZTEXTURE_KIND_BUFFER || kind == KZTEXTURE_KIND_CONSTANT_BUFFER || kind >= 11;
 }
@@ -233,7 +233,7 @@ int KZTEXTURE::Init(const KZTEXTURE_DESCRIPTION* desc, uint32_t in_width, uint32
 
     ChooseUsageAndFlags(data);
 
-    if (IsBufferKind(kind) && structure_stride == 0) structure_stride = int32_t(GetRowPitch(0));
+    if (TextureIsBufferKind(kind) && structure_stride == 0) structure_stride = int32_t(GetRowPitch(0));
     flags |= 2u << KZTEXTURE_FLAG_ALIGNMENT_SHIFT;
     uint64_t total = GetSubresourceOffset(array_size - 1u, mip_count);
     if (total > uint64_t(INT32_MAX)) {
@@ -486,7 +486,7 @@ bool KZTEXTURE::CreateDeviceResource(const void* data, bool source_holds_one_lev
 
     rhi::Resource resource = rhi::Resource::kNull;
     rhi::Status status;
-    if (IsBufferKind(kind)) {
+    if (TextureIsBufferKind(kind)) {
         rhi::BufferDesc desc;
         desc.byte_width = uint32_t(total_size);
         desc.usage = usage;
@@ -606,7 +606,7 @@ void UploadOnRenderThread(void* argument)
 }
 
 // Render thread: the device object's contents into the texture's memory.
-void ReadBackOnRenderThread(void* argument)
+void TextureReadBackOnRenderThread(void* argument)
 {
     ForEachSubresource(static_cast<KZTEXTURE*>(argument),
                        [&](rhi::Context& context, rhi::Resource resource, const Subresource& sub) {
@@ -660,7 +660,7 @@ void KZTEXTURE::UploadAndWait()
 void KZTEXTURE::RequestReadBack()
 {
     if (usage != rhi::kUsageStaging || !device_object || !memory || (flags & KZTEXTURE_FLAG_DEFERRED)) return;
-    QueueRenderThreadWork(ReadBackOnRenderThread);
+    QueueRenderThreadWork(TextureReadBackOnRenderThread);
     state |= KZTEXTURE_STATE_DIRTY;
 }
 
@@ -1090,5 +1090,5 @@ void KZTexture_UploadOnRenderThread(void* texture) {
 }
 
 void KZTexture_ReadBackOnRenderThread(void* texture) {
-    if (texture) ReadBackOnRenderThread(texture);
+    if (texture) TextureReadBackOnRenderThread(texture);
 }

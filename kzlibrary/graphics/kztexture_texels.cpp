@@ -126,7 +126,7 @@ uint64_t BoxOffset(const KZTEXTURE* texture, const LEVEL& level, uint32_t x, uin
 }
 
 // Rows of row_bytes between two layouts, as few copies as the pitches allow.
-void CopyRows(uint8_t* to, uint64_t to_row, uint64_t to_slice, const uint8_t* from, uint64_t from_row,
+void CopyTexelRows(uint8_t* to, uint64_t to_row, uint64_t to_slice, const uint8_t* from, uint64_t from_row,
               uint64_t from_slice, uint64_t row_bytes, uint32_t rows, uint32_t slices)
 {
     const bool whole_rows = to_row == from_row && row_bytes == to_row;
@@ -189,7 +189,7 @@ void KZTEXTURE::ReadBox(uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, ui
         !BoxInside(level, x, y, z, box_width, box_height, box_depth))
         return;
     const uint8_t* from = level.data + BoxOffset(this, level, x, y, z, nullptr);
-    CopyRows(static_cast<uint8_t*>(destination) + bit_offset / 8, row_pitch, slice_pitch, from, level.row_pitch,
+    CopyTexelRows(static_cast<uint8_t*>(destination) + bit_offset / 8, row_pitch, slice_pitch, from, level.row_pitch,
              level.slice_pitch, RowBytes(this, box_width), box_height, box_depth);
 }
 
@@ -220,7 +220,7 @@ void KZTEXTURE::WriteBox(uint32_t slice, uint32_t mip, uint32_t x, uint32_t y, u
     if (!source || !LevelOf(this, slice, mip, &level) || !BoxInside(level, x, y, z, box_width, box_height, box_depth))
         return;
     uint8_t* to = level.data + BoxOffset(this, level, x, y, z, nullptr);
-    CopyRows(to, level.row_pitch, level.slice_pitch, static_cast<const uint8_t*>(source) + bit_offset / 8, row_pitch,
+    CopyTexelRows(to, level.row_pitch, level.slice_pitch, static_cast<const uint8_t*>(source) + bit_offset / 8, row_pitch,
              slice_pitch, RowBytes(this, box_width), box_height, box_depth);
 }
 

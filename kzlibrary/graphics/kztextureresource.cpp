@@ -98,14 +98,14 @@ KZTEXTURE* CreateFromDds(const void* dds, uint64_t dds_size, KZHEAPINTERFACE* dr
                          image.GetFaceCount(), image.GetMipCount(), data, dram, file_hash, line);
 }
 
-uint32_t Shifted(uint32_t extent, uint32_t level) { return std::max(extent >> level, 1u); }
+uint32_t ResourceShifted(uint32_t extent, uint32_t level) { return std::max(extent >> level, 1u); }
 
 // The bytes a native binary's levels take: face by face, level 0 first.
 uint64_t NativeLevelBytes(const KZTEXTURE_BINARY& header) {
     uint64_t face = 0;
     for (uint32_t level = 0; level < header.mip_count; ++level)
-        face += KZDds_GetLevelSize(header.format, Shifted(header.width, level), Shifted(header.height, level),
-                                   Shifted(header.depth, level));
+        face += KZDds_GetLevelSize(header.format, ResourceShifted(header.width, level), ResourceShifted(header.height, level),
+                                   ResourceShifted(header.depth, level));
     return face * header.faces;
 }
 
@@ -247,7 +247,7 @@ bool KZTEXTURE_EXPORT_VIEW::ReadLevelRgba8(uint32_t face, uint32_t level, uint32
     const uint32_t format = GetFormat();
     const uint8_t* source = SliceData(face, level, slice);
     if (source && out && KZFormat_IsBlockCompressed(format))
-        return DecodeBlocksRgba8(format, source, Shifted(texture_->width, level), Shifted(texture_->height, level),
+        return DecodeBlocksRgba8(format, source, ResourceShifted(texture_->width, level), ResourceShifted(texture_->height, level),
                                  Source()->GetRowPitch(level), out);
     const KZTEXEL_DXGI_PROPERTIES* properties = KZTexelFormat_GetDxgiProperties(format);
     if (!source || !out || !properties || KZFormat_IsBlockCompressed(format)) return false;

@@ -36,7 +36,7 @@ constexpr uint64_t kDeviceRemoval = 0x8004;
 
 constexpr uint32_t kInitialStyles[8] = {0x06ca0000, 0x00040100, 0, 0, 0x86080000, 0x00040008, 0, 0};
 
-KZSCREEN_WINDOW_STATE g_state;
+KZSCREEN_WINDOW_STATE g_window_state;
 std::atomic<bool> g_guard{false};
 std::unique_ptr<plat::window::Window> g_window;
 KZSCREEN_WINDOW_SERVICES g_services{};
@@ -52,7 +52,7 @@ void InitialState(KZSCREEN_WINDOW_STATE* state) {
     std::memcpy(state->style_table, kInitialStyles, sizeof(kInitialStyles));
 }
 
-[[maybe_unused]] const bool g_initialised = (InitialState(&g_state), true);
+[[maybe_unused]] const bool g_initialised = (InitialState(&g_window_state), true);
 
 void SendEvent(int event, const void* argument) {
     if (g_services.send_event) g_services.send_event(event, argument, g_services.context);
@@ -78,24 +78,24 @@ struct Guard {
 };
 
 void Restore() {
-    g_state.last_size_request = 0;
-    if (g_state.minimised && !g_guard.load()) KZScreen_SetMinimised(false);
+    g_window_state.last_size_request = 0;
+    if (g_window_state.minimised && !g_guard.load()) KZScreen_SetMinimised(false);
 }
 
 void RecordClientSize() {
     if (!g_window || !g_window->IsOpen()) return;
     plat::window::Rect r = g_window->ClientRect();
     if (r.width > 0 && r.height > 0) {
-        g_state.client_size = (uint32_t(r.height) << 16) | (uint32_t(r.width) & 0xFFFF);
-        KZScreen_GetDisplay()->client_size = g_state.client_size;
+        g_window_state.client_size = (uint32_t(r.height) << 16) | (uint32_t(r.width) & 0xFFFF);
+        KZScreen_GetDisplay()->client_size = g_window_state.client_size;
     }
 }
 
 // Deactivation in windowed mode (and borderless under a debugger with a
 // second monitor, when asked) keeps the window; everywhere else it minimises.
 bool KeepWindowOnDeactivation() {
-    if (g_state.window_mode == KZSCREEN_WINDOWMODE_WINDOWED) return true;
-    if (g_state.window_mode != KZSCREEN_WINDOWMODE_BORDERLESS || !g_state.keep_borderless_under_debugger) return false;
+    if (g_window_state.window_mode == KZSCREEN_WINDOWMODE_WINDOWED) return true;
+    if (g_window_state.window_mode != KZSCREEN_WINDOWMODE_BORDERLESS || !g_window_state.keep_borderless_under_debugger) return false;
     const KZSCREEN_ADAPTER* adapter = KZScreen_GetCurrentAdapter();
     return plat::IsDebuggerAttached() && adapter && adapter->outputs.size() >= 2;
 }
@@ -113,9 +113,9 @@ bool MessageBoxAllowed() {
 
 }  // namespace
 
-KZSCREEN_WINDOW_STATE* KZScreen_GetWindowState() { return &g_state; }
+KZSCREEN_WINDOW_STATE* KZScreen_GetWindowState() { return &g_window_state; }
 void KZScreen_ResetWindowState() {
-    InitialState(&g_state);
+    InitialState(&g_window_state);
     g_guard.store(false);
     g_quit_seen = false;
 }
@@ -349,13 +349,13 @@ void KZScreen_ApplyWindowMode(int32_t width, int32_t height, uint32_t window_mod
     if (!g_window || !g_window->IsOpen()) return;
     TellKeyboard(window_mode == KZSCREEN_WINDOWMODE_WINDOWED);
     KZScreen_PumpMessages();
-    g_state.style = KZScreen_StyleForMode(g_state, g_state.style, window_mode, false);
-    g_state.extended_style = KZScreen_StyleForMode(g_state, g_state.extended_style, window_mode, true);
-    g_state.window_mode = window_mode;
+    g_window_state.style = KZScreen_StyleForMode(g_window_state, g_window_state.style, window_mode, false);
+    g_window_state.extended_style = KZScreen_StyleForMode(g_window_state, g_window_state.extended_style, window_mode, true);
+    g_window_state.window_mode = window_mode;
     const auto mode = static_cast<plat::window::Mode>(std::min<uint32_t>(window_mode, 2));
     g_window->ApplyMode(mode, std::max(width, plat::window::kMinClientWidth),
                         std::max(height, plat::window::kMinClientHeight), std::max(0, Settings().output));
-    g_state.fullscreen = window_mode == KZSCREEN_WINDOWMODE_FULLSCREEN && g_window->IsFullscreen();
+    g_window_state.fullscreen = window_mode == KZSCREEN_WINDOWMODE_FULLSCREEN && g_window->IsFullscreen();
     if (show) {
         g_window->Show();
         g_window->Raise();
@@ -393,62 +393,62 @@ void KZScreen_PlaceWindow() {
 void KZScreen_SetFullscreen(bool on) {
     if (!g_window || !g_window->IsOpen()) on = false;
     if (g_window && g_window->IsOpen()) g_window->SetFullscreen(on);
-    g_state.fullscreen = on;
+    g_window_state.fullscreen = on;
     if (on) g_window->Raise();
     TellKeyboard(!on);
 }
 
 void KZScreen_SetMinimised(bool minimise) {
-    if (g_guard.load() || bool(g_state.minimised) == minimise) return;
+    if (g_guard.load() || bool(g_window_state.minimised) == minimise) return;
     Guard guard;
     if (minimise) {
-        if (g_state.fullscreen) KZScreen_SetFullscreen(false);
-        if (g_window && g_state.window_mode != KZSCREEN_WINDOWMODE_WINDOWED) g_window->Minimise();
-        g_state.minimised = 1;
+        if (g_window_state.fullscreen) KZScreen_SetFullscreen(false);
+        if (g_window && g_window_state.window_mode != KZSCREEN_WINDOWMODE_WINDOWED) g_window->Minimise();
+        g_window_state.minimised = 1;
         return;
     }
-    if (g_window && g_state.window_mode == KZSCREEN_WINDOWMODE_FULLSCREEN) {
+    if (g_window && g_window_state.window_mode == KZSCREEN_WINDOWMODE_FULLSCREEN) {
         g_window->Restore();
         KZScreen_ApplyWindowMode(int32_t(Settings().width), int32_t(Settings().height),
                                  KZSCREEN_WINDOWMODE_FULLSCREEN, true);
         KZScreen_SetFullscreen(true);
         KZScreen_PlaceWindow();
-    } else if (g_window && g_state.window_mode == KZSCREEN_WINDOWMODE_BORDERLESS) {
+    } else if (g_window && g_window_state.window_mode == KZSCREEN_WINDOWMODE_BORDERLESS) {
         g_window->Restore();
         g_window->Show();
     }
-    g_state.minimised = 0;
+    g_window_state.minimised = 0;
 }
 
-void KZScreen_SetCursorHidden(bool hidden) { g_state.hide_cursor_request = hidden ? 1 : 0; }
+void KZScreen_SetCursorHidden(bool hidden) { g_window_state.hide_cursor_request = hidden ? 1 : 0; }
 
 void KZScreen_HandleWindowEvent(const plat::window::Event& event) {
     using plat::window::EventKind;
     switch (event.kind) {
         case EventKind::Maximised:
-            g_state.maximised = 1;
+            g_window_state.maximised = 1;
             Restore();
             RecordClientSize();
             break;
         case EventKind::Restored:
-            if (g_state.maximised) {
-                g_state.maximised = 0;
-            } else if (g_state.last_size_request) {
-                g_state.last_size_request = 0;
+            if (g_window_state.maximised) {
+                g_window_state.maximised = 0;
+            } else if (g_window_state.last_size_request) {
+                g_window_state.last_size_request = 0;
             }
             Restore();
             RecordClientSize();
             break;
         case EventKind::SizeChanged:
             if (event.a > 0 && event.b > 0) {
-                g_state.client_size = (uint32_t(event.b) << 16) | (uint32_t(event.a) & 0xFFFF);
-                KZScreen_GetDisplay()->client_size = g_state.client_size;
+                g_window_state.client_size = (uint32_t(event.b) << 16) | (uint32_t(event.a) & 0xFFFF);
+                KZScreen_GetDisplay()->client_size = g_window_state.client_size;
             }
             break;
         case EventKind::Minimised:
-            g_state.maximised = 0;
-            g_state.last_size_request = 1;
-            if (!g_guard.load() && !g_state.minimised) KZScreen_SetMinimised(true);
+            g_window_state.maximised = 0;
+            g_window_state.last_size_request = 1;
+            if (!g_guard.load() && !g_window_state.minimised) KZScreen_SetMinimised(true);
             break;
         case EventKind::Exposed: {
             const KZSCREEN_DISPLAY* display = KZScreen_GetDisplay();
@@ -457,29 +457,29 @@ void KZScreen_HandleWindowEvent(const plat::window::Event& event) {
             }
             break;
         }
-        case EventKind::Close: g_state.quit_posted = 1; break;
+        case EventKind::Close: g_window_state.quit_posted = 1; break;
         case EventKind::Quit: g_quit_seen = true; break;
         case EventKind::FocusGained:
-            g_state.application_active = 1;
-            if (g_state.window_mode != KZSCREEN_WINDOWMODE_WINDOWED && g_state.minimised && !g_guard.load()) {
+            g_window_state.application_active = 1;
+            if (g_window_state.window_mode != KZSCREEN_WINDOWMODE_WINDOWED && g_window_state.minimised && !g_guard.load()) {
                 KZScreen_SetMinimised(false);
             }
             break;
         case EventKind::FocusLost:
-            g_state.application_active = 0;
+            g_window_state.application_active = 0;
             if (KeepWindowOnDeactivation()) {
-                if (g_state.fullscreen) KZScreen_SetFullscreen(false);
-            } else if (!g_guard.load() && !g_state.minimised) {
+                if (g_window_state.fullscreen) KZScreen_SetFullscreen(false);
+            } else if (!g_guard.load() && !g_window_state.minimised) {
                 KZScreen_SetMinimised(true);
             }
             break;
         case EventKind::EnterSizeMove:
-            g_state.in_size_move = 1;
-            if (!g_guard.load() && !g_state.minimised) KZScreen_SetMinimised(true);
+            g_window_state.in_size_move = 1;
+            if (!g_guard.load() && !g_window_state.minimised) KZScreen_SetMinimised(true);
             break;
         case EventKind::ExitSizeMove:
-            g_state.in_size_move = 0;
-            if (g_state.minimised && !g_guard.load()) KZScreen_SetMinimised(false);
+            g_window_state.in_size_move = 0;
+            if (g_window_state.minimised && !g_guard.load()) KZScreen_SetMinimised(false);
             break;
         case EventKind::DeviceAdded:
         case EventKind::DeviceRemoved: {
@@ -499,27 +499,27 @@ void KZScreen_HandleWindowEvent(const plat::window::Event& event) {
 void KZScreen_PumpMessages() {
     if (!plat::window::IsVideoThread()) return;
     plat::window::PumpEvents(&HandleEventThunk, nullptr);
-    if (g_quit_seen || g_state.quit_posted) {
+    if (g_quit_seen || g_window_state.quit_posted) {
         g_quit_seen = false;
-        g_state.quit_posted = 0;
+        g_window_state.quit_posted = 0;
         KZBoot_GetGlobalModuleData()->quit.store(1);
-        if (g_state.exit_on_quit) ExitProcess(0);
+        if (g_window_state.exit_on_quit) ExitProcess(0);
         return;
     }
-    const bool want_shown = g_state.cursor_enabled && !g_state.hide_cursor_request;
-    if (want_shown != bool(g_state.cursor_shown)) {
+    const bool want_shown = g_window_state.cursor_enabled && !g_window_state.hide_cursor_request;
+    if (want_shown != bool(g_window_state.cursor_shown)) {
         if (want_shown) {
             plat::window::ShowCursor(true);
-            g_state.cursor_shown = 1;
+            g_window_state.cursor_shown = 1;
         } else if (g_window && g_window->HasMouseFocus()) {
             plat::window::ShowCursor(false);
-            g_state.cursor_shown = 0;
+            g_window_state.cursor_shown = 0;
         }
     }
     if (g_window && g_window->IsOpen() && !KZScreen_GetDisplay()->mode_change) {
         const bool observed = g_window->IsFullscreen();
-        if (observed != bool(g_state.fullscreen) && g_state.window_mode == KZSCREEN_WINDOWMODE_FULLSCREEN) {
-            g_state.fullscreen = observed;
+        if (observed != bool(g_window_state.fullscreen) && g_window_state.window_mode == KZSCREEN_WINDOWMODE_FULLSCREEN) {
+            g_window_state.fullscreen = observed;
             KZScreen_SetMinimised(!observed);
         }
     }

@@ -6,8 +6,8 @@
 namespace {
 
 constexpr unsigned char kChunkFill = 0x4E;
-constexpr unsigned char kFreshFill = 0x8E;
-constexpr unsigned char kFreedFill = 0x86;
+constexpr unsigned char kPoolFreshFill = 0x8E;
+constexpr unsigned char kPoolFreedFill = 0x86;
 
 void RingInit(KZPOOLHEAP_RING* ring) { ring->previous = ring->next = ring; }
 bool RingEmpty(const KZPOOLHEAP_RING* ring) { return ring->next == ring; }
@@ -188,7 +188,7 @@ void* KZPOOLHEAP::AllocateBlock(uint64_t size, uint32_t alignment, uint32_t flag
     --free_block_count;
     if (used_block_count > peak_used_count) peak_used_count = used_block_count;
     usage_stale = 1;
-    if (debug_fill) std::memset(block, kFreshFill, block_size);
+    if (debug_fill) std::memset(block, kPoolFreshFill, block_size);
     return block;
 }
 
@@ -205,7 +205,7 @@ void KZPOOLHEAP::FreeBlock(void* block, string_crc, int) {
     --used_block_count;
     ++free_block_count;
     usage_stale = 1;
-    if (debug_fill) std::memset(block, kFreedFill, block_size);
+    if (debug_fill) std::memset(block, kPoolFreedFill, block_size);
     RingInsertAfter(free_ring.previous, AsRing(block));
 }
 

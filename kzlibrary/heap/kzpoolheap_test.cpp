@@ -9,10 +9,10 @@
 
 namespace {
 
-struct AlignedMemory {
-    explicit AlignedMemory(size_t bytes)
+struct PoolAlignedMemory {
+    explicit PoolAlignedMemory(size_t bytes)
         : data(static_cast<unsigned char*>(::operator new(bytes, std::align_val_t(64)))) {}
-    ~AlignedMemory() { ::operator delete(data, std::align_val_t(64)); }
+    ~PoolAlignedMemory() { ::operator delete(data, std::align_val_t(64)); }
     unsigned char* data;
 };
 
@@ -36,7 +36,7 @@ TEST(KzPoolHeapConfig, SizesAndAlignmentsAreRaisedToTheirMinimum) {
 
 TEST(KzPoolHeapChunk, A4096ByteChunkOf64ByteBlocksHolds62WithOrWithoutTracking) {
     for (int track : {0, 1}) {
-        AlignedMemory memory(4096);
+        PoolAlignedMemory memory(4096);
         KZPOOLHEAP pool(64, 64, nullptr, 0, track);
         ASSERT_EQ(pool.AddMemory(memory.data, 4096, KZ_FILE_HASH, __LINE__, 0), 1);
         EXPECT_EQ(pool.GetFreeBlockCount(), 62u) << track;
@@ -58,7 +58,7 @@ TEST(KzPoolHeapChunk, A4096ByteChunkOf64ByteBlocksHolds62WithOrWithoutTracking) 
 }
 
 TEST(KzPoolHeapAllocate, TheLastFreedBlockComesBackFirst) {
-    AlignedMemory memory(4096);
+    PoolAlignedMemory memory(4096);
     KZPOOLHEAP pool(32, 8, nullptr, 0, 0);
     pool.AddMemory(memory.data, 4096, KZ_FILE_HASH, __LINE__, 0);
     void* a = Take(pool);
@@ -78,7 +78,7 @@ TEST(KzPoolHeapAllocate, AnEmptyPoolWithoutParentGivesNullAndKeepsItsCounts) {
     EXPECT_EQ(pool.GetFreeBlockCount(), 0u);
     EXPECT_EQ(pool.GetPeakUsedBytes(), 0u);
 
-    AlignedMemory memory(256);
+    PoolAlignedMemory memory(256);
     KZPOOLHEAP small(64, 8, nullptr, 0, 0);
     small.AddMemory(memory.data, 256, KZ_FILE_HASH, __LINE__, 0);  // room for two blocks
     ASSERT_NE(Take(small), nullptr);
@@ -88,7 +88,7 @@ TEST(KzPoolHeapAllocate, AnEmptyPoolWithoutParentGivesNullAndKeepsItsCounts) {
 }
 
 TEST(KzPoolHeapAllocate, RequestsLargerThanTheBlockAndForeignFreesAreRefused) {
-    AlignedMemory memory(4096);
+    PoolAlignedMemory memory(4096);
     KZPOOLHEAP pool(32, 8, nullptr, 0, 0);
     pool.AddMemory(memory.data, 4096, KZ_FILE_HASH, __LINE__, 0);
     EXPECT_EQ(pool.Allocate(33, 0, 0, KZ_FILE_HASH, __LINE__), nullptr);
@@ -104,7 +104,7 @@ TEST(KzPoolHeapAllocate, RequestsLargerThanTheBlockAndForeignFreesAreRefused) {
 }
 
 TEST(KzPoolHeapGrowth, ChunksComeFromTheParentAndGoBackWithThePool) {
-    AlignedMemory memory(1 << 16);
+    PoolAlignedMemory memory(1 << 16);
     KZHEAP parent;
     parent.AddMemory(memory.data, 1 << 16, KZ_FILE_HASH, __LINE__, 0);
     {
@@ -127,7 +127,7 @@ TEST(KzPoolHeapGrowth, ChunksComeFromTheParentAndGoBackWithThePool) {
 
 TEST(KzPoolHeapGrowth, AChunkFromTheCallbacksHeapGoesBackToThatHeap) {
     static KZHEAP* other;
-    AlignedMemory memory(1 << 14);
+    PoolAlignedMemory memory(1 << 14);
     KZHEAP parent_without_memory;
     KZHEAP backing;
     other = &backing;
@@ -143,7 +143,7 @@ TEST(KzPoolHeapGrowth, AChunkFromTheCallbacksHeapGoesBackToThatHeap) {
 }
 
 TEST(KzPoolHeapRegions, OwnChunksLeaveOnlyWhenNoBlockIsInUse) {
-    AlignedMemory first(1024), second(1024);
+    PoolAlignedMemory first(1024), second(1024);
     KZPOOLHEAP pool(64, 8, nullptr, 0, 0);
     pool.AddMemory(first.data, 1024, KZ_FILE_HASH, __LINE__, 0);
     pool.AddMemory(second.data, 1024, KZ_FILE_HASH, __LINE__, 0);
@@ -159,7 +159,7 @@ TEST(KzPoolHeapRegions, OwnChunksLeaveOnlyWhenNoBlockIsInUse) {
 }
 
 TEST(KzPoolHeapWalk, VisitsEveryBlockOldestChunkFirstAndKnowsWhichAreFree) {
-    AlignedMemory first(512), second(512);
+    PoolAlignedMemory first(512), second(512);
     KZPOOLHEAP pool(64, 64, nullptr, 0, 1);
     pool.AddMemory(first.data, 512, KZ_FILE_HASH, __LINE__, 0);
     pool.AddMemory(second.data, 512, KZ_FILE_HASH, __LINE__, 0);
@@ -185,7 +185,7 @@ TEST(KzPoolHeapWalk, VisitsEveryBlockOldestChunkFirstAndKnowsWhichAreFree) {
 }
 
 TEST(KzPoolHeapDebug, FillPatternsOnAddAllocateAndFree) {
-    AlignedMemory memory(1024);
+    PoolAlignedMemory memory(1024);
     KZPOOLHEAP pool(32, 8, nullptr, 0, 0);
     pool.debug_fill = 1;
     pool.AddMemory(memory.data, 1024, KZ_FILE_HASH, __LINE__, 0);

@@ -2,7 +2,7 @@
 
 namespace {
 
-uintptr_t Address(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
+uintptr_t RegionAddress(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer); }
 uint64_t RoundUp(uint64_t value, uint64_t to) { return (value + to - 1) & ~(to - 1); }
 
 }  // namespace
@@ -10,9 +10,9 @@ uint64_t RoundUp(uint64_t value, uint64_t to) { return (value + to - 1) & ~(to -
 void KZREGIONALLOCATOR::Init() { free_runs_ = nullptr; }
 
 bool KZREGIONALLOCATOR::AddRegion(void* memory, uint64_t size) {
-    if (!memory || size > UINTPTR_MAX - Address(memory)) return false;
-    uintptr_t start = RoundUp(Address(memory), kGranule);
-    uintptr_t end = (Address(memory) + size) & ~uintptr_t{kGranule - 1};
+    if (!memory || size > UINTPTR_MAX - RegionAddress(memory)) return false;
+    uintptr_t start = RoundUp(RegionAddress(memory), kGranule);
+    uintptr_t end = (RegionAddress(memory) + size) & ~uintptr_t{kGranule - 1};
     if (end <= start) return false;
     return Free(reinterpret_cast<void*>(start), end - start);
 }
@@ -24,7 +24,7 @@ void* KZREGIONALLOCATOR::Allocate(uint64_t size, uint64_t* granted_size, uint64_
     uint64_t needed = RoundUp(size, kGranule);
     for (RUN** link = &free_runs_; *link; link = &(*link)->next) {
         RUN* run = *link;
-        uintptr_t start = Address(run);
+        uintptr_t start = RegionAddress(run);
         uintptr_t end = start + run->size;
         uintptr_t block = RoundUp(start, alignment);
         if (block < start || block > end || end - block < needed) continue;
@@ -50,26 +50,26 @@ void* KZREGIONALLOCATOR::Allocate(uint64_t size, uint64_t* granted_size, uint64_
 }
 
 bool KZREGIONALLOCATOR::Free(void* block, uint64_t size) {
-    if (!block || size == 0 || (Address(block) & (kGranule - 1)) != 0) return false;
+    if (!block || size == 0 || (RegionAddress(block) & (kGranule - 1)) != 0) return false;
     uint64_t bytes = RoundUp(size, kGranule);
-    uintptr_t start = Address(block);
+    uintptr_t start = RegionAddress(block);
     if (bytes > UINTPTR_MAX - start) return false;
     uintptr_t end = start + bytes;
     RUN* previous = nullptr;
     RUN* next = free_runs_;
-    while (next && Address(next) < start) {
+    while (next && RegionAddress(next) < start) {
         previous = next;
         next = next->next;
     }
-    if ((previous && Address(previous) + previous->size > start) || (next && Address(next) < end)) return false;
+    if ((previous && RegionAddress(previous) + previous->size > start) || (next && RegionAddress(next) < end)) return false;
     RUN* run = static_cast<RUN*>(block);
     run->size = bytes;
     run->next = next;
-    if (next && Address(next) == end) {
+    if (next && RegionAddress(next) == end) {
         run->size += next->size;
         run->next = next->next;
     }
-    if (previous && Address(previous) + previous->size == start) {
+    if (previous && RegionAddress(previous) + previous->size == start) {
         previous->size += run->size;
         previous->next = run->next;
     } else if (previous) {

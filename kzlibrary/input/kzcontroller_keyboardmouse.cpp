@@ -243,14 +243,14 @@ void BuildDefaultMapping(KZCONTROLLER_MAPPING* m) {
     KZController_MapStickThresholds(m);
 }
 
-alignas(KZCONTROLLER_KEYBOARD_MOUSE_HUB) unsigned char g_hub_storage[sizeof(KZCONTROLLER_KEYBOARD_MOUSE_HUB)];
+alignas(KZCONTROLLER_KEYBOARD_MOUSE_HUB) unsigned char g_keyboardmouse_hub_storage[sizeof(KZCONTROLLER_KEYBOARD_MOUSE_HUB)];
 KZCONTROLLER_MAPPING g_default_mapping;
 
 }  // namespace
 
 KZCONTROLLER_HUB* KZController_CreateKeyboardMouseHub() {
     BuildDefaultMapping(&g_default_mapping);
-    return new (g_hub_storage) KZCONTROLLER_KEYBOARD_MOUSE_HUB(&g_default_mapping);
+    return new (g_keyboardmouse_hub_storage) KZCONTROLLER_KEYBOARD_MOUSE_HUB(&g_default_mapping);
 }
 
 void KZController_SetKeyboardMouseMode(int32_t mode) { g_mode = mode; }

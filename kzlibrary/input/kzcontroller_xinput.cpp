@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kPorts = 4;
+constexpr int32_t kXInputPorts = 4;
 // The joystick cooperative setting: exclusive and foreground, no background flag.
 constexpr int32_t kCooperativeLevel = 5;
 constexpr int32_t kBackground = 0x8;
@@ -177,14 +177,14 @@ class KZCONTROLLER_XINPUT_HUB final : public KZCONTROLLER_HUB {
     KZ_CLASS("KZCONTROLLER_XINPUT_HUB", KZCONTROLLER_HUB)
 
     explicit KZCONTROLLER_XINPUT_HUB(const KZCONTROLLER_MAPPING* default_mapping)
-        : KZCONTROLLER_HUB(port_list, kPorts, 4), ports_inline{KZCONTROLLER_XINPUT_PORT(this), KZCONTROLLER_XINPUT_PORT(this),
+        : KZCONTROLLER_HUB(port_list, kXInputPorts, 4), ports_inline{KZCONTROLLER_XINPUT_PORT(this), KZCONTROLLER_XINPUT_PORT(this),
                                                              KZCONTROLLER_XINPUT_PORT(this), KZCONTROLLER_XINPUT_PORT(this)} {
-        for (int32_t i = 0; i < kPorts; ++i) port_list[i] = &ports_inline[i];
+        for (int32_t i = 0; i < kXInputPorts; ++i) port_list[i] = &ports_inline[i];
         SetUpPorts(default_mapping);
     }
     ~KZCONTROLLER_XINPUT_HUB() override {
         // Ports go in reverse order, each detaching its pad.
-        for (int32_t i = kPorts - 1; i >= 0; --i) ports_inline[i].DetachController();
+        for (int32_t i = kXInputPorts - 1; i >= 0; --i) ports_inline[i].DetachController();
     }
 
     int Poll(uint64_t) override {
@@ -194,11 +194,11 @@ class KZCONTROLLER_XINPUT_HUB final : public KZCONTROLLER_HUB {
         return result;
     }
 
-    KZCONTROLLER_XINPUT_PORT ports_inline[kPorts];
-    KZCONTROLLER_PORT* port_list[kPorts];
+    KZCONTROLLER_XINPUT_PORT ports_inline[kXInputPorts];
+    KZCONTROLLER_PORT* port_list[kXInputPorts];
 };
 
-void BuildDefaultMapping(KZCONTROLLER_MAPPING* m) {
+void BuildXInputDefaultMapping(KZCONTROLLER_MAPPING* m) {
     KZController_InitDefaultMapping(m);
     const uint32_t masks[14] = {
         KZBUTTON_DPAD_UP | KZBUTTON_UP,       KZBUTTON_DPAD_DOWN | KZBUTTON_DOWN,
@@ -222,19 +222,19 @@ void BuildDefaultMapping(KZCONTROLLER_MAPPING* m) {
     KZController_MapThreshold(m, 5, 9, KZCONTROLLER_NO_ELEMENT);
 }
 
-alignas(KZCONTROLLER_XINPUT_HUB) unsigned char g_hub_storage[sizeof(KZCONTROLLER_XINPUT_HUB)];
-KZCONTROLLER_MAPPING g_default_mapping;
+alignas(KZCONTROLLER_XINPUT_HUB) unsigned char g_xinput_hub_storage[sizeof(KZCONTROLLER_XINPUT_HUB)];
+KZCONTROLLER_MAPPING g_xinput_default_mapping;
 
 }  // namespace
 
 KZCONTROLLER_HUB* KZController_CreateXInputHub() {
-    BuildDefaultMapping(&g_default_mapping);
-    return new (g_hub_storage) KZCONTROLLER_XINPUT_HUB(&g_default_mapping);
+    BuildXInputDefaultMapping(&g_xinput_default_mapping);
+    return new (g_xinput_hub_storage) KZCONTROLLER_XINPUT_HUB(&g_xinput_default_mapping);
 }
 
 void KZController_StopAllVibration() {
     if (!g_vibration_sent) return;
-    for (int32_t i = 0; i < kPorts; ++i) plat::Pad_SetState(i, 0, 0);
+    for (int32_t i = 0; i < kXInputPorts; ++i) plat::Pad_SetState(i, 0, 0);
 }
 
 void KZController_SetVibrationScale(float scale) { g_vibration_scale = std::clamp(scale, 0.0f, 3.0f); }

@@ -13,12 +13,12 @@ namespace {
 
 using kzinput_testing::InputBench;
 
-constexpr uint32_t kQ = 16, kE = 18, kAcute = 13, kSpace = 57, kLeftShift = 42, kF5 = 63, kUp = 200, kA = 30;
+constexpr uint32_t kQ = 16, kE = 18, kAcute = 13, kKeyboardSpace = 57, kLeftShift = 42, kF5 = 63, kUp = 200, kA = 30;
 
 // US letters plus a dead acute (shift: dead grave) on the key right of zero.
 const plat::KeyLayoutEntry kDeadAcuteLayout[] = {
     {kQ, 'q', 'Q', false}, {kE, 'e', 'E', false}, {kA, 'a', 'A', false},
-    {kSpace, ' ', ' ', false}, {kAcute, 0xB4, 0x60, true},
+    {kKeyboardSpace, ' ', ' ', false}, {kAcute, 0xB4, 0x60, true},
 };
 
 class Keyboard : public InputBench {
@@ -56,7 +56,7 @@ TEST_F(Keyboard, DeadKeysComposeWithTheNextCharacter) {
     };
     const CASE cases[] = {
         {{kAcute, kE}, u"\u00E9"},               // one composed character
-        {{kAcute, kSpace}, u"\u00B4"},           // the accent itself
+        {{kAcute, kKeyboardSpace}, u"\u00B4"},           // the accent itself
         {{kAcute, kQ}, u"\u00B4q"},              // cannot compose: accent, then the letter
         {{kAcute, kAcute}, u"\u00B4\u00B4"},     // two dead keys: both plain
     };

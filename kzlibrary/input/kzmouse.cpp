@@ -9,7 +9,7 @@
 
 namespace {
 
-alignas(KZMOUSE) unsigned char g_storage[sizeof(KZMOUSE)];
+alignas(KZMOUSE) unsigned char g_mouse_storage[sizeof(KZMOUSE)];
 KZMOUSE* g_mouse = nullptr;
 
 struct VIEWPORT {
@@ -21,11 +21,11 @@ float g_cursor_idle_seconds = 0.0f;
 void (*g_cursor_handler)(int) = nullptr;
 int g_cursor_hidden = 0;
 
-KZMOUSE_INIT g_init;
-KZMOUSE_UPDATE g_update;
+KZMOUSE_INIT g_mouse_init;
+KZMOUSE_UPDATE g_mouse_update;
 
 // Non-exclusive, foreground: presses count only inside the client area.
-constexpr int32_t kCooperativeLevel = 6;
+constexpr int32_t kMouseCooperativeLevel = 6;
 constexpr int32_t kExclusive = 0x1;
 // The buttons the platform reports (left, right, middle and two side buttons).
 constexpr uint32_t kButtonCapabilities = 0x1F;
@@ -108,7 +108,7 @@ void Read(KZMOUSE* m) {
     for (int32_t i = 0; i < 8; ++i) ButtonStep(m, i, (buttons >> i) & 1u);
 }
 
-void Publish(KZMOUSE* m) {
+void PublishMouse(KZMOUSE* m) {
     bool changed = m->state.motion_x || m->state.motion_y || m->state.wheel || m->present != m->device ||
                    m->input_lost != m->state.input_lost || m->buttons != m->state.buttons ||
                    m->pointer_x != m->state.pointer_x || m->pointer_y != m->state.pointer_y;
@@ -147,14 +147,14 @@ void KZMOUSE_UPDATE::Update() {
 
 KZMOUSE* KZMouse_Create() {
     if (g_mouse) return g_mouse;
-    KZMOUSE* m = new (g_storage) KZMOUSE();
+    KZMOUSE* m = new (g_mouse_storage) KZMOUSE();
     std::memset(static_cast<void*>(m), 0, sizeof *m);
     KZCriticalSection_Init(&m->event_lock);
     KZCriticalSection_Init(&m->update_lock);
     m->queued.previous = m->queued.next = &m->queued;
     m->free_list.previous = m->free_list.next = &m->free_list;
     for (KZMOUSE_EVENT& e : m->events) KZRing_LinkBefore(&e, &m->free_list);
-    m->cooperative_level = kCooperativeLevel;
+    m->cooperative_level = kMouseCooperativeLevel;
     g_mouse = m;
     return m;
 }
@@ -184,7 +184,7 @@ void KZMouse_Update(KZMOUSE* m) {
     m->state.input_lost = plat::Input_HasFocus() ? 0 : 1;
     m->state.cooperative_level = m->cooperative_level;
     Read(m);
-    Publish(m);
+    PublishMouse(m);
 }
 
 int KZMouse_ReadEvent(KZMOUSE* m, float* pointer_x, float* pointer_y, float* motion_x, float* motion_y,

@@ -24,7 +24,7 @@ KZFEATURECODE_KZUSER_DISABLE_SHOW_USER_PROFILE g_disable_show_user_profile;
 std::mutex g_document_lock;
 JSON_VALUE_NODE* g_document = nullptr;
 
-KZHEAPINTERFACE* HeapOf(KZHEAPINTERFACE* heap) { return heap ? heap : KZHeap_GetGlobalHeap(); }
+KZHEAPINTERFACE* UserHeapOf(KZHEAPINTERFACE* heap) { return heap ? heap : KZHeap_GetGlobalHeap(); }
 
 void AppendJsonString(std::string* out, const char* text) {
     out->push_back('"');
@@ -76,7 +76,7 @@ void KZUser_Append(KZUSER* first, KZUSER* user) {
 }
 
 KZUSER* KZUser_Create(KZHEAPINTERFACE* heap) {
-    KZHEAPINTERFACE* source = HeapOf(heap);
+    KZHEAPINTERFACE* source = UserHeapOf(heap);
     void* memory = KZHeap_AllocateFrom(sizeof(KZUSER), source, 0, KZ_FILE_HASH, __LINE__, alignof(KZUSER), 1);
     if (!memory) return nullptr;
     return KZUser_Init(static_cast<KZUSER*>(memory), source);

@@ -21,7 +21,7 @@ COLOUR To(KZCOLORSPACE space, COLOUR colour) {
     return colour;
 }
 
-void ExpectNear(const COLOUR& actual, const COLOUR& expected, float tolerance, const char* what) {
+void ExpectColourNear(const COLOUR& actual, const COLOUR& expected, float tolerance, const char* what) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(actual.c[i], expected.c[i], tolerance) << what << " component " << i;
 }
 
@@ -53,7 +53,7 @@ TEST(ColorSpace, KnownValues) {
         {KZCOLORSPACE_LUV, {{0, 0, 0}}, {{0, 0, 0}}, 0.0f},
         {KZCOLORSPACE_PWL_GAMMA, {{1.0f, 64.0f / 1023, 0.0f}}, {{(1023.0f - 1023.0f / 128 + 1024) / 8 / 255, 64.0f / 255, 0}}, 1e-6f},
     };
-    for (const CASE& c : cases) ExpectNear(From(c.space, c.linear), c.expected, c.tolerance, "from linear");
+    for (const CASE& c : cases) ExpectColourNear(From(c.space, c.linear), c.expected, c.tolerance, "from linear");
 }
 
 TEST(ColorSpace, EverySpaceRoundTrips) {
@@ -68,7 +68,7 @@ TEST(ColorSpace, EverySpaceRoundTrips) {
             if (space >= KZCOLORSPACE_LCH_LAB) tolerance = 2e-4f;
             if (space >= KZCOLORSPACE_YUV_SRGB && space <= KZCOLORSPACE_YCBCR_FULL) tolerance = 1e-4f;
             if (space == KZCOLORSPACE_PWL_GAMMA) tolerance = 2e-3f;
-            ExpectNear(back, colour, tolerance, ("space " + std::to_string(space)).c_str());
+            ExpectColourNear(back, colour, tolerance, ("space " + std::to_string(space)).c_str());
         }
     }
 }
@@ -77,9 +77,9 @@ TEST(ColorSpace, BlackThroughLuvStaysFinite) {
     COLOUR luv = From(KZCOLORSPACE_LUV, {{0, 0, 0}});
     for (float c : luv.c) EXPECT_TRUE(std::isfinite(c));
     COLOUR back = To(KZCOLORSPACE_LUV, luv);
-    ExpectNear(back, {{0, 0, 0}}, 0.0f, "black back from Luv");
+    ExpectColourNear(back, {{0, 0, 0}}, 0.0f, "black back from Luv");
     COLOUR lch = To(KZCOLORSPACE_LCH_LUV, From(KZCOLORSPACE_LCH_LUV, {{0, 0, 0}}));
-    ExpectNear(lch, {{0, 0, 0}}, 0.0f, "black back from LCh of Luv");
+    ExpectColourNear(lch, {{0, 0, 0}}, 0.0f, "black back from LCh of Luv");
 }
 
 TEST(ColorSpace, BrighteningThroughHsvRaisesTheValueOnly) {
@@ -95,7 +95,7 @@ TEST(ColorSpace, BrighteningThroughHsvRaisesTheValueOnly) {
 
 TEST(ColorSpace, HsvClampsSaturationAndValueAndGreyIgnoresHue) {
     COLOUR grey = To(KZCOLORSPACE_HSV, {{0.4f, 0.0f, 0.77f}});
-    ExpectNear(grey, {{0.4f, 0.4f, 0.4f}}, 0.0f, "grey");
+    ExpectColourNear(grey, {{0.4f, 0.4f, 0.4f}}, 0.0f, "grey");
     COLOUR clamped = To(KZCOLORSPACE_HSV, {{2.0f, 5.0f, 1.0f}});  // hue 1 wraps to red
-    ExpectNear(clamped, {{1, 0, 0}}, 0.0f, "clamped red");
+    ExpectColourNear(clamped, {{1, 0, 0}}, 0.0f, "clamped red");
 }

@@ -10,7 +10,7 @@ namespace {
 
 const KZMATRIX kIdentity = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 
-void ExpectNear(const KZMATRIX& a, const KZMATRIX& b, float tolerance) {
+void ExpectMatrixClose(const KZMATRIX& a, const KZMATRIX& b, float tolerance) {
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) EXPECT_NEAR(a.m[i][j], b.m[i][j], tolerance) << i << "," << j;
     }
@@ -34,11 +34,11 @@ TEST(KzMatrix, AxisRotationsMatchTheirGeneralForms) {
     for (int axis = 0; axis < 3; ++axis) {
         KZMatrix_FromAxisAngle16(&general, axes[axis], angle);
         builders[axis](&special, angle);
-        ExpectNear(general, special, 1e-7f);
+        ExpectMatrixClose(general, special, 1e-7f);
         // Same rotation as the quaternion about that axis (65,536 units per turn).
         KZMATRIX from_quaternion;
         KZQuat_ToMatrix(KZQuat_FromAxisAngle(axes[axis], angle * 6.2831853f / 65536), &from_quaternion);
-        ExpectNear(special, from_quaternion, 2e-6f);
+        ExpectMatrixClose(special, from_quaternion, 2e-6f);
     }
     // A quarter turn about z takes x to y.
     KZMatrix_FromRotationZAngle16(&special, 16384);
@@ -52,7 +52,7 @@ TEST(KzMatrix, RotatingMultipliesOnTheRightAndPreRotatingOnTheLeft) {
     KZMatrix_RotateXAngle16(&rotated, 1234);
     KZMatrix_FromRotationXAngle16(&r, 1234);
     KZMatrix_Multiply4x4(&expected, m, r);
-    ExpectNear(rotated, expected, 0);
+    ExpectMatrixClose(rotated, expected, 0);
 
     KZMATRIX pre = m;
     KZMatrix_PreRotateZAngle16(&pre, -3000);
@@ -72,7 +72,7 @@ TEST(KzMatrix, RotatingMultipliesOnTheRightAndPreRotatingOnTheLeft) {
     KZMatrix_RotateXAngle16(&stepwise, 100);
     KZMatrix_RotateYAngle16(&stepwise, 200);
     KZMatrix_RotateZAngle16(&stepwise, 300);
-    ExpectNear(angles, stepwise, 0);
+    ExpectMatrixClose(angles, stepwise, 0);
 }
 
 TEST(KzMatrix, AffineProductIgnoresTheFirstFourthColumn) {
@@ -82,21 +82,21 @@ TEST(KzMatrix, AffineProductIgnoresTheFirstFourthColumn) {
     KZMATRIX full, affine;
     KZMatrix_Multiply4x4(&full, a, b);
     KZMatrix_Multiply(&affine, a, b);
-    ExpectNear(affine, full, 1e-6f);
+    ExpectMatrixClose(affine, full, 1e-6f);
     KZMATRIX skewed = a;
     skewed.m[0][3] = 5;
     skewed.m[3][3] = 9;
     KZMatrix_Multiply(&affine, skewed, b);
-    ExpectNear(affine, full, 1e-6f);
+    ExpectMatrixClose(affine, full, 1e-6f);
     // The output may be an input.
     KZMATRIX in_place = a;
     KZMatrix_Multiply(&in_place, in_place, b);
-    ExpectNear(in_place, full, 1e-6f);
+    ExpectMatrixClose(in_place, full, 1e-6f);
 
     KZMATRIX sum, difference;
     KZMatrix_Add(&sum, a, b);
     KZMatrix_Subtract(&difference, sum, b);
-    ExpectNear(difference, a, 1e-6f);
+    ExpectMatrixClose(difference, a, 1e-6f);
 }
 
 TEST(KzMatrix, InversesUndoTheTransform) {
@@ -104,21 +104,21 @@ TEST(KzMatrix, InversesUndoTheTransform) {
     KZMATRIX inverse, product;
     ASSERT_EQ(KZMatrix_InvertAffine(&inverse, m), 1);
     KZMatrix_Multiply(&product, m, inverse);
-    ExpectNear(product, kIdentity, 1e-5f);
+    ExpectMatrixClose(product, kIdentity, 1e-5f);
 
     KZMATRIX orthonormal;
     KZMatrix_InvertOrthonormal(&orthonormal, m);
-    ExpectNear(orthonormal, inverse, 1e-5f);
+    ExpectMatrixClose(orthonormal, inverse, 1e-5f);
     KZMATRIX in_place = m;
     KZMatrix_InvertOrthonormal(&in_place, in_place);
-    ExpectNear(in_place, orthonormal, 0);
+    ExpectMatrixClose(in_place, orthonormal, 0);
 
     // A scaled, sheared matrix, inverted in place.
     KZMATRIX general = {{{2, 1, 0, 0}, {0, 3, 1, 0}, {1, 0, 4, 0}, {5, 6, 7, 1}}};
     const KZMATRIX original = general;
     ASSERT_EQ(KZMatrix_InvertAffine(&general, general), 1);
     KZMatrix_Multiply(&product, original, general);
-    ExpectNear(product, kIdentity, 1e-5f);
+    ExpectMatrixClose(product, kIdentity, 1e-5f);
 
     // Invert3x3 copies the translation.
     ASSERT_EQ(KZMatrix_Invert3x3(&inverse, original), 1);
@@ -156,7 +156,7 @@ TEST(KzMatrix, AxisSinCosBuildsTheRotationAboutAnyAxis) {
     KZMATRIX expected, built;
     KZQuat_ToMatrix(q, &expected);
     KZMatrix_FromAxisSinCos(&built, {0.6f, 0, 0.8f, 0}, std::sin(1.0f), std::cos(1.0f));
-    ExpectNear(built, expected, 2e-6f);
+    ExpectMatrixClose(built, expected, 2e-6f);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr float kTwoOverPi = 0.63661977f;
-constexpr float kHalfPi = 1.57079633f;
+constexpr float kQuatHalfPi = 1.57079633f;
 constexpr float kPacked32Scale = 16384.0f / 23.0f;
 constexpr float kPacked32Unscale = 23.0f / 16384.0f;
 constexpr int kFieldBits = 10;
@@ -23,7 +23,7 @@ float Dot4(const KZQUAT& a, const KZQUAT& b) { return a.x * b.x + a.y * b.y + a.
 KZQUAT Blend(const KZQUAT& q1, float w1, const KZQUAT& q2, float w2) { return Add(Scale(q1, w1), Scale(q2, w2)); }
 
 // The rotation by an angle about one coordinate axis (0 x, 1 y, 2 z).
-KZQUAT AxisRotation(int axis, float radians) {
+KZQUAT QuatAxisRotation(int axis, float radians) {
     float c;
     const float s = KZMath_SinCosQuarterTurns(radians * 0.5f * kTwoOverPi, &c);
     KZQUAT r = {0.0f, 0.0f, 0.0f, c};
@@ -33,11 +33,11 @@ KZQUAT AxisRotation(int axis, float radians) {
 
 // The sine of the slerp weights: two polynomials meeting at a quarter turn.
 float SlerpSine(float phi) {
-    if (phi < kHalfPi) {
+    if (phi < kQuatHalfPi) {
         const float phi2 = phi * phi;
         return phi - phi * phi2 * (0.16666652f - phi2 * (0.0083320755f - 0.00019507270f * phi2));
     }
-    const float r = phi - kHalfPi;
+    const float r = phi - kQuatHalfPi;
     const float r2 = r * r;
     return 1.0f - r2 * (0.49999902f - r2 * (0.041656695f - 0.0013602249f * r2));
 }
@@ -104,9 +104,9 @@ KZQUAT KZQuat_Multiply(const KZQUAT& a, const KZQUAT& b) {
             a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
-KZQUAT KZQuat_PreRotateX(const KZQUAT& q, float radians) { return KZQuat_Multiply(AxisRotation(0, radians), q); }
-KZQUAT KZQuat_PreRotateY(const KZQUAT& q, float radians) { return KZQuat_Multiply(AxisRotation(1, radians), q); }
-KZQUAT KZQuat_PreRotateZ(const KZQUAT& q, float radians) { return KZQuat_Multiply(AxisRotation(2, radians), q); }
+KZQUAT KZQuat_PreRotateX(const KZQUAT& q, float radians) { return KZQuat_Multiply(QuatAxisRotation(0, radians), q); }
+KZQUAT KZQuat_PreRotateY(const KZQUAT& q, float radians) { return KZQuat_Multiply(QuatAxisRotation(1, radians), q); }
+KZQUAT KZQuat_PreRotateZ(const KZQUAT& q, float radians) { return KZQuat_Multiply(QuatAxisRotation(2, radians), q); }
 
 KZVECTOR4 KZQuat_RotateVector(const KZQUAT& q, const KZVECTOR4& v) {
     const KZQUAT rotated = KZQuat_Multiply(KZQuat_Multiply(q, {v.x, v.y, v.z, 0.0f}), Conjugate(q));

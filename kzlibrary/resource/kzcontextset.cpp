@@ -15,7 +15,7 @@ static_assert(KZCONTEXTSET::ClassId == KZCONTEXTSET_MAGIC);
 
 namespace {
 
-constexpr uint32_t kFirstReadSize = 12;
+constexpr uint32_t kContextSetFirstReadSize = 12;
 constexpr uint64_t kMaxPathLength = 1024;
 constexpr uint32_t kMaxAlignment = 0x10000;
 // Where member loads say their memory was asked for.
@@ -24,7 +24,7 @@ constexpr int kMemberLoadLine = 369;
 
 uint64_t RoundUp16(uint64_t value) { return (value + 15) & ~uint64_t{15}; }
 
-uint64_t ToAddress(const void* field, uint64_t value) {
+uint64_t ContextSetAddress(const void* field, uint64_t value) {
     return value ? reinterpret_cast<uint64_t>(field) + value - 1 : 0;
 }
 
@@ -134,10 +134,10 @@ bool KZContextSet_ValidateHeader(KZCONTEXTSET_FILE* header, uint64_t file_size) 
 
 int KZContextSet_RelocateHeader(KZCONTEXTSET_FILE* header) {
     if (header->relocated || !KZSTATICCONTEXT::RelocatePackage(header)) return 0;
-    header->member_table = ToAddress(&header->member_table, header->member_table);
+    header->member_table = ContextSetAddress(&header->member_table, header->member_table);
     auto* members = reinterpret_cast<KZCONTEXTSET_MEMBER*>(header->member_table);
     for (int32_t i = 0; members && i < header->member_count; ++i)
-        members[i].path = ToAddress(&members[i].path, members[i].path);
+        members[i].path = ContextSetAddress(&members[i].path, members[i].path);
     return 1;
 }
 
@@ -201,7 +201,7 @@ int KZCONTEXTSET::ReadHeader(const kzwchar* path) {
     KZRESULT result;
     const uint64_t file_size = file.GetSize();
     uint32_t first[3];
-    if (*file.ReadAt(&result, first, 0, kFirstReadSize) != KZRESULT_SUCCESS || first[0] != KZCONTEXTSET_MAGIC ||
+    if (*file.ReadAt(&result, first, 0, kContextSetFirstReadSize) != KZRESULT_SUCCESS || first[0] != KZCONTEXTSET_MAGIC ||
         first[1] < sizeof(KZCONTEXTSET_FILE) || first[1] > file_size) {
         return 0;
     }
@@ -209,12 +209,12 @@ int KZCONTEXTSET::ReadHeader(const kzwchar* path) {
     auto* block = static_cast<KZCONTEXTSET_FILE*>(
         header_allocator->Allocate(first[1], 8, allocation_file_hash, static_cast<int>(allocation_line)));
     if (!block) return 0;
-    if (*file.ReadAt(&result, reinterpret_cast<unsigned char*>(block) + kFirstReadSize, kFirstReadSize,
-                     first[1] - kFirstReadSize) != KZRESULT_SUCCESS) {
+    if (*file.ReadAt(&result, reinterpret_cast<unsigned char*>(block) + kContextSetFirstReadSize, kContextSetFirstReadSize,
+                     first[1] - kContextSetFirstReadSize) != KZRESULT_SUCCESS) {
         header_allocator->Free(block);
         return 0;
     }
-    std::memcpy(block, first, kFirstReadSize);
+    std::memcpy(block, first, kContextSetFirstReadSize);
     if (!KZContextSet_ValidateHeader(block, file_size)) {
         header_allocator->Free(block);
         return 0;

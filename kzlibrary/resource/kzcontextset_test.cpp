@@ -21,17 +21,17 @@ using kzresource_testing::RECORDING_HEAP;
 
 
 constexpr string_crc kText = KZStringCrcConst("TEXT");
-constexpr string_crc kDram = KZRESOURCE_SECTION::DRAM;
+constexpr string_crc kSetDram = KZRESOURCE_SECTION::DRAM;
 constexpr string_crc kVram = KZRESOURCE_SECTION::VRAM;
-constexpr string_crc kTemp = KZRESOURCE_SECTION::TEMP;
+constexpr string_crc kSetTemp = KZRESOURCE_SECTION::TEMP;
 constexpr string_crc kContextData = KZRESOURCE_SECTION::CONTEXT_DATA;
 
-string_crc Name(const char* text) { return KZStringCrcConst(text); }
+string_crc ContextSetName(const char* text) { return KZStringCrcConst(text); }
 
 // A member package: one record per (name, DRAM text).
 std::string MemberPackage(std::vector<std::pair<const char*, std::string>> records, uint32_t alignment = 1) {
-    KZPACKAGEWRITER_PACKAGE package{{{kDram, kDram, alignment, false}}, {}};
-    for (auto& [name, text] : records) package.records.push_back({Name(name), kText, {text}});
+    KZPACKAGEWRITER_PACKAGE package{{{kSetDram, kSetDram, alignment, false}}, {}};
+    for (auto& [name, text] : records) package.records.push_back({ContextSetName(name), kText, {text}});
     std::string bytes;
     EXPECT_TRUE(KZPackageWriter_Write(package, &bytes));
     return bytes;
@@ -40,8 +40,8 @@ std::string MemberPackage(std::vector<std::pair<const char*, std::string>> recor
 // Two members, "english" and "french", a DRAM reservation of 64 bytes.
 KZCONTEXTSETWRITER_SET TwoMemberSet() {
     KZCONTEXTSETWRITER_SET set;
-    set.sections = {{kDram, kDram, 8, 64, 0}};
-    set.members = {{Name("english"), u"SET:english.iff"}, {Name("french"), u"SET:french.iff"}};
+    set.sections = {{kSetDram, kSetDram, 8, 64, 0}};
+    set.members = {{ContextSetName("english"), u"SET:english.iff"}, {ContextSetName("french"), u"SET:french.iff"}};
     set.member_header_size = 512;
     set.member_header_alignment = 8;
     return set;
@@ -72,10 +72,10 @@ protected:
     ContextSet() : device_("SET:") {
         KZRESULT result;
         KZFile_Get()->RegisterDevice(&result, &device_);
-        const string_crc hashes[4] = {kContextData, kDram, kVram, kTemp};
+        const string_crc hashes[4] = {kContextData, kSetDram, kVram, kSetTemp};
         for (int k = 0; k < 4; ++k) {
             allocators_[k].section_hash = hashes[k];
-            allocators_[k].temporary = hashes[k] == kTemp;
+            allocators_[k].temporary = hashes[k] == kSetTemp;
             allocators_[k].heap = &heap_;
             allocator_list_.LinkBack(&allocators_[k]);
         }
@@ -92,14 +92,14 @@ protected:
 
     int Load(const std::string& bytes, void* scratch = nullptr, uint64_t scratch_size = 0) {
         device_.files["text.set"] = bytes;
-        return set_.Load(Name("FRONTEND_TEXT"), u"SET:text.set", &allocator_list_, nullptr, &handlers_, nullptr,
+        return set_.Load(ContextSetName("FRONTEND_TEXT"), u"SET:text.set", &allocator_list_, nullptr, &handlers_, nullptr,
                          scratch, scratch_size, 0, 0, __LINE__, nullptr);
     }
     std::string Text(const char* name, size_t length) {
         KZRESOURCECONTEXT* holder = nullptr;
-        KZSTATICCONTEXT_RESOURCE* record = set_.FindResourceSimple(Name(name), kText, &holder);
+        KZSTATICCONTEXT_RESOURCE* record = set_.FindResourceSimple(ContextSetName(name), kText, &holder);
         if (!record) return "<none>";
-        void* data = holder->GetResourceSection(record, kDram, nullptr, nullptr);
+        void* data = holder->GetResourceSection(record, kSetDram, nullptr, nullptr);
         return data ? std::string(static_cast<const char*>(data), length) : "<null>";
     }
     uint64_t DramBlock(KZRESOURCECONTEXT* context) { return context->package->GetSection(0)->memory_block; }
@@ -120,7 +120,7 @@ TEST_F(ContextSet, MemberAfterMemberReusesTheSameReservations) {
     const uint64_t reserved = DramBlock(&set_);
     ASSERT_NE(reserved, 0u);
 
-    ASSERT_EQ(set_.LoadMember(Name("english"), &member_, 1), 1);
+    ASSERT_EQ(set_.LoadMember(ContextSetName("english"), &member_, 1), 1);
     EXPECT_EQ(set_.current_member, &member_);
     EXPECT_EQ(member_.package, set_.member_header_block);
     EXPECT_EQ(DramBlock(&member_), reserved);
@@ -128,7 +128,7 @@ TEST_F(ContextSet, MemberAfterMemberReusesTheSameReservations) {
     EXPECT_EQ(member_.allocation_file_hash, 0xCB048090u);
     EXPECT_EQ(member_.allocation_line, 369u);
 
-    ASSERT_EQ(set_.LoadMember(Name("french"), &member_, 1), 1);
+    ASSERT_EQ(set_.LoadMember(ContextSetName("french"), &member_, 1), 1);
     EXPECT_EQ(member_.package, set_.member_header_block);
     EXPECT_EQ(DramBlock(&member_), reserved);
     EXPECT_EQ(Text("bonjour", 7), "bonjour");
@@ -138,21 +138,21 @@ TEST_F(ContextSet, MemberAfterMemberReusesTheSameReservations) {
 
 TEST_F(ContextSet, MemberQueriesGoThroughTheChildListOnlyOnceLinked) {
     ASSERT_EQ(Load(WriteSet(TwoMemberSet())), 1);
-    ASSERT_EQ(set_.LoadMember(Name("english"), &member_, 0), 1);
+    ASSERT_EQ(set_.LoadMember(ContextSetName("english"), &member_, 0), 1);
     EXPECT_EQ(Text("hello", 12), "<none>");
     set_.LinkMember();
     EXPECT_EQ(Text("hello", 12), "hello, world");
     KZRESOURCECONTEXT* holder = nullptr;
-    KZSTATICCONTEXT_RESOURCE* record = set_.FindResourceSimple(Name("hello"), kText, &holder);
+    KZSTATICCONTEXT_RESOURCE* record = set_.FindResourceSimple(ContextSetName("hello"), kText, &holder);
     EXPECT_EQ(holder, &member_);
-    EXPECT_EQ(set_.GetResourceSection(record, kDram, nullptr, nullptr), nullptr);
-    EXPECT_EQ(set_.QueryResource(Name("hello"), kText, kDram, nullptr, nullptr), nullptr);
+    EXPECT_EQ(set_.GetResourceSection(record, kSetDram, nullptr, nullptr), nullptr);
+    EXPECT_EQ(set_.QueryResource(ContextSetName("hello"), kText, kSetDram, nullptr, nullptr), nullptr);
 }
 
 TEST_F(ContextSet, UnknownMemberAnswersZeroAndKeepsTheCurrentOne) {
     ASSERT_EQ(Load(WriteSet(TwoMemberSet())), 1);
-    ASSERT_EQ(set_.LoadMember(Name("english"), &member_, 1), 1);
-    EXPECT_EQ(set_.LoadMember(Name("german"), &member_, 1), 0);
+    ASSERT_EQ(set_.LoadMember(ContextSetName("english"), &member_, 1), 1);
+    EXPECT_EQ(set_.LoadMember(ContextSetName("german"), &member_, 1), 0);
     EXPECT_EQ(set_.current_member, &member_);
     EXPECT_EQ(Text("hello", 12), "hello, world");
 }
@@ -160,18 +160,18 @@ TEST_F(ContextSet, UnknownMemberAnswersZeroAndKeepsTheCurrentOne) {
 TEST_F(ContextSet, MemberThatDoesNotFitItsReservationFailsItsLoad) {
     device_.files["english.iff"] = MemberPackage({{"big", std::string(65, 'x')}});
     ASSERT_EQ(Load(WriteSet(TwoMemberSet())), 1);
-    EXPECT_EQ(set_.LoadMember(Name("english"), &member_, 1), 0);
+    EXPECT_EQ(set_.LoadMember(ContextSetName("english"), &member_, 1), 0);
     EXPECT_EQ(member_.package, nullptr);
     EXPECT_EQ(Text("big", 1), "<none>");
     // A member that fits still loads afterwards.
-    EXPECT_EQ(set_.LoadMember(Name("french"), &member_, 1), 1);
+    EXPECT_EQ(set_.LoadMember(ContextSetName("french"), &member_, 1), 1);
 }
 
 TEST_F(ContextSet, MemberHeaderLargerThanItsReservationFailsTheMemberOnly) {
     KZCONTEXTSETWRITER_SET set = TwoMemberSet();
     set.member_header_size = 0x30;
     ASSERT_EQ(Load(WriteSet(set)), 1);
-    EXPECT_EQ(set_.LoadMember(Name("english"), &member_, 1), 0);
+    EXPECT_EQ(set_.LoadMember(ContextSetName("english"), &member_, 1), 0);
     EXPECT_EQ(member_.package, nullptr);
     EXPECT_FALSE(set_.HasChildren());
     EXPECT_NE(set_.package, nullptr) << "the set stays loaded";
@@ -179,9 +179,9 @@ TEST_F(ContextSet, MemberHeaderLargerThanItsReservationFailsTheMemberOnly) {
 
 TEST_F(ContextSet, LaterSectionOfTheSameHashWins) {
     KZCONTEXTSETWRITER_SET set = TwoMemberSet();
-    set.sections = {{kDram, kDram, 8, 64, 0}, {kDram, kDram, 8, 64, 0}};
+    set.sections = {{kSetDram, kSetDram, 8, 64, 0}, {kSetDram, kSetDram, 8, 64, 0}};
     ASSERT_EQ(Load(WriteSet(set)), 1);
-    ASSERT_EQ(set_.LoadMember(Name("english"), &member_, 1), 1);
+    ASSERT_EQ(set_.LoadMember(ContextSetName("english"), &member_, 1), 1);
     EXPECT_EQ(DramBlock(&member_), set_.package->GetSection(1)->memory_block);
     EXPECT_EQ(set_.own_allocators.Find(kContextData), &set_.overrides[2]) << "member headers are found first";
 }
@@ -189,7 +189,7 @@ TEST_F(ContextSet, LaterSectionOfTheSameHashWins) {
 TEST_F(ContextSet, TemporarySectionLoadsTheHeaderAndReservesNothing) {
     const size_t allocations_before = heap_.allocations.size();
     KZCONTEXTSETWRITER_SET set = TwoMemberSet();
-    set.sections = {{kDram, kDram, 8, 64, 0}, {kTemp, kTemp, 8, 4096, 0}};
+    set.sections = {{kSetDram, kSetDram, 8, 64, 0}, {kSetTemp, kSetTemp, 8, 4096, 0}};
     ASSERT_EQ(Load(WriteSet(set)), 1);
     EXPECT_NE(set_.package, nullptr);
     EXPECT_EQ(set_.overrides, nullptr);
@@ -197,13 +197,13 @@ TEST_F(ContextSet, TemporarySectionLoadsTheHeaderAndReservesNothing) {
     EXPECT_EQ(DramBlock(&set_), 0u);
     EXPECT_EQ(heap_.allocations.size(), allocations_before + 1) << "only the header block";
     // Members then load through the set's own allocators.
-    ASSERT_EQ(set_.LoadMember(Name("english"), &member_, 1), 1);
+    ASSERT_EQ(set_.LoadMember(ContextSetName("english"), &member_, 1), 1);
     EXPECT_EQ(Text("hello", 12), "hello, world");
 }
 
 TEST_F(ContextSet, ScratchBufferRoundsReservationsToSixteen) {
     KZCONTEXTSETWRITER_SET set = TwoMemberSet();
-    set.sections = {{kDram, kDram, 4, 40, 100}, {kVram, kVram, 0, 17, 0}};
+    set.sections = {{kSetDram, kSetDram, 4, 40, 100}, {kVram, kVram, 0, 17, 0}};
     std::vector<unsigned char> scratch(4096);
     ASSERT_EQ(Load(WriteSet(set), scratch.data(), scratch.size()), 1);
     // Header block, then the two reservations.
@@ -217,13 +217,13 @@ TEST_F(ContextSet, ScratchBufferRoundsReservationsToSixteen) {
     EXPECT_EQ(set_.package->GetSection(0)->alignment, 16u);
     EXPECT_EQ(set_.package->GetSection(1)->alignment, 16u) << "no alignment still lands on sixteen";
     EXPECT_EQ(set_.overrides[0].capacity, 48u);
-    ASSERT_EQ(set_.LoadMember(Name("english"), &member_, 1), 1);
+    ASSERT_EQ(set_.LoadMember(ContextSetName("english"), &member_, 1), 1);
     EXPECT_EQ(member_.package, set_.member_header_block);
 }
 
 TEST_F(ContextSet, CapacityNeverExceedsTheReservedBlock) {
     KZCONTEXTSETWRITER_SET set = TwoMemberSet();
-    set.sections = {{kDram, kDram, 1, 20, 0}};
+    set.sections = {{kSetDram, kSetDram, 1, 20, 0}};
     ASSERT_EQ(Load(WriteSet(set)), 1);
     EXPECT_EQ(heap_.allocations[1].size, 20u);
     EXPECT_EQ(set_.overrides[0].capacity, 20u);
@@ -238,13 +238,13 @@ TEST_F(ContextSet, LoadingALoadedSetAnswersZeroWithoutTouchingIt) {
     EXPECT_EQ(set_.package, package);
     EXPECT_EQ(set_.overrides, overrides);
     EXPECT_EQ(heap_.allocations.size(), allocations);
-    EXPECT_EQ(set_.LoadMember(Name("english"), &member_, 1), 1);
+    EXPECT_EQ(set_.LoadMember(ContextSetName("english"), &member_, 1), 1);
 }
 
 TEST_F(ContextSet, UnloadReturnsEveryBlockAndEmptiesTheSet) {
     std::vector<unsigned char> scratch(256);
     ASSERT_EQ(Load(WriteSet(TwoMemberSet()), scratch.data(), scratch.size()), 1);
-    ASSERT_EQ(set_.LoadMember(Name("english"), &member_, 1), 1);
+    ASSERT_EQ(set_.LoadMember(ContextSetName("english"), &member_, 1), 1);
     EXPECT_EQ(set_.Unload(), 1);
     EXPECT_EQ(heap_.frees.size(), heap_.allocations.size());
     EXPECT_TRUE(set_.IsEmpty());
@@ -261,7 +261,7 @@ TEST_F(ContextSet, UnloadReturnsEveryBlockAndEmptiesTheSet) {
 
 TEST_F(ContextSet, MissingAllocatorsFailTheLoad) {
     KZCONTEXTSETWRITER_SET set = TwoMemberSet();
-    set.sections = {{Name("NOWHERE"), kDram, 8, 64, 0}};
+    set.sections = {{ContextSetName("NOWHERE"), kSetDram, 8, 64, 0}};
     EXPECT_EQ(Load(WriteSet(set)), 0);
     EXPECT_TRUE(set_.IsEmpty());
     EXPECT_EQ(heap_.frees.size(), heap_.allocations.size());
@@ -336,7 +336,7 @@ TEST_F(ContextSet, EveryByteFlipLoadsOrFailsCleanly) {
             std::string bytes = good;
             bytes[at] = static_cast<char>(bytes[at] ^ mask);
             if (Load(bytes)) {
-                set_.LoadMember(Name("english"), &member_, 1);
+                set_.LoadMember(ContextSetName("english"), &member_, 1);
                 set_.Unload();
             }
             ASSERT_TRUE(set_.IsEmpty()) << at;
@@ -393,14 +393,14 @@ TEST(ContextSetHeader, RelocationTurnsMemberReferencesIntoAddressesOnce) {
     auto* header = reinterpret_cast<KZCONTEXTSET_FILE*>(storage.data());
     ASSERT_TRUE(KZContextSet_ValidateHeader(header, bytes.size()));
     ASSERT_EQ(KZContextSet_RelocateHeader(header), 1);
-    KZCONTEXTSET_MEMBER* french = header->FindMember(Name("french"));
+    KZCONTEXTSET_MEMBER* french = header->FindMember(ContextSetName("french"));
     ASSERT_NE(french, nullptr);
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(french->path)), u"SET:french.iff");
     EXPECT_EQ(header->GetSection(0)->size, 64u);
     const uint64_t path = french->path;
     EXPECT_EQ(KZContextSet_RelocateHeader(header), 0);
     EXPECT_EQ(french->path, path);
-    EXPECT_EQ(header->FindMember(Name("german")), nullptr);
+    EXPECT_EQ(header->FindMember(ContextSetName("german")), nullptr);
 }
 
 }  // namespace

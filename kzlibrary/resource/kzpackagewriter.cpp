@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t kPackLevel = 9;
 
 template <class T>
-void Put(std::string* bytes, uint64_t at, const T& value) {
+void PackagePut(std::string* bytes, uint64_t at, const T& value) {
     std::memcpy(bytes->data() + at, &value, sizeof value);
 }
 
@@ -91,7 +91,7 @@ bool KZPackageWriter_Write(const KZPACKAGEWRITER_PACKAGE& input, std::string* by
     header.resource_count = static_cast<int32_t>(package.records.size());
     header.resource_table =
         package.records.empty() ? 0 : layout.table_at - offsetof(KZSTATICCONTEXT_FILE, resource_table) + 1;
-    Put(bytes, 0, header);
+    PackagePut(bytes, 0, header);
 
     std::string stored_bytes;
     for (size_t i = 0; i < section_count; ++i) {
@@ -115,18 +115,18 @@ bool KZPackageWriter_Write(const KZPACKAGEWRITER_PACKAGE& input, std::string* by
         }
         section.stored_size = stored.size();
         stored_bytes += stored;
-        Put(bytes, layout.sections_at + sizeof(KZSTATICCONTEXT_SECTION) * i, section);
+        PackagePut(bytes, layout.sections_at + sizeof(KZSTATICCONTEXT_SECTION) * i, section);
     }
     for (size_t j = 0; j < package.records.size(); ++j) {
         const uint64_t entry_at = layout.table_at + 8 * j;
-        Put(bytes, entry_at, uint64_t{layout.records_at[j] - entry_at + 1});
+        PackagePut(bytes, entry_at, uint64_t{layout.records_at[j] - entry_at + 1});
         KZSTATICCONTEXT_RESOURCE record{};
         record.name_hash = package.records[j].name_hash;
         record.type_hash = package.records[j].type_hash;
         record.slot_count = static_cast<int32_t>(slots[j].size());
-        Put(bytes, layout.records_at[j], record);
+        PackagePut(bytes, layout.records_at[j], record);
         for (size_t i = 0; i < slots[j].size(); ++i)
-            Put(bytes, layout.records_at[j] + sizeof(KZSTATICCONTEXT_RESOURCE) + 8 * i, slots[j][i]);
+            PackagePut(bytes, layout.records_at[j] + sizeof(KZSTATICCONTEXT_RESOURCE) + 8 * i, slots[j][i]);
     }
     *bytes += stored_bytes;
     return true;

@@ -13,7 +13,7 @@ namespace {
 
 using namespace kzresource_testing;
 
-constexpr string_crc kTexture = KZStringCrcConst("TXTR");
+constexpr string_crc kContextTexture = KZStringCrcConst("TXTR");
 constexpr string_crc kScene = KZStringCrcConst("SCNE");
 constexpr string_crc kGlobal = 0x18FD4C05u;
 constexpr string_crc kMenus = KZStringCrcConst("MENUS");
@@ -48,28 +48,28 @@ protected:
 };
 
 TEST_F(ResourceDirectory, TheLaterLoadedOfTwoTopLevelContextsAnswersFirst) {
-    PACKAGE older(DramOnly(), DramRecords({{10, kTexture, "o1"}, {20, kTexture, "o2"}}));
-    PACKAGE newer(DramOnly(), DramRecords({{10, kTexture, "n1"}}));
+    PACKAGE older(DramOnly(), DramRecords({{10, kContextTexture, "o1"}, {20, kContextTexture, "o2"}}));
+    PACKAGE newer(DramOnly(), DramRecords({{10, kContextTexture, "n1"}}));
     TEST_CONTEXT first(&older), second(&newer);
     ASSERT_EQ(Load(first, kGlobal), 1);
     ASSERT_EQ(Load(second, kMenus), 1);
 
     EXPECT_EQ(TopLevel(), (std::vector<KZRESOURCECONTEXT*>{&second, &first}));
-    EXPECT_EQ(Find(0, 10, kTexture), "n1");
-    EXPECT_EQ(Find(0, 20, kTexture), "o2");
-    EXPECT_EQ(Find(kGlobal, 10, kTexture), "o1");
-    EXPECT_EQ(Find(kMenus, 20, kTexture), "");
+    EXPECT_EQ(Find(0, 10, kContextTexture), "n1");
+    EXPECT_EQ(Find(0, 20, kContextTexture), "o2");
+    EXPECT_EQ(Find(kGlobal, 10, kContextTexture), "o1");
+    EXPECT_EQ(Find(kMenus, 20, kContextTexture), "");
     KZRESOURCECONTEXT* found_in = nullptr;
-    EXPECT_EQ(directory.LocateResource(0, 10, kTexture, &found_in), newer.record(0));
+    EXPECT_EQ(directory.LocateResource(0, 10, kContextTexture, &found_in), newer.record(0));
     EXPECT_EQ(found_in, &second);
-    EXPECT_EQ(directory.LocateResource(0, 99, kTexture, &found_in), nullptr);
+    EXPECT_EQ(directory.LocateResource(0, 99, kContextTexture, &found_in), nullptr);
     EXPECT_EQ(found_in, nullptr);
-    EXPECT_EQ(directory.LocateResource(kLevel, 10, kTexture, &found_in), nullptr);
+    EXPECT_EQ(directory.LocateResource(kLevel, 10, kContextTexture, &found_in), nullptr);
     EXPECT_EQ(found_in, nullptr);
 }
 
 TEST_F(ResourceDirectory, LoadHandsTheDirectoryListsAndTheCallersArgumentsToTheContext) {
-    PACKAGE package(DramOnly(), DramRecords({{1, kTexture, "aa"}}));
+    PACKAGE package(DramOnly(), DramRecords({{1, kContextTexture, "aa"}}));
     TEST_CONTEXT context(&package);
     KZRESOURCEHANDLER_SENTINEL local_handlers;
     KZRESOURCEALLOCATOR_SENTINEL local_allocators;
@@ -92,7 +92,7 @@ TEST_F(ResourceDirectory, LoadHandsTheDirectoryListsAndTheCallersArgumentsToTheC
 }
 
 TEST_F(ResourceDirectory, AFailedLoadLinksTheContextNowhere) {
-    PACKAGE package(DramOnly(), DramRecords({{1, kTexture, "aa"}}));
+    PACKAGE package(DramOnly(), DramRecords({{1, kContextTexture, "aa"}}));
     TEST_CONTEXT parent(&package), failing(&package), busy(&package);
     ASSERT_EQ(Load(parent, kGlobal), 1);
     failing.fail_load = true;
@@ -105,21 +105,21 @@ TEST_F(ResourceDirectory, AFailedLoadLinksTheContextNowhere) {
 }
 
 TEST_F(ResourceDirectory, DirectoryOperationsThroughAPlainListHeadDoNothing) {
-    PACKAGE package(DramOnly(), DramRecords({{1, kTexture, "aa"}}));
+    PACKAGE package(DramOnly(), DramRecords({{1, kContextTexture, "aa"}}));
     TEST_CONTEXT context(&package);
     KZRESOURCEHANDLER_SENTINEL plain;
     EXPECT_EQ(plain.LoadIntoContext(&context, kGlobal, u"x", 0, nullptr, nullptr, nullptr, 0, 0, 0, 0), 0);
     EXPECT_TRUE(context.IsEmpty());
     KZRESOURCECONTEXT* found_in = &context;
-    EXPECT_EQ(plain.LocateResource(0, 1, kTexture, &found_in), nullptr);
+    EXPECT_EQ(plain.LocateResource(0, 1, kContextTexture, &found_in), nullptr);
     EXPECT_EQ(found_in, nullptr);
-    EXPECT_EQ(plain.FindResource(KZRESOURCE_SECTION::DRAM, 0, 1, kTexture, nullptr, nullptr), nullptr);
+    EXPECT_EQ(plain.FindResource(KZRESOURCE_SECTION::DRAM, 0, 1, kContextTexture, nullptr, nullptr), nullptr);
     plain.UnloadContext(kGlobal);
 }
 
 TEST_F(ResourceDirectory, AParentedContextIsReachedOnlyThroughItsParentAndIsAskedBeforeIt) {
-    PACKAGE parent_package(DramOnly(), DramRecords({{5, kTexture, "p5"}, {6, kTexture, "p6"}}));
-    PACKAGE child_package(DramOnly(), DramRecords({{5, kTexture, "c5"}, {7, kScene, "c7"}}));
+    PACKAGE parent_package(DramOnly(), DramRecords({{5, kContextTexture, "p5"}, {6, kContextTexture, "p6"}}));
+    PACKAGE child_package(DramOnly(), DramRecords({{5, kContextTexture, "c5"}, {7, kScene, "c7"}}));
     TEST_CONTEXT parent(&parent_package), child(&child_package);
     ASSERT_EQ(Load(parent, kGlobal), 1);
     ASSERT_EQ(Load(child, kLevel, kGlobal), 1);
@@ -129,15 +129,15 @@ TEST_F(ResourceDirectory, AParentedContextIsReachedOnlyThroughItsParentAndIsAske
     EXPECT_EQ(Find(kLevel, 7, kScene), "");
     EXPECT_EQ(Find(kGlobal, 7, kScene), "c7");
     EXPECT_EQ(Find(0, 7, kScene), "c7");
-    EXPECT_EQ(Find(kGlobal, 5, kTexture), "c5");
-    EXPECT_EQ(Find(0, 6, kTexture), "p6");
+    EXPECT_EQ(Find(kGlobal, 5, kContextTexture), "c5");
+    EXPECT_EQ(Find(0, 6, kContextTexture), "p6");
 
     KZRESOURCECONTEXT* found_in = nullptr;
     int32_t index = 0;
-    EXPECT_EQ(parent.FindResource(5, kTexture, &found_in, &index), child_package.record(0));
+    EXPECT_EQ(parent.FindResource(5, kContextTexture, &found_in, &index), child_package.record(0));
     EXPECT_EQ(found_in, &child);
     EXPECT_EQ(index, 0);
-    EXPECT_EQ(parent.FindResource(6, kTexture, &found_in, &index), parent_package.record(1));
+    EXPECT_EQ(parent.FindResource(6, kContextTexture, &found_in, &index), parent_package.record(1));
     EXPECT_EQ(found_in, &parent);
     EXPECT_EQ(index, 1);
     EXPECT_EQ(parent.FindResource(6, kScene, &found_in, &index), nullptr);
@@ -147,8 +147,8 @@ TEST_F(ResourceDirectory, AParentedContextIsReachedOnlyThroughItsParentAndIsAske
 }
 
 TEST_F(ResourceDirectory, AParentHashNamingNoTopLevelContextLeavesTheContextTopLevel) {
-    PACKAGE parent_package(DramOnly(), DramRecords({{1, kTexture, "p1"}}));
-    PACKAGE package(DramOnly(), DramRecords({{2, kTexture, "c2"}}));
+    PACKAGE parent_package(DramOnly(), DramRecords({{1, kContextTexture, "p1"}}));
+    PACKAGE package(DramOnly(), DramRecords({{2, kContextTexture, "c2"}}));
     TEST_CONTEXT parent(&parent_package), child(&package), orphan(&package);
     ASSERT_EQ(Load(parent, kGlobal), 1);
     ASSERT_EQ(Load(child, kLevel, kGlobal), 1);
@@ -159,10 +159,10 @@ TEST_F(ResourceDirectory, AParentHashNamingNoTopLevelContextLeavesTheContextTopL
 }
 
 TEST_F(ResourceDirectory, NewerChildrenAreAskedFirstAndEachRecursively) {
-    PACKAGE top_package(DramOnly(), DramRecords({{1, kTexture, "t1"}}));
-    PACKAGE older_package(DramOnly(), DramRecords({{1, kTexture, "o1"}, {2, kTexture, "o2"}}));
-    PACKAGE newer_package(DramOnly(), DramRecords({{3, kTexture, "n3"}}));
-    PACKAGE grandchild_package(DramOnly(), DramRecords({{2, kTexture, "g2"}}));
+    PACKAGE top_package(DramOnly(), DramRecords({{1, kContextTexture, "t1"}}));
+    PACKAGE older_package(DramOnly(), DramRecords({{1, kContextTexture, "o1"}, {2, kContextTexture, "o2"}}));
+    PACKAGE newer_package(DramOnly(), DramRecords({{3, kContextTexture, "n3"}}));
+    PACKAGE grandchild_package(DramOnly(), DramRecords({{2, kContextTexture, "g2"}}));
     TEST_CONTEXT top(&top_package), older(&older_package), newer(&newer_package), grandchild(&grandchild_package);
     ASSERT_EQ(Load(top, kGlobal), 1);
     ASSERT_EQ(Load(older, kLevel, kGlobal), 1);
@@ -171,17 +171,17 @@ TEST_F(ResourceDirectory, NewerChildrenAreAskedFirstAndEachRecursively) {
     grandchild.name_hash = 77;
     grandchild.package = grandchild_package.header();
 
-    EXPECT_EQ(Find(0, 1, kTexture), "o1");
-    EXPECT_EQ(Find(0, 2, kTexture), "g2");
-    EXPECT_EQ(Find(0, 3, kTexture), "n3");
+    EXPECT_EQ(Find(0, 1, kContextTexture), "o1");
+    EXPECT_EQ(Find(0, 2, kContextTexture), "g2");
+    EXPECT_EQ(Find(0, 3, kContextTexture), "n3");
     EXPECT_EQ(top.CountResources(), 5);
     grandchild.package = nullptr;
 }
 
 TEST_F(ResourceDirectory, ZeroNameOrTypeMatchesTheFirstFittingRecord) {
     // Records stand in name order; the first of each type is not the first by name.
-    PACKAGE newer(DramOnly(), DramRecords({{3, kScene, "s3"}, {4, kTexture, "t4"}, {9, kTexture, "t9"}}));
-    PACKAGE older(DramOnly(), DramRecords({{1, kTexture, "t1"}, {2, kScene, "s2"}}));
+    PACKAGE newer(DramOnly(), DramRecords({{3, kScene, "s3"}, {4, kContextTexture, "t4"}, {9, kContextTexture, "t9"}}));
+    PACKAGE older(DramOnly(), DramRecords({{1, kContextTexture, "t1"}, {2, kScene, "s2"}}));
     TEST_CONTEXT first(&older), second(&newer);
     ASSERT_EQ(Load(first, kGlobal), 1);
     ASSERT_EQ(Load(second, kLevel), 1);
@@ -189,7 +189,7 @@ TEST_F(ResourceDirectory, ZeroNameOrTypeMatchesTheFirstFittingRecord) {
         string_crc context, name, type;
         const char* expected;
     } const cases[] = {
-        {0, 0, kTexture, "t4"},       {0, 0, kScene, "s3"},      {0, 0, 0, "s3"},
+        {0, 0, kContextTexture, "t4"},       {0, 0, kScene, "s3"},      {0, 0, 0, "s3"},
         {kGlobal, 0, 0, "t1"},        {kGlobal, 0, kScene, "s2"}, {0, 9, 0, "t9"},
         {0, 0, KZStringCrcConst("FONT2"), ""},
     };
@@ -198,7 +198,7 @@ TEST_F(ResourceDirectory, ZeroNameOrTypeMatchesTheFirstFittingRecord) {
 }
 
 TEST_F(ResourceDirectory, UnloadContextSeesOnlyTopLevelContexts) {
-    PACKAGE package(DramOnly(), DramRecords({{1, kTexture, "aa"}}));
+    PACKAGE package(DramOnly(), DramRecords({{1, kContextTexture, "aa"}}));
     TEST_CONTEXT parent(&package), child(&package), other(&package);
     ASSERT_EQ(Load(parent, kGlobal), 1);
     ASSERT_EQ(Load(child, kLevel, kGlobal), 1);
@@ -216,13 +216,13 @@ TEST_F(ResourceDirectory, UnloadContextSeesOnlyTopLevelContexts) {
     EXPECT_FALSE(parent.HasChildren());
     EXPECT_TRUE(parent.IsEmpty());
     EXPECT_EQ(TopLevel(), (std::vector<KZRESOURCECONTEXT*>{&other}));
-    EXPECT_EQ(Find(0, 1, kTexture), "aa");
+    EXPECT_EQ(Find(0, 1, kContextTexture), "aa");
 }
 
 TEST_F(ResourceDirectory, FindResourceCallsTheCallbackOnlyWithData) {
     PACKAGE package({{KZRESOURCE_SECTION::DRAM, KZRESOURCE_SECTION::DRAM},
                      {KZRESOURCE_SECTION::VRAM, KZRESOURCE_SECTION::VRAM}},
-                    {{1, kTexture, {std::string("d1"), std::nullopt}}, {2, kTexture, {std::nullopt, std::string("v2")}}});
+                    {{1, kContextTexture, {std::string("d1"), std::nullopt}}, {2, kContextTexture, {std::nullopt, std::string("v2")}}});
     TEST_CONTEXT context(&package);
     ASSERT_EQ(Load(context, kGlobal), 1);
     struct CALL {
@@ -237,7 +237,7 @@ TEST_F(ResourceDirectory, FindResourceCallsTheCallbackOnlyWithData) {
                        void* user) {
         static_cast<std::vector<CALL>*>(user)->push_back({data, section, found, record, user});
     };
-    void* data = directory.FindResource(KZRESOURCE_SECTION::VRAM, 0, 2, kTexture, callback, &calls);
+    void* data = directory.FindResource(KZRESOURCE_SECTION::VRAM, 0, 2, kContextTexture, callback, &calls);
     EXPECT_EQ(TextAt(data, 2), "v2");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].data, data);
@@ -246,28 +246,28 @@ TEST_F(ResourceDirectory, FindResourceCallsTheCallbackOnlyWithData) {
     EXPECT_EQ(calls[0].record, package.record(1));
     EXPECT_EQ(calls[0].user, &calls);
 
-    EXPECT_EQ(directory.FindResource(KZRESOURCE_SECTION::VRAM, 0, 1, kTexture, callback, &calls), nullptr);
-    EXPECT_EQ(directory.FindResource(KZRESOURCE_SECTION::VRAM, 0, 3, kTexture, callback, &calls), nullptr);
+    EXPECT_EQ(directory.FindResource(KZRESOURCE_SECTION::VRAM, 0, 1, kContextTexture, callback, &calls), nullptr);
+    EXPECT_EQ(directory.FindResource(KZRESOURCE_SECTION::VRAM, 0, 3, kContextTexture, callback, &calls), nullptr);
     EXPECT_EQ(calls.size(), 1u);
-    EXPECT_EQ(TextAt(context.QueryResource(1, kTexture, KZRESOURCE_SECTION::DRAM, callback, &calls), 2), "d1");
+    EXPECT_EQ(TextAt(context.QueryResource(1, kContextTexture, KZRESOURCE_SECTION::DRAM, callback, &calls), 2), "d1");
     EXPECT_EQ(calls.size(), 2u);
-    EXPECT_EQ(context.QueryResource(5, kTexture, KZRESOURCE_SECTION::DRAM, callback, &calls), nullptr);
+    EXPECT_EQ(context.QueryResource(5, kContextTexture, KZRESOURCE_SECTION::DRAM, callback, &calls), nullptr);
 }
 
 // ---------------------------------------------------------------------------
 // Handlers
 
 TEST_F(ResourceDirectory, TheLaterRegisteredHandlerOfATypeServesEveryContext) {
-    COUNTING_HANDLER first(kTexture), second(kTexture), scenes(kScene);
+    COUNTING_HANDLER first(kContextTexture), second(kContextTexture), scenes(kScene);
     directory.RegisterHandler(&first);
     directory.RegisterHandler(&scenes);
     directory.RegisterHandler(&second);
-    PACKAGE package(DramOnly(), DramRecords({{1, kTexture, "aa"}}));
+    PACKAGE package(DramOnly(), DramRecords({{1, kContextTexture, "aa"}}));
     TEST_CONTEXT a(&package), b(&package);
     ASSERT_EQ(Load(a, kGlobal), 1);
     ASSERT_EQ(Load(b, kLevel, kGlobal), 1);
-    EXPECT_EQ(a.FindHandler(kTexture), &second);
-    EXPECT_EQ(b.FindHandler(kTexture), &second);
+    EXPECT_EQ(a.FindHandler(kContextTexture), &second);
+    EXPECT_EQ(b.FindHandler(kContextTexture), &second);
     EXPECT_EQ(a.FindHandler(kScene), &scenes);
     EXPECT_EQ(a.FindHandler(KZStringCrcConst("FONT2")), nullptr);
     // The list reads newest first.
@@ -278,26 +278,26 @@ TEST_F(ResourceDirectory, TheLaterRegisteredHandlerOfATypeServesEveryContext) {
 }
 
 TEST_F(ResourceDirectory, StartUpObjectsRegisterInInitOrderSoTheLaterWins) {
-    COUNTING_HANDLER first(kTexture), second(kTexture);
+    COUNTING_HANDLER first(kContextTexture), second(kContextTexture);
     {
         KZRESOURCEHANDLER_REGISTRATION first_start_up(&first, &directory);
         KZRESOURCEHANDLER_REGISTRATION second_start_up(&second, &directory);
         EXPECT_EQ(first_start_up.priority, 0);
         first_start_up.Init();
         second_start_up.Init();
-        EXPECT_EQ(directory.Find(kTexture), &second);
+        EXPECT_EQ(directory.Find(kContextTexture), &second);
     }
     // A start-up object that goes takes its handler out of the list.
-    EXPECT_EQ(directory.Find(kTexture), nullptr);
+    EXPECT_EQ(directory.Find(kContextTexture), nullptr);
     EXPECT_EQ(directory.next, &directory);
 }
 
 TEST_F(ResourceDirectory, RegisteringAgainMovesTheHandlerToTheFront) {
-    COUNTING_HANDLER first(kTexture), second(kTexture);
+    COUNTING_HANDLER first(kContextTexture), second(kContextTexture);
     directory.RegisterHandler(&first);
     directory.RegisterHandler(&second);
     directory.RegisterHandler(&first);
-    EXPECT_EQ(directory.Find(kTexture), &first);
+    EXPECT_EQ(directory.Find(kContextTexture), &first);
     EXPECT_EQ(first.next, &second);
     EXPECT_EQ(second.next, &directory);
     directory.RegisterHandler(nullptr);
@@ -306,23 +306,23 @@ TEST_F(ResourceDirectory, RegisteringAgainMovesTheHandlerToTheFront) {
 }
 
 TEST_F(ResourceDirectory, LocalHandlersComeBeforeGlobalOnes) {
-    COUNTING_HANDLER global(kTexture), local(kTexture), global_scene(kScene);
+    COUNTING_HANDLER global(kContextTexture), local(kContextTexture), global_scene(kScene);
     directory.RegisterHandler(&global);
     directory.RegisterHandler(&global_scene);
     KZRESOURCEHANDLER_SENTINEL local_list;
     local_list.RegisterHandler(&local);
-    PACKAGE package(DramOnly(), DramRecords({{1, kTexture, "aa"}}));
+    PACKAGE package(DramOnly(), DramRecords({{1, kContextTexture, "aa"}}));
     TEST_CONTEXT with_local(&package), without(&package);
     ASSERT_EQ(Load(with_local, kGlobal, 0, &local_list), 1);
     ASSERT_EQ(Load(without, kLevel), 1);
-    EXPECT_EQ(with_local.FindHandler(kTexture), &local);
+    EXPECT_EQ(with_local.FindHandler(kContextTexture), &local);
     EXPECT_EQ(with_local.FindHandler(kScene), &global_scene);
-    EXPECT_EQ(without.FindHandler(kTexture), &global);
+    EXPECT_EQ(without.FindHandler(kContextTexture), &global);
 }
 
 TEST(ResourceHandler, DefaultsForwardAndAnswerAsDocumented) {
-    COUNTING_HANDLER handler(kTexture);
-    PACKAGE package(DramOnly(), DramRecords({{1, kTexture, "aa"}}));
+    COUNTING_HANDLER handler(kContextTexture);
+    PACKAGE package(DramOnly(), DramRecords({{1, kContextTexture, "aa"}}));
     TEST_CONTEXT context(&package);
     EXPECT_EQ(handler.InitInContext(package.record(0), package.header(), &context, 0, 0), 7);
     EXPECT_EQ(handler.init_count, 1);
@@ -331,8 +331,8 @@ TEST(ResourceHandler, DefaultsForwardAndAnswerAsDocumented) {
     EXPECT_EQ(handler.deinit_count, 1);
     EXPECT_EQ(handler.last_context, nullptr);
 
-    KZRESOURCEHANDLER plain(kTexture);
-    EXPECT_EQ(plain.IsWorkerSafe(kTexture), 0);
+    KZRESOURCEHANDLER plain(kContextTexture);
+    EXPECT_EQ(plain.IsWorkerSafe(kContextTexture), 0);
     EXPECT_EQ(plain.InitInContext(package.record(0), package.header(), &context, 0, 0), 0);
     EXPECT_EQ(plain.DeinitSimple(package.record(0), package.header()), 1);
     EXPECT_EQ(plain.Deinit(package.record(0), package.header(), &context), 1);
@@ -342,7 +342,7 @@ TEST(ResourceHandler, DefaultsForwardAndAnswerAsDocumented) {
 
 TEST(ResourceHandler, ListsStayWholeWhenHandlersOrTheirHeadGoFirst) {
     KZRESOURCEHANDLER_SENTINEL list;
-    auto* going = new COUNTING_HANDLER(kTexture);
+    auto* going = new COUNTING_HANDLER(kContextTexture);
     COUNTING_HANDLER staying(kScene);
     list.RegisterHandler(&staying);
     list.RegisterHandler(going);
@@ -468,7 +468,7 @@ TEST_F(ResourceDirectory, ALocalDramAllocatorOverridesOnlyItsContext) {
     local_dram.heap = &local_heap;
     KZRESOURCEALLOCATOR_SENTINEL local_list;
     local_list.LinkFront(&local_dram);
-    PACKAGE package(DramOnly(), DramRecords({{1, kTexture, "aa"}}));
+    PACKAGE package(DramOnly(), DramRecords({{1, kContextTexture, "aa"}}));
     TEST_CONTEXT with_local(&package), without(&package);
     ASSERT_EQ(Load(with_local, kGlobal, 0, nullptr, &local_list), 1);
     ASSERT_EQ(Load(without, kLevel), 1);
@@ -484,16 +484,16 @@ TEST_F(ResourceDirectory, ALocalDramAllocatorOverridesOnlyItsContext) {
 
     TEST_CONTEXT unloaded;
     EXPECT_EQ(unloaded.FindAllocator(KZRESOURCE_SECTION::DRAM), nullptr);
-    EXPECT_EQ(unloaded.FindHandler(kTexture), nullptr);
+    EXPECT_EQ(unloaded.FindHandler(kContextTexture), nullptr);
 }
 
 // ---------------------------------------------------------------------------
 // Walking every match and the child order
 
 TEST_F(ResourceDirectory, FindResourceAfterWalksEveryMatchOfTheTree) {
-    PACKAGE parent_package(DramOnly(), DramRecords({{1, kTexture, "p1"}, {2, kScene, "p2"}, {3, kTexture, "p3"}}));
-    PACKAGE older_package(DramOnly(), DramRecords({{4, kTexture, "o4"}}));
-    PACKAGE newer_package(DramOnly(), DramRecords({{5, kTexture, "n5"}, {6, kTexture, "n6"}}));
+    PACKAGE parent_package(DramOnly(), DramRecords({{1, kContextTexture, "p1"}, {2, kScene, "p2"}, {3, kContextTexture, "p3"}}));
+    PACKAGE older_package(DramOnly(), DramRecords({{4, kContextTexture, "o4"}}));
+    PACKAGE newer_package(DramOnly(), DramRecords({{5, kContextTexture, "n5"}, {6, kContextTexture, "n6"}}));
     PACKAGE empty_package(DramOnly(), {});
     TEST_CONTEXT parent(&parent_package), older(&older_package), empty(&empty_package), newer(&newer_package);
     ASSERT_EQ(Load(parent, kGlobal), 1);
@@ -503,8 +503,8 @@ TEST_F(ResourceDirectory, FindResourceAfterWalksEveryMatchOfTheTree) {
 
     std::vector<std::string> walked;
     KZRESOURCECONTEXT* in = nullptr;
-    for (KZSTATICCONTEXT_RESOURCE* record = parent.FindResourceSimple(0, kTexture, &in); record;
-         record = parent.FindResourceAfter(record, in, 0, kTexture, &in))
+    for (KZSTATICCONTEXT_RESOURCE* record = parent.FindResourceSimple(0, kContextTexture, &in); record;
+         record = parent.FindResourceAfter(record, in, 0, kContextTexture, &in))
         walked.push_back(TextAt(in->GetResourceSection(record, KZRESOURCE_SECTION::DRAM, nullptr, nullptr), 2));
     EXPECT_EQ(walked, (std::vector<std::string>{"n5", "n6", "o4", "p1", "p3"}));
     EXPECT_EQ(in, nullptr);
@@ -542,7 +542,7 @@ TEST_F(ResourceDirectory, AttachingMovesAChildAndRefusesTheContextItself) {
 }
 
 TEST_F(ResourceDirectory, ContextsThatGoFirstLeaveNoDanglingLinks) {
-    PACKAGE package(DramOnly(), DramRecords({{1, kTexture, "aa"}}));
+    PACKAGE package(DramOnly(), DramRecords({{1, kContextTexture, "aa"}}));
     auto* parent = new TEST_CONTEXT(&package);
     TEST_CONTEXT child(&package), sibling(&package);
     ASSERT_EQ(Load(*parent, kGlobal), 1);
@@ -566,7 +566,7 @@ protected:
     ResourceReport()
         : package({{KZRESOURCE_SECTION::DRAM, KZRESOURCE_SECTION::DRAM},
                    {KZRESOURCE_SECTION::VRAM, KZRESOURCE_SECTION::VRAM}},
-                  {{1, kTexture, {std::string("dram"), std::string("vram")}}}),
+                  {{1, kContextTexture, {std::string("dram"), std::string("vram")}}}),
           context(&package) {
         EXPECT_EQ(Load(context, kGlobal), 1);
         report.AttachNarrow(text, sizeof text, 0);

@@ -51,25 +51,25 @@ uint32_t BigEndian32(const uint8_t* bytes) {
 }
 
 bool IsPowerOfTwo(uint32_t value) { return value && !(value & (value - 1)); }
-uint32_t Shifted(uint32_t value, uint32_t shift) { return shift < 32 && value >> shift ? value >> shift : 1; }
+uint32_t ImageShifted(uint32_t value, uint32_t shift) { return shift < 32 && value >> shift ? value >> shift : 1; }
 
-void* AllocateFrom(KZHEAPINTERFACE* heap, uint64_t size) {
+void* ImageAllocateFrom(KZHEAPINTERFACE* heap, uint64_t size) {
     KZHEAPINTERFACE* from = heap ? heap : KZHeap_GetGlobalHeap();
     return from->Allocate(size ? size : 1, 16, 0, KZ_FILE_HASH, __LINE__);
 }
 
-void FreeFrom(KZHEAPINTERFACE* heap, void* block) {
+void ImageFreeFrom(KZHEAPINTERFACE* heap, void* block) {
     (heap ? heap : KZHeap_GetGlobalHeap())->Free(block, KZ_FILE_HASH, __LINE__);
 }
 
-struct BUFFER {
+struct IMAGE_BUFFER {
     void** bytes;
     uint64_t* size;
     uint8_t* owned;
     KZHEAPINTERFACE* heap;
 
     void Replace(void* replacement, uint64_t length) const {
-        if (*owned && *bytes) FreeFrom(heap, *bytes);
+        if (*owned && *bytes) ImageFreeFrom(heap, *bytes);
         *bytes = replacement;
         *size = length;
         *owned = 1;
@@ -85,7 +85,7 @@ struct DDS_FILE {
 
     ~DDS_FILE() {
         image.data = nullptr;
-        if (block) FreeFrom(heap, block);
+        if (block) ImageFreeFrom(heap, block);
     }
     bool Build(KZHEAPINTERFACE* from, uint32_t format, uint32_t width, uint32_t height, uint32_t depth,
                uint32_t faces, uint32_t mips, bool cube) {
@@ -95,7 +95,7 @@ struct DDS_FILE {
         const uint64_t data_size = image.GetDataSize();
         if (!data_size || !KZResourceData_IsImageWithinLimits(width, height, data_size)) return false;
         size = image.GetHeaderSize() + data_size;
-        block = static_cast<uint8_t*>(AllocateFrom(heap, size));
+        block = static_cast<uint8_t*>(ImageAllocateFrom(heap, size));
         if (!block) return false;
         std::memset(block, 0, size);
         std::memcpy(block, &image.header, sizeof image.header);
@@ -104,7 +104,7 @@ struct DDS_FILE {
         return true;
     }
     // Hands the file to the caller's buffer.
-    void MoveInto(const BUFFER& buffer) {
+    void MoveInto(const IMAGE_BUFFER& buffer) {
         buffer.Replace(block, size);
         block = nullptr;
         image.data = nullptr;
@@ -115,7 +115,7 @@ struct DDS_FILE {
 struct DDS_VIEW {
     KZDDS_IMAGE image;
     ~DDS_VIEW() { image.data = nullptr; }
-    bool Open(const BUFFER& buffer) {
+    bool Open(const IMAGE_BUFFER& buffer) {
         if (!KZDDS_IMAGE::IsDds(*buffer.bytes, *buffer.size)) return false;
         auto* bytes = static_cast<uint8_t*>(*buffer.bytes);
         std::memcpy(&image.header, bytes, sizeof image.header);
@@ -175,7 +175,7 @@ OPTIONS ReadOptions(const JSON_VALUE_NODE* options, const KZDDS_IMAGE& image) {
 // ---------------------------------------------------------------------------
 // DDS steps
 
-bool Reshape(const BUFFER& buffer, DDS_VIEW* view, const OPTIONS& options) {
+bool Reshape(const IMAGE_BUFFER& buffer, DDS_VIEW* view, const OPTIONS& options) {
     KZDDS_IMAGE& image = view->image;
     const bool more_slices = image.GetDepth() == 1 && options.depth > 1;
     const bool more_faces = image.GetFaceCount() == 1 && options.faces > 1;
@@ -205,7 +205,7 @@ bool InterleaveDds(DDS_VIEW* view) {
     return true;
 }
 
-bool GenerateMips(const BUFFER& buffer, DDS_VIEW* view, const OPTIONS& options) {
+bool GenerateMips(const IMAGE_BUFFER& buffer, DDS_VIEW* view, const OPTIONS& options) {
     KZDDS_IMAGE& image = view->image;
     const uint32_t width = image.GetWidth(), height = image.GetHeight();
     if (image.GetMipCount() != 1 || options.mips <= 1 || !IsColour8(image.GetFormat()) || !IsPowerOfTwo(width) ||
@@ -226,19 +226,19 @@ bool GenerateMips(const BUFFER& buffer, DDS_VIEW* view, const OPTIONS& options) 
     return view->Open(buffer);
 }
 
-bool DropMips(const BUFFER& buffer, DDS_VIEW* view, const OPTIONS& options, int32_t n, bool from_jpeg2000) {
+bool DropMips(const IMAGE_BUFFER& buffer, DDS_VIEW* view, const OPTIONS& options, int32_t n, bool from_jpeg2000) {
     KZDDS_IMAGE& image = view->image;
     if (n >= 0) n += g_services->texture_reduction;
     const uint32_t mips = image.GetMipCount();
     if (n <= 0 || static_cast<uint32_t>(n) + 1 >= mips || from_jpeg2000 || !options.allow_lod) return true;
     uint32_t drop = static_cast<uint32_t>(n);
-    while (drop > 0 && !(Shifted(image.GetWidth(), drop) > kSmallestKeptEdge &&
-                         Shifted(image.GetHeight(), drop) > kSmallestKeptEdge))
+    while (drop > 0 && !(ImageShifted(image.GetWidth(), drop) > kSmallestKeptEdge &&
+                         ImageShifted(image.GetHeight(), drop) > kSmallestKeptEdge))
         --drop;
     if (!drop) return true;
     DDS_FILE reduced;
-    if (!reduced.Build(buffer.heap, image.GetFormat(), Shifted(image.GetWidth(), drop),
-                       Shifted(image.GetHeight(), drop), Shifted(image.GetDepth(), drop), image.GetFaceCount(),
+    if (!reduced.Build(buffer.heap, image.GetFormat(), ImageShifted(image.GetWidth(), drop),
+                       ImageShifted(image.GetHeight(), drop), ImageShifted(image.GetDepth(), drop), image.GetFaceCount(),
                        mips - drop, image.IsCube()))
         return false;
     for (uint32_t face = 0; face < image.GetFaceCount(); ++face)
@@ -267,7 +267,7 @@ bool HeightToNormal(DDS_VIEW* view, const JSON_VALUE_NODE* options) {
     return true;
 }
 
-bool BlockFallback(const BUFFER& buffer, DDS_VIEW* view) {
+bool BlockFallback(const IMAGE_BUFFER& buffer, DDS_VIEW* view) {
     KZDDS_IMAGE& image = view->image;
     const uint32_t format = image.GetFormat();
     if (format < 94 || format > 99 || g_services->feature_level >= kFeatureLevel11) return true;
@@ -289,13 +289,13 @@ bool BlockFallback(const BUFFER& buffer, DDS_VIEW* view) {
     return view->Open(buffer);
 }
 
-bool MakeNative(const BUFFER& buffer, DDS_VIEW* view) {
+bool MakeNative(const IMAGE_BUFFER& buffer, DDS_VIEW* view) {
     KZDDS_IMAGE& image = view->image;
     const uint64_t data_size = image.GetDataSize();
     if (image.GetWidth() > 0xFFFF || image.GetHeight() > 0xFFFF || image.GetDepth() > 0xFFFF ||
         image.GetFaceCount() > 0xFFFF || image.GetFormat() > 0xFF)
         return true;  // the native header cannot hold it: it stays a DDS
-    auto* block = static_cast<uint8_t*>(AllocateFrom(buffer.heap, data_size + sizeof(KZTEXTURE_BINARY)));
+    auto* block = static_cast<uint8_t*>(ImageAllocateFrom(buffer.heap, data_size + sizeof(KZTEXTURE_BINARY)));
     if (!block) return false;
     KZTEXTURE_BINARY header{};
     header.magic = KZTEXTURE_BINARY_MAGIC;
@@ -372,7 +372,7 @@ int64_t KZResourceData_FindTrailingOptions(const void* bytes, uint64_t size) {
 int KZResourceData_PngToDds(void** bytes, uint64_t* size, KZHEAPINTERFACE* heap, uint8_t* owned,
                             JSON_VALUE_NODE* options) {
     if (!bytes || !size || !owned || !*bytes) return 0;
-    BUFFER buffer{bytes, size, owned, heap};
+    IMAGE_BUFFER buffer{bytes, size, owned, heap};
     // The header's size is refused before the reader allocates its rows.
     if (!KZPng_Check(*bytes, *size, true)) return 0;
     const auto* header = static_cast<const uint8_t*>(*bytes) + kPngWidthOffset;
@@ -402,7 +402,7 @@ int KZResourceData_PngToDds(void** bytes, uint64_t* size, KZHEAPINTERFACE* heap,
 int KZResourceData_Jpeg2000ToDds(void** bytes, uint64_t* size, KZHEAPINTERFACE* heap, uint8_t* owned,
                                  int32_t reduction, JSON_VALUE_NODE* options) {
     if (!bytes || !size || !owned || !*bytes || !g_services->jpeg2000_to_dds) return 0;
-    BUFFER buffer{bytes, size, owned, heap};
+    IMAGE_BUFFER buffer{bytes, size, owned, heap};
     void* dds = nullptr;
     uint64_t dds_size = 0;
     if (!g_services->jpeg2000_to_dds(*bytes, *size, reduction < 0 ? 0 : reduction, heap, &dds, &dds_size) || !dds)
@@ -419,7 +419,7 @@ int KZResourceData_Jpeg2000ToDds(void** bytes, uint64_t* size, KZHEAPINTERFACE* 
 int KZResourceData_ProcessDds(void** bytes, uint64_t* size, KZHEAPINTERFACE* heap, uint8_t* owned,
                               int32_t mip_drop_count, int make_native, JSON_VALUE_NODE* options, int from_jpeg2000) {
     if (!bytes || !size || !owned || !*bytes) return 0;
-    BUFFER buffer{bytes, size, owned, heap};
+    IMAGE_BUFFER buffer{bytes, size, owned, heap};
     DDS_VIEW view;
     // A file shorter than its levels fails: its missing bytes are not data.
     if (!view.Open(buffer)) return 0;

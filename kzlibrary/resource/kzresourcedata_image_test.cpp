@@ -22,7 +22,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // A DDS file: header, levels filled with the byte (face * 16 + level), options.
-Bytes MakeDds(uint32_t format, uint32_t width, uint32_t height, uint32_t mips, uint32_t faces = 1,
+Bytes MakeImageDds(uint32_t format, uint32_t width, uint32_t height, uint32_t mips, uint32_t faces = 1,
               const std::string& options = "") {
     KZDDS_HEADER header;
     EXPECT_TRUE(header.Setup(format, width, height, 1, faces, mips, false));
@@ -54,7 +54,7 @@ RESULT Process(const Bytes& input, int32_t n, int make_native, int from_jpeg2000
     return result;
 }
 
-RESULT Decode(const Bytes& input, int32_t n) {
+RESULT DecodeImage(const Bytes& input, int32_t n) {
     void* block = KZHeap_Allocate(input.size(), 0, 0, 1, 0);
     std::memcpy(block, input.data(), input.size());
     void* bytes = block;
@@ -123,7 +123,7 @@ KZRESOURCEDATA_SERVICES WithReduction(int32_t reduction) {
 }
 
 TEST(ProcessDds, NativeBinaryWhenTheOptionsAgree) {
-    RESULT result = Process(MakeDds(28, 4, 4, 3), -1, 1);
+    RESULT result = Process(MakeImageDds(28, 4, 4, 3), -1, 1);
     ASSERT_EQ(result.ok, 1);
     ASSERT_TRUE(IsNative(result.bytes));
     KZTEXTURE_BINARY header = NativeOf(result.bytes);
@@ -139,20 +139,20 @@ TEST(ProcessDds, NativeBinaryWhenTheOptionsAgree) {
 TEST(ProcessDds, OptionsThatKeepTheDds) {
     for (const char* options : {R"({"Format": "BC1_UNORM"})", R"({"GpuAccess": "software"})",
                                 R"({"Layout": "LINEAR"})", R"({"Mips": 2})"}) {
-        Bytes dds = MakeDds(28, 4, 4, 3, 1, options);
+        Bytes dds = MakeImageDds(28, 4, 4, 3, 1, options);
         RESULT result = Process(dds, -1, 1);
         EXPECT_EQ(result.ok, 1) << options;
         EXPECT_EQ(result.bytes, dds) << options;
     }
     // The options' format named in another case still names the image's.
-    EXPECT_TRUE(IsNative(Process(MakeDds(28, 4, 4, 1, 1, R"({"Format": "r8g8b8a8_unorm"})"), -1, 1).bytes));
+    EXPECT_TRUE(IsNative(Process(MakeImageDds(28, 4, 4, 1, 1, R"({"Format": "r8g8b8a8_unorm"})"), -1, 1).bytes));
     // Without the make-native flag nothing becomes native.
-    Bytes dds = MakeDds(28, 4, 4, 1);
+    Bytes dds = MakeImageDds(28, 4, 4, 1);
     EXPECT_EQ(Process(dds, -1, 0).bytes, dds);
 }
 
 TEST(ProcessDds, ShortOrBrokenFilesFail) {
-    Bytes dds = MakeDds(28, 4, 4, 3);
+    Bytes dds = MakeImageDds(28, 4, 4, 3);
     dds.pop_back();
     RESULT result = Process(dds, -1, 1);
     EXPECT_EQ(result.ok, 0);
@@ -162,7 +162,7 @@ TEST(ProcessDds, ShortOrBrokenFilesFail) {
 }
 
 TEST(ProcessDds, FacesCutFromOneTallImage) {
-    RESULT result = Process(MakeDds(28, 256, 1536, 1, 1, R"({"Faces": 6, "GpuAccess": "NONE"})"), -1, 1);
+    RESULT result = Process(MakeImageDds(28, 256, 1536, 1, 1, R"({"Faces": 6, "GpuAccess": "NONE"})"), -1, 1);
     ASSERT_EQ(result.ok, 1);
     DDS_SHAPE image = ViewOf(result.bytes);
     EXPECT_EQ(image.GetWidth(), 256u);
@@ -170,7 +170,7 @@ TEST(ProcessDds, FacesCutFromOneTallImage) {
     EXPECT_EQ(image.GetFaceCount(), 6u);
     EXPECT_TRUE(image.IsCube());
     // Depth slices the same way.
-    result = Process(MakeDds(28, 16, 64, 1, 1, R"({"Depth": 4, "GpuAccess": "NONE"})"), -1, 1);
+    result = Process(MakeImageDds(28, 16, 64, 1, 1, R"({"Depth": 4, "GpuAccess": "NONE"})"), -1, 1);
     ASSERT_EQ(result.ok, 1);
     image = ViewOf(result.bytes);
     EXPECT_EQ(image.GetHeight(), 16u);
@@ -179,35 +179,35 @@ TEST(ProcessDds, FacesCutFromOneTallImage) {
 
 TEST(ProcessDds, TextureReductionDropsOnlyWhileEdgesStayAbove255) {
     ServicesScope scope(WithReduction(1));
-    RESULT wide = Process(MakeDds(71, 1024, 256, 11, 1, R"({"GpuAccess": "NONE"})"), 0, 1);
+    RESULT wide = Process(MakeImageDds(71, 1024, 256, 11, 1, R"({"GpuAccess": "NONE"})"), 0, 1);
     ASSERT_EQ(wide.ok, 1);
     EXPECT_EQ(ViewOf(wide.bytes).GetMipCount(), 11u);
-    RESULT square = Process(MakeDds(71, 1024, 512, 11, 1, R"({"GpuAccess": "NONE"})"), 0, 1);
+    RESULT square = Process(MakeImageDds(71, 1024, 512, 11, 1, R"({"GpuAccess": "NONE"})"), 0, 1);
     ASSERT_EQ(square.ok, 1);
     DDS_SHAPE image = ViewOf(square.bytes);
     EXPECT_EQ(image.GetMipCount(), 10u);
     EXPECT_EQ(image.GetWidth(), 512u);
     EXPECT_EQ(square.bytes[image.GetHeaderSize()], 1);  // old level 1 is the top now
     // n = -1 never drops; a dropped DDS no longer matches "Mips" and stays a DDS.
-    EXPECT_EQ(ViewOf(Process(MakeDds(71, 1024, 512, 11, 1, R"({"GpuAccess": "NONE"})"), -1, 1).bytes).GetMipCount(),
+    EXPECT_EQ(ViewOf(Process(MakeImageDds(71, 1024, 512, 11, 1, R"({"GpuAccess": "NONE"})"), -1, 1).bytes).GetMipCount(),
               11u);
-    RESULT dropped = Process(MakeDds(71, 1024, 512, 11), 0, 1);
+    RESULT dropped = Process(MakeImageDds(71, 1024, 512, 11), 0, 1);
     ASSERT_EQ(dropped.ok, 1);
     EXPECT_FALSE(IsNative(dropped.bytes));
     // Images from JPEG 2000 and images that forbid it keep their levels.
-    EXPECT_EQ(ViewOf(Process(MakeDds(71, 1024, 512, 11, 1, R"({"GpuAccess": "NONE"})"), 0, 1, 1).bytes).GetMipCount(),
+    EXPECT_EQ(ViewOf(Process(MakeImageDds(71, 1024, 512, 11, 1, R"({"GpuAccess": "NONE"})"), 0, 1, 1).bytes).GetMipCount(),
               11u);
-    EXPECT_EQ(ViewOf(Process(MakeDds(71, 1024, 512, 11, 1, R"({"AllowTextureLod": false, "GpuAccess": "NONE"})"), 0, 1).bytes)
+    EXPECT_EQ(ViewOf(Process(MakeImageDds(71, 1024, 512, 11, 1, R"({"AllowTextureLod": false, "GpuAccess": "NONE"})"), 0, 1).bytes)
                   .GetMipCount(),
               11u);
 }
 
 TEST(ProcessDds, GeneratedMipsBecomeNative) {
     // An 8x4 image reaches 4 levels only, so "Mips": 10 never matches and it stays a DDS.
-    RESULT result = Process(MakeDds(87, 8, 4, 1, 1, R"({"Mips": 10})"), -1, 1);
+    RESULT result = Process(MakeImageDds(87, 8, 4, 1, 1, R"({"Mips": 10})"), -1, 1);
     ASSERT_EQ(result.ok, 1);
     EXPECT_EQ(ViewOf(result.bytes).GetMipCount(), 4u);
-    result = Process(MakeDds(87, 8, 4, 1, 1, R"({"Mips": 4})"), -1, 1);
+    result = Process(MakeImageDds(87, 8, 4, 1, 1, R"({"Mips": 4})"), -1, 1);
     ASSERT_EQ(result.ok, 1);
     ASSERT_TRUE(IsNative(result.bytes));
     EXPECT_EQ(NativeOf(result.bytes).mip_count, 4);
@@ -215,21 +215,21 @@ TEST(ProcessDds, GeneratedMipsBecomeNative) {
     // Level 0 was all zero bytes, so every generated level is too.
     EXPECT_EQ(result.bytes.back(), 0);
     // Not a power of two: no mips.
-    EXPECT_EQ(ViewOf(Process(MakeDds(87, 6, 4, 1, 1, R"({"Mips": 3, "GpuAccess": "NONE"})"), -1, 1).bytes)
+    EXPECT_EQ(ViewOf(Process(MakeImageDds(87, 6, 4, 1, 1, R"({"Mips": 3, "GpuAccess": "NONE"})"), -1, 1).bytes)
                   .GetMipCount(),
               1u);
 }
 
 TEST(ProcessDds, HeightMaps) {
     // A flat height map points every normal straight up.
-    RESULT flat = Process(MakeDds(28, 4, 4, 1, 1, R"({"TexelUsage": "HEIGHT", "GpuAccess": "NONE"})"), -1, 1);
+    RESULT flat = Process(MakeImageDds(28, 4, 4, 1, 1, R"({"TexelUsage": "HEIGHT", "GpuAccess": "NONE"})"), -1, 1);
     ASSERT_EQ(flat.ok, 1);
     const uint8_t* pixel = flat.bytes.data() + ViewOf(flat.bytes).GetHeaderSize();
     EXPECT_EQ(pixel[0], 128);
     EXPECT_EQ(pixel[1], 128);
     EXPECT_EQ(pixel[2], 255);
     EXPECT_EQ(pixel[3], 0);  // alpha kept
-    EXPECT_EQ(Process(MakeDds(71, 4, 4, 1, 1, R"({"TexelUsage": "HEIGHT"})"), -1, 1).ok, 0);
+    EXPECT_EQ(Process(MakeImageDds(71, 4, 4, 1, 1, R"({"TexelUsage": "HEIGHT"})"), -1, 1).ok, 0);
 }
 
 TEST(HeightToNormal, SlopesFollowTheSobelSums) {
@@ -265,27 +265,27 @@ TEST(ProcessDds, BlockFormatsTheDeviceCannotSampleAreDecoded) {
     services.feature_level = 0xA100;
     {
         ServicesScope scope(services);
-        EXPECT_EQ(Process(MakeDds(98, 8, 8, 1, 1, R"({"GpuAccess": "NONE"})"), -1, 1).ok, 0);
+        EXPECT_EQ(Process(MakeImageDds(98, 8, 8, 1, 1, R"({"GpuAccess": "NONE"})"), -1, 1).ok, 0);
     }
     services.decode_block_level = FakeDecode;
     ServicesScope scope(services);
     for (uint32_t format : {97u, 98u, 99u}) {
-        RESULT result = Process(MakeDds(format, 8, 8, 2, 1, R"({"GpuAccess": "NONE"})"), -1, 1);
+        RESULT result = Process(MakeImageDds(format, 8, 8, 2, 1, R"({"GpuAccess": "NONE"})"), -1, 1);
         ASSERT_EQ(result.ok, 1) << format;
         DDS_SHAPE image = ViewOf(result.bytes);
         EXPECT_EQ(image.GetFormat(), 28u);
         EXPECT_EQ(image.GetMipCount(), 2u);
         EXPECT_EQ(result.bytes[image.GetHeaderSize()], 0xAB);
     }
-    RESULT hdr = Process(MakeDds(95, 8, 8, 1, 1, R"({"GpuAccess": "NONE"})"), -1, 1);
+    RESULT hdr = Process(MakeImageDds(95, 8, 8, 1, 1, R"({"GpuAccess": "NONE"})"), -1, 1);
     ASSERT_EQ(hdr.ok, 1);
     EXPECT_EQ(ViewOf(hdr.bytes).GetFormat(), 26u);
     // BC1 is sampled everywhere.
-    EXPECT_EQ(ViewOf(Process(MakeDds(71, 8, 8, 1, 1, R"({"GpuAccess": "NONE"})"), -1, 1).bytes).GetFormat(), 71u);
+    EXPECT_EQ(ViewOf(Process(MakeImageDds(71, 8, 8, 1, 1, R"({"GpuAccess": "NONE"})"), -1, 1).bytes).GetFormat(), 71u);
 }
 
 TEST(ProcessDds, PlanarBlocksAreJoined) {
-    Bytes dds = MakeDds(71, 8, 4, 1, 1, R"({"GpuAccess": "NONE"})");
+    Bytes dds = MakeImageDds(71, 8, 4, 1, 1, R"({"GpuAccess": "NONE"})");
     const size_t at = 128;
     // Two BC1 blocks stored as planes: words A0 B0 | A1 B1 -> blocks (A0 A1)(B0 B1).
     const uint32_t planes[4] = {0xA0, 0xB0, 0xA1, 0xB1};
@@ -372,17 +372,17 @@ Bytes MakePng(uint32_t width, uint32_t height, uint8_t bit_depth, const std::str
 }
 
 TEST(DecodeImages, PngBitDepthChoosesTheFormat) {
-    RESULT narrow = Decode(MakePng(4, 2, 8, R"({"GpuAccess": "NONE"})"), -1);
+    RESULT narrow = DecodeImage(MakePng(4, 2, 8, R"({"GpuAccess": "NONE"})"), -1);
     ASSERT_EQ(narrow.ok, 1);
     DDS_SHAPE image = ViewOf(narrow.bytes);
     EXPECT_EQ(image.GetFormat(), 28u);
     EXPECT_EQ(image.GetWidth(), 4u);
     EXPECT_EQ(narrow.bytes[image.GetHeaderSize()], 0x40);
-    RESULT wide = Decode(MakePng(4, 2, 16, R"({"GpuAccess": "NONE"})"), -1);
+    RESULT wide = DecodeImage(MakePng(4, 2, 16, R"({"GpuAccess": "NONE"})"), -1);
     ASSERT_EQ(wide.ok, 1);
     EXPECT_EQ(ViewOf(wide.bytes).GetFormat(), 2u);
     // Without options the PNG goes on to a native binary.
-    RESULT native = Decode(MakePng(4, 4, 8), -1);
+    RESULT native = DecodeImage(MakePng(4, 4, 8), -1);
     ASSERT_EQ(native.ok, 1);
     EXPECT_TRUE(IsNative(native.bytes));
 }
@@ -396,7 +396,7 @@ TEST(DecodeImages, ZipHoldingAPngComesBackWithANativeEntryStored) {
     KZRESULT result_word = KZRESULT_SUCCESS;
     archive.Write(&result_word, &written, KZZIP_METHOD_DEFLATE);
     ASSERT_EQ(result_word, KZRESULT_SUCCESS);
-    RESULT result = Decode(Bytes(written.buffer, written.buffer + written.size), -1);
+    RESULT result = DecodeImage(Bytes(written.buffer, written.buffer + written.size), -1);
     ASSERT_EQ(result.ok, 1);
     KZMEMORYSTREAM stream;
     stream.Attach(result.bytes.data(), result.bytes.size(), 0, false, true, 1, false);
@@ -431,7 +431,7 @@ TEST(DecodeImages, PngsBeyondTheImageLimitsOrWithoutTheirPixelsAreRefused) {
         {"a third of its rows", MakePng(64, 64, 8, "", 21)},
     };
     for (const CASE& c : cases) {
-        RESULT result = Decode(c.png, -1);
+        RESULT result = DecodeImage(c.png, -1);
         EXPECT_EQ(result.ok, 0) << c.name;
         EXPECT_EQ(result.bytes, c.png) << c.name;
     }
@@ -444,7 +444,7 @@ TEST(DecodeImages, PngsUpToTheImageLimitsDecode) {
         uint32_t rows_present;
     } cases[] = {{16384, 1, 8, 1}, {4096, 4096, 1, 4096}, {64, 64, 8, 32}};
     for (const CASE& c : cases) {
-        RESULT result = Decode(MakePng(c.width, c.height, c.depth, R"({"GpuAccess": "NONE"})", c.rows_present), -1);
+        RESULT result = DecodeImage(MakePng(c.width, c.height, c.depth, R"({"GpuAccess": "NONE"})", c.rows_present), -1);
         ASSERT_EQ(result.ok, 1) << c.width << " x " << c.height;
         const DDS_SHAPE shape = ViewOf(result.bytes);
         EXPECT_EQ(shape.GetWidth(), c.width);
@@ -465,7 +465,7 @@ TEST(ImageLimits, EdgesPixelsAndBytes) {
 bool FakeDetect(const void* bytes, uint64_t size) { return size > 24 && std::memcmp(bytes, "J2KFAKE!", 8) == 0; }
 
 bool FakeJpeg2000(const void*, uint64_t, int32_t, KZHEAPINTERFACE*, void** dds, uint64_t* dds_size) {
-    Bytes file = MakeDds(28, 16, 16, 1);
+    Bytes file = MakeImageDds(28, 16, 16, 1);
     *dds = KZHeap_Allocate(file.size(), 0, 0, 1, 0);
     std::memcpy(*dds, file.data(), file.size());
     *dds_size = file.size();
@@ -480,7 +480,7 @@ TEST(DecodeImages, Jpeg2000OptionsAskForMips) {
     std::string file = std::string("J2KFAKE!") + std::string(40, 'c') + R"({"Mips":4, "GpuAccess": "NONE"})";
     Bytes bytes(file.begin(), file.end());
     EXPECT_TRUE(KZResourceData_IsEncoded(bytes.data(), bytes.size()));
-    RESULT result = Decode(bytes, 2);
+    RESULT result = DecodeImage(bytes, 2);
     ASSERT_EQ(result.ok, 1);
     EXPECT_EQ(ViewOf(result.bytes).GetMipCount(), 4u);
 }
@@ -498,7 +498,7 @@ TEST(DecodeImages, Jpeg2000ThroughTheDefaultDecoder) {
     const std::string options = R"({"Mips": 4, "GpuAccess": "NONE"})";
     Bytes file = codestream;
     file.insert(file.end(), options.begin(), options.end());
-    RESULT result = Decode(file, -1);
+    RESULT result = DecodeImage(file, -1);
     ASSERT_EQ(result.ok, 1);
     const DDS_SHAPE shape = ViewOf(result.bytes);
     EXPECT_EQ(shape.GetFormat(), 28u);

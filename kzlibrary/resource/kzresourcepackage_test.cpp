@@ -10,45 +10,45 @@ namespace {
 
 using namespace kzresource_testing;
 
-constexpr string_crc kTexture = KZStringCrcConst("TXTR");
-constexpr string_crc kScene = KZStringCrcConst("SCNE");
+constexpr string_crc kPackageTexture = KZStringCrcConst("TXTR");
+constexpr string_crc kPackageScene = KZStringCrcConst("SCNE");
 constexpr string_crc kFont = KZStringCrcConst("FONT2");
 
 TEST(ResourcePackageLookup, SearchesByNameThenNearestLowerSameNamedRecord) {
     // Name order with a run of three records named 50 and name hashes above
     // 2^31, which must compare unsigned.
-    PACKAGE package(DramOnly(), DramRecords({{7, kScene, "a"},
-                                             {50, kScene, "b"},
-                                             {50, kTexture, "c"},
-                                             {50, kScene, "d"},
+    PACKAGE package(DramOnly(), DramRecords({{7, kPackageScene, "a"},
+                                             {50, kPackageScene, "b"},
+                                             {50, kPackageTexture, "c"},
+                                             {50, kPackageScene, "d"},
                                              {50, kFont, "e"},
-                                             {0x80000000u, kTexture, "f"},
-                                             {0xFFFFFFFFu, kScene, "g"}}));
+                                             {0x80000000u, kPackageTexture, "f"},
+                                             {0xFFFFFFFFu, kPackageScene, "g"}}));
     KZSTATICCONTEXT_FILE* header = package.header();
     struct CASE {
         string_crc name, type;
         int32_t expected;
     } const cases[] = {
-        {7, kScene, 0},  {7, 0, 0},           {7, kTexture, -1},    {50, kTexture, 2},  {50, kFont, 4},
-        {8, 0, -1},      {0x80000000u, 0, 5}, {0xFFFFFFFFu, 0, 6},  {0, 0, 0},          {0, kTexture, 2},
+        {7, kPackageScene, 0},  {7, 0, 0},           {7, kPackageTexture, -1},    {50, kPackageTexture, 2},  {50, kFont, 4},
+        {8, 0, -1},      {0x80000000u, 0, 5}, {0xFFFFFFFFu, 0, 6},  {0, 0, 0},          {0, kPackageTexture, 2},
         {0, kFont, 4},   {0, 0x1234u, -1},    {0x90000000u, 0, -1},
     };
     for (const CASE& c : cases)
         EXPECT_EQ(header->FindResourceIndex(c.name, c.type), c.expected) << c.name << " " << c.type;
     // Among several of the name and type, the one below the probe wins over the one above.
-    int32_t scene50 = header->FindResourceIndex(50, kScene);
+    int32_t scene50 = header->FindResourceIndex(50, kPackageScene);
     EXPECT_TRUE(scene50 == 1 || scene50 == 3);
-    EXPECT_EQ(header->GetResource(scene50)->type_hash, kScene);
+    EXPECT_EQ(header->GetResource(scene50)->type_hash, kPackageScene);
 }
 
 TEST(ResourcePackageLookup, TheNearestLowerRecordOfTheTypeWinsOverAHigherOne) {
     // The probe lands on index 2 (count 5: middle of 0..5); indexes 1 and 3 both fit.
-    PACKAGE package(DramOnly(), DramRecords({{9, kScene, "a"},
-                                             {9, kTexture, "lower"},
-                                             {9, kScene, "probe"},
-                                             {9, kTexture, "higher"},
-                                             {9, kScene, "e"}}));
-    EXPECT_EQ(package.header()->FindResourceIndex(9, kTexture), 1);
+    PACKAGE package(DramOnly(), DramRecords({{9, kPackageScene, "a"},
+                                             {9, kPackageTexture, "lower"},
+                                             {9, kPackageScene, "probe"},
+                                             {9, kPackageTexture, "higher"},
+                                             {9, kPackageScene, "e"}}));
+    EXPECT_EQ(package.header()->FindResourceIndex(9, kPackageTexture), 1);
     EXPECT_EQ(package.header()->FindResourceIndex(9, 0), 2);
 }
 
@@ -58,7 +58,7 @@ TEST(ResourcePackageLookup, EmptyOrUnrelocatedPackagesHoldNothing) {
     EXPECT_EQ(empty.header()->FindResourceIndex(5, 0), -1);
     EXPECT_EQ(empty.header()->FindNextResourceIndex(-1, 0, 0), -1);
 
-    PACKAGE package(DramOnly(), DramRecords({{1, kTexture, "a"}}));
+    PACKAGE package(DramOnly(), DramRecords({{1, kPackageTexture, "a"}}));
     package.header()->relocated = 0;
     EXPECT_EQ(package.header()->GetResourceCount(), 0);
     EXPECT_EQ(package.header()->GetSectionCount(), 0);
@@ -70,11 +70,11 @@ TEST(ResourcePackageLookup, EmptyOrUnrelocatedPackagesHoldNothing) {
 }
 
 TEST(ResourcePackageLookup, NextMatchAndIndexOf) {
-    PACKAGE package(DramOnly(), DramRecords({{1, kTexture, "a"}, {2, kScene, "b"}, {3, kTexture, "c"}}));
+    PACKAGE package(DramOnly(), DramRecords({{1, kPackageTexture, "a"}, {2, kPackageScene, "b"}, {3, kPackageTexture, "c"}}));
     KZSTATICCONTEXT_FILE* header = package.header();
-    EXPECT_EQ(header->FindNextResourceIndex(-1, 0, kTexture), 0);
-    EXPECT_EQ(header->FindNextResourceIndex(0, 0, kTexture), 2);
-    EXPECT_EQ(header->FindNextResourceIndex(2, 0, kTexture), -1);
+    EXPECT_EQ(header->FindNextResourceIndex(-1, 0, kPackageTexture), 0);
+    EXPECT_EQ(header->FindNextResourceIndex(0, 0, kPackageTexture), 2);
+    EXPECT_EQ(header->FindNextResourceIndex(2, 0, kPackageTexture), -1);
     EXPECT_EQ(header->FindNextResourceIndex(0, 0, 0), 1);
     EXPECT_EQ(header->FindNextResourceIndex(-7, 2, 0), 1);
     EXPECT_EQ(header->IndexOf(package.record(2)), 2);
@@ -102,10 +102,10 @@ TEST_F(ResourceSectionLookup, FirstSlotWithDataThenTheKeptPointerForDram) {
     static const char kObject[] = "object";
     for (bool addresses : {true, false}) {
         PACKAGE package(Sections(),
-                        {{1, kTexture, {std::string("tmp1"), std::string("dram"), std::nullopt, std::string("vram")}},
-                         {2, kTexture, {std::nullopt, std::nullopt, std::nullopt, std::string("v2")}},
-                         {3, kTexture, {std::string("tmp3"), std::nullopt, PointerBytes(kObject), std::nullopt}},
-                         {4, kTexture, {std::string("tmp4")}}},
+                        {{1, kPackageTexture, {std::string("tmp1"), std::string("dram"), std::nullopt, std::string("vram")}},
+                         {2, kPackageTexture, {std::nullopt, std::nullopt, std::nullopt, std::string("v2")}},
+                         {3, kPackageTexture, {std::string("tmp3"), std::nullopt, PointerBytes(kObject), std::nullopt}},
+                         {4, kPackageTexture, {std::string("tmp4")}}},
                         addresses);
         KZSTATICCONTEXT_FILE* header = package.header();
         auto text = [&](int32_t record, string_crc hash) {
@@ -122,20 +122,20 @@ TEST_F(ResourceSectionLookup, FirstSlotWithDataThenTheKeptPointerForDram) {
 }
 
 TEST_F(ResourceSectionLookup, SlotsBeyondTheSectionsOrTheirBlocksAreNotRead) {
-    PACKAGE package(Sections(), {{1, kTexture, {std::string("tmp1"), std::string("dram")}}}, false);
+    PACKAGE package(Sections(), {{1, kPackageTexture, {std::string("tmp1"), std::string("dram")}}}, false);
     KZSTATICCONTEXT_RESOURCE* record = package.record(0);
     // An offset past its section's end counts as absent.
     record->Slots()[1] = 1000;
     EXPECT_EQ(package.header()->FindSectionData(record, KZRESOURCE_SECTION::DRAM), nullptr);
     // A record claiming more slots than there are sections is read only as far as the sections go.
-    PACKAGE narrow({{KZRESOURCE_SECTION::DRAM, KZRESOURCE_SECTION::TEMP}}, {{1, kTexture, {std::string("only")}}});
+    PACKAGE narrow({{KZRESOURCE_SECTION::DRAM, KZRESOURCE_SECTION::TEMP}}, {{1, kPackageTexture, {std::string("only")}}});
     narrow.record(0)->slot_count = 1000;
     EXPECT_EQ(narrow.header()->FindSectionData(narrow.record(0), KZRESOURCE_SECTION::DRAM), nullptr);
     EXPECT_EQ(TextAt(narrow.header()->FindSectionData(narrow.record(0), KZRESOURCE_SECTION::TEMP), 4), "only");
 }
 
 TEST(ResourcePackageAddresses, HeaderAndSectionBlocksIncludeTheirEnd) {
-    PACKAGE package(DramOnly(), DramRecords({{1, kTexture, "abcd"}}));
+    PACKAGE package(DramOnly(), DramRecords({{1, kPackageTexture, "abcd"}}));
     const char* header = reinterpret_cast<const char*>(package.header());
     uint32_t size = package.header()->header_size;
     EXPECT_TRUE(package.header()->HoldsHeaderAddress(header));

@@ -28,19 +28,19 @@ constexpr KZRESULT KZSTATICCONTEXT_HANDLING_FAILED = 0x4F21AA5Bu;
 
 namespace {
 
-constexpr uint32_t kFirstReadSize = 12;
-constexpr uint64_t kMaxPathLength = 1024;
+constexpr uint32_t kStaticFirstReadSize = 12;
+constexpr uint64_t kStaticMaxPathLength = 1024;
 constexpr uint32_t kMaxSectionAlignment = 0x10000;
 
 // A self-relative reference as an address; 0 stays 0.
-uint64_t ToAddress(const void* field, uint64_t value) {
+uint64_t StaticAddress(const void* field, uint64_t value) {
     return value ? reinterpret_cast<uint64_t>(field) + value - 1 : 0;
 }
 uint64_t ToReference(const void* field, uint64_t address) {
     return address ? address - reinterpret_cast<uint64_t>(field) + 1 : 0;
 }
 
-bool IsAbsent(uint64_t slot) { return slot == KZSTATICCONTEXT_ABSENT_SLOT || slot == 0xFFFFFFFFu; }
+bool StaticIsAbsent(uint64_t slot) { return slot == KZSTATICCONTEXT_ABSENT_SLOT || slot == 0xFFFFFFFFu; }
 
 const unsigned char* BlockBytes(const KZSTATICCONTEXT_FILE* package) {
     return reinterpret_cast<const unsigned char*>(package);
@@ -48,7 +48,7 @@ const unsigned char* BlockBytes(const KZSTATICCONTEXT_FILE* package) {
 
 // A reference stored at the field's offset in the block, as an offset into the
 // block; false when it points outside it or is not 8-aligned.
-bool ResolveInBlock(uint64_t field_offset, uint64_t value, uint64_t block_size, uint64_t* target) {
+bool StaticResolveInBlock(uint64_t field_offset, uint64_t value, uint64_t block_size, uint64_t* target) {
     if (value == 0) return false;
     uint64_t at = field_offset + (value - 1);
     if (at < field_offset || at >= block_size || at % 8 != 0) return false;
@@ -56,7 +56,7 @@ bool ResolveInBlock(uint64_t field_offset, uint64_t value, uint64_t block_size, 
     return true;
 }
 
-struct EXTENT {
+struct STATIC_EXTENT {
     uint64_t start;
     uint64_t end;
 };
@@ -93,10 +93,10 @@ bool KZStaticContext_ValidateHeader(const KZSTATICCONTEXT_FILE* package, uint64_
         package->resource_count < 0) {
         return false;
     }
-    std::vector<EXTENT> extents{{0, fixed_header_size}};
+    std::vector<STATIC_EXTENT> extents{{0, fixed_header_size}};
     uint64_t sections = 0, resources = 0;
     if (package->section_count > 0) {
-        if (!ResolveInBlock(offsetof(KZSTATICCONTEXT_FILE, section_table), package->section_table, block_size,
+        if (!StaticResolveInBlock(offsetof(KZSTATICCONTEXT_FILE, section_table), package->section_table, block_size,
                             &sections) ||
             !FitsBlock(sections, package->section_count, sizeof(KZSTATICCONTEXT_SECTION), block_size)) {
             return false;
@@ -105,7 +105,7 @@ bool KZStaticContext_ValidateHeader(const KZSTATICCONTEXT_FILE* package, uint64_
         if (!ValidateSections(package, sections, file_size)) return false;
     }
     if (package->resource_count > 0) {
-        if (!ResolveInBlock(offsetof(KZSTATICCONTEXT_FILE, resource_table), package->resource_table, block_size,
+        if (!StaticResolveInBlock(offsetof(KZSTATICCONTEXT_FILE, resource_table), package->resource_table, block_size,
                             &resources) ||
             !FitsBlock(resources, package->resource_count, 8, block_size)) {
             return false;
@@ -119,7 +119,7 @@ bool KZStaticContext_ValidateHeader(const KZSTATICCONTEXT_FILE* package, uint64_
         uint64_t value;
         std::memcpy(&value, BlockBytes(package) + entry_offset, 8);
         uint64_t record_at;
-        if (!ResolveInBlock(entry_offset, value, block_size, &record_at) ||
+        if (!StaticResolveInBlock(entry_offset, value, block_size, &record_at) ||
             !FitsBlock(record_at, 1, sizeof(KZSTATICCONTEXT_RESOURCE), block_size)) {
             return false;
         }
@@ -133,14 +133,14 @@ bool KZStaticContext_ValidateHeader(const KZSTATICCONTEXT_FILE* package, uint64_
         extents.push_back({record_at, record_end});
         for (int32_t i = 0; i < record->slot_count; ++i) {
             uint64_t slot = record->Slots()[i];
-            if (IsAbsent(slot)) continue;
+            if (StaticIsAbsent(slot)) continue;
             // Data lies back to back in table order, so offsets never go down.
             if (slot > StoredSection(package, sections, i)->size || slot < last_offset[i]) return false;
             last_offset[i] = slot;
         }
     }
     // Relocation writes into every table and record: none may overlap another.
-    std::sort(extents.begin(), extents.end(), [](const EXTENT& a, const EXTENT& b) { return a.start < b.start; });
+    std::sort(extents.begin(), extents.end(), [](const STATIC_EXTENT& a, const STATIC_EXTENT& b) { return a.start < b.start; });
     for (size_t k = 1; k < extents.size(); ++k)
         if (extents[k].start < extents[k - 1].end) return false;
     if (structures_end) *structures_end = extents.back().end;
@@ -152,13 +152,13 @@ bool KZStaticContext_ValidateHeader(const KZSTATICCONTEXT_FILE* package, uint64_
 
 int KZSTATICCONTEXT::RelocatePackage(KZSTATICCONTEXT_FILE* package) {
     if (package->relocated) return 0;
-    package->section_table = ToAddress(&package->section_table, package->section_table);
-    package->resource_table = ToAddress(&package->resource_table, package->resource_table);
+    package->section_table = StaticAddress(&package->section_table, package->section_table);
+    package->resource_table = StaticAddress(&package->resource_table, package->resource_table);
     auto* table = reinterpret_cast<uint64_t*>(package->resource_table);
-    for (int32_t j = 0; j < package->resource_count; ++j) table[j] = ToAddress(&table[j], table[j]);
+    for (int32_t j = 0; j < package->resource_count; ++j) table[j] = StaticAddress(&table[j], table[j]);
     auto* sections = reinterpret_cast<KZSTATICCONTEXT_SECTION*>(package->section_table);
     for (int32_t i = 0; i < package->section_count; ++i)
-        sections[i].memory_block = ToAddress(&sections[i].memory_block, sections[i].memory_block);
+        sections[i].memory_block = StaticAddress(&sections[i].memory_block, sections[i].memory_block);
     package->relocated = 1;
     return 1;
 }
@@ -226,18 +226,18 @@ int KZSTATICCONTEXT::Load(string_crc context_hash, const kzwchar* path,
     KZRESULT result;
     const uint64_t file_size = file.GetSize();
     uint32_t first[3];
-    if (*file.ReadAt(&result, first, 0, kFirstReadSize) != KZRESULT_SUCCESS || first[0] != KZSTATICCONTEXT_MAGIC ||
+    if (*file.ReadAt(&result, first, 0, kStaticFirstReadSize) != KZRESULT_SUCCESS || first[0] != KZSTATICCONTEXT_MAGIC ||
         first[1] < sizeof(KZSTATICCONTEXT_FILE) || first[1] > file_size) {
         return FailEarly();
     }
     auto* block = static_cast<KZSTATICCONTEXT_FILE*>(header_allocator->Allocate(first[1], 8, file_hash, line));
     if (!block) return FailEarly();
-    if (*file.ReadAt(&result, reinterpret_cast<unsigned char*>(block) + kFirstReadSize, kFirstReadSize,
-                     first[1] - kFirstReadSize) != KZRESULT_SUCCESS) {
+    if (*file.ReadAt(&result, reinterpret_cast<unsigned char*>(block) + kStaticFirstReadSize, kStaticFirstReadSize,
+                     first[1] - kStaticFirstReadSize) != KZRESULT_SUCCESS) {
         header_allocator->Free(block);
         return FailEarly();
     }
-    std::memcpy(block, first, kFirstReadSize);
+    std::memcpy(block, first, kStaticFirstReadSize);
     if (!KZStaticContext_ValidateHeader(block, file_size)) {
         header_allocator->Free(block);
         return FailEarly();
@@ -314,7 +314,7 @@ int KZSTATICCONTEXT::ComputeSliceSizes() {
         // Walking backwards, each present slot ends where the next one starts.
         for (int32_t j = resources - 1; j >= 0; --j) {
             KZSTATICCONTEXT_RESOURCE* record = package->GetResource(j);
-            if (i >= record->slot_count || IsAbsent(record->Slots()[i])) continue;
+            if (i >= record->slot_count || StaticIsAbsent(record->Slots()[i])) continue;
             *GetSliceSize(j, i) = end - record->Slots()[i];
             end = record->Slots()[i];
         }
@@ -346,7 +346,7 @@ int KZSTATICCONTEXT::AllocateSections(void* work_buffer) {
             record->slots_are_addresses = 1;
             if (i >= record->slot_count) continue;
             uint64_t& slot = record->Slots()[i];
-            slot = IsAbsent(slot) || !block ? 0 : section->memory_block + slot;
+            slot = StaticIsAbsent(slot) || !block ? 0 : section->memory_block + slot;
         }
     }
     return ok;
@@ -691,10 +691,10 @@ void KZSTATICCONTEXT::DumpResources(KZSTRINGBUFFER* report, KZSTATICCONTEXT_SECT
 
 bool KZResource_OpenPackageFile(KZFILEHANDLE* file, const kzwchar* path) {
     if (!path) return false;
-    char narrow[kMaxPathLength];
+    char narrow[kStaticMaxPathLength];
     uint64_t length = 0;
     for (; path[length]; ++length) {
-        if (length + 1 >= kMaxPathLength || path[length] > 0x7F) return false;
+        if (length + 1 >= kStaticMaxPathLength || path[length] > 0x7F) return false;
         narrow[length] = static_cast<char>(path[length]);
     }
     narrow[length] = 0;

@@ -27,14 +27,14 @@
 
 namespace {
 
-constexpr string_crc kTexture = KZStringCrcConst("TXTR");
+constexpr string_crc kStaticTexture = KZStringCrcConst("TXTR");
 constexpr string_crc kUnknown = KZStringCrcConst("UNKN");
-constexpr string_crc kDram = KZRESOURCE_SECTION::DRAM;
-constexpr string_crc kTemp = KZRESOURCE_SECTION::TEMP;
+constexpr string_crc kStaticDram = KZRESOURCE_SECTION::DRAM;
+constexpr string_crc kStaticTemp = KZRESOURCE_SECTION::TEMP;
 constexpr string_crc kPtr = KZRESOURCE_SECTION::PTR;
 constexpr KZRESULT kLoadFailed = 0xEBA38033u;
 
-string_crc Name(const char* text) { return KZStringCrcConst(text); }
+string_crc StaticName(const char* text) { return KZStringCrcConst(text); }
 
 uint32_t U32(const std::string& bytes, size_t at) {
     uint32_t value;
@@ -55,8 +55,8 @@ std::string Write(const KZPACKAGEWRITER_PACKAGE& package) {
 
 // The texture-export shape: an archive in TEMP and the handler's 8-byte PTR slot.
 KZPACKAGEWRITER_PACKAGE ExportShape(const std::string& archive) {
-    return {{{kTemp, kTemp, 1, false}, {kDram, kPtr, 8, false}},
-            {{Name("picture"), kTexture, {archive, std::string(8, '\0')}}}};
+    return {{{kStaticTemp, kStaticTemp, 1, false}, {kStaticDram, kPtr, 8, false}},
+            {{StaticName("picture"), kStaticTexture, {archive, std::string(8, '\0')}}}};
 }
 
 // A handler that records its calls, checks what it was handed and keeps an
@@ -113,7 +113,7 @@ protected:
     int Load(const std::string& bytes, KZASYNCTHREAD_REQUEST* caller = nullptr, void* work = nullptr,
              uint64_t work_size = 0) {
         device_.files["test.iff"] = bytes;
-        return context_.Load(Name("TEST"), u"PKG:test.iff", &allocator_list_, nullptr, &handlers_, nullptr, work,
+        return context_.Load(StaticName("TEST"), u"PKG:test.iff", &allocator_list_, nullptr, &handlers_, nullptr, work,
                              work_size, -1, 0, __LINE__, caller);
     }
     KZSTATICCONTEXT_RESOURCE* Find(string_crc name, string_crc type) {
@@ -122,7 +122,7 @@ protected:
         return context_.FindResource(name, type, &holder, &index);
     }
     std::string Query(const char* name, string_crc section, size_t length) {
-        KZSTATICCONTEXT_RESOURCE* record = Find(Name(name), 0);
+        KZSTATICCONTEXT_RESOURCE* record = Find(StaticName(name), 0);
         if (!record) return "<none>";
         void* data = context_.GetResourceSection(record, section, nullptr, nullptr);
         return data ? std::string(static_cast<const char*>(data), length) : "<null>";
@@ -132,7 +132,7 @@ protected:
     KZRESOURCEGLOBAL_HEAP_ALLOCATOR allocators_[3];
     KZRESOURCEALLOCATOR_SENTINEL allocator_list_;
     KZRESOURCEHANDLER_SENTINEL handlers_;
-    RECORDING_HANDLER handler_{kTexture};
+    RECORDING_HANDLER handler_{kStaticTexture};
     KZSTATICCONTEXT context_;
 };
 
@@ -157,7 +157,7 @@ TEST(PackageFormat, SingleResourcePackageIsLaidOutExactly) {
         uint32_t alignment;
         uint64_t size, file_offset;
     };
-    for (const SECTION_ROW& row : {SECTION_ROW{0x30, kTemp, kTemp, 1, 37, 200}, {0x68, kDram, kPtr, 8, 8, 237}}) {
+    for (const SECTION_ROW& row : {SECTION_ROW{0x30, kStaticTemp, kStaticTemp, 1, 37, 200}, {0x68, kStaticDram, kPtr, 8, 8, 237}}) {
         SCOPED_TRACE(row.at);
         EXPECT_EQ(U32(bytes, row.at + 0x00), row.allocation);
         EXPECT_EQ(U32(bytes, row.at + 0x04), row.lookup);
@@ -169,7 +169,7 @@ TEST(PackageFormat, SingleResourcePackageIsLaidOutExactly) {
         EXPECT_EQ(U64(bytes, row.at + 0x30), 0u);
     }
     EXPECT_EQ(U64(bytes, 0xA0), 9u);
-    EXPECT_EQ(U32(bytes, 0xA8), Name("picture"));
+    EXPECT_EQ(U32(bytes, 0xA8), StaticName("picture"));
     EXPECT_EQ(U32(bytes, 0xAC), 0x5C369069u);
     EXPECT_EQ(U32(bytes, 0xB0), 2u);
     EXPECT_EQ(U32(bytes, 0xB4), 0u);
@@ -180,10 +180,10 @@ TEST(PackageFormat, SingleResourcePackageIsLaidOutExactly) {
 }
 
 TEST(PackageFormat, RelocationThenPreparationGivesTheFileBytesBack) {
-    KZPACKAGEWRITER_PACKAGE package{{{kDram, kDram, 8, false}, {kTemp, kTemp, 1, false}},
-                                    {{Name("b"), kTexture, {"bb", "BBB"}},
-                                     {Name("a"), kUnknown, {std::nullopt, "A"}},
-                                     {Name("c"), kTexture, {"c"}}}};
+    KZPACKAGEWRITER_PACKAGE package{{{kStaticDram, kStaticDram, 8, false}, {kStaticTemp, kStaticTemp, 1, false}},
+                                    {{StaticName("b"), kStaticTexture, {"bb", "BBB"}},
+                                     {StaticName("a"), kUnknown, {std::nullopt, "A"}},
+                                     {StaticName("c"), kStaticTexture, {"c"}}}};
     const std::string bytes = Write(package);
     const uint32_t header_size = U32(bytes, 4);
     std::vector<uint64_t> block((header_size + 7) / 8);
@@ -217,7 +217,7 @@ TEST(PackageFormat, ManifestDescribesSectionsRecordsAndData) {
     EXPECT_EQ(package.sections[0].alignment, 8u);
     EXPECT_TRUE(package.sections[1].packed);
     ASSERT_EQ(package.records.size(), 1u);
-    EXPECT_EQ(package.records[0].name_hash, Name("logo"));
+    EXPECT_EQ(package.records[0].name_hash, StaticName("logo"));
     EXPECT_EQ(package.records[0].type_hash, 0x5C369069u);
     EXPECT_EQ(package.records[0].data[0], std::string(8, '\0'));
     EXPECT_EQ(package.records[0].data[1], std::string("hello world"));
@@ -244,19 +244,19 @@ TEST(PackageFormat, ManifestDescribesSectionsRecordsAndData) {
 TEST_F(StaticContext, WhatTheWriterWritesTheLoaderLoadsByteForByte) {
     std::string large(5000, '\0');
     for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 13);
-    KZPACKAGEWRITER_PACKAGE package{{{kDram, kDram, 16, false}, {kDram, kPtr, 8, true}},
-                                    {{Name("one"), kTexture, {"first", std::string(8, '\0')}},
-                                     {Name("two"), kTexture, {large, std::string(8, '\0')}},
-                                     {Name("three"), kTexture, {std::nullopt, std::string(8, '\0')}}}};
+    KZPACKAGEWRITER_PACKAGE package{{{kStaticDram, kStaticDram, 16, false}, {kStaticDram, kPtr, 8, true}},
+                                    {{StaticName("one"), kStaticTexture, {"first", std::string(8, '\0')}},
+                                     {StaticName("two"), kStaticTexture, {large, std::string(8, '\0')}},
+                                     {StaticName("three"), kStaticTexture, {std::nullopt, std::string(8, '\0')}}}};
     ASSERT_EQ(Load(Write(package)), 1);
-    EXPECT_EQ(Query("one", kDram, 5), "first");
-    EXPECT_EQ(Query("two", kDram, large.size()), large);
+    EXPECT_EQ(Query("one", kStaticDram, 5), "first");
+    EXPECT_EQ(Query("two", kStaticDram, large.size()), large);
     EXPECT_EQ(context_.CountResources(), 3);
     EXPECT_EQ(handler_.init_count, 3);
     // "three" has no DRAM data: the lookup answers the object kept in PTR.
-    KZSTATICCONTEXT_RESOURCE* three = Find(Name("three"), 0);
+    KZSTATICCONTEXT_RESOURCE* three = Find(StaticName("three"), 0);
     ASSERT_NE(three, nullptr);
-    EXPECT_EQ(context_.GetResourceSection(three, kDram, nullptr, nullptr), &handler_.objects[Name("three")]);
+    EXPECT_EQ(context_.GetResourceSection(three, kStaticDram, nullptr, nullptr), &handler_.objects[StaticName("three")]);
     EXPECT_EQ(context_.Unload(), 1);
     EXPECT_EQ(handler_.deinit_count, 3);
     EXPECT_TRUE(context_.IsEmpty());
@@ -271,93 +271,93 @@ TEST_F(StaticContext, WrongMagicFailsAndLeavesTheContextEmpty) {
 }
 
 TEST_F(StaticContext, PackageWithoutResourcesLoadsAndEveryQueryMisses) {
-    ASSERT_EQ(Load(Write({{{kDram, kDram, 8, false}}, {}})), 1);
+    ASSERT_EQ(Load(Write({{{kStaticDram, kStaticDram, 8, false}}, {}})), 1);
     EXPECT_EQ(context_.CountResources(), 0);
     EXPECT_EQ(Find(0, 0), nullptr);
-    EXPECT_EQ(Find(Name("x"), kTexture), nullptr);
+    EXPECT_EQ(Find(StaticName("x"), kStaticTexture), nullptr);
 }
 
 TEST_F(StaticContext, TemporaryOnlyRecordsDisappearRecordsWithPointerSlotsStay) {
-    KZPACKAGEWRITER_PACKAGE package{{{kTemp, kTemp, 1, false}, {kDram, kPtr, 8, false}},
-                                    {{Name("kept"), kTexture, {"archive-one", std::string(8, '\0')}},
-                                     {Name("gone"), kTexture, {"archive-two"}}}};
+    KZPACKAGEWRITER_PACKAGE package{{{kStaticTemp, kStaticTemp, 1, false}, {kStaticDram, kPtr, 8, false}},
+                                    {{StaticName("kept"), kStaticTexture, {"archive-one", std::string(8, '\0')}},
+                                     {StaticName("gone"), kStaticTexture, {"archive-two"}}}};
     ASSERT_EQ(Load(Write(package)), 1);
     EXPECT_EQ(handler_.init_count, 1);
-    EXPECT_EQ(Find(Name("gone"), 0), nullptr);
+    EXPECT_EQ(Find(StaticName("gone"), 0), nullptr);
     EXPECT_EQ(context_.CountResources(), 1);
-    EXPECT_EQ(Query("kept", kTemp, 1), "<null>");
-    KZSTATICCONTEXT_RESOURCE* kept = Find(Name("kept"), 0);
-    EXPECT_EQ(context_.GetResourceSection(kept, kDram, nullptr, nullptr), &handler_.objects[Name("kept")]);
+    EXPECT_EQ(Query("kept", kStaticTemp, 1), "<null>");
+    KZSTATICCONTEXT_RESOURCE* kept = Find(StaticName("kept"), 0);
+    EXPECT_EQ(context_.GetResourceSection(kept, kStaticDram, nullptr, nullptr), &handler_.objects[StaticName("kept")]);
     // The temporary section is gone; only the header block and PTR remain.
     EXPECT_EQ(context_.package->GetSection(0)->memory_block, 0u);
     EXPECT_EQ(context_.slice_sizes, nullptr);
 }
 
 TEST_F(StaticContext, TemporarySlicesReachToTheNextPresentRecordAndTheLastToTheEnd) {
-    KZPACKAGEWRITER_PACKAGE package{{{kTemp, kTemp, 1, false}, {kDram, kPtr, 8, false}},
-                                    {{Name("a"), kTexture, {"AAAA", std::string(8, '\0')}},
-                                     {Name("b"), kTexture, {std::nullopt, std::string(8, '\0')}},
-                                     {Name("c"), kTexture, {"CCCCCCC", std::string(8, '\0')}}}};
+    KZPACKAGEWRITER_PACKAGE package{{{kStaticTemp, kStaticTemp, 1, false}, {kStaticDram, kPtr, 8, false}},
+                                    {{StaticName("a"), kStaticTexture, {"AAAA", std::string(8, '\0')}},
+                                     {StaticName("b"), kStaticTexture, {std::nullopt, std::string(8, '\0')}},
+                                     {StaticName("c"), kStaticTexture, {"CCCCCCC", std::string(8, '\0')}}}};
     // Table order follows the name hashes, so the expected slices follow it too.
-    std::map<string_crc, std::string> expected{{Name("a"), "AAAA"}, {Name("c"), "CCCCCCC"}};
+    std::map<string_crc, std::string> expected{{StaticName("a"), "AAAA"}, {StaticName("c"), "CCCCCCC"}};
     ASSERT_EQ(Load(Write(package)), 1);
     EXPECT_EQ(handler_.seen.size(), 2u);
     for (const auto& [name, text] : expected) EXPECT_EQ(handler_.seen[name], std::vector<std::string>{text});
 }
 
 TEST_F(StaticContext, ASlotOf32OnesCountsAsAbsent) {
-    KZPACKAGEWRITER_PACKAGE package{{{kDram, kDram, 8, false}, {kDram, kPtr, 8, false}},
-                                    {{Name("a"), kTexture, {"dram", std::string(8, '\0')}}}};
+    KZPACKAGEWRITER_PACKAGE package{{{kStaticDram, kStaticDram, 8, false}, {kStaticDram, kPtr, 8, false}},
+                                    {{StaticName("a"), kStaticTexture, {"dram", std::string(8, '\0')}}}};
     std::string bytes = Write(package);
     const size_t record = U32(bytes, 4) - 32;
     const uint64_t narrow_absent = 0xFFFFFFFFu;
     std::memcpy(bytes.data() + record + 16, &narrow_absent, 8);
     ASSERT_EQ(Load(bytes), 1);
     // No DRAM data any more: the query falls back to the handler's object.
-    KZSTATICCONTEXT_RESOURCE* found = Find(Name("a"), 0);
+    KZSTATICCONTEXT_RESOURCE* found = Find(StaticName("a"), 0);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->Slots()[0], 0u);
-    EXPECT_EQ(context_.GetResourceSection(found, kDram, nullptr, nullptr), &handler_.objects[Name("a")]);
+    EXPECT_EQ(context_.GetResourceSection(found, kStaticDram, nullptr, nullptr), &handler_.objects[StaticName("a")]);
 }
 
 TEST_F(StaticContext, RecordWithoutHandlerIsDroppedAndTheLoadSucceeds) {
-    KZPACKAGEWRITER_PACKAGE package{{{kDram, kDram, 8, false}},
-                                    {{Name("known"), kTexture, {"k"}}, {Name("stray"), kUnknown, {"s"}}}};
+    KZPACKAGEWRITER_PACKAGE package{{{kStaticDram, kStaticDram, 8, false}},
+                                    {{StaticName("known"), kStaticTexture, {"k"}}, {StaticName("stray"), kUnknown, {"s"}}}};
     ASSERT_EQ(Load(Write(package)), 1);
-    EXPECT_EQ(Query("known", kDram, 1), "k");
-    EXPECT_EQ(Query("stray", kDram, 1), "<none>");
+    EXPECT_EQ(Query("known", kStaticDram, 1), "k");
+    EXPECT_EQ(Query("stray", kStaticDram, 1), "<none>");
     EXPECT_EQ(context_.CountResources(), 1);
 }
 
 TEST_F(StaticContext, PackedSectionsUnpackInPlaceAlsoThroughAWorkBuffer) {
     const std::string text(3000, 'q');
-    KZPACKAGEWRITER_PACKAGE package{{{kDram, kDram, 8, true}}, {{Name("t"), kTexture, {text}}}};
+    KZPACKAGEWRITER_PACKAGE package{{{kStaticDram, kStaticDram, 8, true}}, {{StaticName("t"), kStaticTexture, {text}}}};
     const std::string bytes = Write(package);
     ASSERT_LT(U64(bytes, 0x30 + 0x28), U64(bytes, 0x30 + 0x10));
     ASSERT_EQ(Load(bytes), 1);
-    EXPECT_EQ(Query("t", kDram, text.size()), text);
+    EXPECT_EQ(Query("t", kStaticDram, text.size()), text);
     context_.Unload();
     std::vector<unsigned char> work(KZFILE_COMPRESSED_WORK_MINIMUM);
     ASSERT_EQ(Load(bytes, nullptr, work.data(), work.size()), 1);
-    EXPECT_EQ(Query("t", kDram, text.size()), text);
+    EXPECT_EQ(Query("t", kStaticDram, text.size()), text);
 }
 
 TEST_F(StaticContext, LoadingIntoALoadedContextIsRefusedAndChangesNothing) {
-    ASSERT_EQ(Load(Write({{{kDram, kDram, 8, false}}, {{Name("a"), kTexture, {"1"}}}})), 1);
+    ASSERT_EQ(Load(Write({{{kStaticDram, kStaticDram, 8, false}}, {{StaticName("a"), kStaticTexture, {"1"}}}})), 1);
     KZSTATICCONTEXT_FILE* loaded = context_.package;
-    EXPECT_EQ(Load(Write({{{kDram, kDram, 8, false}}, {{Name("b"), kTexture, {"2"}}}})), 0);
+    EXPECT_EQ(Load(Write({{{kStaticDram, kStaticDram, 8, false}}, {{StaticName("b"), kStaticTexture, {"2"}}}})), 0);
     EXPECT_EQ(context_.package, loaded);
-    EXPECT_EQ(Query("a", kDram, 1), "1");
+    EXPECT_EQ(Query("a", kStaticDram, 1), "1");
 }
 
 TEST_F(StaticContext, FailingHandlerFailsTheLoadAndTheOthersAreReleased) {
     handler_.answer = 0;
-    EXPECT_EQ(Load(Write({{{kDram, kDram, 8, false}}, {{Name("a"), kTexture, {"1"}}}})), 0);
+    EXPECT_EQ(Load(Write({{{kStaticDram, kStaticDram, 8, false}}, {{StaticName("a"), kStaticTexture, {"1"}}}})), 0);
     EXPECT_TRUE(context_.IsEmpty());
     EXPECT_EQ(handler_.deinit_count, 0);
 }
 
-std::string Gzip(const std::string& data) {
+std::string StaticGzip(const std::string& data) {
     void* output = nullptr;
     uint64_t capacity = 0;
     KZZLIB_ENCODER encoder;
@@ -369,16 +369,16 @@ std::string Gzip(const std::string& data) {
 
 TEST_F(StaticContext, EncodedTemporarySlicesReachTheHandlerDecoded) {
     const std::string inner(700, 'g');
-    KZPACKAGEWRITER_PACKAGE package{{{kTemp, kTemp, 1, false}, {kDram, kPtr, 8, false}},
-                                    {{Name("z"), kTexture, {Gzip(Gzip(inner)), std::string(8, '\0')}},
-                                     {Name("p"), kTexture, {"plain", std::string(8, '\0')}}}};
+    KZPACKAGEWRITER_PACKAGE package{{{kStaticTemp, kStaticTemp, 1, false}, {kStaticDram, kPtr, 8, false}},
+                                    {{StaticName("z"), kStaticTexture, {StaticGzip(StaticGzip(inner)), std::string(8, '\0')}},
+                                     {StaticName("p"), kStaticTexture, {"plain", std::string(8, '\0')}}}};
     ASSERT_EQ(Load(Write(package)), 1);
-    EXPECT_EQ(handler_.seen[Name("z")], std::vector<std::string>{inner});
-    EXPECT_EQ(handler_.seen[Name("p")], std::vector<std::string>{"plain"});
+    EXPECT_EQ(handler_.seen[StaticName("z")], std::vector<std::string>{inner});
+    EXPECT_EQ(handler_.seen[StaticName("p")], std::vector<std::string>{"plain"});
     context_.Unload();
 
     // Bytes that claim to be gzip but do not decode fail the load.
-    std::string broken = Gzip(inner);
+    std::string broken = StaticGzip(inner);
     broken[broken.size() / 2] ^= 0x5A;
     package.records[0].data[0] = broken;
     handler_.seen.clear();
@@ -401,17 +401,17 @@ TEST_F(StaticContext, EarlyFailuresLeaveTheCallerAloneLaterOnesMarkIt) {
     EXPECT_EQ(Load(wrong, &caller), 0);
     EXPECT_EQ(caller.result, KZRESULT_SUCCESS);
     // A section whose allocator is missing fails after the header was taken.
-    KZPACKAGEWRITER_PACKAGE orphan{{{KZStringCrcConst("VRAM"), kDram, 8, false}}, {{Name("a"), kTexture, {"1"}}}};
+    KZPACKAGEWRITER_PACKAGE orphan{{{KZStringCrcConst("VRAM"), kStaticDram, 8, false}}, {{StaticName("a"), kStaticTexture, {"1"}}}};
     EXPECT_EQ(Load(Write(orphan), &caller), 0);
     EXPECT_EQ(caller.result, kLoadFailed);
     EXPECT_TRUE(context_.IsEmpty());
 }
 
 TEST_F(StaticContext, SectionDumpListsOnlyRecordsWithDataThereWithTheirExtents) {
-    KZPACKAGEWRITER_PACKAGE package{{{kDram, kDram, 8, false}, {kDram, kPtr, 8, false}},
-                                    {{Name("a"), kTexture, {"aaa", std::string(8, '\0')}},
-                                     {Name("b"), kTexture, {std::nullopt, std::string(8, '\0')}},
-                                     {Name("c"), kTexture, {"ccccc"}}}};
+    KZPACKAGEWRITER_PACKAGE package{{{kStaticDram, kStaticDram, 8, false}, {kStaticDram, kPtr, 8, false}},
+                                    {{StaticName("a"), kStaticTexture, {"aaa", std::string(8, '\0')}},
+                                     {StaticName("b"), kStaticTexture, {std::nullopt, std::string(8, '\0')}},
+                                     {StaticName("c"), kStaticTexture, {"ccccc"}}}};
     ASSERT_EQ(Load(Write(package)), 1);
     char storage[1024] = {};
     KZSTRINGBUFFER report;
@@ -422,7 +422,7 @@ TEST_F(StaticContext, SectionDumpListsOnlyRecordsWithDataThereWithTheirExtents) 
     EXPECT_NE(text.find(",3,"), std::string::npos) << text;
     EXPECT_NE(text.find(",5,"), std::string::npos) << text;
     char b_name[16];
-    std::snprintf(b_name, sizeof b_name, "0x%08x", Name("b"));
+    std::snprintf(b_name, sizeof b_name, "0x%08x", StaticName("b"));
     EXPECT_EQ(text.find(b_name), std::string::npos) << text;
 }
 
@@ -452,14 +452,14 @@ TEST_F(AsynchronousLoad, DecodesOnWorkersAndInitialisesByHandlerKind) {
     RECORDING_HANDLER safe(KZStringCrcConst("SAFE"));
     safe.worker_safe = 1;
     handlers_.RegisterHandler(&safe);
-    KZPACKAGEWRITER_PACKAGE package{{{kTemp, kTemp, 1, false}, {kDram, kPtr, 8, false}},
-                                    {{Name("s"), KZStringCrcConst("SAFE"), {Gzip(inner), std::string(8, '\0')}},
-                                     {Name("t"), kTexture, {Gzip(inner), std::string(8, '\0')}}}};
+    KZPACKAGEWRITER_PACKAGE package{{{kStaticTemp, kStaticTemp, 1, false}, {kStaticDram, kPtr, 8, false}},
+                                    {{StaticName("s"), KZStringCrcConst("SAFE"), {StaticGzip(inner), std::string(8, '\0')}},
+                                     {StaticName("t"), kStaticTexture, {StaticGzip(inner), std::string(8, '\0')}}}};
     ASSERT_EQ(Load(Write(package), &caller_), 1);
     WaitForHandlers();
     EXPECT_EQ(caller_.result, KZRESULT_SUCCESS);
-    EXPECT_EQ(safe.seen[Name("s")], std::vector<std::string>{inner});
-    EXPECT_EQ(handler_.seen[Name("t")], std::vector<std::string>{inner});
+    EXPECT_EQ(safe.seen[StaticName("s")], std::vector<std::string>{inner});
+    EXPECT_EQ(handler_.seen[StaticName("t")], std::vector<std::string>{inner});
     ASSERT_EQ(safe.init_threads.size(), 1u);
     ASSERT_EQ(handler_.init_threads.size(), 1u);
     EXPECT_NE(safe.init_threads[0], std::this_thread::get_id());
@@ -472,7 +472,7 @@ TEST_F(AsynchronousLoad, DecodesOnWorkersAndInitialisesByHandlerKind) {
 }
 
 TEST_F(AsynchronousLoad, StageFailuresMarkTheCallerAndEmptyTheContext) {
-    std::string broken = Gzip(std::string(900, 'b'));
+    std::string broken = StaticGzip(std::string(900, 'b'));
     broken[broken.size() / 2] ^= 0x5A;
     struct CASE {
         const char* what;
@@ -481,13 +481,13 @@ TEST_F(AsynchronousLoad, StageFailuresMarkTheCallerAndEmptyTheContext) {
         KZRESULT expected;
     };
     for (const CASE& row : {CASE{"decode fails", broken, 1, 0x4F21AA5Bu},
-                            CASE{"handler fails", Gzip("fine"), 0, 0x4F21AA5Bu},
-                            CASE{"all well", Gzip("fine"), 1, KZRESULT_SUCCESS}}) {
+                            CASE{"handler fails", StaticGzip("fine"), 0, 0x4F21AA5Bu},
+                            CASE{"all well", StaticGzip("fine"), 1, KZRESULT_SUCCESS}}) {
         SCOPED_TRACE(row.what);
         caller_.result = KZRESULT_SUCCESS;
         handler_.answer = row.handler_answer;
-        KZPACKAGEWRITER_PACKAGE package{{{kTemp, kTemp, 1, false}, {kDram, kPtr, 8, false}},
-                                        {{Name("t"), kTexture, {row.temporary, std::string(8, '\0')}}}};
+        KZPACKAGEWRITER_PACKAGE package{{{kStaticTemp, kStaticTemp, 1, false}, {kStaticDram, kPtr, 8, false}},
+                                        {{StaticName("t"), kStaticTexture, {row.temporary, std::string(8, '\0')}}}};
         ASSERT_EQ(Load(Write(package), &caller_), 1);
         WaitForHandlers();
         EXPECT_EQ(caller_.result, row.expected);
@@ -496,7 +496,7 @@ TEST_F(AsynchronousLoad, StageFailuresMarkTheCallerAndEmptyTheContext) {
     }
     // A failure while reading fails at once with the loader's word.
     caller_.result = KZRESULT_SUCCESS;
-    KZPACKAGEWRITER_PACKAGE orphan{{{KZStringCrcConst("VRAM"), kDram, 8, false}}, {{Name("a"), kTexture, {"1"}}}};
+    KZPACKAGEWRITER_PACKAGE orphan{{{KZStringCrcConst("VRAM"), kStaticDram, 8, false}}, {{StaticName("a"), kStaticTexture, {"1"}}}};
     EXPECT_EQ(Load(Write(orphan), &caller_), 0);
     EXPECT_EQ(caller_.result, kLoadFailed);
     EXPECT_TRUE(context_.IsEmpty());
@@ -513,9 +513,9 @@ struct DAMAGE {
 };
 
 TEST_F(StaticContext, DamagedHeaderBlocksFailTheLoad) {
-    KZPACKAGEWRITER_PACKAGE package{{{kDram, kDram, 8, true}, {kDram, kPtr, 8, false}},
-                                    {{Name("a"), kTexture, {std::string(600, 'a'), std::string(8, '\0')}},
-                                     {Name("b"), kTexture, {"bb", std::string(8, '\0')}}}};
+    KZPACKAGEWRITER_PACKAGE package{{{kStaticDram, kStaticDram, 8, true}, {kStaticDram, kPtr, 8, false}},
+                                    {{StaticName("a"), kStaticTexture, {std::string(600, 'a'), std::string(8, '\0')}},
+                                     {StaticName("b"), kStaticTexture, {"bb", std::string(8, '\0')}}}};
     const std::string good = Write(package);
     ASSERT_EQ(Load(good), 1);
     context_.Unload();
@@ -565,7 +565,7 @@ TEST_F(StaticContext, TruncatedOrGarbledPackagesFail) {
         EXPECT_TRUE(context_.IsEmpty());
     }
     // A packed section whose stream is damaged unpacks to the wrong length.
-    KZPACKAGEWRITER_PACKAGE packed{{{kDram, kDram, 8, true}}, {{Name("t"), kTexture, {std::string(4000, 'p')}}}};
+    KZPACKAGEWRITER_PACKAGE packed{{{kStaticDram, kStaticDram, 8, true}}, {{StaticName("t"), kStaticTexture, {std::string(4000, 'p')}}}};
     std::string bytes = Write(packed);
     bytes[U32(bytes, 4) + 20] ^= 0x55;
     EXPECT_EQ(Load(bytes), 0);

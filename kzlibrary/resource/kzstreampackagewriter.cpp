@@ -15,11 +15,11 @@ constexpr uint64_t kRecordSize = sizeof(KZSTATICCONTEXT_RESOURCE);
 constexpr uint64_t kInfoSize = sizeof(KZASYNCCONTEXT_STREAM_INFO);
 
 template <class T>
-void Put(std::string* bytes, uint64_t at, T value) {
+void StreamPut(std::string* bytes, uint64_t at, T value) {
     std::memcpy(bytes->data() + at, &value, sizeof value);
 }
 // A self-relative reference plus one from the field at 'field' to 'target'.
-void PutReference(std::string* bytes, uint64_t field, uint64_t target) { Put<uint64_t>(bytes, field, target - field + 1); }
+void PutReference(std::string* bytes, uint64_t field, uint64_t target) { StreamPut<uint64_t>(bytes, field, target - field + 1); }
 
 uint64_t Align8(uint64_t value) { return (value + 7) / 8 * 8; }
 
@@ -65,11 +65,11 @@ bool KZPackageWriter_WriteStreaming(const KZPACKAGEWRITER_PACKAGE& package, cons
     if (header_size > std::numeric_limits<uint32_t>::max()) return false;
 
     bytes->assign(header_size, '\0');
-    Put<uint32_t>(bytes, 0x00, KZASYNCCONTEXT_MAGIC);
-    Put<uint32_t>(bytes, 0x04, static_cast<uint32_t>(header_size));
-    Put<int32_t>(bytes, 0x10, static_cast<int32_t>(section_count));
+    StreamPut<uint32_t>(bytes, 0x00, KZASYNCCONTEXT_MAGIC);
+    StreamPut<uint32_t>(bytes, 0x04, static_cast<uint32_t>(header_size));
+    StreamPut<int32_t>(bytes, 0x10, static_cast<int32_t>(section_count));
     if (section_count) PutReference(bytes, 0x18, sections_at);
-    Put<int32_t>(bytes, 0x20, static_cast<int32_t>(record_count));
+    StreamPut<int32_t>(bytes, 0x20, static_cast<int32_t>(record_count));
     if (record_count) {
         PutReference(bytes, 0x28, table_at);
         PutReference(bytes, 0x30, stream_at);
@@ -77,30 +77,30 @@ bool KZPackageWriter_WriteStreaming(const KZPACKAGEWRITER_PACKAGE& package, cons
     PutReference(bytes, 0x38, path_at);
     for (uint64_t i = 0; i < section_count; ++i) {
         const uint64_t entry = sections_at + kSectionSize * i;
-        Put<uint32_t>(bytes, entry + 0x00, package.sections[i].allocation_hash);
-        Put<uint32_t>(bytes, entry + 0x04, package.sections[i].lookup_hash);
-        Put<uint32_t>(bytes, entry + 0x08, package.sections[i].alignment);
-        Put<uint64_t>(bytes, entry + 0x10, sizes[i]);
+        StreamPut<uint32_t>(bytes, entry + 0x00, package.sections[i].allocation_hash);
+        StreamPut<uint32_t>(bytes, entry + 0x04, package.sections[i].lookup_hash);
+        StreamPut<uint32_t>(bytes, entry + 0x08, package.sections[i].alignment);
+        StreamPut<uint64_t>(bytes, entry + 0x10, sizes[i]);
     }
     std::memcpy(bytes->data() + path_at, path.data(), 2 * path.size());
     for (uint64_t j = 0; j < record_count; ++j) {
         const KZPACKAGEWRITER_RECORD& record = *records[j];
         PutReference(bytes, table_at + 8 * j, record_at[j]);
         PutReference(bytes, stream_at + 8 * j, info_at[j]);
-        Put<uint32_t>(bytes, record_at[j] + 0x00, record.name_hash);
-        Put<uint32_t>(bytes, record_at[j] + 0x04, record.type_hash);
-        Put<int32_t>(bytes, record_at[j] + 0x08, static_cast<int32_t>(record.data.size()));
+        StreamPut<uint32_t>(bytes, record_at[j] + 0x00, record.name_hash);
+        StreamPut<uint32_t>(bytes, record_at[j] + 0x04, record.type_hash);
+        StreamPut<int32_t>(bytes, record_at[j] + 0x08, static_cast<int32_t>(record.data.size()));
         for (uint64_t i = 0; i < record.data.size(); ++i) {
             const uint64_t slot = record_at[j] + kRecordSize + 8 * i, info = info_at[j] + kInfoSize * i;
             if (!record.data[i]) {
-                Put<uint64_t>(bytes, slot, KZSTATICCONTEXT_ABSENT_SLOT);
+                StreamPut<uint64_t>(bytes, slot, KZSTATICCONTEXT_ABSENT_SLOT);
                 continue;
             }
             // Each resource starts its slot buffer.
-            Put<uint64_t>(bytes, slot, 0);
+            StreamPut<uint64_t>(bytes, slot, 0);
             if (record.data[i]->empty()) continue;
-            Put<uint64_t>(bytes, info, bytes->size());
-            Put<uint64_t>(bytes, info + 8, sizes[i]);
+            StreamPut<uint64_t>(bytes, info, bytes->size());
+            StreamPut<uint64_t>(bytes, info + 8, sizes[i]);
             std::string stored = *record.data[i];
             stored.resize(sizes[i], '\0');
             *bytes += stored;

@@ -55,7 +55,7 @@ RANGE ClampRange(const KZTEXTUREEXPORT_SOURCE* texture, uint32_t first_face, uin
     return range;
 }
 
-uint32_t Shifted(uint32_t value, uint32_t shift) { return shift < 32 && value >> shift ? value >> shift : 1; }
+uint32_t ExportShifted(uint32_t value, uint32_t shift) { return shift < 32 && value >> shift ? value >> shift : 1; }
 
 // Brackets a texture's reads: what BeginRead made goes again on every way out.
 class READING {
@@ -77,9 +77,9 @@ private:
 bool WritePngRange(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* target, const RANGE& range) {
     const READING reading(texture);
     if (!reading.Ready()) return false;
-    const uint32_t width = Shifted(texture->GetWidth(), range.first_mip);
-    const uint32_t height = Shifted(texture->GetHeight(), range.first_mip);
-    const uint32_t slices = Shifted(texture->GetDepth(), range.first_mip);
+    const uint32_t width = ExportShifted(texture->GetWidth(), range.first_mip);
+    const uint32_t height = ExportShifted(texture->GetHeight(), range.first_mip);
+    const uint32_t slices = ExportShifted(texture->GetDepth(), range.first_mip);
     const uint64_t picture_rows = uint64_t{height} * slices * range.face_count;
     if (picture_rows > 0x7FFFFFFF || uint64_t{width} * 4 * picture_rows > (uint64_t{1} << 32)) return false;
     std::vector<uint8_t> pixels(uint64_t{width} * 4 * picture_rows);
@@ -159,7 +159,7 @@ bool KZTextureExport_BuildMetadata(const char* export_name, const KZTEXTUREEXPOR
             std::snprintf(line, sizeof line, "\t\"Faces\": %u\n", range.face_count);
             text += line;
         }
-        if (const uint32_t depth = Shifted(texture->GetDepth(), range.first_mip); depth > 1) {
+        if (const uint32_t depth = ExportShifted(texture->GetDepth(), range.first_mip); depth > 1) {
             std::snprintf(line, sizeof line, "\t\"Depth\": %u\n", depth);
             text += line;
         }
@@ -186,7 +186,7 @@ KZTEXTUREEXPORT_UNIT KZTextureExport_GetUnit(uint32_t dxgi_format) {
 bool KZTEXTUREEXPORT_SOURCE::ReadRegion(uint32_t face, uint32_t level, uint32_t x, uint32_t y, uint32_t slice,
                                         uint32_t width, uint32_t height, void* out, uint64_t row_pitch) const {
     const KZTEXTUREEXPORT_UNIT unit = KZTextureExport_GetUnit(GetFormat());
-    const uint32_t level_width = Shifted(GetWidth(), level), level_height = Shifted(GetHeight(), level);
+    const uint32_t level_width = ExportShifted(GetWidth(), level), level_height = ExportShifted(GetHeight(), level);
     const uint64_t across = (uint64_t{level_width} + unit.across - 1) / unit.across;
     const uint64_t down = (uint64_t{level_height} + unit.down - 1) / unit.down;
     if (!unit.bytes || !out || x > across || width > across - x || y > down || height > down - y) return false;
@@ -209,8 +209,8 @@ constexpr uint64_t kLargestPieceBits = 131072;
 // One depth slice of a level, strip by strip; false when a read fails.
 bool WriteSliceInStrips(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* target, uint32_t face, uint32_t level,
                         uint32_t slice, const KZTEXTUREEXPORT_UNIT& unit, uint8_t* buffer) {
-    const uint32_t across = (Shifted(texture->GetWidth(), level) + unit.across - 1) / unit.across;
-    const uint32_t down = (Shifted(texture->GetHeight(), level) + unit.down - 1) / unit.down;
+    const uint32_t across = (ExportShifted(texture->GetWidth(), level) + unit.across - 1) / unit.across;
+    const uint32_t down = (ExportShifted(texture->GetHeight(), level) + unit.down - 1) / unit.down;
     const uint64_t row_bytes = uint64_t{across} * unit.bytes;
     const uint64_t strip_rows = std::max<uint64_t>(1, kStripBytes / row_bytes);
     const uint64_t piece_units = std::max<uint64_t>(1, kLargestPieceBits / (unit.bytes * 8));
@@ -253,15 +253,15 @@ int KZTextureExport_WriteDds(const KZTEXTUREEXPORT_SOURCE* texture, KZSTREAM* ta
     if (!unit.bytes || unit.bytes > kStripBytes) return 0;
     const bool cube = range.face_count % 6 == 0 && texture->IsCubeKind();
     KZDDS_HEADER header;
-    if (!header.Setup(format, Shifted(texture->GetWidth(), range.first_mip),
-                      Shifted(texture->GetHeight(), range.first_mip), Shifted(texture->GetDepth(), range.first_mip),
+    if (!header.Setup(format, ExportShifted(texture->GetWidth(), range.first_mip),
+                      ExportShifted(texture->GetHeight(), range.first_mip), ExportShifted(texture->GetDepth(), range.first_mip),
                       range.face_count, range.mip_count, cube))
         return 0;
     header.Write(target);
     std::vector<uint8_t> strip(kStripBytes);
     for (uint32_t face = 0; face < range.face_count; ++face)
         for (uint32_t level = range.first_mip; level < range.first_mip + range.mip_count; ++level)
-            for (uint32_t slice = 0; slice < Shifted(texture->GetDepth(), level); ++slice)
+            for (uint32_t slice = 0; slice < ExportShifted(texture->GetDepth(), level); ++slice)
                 if (!WriteSliceInStrips(texture, target, range.first_face + face, level, slice, unit, strip.data()))
                     return 0;
     return 1;

@@ -90,7 +90,7 @@ uint32_t EvaluateComponents(KZANIMCLIP_CHANNEL* channel, float time, int32_t key
     return written;
 }
 
-void Cross(const float* a, const float* b, float* out) {
+void CrossArrays(const float* a, const float* b, float* out) {
     out[0] = a[1] * b[2] - a[2] * b[1];
     out[1] = a[2] * b[0] - a[0] * b[2];
     out[2] = a[0] * b[1] - a[1] * b[0];
@@ -136,9 +136,9 @@ void WriteCameraFrame(KZMATRIX* m, const float* v, uint32_t present) {
         up_direction[i] = up_point[i] - position[i];
     }
     Normalize(forward);
-    Cross(forward, up_direction, right);
+    CrossArrays(forward, up_direction, right);
     Normalize(right);
-    Cross(right, forward, up);
+    CrossArrays(right, forward, up);
     std::memset(m, 0, sizeof *m);
     for (int i = 0; i < 3; ++i) {
         m->m[0][i] = right[i];

@@ -12,7 +12,7 @@
 
 namespace {
 
-KZVECTOR4 V(float x, float y, float z, float w = 0.0f) { return KZVECTOR4{x, y, z, w}; }
+KZVECTOR4 ScreenVector(float x, float y, float z, float w = 0.0f) { return KZVECTOR4{x, y, z, w}; }
 
 KZTEXTURE g_back_buffer;
 KZTEXTURE* BackBuffer() { return &g_back_buffer; }
@@ -40,7 +40,7 @@ protected:
     KZSCENEVIEW RightHalfView() {
         KZSCENEVIEW view;
         KZSceneView_Init3D(&view, nullptr);
-        KZSceneView_SetViewport(&view, V(640, 0, 0), V(1280, 720, 1));
+        KZSceneView_SetViewport(&view, ScreenVector(640, 0, 0), ScreenVector(1280, 720, 1));
         return view;
     }
 
@@ -76,7 +76,7 @@ TEST_F(ScreenSceneView, ASetViewIsCopiedIntoTheListWithItsViewportInSlot19) {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) EXPECT_EQ(list_->constant_bank[c][r], held->view_projection.m[r][c]);
     // Changing the caller's view afterwards changes nothing in the list.
-    KZSceneView_SetViewport(&view, V(0, 0, 0), V(1280, 720, 1));
+    KZSceneView_SetViewport(&view, ScreenVector(0, 0, 0), ScreenVector(1280, 720, 1));
     EXPECT_EQ(KZScreen_GetDisplayListSceneView()->viewport_x, 640);
 }
 
@@ -92,7 +92,7 @@ TEST_F(ScreenSceneView, OutsideRecordingThereIsNoListView) {
 
 TEST_F(ScreenSceneView, AxesAreThreeLinesOfTheLengthInOneBatch) {
     KZSCENEVIEW view = RightHalfView();
-    KZSceneView_LookAt(&view, V(1, 2, 3), V(1, 2, 10));
+    KZSceneView_LookAt(&view, ScreenVector(1, 2, 3), ScreenVector(1, 2, 10));
     float ends[6][3];
     KZSceneView_GetAxes(&view, 5.0f, ends);
     for (int line = 0; line < 3; ++line) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-KZVECTOR4 V(float x, float y, float z, float w = 0.0f) { return KZVECTOR4{x, y, z, w}; }
+KZVECTOR4 ViewVector(float x, float y, float z, float w = 0.0f) { return KZVECTOR4{x, y, z, w}; }
 
 void ExpectNear3(const KZVECTOR4& actual, float x, float y, float z, float tolerance) {
     EXPECT_NEAR(actual.x, x, tolerance);
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(SceneViewTest, TwoDimensionalViewMapsPixelsOntoThemselves) {
     KZSceneView_Init2D(&view_, &target_);
-    const KZVECTOR4 points[] = {V(0, 0, 0), V(1280, 720, 0), V(300.5f, 200.25f, 0), V(1280, 0, 0)};
+    const KZVECTOR4 points[] = {ViewVector(0, 0, 0), ViewVector(1280, 720, 0), ViewVector(300.5f, 200.25f, 0), ViewVector(1280, 0, 0)};
     for (const KZVECTOR4& point : points) {
         KZVECTOR4 pixel;
         EXPECT_FLOAT_EQ(KZSceneView_ProjectPoint(&view_, point, &pixel), 1.0f);
@@ -67,9 +67,9 @@ TEST_F(SceneViewTest, OrthographicDepthUsesTheSharedScaleAndOffset) {
     KZSceneView_Init2D(&view_, &target_);
     KZVECTOR4 pixel;
     // The camera sits at z 0 looking along +z: camera depth -0.95 is world z 0.95.
-    KZSceneView_ProjectPoint(&view_, V(10, 10, 0.95f), &pixel);
+    KZSceneView_ProjectPoint(&view_, ViewVector(10, 10, 0.95f), &pixel);
     EXPECT_NEAR(pixel.z, 0.0001f, 1e-6f);
-    KZSceneView_ProjectPoint(&view_, V(10, 10, 1000.0f), &pixel);
+    KZSceneView_ProjectPoint(&view_, ViewVector(10, 10, 1000.0f), &pixel);
     EXPECT_NEAR(pixel.z, 0.9991f, 1e-5f);
     EXPECT_FLOAT_EQ(KZSceneView_GetShared()->depth_scale, 0.999f);
     EXPECT_FLOAT_EQ(KZSceneView_GetShared()->depth_offset, 0.0001f);
@@ -88,23 +88,23 @@ TEST_F(SceneViewTest, ThreeDimensionalDefaults) {
 TEST_F(SceneViewTest, PerspectiveCentreNearAndFieldOfViewEdge) {
     KZSceneView_Init3D(&view_, &target_);
     KZVECTOR4 pixel;
-    KZSceneView_ProjectPoint(&view_, V(0, 0, 500), &pixel);
+    KZSceneView_ProjectPoint(&view_, ViewVector(0, 0, 500), &pixel);
     EXPECT_NEAR(pixel.x, 640.0f, 1e-3f);
     EXPECT_NEAR(pixel.y, 360.0f, 1e-3f);
-    KZSceneView_ProjectPoint(&view_, V(0, 0, 32), &pixel);
+    KZSceneView_ProjectPoint(&view_, ViewVector(0, 0, 32), &pixel);
     EXPECT_NEAR(pixel.z, view_.pixel_min.z, 1e-6f);
-    KZSceneView_ProjectPoint(&view_, V(0, 0, 100000), &pixel);
+    KZSceneView_ProjectPoint(&view_, ViewVector(0, 0, 100000), &pixel);
     EXPECT_NEAR(pixel.z, view_.pixel_max.z, 1e-4f);
     // The camera looks along +z with right (-1, 0, 0): a point at -x tan 30 sits on the right edge.
     const float z = 100.0f;
-    KZSceneView_ProjectPoint(&view_, V(-z * std::tan(3.14159265f / 6.0f), 0, z), &pixel);
+    KZSceneView_ProjectPoint(&view_, ViewVector(-z * std::tan(3.14159265f / 6.0f), 0, z), &pixel);
     EXPECT_NEAR(pixel.x, 1280.0f, 1.0f);
 }
 
 TEST_F(SceneViewTest, PerspectiveUnprojectInvertsProject) {
     KZSceneView_Init3D(&view_, &target_);
-    KZSceneView_LookAt(&view_, V(5, 2, -30), V(8, 1, 10));
-    const KZVECTOR4 world = V(12.0f, -3.0f, 80.0f);
+    KZSceneView_LookAt(&view_, ViewVector(5, 2, -30), ViewVector(8, 1, 10));
+    const KZVECTOR4 world = ViewVector(12.0f, -3.0f, 80.0f);
     KZVECTOR4 pixel, back;
     KZSceneView_ProjectPoint(&view_, world, &pixel);
     KZSceneView_UnprojectPoint(&view_, pixel, &back, 0);
@@ -141,7 +141,7 @@ TEST_F(SceneViewTest, IntegerViewport) {
     } cases[] = {{5, 5, 5, 1}, {10.7f, 3.2f, 3, 7}, {-4, 2, 0, 2}, {0, 1280, 0, 1280}};
     for (const Case& c : cases) {
         KZSceneView_Init2D(&view_, &target_);
-        KZSceneView_SetViewport(&view_, V(c.x0, 0, 0.5f), V(c.x1, 720, -2.0f));
+        KZSceneView_SetViewport(&view_, ViewVector(c.x0, 0, 0.5f), ViewVector(c.x1, 720, -2.0f));
         uint32_t rect[6];
         view_.GetViewportRect(rect);
         EXPECT_EQ(static_cast<int32_t>(rect[0]), c.x) << c.x0;
@@ -158,37 +158,37 @@ TEST_F(SceneViewTest, IntegerViewport) {
 TEST_F(SceneViewTest, SphereVisibility) {
     KZSceneView_Init3D(&view_, &target_);
     // The near plane is at z 32 in front of the camera at the origin.
-    EXPECT_FALSE(view_.IsSphereVisible(V(0, 0, 26), 5));
-    EXPECT_TRUE(view_.IsSphereVisible(V(0, 0, 28), 5));
-    EXPECT_TRUE(view_.IsSphereVisible(V(0, 0, 500), 1));
-    EXPECT_FALSE(view_.IsSphereVisible(V(0, 0, 100010), 5));
+    EXPECT_FALSE(view_.IsSphereVisible(ViewVector(0, 0, 26), 5));
+    EXPECT_TRUE(view_.IsSphereVisible(ViewVector(0, 0, 28), 5));
+    EXPECT_TRUE(view_.IsSphereVisible(ViewVector(0, 0, 500), 1));
+    EXPECT_FALSE(view_.IsSphereVisible(ViewVector(0, 0, 100010), 5));
     // The right edge at depth 100 lies at x = -100 tan 30 = -57.735.
-    EXPECT_TRUE(view_.IsSphereVisible(V(-60, 0, 100), 5));
-    EXPECT_FALSE(view_.IsSphereVisible(V(-70, 0, 100), 5));
-    EXPECT_TRUE(view_.IsSphereVisible(V(60, 0, 100), 5));
-    EXPECT_FALSE(view_.IsSphereVisible(V(0, 200, 100), 5));
+    EXPECT_TRUE(view_.IsSphereVisible(ViewVector(-60, 0, 100), 5));
+    EXPECT_FALSE(view_.IsSphereVisible(ViewVector(-70, 0, 100), 5));
+    EXPECT_TRUE(view_.IsSphereVisible(ViewVector(60, 0, 100), 5));
+    EXPECT_FALSE(view_.IsSphereVisible(ViewVector(0, 200, 100), 5));
 }
 
 TEST_F(SceneViewTest, SphereVisibleNearFarAsksForTheWholeDepth) {
     KZSceneView_Init3D(&view_, &target_);
-    EXPECT_TRUE(view_.IsSphereVisible(V(0, 0, 30), 5));
-    EXPECT_FALSE(view_.IsSphereVisibleNearFar(V(0, 0, 30), 5));
-    EXPECT_TRUE(view_.IsSphereVisibleNearFar(V(0, 0, 40), 5));
-    EXPECT_FALSE(view_.IsSphereVisibleNearFar(V(-70, 0, 100), 5));
+    EXPECT_TRUE(view_.IsSphereVisible(ViewVector(0, 0, 30), 5));
+    EXPECT_FALSE(view_.IsSphereVisibleNearFar(ViewVector(0, 0, 30), 5));
+    EXPECT_TRUE(view_.IsSphereVisibleNearFar(ViewVector(0, 0, 40), 5));
+    EXPECT_FALSE(view_.IsSphereVisibleNearFar(ViewVector(-70, 0, 100), 5));
 }
 
 TEST_F(SceneViewTest, OrthographicSphereVisibility) {
     KZSceneView_Init2D(&view_, &target_);
-    EXPECT_TRUE(view_.IsSphereVisible(V(640, 360, 10), 1));
-    EXPECT_TRUE(view_.IsSphereVisible(V(-3, 360, 10), 5));
-    EXPECT_FALSE(view_.IsSphereVisible(V(-10, 360, 10), 5));
-    EXPECT_FALSE(view_.IsSphereVisible(V(640, 730, 10), 5));
-    EXPECT_FALSE(view_.IsSphereVisible(V(640, 360, -10), 5));
+    EXPECT_TRUE(view_.IsSphereVisible(ViewVector(640, 360, 10), 1));
+    EXPECT_TRUE(view_.IsSphereVisible(ViewVector(-3, 360, 10), 5));
+    EXPECT_FALSE(view_.IsSphereVisible(ViewVector(-10, 360, 10), 5));
+    EXPECT_FALSE(view_.IsSphereVisible(ViewVector(640, 730, 10), 5));
+    EXPECT_FALSE(view_.IsSphereVisible(ViewVector(640, 360, -10), 5));
 }
 
 TEST_F(SceneViewTest, LookAt) {
     KZSceneView_Init3D(&view_, &target_);
-    KZSceneView_LookAt(&view_, V(1, 2, 3), V(1, 2, 10));
+    KZSceneView_LookAt(&view_, ViewVector(1, 2, 3), ViewVector(1, 2, 10));
     KZVECTOR4 position, forward, up, right;
     view_.GetCameraFrame(&position, &forward, &up, &right);
     ExpectNear3(right, -1, 0, 0, 0);
@@ -196,17 +196,17 @@ TEST_F(SceneViewTest, LookAt) {
     ExpectNear3(forward, 0, 0, 1, 0);
     ExpectNear3(position, 1, 2, 3, 0);
     // Degenerate directions give zero axes rather than NaNs.
-    KZSceneView_LookAt(&view_, V(1, 2, 3), V(1, 2, 3));
+    KZSceneView_LookAt(&view_, ViewVector(1, 2, 3), ViewVector(1, 2, 3));
     view_.GetCameraFrame(nullptr, &forward, nullptr, &right);
     ExpectNear3(forward, 0, 0, 0, 0);
-    KZSceneView_LookAt(&view_, V(0, 0, 0), V(0, 5, 0));
+    KZSceneView_LookAt(&view_, ViewVector(0, 0, 0), ViewVector(0, 5, 0));
     view_.GetCameraFrame(nullptr, nullptr, nullptr, &right);
     ExpectNear3(right, 0, 0, 0, 0);
 }
 
 TEST_F(SceneViewTest, ViewMatrixSimple) {
     KZSceneView_Init3D(&view_, &target_);
-    KZSceneView_LookAt(&view_, V(4, 5, 6), V(7, 5, 2));
+    KZSceneView_LookAt(&view_, ViewVector(4, 5, 6), ViewVector(7, 5, 2));
     view_.UpdateViewMatrix();
     KZMATRIX simple;
     view_.GetViewMatrixSimple(&simple);
@@ -241,9 +241,9 @@ TEST_F(SceneViewTest, LazyInverseMatchesTheBuiltPair) {
 
 TEST_F(SceneViewTest, OrthographicInverseUndoesTheTranslation) {
     KZSceneView_Init2D(&view_, &target_);
-    KZSceneView_SetViewport(&view_, V(100, 50, 0), V(500, 350, 1));
+    KZSceneView_SetViewport(&view_, ViewVector(100, 50, 0), ViewVector(500, 350, 1));
     view_.UpdateAll();
-    KZVECTOR4 p = V(0.3f, -0.6f, 0.2f, 1.0f), q{}, r{};
+    KZVECTOR4 p = ViewVector(0.3f, -0.6f, 0.2f, 1.0f), q{}, r{};
     const float* in = &p.x;
     float* mid = &q.x;
     for (int c = 0; c < 4; ++c)
@@ -256,13 +256,13 @@ TEST_F(SceneViewTest, OrthographicInverseUndoesTheTranslation) {
 
 TEST_F(SceneViewTest, DegenerateRectangleGivesFiniteMatrices) {
     KZSceneView_Init3D(&view_, &target_);
-    view_.SetViewportRect(V(0, 0, -1), V(0, 0, -1));
+    view_.SetViewportRect(ViewVector(0, 0, -1), ViewVector(0, 0, -1));
     EXPECT_EQ(view_.follow, 0);
     view_.UpdateAll();
     ExpectAllFinite(view_.projection);
     ExpectAllFinite(view_.inverse_projection);
     KZSceneView_Init2D(&view_, &target_);
-    view_.SetViewportRect(V(3, 3, 0), V(3, 3, 0));
+    view_.SetViewportRect(ViewVector(3, 3, 0), ViewVector(3, 3, 0));
     view_.UpdateAll();
     ExpectAllFinite(view_.projection);
     ExpectAllFinite(view_.inverse_projection);
@@ -271,10 +271,10 @@ TEST_F(SceneViewTest, DegenerateRectangleGivesFiniteMatrices) {
 TEST_F(SceneViewTest, PixelScale) {
     KZSceneView_Init2D(&view_, &target_);
     KZVECTOR4 projected;
-    EXPECT_NEAR(view_.GetPixelScale(V(100, 100, 10), 10.0f, &projected), 10.0f, 1e-4f);
+    EXPECT_NEAR(view_.GetPixelScale(ViewVector(100, 100, 10), 10.0f, &projected), 10.0f, 1e-4f);
     KZSceneView_Init3D(&view_, &target_);
     // At depth 100 a length of 100 tan 30 spans half the width.
-    float scale = view_.GetPixelScale(V(0, 0, 100), 100.0f * std::tan(3.14159265f / 6.0f), &projected);
+    float scale = view_.GetPixelScale(ViewVector(0, 0, 100), 100.0f * std::tan(3.14159265f / 6.0f), &projected);
     EXPECT_NEAR(scale, 640.0f, 0.5f);
 }
 
@@ -290,7 +290,7 @@ TEST_F(SceneViewTest, FollowTargetSizeRefitsAFollowingFullTargetView) {
     ExpectNear3(view_.rect_min, -960, 540, -0.95f, 0);
     ExpectNear3(view_.rect_max, 960, -540, -1000, 0);
     KZVECTOR4 pixel;
-    KZSceneView_ProjectPoint(&view_, V(1920, 1080, 0), &pixel);
+    KZSceneView_ProjectPoint(&view_, ViewVector(1920, 1080, 0), &pixel);
     EXPECT_NEAR(pixel.x, 1920.0f, 1e-3f);
     EXPECT_NEAR(pixel.y, 1080.0f, 1e-3f);
     // The same size again changes nothing.
@@ -301,7 +301,7 @@ TEST_F(SceneViewTest, FollowTargetSizeRefitsAFollowingFullTargetView) {
 
 TEST_F(SceneViewTest, FollowTargetSizeKeepsAFixedRectangle) {
     KZSceneView_Init3D(&view_, &target_);
-    view_.SetViewportRect(V(-1, 1, -32), V(1, -1, -100000));
+    view_.SetViewportRect(ViewVector(-1, 1, -32), ViewVector(1, -1, -100000));
     target_.width = 640;
     target_.height = 480;
     view_.FollowTargetSize();
@@ -311,22 +311,22 @@ TEST_F(SceneViewTest, FollowTargetSizeKeepsAFixedRectangle) {
 
 TEST_F(SceneViewTest, FollowTargetSizeIgnoresPartialViews) {
     KZSceneView_Init2D(&view_, &target_);
-    KZSceneView_SetViewport(&view_, V(0, 0, 0), V(640, 720, 1));
+    KZSceneView_SetViewport(&view_, ViewVector(0, 0, 0), ViewVector(640, 720, 1));
     target_.width = 100;
     view_.FollowTargetSize();
     ExpectNear3(view_.pixel_max, 640, 720, 1, 0);
 }
 
-KZTEXTURE* g_back_buffer = nullptr;
-KZTEXTURE* BackBuffer() { return g_back_buffer; }
+KZTEXTURE* g_view_back_buffer = nullptr;
+KZTEXTURE* ViewBackBuffer() { return g_view_back_buffer; }
 int32_t TwiceSupersampled() { return 2; }
 
 TEST_F(SceneViewTest, BackBufferAndSupersamplingComeFromTheScreenHooks) {
     KZTEXTURE back_buffer;
     back_buffer.width = 2560;
     back_buffer.height = 1440;
-    g_back_buffer = &back_buffer;
-    KZSCENEVIEW_SCREEN_HOOKS hooks = {BackBuffer, TwiceSupersampled};
+    g_view_back_buffer = &back_buffer;
+    KZSCENEVIEW_SCREEN_HOOKS hooks = {ViewBackBuffer, TwiceSupersampled};
     KZSceneView_SetScreenHooks(&hooks);
     KZSceneView_Init2D(&view_, nullptr);
     EXPECT_EQ(view_.full_target, 1);
@@ -338,7 +338,7 @@ TEST_F(SceneViewTest, BackBufferAndSupersamplingComeFromTheScreenHooks) {
     KZSceneView_SetScreenHooks(nullptr);
     KZSceneView_Init2D(&view_, nullptr);
     ExpectNear3(view_.pixel_max, 0, 0, 1, 0);
-    g_back_buffer = nullptr;
+    g_view_back_buffer = nullptr;
 }
 
 TEST_F(SceneViewTest, SharedDefaultView) {
@@ -368,17 +368,17 @@ TEST_F(SceneViewTest, SharedDefaultView) {
 TEST_F(SceneViewTest, AffineCameraUsesTheGeneralInverse) {
     KZSceneView_Init3D(&view_, &target_);
     view_.affine_camera = 1;
-    view_.SetCameraFrame(V(1, 2, 3), V(0, 0, 2), V(0, 2, 0), V(-2, 0, 0));
+    view_.SetCameraFrame(ViewVector(1, 2, 3), ViewVector(0, 0, 2), ViewVector(0, 2, 0), ViewVector(-2, 0, 0));
     view_.UpdateViewMatrix();
     KZVECTOR4 pixel;
-    KZSceneView_ProjectPoint(&view_, V(1, 2, 503), &pixel);
+    KZSceneView_ProjectPoint(&view_, ViewVector(1, 2, 503), &pixel);
     EXPECT_NEAR(pixel.x, 640.0f, 1e-3f);
     EXPECT_NEAR(view_.view.m[0][0], -0.5f, 1e-6f);
 }
 
 TEST_F(SceneViewTest, ApplyLoadsTheDeviceState) {
     KZSceneView_Init3D(&view_, &target_);
-    KZSceneView_SetViewport(&view_, V(10, 20, 0), V(650, 500, 1));
+    KZSceneView_SetViewport(&view_, ViewVector(10, 20, 0), ViewVector(650, 500, 1));
     KZSCENEVIEW_DEVICE_STATE device{};
     device.supports_eye_planes = true;
     KZSceneView_Apply(&device, &view_);
@@ -406,10 +406,10 @@ TEST_F(SceneViewTest, DeferredFieldOfViewIsVertical) {
 TEST_F(SceneViewTest, ViewportRectClearsFollowOnlyWhenTheRectangleMoves) {
     KZSceneView_Init3D(&view_, &target_);
     view_.dirty = 0;
-    view_.SetViewportRect(V(-640, 360, -5), V(640, -360, -50));
+    view_.SetViewportRect(ViewVector(-640, 360, -5), ViewVector(640, -360, -50));
     EXPECT_EQ(view_.follow, 1);  // only the depths changed
     EXPECT_EQ(view_.dirty, 0xF3);
-    view_.SetViewportRect(V(-64, 36, -5), V(64, -36, -50));
+    view_.SetViewportRect(ViewVector(-64, 36, -5), ViewVector(64, -36, -50));
     EXPECT_EQ(view_.follow, 0);
 }
 

@@ -168,7 +168,7 @@ kzwchar DigitChar(char digit, const KZNUMBER_FORMAT& format) {
     return format.full_width ? static_cast<kzwchar>(c + 0xFEE0) : c;
 }
 
-void AppendText(KZSTRINGBUFFER* buffer, const kzwchar* text, bool full_width) {
+void AppendFloatText(KZSTRINGBUFFER* buffer, const kzwchar* text, bool full_width) {
     KZString_AppendFullWidth(buffer, text, full_width);
 }
 
@@ -179,13 +179,13 @@ void AppendReal(KZSTRINGBUFFER* buffer, T value, const KZNUMBER_FORMAT* given) {
     const KZNUMBER_FORMAT& format = given ? *given : defaults;
     bool negative = std::signbit(value);
     if (std::isnan(value)) {
-        AppendText(buffer, u"NaN", format.full_width);
+        AppendFloatText(buffer, u"NaN", format.full_width);
         return;
     }
     if (std::isinf(value)) {
-        AppendText(buffer, negative ? format.negative_prefix : format.positive_prefix, format.full_width);
-        AppendText(buffer, u"Infinity", format.full_width);
-        AppendText(buffer, negative ? format.negative_suffix : format.positive_suffix, format.full_width);
+        AppendFloatText(buffer, negative ? format.negative_prefix : format.positive_prefix, format.full_width);
+        AppendFloatText(buffer, u"Infinity", format.full_width);
+        AppendFloatText(buffer, negative ? format.negative_suffix : format.positive_suffix, format.full_width);
         return;
     }
     T magnitude = std::fabs(value);
@@ -240,9 +240,9 @@ void AppendReal(KZSTRINGBUFFER* buffer, T value, const KZNUMBER_FORMAT* given) {
         for (int i = e; i < (digits.general_exponent ? 1 : 3); ++i) exponent_text[e++] = '0';
         while (e > 0) out[n++] = DigitChar(exponent_text[--e], format);
     }
-    AppendText(buffer, signed_negative ? format.negative_prefix : format.positive_prefix, format.full_width);
+    AppendFloatText(buffer, signed_negative ? format.negative_prefix : format.positive_prefix, format.full_width);
     buffer->AppendWide(out, n);
-    AppendText(buffer, signed_negative ? format.negative_suffix : format.positive_suffix, format.full_width);
+    AppendFloatText(buffer, signed_negative ? format.negative_suffix : format.positive_suffix, format.full_width);
 }
 
 }  // namespace

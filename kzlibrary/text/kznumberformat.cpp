@@ -32,13 +32,13 @@ const CULTURE_FORMATS kDefaultCulture = {
 
 CULTURE_FORMATS g_culture = kDefaultCulture;
 
-bool IsDigit(kzwchar c) { return c >= '0' && c <= '9'; }
+bool IsNumberDigit(kzwchar c) { return c >= '0' && c <= '9'; }
 
 kzwchar ToFullWidth(kzwchar c) { return c >= 0x21 && c <= 0x7E ? static_cast<kzwchar>(c + 0xFEE0) : c; }
 
 int32_t ReadDigits(const kzwchar* spec, int32_t* at) {
     int64_t value = 0;
-    while (IsDigit(spec[*at])) value = std::min<int64_t>(value * 10 + (spec[(*at)++] - '0'), 0x7FFFFFFF);
+    while (IsNumberDigit(spec[*at])) value = std::min<int64_t>(value * 10 + (spec[(*at)++] - '0'), 0x7FFFFFFF);
     return static_cast<int32_t>(value);
 }
 
@@ -142,13 +142,13 @@ void KZString_ParseNumberFormat(KZNUMBER_FORMAT* record, const kzwchar* spec) {
             ++at;
             int32_t size = ReadDigits(spec, &at);
             record->group_size = size > 0 ? size : culture.group_size;
-        } else if (c == '.' && IsDigit(spec[at + 1]) && !seen_dot) {
+        } else if (c == '.' && IsNumberDigit(spec[at + 1]) && !seen_dot) {
             seen_dot = true;
             ++at;
             if (seen_precision) record->min_integer = record->precision;
             record->precision = ReadDigits(spec, &at);
             seen_precision = true;
-        } else if (IsDigit(c) && !seen_precision) {
+        } else if (IsNumberDigit(c) && !seen_precision) {
             seen_precision = true;
             record->precision = ReadDigits(spec, &at);
         } else {

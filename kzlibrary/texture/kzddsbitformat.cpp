@@ -30,7 +30,7 @@ float NormalMax(const KZDDS_BIT_CHANNEL& c)
     return max == 0 ? 1.0f : static_cast<float>(max);
 }
 
-int64_t SignExtend(uint64_t value, uint32_t bits)
+int64_t SignExtendBits(uint64_t value, uint32_t bits)
 {
     if (bits == 0 || bits >= 64)
         return static_cast<int64_t>(value);
@@ -88,11 +88,11 @@ float DecodeFloat(const KZDDS_BIT_CHANNEL& c, uint64_t v)
     switch (c.codec)
     {
         case KZDDS_CODEC_UNORM: return static_cast<float>(v) / NormalMax(c);
-        case KZDDS_CODEC_SNORM: return static_cast<float>(SignExtend(v, c.bits)) / NormalMax(c);
+        case KZDDS_CODEC_SNORM: return static_cast<float>(SignExtendBits(v, c.bits)) / NormalMax(c);
         case KZDDS_CODEC_UINT:
         case KZDDS_CODEC_UINT32: return static_cast<float>(v);
         case KZDDS_CODEC_SINT:
-        case KZDDS_CODEC_SINT32: return static_cast<float>(SignExtend(v, c.bits));
+        case KZDDS_CODEC_SINT32: return static_cast<float>(SignExtendBits(v, c.bits));
         case KZDDS_CODEC_FLOAT32: return std::bit_cast<float>(static_cast<uint32_t>(v));
         case KZDDS_CODEC_HALF: return KZMath_HalfToFloat(static_cast<uint16_t>(v));
         case KZDDS_CODEC_XR_BIAS: return static_cast<float>(v) / 512.0f + 0.5f;

@@ -306,7 +306,7 @@ void KZDDS_PIXEL_FORMAT_VECTOR4::ReadVector(float* vector, const void* source, u
 
 namespace {
 
-uint8_t Quantise(uint8_t value, uint8_t levels)
+uint8_t QuantiseChannel(uint8_t value, uint8_t levels)
 {
     const int step = static_cast<int>(value * static_cast<float>(levels) / 255.0f + 0.5f) % 256;
     return static_cast<uint8_t>(KZTexel_ClampTruncate(step * 255.0f / levels + 0.5f, 0, 255));
@@ -320,7 +320,7 @@ void KZDDS_BYTE_FORMAT_U8X4::WriteColor(uint32_t color, void* destination, uint3
 {
     uint8_t* texel = static_cast<uint8_t*>(destination) + size_t(index) * 4;
     for (int c = 0; c < 4; ++c)
-        texel[kBgraOrder[c]] = Quantise(ColorByte(color, c), levels[kBgraOrder[c]]);
+        texel[kBgraOrder[c]] = QuantiseChannel(ColorByte(color, c), levels[kBgraOrder[c]]);
 }
 
 uint32_t KZDDS_BYTE_FORMAT_U8X4::ReadColor(const void* source, uint32_t index) const

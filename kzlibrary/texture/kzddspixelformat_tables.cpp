@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kByteFormatCount = 67;  // formats 0-66
 enum VARIANT { PLAIN, SRGB, RAW, VARIANT_COUNT };
 
-constexpr uint32_t FourCC(char a, char b, char c, char d)
+constexpr uint32_t TableFourCC(char a, char b, char c, char d)
 {
     return KZTexelFormat_FourCC(a, b, c, d);
 }
@@ -172,10 +172,10 @@ constexpr struct
 {
     uint32_t code;
     uint32_t format;
-} kFourCCAliases[] = {{FourCC('D', 'X', 'T', '2'), 74}, {FourCC('D', 'X', 'T', '4'), 77},
-                      {FourCC('A', 'T', 'I', '1'), 80}, {FourCC('A', 'T', 'I', '2'), 83},
-                      {FourCC('B', 'C', '4', 'U'), 80}, {FourCC('B', 'C', '4', 'S'), 81},
-                      {FourCC('B', 'C', '5', 'U'), 83}, {FourCC('B', 'C', '5', 'S'), 84}};
+} kTableFourCCAliases[] = {{TableFourCC('D', 'X', 'T', '2'), 74}, {TableFourCC('D', 'X', 'T', '4'), 77},
+                      {TableFourCC('A', 'T', 'I', '1'), 80}, {TableFourCC('A', 'T', 'I', '2'), 83},
+                      {TableFourCC('B', 'C', '4', 'U'), 80}, {TableFourCC('B', 'C', '4', 'S'), 81},
+                      {TableFourCC('B', 'C', '5', 'U'), 83}, {TableFourCC('B', 'C', '5', 'S'), 84}};
 
 }  // namespace
 
@@ -192,10 +192,10 @@ const KZDDS_PIXEL_FORMAT* KZDDS_PixelFormat_Get(uint32_t format, uint32_t flags)
 const KZDDS_PIXEL_FORMAT* KZDDS_PixelFormat_GetByFourCC(uint32_t code, uint32_t flags)
 {
     const VARIANT_TABLE& table = TableFor(flags);
-    if (code == FourCC('U', 'S', 'T', '3')) return table.ust3.get();
-    if (code == FourCC('S', 'R', 'T', '3')) return table.srt3.get();
-    if (code == FourCC('8', '5', '6', '5')) return table.quantised_8565.get();
-    if (code == FourCC('4', '5', '6', '5')) return table.quantised_4565.get();
+    if (code == TableFourCC('U', 'S', 'T', '3')) return table.ust3.get();
+    if (code == TableFourCC('S', 'R', 'T', '3')) return table.srt3.get();
+    if (code == TableFourCC('8', '5', '6', '5')) return table.quantised_8565.get();
+    if (code == TableFourCC('4', '5', '6', '5')) return table.quantised_4565.get();
     const uint32_t format = KZDDS_FormatFromLegacyCode(code);
     return format ? KZDDS_PixelFormat_Get(format, flags) : nullptr;
 }
@@ -204,7 +204,7 @@ uint32_t KZDDS_FormatFromLegacyCode(uint32_t code)
 {
     if (code == 0)
         return 0;
-    for (const auto& alias : kFourCCAliases)
+    for (const auto& alias : kTableFourCCAliases)
         if (alias.code == code)
             return alias.format;
     uint32_t typeless = 0;

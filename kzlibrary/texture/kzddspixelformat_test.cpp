@@ -11,7 +11,7 @@
 
 namespace {
 
-uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
+uint32_t PixelRgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a)
 {
     return r | g << 8 | b << 16 | a << 24;
 }
@@ -81,7 +81,7 @@ TEST(PixelFormat, SrgbColourWritesEncodedBytes)
 TEST(PixelFormat, MissingChannelsReadAsZeroAndOpaque)
 {
     const uint8_t texel[2] = {10, 20};
-    EXPECT_EQ(Format(49).ReadColor(texel, 0), Rgba(10, 20, 0, 255));
+    EXPECT_EQ(Format(49).ReadColor(texel, 0), PixelRgba(10, 20, 0, 255));
     float v[4];
     Format(49).ReadVector(v, texel, 0);
     EXPECT_FLOAT_EQ(v[1], 20 / 255.0f);
@@ -129,17 +129,17 @@ TEST(PixelFormat, WordFormatsConvertWithoutClamp)
 TEST(PixelFormat, SixteenBitAndHalfChannels)
 {
     uint16_t words[4] = {};
-    Format(11).WriteColor(Rgba(255, 0, 128, 1), words, 0);
+    Format(11).WriteColor(PixelRgba(255, 0, 128, 1), words, 0);
     EXPECT_EQ(words[0], 65535);
     EXPECT_EQ(words[2], 128 * 257);
     EXPECT_EQ(words[3], 257);
-    EXPECT_EQ(Format(11).ReadColor(words, 0) & 0xFFFF, Rgba(255, 0, 0, 0));
+    EXPECT_EQ(Format(11).ReadColor(words, 0) & 0xFFFF, PixelRgba(255, 0, 0, 0));
     uint16_t half = 0;
-    Format(54).WriteColor(Rgba(255, 0, 0, 0), &half, 0);
+    Format(54).WriteColor(PixelRgba(255, 0, 0, 0), &half, 0);
     EXPECT_EQ(half, 0x3C00);
     const float big[4] = {3.0f, 0, 0, 0};
     Format(54).WriteVector(big, &half, 0);
-    EXPECT_EQ(Format(54).ReadColor(&half, 0), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(Format(54).ReadColor(&half, 0), PixelRgba(255, 0, 0, 255));
 }
 
 TEST(PixelFormat, RawAndSrgbVariants)
@@ -158,13 +158,13 @@ TEST(PixelFormat, RawAndSrgbVariants)
 TEST(PixelFormat, BlueFirstFormatsKeepTheirOrder)
 {
     const uint8_t bgra[4] = {1, 2, 3, 4};
-    EXPECT_EQ(Format(87).ReadColor(bgra, 0), Rgba(3, 2, 1, 4));
+    EXPECT_EQ(Format(87).ReadColor(bgra, 0), PixelRgba(3, 2, 1, 4));
     uint16_t packed = 0;
-    Format(85).WriteColor(Rgba(255, 0, 0, 255), &packed, 0);
+    Format(85).WriteColor(PixelRgba(255, 0, 0, 255), &packed, 0);
     EXPECT_EQ(packed, 0xF800);
-    EXPECT_EQ(Format(85).ReadColor(&packed, 0), Rgba(255, 0, 0, 255));
+    EXPECT_EQ(Format(85).ReadColor(&packed, 0), PixelRgba(255, 0, 0, 255));
     packed = 0x001F;
-    EXPECT_EQ(Format(85).ReadColor(&packed, 0), Rgba(0, 0, 255, 255));
+    EXPECT_EQ(Format(85).ReadColor(&packed, 0), PixelRgba(0, 0, 255, 255));
 }
 
 TEST(PixelFormat, PackedChannelsRoundTrip)
@@ -194,10 +194,10 @@ TEST(PixelFormat, FloatAndIntegerBitFormatsGiveRealColours)
     uint32_t texel = 0;
     const float hdr[4] = {1.0f, 2.0f, 0.5f, 0.0f};
     Format(26).WriteVector(hdr, &texel, 0);
-    EXPECT_EQ(Format(26).ReadColor(&texel, 0), Rgba(255, 255, 127, 255));
-    Format(25).WriteColor(Rgba(7, 300 & 0xFF, 0, 2), &texel, 0);
+    EXPECT_EQ(Format(26).ReadColor(&texel, 0), PixelRgba(255, 255, 127, 255));
+    Format(25).WriteColor(PixelRgba(7, 300 & 0xFF, 0, 2), &texel, 0);
     EXPECT_EQ(texel & 0x3FF, 7u);
-    EXPECT_EQ(Format(25).ReadColor(&texel, 0), Rgba(7, 44, 0, 2));
+    EXPECT_EQ(Format(25).ReadColor(&texel, 0), PixelRgba(7, 44, 0, 2));
 }
 
 TEST(PixelFormat, SpecialChannelCodecs)
@@ -226,9 +226,9 @@ TEST(PixelFormat, SpecialChannelCodecs)
     }
     // Luminance formats write the mean and read the largest channel.
     uint8_t byte = 0;
-    Format(113).WriteColor(Rgba(3, 6, 9, 0), &byte, 0);
+    Format(113).WriteColor(PixelRgba(3, 6, 9, 0), &byte, 0);
     EXPECT_EQ(byte, 6);
-    EXPECT_EQ(Format(113).ReadColor(&byte, 0), Rgba(6, 6, 6, 255));
+    EXPECT_EQ(Format(113).ReadColor(&byte, 0), PixelRgba(6, 6, 6, 255));
 }
 
 TEST(PixelFormat, SmallTexelsStayInsideTheirBuffer)
@@ -236,10 +236,10 @@ TEST(PixelFormat, SmallTexelsStayInsideTheirBuffer)
     // One 16-bit texel in a buffer of exactly two bytes: reads and writes
     // touch nothing past it.
     std::vector<uint8_t> one(2, 0);
-    Format(85).WriteColor(Rgba(0, 255, 0, 0), one.data(), 0);
-    EXPECT_EQ(Format(85).ReadColor(one.data(), 0), Rgba(0, 255, 0, 255));
+    Format(85).WriteColor(PixelRgba(0, 255, 0, 0), one.data(), 0);
+    EXPECT_EQ(Format(85).ReadColor(one.data(), 0), PixelRgba(0, 255, 0, 255));
     std::vector<uint8_t> nibbles(1, 0);  // two 4-bit texels
-    Format(112).WriteColor(Rgba(255, 255, 255, 0), nibbles.data(), 1);
+    Format(112).WriteColor(PixelRgba(255, 255, 255, 0), nibbles.data(), 1);
     EXPECT_EQ(nibbles[0], 0xF0);
 }
 
@@ -250,13 +250,13 @@ TEST(PixelFormat, QuantisedFormats)
     ASSERT_NE(full, nullptr);
     ASSERT_NE(four, nullptr);
     uint8_t texel[4];
-    full->WriteColor(Rgba(255, 128, 100, 77), texel, 0);
+    full->WriteColor(PixelRgba(255, 128, 100, 77), texel, 0);
     EXPECT_EQ(texel[0], 99);   // blue to 31 levels
     EXPECT_EQ(texel[1], 130);  // green to 63 levels
     EXPECT_EQ(texel[2], 255);
     EXPECT_EQ(texel[3], 77);
-    EXPECT_EQ(full->ReadColor(texel, 0), Rgba(255, 130, 99, 77));
-    four->WriteColor(Rgba(0, 0, 0, 77), texel, 0);
+    EXPECT_EQ(full->ReadColor(texel, 0), PixelRgba(255, 130, 99, 77));
+    four->WriteColor(PixelRgba(0, 0, 0, 77), texel, 0);
     EXPECT_EQ(texel[3], 85);  // alpha to 15 levels
 
     const KZDDS_PIXEL_FORMAT* ust3 = KZDDS_PixelFormat_GetByFourCC(KZTexelFormat_FourCC('U', 'S', 'T', '3'), 0);
@@ -291,7 +291,7 @@ TEST(PixelFormat, LegacyDescriptions)
     const KZDDS_PIXELFORMAT a1r5g5b5 = Legacy(KZDDPF_RGB | KZDDPF_ALPHAPIXELS, 16, 0x7C00, 0x03E0, 0x001F, 0x8000);
     ASSERT_EQ(KZDDS_BitFormat_FromLegacy(&format, &a1r5g5b5, 0), 1);
     uint16_t texel = 0x8000 | 0x001F;
-    EXPECT_EQ(format.ReadColor(&texel, 0), Rgba(0, 0, 255, 255));
+    EXPECT_EQ(format.ReadColor(&texel, 0), PixelRgba(0, 0, 255, 255));
 
     // One colour mask and no kind flag: luminance; writes take the mean, reads the largest.
     const KZDDS_PIXELFORMAT grey = Legacy(0, 0, 0xFF, 0, 0, 0);
@@ -299,9 +299,9 @@ TEST(PixelFormat, LegacyDescriptions)
     EXPECT_EQ(format.bits_per_texel, 8);
     EXPECT_TRUE(format.luminance);
     uint8_t byte = 0;
-    format.WriteColor(Rgba(30, 60, 90, 0), &byte, 0);
+    format.WriteColor(PixelRgba(30, 60, 90, 0), &byte, 0);
     EXPECT_EQ(byte, 60);
-    EXPECT_EQ(format.ReadColor(&byte, 0), Rgba(60, 60, 60, 255));
+    EXPECT_EQ(format.ReadColor(&byte, 0), PixelRgba(60, 60, 60, 255));
 
     // Signed bump channels.
     const KZDDS_PIXELFORMAT bump = Legacy(0x80000, 16, 0x00FF, 0xFF00, 0, 0);
@@ -319,8 +319,8 @@ TEST(PixelFormat, LegacyDescriptions)
     ASSERT_EQ(KZDDS_BitFormat_FromLegacy(&format, &abgr, 0), 1);
     ASSERT_EQ(KZDDS_BitFormat_FromLegacy(&other, &argb, 0), 1);
     const uint32_t ten = 0x3FF;
-    EXPECT_EQ(format.ReadColor(&ten, 0), Rgba(0, 0, 255, 0));
-    EXPECT_EQ(other.ReadColor(&ten, 0), Rgba(255, 0, 0, 0));
+    EXPECT_EQ(format.ReadColor(&ten, 0), PixelRgba(0, 0, 255, 0));
+    EXPECT_EQ(other.ReadColor(&ten, 0), PixelRgba(255, 0, 0, 0));
 
     const KZDDS_PIXELFORMAT fourcc = {32, KZDDPF_FOURCC, 113, 0, 0, 0, 0, 0};
     EXPECT_EQ(KZDDS_BitFormat_FromLegacy(&format, &fourcc, 0), 1);  // R16G16B16A16_FLOAT

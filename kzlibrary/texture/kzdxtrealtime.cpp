@@ -4,7 +4,7 @@
 
 namespace {
 
-uint8_t Channel(uint32_t texel, int channel) { return static_cast<uint8_t>(texel >> (8 * channel)); }
+uint8_t TexelChannel(uint32_t texel, int channel) { return static_cast<uint8_t>(texel >> (8 * channel)); }
 
 void WriteLE16(uint8_t* destination, uint32_t value) {
     destination[0] = static_cast<uint8_t>(value);
@@ -22,7 +22,7 @@ uint32_t ColorIndex(uint32_t texel, const int working[4][3]) {
     int d[4];
     for (int k = 0; k < 4; ++k) {
         d[k] = 0;
-        for (int c = 0; c < 3; ++c) d[k] += std::abs(working[k][c] - int(Channel(texel, c)));
+        for (int c = 0; c < 3; ++c) d[k] += std::abs(working[k][c] - int(TexelChannel(texel, c)));
     }
     const uint32_t bit0 = (d[3] < d[0] && d[3] < d[2]) ? 1u : 0u;
     const uint32_t bit1 = ((d[2] < d[1] && d[2] < d[0]) || (d[3] < d[1] && d[3] < d[0])) ? 1u : 0u;
@@ -32,8 +32,8 @@ uint32_t ColorIndex(uint32_t texel, const int working[4][3]) {
 // BC2's explicit alpha: the top 4 bits of each texel's alpha, two per byte.
 void EmitExplicitAlpha(uint8_t* destination, const uint32_t texels[16]) {
     for (int i = 0; i < 8; ++i) {
-        const uint8_t even = Channel(texels[2 * i], KZREALTIMEDXT_ALPHA);
-        const uint8_t odd = Channel(texels[2 * i + 1], KZREALTIMEDXT_ALPHA);
+        const uint8_t even = TexelChannel(texels[2 * i], KZREALTIMEDXT_ALPHA);
+        const uint8_t odd = TexelChannel(texels[2 * i + 1], KZREALTIMEDXT_ALPHA);
         destination[i] = static_cast<uint8_t>((odd & 0xF0) | (even >> 4));
     }
 }
@@ -71,7 +71,7 @@ void KZRealtimeDXT_GetInsetBox(const uint32_t texels[16], int channels, uint8_t 
     for (int c = 0; c < channels && c < 4; ++c) {
         int low = 255, high = 0;
         for (int i = 0; i < 16; ++i) {
-            const int value = Channel(texels[i], c);
+            const int value = TexelChannel(texels[i], c);
             low = value < low ? value : low;
             high = value > high ? value : high;
         }
@@ -89,7 +89,7 @@ void KZRealtimeDXT_FindFarthestPair(const uint32_t texels[16], uint8_t min_color
         for (int j = i + 1; j < 16; ++j) {
             int distance = 0;
             for (int c = 0; c < 3; ++c) {
-                const int delta = int(Channel(texels[i], c)) - int(Channel(texels[j], c));
+                const int delta = int(TexelChannel(texels[i], c)) - int(TexelChannel(texels[j], c));
                 distance += delta * delta;
             }
             if (distance > best) {
@@ -101,8 +101,8 @@ void KZRealtimeDXT_FindFarthestPair(const uint32_t texels[16], uint8_t min_color
     }
     uint8_t a[4], b[4];
     for (int c = 0; c < 4; ++c) {
-        a[c] = Channel(texels[first], c);
-        b[c] = Channel(texels[second], c);
+        a[c] = TexelChannel(texels[first], c);
+        b[c] = TexelChannel(texels[second], c);
     }
     const bool a_is_max = KZRealtimeDXT_Pack565(a) >= KZRealtimeDXT_Pack565(b);
     for (int c = 0; c < 4; ++c) {
@@ -153,7 +153,7 @@ void KZRealtimeDXT_EmitChannelBlock(uint8_t* destination, const uint32_t texels[
         thresholds[k + 1] = mid + int((uint32_t(max) * kWeights[k][0] + uint32_t(min) * kWeights[k][1] + 32768) >> 16);
     uint64_t indices = 0;
     for (int i = 0; i < 16; ++i) {
-        const int value = Channel(texels[i], channel);
+        const int value = TexelChannel(texels[i], channel);
         int below = 0;
         for (int threshold : thresholds) below += value <= threshold ? 1 : 0;
         uint64_t index = static_cast<uint64_t>((below + 1) & 7);

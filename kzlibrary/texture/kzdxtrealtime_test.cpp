@@ -9,7 +9,7 @@
 
 namespace {
 
-uint32_t Rgba(int r, int g, int b, int a = 255) {
+uint32_t RealtimeRgba(int r, int g, int b, int a = 255) {
     return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16 | uint32_t(a) << 24;
 }
 
@@ -37,7 +37,7 @@ TEST(KZRealtimeDXT, Pack565RoundsEachChannelToItsWidth) {
 }
 
 TEST(KZRealtimeDXT, OneColourBlockUsesColourZeroWithColourOneBlack) {
-    for (uint32_t color : {Rgba(200, 40, 90), Rgba(255, 255, 255), Rgba(0, 0, 0), Rgba(8, 8, 8)}) {
+    for (uint32_t color : {RealtimeRgba(200, 40, 90), RealtimeRgba(255, 255, 255), RealtimeRgba(0, 0, 0), RealtimeRgba(8, 8, 8)}) {
         uint32_t texels[16];
         Fill(texels, color);
         uint8_t expected_max[4] = {uint8_t(color), uint8_t(color >> 8), uint8_t(color >> 16), 0};
@@ -56,19 +56,19 @@ TEST(KZRealtimeDXT, NearBlackBlockNeverDecodesTransparent) {
     // Both endpoints round to 0 at 5:6:5: BC1 then reads the block in its
     // three-colour mode, where index 3 would be transparent.
     uint32_t texels[16];
-    for (int i = 0; i < 16; ++i) texels[i] = Rgba(i % 4, i % 3, i % 2);
+    for (int i = 0; i < 16; ++i) texels[i] = RealtimeRgba(i % 4, i % 3, i % 2);
     uint8_t block[8];
     KZRealtimeDXT_EncodeBC1(block, texels);
     ASSERT_EQ(Color0(block), 0);
     ASSERT_EQ(Color1(block), 0);
     uint32_t decoded[16];
     KZBlockCompress_DecodeColors(KZBC_KIND_BC1, block, decoded);
-    for (uint32_t color : decoded) EXPECT_EQ(color, Rgba(0, 0, 0));
+    for (uint32_t color : decoded) EXPECT_EQ(color, RealtimeRgba(0, 0, 0));
 }
 
 TEST(KZRealtimeDXT, ChannelBlockWithEqualExtremesIndexesMinimum) {
     uint32_t texels[16];
-    Fill(texels, Rgba(77, 0, 0));
+    Fill(texels, RealtimeRgba(77, 0, 0));
     uint8_t block[8];
     KZRealtimeDXT_EmitChannelBlock(block, texels, KZREALTIMEDXT_RED, 77, 77);
     EXPECT_EQ(block[0], 77);
@@ -78,7 +78,7 @@ TEST(KZRealtimeDXT, ChannelBlockWithEqualExtremesIndexesMinimum) {
 
 TEST(KZRealtimeDXT, ChannelBlockSelectsMaximumMinimumAndNearestSteps) {
     uint32_t texels[16];
-    for (int i = 0; i < 16; ++i) texels[i] = Rgba(0, 0, 0, i * 17);
+    for (int i = 0; i < 16; ++i) texels[i] = RealtimeRgba(0, 0, 0, i * 17);
     uint8_t block[8];
     KZRealtimeDXT_EmitChannelBlock(block, texels, KZREALTIMEDXT_ALPHA, 0, 255);
     EXPECT_EQ((ChannelIndices(block) >> 0) & 7, 1u);         // 0 = the minimum
@@ -94,7 +94,7 @@ TEST(KZRealtimeDXT, ChannelBlockSelectsMaximumMinimumAndNearestSteps) {
 
 TEST(KZRealtimeDXT, RedSpanningTheRangeIsInsetBySixteenth) {
     uint32_t texels[16];
-    for (int i = 0; i < 16; ++i) texels[i] = Rgba(i * 17, 100, 100, 255 - i);
+    for (int i = 0; i < 16; ++i) texels[i] = RealtimeRgba(i * 17, 100, 100, 255 - i);
     uint8_t min[4], max[4];
     KZRealtimeDXT_GetInsetBox(texels, 3, min, max);
     EXPECT_EQ(min[0], 15);
@@ -115,10 +115,10 @@ TEST(KZRealtimeDXT, RedSpanningTheRangeIsInsetBySixteenth) {
 
 TEST(KZRealtimeDXT, ExplicitAlphaKeepsTopNibbles) {
     uint32_t texels[16];
-    Fill(texels, Rgba(10, 20, 30, 0));
-    texels[0] = Rgba(10, 20, 30, 0xFF);
-    texels[1] = Rgba(10, 20, 30, 0x10);
-    texels[15] = Rgba(10, 20, 30, 0xEF);
+    Fill(texels, RealtimeRgba(10, 20, 30, 0));
+    texels[0] = RealtimeRgba(10, 20, 30, 0xFF);
+    texels[1] = RealtimeRgba(10, 20, 30, 0x10);
+    texels[15] = RealtimeRgba(10, 20, 30, 0xEF);
     uint8_t block[16];
     KZRealtimeDXT_EncodeBC2(block, texels);
     EXPECT_EQ(block[0], 0x1F);
@@ -128,16 +128,16 @@ TEST(KZRealtimeDXT, ExplicitAlphaKeepsTopNibbles) {
 
 TEST(KZRealtimeDXT, FarthestPairOrdersByPackedValue) {
     uint32_t texels[16];
-    Fill(texels, Rgba(100, 100, 100));
-    texels[3] = Rgba(10, 0, 0);
-    texels[9] = Rgba(250, 250, 10);
+    Fill(texels, RealtimeRgba(100, 100, 100));
+    texels[3] = RealtimeRgba(10, 0, 0);
+    texels[9] = RealtimeRgba(250, 250, 10);
     uint8_t min[4], max[4];
     KZRealtimeDXT_FindFarthestPair(texels, min, max);
     EXPECT_EQ(max[0], 250);
     EXPECT_EQ(max[2], 10);
     EXPECT_EQ(min[0], 10);
     // An all-equal block gives texels 0 and 1: both the same colour.
-    Fill(texels, Rgba(1, 2, 3, 4));
+    Fill(texels, RealtimeRgba(1, 2, 3, 4));
     KZRealtimeDXT_FindFarthestPair(texels, min, max);
     EXPECT_EQ(std::memcmp(min, max, 4), 0);
     EXPECT_EQ(max[3], 4);
@@ -179,7 +179,7 @@ TEST_P(KZRealtimeDXTRoundTrip, ErrorStaysBoundedOnGradientsAndNoise) {
         uint32_t texels[16];
         for (int i = 0; i < 16; ++i) {
             const int x = i % 4, y = i / 4;
-            texels[i] = Rgba(b * 2 + x * 10, b + y * 12, 40 + x * 6 + y * 6, 255 - x * 8 - y * 4 - b);
+            texels[i] = RealtimeRgba(b * 2 + x * 10, b + y * 12, 40 + x * 6 + y * 6, 255 - x * 8 - y * 4 - b);
         }
         gradient += BlockError(test.kind, test.encode, texels, test.channels);
         for (int i = 0; i < 16; ++i) {

@@ -732,7 +732,7 @@ float LinearToSrgb(float c)
     return c <= 0.0031308f ? 12.92f * c : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
 }
 
-void Clamp(const KZTEXEL_FORMAT& format, float v[4])
+void ClampToFormat(const KZTEXEL_FORMAT& format, float v[4])
 {
     for (int lane = 0; lane < 4; ++lane)
     {
@@ -811,7 +811,7 @@ void DecodeAt(const KZTEXEL_FORMAT& format, const KZTEXEL_FORMAT_KEY& key, const
         for (int lane = 0; lane < 3; ++lane)
             rgba[lane] = SrgbToLinear(rgba[lane]);
     if (format.flags & KZTEXEL_FORMAT_CLAMP)
-        Clamp(format, rgba);
+        ClampToFormat(format, rgba);
     if (key.kind_flags & KZTEXEL_KEY_REMAP)
         for (int lane = 0; lane < 4; ++lane)
             rgba[lane] = (rgba[lane] - key.remap_bias[lane]) * key.decode_scale[lane];
@@ -825,7 +825,7 @@ void EncodeAt(const KZTEXEL_FORMAT& format, const KZTEXEL_FORMAT_KEY& key, const
         for (int lane = 0; lane < 4; ++lane)
             v[lane] = (v[lane] - key.remap_bias[lane]) * key.encode_scale[lane];
     if (format.flags & KZTEXEL_FORMAT_CLAMP)
-        Clamp(format, v);
+        ClampToFormat(format, v);
     if (key.kind_flags & KZTEXEL_KEY_SRGB)
         for (int lane = 0; lane < 3; ++lane)
             v[lane] = LinearToSrgb(v[lane]);

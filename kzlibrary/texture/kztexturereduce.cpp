@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int kChannels = 4;
-constexpr int kAlpha = 3;
+constexpr int kReduceAlpha = 3;
 
 uint8_t Up(uint32_t a, uint32_t b) { return static_cast<uint8_t>((a + b + 1) >> 1); }
 
@@ -19,8 +19,8 @@ uint8_t RootOfMeanSquare(uint32_t sum_of_squares, uint32_t count) {
 void GammaTexel(uint8_t* out, const uint8_t* const* texels, uint32_t count) {
     for (int c = 0; c < kChannels; ++c) {
         uint32_t sum = 0;
-        for (uint32_t i = 0; i < count; ++i) sum += c == kAlpha ? texels[i][c] : uint32_t{texels[i][c]} * texels[i][c];
-        out[c] = c == kAlpha ? static_cast<uint8_t>((sum + count / 2) / count) : RootOfMeanSquare(sum, count);
+        for (uint32_t i = 0; i < count; ++i) sum += c == kReduceAlpha ? texels[i][c] : uint32_t{texels[i][c]} * texels[i][c];
+        out[c] = c == kReduceAlpha ? static_cast<uint8_t>((sum + count / 2) / count) : RootOfMeanSquare(sum, count);
     }
 }
 

@@ -20,7 +20,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 // Text-like runs and noise, so that every level finds something to do.
-Bytes Sample(size_t size, uint32_t seed) {
+Bytes SeededSample(size_t size, uint32_t seed) {
     std::mt19937 random(seed);
     Bytes data(size);
     for (size_t i = 0; i < size;) {
@@ -119,7 +119,7 @@ Bytes SystemDeflate(const Bytes& data, int32_t format, int level) {
 const int32_t kFormats[] = {KZZLIB_FORMAT_RAW, KZZLIB_FORMAT_ZLIB, KZZLIB_FORMAT_GZIP, KZZLIB_FORMAT_CONTAINER};
 
 TEST(ZlibInterop, EveryLevelAndContainerRoundTripsThroughTheSystemZlib) {
-    const Bytes inputs[] = {Sample(20000, 1), Sample(777, 2), Bytes{}, Bytes(5000, 'z')};
+    const Bytes inputs[] = {SeededSample(20000, 1), SeededSample(777, 2), Bytes{}, Bytes(5000, 'z')};
     for (const Bytes& input : inputs)
         for (int32_t format : kFormats)
             for (int level = 0; level <= 9; ++level) {
@@ -139,7 +139,7 @@ TEST(ZlibInterop, EveryLevelAndContainerRoundTripsThroughTheSystemZlib) {
 // exactly the original (a gzip header's time, flags of no meaning, a raw
 // stream's spare bits), and the system zlib must agree where it can judge.
 TEST(ZlibInterop, CorruptedCopiesAreRefusedOrGiveTheOriginal) {
-    const Bytes input = Sample(600, 3);
+    const Bytes input = SeededSample(600, 3);
     for (int32_t format : kFormats) {
         const Bytes packed = SystemDeflate(input, format, 6);
         for (size_t at = 0; at < packed.size(); ++at)

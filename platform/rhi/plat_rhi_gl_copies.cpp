@@ -30,7 +30,7 @@ struct CopyApi {
     }
 };
 
-uint32_t LevelSize(uint32_t size, uint32_t level) { return size >> level ? size >> level : 1u; }
+uint32_t CopyLevelSize(uint32_t size, uint32_t level) { return size >> level ? size >> level : 1u; }
 
 // One slice of one level as the framebuffer's colour: arrays and cubes by layer.
 void AttachSlice(const CopyApi& api, GLuint framebuffer, const GlTextureInfo& texture, uint32_t level, uint32_t slice) {
@@ -53,7 +53,7 @@ void GlResolveSubresource(Device& device, Resource dest, uint32_t dest_subresour
     const uint32_t level = dest_subresource % to.desc.mip_levels, slice = dest_subresource / to.desc.mip_levels;
     if (slice >= to.desc.array_size || to.desc.dimension != kDimensionTexture2D) return;
     const uint32_t width = from.desc.width, height = from.desc.height;
-    if (LevelSize(to.desc.width, level) != width || LevelSize(to.desc.height, level) != height) return;
+    if (CopyLevelSize(to.desc.width, level) != width || CopyLevelSize(to.desc.height, level) != height) return;
     CopyApi api;
     if (!api.Load()) return;
     GLuint framebuffers[2] = {};

@@ -49,7 +49,7 @@ struct Subresource {
     uint32_t width = 0, height = 0, depth = 0;  // in texels
 };
 
-struct Object {
+struct TraceObject {
     Kind kind = Kind::kResource;
     uint32_t references = 1;
     uint32_t thread = 0;
@@ -245,11 +245,11 @@ public:
         calls_.push_back(TraceCall{name, args.Take(), CurrentThreadToken()});
     }
     std::mutex& Mutex() const { return mutex_; }
-    Object* FindLocked(uint32_t handle, Kind kind) {
+    TraceObject* FindLocked(uint32_t handle, Kind kind) {
         auto found = objects_.find(handle);
         return found != objects_.end() && found->second.kind == kind ? &found->second : nullptr;
     }
-    const Object* FindLocked(uint32_t handle, Kind kind) const {
+    const TraceObject* FindLocked(uint32_t handle, Kind kind) const {
         auto found = objects_.find(handle);
         return found != objects_.end() && found->second.kind == kind ? &found->second : nullptr;
     }
@@ -257,7 +257,7 @@ public:
 
 private:
     // Adds an object and answers its handle; the mutex is held.
-    uint32_t AddLocked(Object object) {
+    uint32_t AddLocked(TraceObject object) {
         object.thread = CurrentThreadToken();
         uint32_t handle = next_handle_++;
         objects_.emplace(handle, std::move(object));
@@ -276,7 +276,7 @@ private:
         RecordLocked(name, std::move(args));
         *out = Handle::kNull;
         if (Status status = CheckCreation(); status != Status::kOk) return status;
-        Object object;
+        TraceObject object;
         object.kind = kind;
         *out = static_cast<Handle>(AddLocked(std::move(object)));
         return Status::kOk;
@@ -286,7 +286,7 @@ private:
     DeviceOptions options_;
     TraceContext context_;
     mutable std::mutex mutex_;
-    std::unordered_map<uint32_t, Object> objects_;
+    std::unordered_map<uint32_t, TraceObject> objects_;
     std::vector<TraceCall> calls_;
     uint32_t next_handle_ = 1;
     uint64_t ticks_ = 0;
@@ -340,7 +340,7 @@ bool LayOut(const TextureDesc& desc, std::vector<Subresource>* subresources, uin
     return true;
 }
 
-FormatLayout LayoutOf(const Object& resource) {
+FormatLayout LayoutOf(const TraceObject& resource) {
     if (resource.desc.dimension == kDimensionBuffer) return {1, 1, 8};
     return GetFormatLayout(resource.desc.format);
 }
@@ -359,7 +359,7 @@ void CopyRows(uint8_t* dest, uint32_t dest_row_pitch, uint32_t dest_depth_pitch,
 struct ElementBox {
     uint32_t x, y, z, width, height, depth;
 };
-bool ToElements(const Object& resource, const Subresource& sub, const Box& box, ElementBox* out) {
+bool ToElements(const TraceObject& resource, const Subresource& sub, const Box& box, ElementBox* out) {
     if (box.right <= box.left || box.bottom <= box.top || box.back <= box.front) return false;
     if (box.right > sub.width || box.bottom > sub.height || box.back > sub.depth) {
         // Block formats may name the whole last block of a small level.
@@ -378,11 +378,11 @@ bool ToElements(const Object& resource, const Subresource& sub, const Box& box, 
     return true;
 }
 
-uint32_t ElementBytes(const Object& resource) { return std::max(1u, LayoutOf(resource).element_bits / 8); }
+uint32_t ElementBytes(const TraceObject& resource) { return std::max(1u, LayoutOf(resource).element_bits / 8); }
 
 Box WholeBox(const Subresource& sub) { return Box{0, 0, 0, sub.width, sub.height, sub.depth}; }
 
-uint8_t* ElementAddress(Object& resource, const Subresource& sub, uint32_t x, uint32_t y, uint32_t z) {
+uint8_t* ElementAddress(TraceObject& resource, const Subresource& sub, uint32_t x, uint32_t y, uint32_t z) {
     return resource.memory.data() + sub.offset + size_t(z) * sub.depth_pitch + size_t(y) * sub.row_pitch +
            size_t(x) * ElementBytes(resource);
 }
@@ -416,7 +416,7 @@ uint32_t EncodeColor(uint32_t format, const float color[4], uint8_t out[16]) {
 }
 
 // The sub-resources a render-target, depth or access view covers.
-std::vector<uint32_t> ViewSubresources(const Object& view, const Object& resource) {
+std::vector<uint32_t> ViewSubresources(const TraceObject& view, const TraceObject& resource) {
     uint32_t mips = resource.desc.mip_levels;
     uint32_t mip = 0, first = 0, count = resource.desc.array_size;
     bool depth_view = view.kind == Kind::kDepthStencilView;
@@ -439,7 +439,7 @@ std::vector<uint32_t> ViewSubresources(const Object& view, const Object& resourc
     return list;
 }
 
-void FillSubresource(Object& resource, uint32_t index, const uint8_t* texel, uint32_t bytes) {
+void FillSubresource(TraceObject& resource, uint32_t index, const uint8_t* texel, uint32_t bytes) {
     const Subresource& sub = resource.subresources[index];
     if (bytes == 0 || sub.height == 0 || sub.depth == 0) return;
     // One row is written texel by texel, every other row is a copy of it: a
@@ -460,7 +460,7 @@ void FillSubresource(Object& resource, uint32_t index, const uint8_t* texel, uin
 Status TraceDeviceImpl::MakeResource(const TextureDesc& desc, const SubresourceData* initial, Resource* out) {
     *out = Resource::kNull;
     if (Status status = CheckCreation(); status != Status::kOk) return status;
-    Object object;
+    TraceObject object;
     object.kind = Kind::kResource;
     object.desc = desc;
     if (desc.dimension != kDimensionBuffer && object.desc.mip_levels == 0)
@@ -520,10 +520,10 @@ Status TraceDeviceImpl::MakeView(Kind kind, Resource resource, uint32_t format, 
                                  const uint32_t* args, uint32_t arg_count, uint32_t* out) {
     *out = 0;
     if (Status status = CheckCreation(); status != Status::kOk) return status;
-    Object* target = FindLocked(HandleValue(resource), Kind::kResource);
+    TraceObject* target = FindLocked(HandleValue(resource), Kind::kResource);
     if (!target) return Status::kInvalidArgument;
     if (target->desc.usage == kUsageStaging) return Status::kInvalidArgument;
-    Object view;
+    TraceObject view;
     view.kind = kind;
     view.resource = HandleValue(resource);
     view.view_format = format ? format : target->desc.format;
@@ -557,7 +557,7 @@ uint32_t WholeViewDimension(const TextureDesc& desc, Kind kind) {
 }
 
 template <class Desc>
-Desc WholeView(const Object* resource, Kind kind) {
+Desc WholeView(const TraceObject* resource, Kind kind) {
     Desc desc{};
     if (!resource) return desc;
     const TextureDesc& texture = resource->desc;
@@ -581,7 +581,7 @@ template <class Handle, class Desc>
 Status TraceDeviceImpl::CreateView(const char* name, Kind kind, uint32_t bind_flag, Resource resource,
                                    const Desc* desc, Handle* out) {
     std::lock_guard lock(mutex_);
-    const Object* target = FindLocked(HandleValue(resource), Kind::kResource);
+    const TraceObject* target = FindLocked(HandleValue(resource), Kind::kResource);
     Desc d = desc ? *desc : WholeView<Desc>(target, kind);
     ArgList args{HandleValue(resource), d.format, d.view_dimension};
     if constexpr (requires { d.flags; }) args.Array(1, &d.flags);
@@ -686,7 +686,7 @@ Status TraceDeviceImpl::CreateQuery(const QueryDesc& desc, Query* out) {
     *out = Query::kNull;
     if (desc.query > kQueryTimestampDisjoint) return Status::kUnsupported;
     if (Status status = CheckCreation(); status != Status::kOk) return status;
-    Object object;
+    TraceObject object;
     object.kind = Kind::kQuery;
     object.query_type = desc.query;
     *out = static_cast<Query>(AddLocked(std::move(object)));
@@ -750,7 +750,7 @@ Caps TraceDeviceImpl::GetCaps() const {
 
 bool TraceDeviceImpl::GetResourceDesc(Resource resource, TextureDesc* desc) const {
     std::lock_guard lock(mutex_);
-    const Object* object = FindLocked(HandleValue(resource), Kind::kResource);
+    const TraceObject* object = FindLocked(HandleValue(resource), Kind::kResource);
     if (!object) return false;
     *desc = object->desc;
     return true;
@@ -758,7 +758,7 @@ bool TraceDeviceImpl::GetResourceDesc(Resource resource, TextureDesc* desc) cons
 
 MappedSubresource TraceDeviceImpl::SubresourceMemory(Resource resource, uint32_t subresource) const {
     std::lock_guard lock(mutex_);
-    const Object* object = FindLocked(HandleValue(resource), Kind::kResource);
+    const TraceObject* object = FindLocked(HandleValue(resource), Kind::kResource);
     if (!object || subresource >= object->subresources.size()) return {};
     const Subresource& sub = object->subresources[subresource];
     return {const_cast<uint8_t*>(object->memory.data()) + sub.offset, sub.row_pitch, sub.depth_pitch};
@@ -965,7 +965,7 @@ Status TraceContext::Map(Resource resource, uint32_t subresource, MapType type, 
     std::lock_guard lock(device_->Mutex());
     device_->RecordLocked("Map", {HandleValue(resource), subresource, type, flags});
     *mapped = {};
-    Object* object = device_->FindLocked(HandleValue(resource), Kind::kResource);
+    TraceObject* object = device_->FindLocked(HandleValue(resource), Kind::kResource);
     if (!object || subresource >= object->subresources.size()) return Status::kInvalidArgument;
     uint32_t access = object->desc.cpu_access_flags;
     bool reads = type == kMapRead || type == kMapReadWrite;
@@ -993,7 +993,7 @@ void TraceContext::UpdateSubresource(Resource resource, uint32_t subresource, co
         args.Array(6, row);
     }
     device_->RecordLocked("UpdateSubresource", std::move(args.Array(1, &row_pitch).Array(1, &depth_pitch)));
-    Object* object = device_->FindLocked(HandleValue(resource), Kind::kResource);
+    TraceObject* object = device_->FindLocked(HandleValue(resource), Kind::kResource);
     if (!object || !data || subresource >= object->subresources.size()) return;
     if (object->desc.usage != kUsageDefault || object->desc.sample_count > 1) return;
     const Subresource& sub = object->subresources[subresource];
@@ -1017,8 +1017,8 @@ void TraceContext::CopySubresourceRegion(Resource dest, uint32_t dest_subresourc
         args.Array(6, row);
     }
     device_->RecordLocked("CopySubresourceRegion", std::move(args));
-    Object* to = device_->FindLocked(HandleValue(dest), Kind::kResource);
-    Object* from = device_->FindLocked(HandleValue(source), Kind::kResource);
+    TraceObject* to = device_->FindLocked(HandleValue(dest), Kind::kResource);
+    TraceObject* from = device_->FindLocked(HandleValue(source), Kind::kResource);
     if (!to || !from || to == from) return;
     if (dest_subresource >= to->subresources.size() || source_subresource >= from->subresources.size()) return;
     if (ElementBytes(*to) != ElementBytes(*from) || to->desc.usage == kUsageImmutable) return;
@@ -1039,8 +1039,8 @@ void TraceContext::CopySubresourceRegion(Resource dest, uint32_t dest_subresourc
 void TraceContext::CopyResource(Resource dest, Resource source) {
     std::lock_guard lock(device_->Mutex());
     device_->RecordLocked("CopyResource", {HandleValue(dest), HandleValue(source)});
-    Object* to = device_->FindLocked(HandleValue(dest), Kind::kResource);
-    Object* from = device_->FindLocked(HandleValue(source), Kind::kResource);
+    TraceObject* to = device_->FindLocked(HandleValue(dest), Kind::kResource);
+    TraceObject* from = device_->FindLocked(HandleValue(source), Kind::kResource);
     if (!to || !from || to == from || to->memory.size() != from->memory.size()) return;
     if (to->desc.usage == kUsageImmutable) return;
     to->memory = from->memory;
@@ -1052,8 +1052,8 @@ void TraceContext::ResolveSubresource(Resource dest, uint32_t dest_subresource, 
     device_->RecordLocked("ResolveSubresource",
                           {HandleValue(dest), dest_subresource, HandleValue(source), source_subresource, format});
     // Samples are kept as one value each, so resolving is a copy.
-    Object* to = device_->FindLocked(HandleValue(dest), Kind::kResource);
-    Object* from = device_->FindLocked(HandleValue(source), Kind::kResource);
+    TraceObject* to = device_->FindLocked(HandleValue(dest), Kind::kResource);
+    TraceObject* from = device_->FindLocked(HandleValue(source), Kind::kResource);
     if (!to || !from || to == from) return;
     if (dest_subresource >= to->subresources.size() || source_subresource >= from->subresources.size()) return;
     const Subresource& to_sub = to->subresources[dest_subresource];
@@ -1076,7 +1076,7 @@ bool AveragesBytes(uint32_t format) {
 
 // One level from the level above it: each texel the rounded mean of the (up
 // to) four texels it covers.
-void AverageLevel(Object& resource, const Subresource& above, const Subresource& level) {
+void AverageLevel(TraceObject& resource, const Subresource& above, const Subresource& level) {
     uint32_t bytes = ElementBytes(resource);
     for (uint32_t y = 0; y < level.height; ++y) {
         for (uint32_t x = 0; x < level.width; ++x) {
@@ -1099,8 +1099,8 @@ void AverageLevel(Object& resource, const Subresource& above, const Subresource&
 void TraceContext::GenerateMips(ShaderResourceView view) {
     std::lock_guard lock(device_->Mutex());
     device_->RecordLocked("GenerateMips", {HandleValue(view)});
-    Object* source = device_->FindLocked(HandleValue(view), Kind::kShaderResourceView);
-    Object* resource = source ? device_->FindLocked(source->resource, Kind::kResource) : nullptr;
+    TraceObject* source = device_->FindLocked(HandleValue(view), Kind::kShaderResourceView);
+    TraceObject* resource = source ? device_->FindLocked(source->resource, Kind::kResource) : nullptr;
     if (!resource || !(resource->desc.misc_flags & kMiscGenerateMips)) return;
     if (resource->desc.dimension != kDimensionTexture2D || !AveragesBytes(resource->desc.format)) return;
     uint32_t mips = resource->desc.mip_levels;
@@ -1113,8 +1113,8 @@ void TraceContext::GenerateMips(ShaderResourceView view) {
 void TraceContext::ClearRenderTargetView(RenderTargetView view, const float color[4]) {
     std::lock_guard lock(device_->Mutex());
     device_->RecordLocked("ClearRenderTargetView", std::move(ArgList{HandleValue(view)}.Floats(4, color)));
-    Object* target = device_->FindLocked(HandleValue(view), Kind::kRenderTargetView);
-    Object* resource = target ? device_->FindLocked(target->resource, Kind::kResource) : nullptr;
+    TraceObject* target = device_->FindLocked(HandleValue(view), Kind::kRenderTargetView);
+    TraceObject* resource = target ? device_->FindLocked(target->resource, Kind::kResource) : nullptr;
     if (!resource || !color) return;
     uint8_t texel[16];
     uint32_t bytes = EncodeColor(target->view_format, color, texel);
@@ -1125,8 +1125,8 @@ void TraceContext::ClearRenderTargetView(RenderTargetView view, const float colo
 void TraceContext::ClearDepthStencilView(DepthStencilView view, uint32_t flags, float depth, uint8_t stencil) {
     std::lock_guard lock(device_->Mutex());
     device_->RecordLocked("ClearDepthStencilView", {HandleValue(view), flags, Bits(depth), stencil});
-    Object* target = device_->FindLocked(HandleValue(view), Kind::kDepthStencilView);
-    Object* resource = target ? device_->FindLocked(target->resource, Kind::kResource) : nullptr;
+    TraceObject* target = device_->FindLocked(HandleValue(view), Kind::kDepthStencilView);
+    TraceObject* resource = target ? device_->FindLocked(target->resource, Kind::kResource) : nullptr;
     if (!resource) return;
     for (uint32_t index : ViewSubresources(*target, *resource)) {
         const Subresource& sub = resource->subresources[index];
@@ -1176,13 +1176,13 @@ void TraceContext::Flush() { device_->Record("Flush", {}); }
 void TraceContext::Begin(Query query) {
     std::lock_guard lock(device_->Mutex());
     device_->RecordLocked("Begin", {HandleValue(query)});
-    if (Object* object = device_->FindLocked(HandleValue(query), Kind::kQuery)) object->query_ended = false;
+    if (TraceObject* object = device_->FindLocked(HandleValue(query), Kind::kQuery)) object->query_ended = false;
 }
 
 void TraceContext::End(Query query) {
     std::lock_guard lock(device_->Mutex());
     device_->RecordLocked("End", {HandleValue(query)});
-    if (Object* object = device_->FindLocked(HandleValue(query), Kind::kQuery)) {
+    if (TraceObject* object = device_->FindLocked(HandleValue(query), Kind::kQuery)) {
         object->query_ended = true;
         object->query_value = device_->NextTick();
     }
@@ -1191,7 +1191,7 @@ void TraceContext::End(Query query) {
 Status TraceContext::GetData(Query query, void* data, uint32_t size, uint32_t flags) {
     std::lock_guard lock(device_->Mutex());
     device_->RecordLocked("GetData", {HandleValue(query), size, flags});
-    Object* object = device_->FindLocked(HandleValue(query), Kind::kQuery);
+    TraceObject* object = device_->FindLocked(HandleValue(query), Kind::kQuery);
     if (!object) return Status::kInvalidArgument;
     if (!object->query_ended) return Status::kNotReady;
     if (!data) return Status::kOk;

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct FIELD {
+struct COACH_FIELD {
     int word;  // byte offset of the 32-bit word in the record
     int low;
     int width;
@@ -20,46 +20,46 @@ struct FIELD {
 uint32_t* Word(COACHDATA* coach, int offset) {
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(coach) + offset);
 }
-uint32_t ReadField(const COACHDATA* coach, FIELD f) {
+uint32_t ReadCoachField(const COACHDATA* coach, COACH_FIELD f) {
     return Bits_Get(*Word(const_cast<COACHDATA*>(coach), f.word), f.low, f.width);
 }
-void WriteField(COACHDATA* coach, FIELD f, uint32_t value) { Bits_Set(Word(coach, f.word), f.low, f.width, value); }
+void WriteField(COACHDATA* coach, COACH_FIELD f, uint32_t value) { Bits_Set(Word(coach, f.word), f.low, f.width, value); }
 
-constexpr FIELD kStaffRatings[9] = {{152, 5, 4},  {152, 9, 4},  {152, 13, 4}, {152, 17, 4}, {152, 21, 4},
+constexpr COACH_FIELD kStaffRatings[9] = {{152, 5, 4},  {152, 9, 4},  {152, 13, 4}, {152, 17, 4}, {152, 21, 4},
                                     {152, 25, 4}, {156, 0, 4},  {156, 4, 4},  {160, 12, 4}};
-constexpr FIELD kSecondRatings[8] = {{156, 8, 4},  {156, 12, 4}, {156, 16, 4}, {156, 20, 4},
+constexpr COACH_FIELD kSecondRatings[8] = {{156, 8, 4},  {156, 12, 4}, {156, 16, 4}, {156, 20, 4},
                                      {156, 24, 4}, {156, 28, 4}, {160, 0, 4},  {160, 4, 4}};
-constexpr FIELD kAbilities[3] = {{160, 22, 6}, {164, 0, 6}, {164, 6, 6}};
-constexpr FIELD kRoleTraits[6] = {{164, 15, 3}, {164, 18, 3}, {164, 21, 3}, {164, 27, 3}, {164, 12, 3}, {164, 24, 3}};
-constexpr FIELD kTraits[6] = {{208, 0, 3}, {208, 3, 3}, {208, 6, 3}, {208, 12, 3}, {168, 4, 3}, {208, 9, 3}};
-constexpr FIELD kSlotValues[6] = {{144, 25, 5}, {168, 9, 5}, {208, 15, 5}, {152, 0, 5}, {208, 20, 5}, {212, 0, 5}};
-constexpr FIELD kRole = {168, 0, 4};
-constexpr FIELD kStatus = {168, 28, 2};
+constexpr COACH_FIELD kAbilities[3] = {{160, 22, 6}, {164, 0, 6}, {164, 6, 6}};
+constexpr COACH_FIELD kRoleTraits[6] = {{164, 15, 3}, {164, 18, 3}, {164, 21, 3}, {164, 27, 3}, {164, 12, 3}, {164, 24, 3}};
+constexpr COACH_FIELD kTraits[6] = {{208, 0, 3}, {208, 3, 3}, {208, 6, 3}, {208, 12, 3}, {168, 4, 3}, {208, 9, 3}};
+constexpr COACH_FIELD kSlotValues[6] = {{144, 25, 5}, {168, 9, 5}, {208, 15, 5}, {152, 0, 5}, {208, 20, 5}, {212, 0, 5}};
+constexpr COACH_FIELD kRole = {168, 0, 4};
+constexpr COACH_FIELD kStatus = {168, 28, 2};
 constexpr int kRoleWithTraits = 5;
 constexpr int kMaxSlotValue = 21;
 
-int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+int ClampCoachValue(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
 }  // namespace
 
 int Coach_GetStaffRating(const COACHDATA* coach, int kind) {
-    return coach && kind >= 0 && kind <= 8 ? static_cast<int>(ReadField(coach, kStaffRatings[kind])) : 0;
+    return coach && kind >= 0 && kind <= 8 ? static_cast<int>(ReadCoachField(coach, kStaffRatings[kind])) : 0;
 }
 void Coach_SetStaffRating(COACHDATA* coach, int kind, int value) {
     if (coach && kind >= 0 && kind <= 8)
-        WriteField(coach, kStaffRatings[kind], static_cast<uint32_t>(Clamp(value, 0, COACH_MAX_STAFF_RATING)));
+        WriteField(coach, kStaffRatings[kind], static_cast<uint32_t>(ClampCoachValue(value, 0, COACH_MAX_STAFF_RATING)));
 }
 int Coach_GetSecondRating(const COACHDATA* coach, int kind) {
-    return coach && kind >= 0 && kind <= 7 ? static_cast<int>(ReadField(coach, kSecondRatings[kind])) : 0;
+    return coach && kind >= 0 && kind <= 7 ? static_cast<int>(ReadCoachField(coach, kSecondRatings[kind])) : 0;
 }
 void Coach_SetSecondRating(COACHDATA* coach, int kind, int value) {
     if (coach && kind >= 0 && kind <= 7)
-        WriteField(coach, kSecondRatings[kind], static_cast<uint32_t>(Clamp(value, 0, COACH_MAX_STAFF_RATING)));
+        WriteField(coach, kSecondRatings[kind], static_cast<uint32_t>(ClampCoachValue(value, 0, COACH_MAX_STAFF_RATING)));
 }
 
 int Coach_GetSpecialAbility(const COACHDATA* coach, int slot) {
     if (!coach || slot < 0 || slot > 2) return 0;
-    FIELD f = kAbilities[slot];
+    COACH_FIELD f = kAbilities[slot];
     return Bits_GetSigned(*Word(const_cast<COACHDATA*>(coach), f.word), f.low, f.width);
 }
 void Coach_SetSpecialAbility(COACHDATA* coach, int slot, int id) {
@@ -112,20 +112,20 @@ void Coach_SetRole(COACHDATA* coach, int role) {
 
 int Coach_GetRoleTrait(const COACHDATA* coach, int n) {
     if (!coach || n < 1 || n > 6 || Coach_GetRole(coach) != kRoleWithTraits) return 0;
-    return static_cast<int>(ReadField(coach, kRoleTraits[n - 1]));
+    return static_cast<int>(ReadCoachField(coach, kRoleTraits[n - 1]));
 }
 void Coach_SetRoleTrait(COACHDATA* coach, int n, int value) {
     if (coach && n >= 1 && n <= 6 && Coach_GetRole(coach) == kRoleWithTraits)
         WriteField(coach, kRoleTraits[n - 1], static_cast<uint32_t>(value) & 7);
 }
 int Coach_GetTrait(const COACHDATA* coach, int n) {
-    return coach && n >= 1 && n <= 6 ? static_cast<int>(ReadField(coach, kTraits[n - 1])) : 0;
+    return coach && n >= 1 && n <= 6 ? static_cast<int>(ReadCoachField(coach, kTraits[n - 1])) : 0;
 }
 void Coach_SetTrait(COACHDATA* coach, int n, int value) {
     if (coach && n >= 1 && n <= 6) WriteField(coach, kTraits[n - 1], static_cast<uint32_t>(value) & 7);
 }
 int Coach_GetSlotValue(const COACHDATA* coach, int n) {
-    return coach && n >= 0 && n <= 5 ? static_cast<int>(ReadField(coach, kSlotValues[n])) : 0;
+    return coach && n >= 0 && n <= 5 ? static_cast<int>(ReadCoachField(coach, kSlotValues[n])) : 0;
 }
 void Coach_SetSlotValue(COACHDATA* coach, int n, int value) {
     if (coach && n >= 0 && n <= 5 && value >= 0 && value <= kMaxSlotValue)
@@ -137,8 +137,8 @@ void Coach_SetTeamId(COACHDATA* coach, int team_id) {
     if (coach) coach->TeamIdWord = static_cast<uint16_t>((coach->TeamIdWord & ~COACH_NO_TEAM) | (team_id & COACH_NO_TEAM));
 }
 
-bool Coach_IsAvailable(const COACHDATA* coach) { return coach && ReadField(coach, kStatus) == 1; }
-bool Coach_IsStatus2(const COACHDATA* coach) { return coach && ReadField(coach, kStatus) == 2; }
+bool Coach_IsAvailable(const COACHDATA* coach) { return coach && ReadCoachField(coach, kStatus) == 1; }
+bool Coach_IsStatus2(const COACHDATA* coach) { return coach && ReadCoachField(coach, kStatus) == 2; }
 bool Coach_HasNoTeam(const COACHDATA* coach) { return coach && Coach_GetTeamId(coach) == COACH_NO_TEAM; }
 bool Coach_IsUnemployedOrAvailable(const COACHDATA* coach) { return Coach_HasNoTeam(coach) || Coach_IsAvailable(coach); }
 
@@ -147,7 +147,7 @@ int Coach_GetMorale(const COACHDATA* coach) { return coach ? (coach->Morale > 10
 void Coach_SetMorale(COACHDATA* coach, int value) {
     if (!coach || !Franchise_IsFrontOfficeMode()) return;
     int before = coach->Morale;
-    coach->Morale = static_cast<uint8_t>(Clamp(value, 0, 100));
+    coach->Morale = static_cast<uint8_t>(ClampCoachValue(value, 0, 100));
     if (GameMode_GetKind() == GAMEMODE_FRANCHISE && value != before) Franchise_OnPersonMoraleChange(coach);
 }
 

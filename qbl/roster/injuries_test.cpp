@@ -9,11 +9,11 @@
 
 namespace {
 
-GAMEMODE_DATA g_ModeRecord;
+GAMEMODE_DATA g_InjuriesModeRecord;
 
 struct CalendarScope {
     CalendarScope() {
-        GameMode_BindData(&g_ModeRecord);
+        GameMode_BindData(&g_InjuriesModeRecord);
         GameMode_Reset();
         GameMode_SetKind(GAMEMODE_FRANCHISE);
         GameMode_SetToday(Date_Make(2015, 3, 1, 12, 0));

@@ -27,7 +27,7 @@ constexpr uint16_t kNoSlot = 0xFFFF;
 constexpr int kScopeSeason = 19;
 constexpr int kFullRosterBit = 9;
 constexpr int kLevels = 13;
-constexpr int kNoPosition = 5;
+constexpr int kRankingNoPosition = 5;
 
 constexpr int kValueThresholds[6] = {0, 50, 60, 70, 80, 90};
 constexpr float kRankFractions[6] = {3072.0f, 0.3857f, 0.2571f, 0.15f, 0.0642f, 0.0214f};
@@ -448,7 +448,7 @@ void Rankings_InitPlayerRankings() {
     ForEachRankedPlayer([&](PLAYERDATA* player, int slot) {
         ++storage->RankedCount;
         const int position = Player_GetPosition(player);
-        if (position >= 0 && position < kNoPosition) ++storage->PositionCounts[position];
+        if (position >= 0 && position < kRankingNoPosition) ++storage->PositionCounts[position];
         player->RankingSlot = static_cast<uint16_t>(slot);
         storage->League[slot] = {};
         storage->Position[slot] = {};
@@ -568,7 +568,7 @@ void Rankings_GetStrengthOrWeakness(RATING_REPORT_ENTRY* entry, const PLAYERDATA
         return;
     }
     if (IsRestricted() && n >= kPlayerWeaknesses[Level()]) return;
-    const int position = std::clamp(Player_GetPosition(player), 0, kNoPosition);
+    const int position = std::clamp(Player_GetPosition(player), 0, kRankingNoPosition);
     int count = 0;
     for (int row = RANKED_RATING_COUNT - 1; row >= 0; --row) {
         if (tier(rows[row]) > 1 || !kWeaknessRelevance[position][rows[row].Index]) continue;

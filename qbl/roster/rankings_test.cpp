@@ -52,23 +52,23 @@ struct FACTS {
     std::map<int, float> stats;
     float composite = 50;
 };
-std::map<const PLAYERDATA*, FACTS> g_facts;
+std::map<const PLAYERDATA*, FACTS> g_ranking_facts;
 std::map<const TEAMDATA*, std::map<int, float>> g_team_stats;
 
-float PlayerStat(const PLAYERDATA* player, int id, int) {
-    const FACTS& facts = g_facts[player];
+float RankingPlayerStat(const PLAYERDATA* player, int id, int) {
+    const FACTS& facts = g_ranking_facts[player];
     if (id == RANKING_STAT_GAMES) return facts.games;
     if (id == RANKING_STAT_MINUTES) return facts.minutes;
     auto it = facts.stats.find(id);
     return it == facts.stats.end() ? 0.0f : it->second;
 }
-float TeamStat(const TEAMDATA* team, int id, int) {
+float RankingTeamStat(const TEAMDATA* team, int id, int) {
     auto& stats = g_team_stats[team];
     auto it = stats.find(id);
     if (it == stats.end()) return id == RANKING_STAT_GAMES ? 10.0f : 0.0f;
     return it->second;
 }
-float Composite(const PLAYERDATA* player, int, int) { return g_facts[player].composite; }
+float Composite(const PLAYERDATA* player, int, int) { return g_ranking_facts[player].composite; }
 
 // Two teams of three players (positions 0, 0, 4) and two free agents.
 class PlayerRankings : public testing::Test {
@@ -93,9 +93,9 @@ protected:
         }
         for (int i = 0; i < 8; ++i) {
             Player(i)->PlayerId = static_cast<uint16_t>(100 + i);
-            g_facts[Player(i)] = FACTS{};
+            g_ranking_facts[Player(i)] = FACTS{};
         }
-        Stat_SetSources(TeamStat, PlayerStat);
+        Stat_SetSources(RankingTeamStat, RankingPlayerStat);
         Rating_SetCompositeEvaluator(Composite);
     }
     void TearDown() override {
@@ -103,7 +103,7 @@ protected:
         Rankings_SetScoutingTeamIndex(-1);
         Stat_SetSources(nullptr, nullptr);
         Rating_SetCompositeEvaluator(nullptr);
-        g_facts.clear();
+        g_ranking_facts.clear();
         g_team_stats.clear();
         Roster_Bind(nullptr);
         GameMode_BindData(nullptr);
@@ -142,9 +142,9 @@ TEST_F(PlayerRankings, FullRosterKindRanksFlaggedPlayers) {
 
 TEST_F(PlayerRankings, EqualValuesShareTheLeagueRankButNotThePositionRank) {
     const float points[6] = {20, 20, 15, 12, 25, 3};
-    for (int i = 0; i < 6; ++i) g_facts[Player(i)].stats[123] = points[i];
-    g_facts[Player(3)].games = 4;       // too few games
-    g_facts[Player(5)].minutes = 9.9f;  // too few minutes
+    for (int i = 0; i < 6; ++i) g_ranking_facts[Player(i)].stats[123] = points[i];
+    g_ranking_facts[Player(3)].games = 4;       // too few games
+    g_ranking_facts[Player(5)].minutes = 9.9f;  // too few minutes
     Rankings_InitPlayerRankings();
     // Qualified: 4 (25), 0 and 1 (20), 2 (15).
     EXPECT_EQ(League(4).Rank[0], 1);
@@ -176,10 +176,10 @@ TEST_F(PlayerRankings, EqualValuesShareTheLeagueRankButNotThePositionRank) {
 TEST_F(PlayerRankings, AscendingStatsAndTeamStatsAndScope) {
     const float turnovers[6] = {3, 1, 2, 0, 5, 4};
     for (int i = 0; i < 6; ++i) {
-        g_facts[Player(i)].stats[133] = turnovers[i];
-        g_facts[Player(i)].stats[154] = 10.0f + i;
+        g_ranking_facts[Player(i)].stats[133] = turnovers[i];
+        g_ranking_facts[Player(i)].stats[154] = 10.0f + i;
     }
-    g_facts[Player(3)].games = 0;  // the lowest value, but unqualified
+    g_ranking_facts[Player(3)].games = 0;  // the lowest value, but unqualified
     Player(5)->Team = nullptr;     // no team: invalid in team stats
     Rankings_InitPlayerRankings();
     EXPECT_EQ(League(1).Rank[10], 1);
@@ -197,7 +197,7 @@ TEST_F(PlayerRankings, AscendingStatsAndTeamStatsAndScope) {
 
 TEST_F(PlayerRankings, RatingTiersCombineValueAndRankExceptInTheFullRosterKind) {
     const float composite[6] = {95, 95, 95, 95, 95, 40};
-    for (int i = 0; i < 6; ++i) g_facts[Player(i)].composite = composite[i];
+    for (int i = 0; i < 6; ++i) g_ranking_facts[Player(i)].composite = composite[i];
     Rankings_InitPlayerRankings();
     // All share rank 1 of 6: fraction 1/6 = 0.167, rank tier 2; value tier 5 -> 4.
     EXPECT_EQ(League(0).Tier[0], 4);
@@ -214,9 +214,9 @@ TEST_F(PlayerRankings, RatingTiersCombineValueAndRankExceptInTheFullRosterKind) 
 }
 
 TEST_F(PlayerRankings, StrengthsAndWeaknessesFollowTheSortedTiers) {
-    for (int i = 0; i < 6; ++i) g_facts[Player(i)].composite = 70;
-    g_facts[Player(0)].composite = 95;  // a guard, best of six
-    g_facts[Player(2)].composite = 30;  // a centre, worst of six
+    for (int i = 0; i < 6; ++i) g_ranking_facts[Player(i)].composite = 70;
+    g_ranking_facts[Player(0)].composite = 95;  // a guard, best of six
+    g_ranking_facts[Player(2)].composite = 30;  // a centre, worst of six
     Rankings_InitPlayerRankings();
     RATING_REPORT_ENTRY entry = {};
     Rankings_GetStrengthOrWeakness(&entry, Player(0), 0, 0);
@@ -248,7 +248,7 @@ TEST_F(PlayerRankings, StrengthsAndWeaknessesFollowTheSortedTiers) {
 TEST_F(PlayerRankings, ScoutingLevelLimitsTheReport) {
     GameMode_SetKind(GAMEMODE_FRANCHISE);
     for (int t = 0; t < 2; ++t) GameMode_SetTeamAt(t, Roster_GetTeamByIndex(t));
-    for (int i = 0; i < 6; ++i) g_facts[Player(i)].stats[123] = 10.0f + i;
+    for (int i = 0; i < 6; ++i) g_ranking_facts[Player(i)].stats[123] = 10.0f + i;
     static int level = 4;
     FRANCHISE_RATING_SOURCES sources = {};
     sources.TeamStaffRating = [](const TEAMDATA*, int) { return static_cast<float>(level); };
@@ -270,8 +270,8 @@ TEST_F(PlayerRankings, ScoutingLevelLimitsTheReport) {
     EXPECT_EQ(stat.TiersShown, 0);
 
     // Level 1 lists one strength only.
-    for (int i = 0; i < 6; ++i) g_facts[Player(i)].composite = 20;
-    g_facts[Player(5)].composite = 95;
+    for (int i = 0; i < 6; ++i) g_ranking_facts[Player(i)].composite = 20;
+    g_ranking_facts[Player(5)].composite = 95;
     Rankings_MarkPlayerRankingsDirty();
     RATING_REPORT_ENTRY entry = {};
     Rankings_GetStrengthOrWeakness(&entry, Player(5), 0, 0);
@@ -338,9 +338,9 @@ protected:
             GameMode_SetTeamAt(t, Team(t));
             Team(t)->Roster[0] = Roster_GetPlayerByIndex(t);
             Team(t)->RosterCount = 1;
-            g_facts[Roster_GetPlayerByIndex(t)].composite = 50;
+            g_ranking_facts[Roster_GetPlayerByIndex(t)].composite = 50;
         }
-        Stat_SetSources(TeamStat, PlayerStat);
+        Stat_SetSources(RankingTeamStat, RankingPlayerStat);
         Rating_SetCompositeEvaluator(Composite);
         Rankings_MarkTeamRankingsDirty();
     }
@@ -349,7 +349,7 @@ protected:
         Franchise_SetRatingSources(nullptr);
         Stat_SetSources(nullptr, nullptr);
         Rating_SetCompositeEvaluator(nullptr);
-        g_facts.clear();
+        g_ranking_facts.clear();
         g_team_stats.clear();
         GameMode_SetKind(GAMEMODE_NOGAME);
         Roster_Bind(nullptr);
@@ -386,8 +386,8 @@ TEST_F(TeamRankings, StatRanksShareTiesAndLowFirstStatsRankTeamsWithoutGamesFirs
 }
 
 TEST_F(TeamRankings, RatingTierOfTheEighthTeam) {
-    for (int t = 0; t < 7; ++t) g_facts[Roster_GetPlayerByIndex(t)].composite = 95;
-    g_facts[Roster_GetPlayerByIndex(7)].composite = 80.3f;
+    for (int t = 0; t < 7; ++t) g_ranking_facts[Roster_GetPlayerByIndex(t)].composite = 95;
+    g_ranking_facts[Roster_GetPlayerByIndex(7)].composite = 80.3f;
     EXPECT_EQ(Rankings_ScaleTeamRating(Team(7), 0), 88);
     EXPECT_EQ(Rankings_ScaleTeamRating(Team(0), 0), 99);
     EXPECT_EQ(Rankings_ScaleTeamRating(Team(8), 0), 25);
@@ -418,7 +418,7 @@ TEST_F(TeamRankings, RatingTierOfTheEighthTeam) {
 }
 
 TEST_F(TeamRankings, ScoutingLevelTwoReportsOneStrength) {
-    for (int t = 0; t < 7; ++t) g_facts[Roster_GetPlayerByIndex(t)].composite = 95;
+    for (int t = 0; t < 7; ++t) g_ranking_facts[Roster_GetPlayerByIndex(t)].composite = 95;
     FRANCHISE_RATING_SOURCES sources = {};
     sources.TeamStaffRating = [](const TEAMDATA*, int) { return 2.0f; };
     Franchise_SetRatingSources(&sources);

@@ -137,7 +137,7 @@ float AuthoredWeight(int attribute, int position, int profile) {
     return Weights().rows[position][profile][attribute];
 }
 
-int Clamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
+int RatingClamp(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }
 float ClampF(float value, float low, float high) { return value < low ? low : (value > high ? high : value); }
 
 int RoundToInt(float value) { return static_cast<int>(std::lround(value)); }
@@ -220,7 +220,7 @@ int Rating_GetNeighbourhoodBoost(int neighbourhood, int group) {
 
 int Rating_RawToDisplay(int raw) {
     float display = static_cast<float>(raw & 0xFF) * kRawToDisplay + 25.0f;
-    return Clamp(RoundToInt(display), RATING_MIN, RATING_MAX);
+    return RatingClamp(RoundToInt(display), RATING_MIN, RATING_MAX);
 }
 int Rating_DisplayToRaw(int display) { return 3 * display - 75; }
 float Rating_RawToDisplayFloat(int raw) {
@@ -235,7 +235,7 @@ int Rating_FromHeight(float height_cm) {
     if (rating >= 99.0f) return 99;
     return static_cast<int>(rating);
 }
-float Rating_ToUnit(int rating) { return static_cast<float>(Clamp(rating, RATING_MIN, RATING_MAX)) * 0.01f; }
+float Rating_ToUnit(int rating) { return static_cast<float>(RatingClamp(rating, RATING_MIN, RATING_MAX)) * 0.01f; }
 int Rating_FromUnit(float value) {
     if (value <= 0.25f) return 25;
     if (value >= 0.99f) return 99;
@@ -284,7 +284,7 @@ void Player_ApplyRatingChanges(PLAYERDATA* player) {
         changes[attribute] = Franchise_GetRatingChange(player, attribute);
     for (int attribute = 0; attribute < PLAYER_RATING_COUNT; ++attribute) {
         if (changes[attribute] == 0) continue;
-        Player_SetStoredRating(player, attribute, Clamp(Player_GetStoredRating(player, attribute) + changes[attribute], 0, 255));
+        Player_SetStoredRating(player, attribute, RatingClamp(Player_GetStoredRating(player, attribute) + changes[attribute], 0, 255));
     }
 }
 
@@ -328,7 +328,7 @@ int Player_GetAttributeByIndex(const PLAYERDATA* player, int attribute) {
     if (!player || attribute < 0) return 0;
     if (attribute < RATED_ATTRIBUTE_COUNT) {
         int value = Player_GetBaseAttributeByIndex(player, attribute) + Player_GetAttributeModifier(player, attribute);
-        return Clamp(value, RATING_MIN, RATING_MAX);
+        return RatingClamp(value, RATING_MIN, RATING_MAX);
     }
     return Player_GetStoredRating(player, attribute);
 }
@@ -350,7 +350,7 @@ int Player_GetGameAttributeWithBaseByIndex(const PLAYERDATA* player, int attribu
     }
     value += Franchise_GetStaffAttributeBonus(player, attribute, team, flag);
     value = static_cast<int>(Player_GetInjuryFactor(player, attribute) * static_cast<float>(value));
-    return Clamp(value, RATING_MIN, RATING_MAX);
+    return RatingClamp(value, RATING_MIN, RATING_MAX);
 }
 
 int Player_GetGameAttributeByIndex(const PLAYERDATA* player, int attribute, const TEAMDATA* team, int flag) {

@@ -25,11 +25,11 @@
 namespace {
 
 // Tests bind a mode record of their own: another test may have left none.
-GAMEMODE_DATA g_ModeRecord;
+GAMEMODE_DATA g_RatingsModeRecord;
 
 struct GameModeScope {
     GameModeScope() {
-        GameMode_BindData(&g_ModeRecord);
+        GameMode_BindData(&g_RatingsModeRecord);
         GameMode_Reset();
     }
     ~GameModeScope() {

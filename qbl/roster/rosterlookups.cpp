@@ -17,7 +17,7 @@ kzwchar** DirtyStrings(uint32_t* count) {
     return static_cast<kzwchar**>(Roster_GetRecord(ROSTER_TABLE_DIRTY_STRINGS, 0));
 }
 
-FREEAGENTDATA* FreeAgents() { return static_cast<FREEAGENTDATA*>(Roster_GetPlayerListByIndex(0)); }
+FREEAGENTDATA* LookupFreeAgents() { return static_cast<FREEAGENTDATA*>(Roster_GetPlayerListByIndex(0)); }
 
 int FreeAgentCount(const FREEAGENTDATA* list) {
     return list->Count < PLAYER_LIST_CAPACITY ? list->Count : PLAYER_LIST_CAPACITY;
@@ -78,7 +78,7 @@ kzwchar* Roster_StoreName(kzwchar* current, const kzwchar* text) {
 }
 
 bool Roster_IsFreeAgent(const PLAYERDATA* player) {
-    FREEAGENTDATA* list = FreeAgents();
+    FREEAGENTDATA* list = LookupFreeAgents();
     if (!list || !player) return false;
     for (int i = 0; i < FreeAgentCount(list); ++i)
         if (list->Players[i] == player) return true;
@@ -86,7 +86,7 @@ bool Roster_IsFreeAgent(const PLAYERDATA* player) {
 }
 
 bool Roster_SwapFreeAgents(int i, int j) {
-    FREEAGENTDATA* list = FreeAgents();
+    FREEAGENTDATA* list = LookupFreeAgents();
     // Entry 0 is never moved.
     if (!list || i <= 0 || j <= 0 || i >= FreeAgentCount(list) || j >= FreeAgentCount(list)) return false;
     PLAYERDATA* held = list->Players[i];

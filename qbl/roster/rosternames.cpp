@@ -67,7 +67,7 @@ kzwchar* Shared(const kzwchar* text, bool first_names, bool last_names) {
 // seed so that every build carries the same lists.
 constexpr int kListLengths[BUILTIN_NAME_LIST_COUNT] = {1625, 2048, 573, 103, 103, 105, 106, 97, 106};
 constexpr uint32_t kListSeed = 0x51A7E5u;
-const char* const kSyllables[] = {"al", "bar", "cor", "dan", "el", "fen", "gar", "hal", "ir", "jon", "kel", "lor",
+const char* const kNameSyllables[] = {"al", "bar", "cor", "dan", "el", "fen", "gar", "hal", "ir", "jon", "kel", "lor",
                                   "mar", "nel", "or", "pel", "quin", "ras", "sol", "tor", "ul", "ven", "wes", "yar",
                                   "zan", "bri", "cal", "dor", "eth", "fal"};
 const char* const kSuffixes[BUILTIN_NAME_LIST_COUNT] = {"", "", " College", " Arena", " Center", "s", "", "", ""};
@@ -78,10 +78,10 @@ struct BUILTIN_LISTS {
 };
 
 std::u16string MakeName(KZRANDOM* random, int list) {
-    constexpr int kSyllableCount = sizeof(kSyllables) / sizeof(kSyllables[0]);
+    constexpr int kSyllableCount = sizeof(kNameSyllables) / sizeof(kNameSyllables[0]);
     std::string name;
     int syllables = 2 + static_cast<int>(KZRandom_Next(random) % 2);
-    for (int s = 0; s < syllables; ++s) name += kSyllables[KZRandom_Next(random) % kSyllableCount];
+    for (int s = 0; s < syllables; ++s) name += kNameSyllables[KZRandom_Next(random) % kSyllableCount];
     name[0] = static_cast<char>(name[0] - 32);
     if (list == 7) name = name.substr(0, 3);  // abbreviations
     for (char& c : name)

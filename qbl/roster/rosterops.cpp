@@ -35,7 +35,7 @@ constexpr STYLE_FIELD kStyleI[STYLE_FAMILY_I_COUNT] = {{1, 26, 6}, {4, 7, 6}, {4
 constexpr STYLE_FIELD kStyleJ[STYLE_FAMILY_J_COUNT] = {{3, 10, 7}, {3, 17, 7}, {3, 24, 7}, {4, 0, 7}};
 
 // Style words 1..4 sit at these byte offsets of the player record.
-uint32_t* StyleWord(PLAYERDATA* player, int word) {
+uint32_t* OpsStyleWord(PLAYERDATA* player, int word) {
     static constexpr size_t kOffsets[5] = {0, 700, 712, 716, 720};
     return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(player) + kOffsets[word]);
 }
@@ -44,7 +44,7 @@ int GetStyle(const PLAYERDATA* player, const STYLE_FIELD* family, int count, int
     if (!player || index < 0 || index >= count) return 0;
     const STYLE_FIELD& field = family[index];
     uint32_t word;
-    memcpy(&word, StyleWord(const_cast<PLAYERDATA*>(player), field.word), sizeof word);
+    memcpy(&word, OpsStyleWord(const_cast<PLAYERDATA*>(player), field.word), sizeof word);
     return static_cast<int>(Bits_Get(word, field.low, field.width));
 }
 
@@ -52,9 +52,9 @@ void SetStyle(PLAYERDATA* player, const STYLE_FIELD* family, int count, int inde
     if (!player || index < 0 || index >= count) return;
     const STYLE_FIELD& field = family[index];
     uint32_t word;
-    memcpy(&word, StyleWord(player, field.word), sizeof word);
+    memcpy(&word, OpsStyleWord(player, field.word), sizeof word);
     Bits_Set(&word, field.low, field.width, static_cast<uint32_t>(value));
-    memcpy(StyleWord(player, field.word), &word, sizeof word);
+    memcpy(OpsStyleWord(player, field.word), &word, sizeof word);
 }
 
 constexpr int kGamePlanMeasure[GAMEPLAN_POSITIONS + 1] = {-1, 2,  3,  4,  8,  1,  5,  10, 11, 12, 13,

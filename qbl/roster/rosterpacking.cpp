@@ -68,7 +68,7 @@ void Roster_RelativiseModifierPool(void* pool) { RosterRef_RelativiseRun(pool, 0
 
 namespace {
 
-int TextBytes(const kzwchar* text) { return text ? KZString_WideSizeBytes(text) : 0; }
+int PackedTextBytes(const kzwchar* text) { return text ? KZString_WideSizeBytes(text) : 0; }
 
 // Copies a present text to the text cursor and points the copy's field at it.
 void PackText(kzwchar** field, const kzwchar* text, uint8_t** text_cursor) {
@@ -76,7 +76,7 @@ void PackText(kzwchar** field, const kzwchar* text, uint8_t** text_cursor) {
         *field = nullptr;
         return;
     }
-    int bytes = TextBytes(text);
+    int bytes = PackedTextBytes(text);
     memcpy(*text_cursor, text, static_cast<size_t>(bytes));
     *field = reinterpret_cast<kzwchar*>(*text_cursor);
     *text_cursor += bytes;
@@ -86,12 +86,12 @@ void PackText(kzwchar** field, const kzwchar* text, uint8_t** text_cursor) {
 
 void Player_GetPackedSize(const PLAYERDATA* player, int* record_size, int* text_size) {
     *record_size = sizeof(PLAYERDATA);
-    *text_size = TextBytes(player->LastName) + TextBytes(player->FirstName) + TextBytes(player->ThirdName);
+    *text_size = PackedTextBytes(player->LastName) + PackedTextBytes(player->FirstName) + PackedTextBytes(player->ThirdName);
 }
 
 void Coach_GetPackedSize(const COACHDATA* coach, int* record_size, int* text_size) {
     *record_size = coach ? static_cast<int>(sizeof(COACHDATA)) : 0;
-    *text_size = coach ? TextBytes(coach->NameText1) + TextBytes(coach->NameText2) : 0;
+    *text_size = coach ? PackedTextBytes(coach->NameText1) + PackedTextBytes(coach->NameText2) : 0;
 }
 
 void Body_GetPackedSize(const void* body, int* record_size) { *record_size = BODY_MEASURES_SIZE; }

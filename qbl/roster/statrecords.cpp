@@ -19,12 +19,12 @@ int g_StealStart = STAT_STEAL_START;
 // Player stat record layout: the word (of the eight from byte 16), the low
 // bit and the width of each stored field; groups share one 2-bit value.
 enum FIELD_KIND { PLAIN, SINGLE, GROUP, RAW16, RAW16_SIGNED, NONE };
-struct FIELD {
+struct STAT_FIELD {
     FIELD_KIND kind;
     int word, low, width;
     uint32_t group_value;
 };
-constexpr FIELD kPlayerFields[35] = {
+constexpr STAT_FIELD kPlayerFields[35] = {
     {PLAIN, 0, 0, 7, 0},   {PLAIN, 0, 7, 7, 0},   {PLAIN, 0, 14, 13, 0}, {PLAIN, 7, 0, 13, 0},     // 0-3
     {PLAIN, 1, 0, 12, 0},  {PLAIN, 1, 12, 13, 0}, {PLAIN, 4, 22, 10, 0}, {PLAIN, 4, 0, 11, 0},     // 4-7
     {PLAIN, 3, 0, 11, 0},  {PLAIN, 3, 11, 11, 0}, {PLAIN, 3, 22, 10, 0}, {PLAIN, 5, 0, 16, 0},     // 8-11
@@ -184,7 +184,7 @@ int CurrentPart() { return GameMode_IsInPlayoffs() ? 1 : 0; }
 uint32_t PlayerStat_GetField(const PLAYERSTATDATA* record, int field) {
     if (!record || field < 0 || field > 34) return 0;
     if (field == 34) return 0xFFFFFFFFu;
-    const FIELD& f = kPlayerFields[field];
+    const STAT_FIELD& f = kPlayerFields[field];
     uint32_t word = record->Words[f.word];
     switch (f.kind) {
         case PLAIN:
@@ -200,7 +200,7 @@ uint32_t PlayerStat_GetFieldAlt(const PLAYERSTATDATA* record, int field) { retur
 
 int PlayerStat_SetField(PLAYERSTATDATA* record, int field, uint32_t value) {
     if (!record || field < 0 || field > 34) return 1;
-    const FIELD& f = kPlayerFields[field];
+    const STAT_FIELD& f = kPlayerFields[field];
     uint32_t* word = &record->Words[f.word];
     switch (f.kind) {
         case PLAIN: {

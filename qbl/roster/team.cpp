@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kKindLow = 26, kKindWidth = 6;
+constexpr int kTeamKindLow = 26, kTeamKindWidth = 6;
 constexpr int kDivisionLow = 22, kDivisionWidth = 4;
 constexpr uint32_t kUserControlledBit = 1u << 31;
 
@@ -13,9 +13,9 @@ bool IsFilledCustomTeam(const TEAMDATA* team) { return Team_GetKind(team) == TEA
 
 }  // namespace
 
-int Team_GetKind(const TEAMDATA* team) { return team ? static_cast<int>(Bits_Get(team->KindWord, kKindLow, kKindWidth)) : 0; }
+int Team_GetKind(const TEAMDATA* team) { return team ? static_cast<int>(Bits_Get(team->KindWord, kTeamKindLow, kTeamKindWidth)) : 0; }
 void Team_SetKind(TEAMDATA* team, int kind) {
-    if (team) Bits_Set(&team->KindWord, kKindLow, kKindWidth, static_cast<uint32_t>(kind));
+    if (team) Bits_Set(&team->KindWord, kTeamKindLow, kTeamKindWidth, static_cast<uint32_t>(kind));
 }
 
 bool Team_IsSpecialKind(const TEAMDATA* team) {

@@ -22,7 +22,7 @@ constexpr int kSwapJerseyColoursBit = 30;
 constexpr string_crc kEmptyKeyHash = 0x8CCF4CE7;
 constexpr int kColouredTeamKinds[] = {3, 4};
 
-uint32_t ReadWord(const UNIFORMDATA* uniform, int offset) {
+uint32_t ReadColourWord(const UNIFORMDATA* uniform, int offset) {
     uint32_t word;
     memcpy(&word, reinterpret_cast<const uint8_t*>(uniform) + offset, sizeof word);
     return word;
@@ -77,7 +77,7 @@ bool Uniform_AreColorsValid(const UNIFORMDATA* uniform) {
     return uniform && Bits_Get(uniform->KindWord, kColoursValidBit, 1);
 }
 uint32_t Uniform_GetColor(const UNIFORMDATA* uniform, int index) {
-    return uniform && index >= 0 && index < 6 ? ReadWord(uniform, kColourOffset + 4 * index) : 0;
+    return uniform && index >= 0 && index < 6 ? ReadColourWord(uniform, kColourOffset + 4 * index) : 0;
 }
 void Uniform_SetColor(UNIFORMDATA* uniform, int index, uint32_t colour) {
     if (uniform && index >= 0 && index < 6) memcpy(reinterpret_cast<uint8_t*>(uniform) + kColourOffset + 4 * index, &colour, 4);
@@ -132,9 +132,9 @@ uint32_t Uniform_GetPartColor(const UNIFORMDATA* uniform, int part) {
     const PART& p = kParts[part];
     if (!uniform) return p.fallback;
     bool readable = p.needs == 2 || Uniform_AreColorsValid(uniform) ||
-                    (p.needs == 1 && Bits_Get(ReadWord(uniform, kWordC), kSecondSetValidBit, 1));
+                    (p.needs == 1 && Bits_Get(ReadColourWord(uniform, kWordC), kSecondSetValidBit, 1));
     if (!readable) return p.fallback;
-    return Uniform_GetSlotColor(uniform, static_cast<int>(Bits_Get(ReadWord(uniform, p.word), p.low, 3)));
+    return Uniform_GetSlotColor(uniform, static_cast<int>(Bits_Get(ReadColourWord(uniform, p.word), p.low, 3)));
 }
 
 #define KZ_UNIFORM_PART(N) \

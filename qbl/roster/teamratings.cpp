@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kLeagueTeams = 30;
-constexpr int kWeightedAttributes = 41;
+constexpr int kRatingLeagueTeams = 30;
+constexpr int kTeamWeightedAttributes = 41;
 constexpr int kAnyPosition = 5;
 
 LEAGUE_RATING_RANGES g_Ranges = {};
@@ -54,7 +54,7 @@ float SetScore(const PLAYERDATA* player, bool defense, int use_context) {
     if (position < 0 || position >= LEAGUE_RANGE_POSITIONS) return 0.25f;
     const int profile = ProfileOf(player);
     float sum = 0.0f, low = 0.0f, high = 0.0f;
-    for (int attribute = 0; attribute < kWeightedAttributes; ++attribute) {
+    for (int attribute = 0; attribute < kTeamWeightedAttributes; ++attribute) {
         if (defense ? !Rating_IsDefensiveAttribute(attribute) : !Rating_IsOffensiveAttribute(attribute)) continue;
         const float weight = Rating_GetOverallWeight(attribute, position, profile);
         if (weight <= 0.0f) continue;
@@ -161,7 +161,7 @@ void Roster_PublishRatingRanges() {
 
 void Roster_RebuildRatingRanges() {
     Roster_ResetRatingRanges();
-    for (int index = 0; index < kLeagueTeams; ++index) {
+    for (int index = 0; index < kRatingLeagueTeams; ++index) {
         const TEAMDATA* team = Roster_GetTeamByIndex(index);
         if (!team) continue;
         for (int slot = 0; slot < team->RosterCount && slot < TEAM_ROSTER_SLOTS; ++slot)

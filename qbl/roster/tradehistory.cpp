@@ -7,7 +7,7 @@ namespace {
 constexpr int kIdWidth = 14;
 constexpr uint32_t kIdMask = (1u << kIdWidth) - 1u;
 constexpr int kMaxPlayerId = 8191;
-constexpr int kMaxTeamId = 0x3FFF;
+constexpr int kTradeMaxTeamId = 0x3FFF;
 constexpr int kLastMove = TRADE_MOVES - 1;
 constexpr int kGivingLow = 6;
 
@@ -42,13 +42,13 @@ void TradeHistory_SetSlot(TRADE_HISTORY_DATA* record, int move, int value4, cons
 void TradeHistory_SetGivingTeam(TRADE_HISTORY_DATA* record, int move, const TEAMDATA* team) {
     if (IsMove(record, move) && team)
         Bits_Set(&record->Moves[move].KindWord, kGivingLow, kIdWidth,
-                 static_cast<uint32_t>(StoredTeamId(team, kMaxTeamId)));
+                 static_cast<uint32_t>(StoredTeamId(team, kTradeMaxTeamId)));
 }
 
 void TradeHistory_SetReceivingTeam(TRADE_HISTORY_DATA* record, int move, const TEAMDATA* team) {
     if (IsMove(record, move) && team)
         Bits_Set(&record->Moves[move].ReceivingWord, 0, kIdWidth,
-                 static_cast<uint32_t>(StoredTeamId(team, kMaxTeamId)));
+                 static_cast<uint32_t>(StoredTeamId(team, kTradeMaxTeamId)));
 }
 
 int TradeHistory_GetPlayerId(const TRADE_HISTORY_DATA* record, int move) {

@@ -23,20 +23,20 @@ namespace {
 
 // ---- state --------------------------------------------------------------------
 
-int32_t g_state = SAVE_MANAGER_IDLE;
-SAVE_STATUS g_status = SAVE_STATUS_NONE;
-char g_status_file_name[64] = {};
-uint64_t g_status_size = 0;
-std::string g_device_root;
+int32_t g_savemgr_state = SAVE_MANAGER_IDLE;
+SAVE_STATUS g_savemgr_status = SAVE_STATUS_NONE;
+char g_savemgr_status_file_name[64] = {};
+uint64_t g_savemgr_status_size = 0;
+std::string g_savemgr_device_root;
 
-SAVE_DIRECTORY_ENTRY g_directory[SAVE_DIRECTORY_CAPACITY];
-int32_t g_directory_count = 0;
+SAVE_DIRECTORY_ENTRY g_savemgr_directory[SAVE_DIRECTORY_CAPACITY];
+int32_t g_savemgr_directory_count = 0;
 
-int32_t g_queue[SAVE_REQUEST_NO_SLOT];
-int32_t g_queue_count = 0;
-bool g_queue_running = false;
-int32_t g_auto_saving_kind = 0;
-SAVE_QUEUE_CALLBACK g_queue_callback = nullptr;
+int32_t g_savemgr_queue[SAVE_REQUEST_NO_SLOT];
+int32_t g_savemgr_queue_count = 0;
+bool g_savemgr_queue_running = false;
+int32_t g_savemgr_auto_saving_kind = 0;
+SAVE_QUEUE_CALLBACK g_savemgr_queue_callback = nullptr;
 
 struct SAVEMGR_EXTRA_SAVE {
     int32_t kind = 0;
@@ -44,10 +44,10 @@ struct SAVEMGR_EXTRA_SAVE {
     uint32_t size = 0;
     char file_name[64] = {};
 };
-SAVEMGR_EXTRA_SAVE g_extra_save;
+SAVEMGR_EXTRA_SAVE g_savemgr_extra_save;
 
-SAVE_WRITE_STEP g_fault_step = SAVE_WRITE_STEP_NONE;
-bool g_fault_kills = false;
+SAVE_WRITE_STEP g_savemgr_fault_step = SAVE_WRITE_STEP_NONE;
+bool g_savemgr_fault_kills = false;
 
 // The kinds with a writer, in the writer table's order.
 constexpr int32_t kSaveMgrWriterKinds[] = {1, 5, 8, 7, 15, 24, 2, 13, 12, 10, 23, 26};
@@ -57,7 +57,7 @@ int32_t SaveMgrPackSettings(uint8_t* payload, uint64_t payload_bytes) {
     return payload_bytes >= SettingsSave_GetSize() ? SettingsSave_Write(payload) : 0;
 }
 
-SAVE_KIND_PACKER g_packers[kSaveMgrWriterCount] = {SaveMgrPackSettings};
+SAVE_KIND_PACKER g_savemgr_packers[kSaveMgrWriterCount] = {SaveMgrPackSettings};
 
 int32_t SaveMgrWriterIndex(int32_t kind) {
     for (int32_t i = 0; i < kSaveMgrWriterCount; ++i) {
@@ -69,8 +69,8 @@ int32_t SaveMgrWriterIndex(int32_t kind) {
 // ---- names ----------------------------------------------------------------------
 
 void SaveMgrSetStatus(SAVE_STATUS status, const char* file_name) {
-    g_status = status;
-    std::snprintf(g_status_file_name, sizeof g_status_file_name, "%s", file_name ? file_name : "");
+    g_savemgr_status = status;
+    std::snprintf(g_savemgr_status_file_name, sizeof g_savemgr_status_file_name, "%s", file_name ? file_name : "");
 }
 
 // The device name of a slot's wide name; a character outside ASCII becomes
@@ -96,12 +96,12 @@ bool SaveMgrSameWideName(const kzwchar* a, const kzwchar* b) {
 std::string SaveMgrTemporaryName(const char* file_name) { return std::string(file_name) + ".~save"; }
 
 bool SaveMgrDeviceMounted() {
-    if (g_device_root.empty()) return false;
+    if (g_savemgr_device_root.empty()) return false;
     plat::fs::Entry entry;
-    return plat::fs::HostFolder(g_device_root, false).Stat("", &entry).ok();
+    return plat::fs::HostFolder(g_savemgr_device_root, false).Stat("", &entry).ok();
 }
 
-plat::fs::HostFolder SaveMgrDevice() { return plat::fs::HostFolder(g_device_root, false); }
+plat::fs::HostFolder SaveMgrDevice() { return plat::fs::HostFolder(g_savemgr_device_root, false); }
 
 int32_t SaveMgrDeviceState() { return SaveMgrDeviceMounted() ? SAVE_DEVICE_READY : SAVE_DEVICE_ABSENT; }
 
@@ -131,8 +131,8 @@ void SaveMgrFree(int32_t kind, uint8_t* buffer) {
 // What the injected fault does at a step: nothing, fail, or stop dead.
 enum class SaveMgrFault { None, Fail, Kill };
 SaveMgrFault SaveMgrFaultAt(SAVE_WRITE_STEP step) {
-    if (g_fault_step != step) return SaveMgrFault::None;
-    return g_fault_kills ? SaveMgrFault::Kill : SaveMgrFault::Fail;
+    if (g_savemgr_fault_step != step) return SaveMgrFault::None;
+    return g_savemgr_fault_kills ? SaveMgrFault::Kill : SaveMgrFault::Fail;
 }
 
 KZRESULT SaveMgrResultOf(const plat::fs::Outcome& outcome, KZRESULT failure) {
@@ -151,7 +151,7 @@ KZRESULT SaveMgrWriteAtomically(const char* file_name, const uint8_t* buffer, ui
         return result;
     };
 
-    g_state = SAVE_MANAGER_OPENING;
+    g_savemgr_state = SAVE_MANAGER_OPENING;
     plat::fs::OpenMode mode;
     mode.write = true;
     mode.write_through = true;
@@ -163,7 +163,7 @@ KZRESULT SaveMgrWriteAtomically(const char* file_name, const uint8_t* buffer, ui
                                                             : device.Open(temporary, mode, &file);
     if (!outcome.ok()) return fail(SaveMgrResultOf(outcome, KZRESULT_SAVE_CREATE_FAILED));
 
-    g_state = SAVE_MANAGER_WRITING;
+    g_savemgr_state = SAVE_MANAGER_WRITING;
     fault = SaveMgrFaultAt(SAVE_WRITE_STEP_WRITE);
     // A kill in the middle of the write leaves half a temporary file.
     const uint32_t written = fault == SaveMgrFault::None ? size : size / 2;
@@ -243,28 +243,28 @@ int32_t SaveMgrApplyLoadedFile(int32_t kind, const char* file_name, const uint8_
 
 // ---- status and device ------------------------------------------------------------
 
-int32_t SaveManager_GetState() { return g_state; }
-SAVE_STATUS SaveManager_GetStatus() { return g_status; }
-const char* SaveManager_GetStatusFileName() { return g_status_file_name; }
-uint64_t SaveManager_GetStatusSize() { return g_status_size; }
+int32_t SaveManager_GetState() { return g_savemgr_state; }
+SAVE_STATUS SaveManager_GetStatus() { return g_savemgr_status; }
+const char* SaveManager_GetStatusFileName() { return g_savemgr_status_file_name; }
+uint64_t SaveManager_GetStatusSize() { return g_savemgr_status_size; }
 
 void SaveDevice_SetRoot(const std::string& root) {
-    g_device_root = root;
+    g_savemgr_device_root = root;
     SaveManager_RefreshDirectory();
 }
-const std::string& SaveDevice_GetRoot() { return g_device_root; }
+const std::string& SaveDevice_GetRoot() { return g_savemgr_device_root; }
 
 void SaveManager_RefreshDirectory() {
-    g_directory_count = 0;
-    if (g_device_root.empty()) return;
+    g_savemgr_directory_count = 0;
+    if (g_savemgr_device_root.empty()) return;
     std::vector<plat::fs::Entry> entries;
     if (!SaveMgrDevice().List("*.*", &entries).ok()) return;
     for (const plat::fs::Entry& entry : entries) {
-        if (g_directory_count == SAVE_DIRECTORY_CAPACITY) break;
+        if (g_savemgr_directory_count == SAVE_DIRECTORY_CAPACITY) break;
         // Temporary files of unfinished writes fail the name rule and stay hidden.
         if (entry.is_folder || !SaveName_IsValid(entry.name.c_str())) continue;
-        if (SaveMgrFaultAt(SAVE_WRITE_STEP_LIST) == SaveMgrFault::Fail && entry.name == g_status_file_name) continue;
-        SAVE_DIRECTORY_ENTRY& out = g_directory[g_directory_count++];
+        if (SaveMgrFaultAt(SAVE_WRITE_STEP_LIST) == SaveMgrFault::Fail && entry.name == g_savemgr_status_file_name) continue;
+        SAVE_DIRECTORY_ENTRY& out = g_savemgr_directory[g_savemgr_directory_count++];
         out.size = entry.size;
         std::snprintf(out.name, sizeof out.name, "%s", entry.name.c_str());
         const char* dot = std::strrchr(out.name, '.');
@@ -272,11 +272,11 @@ void SaveManager_RefreshDirectory() {
     }
 }
 
-void SaveManager_ClearDirectory() { g_directory_count = 0; }
-int32_t SaveManager_GetDirectoryCount() { return g_directory_count; }
+void SaveManager_ClearDirectory() { g_savemgr_directory_count = 0; }
+int32_t SaveManager_GetDirectoryCount() { return g_savemgr_directory_count; }
 
 const SAVE_DIRECTORY_ENTRY* SaveManager_GetDirectoryEntry(int32_t index) {
-    return index >= 0 && index < g_directory_count ? &g_directory[index] : nullptr;
+    return index >= 0 && index < g_savemgr_directory_count ? &g_savemgr_directory[index] : nullptr;
 }
 
 bool SaveManager_IsEntryUnusable(const SAVE_DIRECTORY_ENTRY* entry) {
@@ -289,8 +289,8 @@ bool SaveManager_IsEntryUnusable(const SAVE_DIRECTORY_ENTRY* entry) {
 
 int32_t SaveManager_FindEntry(const char* file_name) {
     if (!file_name) return -1;
-    for (int32_t i = 0; i < g_directory_count; ++i) {
-        if (std::strcmp(g_directory[i].name, file_name) == 0) return i;
+    for (int32_t i = 0; i < g_savemgr_directory_count; ++i) {
+        if (std::strcmp(g_savemgr_directory[i].name, file_name) == 0) return i;
     }
     return -1;
 }
@@ -333,27 +333,27 @@ bool SaveSlots_IsFilled(int32_t slot) {
     return entry->first_word != -1 && entry->second_word != -1 && entry->file_name[0] != 0;
 }
 
-void SaveSlots_ClearQueue() { g_queue_count = 0; }
+void SaveSlots_ClearQueue() { g_savemgr_queue_count = 0; }
 
 void SaveSlots_ResetPending() {
     SaveSlots_ClearQueue();
-    g_extra_save = SAVEMGR_EXTRA_SAVE{};
-    g_queue_callback = nullptr;
+    g_savemgr_extra_save = SAVEMGR_EXTRA_SAVE{};
+    g_savemgr_queue_callback = nullptr;
 }
 
 bool SaveSlots_Enqueue(int32_t slot) {
     if (slot < 0 || slot >= SAVE_REQUEST_NO_SLOT) return false;
-    for (int32_t row = 0; row < g_queue_count; ++row) {
-        if (g_queue[row] == slot) return true;
+    for (int32_t row = 0; row < g_savemgr_queue_count; ++row) {
+        if (g_savemgr_queue[row] == slot) return true;
     }
-    g_queue[g_queue_count++] = slot;
+    g_savemgr_queue[g_savemgr_queue_count++] = slot;
     return true;
 }
 
-int32_t SaveSlots_GetQueuedCount() { return g_queue_count; }
-int32_t SaveSlots_GetQueued(int32_t row) { return row >= 0 && row < g_queue_count ? g_queue[row] : -1; }
-bool SaveSlots_IsAutoSaving() { return g_auto_saving_kind != 0; }
-int32_t SaveSlots_GetAutoSavingKind() { return g_auto_saving_kind; }
+int32_t SaveSlots_GetQueuedCount() { return g_savemgr_queue_count; }
+int32_t SaveSlots_GetQueued(int32_t row) { return row >= 0 && row < g_savemgr_queue_count ? g_savemgr_queue[row] : -1; }
+bool SaveSlots_IsAutoSaving() { return g_savemgr_auto_saving_kind != 0; }
+int32_t SaveSlots_GetAutoSavingKind() { return g_savemgr_auto_saving_kind; }
 
 int32_t SaveSlots_GetAutoSave(int32_t slot) {
     if (slot < 0 || slot >= SAVE_REQUEST_NO_SLOT) return 0;
@@ -367,48 +367,48 @@ int32_t SaveSlots_SlotOfKind(int32_t kind, int32_t profile) {
     return SaveRequest_GetSlot(kind);
 }
 
-void SaveManager_SetQueueCallback(SAVE_QUEUE_CALLBACK callback) { g_queue_callback = callback; }
+void SaveManager_SetQueueCallback(SAVE_QUEUE_CALLBACK callback) { g_savemgr_queue_callback = callback; }
 
 void SaveManager_SetExtraSave(int32_t kind, const uint8_t* buffer, uint32_t size, const char* file_name) {
-    g_extra_save.kind = kind;
-    g_extra_save.buffer = buffer;
-    g_extra_save.size = size;
-    std::snprintf(g_extra_save.file_name, sizeof g_extra_save.file_name, "%s", file_name ? file_name : "");
+    g_savemgr_extra_save.kind = kind;
+    g_savemgr_extra_save.buffer = buffer;
+    g_savemgr_extra_save.size = size;
+    std::snprintf(g_savemgr_extra_save.file_name, sizeof g_savemgr_extra_save.file_name, "%s", file_name ? file_name : "");
 }
 
 bool SaveManager_SetKindPacker(int32_t kind, SAVE_KIND_PACKER packer) {
     const int32_t index = SaveMgrWriterIndex(kind);
     if (index < 0) return false;
-    g_packers[index] = packer;
+    g_savemgr_packers[index] = packer;
     return true;
 }
 
 // ---- flows --------------------------------------------------------------------------
 
 void SaveManager_ProcessQueue(MENUKIT_MENU_STACK* stack) {
-    if (g_queue_running) return;
-    g_queue_running = true;
-    for (int32_t row = 0; row < g_queue_count; ++row) {
-        const int32_t slot = g_queue[row];
+    if (g_savemgr_queue_running) return;
+    g_savemgr_queue_running = true;
+    for (int32_t row = 0; row < g_savemgr_queue_count; ++row) {
+        const int32_t slot = g_savemgr_queue[row];
         if (!SaveSlots_GetAutoSave(slot)) continue;
         const int32_t kind = SaveRequest_GetSlotKind(slot);
-        g_auto_saving_kind = kind;
+        g_savemgr_auto_saving_kind = kind;
         SettingsSave_SetAutoSavePass(true);
         SaveManager_SaveKind(stack, kind, SaveRequest_GetEntry(slot));
         SettingsSave_SetAutoSavePass(false);
-        g_auto_saving_kind = 0;
+        g_savemgr_auto_saving_kind = 0;
     }
-    if (g_extra_save.buffer)
-        SaveManager_WriteFile(g_extra_save.kind, g_extra_save.file_name, g_extra_save.buffer, g_extra_save.size, false);
-    const SAVE_QUEUE_CALLBACK callback = g_queue_callback;
+    if (g_savemgr_extra_save.buffer)
+        SaveManager_WriteFile(g_savemgr_extra_save.kind, g_savemgr_extra_save.file_name, g_savemgr_extra_save.buffer, g_savemgr_extra_save.size, false);
+    const SAVE_QUEUE_CALLBACK callback = g_savemgr_queue_callback;
     SaveSlots_ResetPending();
-    g_queue_running = false;
+    g_savemgr_queue_running = false;
     if (callback) callback();
 }
 
 KZRESULT SaveManager_SaveKind(MENUKIT_MENU_STACK*, int32_t kind, const SAVE_REQUEST_ENTRY* request) {
     const int32_t writer = SaveMgrWriterIndex(kind);
-    if (writer < 0 || !g_packers[writer] || !request) return KZRESULT_NOT_SUPPORTED;
+    if (writer < 0 || !g_savemgr_packers[writer] || !request) return KZRESULT_NOT_SUPPORTED;
     char file_name[SAVE_REQUEST_NAME_CAPACITY];
     SaveMgrNarrowName(request->file_name, file_name, sizeof file_name);
     const uint64_t size = SaveType_GetSize(kind);
@@ -426,7 +426,7 @@ KZRESULT SaveManager_SaveKind(MENUKIT_MENU_STACK*, int32_t kind, const SAVE_REQU
     std::memset(buffer, 0, size);
     SaveMgrSetStatus(SAVE_STATUS_SAVING, file_name);
     KZRESULT result = KZRESULT_SUCCESS;
-    if (g_packers[writer](buffer + SAVE_HEADER_BYTES, size - SAVE_HEADER_BYTES) == 1) {
+    if (g_savemgr_packers[writer](buffer + SAVE_HEADER_BYTES, size - SAVE_HEADER_BYTES) == 1) {
         SaveHeader_Write(kind, buffer, static_cast<uint32_t>(size), 0);
         result = SaveManager_WriteFile(kind, file_name, buffer, static_cast<uint32_t>(size), true);
     }
@@ -444,7 +444,7 @@ KZRESULT SaveManager_WriteFile(int32_t kind, const char* file_name, const uint8_
         SaveManager_ReportSaveFailure(file_name, size, KZRESULT_SAVE_CREATE_FAILED);
         return KZRESULT_SAVE_CREATE_FAILED;
     }
-    std::snprintf(g_status_file_name, sizeof g_status_file_name, "%s", file_name);
+    std::snprintf(g_savemgr_status_file_name, sizeof g_savemgr_status_file_name, "%s", file_name);
     bool killed = false;
     KZRESULT result = SaveMgrWriteAtomically(file_name, buffer, size, &killed);
     if (killed) return result;
@@ -456,14 +456,14 @@ KZRESULT SaveManager_WriteFile(int32_t kind, const char* file_name, const uint8_
         // Only the temporary file can be partial, and it is gone by now: the
         // named file is either the previous save or the new one, both whole.
         SaveManager_ReportSaveFailure(file_name, size, result);
-        g_state = SAVE_MANAGER_IDLE;
+        g_savemgr_state = SAVE_MANAGER_IDLE;
         return result;
     }
     if (!quiet) {
         SaveMgrSetStatus(SAVE_STATUS_SAVED, file_name);
         SaveMgrRecordFileInSlot(kind, file_name);
     }
-    g_state = SAVE_MANAGER_IDLE;
+    g_savemgr_state = SAVE_MANAGER_IDLE;
     return result;
 }
 
@@ -474,7 +474,7 @@ void SaveManager_ReportSaveFailure(const char* file_name, uint64_t size, KZRESUL
         SaveMgrSetStatus(SAVE_STATUS_DEVICE_UNAVAILABLE, file_name);
     } else if (result == KZRESULT_SAVE_NO_SPACE) {
         SaveMgrSetStatus(SAVE_STATUS_NOT_ENOUGH_SPACE, file_name);
-        g_status_size = (size + 7) / 8;
+        g_savemgr_status_size = (size + 7) / 8;
     } else if (result == KZRESULT_SAVE_WRITE_FAILED || result == KZRESULT_SAVE_CREATE_FAILED) {
         SaveMgrSetStatus(SAVE_STATUS_SAVE_FAILED, file_name);
     } else if (result == KZRESULT_ALREADY_EXISTS) {
@@ -482,19 +482,19 @@ void SaveManager_ReportSaveFailure(const char* file_name, uint64_t size, KZRESUL
     } else {
         SaveMgrSetStatus(SAVE_STATUS_SAVE_ERROR, file_name);
     }
-    g_state = SAVE_MANAGER_IDLE;
+    g_savemgr_state = SAVE_MANAGER_IDLE;
 }
 
 void SaveManager_ReportLoadFailure(const char* file_name) {
     SaveMgrSetStatus(SaveMgrDeviceMounted() ? SAVE_STATUS_LOAD_FAILED : SAVE_STATUS_NO_DEVICE, file_name);
-    g_state = SAVE_MANAGER_IDLE;
+    g_savemgr_state = SAVE_MANAGER_IDLE;
 }
 
 void SaveManager_HandleUnreadableFile(const char* file_name) {
     // The file is kept: a save the game cannot read may still be the user's
     // only copy, and a later version or a repair may read it.
     SaveMgrSetStatus(SAVE_STATUS_UNREADABLE, file_name);
-    g_state = SAVE_MANAGER_IDLE;
+    g_savemgr_state = SAVE_MANAGER_IDLE;
 }
 
 int32_t SaveManager_ReadFile(const char* file_name, int32_t kind, uint32_t size, uint8_t* buffer, uint32_t offset) {
@@ -502,7 +502,7 @@ int32_t SaveManager_ReadFile(const char* file_name, int32_t kind, uint32_t size,
         SaveManager_ReportLoadFailure(file_name);
         return 0;
     }
-    g_state = SAVE_MANAGER_READING;
+    g_savemgr_state = SAVE_MANAGER_READING;
     SaveMgrSetStatus(SAVE_STATUS_LOADING, file_name);
     plat::fs::File file;
     plat::fs::Outcome outcome = SaveMgrDevice().Open(file_name, plat::fs::OpenMode{}, &file);
@@ -519,7 +519,7 @@ int32_t SaveManager_ReadFile(const char* file_name, int32_t kind, uint32_t size,
         SaveManager_HandleUnreadableFile(file_name);
         return 0;
     }
-    g_state = SAVE_MANAGER_IDLE;
+    g_savemgr_state = SAVE_MANAGER_IDLE;
     return 1;
 }
 
@@ -573,7 +573,7 @@ int32_t SaveManager_DeleteEntry(int32_t index) {
     if (!entry || !SaveMgrDeviceMounted()) return 0;
     const SAVE_DIRECTORY_ENTRY deleted = *entry;
     SaveMgrSetStatus(SAVE_STATUS_DELETING, deleted.name);
-    g_state = SAVE_MANAGER_DELETING;
+    g_savemgr_state = SAVE_MANAGER_DELETING;
     const bool ok = SaveMgrDevice().Delete(deleted.name).ok();
     if (ok) {
         kzwchar wide[SAVE_REQUEST_NAME_CAPACITY];
@@ -586,11 +586,11 @@ int32_t SaveManager_DeleteEntry(int32_t index) {
     } else {
         SaveMgrSetStatus(SAVE_STATUS_DELETE_FAILED, deleted.name);
     }
-    g_state = SAVE_MANAGER_IDLE;
+    g_savemgr_state = SAVE_MANAGER_IDLE;
     return ok ? 1 : 0;
 }
 
 void SaveManager_InjectWriteFault(SAVE_WRITE_STEP step, bool killed) {
-    g_fault_step = step;
-    g_fault_kills = killed;
+    g_savemgr_fault_step = step;
+    g_savemgr_fault_kills = killed;
 }

@@ -24,20 +24,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kRecordsKind = 12;
-constexpr int32_t kRecordsSlot = 16;
+constexpr int32_t kSaveMgrTestRecordsKind = 12;
+constexpr int32_t kSaveMgrTestRecordsSlot = 16;
 
-int g_callback_runs = 0;
-void CountCallback() { ++g_callback_runs; }
+int g_savemgr_test_callback_runs = 0;
+void SaveMgrTestCountCallback() { ++g_savemgr_test_callback_runs; }
 
 // Kind 12's packer for these tests: a header-only file.
-int32_t PackNothingButTheHeader(uint8_t*, uint64_t) { return 1; }
+int32_t SaveMgrTestPackHeaderOnly(uint8_t*, uint64_t) { return 1; }
 
 // A sealed records file: the header and a four-byte payload.
-std::vector<uint8_t> RecordsFile(const char payload[5]) {
+std::vector<uint8_t> SaveMgrTestRecordsFile(const char payload[5]) {
     std::vector<uint8_t> file(SAVE_HEADER_BYTES + 4);
     std::memcpy(file.data() + SAVE_HEADER_BYTES, payload, 4);
-    SaveHeader_Write(kRecordsKind, file.data(), static_cast<uint32_t>(file.size()), 0);
+    SaveHeader_Write(kSaveMgrTestRecordsKind, file.data(), static_cast<uint32_t>(file.size()), 0);
     return file;
 }
 
@@ -51,12 +51,12 @@ protected:
         SaveManager_InjectWriteFault(SAVE_WRITE_STEP_NONE, false);
         SaveDevice_SetRoot(folder_);
         auto_save_ = Settings_GetAutoSave();
-        g_callback_runs = 0;
+        g_savemgr_test_callback_runs = 0;
     }
     void TearDown() override {
         Settings_SetAutoSave(auto_save_);
         SaveManager_InjectWriteFault(SAVE_WRITE_STEP_NONE, false);
-        SaveManager_SetKindPacker(kRecordsKind, nullptr);
+        SaveManager_SetKindPacker(kSaveMgrTestRecordsKind, nullptr);
         SaveSlots_Reset();
         SaveDevice_SetRoot("");
         fs::remove_all(folder_);
@@ -78,27 +78,27 @@ protected:
 };
 
 TEST_F(SaveManagerTest, QueueWithAutoSaveOffWritesNothingButRunsTheCallback) {
-    SaveManager_SetKindPacker(kRecordsKind, PackNothingButTheHeader);
+    SaveManager_SetKindPacker(kSaveMgrTestRecordsKind, SaveMgrTestPackHeaderOnly);
     Settings_SetAutoSave(0);
     FillSlot(0, u"Settings.STG");
-    FillSlot(kRecordsSlot, u"Records.REC");
+    FillSlot(kSaveMgrTestRecordsSlot, u"Records.REC");
     FillSlot(17, u"Sliders.SLD");
-    for (int32_t slot : {0, kRecordsSlot, 17}) ASSERT_TRUE(SaveSlots_Enqueue(slot));
-    SaveManager_SetQueueCallback(CountCallback);
+    for (int32_t slot : {0, kSaveMgrTestRecordsSlot, 17}) ASSERT_TRUE(SaveSlots_Enqueue(slot));
+    SaveManager_SetQueueCallback(SaveMgrTestCountCallback);
 
     SaveManager_ProcessQueue(nullptr);
 
     EXPECT_EQ(CountHostFiles(), 0);
-    EXPECT_EQ(g_callback_runs, 1);
+    EXPECT_EQ(g_savemgr_test_callback_runs, 1);
     EXPECT_EQ(SaveSlots_GetQueuedCount(), 0);
 }
 
 TEST_F(SaveManagerTest, QueueWithAutoSaveOnWritesASealedFileOnce) {
-    SaveManager_SetKindPacker(kRecordsKind, PackNothingButTheHeader);
+    SaveManager_SetKindPacker(kSaveMgrTestRecordsKind, SaveMgrTestPackHeaderOnly);
     Settings_SetAutoSave(1);
-    FillSlot(kRecordsSlot, u"Records.REC");
-    ASSERT_TRUE(SaveSlots_Enqueue(kRecordsSlot));
-    ASSERT_TRUE(SaveSlots_Enqueue(kRecordsSlot));
+    FillSlot(kSaveMgrTestRecordsSlot, u"Records.REC");
+    ASSERT_TRUE(SaveSlots_Enqueue(kSaveMgrTestRecordsSlot));
+    ASSERT_TRUE(SaveSlots_Enqueue(kSaveMgrTestRecordsSlot));
     EXPECT_EQ(SaveSlots_GetQueuedCount(), 1);
 
     SaveManager_ProcessQueue(nullptr);
@@ -106,16 +106,16 @@ TEST_F(SaveManagerTest, QueueWithAutoSaveOnWritesASealedFileOnce) {
     const std::vector<uint8_t> file = ReadHostFile("Records.REC");
     ASSERT_EQ(file.size(), SAVE_HEADER_BYTES);
     EXPECT_TRUE(SaveHeader_Check(file.data(), file.size()));
-    EXPECT_EQ(SaveHeader_GetType(file.data()), kRecordsKind);
+    EXPECT_EQ(SaveHeader_GetType(file.data()), kSaveMgrTestRecordsKind);
     EXPECT_EQ(SaveManager_FindEntry("Records.REC"), 0);
     EXPECT_FALSE(SaveSlots_IsAutoSaving());
 }
 
 TEST_F(SaveManagerTest, ABadNameWritesNothing) {
-    const std::vector<uint8_t> file = RecordsFile("ABCD");
+    const std::vector<uint8_t> file = SaveMgrTestRecordsFile("ABCD");
     for (const char* name : {"../Escape.REC", "bad-name.REC", "bad_name.REC", "Sub/Dir.REC", "NoExtension",
                              "Two.Dots.REC", "Name.XYZ", ""}) {
-        EXPECT_EQ(SaveManager_WriteFile(kRecordsKind, name, file.data(), static_cast<uint32_t>(file.size()), false),
+        EXPECT_EQ(SaveManager_WriteFile(kSaveMgrTestRecordsKind, name, file.data(), static_cast<uint32_t>(file.size()), false),
                   KZRESULT_INVALID_PARAMETER)
             << name;
     }
@@ -125,9 +125,9 @@ TEST_F(SaveManagerTest, ABadNameWritesNothing) {
 }
 
 TEST_F(SaveManagerTest, AWrittenFileMissingFromTheDirectoryIsCreateFailed) {
-    const std::vector<uint8_t> file = RecordsFile("ABCD");
+    const std::vector<uint8_t> file = SaveMgrTestRecordsFile("ABCD");
     SaveManager_InjectWriteFault(SAVE_WRITE_STEP_LIST, false);
-    EXPECT_EQ(SaveManager_WriteFile(kRecordsKind, "Lost.REC", file.data(), static_cast<uint32_t>(file.size()), false),
+    EXPECT_EQ(SaveManager_WriteFile(kSaveMgrTestRecordsKind, "Lost.REC", file.data(), static_cast<uint32_t>(file.size()), false),
               KZRESULT_SAVE_CREATE_FAILED);
     EXPECT_EQ(SaveManager_GetStatus(), SAVE_STATUS_SAVE_FAILED);
     EXPECT_EQ(SaveManager_GetState(), SAVE_MANAGER_IDLE);
@@ -136,18 +136,18 @@ TEST_F(SaveManagerTest, AWrittenFileMissingFromTheDirectoryIsCreateFailed) {
 }
 
 TEST_F(SaveManagerTest, AFailedOrKilledWriteLeavesTheOldFileOrTheNewOneWhole) {
-    const std::vector<uint8_t> old_file = RecordsFile("OLD1");
-    const std::vector<uint8_t> new_file = RecordsFile("NEW2");
+    const std::vector<uint8_t> old_file = SaveMgrTestRecordsFile("OLD1");
+    const std::vector<uint8_t> new_file = SaveMgrTestRecordsFile("NEW2");
     const auto size = static_cast<uint32_t>(old_file.size());
     for (bool killed : {false, true}) {
         for (SAVE_WRITE_STEP step :
              {SAVE_WRITE_STEP_OPEN, SAVE_WRITE_STEP_WRITE, SAVE_WRITE_STEP_FLUSH, SAVE_WRITE_STEP_RENAME}) {
             SCOPED_TRACE(testing::Message() << "step " << step << (killed ? " killed" : " failed"));
             SaveManager_InjectWriteFault(SAVE_WRITE_STEP_NONE, false);
-            ASSERT_EQ(SaveManager_WriteFile(kRecordsKind, "Keep.REC", old_file.data(), size, false), KZRESULT_SUCCESS);
+            ASSERT_EQ(SaveManager_WriteFile(kSaveMgrTestRecordsKind, "Keep.REC", old_file.data(), size, false), KZRESULT_SUCCESS);
 
             SaveManager_InjectWriteFault(step, killed);
-            EXPECT_NE(SaveManager_WriteFile(kRecordsKind, "Keep.REC", new_file.data(), size, false), KZRESULT_SUCCESS);
+            EXPECT_NE(SaveManager_WriteFile(kSaveMgrTestRecordsKind, "Keep.REC", new_file.data(), size, false), KZRESULT_SUCCESS);
             SaveManager_InjectWriteFault(SAVE_WRITE_STEP_NONE, false);
 
             EXPECT_EQ(ReadHostFile("Keep.REC"), old_file);
@@ -158,22 +158,22 @@ TEST_F(SaveManagerTest, AFailedOrKilledWriteLeavesTheOldFileOrTheNewOneWhole) {
             EXPECT_EQ(SaveManager_GetDirectoryCount(), 1) << "an unfinished temporary file is never listed";
 
             // The next save after a kill replaces the file whole.
-            ASSERT_EQ(SaveManager_WriteFile(kRecordsKind, "Keep.REC", new_file.data(), size, false), KZRESULT_SUCCESS);
+            ASSERT_EQ(SaveManager_WriteFile(kSaveMgrTestRecordsKind, "Keep.REC", new_file.data(), size, false), KZRESULT_SUCCESS);
             EXPECT_EQ(ReadHostFile("Keep.REC"), new_file);
         }
     }
 }
 
 TEST_F(SaveManagerTest, ASavedFileIsRecordedInItsKindsSlotAndLoadsBack) {
-    const std::vector<uint8_t> file = RecordsFile("ABCD");
-    ASSERT_EQ(SaveManager_WriteFile(kRecordsKind, "Book.REC", file.data(), static_cast<uint32_t>(file.size()), false),
+    const std::vector<uint8_t> file = SaveMgrTestRecordsFile("ABCD");
+    ASSERT_EQ(SaveManager_WriteFile(kSaveMgrTestRecordsKind, "Book.REC", file.data(), static_cast<uint32_t>(file.size()), false),
               KZRESULT_SUCCESS);
     EXPECT_EQ(SaveManager_GetStatus(), SAVE_STATUS_SAVED);
-    const SAVE_REQUEST_ENTRY* slot = SaveRequest_GetEntry(kRecordsSlot);
+    const SAVE_REQUEST_ENTRY* slot = SaveRequest_GetEntry(kSaveMgrTestRecordsSlot);
     EXPECT_EQ(std::u16string(slot->file_name), u"Book.REC");
     EXPECT_EQ(std::u16string(slot->display_name), u"Book");
 
-    EXPECT_EQ(SaveManager_LoadSlot(nullptr, kRecordsSlot), 1);
+    EXPECT_EQ(SaveManager_LoadSlot(nullptr, kSaveMgrTestRecordsSlot), 1);
     EXPECT_EQ(SaveManager_LoadByName(nullptr, 0, "Missing.REC"), 5);
 }
 
@@ -194,9 +194,9 @@ TEST_F(SaveManagerTest, TheQueuedSettingsSaveLoadsBackIntoTheSettings) {
 }
 
 TEST_F(SaveManagerTest, AnUnreadableFileIsReportedAndKept) {
-    std::vector<uint8_t> corrupt = RecordsFile("ABCD");
+    std::vector<uint8_t> corrupt = SaveMgrTestRecordsFile("ABCD");
     corrupt[SAVE_HEADER_BYTES + 1] ^= 0x40;  // the checksum no longer agrees
-    const std::vector<uint8_t> whole = RecordsFile("ABCD");
+    const std::vector<uint8_t> whole = SaveMgrTestRecordsFile("ABCD");
     const std::vector<uint8_t> truncated(whole.begin(), whole.begin() + 10);
     for (const auto& [name, bytes] : {std::pair{"Corrupt.REC", corrupt}, std::pair{"Short.REC", truncated}}) {
         SCOPED_TRACE(name);
@@ -232,14 +232,14 @@ TEST_F(SaveManagerTest, ATeamFileWithoutAFreeCustomSlotShowsTheDialogAndImportsN
 }
 
 TEST_F(SaveManagerTest, DeletingAFileForgetsItsSlot) {
-    const std::vector<uint8_t> file = RecordsFile("ABCD");
-    ASSERT_EQ(SaveManager_WriteFile(kRecordsKind, "Gone.REC", file.data(), static_cast<uint32_t>(file.size()), false),
+    const std::vector<uint8_t> file = SaveMgrTestRecordsFile("ABCD");
+    ASSERT_EQ(SaveManager_WriteFile(kSaveMgrTestRecordsKind, "Gone.REC", file.data(), static_cast<uint32_t>(file.size()), false),
               KZRESULT_SUCCESS);
-    ASSERT_NE(SaveRequest_GetEntry(kRecordsSlot)->file_name[0], 0);
+    ASSERT_NE(SaveRequest_GetEntry(kSaveMgrTestRecordsSlot)->file_name[0], 0);
 
     EXPECT_EQ(SaveManager_DeleteEntry(SaveManager_FindEntry("Gone.REC")), 1);
 
-    EXPECT_EQ(SaveRequest_GetEntry(kRecordsSlot)->file_name[0], 0);
+    EXPECT_EQ(SaveRequest_GetEntry(kSaveMgrTestRecordsSlot)->file_name[0], 0);
     EXPECT_EQ(SaveManager_GetStatus(), SAVE_STATUS_DELETED);
     EXPECT_EQ(SaveManager_FindEntry("Gone.REC"), -1);
     EXPECT_EQ(CountHostFiles(), 0);
@@ -247,12 +247,12 @@ TEST_F(SaveManagerTest, DeletingAFileForgetsItsSlot) {
 
 TEST_F(SaveManagerTest, WithoutADeviceASaveReportsItAndALoadSaysNoDevice) {
     SaveDevice_SetRoot("");
-    const std::vector<uint8_t> file = RecordsFile("ABCD");
-    EXPECT_NE(SaveManager_WriteFile(kRecordsKind, "Any.REC", file.data(), static_cast<uint32_t>(file.size()), false),
+    const std::vector<uint8_t> file = SaveMgrTestRecordsFile("ABCD");
+    EXPECT_NE(SaveManager_WriteFile(kSaveMgrTestRecordsKind, "Any.REC", file.data(), static_cast<uint32_t>(file.size()), false),
               KZRESULT_SUCCESS);
     EXPECT_EQ(SaveManager_GetStatus(), SAVE_STATUS_DEVICE_UNAVAILABLE);
     std::vector<uint8_t> buffer(64);
-    EXPECT_EQ(SaveManager_ReadFile("Any.REC", kRecordsKind, 28, buffer.data(), 0), 0);
+    EXPECT_EQ(SaveManager_ReadFile("Any.REC", kSaveMgrTestRecordsKind, 28, buffer.data(), 0), 0);
     EXPECT_EQ(SaveManager_GetStatus(), SAVE_STATUS_NO_DEVICE);
 }
 

@@ -9,25 +9,25 @@
 
 namespace {
 
-USER_PROFILE g_single_users[USERDATA_SINGLE_USER_COUNT];
-bool g_single_active[USERDATA_SINGLE_USER_COUNT] = {};
-USER_PROFILE g_multi_users[USERDATA_MULTI_USER_COUNT];
-bool g_multi_active[USERDATA_MULTI_USER_COUNT] = {};
-bool g_multi_user = false;
-int32_t g_primary_user_index = -1;
-int32_t g_refused_scene_views = 0;
+USER_PROFILE g_userdata_single_users[USERDATA_SINGLE_USER_COUNT];
+bool g_userdata_single_active[USERDATA_SINGLE_USER_COUNT] = {};
+USER_PROFILE g_userdata_multi_users[USERDATA_MULTI_USER_COUNT];
+bool g_userdata_multi_active[USERDATA_MULTI_USER_COUNT] = {};
+bool g_userdata_multi_user = false;
+int32_t g_userdata_primary_index = -1;
+int32_t g_userdata_refused_scene_views = 0;
 
 struct USERDATA_GUEST_SEAT {
     int32_t side;
     USER_PROFILE* profile;
 };
-USERDATA_GUEST_SEAT g_guest_seats[2] = {{USERDATA_SIDE_UNSEATED, &g_single_users[1]},
-                                        {USERDATA_SIDE_UNSEATED, &g_single_users[2]}};
+USERDATA_GUEST_SEAT g_userdata_guest_seats[2] = {{USERDATA_SIDE_UNSEATED, &g_userdata_single_users[1]},
+                                        {USERDATA_SIDE_UNSEATED, &g_userdata_single_users[2]}};
 
 // The profile's position in the current store, -1 outside it.
 int32_t UserDataStorePosition(const USER_PROFILE* profile) {
-    const USER_PROFILE* first = g_multi_user ? g_multi_users : g_single_users;
-    const int32_t count = g_multi_user ? USERDATA_MULTI_USER_COUNT : USERDATA_SINGLE_USER_COUNT;
+    const USER_PROFILE* first = g_userdata_multi_user ? g_userdata_multi_users : g_userdata_single_users;
+    const int32_t count = g_userdata_multi_user ? USERDATA_MULTI_USER_COUNT : USERDATA_SINGLE_USER_COUNT;
     for (int32_t i = 0; i < count; ++i) {
         if (profile == &first[i]) return i;
     }
@@ -41,36 +41,36 @@ bool UserDataIsPickableTeam(const TEAMDATA* team) {
 
 }  // namespace
 
-bool UserData_IsMultiUser() { return g_multi_user; }
+bool UserData_IsMultiUser() { return g_userdata_multi_user; }
 
 void UserData_SetMultiUser(bool multi_user) {
-    if (!multi_user && g_multi_user) {
+    if (!multi_user && g_userdata_multi_user) {
         // Leaving the shared-machine mode forgets its ten users.
         for (int32_t i = 0; i < USERDATA_MULTI_USER_COUNT; ++i) {
-            g_multi_users[i] = USER_PROFILE{};
-            g_multi_active[i] = false;
+            g_userdata_multi_users[i] = USER_PROFILE{};
+            g_userdata_multi_active[i] = false;
         }
     }
-    g_multi_user = multi_user;
+    g_userdata_multi_user = multi_user;
 }
 
-void UserData_SetPrimaryUserIndex(int32_t index) { g_primary_user_index = index; }
-int32_t UserData_GetPrimaryUserIndex() { return g_primary_user_index; }
+void UserData_SetPrimaryUserIndex(int32_t index) { g_userdata_primary_index = index; }
+int32_t UserData_GetPrimaryUserIndex() { return g_userdata_primary_index; }
 int32_t UserProfile_GetPrimaryIndex() { return UserData_GetPrimaryUserIndex(); }
 void UserProfile_SetPrimaryIndex(int32_t index) { UserData_SetPrimaryUserIndex(index); }
 
-USER_PROFILE* UserData_GetPrimaryUser() { return g_primary_user_index != -1 ? &g_single_users[0] : nullptr; }
+USER_PROFILE* UserData_GetPrimaryUser() { return g_userdata_primary_index != -1 ? &g_userdata_single_users[0] : nullptr; }
 
 USER_PROFILE* UserData_GetUserByIndex(int32_t index) {
-    if (g_multi_user)
-        return index >= 0 && index < USERDATA_MULTI_USER_COUNT && g_multi_active[index] ? &g_multi_users[index] : nullptr;
-    return index == g_primary_user_index && index != -1 ? &g_single_users[0] : nullptr;
+    if (g_userdata_multi_user)
+        return index >= 0 && index < USERDATA_MULTI_USER_COUNT && g_userdata_multi_active[index] ? &g_userdata_multi_users[index] : nullptr;
+    return index == g_userdata_primary_index && index != -1 ? &g_userdata_single_users[0] : nullptr;
 }
 
 int32_t UserData_GetUserIndex(const USER_PROFILE* profile) {
     const int32_t position = UserDataStorePosition(profile);
-    if (position < 0) return g_multi_user ? USERDATA_MULTI_USER_COUNT : USERDATA_SINGLE_USER_COUNT;
-    if (!g_multi_user && position == 0) return g_primary_user_index == -1 ? 0 : g_primary_user_index;
+    if (position < 0) return g_userdata_multi_user ? USERDATA_MULTI_USER_COUNT : USERDATA_SINGLE_USER_COUNT;
+    if (!g_userdata_multi_user && position == 0) return g_userdata_primary_index == -1 ? 0 : g_userdata_primary_index;
     return position;
 }
 
@@ -80,15 +80,15 @@ int32_t UserData_GetUserIndexForController(int32_t controller) {
 }
 
 bool UserData_IsUserActive(int32_t index) {
-    if (g_multi_user) return index >= 0 && index < USERDATA_MULTI_USER_COUNT && g_multi_active[index];
-    return index == g_primary_user_index;
+    if (g_userdata_multi_user) return index >= 0 && index < USERDATA_MULTI_USER_COUNT && g_userdata_multi_active[index];
+    return index == g_userdata_primary_index;
 }
 
 USER_PROFILE* UserData_InstallProfile(int32_t index, const USER_PROFILE* profile) {
     if (!profile) return nullptr;
-    USER_PROFILE* store = g_multi_user ? g_multi_users : g_single_users;
-    bool* active = g_multi_user ? g_multi_active : g_single_active;
-    const int32_t count = g_multi_user ? USERDATA_MULTI_USER_COUNT : USERDATA_SINGLE_USER_COUNT;
+    USER_PROFILE* store = g_userdata_multi_user ? g_userdata_multi_users : g_userdata_single_users;
+    bool* active = g_userdata_multi_user ? g_userdata_multi_active : g_userdata_single_active;
+    const int32_t count = g_userdata_multi_user ? USERDATA_MULTI_USER_COUNT : USERDATA_SINGLE_USER_COUNT;
     if (index < 0 || index >= count) return nullptr;
     active[index] = true;
     store[index] = *profile;
@@ -112,7 +112,7 @@ bool UserData_IsNameValid(const kzwchar* text) {
 }
 
 USER_PROFILE* UserData_GetSingleUserEntry(int32_t entry) {
-    return entry >= 0 && entry < USERDATA_SINGLE_USER_COUNT ? &g_single_users[entry] : nullptr;
+    return entry >= 0 && entry < USERDATA_SINGLE_USER_COUNT ? &g_userdata_single_users[entry] : nullptr;
 }
 
 const kzwchar* UserProfile_GetName(const USER_PROFILE* profile) {
@@ -146,7 +146,7 @@ void UserData_AddSceneView(USER_PROFILE* profile, uint32_t scene_id) {
     uint32_t* at = std::lower_bound(first, last, scene_id);
     if (at != last && *at == scene_id) return;
     if (profile->viewedSceneCount >= USER_PROFILE_SCENE_LIMIT) {
-        ++g_refused_scene_views;
+        ++g_userdata_refused_scene_views;
         KZREPORT_VALUES* no_values = nullptr;
         KZReport_AddToBatch(KZStringCrcConst("USERDATA"), KZStringCrcConst("SCENES"), KZREPORT_WORD_MEDIUM,
                             u"UserData_AddSceneView", u"userdata", static_cast<int32_t>(scene_id), no_values);
@@ -163,27 +163,27 @@ bool UserData_HasViewedScene(const USER_PROFILE* profile, uint32_t scene_id) {
     return std::binary_search(first, first + profile->viewedSceneCount, scene_id);
 }
 
-int32_t UserData_GetRefusedSceneViewCount() { return g_refused_scene_views; }
+int32_t UserData_GetRefusedSceneViewCount() { return g_userdata_refused_scene_views; }
 
 void UserData_PrepareGuests() {
-    g_single_active[1] = g_single_active[2] = true;
-    g_guest_seats[0] = {USERDATA_SIDE_UNSEATED, &g_single_users[1]};
-    g_guest_seats[1] = {USERDATA_SIDE_UNSEATED, &g_single_users[2]};
+    g_userdata_single_active[1] = g_userdata_single_active[2] = true;
+    g_userdata_guest_seats[0] = {USERDATA_SIDE_UNSEATED, &g_userdata_single_users[1]};
+    g_userdata_guest_seats[1] = {USERDATA_SIDE_UNSEATED, &g_userdata_single_users[2]};
 }
 
 void UserData_SeatGuest(int32_t seat, int32_t side) {
-    if (seat >= 0 && seat < 2) g_guest_seats[seat].side = side;
+    if (seat >= 0 && seat < 2) g_userdata_guest_seats[seat].side = side;
 }
 
 USER_PROFILE* UserData_GetGuestProfileForSide(int32_t side) {
-    for (const USERDATA_GUEST_SEAT& seat : g_guest_seats) {
+    for (const USERDATA_GUEST_SEAT& seat : g_userdata_guest_seats) {
         if (seat.side == side) return seat.profile;
     }
     return nullptr;
 }
 
 void UserData_UnseatSide(int32_t side) {
-    for (USERDATA_GUEST_SEAT& seat : g_guest_seats) {
+    for (USERDATA_GUEST_SEAT& seat : g_userdata_guest_seats) {
         if (seat.side == side) seat.side = USERDATA_SIDE_UNSEATED;
     }
 }

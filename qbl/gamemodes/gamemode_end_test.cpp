@@ -8,19 +8,19 @@
 
 namespace {
 
-std::string g_end_steps;
-void RecordReturn(uint32_t kind) { g_end_steps += "return" + std::to_string(kind) + " "; }
-void RecordAutoSave(uint32_t kind) { g_end_steps += "save" + std::to_string(kind) + " "; }
-void RecordPostGame(uint32_t kind) { g_end_steps += "post" + std::to_string(kind) + " "; }
+std::string g_gamemode_end_test_steps;
+void GameModeEndTestReturn(uint32_t kind) { g_gamemode_end_test_steps += "return" + std::to_string(kind) + " "; }
+void GameModeEndTestAutoSave(uint32_t kind) { g_gamemode_end_test_steps += "save" + std::to_string(kind) + " "; }
+void GameModeEndTestPostGame(uint32_t kind) { g_gamemode_end_test_steps += "post" + std::to_string(kind) + " "; }
 
 class GameModeEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         auto_save_ = Settings_GetAutoSave();
         GameMode_BindData(&record_);
-        static const GAMEMODE_END_HOOKS hooks = {RecordReturn, RecordAutoSave, RecordPostGame};
+        static const GAMEMODE_END_HOOKS hooks = {GameModeEndTestReturn, GameModeEndTestAutoSave, GameModeEndTestPostGame};
         GameMode_SetEndHooks(&hooks);
-        g_end_steps.clear();
+        g_gamemode_end_test_steps.clear();
     }
     void TearDown() override {
         GameMode_SetEndHooks(nullptr);
@@ -36,9 +36,9 @@ protected:
         GameMode_CaptureGameStart();
         Settings_SetAutoSave(auto_save ? 0 : 1);  // changed during the game: the captured value holds
         Game_SetContextKind(context);
-        g_end_steps.clear();
+        g_gamemode_end_test_steps.clear();
         GameMode_OnGameEnd();
-        return g_end_steps;
+        return g_gamemode_end_test_steps;
     }
     GAMEMODE_DATA record_ = {};
     uint32_t auto_save_ = 1;

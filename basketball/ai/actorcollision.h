@@ -24,3 +24,8 @@ struct ACTOR_COLLISION_RESULT {
 
 // Non-zero when the sweep hits a part; fills the result.
 int32_t ActorCollision_SweepQuery(const ACTOR_COLLISION_QUERY* query, ACTOR_COLLISION_RESULT* result);
+
+class AI_ACTOR;
+// Masks the actor's collisions against the part kinds in the mask until the
+// game clock passes the given time (window kind picks the actor's slot).
+void ColActorData_SetIgnoreWindow(AI_ACTOR* actor, int32_t window_kind, uint32_t mask, double until);

@@ -8,3 +8,9 @@ int32_t ActorCollision_SweepQuery(const ACTOR_COLLISION_QUERY* query, ACTOR_COLL
     (void)result;
     return 0;
 }
+
+void ColActorData_SetIgnoreWindow(AI_ACTOR* actor, int32_t window_kind, uint32_t mask, double until) {
+    (void)actor;
+    (void)window_kind;
+    AiTrace_Record("ColActorData_SetIgnoreWindow", static_cast<float>(mask), static_cast<float>(until));
+}

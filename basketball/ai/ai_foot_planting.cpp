@@ -140,3 +140,9 @@ void AI_DestroyFootPlanting(AI_ACTOR* actor) {
     delete actor->foot_planting;
     actor->foot_planting = nullptr;
 }
+
+void AiFootPlanting_Reset(AI_FOOT_PLANTING* planting) {
+    if (!planting) return;
+    planting->mode = 1;
+    for (KZVECTOR4& rotation : planting->extra) rotation = {0, 0, 0, 1};
+}

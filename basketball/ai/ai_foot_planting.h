@@ -46,6 +46,9 @@ float FootPlanting_TargetWeight(float height, float offset_length);
 // Caps a correction velocity (cm/s) at the planting speed for the shot kind.
 KZVECTOR4 FootPlanting_CapCorrection(const KZVECTOR4& correction, int32_t shot_kind);
 
+// Back to mode 1 with neutral rotations.
+void AiFootPlanting_Reset(AI_FOOT_PLANTING* planting);
+
 // Gives the actor a foot-planting record when it has none; a failed
 // allocation leaves it without one.
 void AI_CreateFootPlanting(AI_ACTOR* actor);

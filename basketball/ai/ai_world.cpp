@@ -12,6 +12,8 @@
 #include "basketball/ai/anm_world.h"
 #include "basketball/ai/mood.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/ai/mvs_frame_update.h"
+#include "basketball/ai/phy_actor_poses.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/rangemap.h"
 #include "basketball/arena/arena_hooks.h"

@@ -45,8 +45,6 @@ const std::vector<std::string> kStepRows = {"AiReplay_RecordActorFrame",
                                             "Mvs_UpdateCourtPlayerTimers",
                                             "Con_UpdatePlayerControllers",
                                             "Coach_ApplyPendingAdjustments",
-                                            "Mvs_UpdateAllActors",
-                                            "Phy_UpdateActorPoses",
                                             "TeamAi_UpdateDefense",
                                             "AI_UpdateBalls",
                                             "AiReplay_RecordBallFrame",
@@ -102,8 +100,8 @@ TEST_F(WorldUpdate, LongStepIsCappedWhileTotalTimeGrowsByTheWholeStep) {
     EXPECT_FLOAT_EQ(World()->last_scaled_step, 0.05f);
     EXPECT_NEAR(World()->total_time, 0.2, 1e-7);
     EXPECT_NEAR(World()->game_clock.time, 0.05, 1e-7);
-    ASSERT_NE(FindTrace("Phy_UpdateActorPoses"), nullptr);
-    EXPECT_FLOAT_EQ(FindTrace("Phy_UpdateActorPoses")->first, 0.05f);
+    ASSERT_NE(FindTrace("TeamAi_UpdateDefense"), nullptr);
+    EXPECT_FLOAT_EQ(FindTrace("TeamAi_UpdateDefense")->first, 0.05f);
     EXPECT_NEAR(World()->physics.GetTime(), 0.05, 1e-6) << "row 27 advanced the physics to the clock";
 }
 

@@ -66,6 +66,9 @@ int32_t Con_OfferRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t fl
 // the answer with its id and argument; otherwise 0.
 int32_t Con_TakeQueuedRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t* request,
                               int32_t* argument);
+// Keeps only the queued requests a state accepted with code 2 (to be held
+// over a change of state), re-coded 1; drops the rest.
+void ConController_KeepHeldRequests(CON_CONTROLLER* controller);
 // Empties the ring and offers every entry again (after a change of state).
 void Con_RedeliverQueuedRequests(AI_ACTOR* actor);
 // Repeats Con_TakeQueuedRequest while it answers 1; the last answer is the

@@ -160,3 +160,20 @@ bool Con_HasPendingCommand(const AI_ACTOR* actor, const CON_QUEUED_REQUEST* comm
     }
     return false;
 }
+
+void ConController_KeepHeldRequests(CON_CONTROLLER* controller) {
+    if (!controller) return;
+    // Only the requests the ending state asked to carry over (code 2) survive
+    // the change; the next state hears them as fresh offers (code 1).
+    CON_QUEUED_REQUEST kept[CON_QUEUED_REQUESTS]{};
+    int32_t kept_count = 0;
+    for (int32_t i = 0; i < controller->queuedCount; ++i) {
+        CON_QUEUED_REQUEST entry = EntryAt(controller, i);
+        if (entry.reaction != 2) continue;
+        entry.reaction = 1;
+        kept[kept_count++] = entry;
+    }
+    for (int32_t i = 0; i < CON_QUEUED_REQUESTS; ++i) controller->queued[i] = kept[i];
+    controller->queuedRead = 0;
+    controller->queuedCount = kept_count;
+}

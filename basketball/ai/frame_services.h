@@ -14,7 +14,6 @@ void AI_UpdatePlayerBallHotspots();
 void FacialState_UpdateActors(float step, float total_step);
 // Motion states.
 void Mvs_UpdateCourtPlayerTimers();
-void Mvs_UpdateAllActors();
 int32_t Mvs_StateBlocksFocus(AI_QBL_ACTOR* actor);
 void* Mvs_FindMultiActorFocus(AI_QBL_ACTOR* actor, int32_t a, int32_t b, int32_t c, int32_t d);
 // Behaviours.
@@ -56,8 +55,6 @@ public:
     void Update();
 };
 COACH_SATISFACTION_MANAGER* CoachSatisfaction_GetManager();
-// Physics of the actors' poses.
-void Phy_UpdateActorPoses(float step);
 // Game flow and statistics.
 void GameFlow_UpdateGameStats(float step);
 void GameFlow_UpdatePresentationActions(float step);

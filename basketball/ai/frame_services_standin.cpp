@@ -20,15 +20,6 @@ void FacialState_UpdateActors(float step, float total_step) {
 }
 void Mvs_UpdateCourtPlayerTimers() { AiTrace_Record("Mvs_UpdateCourtPlayerTimers"); }
 
-// The motion pass runs the real per-actor update over the active actors.
-void Mvs_UpdateAllActors() {
-    AiTrace_Record("Mvs_UpdateAllActors");
-    const AI_CLOCK* clock = AI_GetGameClock();
-    const float step = clock ? clock->last_step : 0.0f;
-    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor)) {
-        Mvs_UpdateActor(actor, step);
-    }
-}
 
 int32_t Mvs_StateBlocksFocus(AI_QBL_ACTOR* actor) { return (void)actor, 0; }
 void* Mvs_FindMultiActorFocus(AI_QBL_ACTOR* actor, int32_t a, int32_t b, int32_t c, int32_t d) {
@@ -81,7 +72,6 @@ void Coach_ApplyPendingAdjustments() { AiTrace_Record("Coach_ApplyPendingAdjustm
 void Coach_UpdateAdjustments(float step) { AiTrace_Record("Coach_UpdateAdjustments", step); }
 void COACH_SATISFACTION_MANAGER::Update() { AiTrace_Record("COACH_SATISFACTION_MANAGER::Update"); }
 COACH_SATISFACTION_MANAGER* CoachSatisfaction_GetManager() { return &g_satisfaction; }
-void Phy_UpdateActorPoses(float step) { AiTrace_Record("Phy_UpdateActorPoses", step); }
 void GameFlow_UpdateGameStats(float step) { AiTrace_Record("GameFlow_UpdateGameStats", step); }
 void GameFlow_UpdatePresentationActions(float step) { AiTrace_Record("GameFlow_UpdatePresentationActions", step); }
 void Rhythm_UpdateTimer(float step) { AiTrace_Record("Rhythm_UpdateTimer", step); }

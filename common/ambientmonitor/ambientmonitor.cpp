@@ -3,7 +3,9 @@
 #include <cfloat>
 #include <cstring>
 
+#include "basketball/ai/ai_actor.h"
 #include "basketball/ai/player_queries.h"
+#include "common/ai/anm_animation.h"
 #include "basketball/highlight/replaycapture_hooks.h"
 #include "basketball/presentation/gamepresentation_hooks.h"
 #include "common/history/history_hooks.h"
@@ -38,6 +40,11 @@ AMBIENT_RECORD* ChooseSlot(int priority) {
     return lowest && lowest->Priority < priority ? lowest : nullptr;
 }
 
+// The animation the actor plays now, null for no actor or animator.
+const ANM_ANIMATION* AmbientActorAnimation(const AI_ACTOR* actor) {
+    return actor && actor->animator ? actor->animator->primary.animation : nullptr;
+}
+
 void Fill(AMBIENT_RECORD* record, int kind, int event_id, const AI_ACTOR* actor, float start, float end, int started,
           int priority, int c, int d, int e) {
     int32_t kept = record->PackedBits;
@@ -52,8 +59,7 @@ void Fill(AMBIENT_RECORD* record, int kind, int event_id, const AI_ACTOR* actor,
     record->Player = actor ? PTSubject_Game_GetActorPlayer(actor) : nullptr;
     record->Priority = static_cast<uint16_t>(priority);
     record->PackedBits = PackBits(actor, c, d, e, kept);
-    // No animation layer answers the actor's current animation or its
-    // ambient tokens yet: the token words stay 0.
+    AmbientMonitor_ReadActorAnimation(record, actor);
 }
 
 void CloseNow(AMBIENT_RECORD* record) {
@@ -67,6 +73,34 @@ void CloseNow(AMBIENT_RECORD* record) {
 
 AMBIENT_RECORD* AmbientMonitor_GetTable() { return g_table; }
 
+void AmbientMonitor_ReadAnimationTokens(AMBIENT_RECORD* record, const ANM_ANIMATION* animation, float animation_time) {
+    if (!record) return;
+    record->Animation = animation;
+    record->TokenValue = 0;
+    record->TokenFloat = 0.0f;
+    record->WindowStart = 0.0f;
+    record->WindowEnd = 0.0f;
+    if (!animation) return;
+    const ANM_TOKEN* token = Anm_FindToken(animation, ANM_TOKEN_AMBIENT);
+    const uint32_t* payload = token ? Anm_GetTokenPayload(token) : nullptr;
+    if (!payload) return;
+    record->TokenValue = static_cast<int32_t>(payload[0]);
+    record->TokenFloat = static_cast<float>(static_cast<int32_t>(payload[1]));
+    const ANM_TOKEN* window_start = Anm_FindToken(animation, ANM_TOKEN_AMBIENT_WINDOW_START);
+    const ANM_TOKEN* window_end = Anm_FindToken(animation, ANM_TOKEN_AMBIENT_WINDOW_END);
+    if (record->TokenValue == 0 || !window_start || !window_end) return;
+    // The window in world time: where the two tokens lie from the animation's
+    // present moment.
+    float now = Now();
+    record->WindowStart = now + window_start->time - animation_time;
+    record->WindowEnd = now + window_end->time - animation_time;
+}
+
+void AmbientMonitor_ReadActorAnimation(AMBIENT_RECORD* record, const AI_ACTOR* actor) {
+    const ANM_ANIMATION* animation = AmbientActorAnimation(actor);
+    AmbientMonitor_ReadAnimationTokens(record, animation, animation ? actor->animator->primary.time : 0.0f);
+}
+
 void AmbientMonitor_Reset() {
     memset(g_table, 0, sizeof g_table);
     g_reports = 0;
@@ -78,7 +112,7 @@ AMBIENT_RECORD* AmbientMonitor_AmbientStart(int kind, int event_id, const AI_ACT
     // A period of the same kind, id and actor starting again replaces the old one.
     for (AMBIENT_RECORD& record : g_table)
         if (record.InUse && record.Kind == kind && record.Actor == actor && record.EventId == event_id &&
-            record.Animation == nullptr)
+            record.Animation == AmbientActorAnimation(actor))
             record.InUse = 0;
     AMBIENT_RECORD* record = ChooseSlot(priority);
     if (!record) return nullptr;
@@ -90,8 +124,8 @@ void AmbientMonitor_AddAmbient(int kind, int event_id, const AI_ACTOR* actor, fl
                                int c, int d, int e) {
     if (!ReplayCapture_IsAmbientCaptureOn()) return;
     for (const AMBIENT_RECORD& record : g_table)
-        if (record.InUse && record.Kind == kind && record.Actor == actor && record.Animation == nullptr &&
-            record.EventId == event_id && record.StartTime == start && record.EndTime == end)
+        if (record.InUse && record.Kind == kind && record.Actor == actor &&
+            record.Animation == AmbientActorAnimation(actor) && record.EventId == event_id && record.StartTime == start && record.EndTime == end)
             return;
     AMBIENT_RECORD* record = ChooseSlot(priority);
     if (record) Fill(record, kind, event_id, actor, start, end, 0, priority, c, d, e);

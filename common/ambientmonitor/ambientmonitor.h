@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class AI_ACTOR;
+struct ANM_ANIMATION;
 struct PLAYERDATA;
 
 constexpr int AMBIENT_RECORD_COUNT = 16;
@@ -16,6 +17,11 @@ constexpr float AMBIENT_KIND1_CLOSE_DELAY = 2.0f;
 constexpr float AMBIENT_KIND5_MINIMUM = 2.0f;
 constexpr float AMBIENT_ONLINE_WINDOW = 8.0f;
 constexpr float AMBIENT_OPEN = -1.0f;
+// The animation tokens of an ambient action: its value and data, and the
+// start and end of its window.
+constexpr int32_t ANM_TOKEN_AMBIENT = 86;
+constexpr int32_t ANM_TOKEN_AMBIENT_WINDOW_START = 87;
+constexpr int32_t ANM_TOKEN_AMBIENT_WINDOW_END = 88;
 
 struct AMBIENT_RECORD {
     int32_t Kind;
@@ -39,6 +45,12 @@ struct AMBIENT_RECORD {
 };
 
 AMBIENT_RECORD* AmbientMonitor_GetTable();
+// Fills the record's animation words from the animation played at
+// animation_time: the ambient token's value and data (0 without the token),
+// and, for a non-zero value with both window tokens, the window in world time.
+void AmbientMonitor_ReadAnimationTokens(AMBIENT_RECORD* record, const ANM_ANIMATION* animation, float animation_time);
+// The same for the animation the actor plays now.
+void AmbientMonitor_ReadActorAnimation(AMBIENT_RECORD* record, const AI_ACTOR* actor);
 void AmbientMonitor_Reset();
 AMBIENT_RECORD* AmbientMonitor_AmbientStart(int kind, int event_id, const AI_ACTOR* actor, int priority, int c, int d,
                                             int e);

@@ -2,13 +2,19 @@
 
 #include <cfloat>
 
+#include "basketball/ai/ai_actor.h"
 #include "basketball/highlight/replaycapture_hooks.h"
+#include "common/ai/anm_test_records.h"
 #include "common/ambientmonitor/ambientmonitor.h"
 #include "common/history/history_hooks.h"
 
 namespace {
 
-const AI_ACTOR* Actor(int n) { return reinterpret_cast<const AI_ACTOR*>(static_cast<uintptr_t>(0x1000 * n)); }
+// Actors without an animator: the monitor reads their animation words as 0.
+const AI_ACTOR* Actor(int n) {
+    static AI_ACTOR actors[64];
+    return &actors[n];
+}
 
 class AmbientMonitor : public testing::Test {
 protected:
@@ -126,6 +132,49 @@ TEST(OverlayWipe, InitialValues) {
     EXPECT_EQ(request.CutTime, -FLT_MAX);
     EXPECT_EQ(request.Layer, 3u);
     EXPECT_EQ(request.Overlay, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+ANM_TEST_RECORD AmbientClip(std::vector<ANM_TOKEN_SOURCE> tokens) {
+    ANM_CLIP_SOURCE clip = AnmTest_RootClip(31, 0.0f);  // one second
+    clip.tokens = std::move(tokens);
+    return AnmTest_Build(clip);
+}
+
+TEST_F(AmbientMonitor, AnimationTokensGiveTheValueAndTheWindowInWorldTime) {
+    AMBIENT_RECORD record{};
+    ANM_TEST_RECORD clip = AmbientClip({{ANM_TOKEN_AMBIENT, 0.1f, {7, 3}},
+                                        {ANM_TOKEN_AMBIENT_WINDOW_START, 0.4f, {}},
+                                        {ANM_TOKEN_AMBIENT_WINDOW_END, 0.9f, {}}});
+    ASSERT_NE(clip.Get(), nullptr);
+    AmbientMonitor_ReadAnimationTokens(&record, clip.Get(), 0.25f);
+    EXPECT_EQ(record.Animation, clip.Get());
+    EXPECT_EQ(record.TokenValue, 7);
+    EXPECT_FLOAT_EQ(record.TokenFloat, 3.0f);
+    EXPECT_FLOAT_EQ(record.WindowStart, 100.15f);  // now 100 + 0.4 - 0.25
+    EXPECT_FLOAT_EQ(record.WindowEnd, 100.65f);
+}
+
+TEST_F(AmbientMonitor, AWindowNeedsAValueAndBothWindowTokens) {
+    AMBIENT_RECORD record{};
+    ANM_TEST_RECORD zero = AmbientClip({{ANM_TOKEN_AMBIENT, 0.1f, {0, 3}},
+                                        {ANM_TOKEN_AMBIENT_WINDOW_START, 0.4f, {}},
+                                        {ANM_TOKEN_AMBIENT_WINDOW_END, 0.9f, {}}});
+    AmbientMonitor_ReadAnimationTokens(&record, zero.Get(), 0.0f);
+    EXPECT_EQ(record.WindowStart, 0.0f);
+    EXPECT_EQ(record.WindowEnd, 0.0f);
+    ANM_TEST_RECORD half = AmbientClip({{ANM_TOKEN_AMBIENT, 0.1f, {5, 0}}, {ANM_TOKEN_AMBIENT_WINDOW_START, 0.4f, {}}});
+    AmbientMonitor_ReadAnimationTokens(&record, half.Get(), 0.0f);
+    EXPECT_EQ(record.TokenValue, 5);
+    EXPECT_EQ(record.WindowEnd, 0.0f);
+    ANM_TEST_RECORD none = AmbientClip({});
+    AmbientMonitor_ReadAnimationTokens(&record, none.Get(), 0.0f);
+    EXPECT_EQ(record.TokenValue, 0);
+    AmbientMonitor_ReadAnimationTokens(&record, nullptr, 0.0f);
+    EXPECT_EQ(record.Animation, nullptr);
 }
 
 }  // namespace

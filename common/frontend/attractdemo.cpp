@@ -9,6 +9,7 @@
 #include "common/menus/layoutmenu.h"
 #include "common/menus/menuaudio.h"
 #include "common/menus/menustack.h"
+#include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/system/kzrandom.h"
 #include "qbl/roster/team.h"
 #include "qbl/storyenvironment/storyscenes.h"
@@ -104,11 +105,16 @@ TRANSITION_FADE g_fade;
 }  // namespace
 
 const TRANSITION_FADE* TransitionFade_Get() { return &g_fade; }
-void TransitionFade_Reset() { g_fade = TRANSITION_FADE{}; }
+void TransitionFade_Reset() {
+    KZScreen_RemoveFrameCallback(TransitionFade_FrameCallback);
+    g_fade = TRANSITION_FADE{};
+}
 
 void TransitionFade_Init() {
     if (g_fade.started) return;
     g_fade = TRANSITION_FADE{};
+    // The capture is taken at the start of the next presented frame.
+    KZScreen_AddFrameCallback(TransitionFade_FrameCallback, 1);
     g_fade.started = 1;
     g_fade.active = 1;
 }

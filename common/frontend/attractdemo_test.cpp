@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kzlibrary/graphics/kzscreenhooks.h"
+
 #include <vector>
 
 #include "common/lockstep/lockstep.h"
@@ -86,6 +88,19 @@ TEST(AttractTeams, TheAwayTeamIsNeverTheHomeTeamAndOneTeamLeavesItEmpty) {
         ++homes[(reinterpret_cast<uintptr_t>(home) >> 4) - 1];
     }
     for (int count : homes) EXPECT_GT(count, 50) << "every team gets home games";
+}
+
+TEST(TransitionFade, TheCaptureIsTakenByTheScreensStartOfFrameHook) {
+    TransitionFade_Reset();
+    TransitionFade_Init();
+    TransitionFade_Start(0.5f);
+    ASSERT_EQ(TransitionFade_Get()->running, 1);
+    KZScreen_RunFrameCallbacks();
+    EXPECT_EQ(TransitionFade_Get()->running, 0) << "the pending capture was taken";
+    EXPECT_EQ(KZScreen_AddFrameCallback(TransitionFade_FrameCallback, 1), 0) << "registered once";
+    TransitionFade_Reset();
+    EXPECT_EQ(KZScreen_AddFrameCallback(TransitionFade_FrameCallback, 1), 1) << "a reset fade left the hooks";
+    KZScreen_RemoveFrameCallback(TransitionFade_FrameCallback);
 }
 
 TEST(TransitionFade, AFadeStartedWhileAnotherRunsIsIgnored) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/lockstep/lockstep.h"
 #include "kzlibrary/input/kzcontroller.h"
 #include "kzlibrary/input/kzcontroller_devices.h"
 #include "kzlibrary/kzonline/kzkeybinding.h"
@@ -182,6 +183,15 @@ void ControlBinding_BuildKeyboardMouseMapping(const DEVICE_PROFILE_ENTRY* entrie
         if (KZController_GetPortKind(controller) == KZCONTROLLER_PORT_KEYBOARD_MOUSE) InstallOn(controller, &m);
 }
 
+namespace {
+
+// The key table as last built from a profile: what leaving the control
+// options puts back after the keys were tried out.
+int32_t g_saved_key_table[256] = {};
+bool g_saved_key_table_set = false;
+
+}  // namespace
+
 void ControlBinding_RebuildKeyTable(const DEVICE_PROFILE_ENTRY* entries) {
     KZKeyBinding_GetCurrentSet();  // the key tables exist from here on
     int32_t* table = KZKeyBinding_GetSet(1);
@@ -195,6 +205,8 @@ void ControlBinding_RebuildKeyTable(const DEVICE_PROFILE_ENTRY* entries) {
         // Escape always pauses, whatever the profile says.
         table[1] = 15;
         KZKeyBinding_SelectSet(1);
+        std::memcpy(g_saved_key_table, table, sizeof g_saved_key_table);
+        g_saved_key_table_set = true;
     }
     ControlBinding_BuildKeyboardMouseMapping(entries);
 }
@@ -348,4 +360,19 @@ void ControlBinding_RegisterListener() {
     if (g_listening) return;
     KZController_AddListener(&g_listener);
     g_listening = true;
+}
+
+void Input_RestoreSavedControls() {
+    KZKeyBinding_GetCurrentSet();  // the key tables exist from here on
+    if (int32_t* live = KZKeyBinding_GetSet(1); live && g_saved_key_table_set) {
+        std::memcpy(live, g_saved_key_table, sizeof g_saved_key_table);
+        KZKeyBinding_SelectSet(1);
+    }
+    for (int32_t controller = 0; controller < KZCONTROLLER_MAX; ++controller) {
+        if (KZController_GetPortKind(controller) != KZCONTROLLER_PORT_KEYBOARD_MOUSE) continue;
+        InstallOn(controller, &ControlBinding_GetData()->keyboard_mouse);
+        break;
+    }
+    // A key still held from the options screen is no new press.
+    for (int32_t slot = 0; slot < 10; ++slot) Lockstep_ConsumeSlotButtons(slot, 0, 0xFFFFFFFFu);
 }

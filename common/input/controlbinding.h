@@ -61,6 +61,10 @@ void ControlBinding_ApplyToPad(int32_t controller, bool rebuild_key_table);
 void ControlBinding_ApplyEntries(KZCONTROLLER_MAPPING* mapping, const DEVICE_PROFILE_ENTRY* entries);
 void ControlBinding_BuildKeyboardMouseMapping(const DEVICE_PROFILE_ENTRY* entries);
 void ControlBinding_RebuildKeyTable(const DEVICE_PROFILE_ENTRY* entries);
+// Puts back the key table last built from a profile and the saved
+// keyboard-and-mouse mapping (on the first keyboard-and-mouse controller),
+// and consumes the buttons held in the ten input slots.
+void Input_RestoreSavedControls();
 void ControlBinding_ReadPadEntries(int32_t controller, DEVICE_PROFILE_ENTRY* out);
 // The keyboard-and-mouse profile, created from its controller when missing
 // and a slot is free; null otherwise.

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <limits>
 
+#include "common/lockstep/lockstep.h"
 #include "kzlibrary/input/kzinput_testing.h"
+#include "kzlibrary/kzonline/kzkeybinding.h"
 
 namespace {
 
@@ -75,6 +77,26 @@ TEST(ControlBindingKeys, EscapeAlwaysPausesAfterARebuild) {
     EXPECT_EQ(table[1], 15);
     EXPECT_EQ(table[30], 20);
     EXPECT_EQ(table[57], 0) << "nothing else is bound";
+    KZKeyBinding_Reset();
+}
+
+TEST(ControlBindingKeys, RestoringPutsBackTheKeysLastBuiltFromAProfile) {
+    KZKeyBinding_Reset();
+    DEVICE_PROFILE_ENTRY entries[CONTROLBINDING_ACTIONS];
+    std::memcpy(entries, ControlBinding_GetDefaultEntries(), sizeof entries);
+    entries[2].key = 30;
+    ControlBinding_RebuildKeyTable(entries);
+    // The options screen tries a key out on the live table, then leaves.
+    KZKeyBinding_GetSet(1)[30] = 0;
+    KZKeyBinding_GetSet(1)[44] = 7;
+    Lockstep_SetSlotFrame(3, 0, true, 0x10u);
+    Input_RestoreSavedControls();
+    const int32_t* table = KZKeyBinding_GetCurrentSet();
+    EXPECT_EQ(table[30], 20);
+    EXPECT_EQ(table[44], 0);
+    EXPECT_EQ(table[1], 15);
+    EXPECT_EQ(Lockstep_GetSlotPressedButtons(3, 0), 0u) << "a held key is no new press";
+    Lockstep_SetSlotFrame(3, 0, false, 0);
     KZKeyBinding_Reset();
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "common/input/controllerassignui.h"
+#include "common/kzui/kzui.h"
 #include "common/lockstep/lockstep.h"
 #include "common/main/main_frame.h"
 #include "common/menus/menuaudio.h"
@@ -48,8 +50,13 @@ void RemoveParticipantAt(int32_t place) {
 }
 
 void SendToElements(int32_t slot, string_crc event) {
-    for (string_crc element : g_state.elements[slot].element)
-        if (element && g_sink) g_sink(element, event);
+    for (string_crc element : g_state.elements[slot].element) {
+        if (!element) continue;
+        if (g_sink)
+            g_sink(element, event);
+        else
+            KZUI_Get()->SendEventToElement(element, event);
+    }
 }
 
 void RebuildWithReset() {
@@ -146,12 +153,19 @@ CONTROLLER_ASSIGN_STATE* ControllerAssign_GetState() { return &g_state; }
 void ControllerAssign_SetEventSink(CONTROLLERASSIGN_EVENT_SINK sink) { g_sink = sink; }
 
 void ControllerAssign_Init() {
-    g_state.open = 1;
+    if (!g_state.open) {
+        g_state.open = 1;
+        ControllerAssignUi_Attach(&g_state);
+    }
     std::memset(g_state.records, 0, sizeof g_state.records);
     std::memset(g_state.elements, 0, sizeof g_state.elements);
 }
 
-void ControllerAssign_Deinit() { g_state.open = 0; }
+void ControllerAssign_Deinit() {
+    if (!g_state.open) return;
+    g_state.open = 0;
+    ControllerAssignUi_Detach();
+}
 
 void ControllerAssign_SetControllerSide(int32_t slot, int32_t side) {
     if (!IsSlot(slot)) return;

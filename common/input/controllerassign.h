@@ -49,8 +49,8 @@ bool ControllerAssign_IsParticipant(int32_t slot);
 // The offsets' animation over a frame of t seconds (never past the target).
 void ControllerAssign_AnimateOffsets(float t);
 
-// The UI's events to the layout's elements go through this sink (the UI
-// installs it; without one they are dropped).
+// The UI's events to the layout's elements go through this sink when one is
+// installed (tests watch them so); without one they go to the UI's elements.
 using CONTROLLERASSIGN_EVENT_SINK = void (*)(string_crc element, string_crc event);
 void ControllerAssign_SetEventSink(CONTROLLERASSIGN_EVENT_SINK sink);
 

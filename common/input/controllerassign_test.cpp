@@ -192,3 +192,108 @@ TEST_F(ControllerAssign, DatabaseKeysAnswerTheRecords) {
 }
 
 }  // namespace
+
+#include "common/input/controllerassignui.h"
+#include "common/kzui/kzuielement.h"
+#include "common/textparameters/gametext_testing.h"
+#include "common/kzui/kzuiprintcontext.h"
+#include "kzlibrary/text/kzformat.h"
+#include "kzlibrary/text/kzlocalize_testing.h"
+#include "kzlibrary/text/kzstringbuffer.h"
+
+namespace {
+
+// The screen as the UI sees it: its database in the global one, its game
+// events, and its texts printed by an element whose "Index" is a controller.
+class ControllerAssignUi : public ControllerAssign {
+protected:
+    void SetUp() override {
+        previous_global = KZUI_GetGlobalDatabase();
+        KZUI_SetGlobalDatabase(&global);
+        ControllerAssign_Deinit();  // the base opened it before the global database was ours
+        ControllerAssign::SetUp();
+        element_values.StoreValue(KZStringCrcConst("Index"), KZUIVALUE::Int(2));
+        element.values = &element_values;
+        element.name = KZStringCrcConst("Icon2");
+    }
+    void TearDown() override {
+        *KZUI_PrintContext() = {};
+        ControllerAssign::TearDown();
+        KZUI_SetGlobalDatabase(previous_global);
+    }
+    std::u16string PrintAsElement(const char16_t* format) {
+        *KZUI_PrintContext() = {&element, KZUI_PRINT_CONTEXT_ELEMENT};
+        const std::u16string text = gametext_testing::PrintWithHandlers(format);
+        *KZUI_PrintContext() = {};
+        return text;
+    }
+
+    KZUIDYNAMICDATABASE global;
+    KZUIDATABASE* previous_global = nullptr;
+    KZUIDYNAMICDATABASE element_values;
+    KZUIELEMENT element{};
+};
+
+TEST_F(ControllerAssignUi, OpeningRegistersTheDatabaseTheHandlersOnceAndClosingRemovesThem) {
+    KZUIVALUE value;
+    ASSERT_TRUE(global.GetValue(KZStringCrcConst("CONTROLLER_ASSIGN"), &value));
+    EXPECT_EQ(value.GetDatabase(), ControllerAssign_GetDatabase());
+    EXPECT_TRUE(ControllerAssign_GetParameterHandler()->IsLinked());
+    ControllerAssign_Init();  // open already: nothing registers twice
+    EXPECT_EQ(ControllerAssign_GetParameterHandler()->registration_count, 1u);
+    ControllerAssign_Deinit();
+    EXPECT_FALSE(global.GetValue(KZStringCrcConst("CONTROLLER_ASSIGN"), &value));
+    EXPECT_FALSE(ControllerAssign_GetParameterHandler()->IsLinked());
+    EXPECT_EQ(ControllerAssign_GetParameterHandler()->linked, 0);
+    CONTROLLERASSIGN_GAMEEVENT_HANDLER* handler = ControllerAssign_GetGameEventHandler();
+    EXPECT_EQ(handler->forward, handler) << "the game-event handler left the UI";
+}
+
+TEST_F(ControllerAssignUi, TheDatabaseAnswersTypedValues) {
+    Record(3).shown = 1;
+    Record(3).side = 2;
+    Record(3).offset_a = -27.5f;
+    KZUIVALUE value;
+    ASSERT_EQ(ControllerAssign_GetDatabase()->GetValue(0xB4EF2CACu, &value), 1);  // assigned, index 3
+    EXPECT_EQ(value.type, KZUIVALUE_INT);
+    EXPECT_EQ(value.payload.i, 1);
+    ASSERT_EQ(ControllerAssign_GetDatabase()->GetValue(0x613BDD75u, &value), 1);  // offset A, index 3
+    EXPECT_EQ(value.type, KZUIVALUE_FLOAT);
+    EXPECT_EQ(value.payload.f, -27.5f);
+    for (uint32_t key : {0xE58F1F59u, 0x7655C604u, 0xC5BA27B0u}) {  // indices 10-15
+        ASSERT_EQ(ControllerAssign_GetDatabase()->GetValue(key, &value), 1) << std::hex << key;
+        EXPECT_EQ(value.type, KZUIVALUE_INT);
+        EXPECT_EQ(value.payload.i, 0);
+    }
+    EXPECT_EQ(ControllerAssign_GetDatabase()->GetValue(KZStringCrcConst("Nothing"), &value), 0);
+}
+
+TEST_F(ControllerAssignUi, TheUiGameEventRegistersTheRaisingElement) {
+    const int handled = KZUI_Get()->SendGameEvent(KZUIVALUE::StringCrc(KZStringCrcConst("REGISTER_CONTROLLER")),
+                                                  KZUIVALUE::Int(2), KZUIVALUE::Int(1), &element);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(ControllerAssign_GetState()->elements[2].element[1], KZStringCrcConst("Icon2"));
+}
+
+TEST_F(ControllerAssignUi, TextsOfAnElementWriteItsControllersNumberAndName) {
+    kzlocalize_testing::LOCALIZED_TEXTS texts({{CONTROLLERASSIGN_TEXT::Unassigned, u"-"},
+                                               {CONTROLLERASSIGN_TEXT::ControllerNumber, u"P{0}"},
+                                               {CONTROLLERASSIGN_TEXT::UserName, u"<{0}>"},
+                                               {0xA7F2A70Bu, u"{0}"}});
+    EXPECT_EQ(PrintAsElement(u"{0:CONTROLLER_ASSIGN:PLAYER}"), u"") << "not assigned";
+    Record(2).shown = 1;
+    Record(2).side = 1;
+    EXPECT_EQ(PrintAsElement(u"{0:CONTROLLER_ASSIGN:PLAYER}"), u"P3");
+    EXPECT_EQ(PrintAsElement(u"{0:CONTROLLER_ASSIGN:GAMERTAG}"), u"<Player 3>");
+    Record(2).side = 0;
+    EXPECT_EQ(PrintAsElement(u"{0:CONTROLLER_ASSIGN:GAMERTAG}"), u"");
+    // A text printed by nothing in particular names no controller.
+    kzwchar out[32] = {};
+    KZSTRINGBUFFER buffer(out, 32, 0);
+    const kzwchar* cursor = u"PLAYER}";
+    Record(2).side = 1;
+    ControllerAssign_GetParameterHandler()->ProcessParameter(nullptr, &buffer, &cursor);
+    EXPECT_EQ(buffer.GetLength(), 0);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/input/controllerassign.h"
 #include "common/kzui/kzangelscriptresourcehandler.h"
 #include "common/kzui/kzscriptnatives.h"
 #include "common/kzui/kzscriptstring.h"
@@ -184,6 +185,17 @@ TEST_F(ScriptHostTest, CallsFailCleanlyAndNestFiveDeep) {
     EXPECT_EQ(g_deepest, 5);  // the sixth call found no context
     EXPECT_EQ(host_->next_context, 0);
     KZAngelScript_UnloadModule(host_, &nest.resource);
+    KZAngelScript_UnloadModule(host_, &module.resource);
+}
+
+TEST_F(ScriptHostTest, TheControllerAssignmentNativesOpenAndCloseTheScreen) {
+    MODULE module = Compile("assign", "void Open() { ControllerAssign_Init(); ControllerAssign_Update(); }\n"
+                                      "void Close() { ControllerAssign_Left(); ControllerAssign_Deinit(); }\n");
+    ASSERT_TRUE(KZAngelScript_LoadModule(host_, &module.resource));
+    ASSERT_TRUE(Call("assign", "void Open()"));
+    EXPECT_EQ(ControllerAssign_GetState()->open, 1);
+    ASSERT_TRUE(Call("assign", "void Close()"));
+    EXPECT_EQ(ControllerAssign_GetState()->open, 0);
     KZAngelScript_UnloadModule(host_, &module.resource);
 }
 

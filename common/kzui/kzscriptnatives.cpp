@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/input/controllerassign.h"
 #include "common/kzui/kzscripthost.h"
 #include "common/kzui/kzui.h"
 #include "common/menus/layoutmenu.h"
@@ -84,6 +85,11 @@ const BOUND kBound[] = {
     {"void PostEventToElement(string_crc ElementName, string_crc EventName)", asFUNCTION(PostEventToElement)},
     {"void SendGameEvent(string_crc Argument, string_crc Value1, string_crc Value2)", asFUNCTION(SendGameEventCrc)},
     {"void SendGameEvent(string_crc Argument, int Value1, int Value2)", asFUNCTION(SendGameEventInt)},
+    {"void ControllerAssign_Init()", asFUNCTION(ControllerAssign_Init)},
+    {"void ControllerAssign_Deinit()", asFUNCTION(ControllerAssign_Deinit)},
+    {"void ControllerAssign_Update()", asFUNCTION(ControllerAssign_Update)},
+    {"void ControllerAssign_Left()", asFUNCTION(ControllerAssign_Left)},
+    {"void ControllerAssign_Right()", asFUNCTION(ControllerAssign_Right)},
 };
 
 // The natives that answer true or 1 without doing anything else.

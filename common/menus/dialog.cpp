@@ -38,7 +38,11 @@ void* g_frame_hook_argument = nullptr;
 // A task that never closes its dialog would hang the caller; no drawn dialog
 // exists to break out of, so the loop gives up after this many updates.
 constexpr int32_t kMaxDialogUpdates = 100000;
+// The button the next dialog answers with (a user's choice); 0 none queued.
+int32_t g_queued_answer = 0;
 }  // namespace
+
+void Dialog_QueueAnswer(int32_t button) { g_queued_answer = button; }
 
 int32_t Dialog_ShowStandard(DIALOG_CONTEXT* context, uint32_t text_id, const int32_t*, DIALOG_TASK_FUNCTION task,
                             void* task_argument, int32_t default_button, int32_t controller,
@@ -56,6 +60,10 @@ int32_t Dialog_ShowStandard(DIALOG_CONTEXT* context, uint32_t text_id, const int
                 break;
             }
         }
+    }
+    if (g_queued_answer) {
+        result = g_queued_answer;
+        g_queued_answer = 0;
     }
     if (context) context->result = result;
     return result;
@@ -75,6 +83,7 @@ void Dialog_SetFrameHook(DIALOG_FRAME_HOOK hook, void* argument) {
 
 void Dialog_ResetStandard() {
     g_standard_shown.clear();
+    g_queued_answer = 0;
     g_frame_hook = nullptr;
     g_frame_hook_argument = nullptr;
 }

@@ -11,10 +11,17 @@ uint32_t Dialog_GetLastMessage();
 
 // The parameters a dialog's text is filled from. Numbers sit in values 0-3,
 // text ids in values 4-21.
+struct SEASON_GAME;
+struct GAMETEXT_ONLINE_MEMBER;
 struct DIALOG_TEXT_PARAMETERS {
     static constexpr int32_t VALUE_COUNT = 22;
     static constexpr int32_t FIRST_TEXT_ID = 4;
+    static constexpr int32_t GAME_COUNT = 17;
     int32_t values[VALUE_COUNT];
+    const SEASON_GAME* games[GAME_COUNT];
+    uint32_t date;  // a GAMEDATE; 0 none
+    const GAMETEXT_ONLINE_MEMBER* members[2];
+    const void* objects[10];  // online objects
 };
 // Zero-fills the block; a null block is ignored.
 void DialogParams_Clear(DIALOG_TEXT_PARAMETERS* parameters);
@@ -53,3 +60,6 @@ using DIALOG_FRAME_HOOK = void (*)(void* argument);
 void Dialog_SetFrameHook(DIALOG_FRAME_HOOK hook, void* argument);
 // Forgets the shown dialogs and the hook (tests).
 void Dialog_ResetStandard();
+// The button the next standard dialog answers with, as a user would choose it
+// (tests; 0 leaves the default button).
+void Dialog_QueueAnswer(int32_t button);

@@ -136,3 +136,30 @@ int32_t g_match_type = ONLINE_MATCH_TYPE_NONE;
 
 int32_t Online_GetMatchType() { return g_match_type; }
 void Online_SetMatchType(int32_t type) { g_match_type = type; }
+
+uint32_t OnlineContent_GetUploadService(int32_t kind) {
+    // One service per content kind 1-7, numbered after the kind.
+    return kind >= 1 && kind <= 7 ? 0x100u + static_cast<uint32_t>(kind) : 0u;
+}
+
+namespace {
+const void* const* g_content_list = nullptr;
+int32_t g_content_list_count = 0;
+int32_t g_report_count = 0;
+}  // namespace
+
+int32_t OnlineContent_GetCount() { return g_content_list_count; }
+const void* OnlineContent_GetItem(int32_t index) {
+    return index >= 0 && index < g_content_list_count ? g_content_list[index] : nullptr;
+}
+void OnlineContent_SetList(const void* const* items, int32_t count) {
+    g_content_list = items;
+    g_content_list_count = items && count > 0 ? count : 0;
+}
+int32_t OnlineContent_SendReport(const void* item, int32_t, int32_t reason) {
+    // No service receives reports here: a well-formed one is counted as sent while content is available.
+    if (!item || reason < 1 || reason > 5 || !g_content_available) return 0;
+    ++g_report_count;
+    return 1;
+}
+int32_t OnlineContent_GetReportCount() { return g_report_count; }

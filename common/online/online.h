@@ -44,6 +44,15 @@ void OnlineContent_SetAvailable(bool available);
 // Deferred: completions wait for the next update instead of arriving at once.
 void OnlineContent_SetDeferred(bool deferred);
 void OnlineContent_Update();
+// The service that takes uploads of a content kind (0 for a kind with none).
+uint32_t OnlineContent_GetUploadService(int32_t kind);
+// The online content list the content screens show, and reports on its items.
+int32_t OnlineContent_GetCount();
+const void* OnlineContent_GetItem(int32_t index);
+void OnlineContent_SetList(const void* const* items, int32_t count);
+// 1 when the report (reason 1-5, sent for the pad's user) went out.
+int32_t OnlineContent_SendReport(const void* item, int32_t pad, int32_t reason);
+int32_t OnlineContent_GetReportCount();
 
 // The user account's state: 2 when logged in.
 int32_t UserAccount_GetState();

@@ -201,17 +201,18 @@ void SaveMgrRecordFileInSlot(int32_t kind, const char* file_name) {
 
 // ---- applying a loaded file -------------------------------------------------------
 
-void SaveMgrImportTeamFile(const uint8_t* file, uint32_t size) {
+void SaveMgrImportTeamFile(uint8_t* file, uint32_t size) {
     TEAMDATA* slot = Roster_FindFreeCustomTeamSlot();
     if (!slot) {
         Dialog_ShowMessage(SAVE_TEXT_NO_CUSTOM_TEAM_SLOT);
         return;
     }
-    if (!Roster_ImportTeam(slot, file + SAVE_HEADER_BYTES, size - SAVE_HEADER_BYTES))
+    if (!Roster_ImportTeam(file + SAVE_HEADER_BYTES, size - SAVE_HEADER_BYTES, slot))
         Dialog_ShowMessage(SAVE_TEXT_TEAM_IMPORT_FAILED);
 }
 
-int32_t SaveMgrApplyLoadedFile(int32_t kind, const char* file_name, const uint8_t* file, uint32_t size) {
+// The buffer is the applier's: a team image is relocated in place.
+int32_t SaveMgrApplyLoadedFile(int32_t kind, const char* file_name, uint8_t* file, uint32_t size) {
     const uint8_t* payload = file + SAVE_HEADER_BYTES;
     switch (kind) {
         case 1: case 19:

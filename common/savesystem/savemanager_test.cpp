@@ -17,7 +17,6 @@
 #include "common/savesystem/savetypes.h"
 #include "common/settings/settingsaccess.h"
 #include "kzlibrary/core/kzresult.h"
-#include "qbl/roster/rosterimport.h"
 #include "qbl/roster/rosterlists.h"
 
 namespace {
@@ -222,12 +221,11 @@ TEST_F(SaveManagerTest, ATeamFileWithoutAFreeCustomSlotShowsTheDialogAndImportsN
     SaveHeader_Write(SAVE_TYPE_TEAM, team.data(), static_cast<uint32_t>(team.size()), 0);
     ASSERT_EQ(SaveManager_WriteFile(SAVE_TYPE_TEAM, "Team.TMM", team.data(), static_cast<uint32_t>(team.size()), false),
               KZRESULT_SUCCESS);
-    const int32_t imports = Roster_GetImportTeamCallCount();
 
     EXPECT_EQ(SaveManager_LoadEntry(SaveManager_FindEntry("Team.TMM")), 1);
 
     EXPECT_EQ(Dialog_GetLastMessage(), SAVE_TEXT_NO_CUSTOM_TEAM_SLOT);
-    EXPECT_EQ(Roster_GetImportTeamCallCount(), imports);
+    EXPECT_EQ(Roster_FindFreeCustomTeamSlot(), nullptr);
     SaveType_SetSizeInputs(SAVE_SIZE_INPUTS{});
 }
 

@@ -1,19 +1,85 @@
 #include "common/textparameters/gametextformatters.h"
 
+#include "common/kzui/kzuitextdescription.h"
+#include "common/lockstep/lockstep.h"
 #include "common/menus/dialog.h"
 #include "common/season/seasongame.h"
+#include "common/season/seasonschedule.h"
 #include "common/textparameters/gametextappend.h"
+#include "common/textparameters/gametextrecordwriters.h"
 #include "common/textparameters/gametextwriters.h"
 #include "common/textparameters/localizeparameterhandler.h"
+#include "common/userdata/userprofile.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/text/kzformat.h"
+#include "kzlibrary/text/kzgametext.h"
 #include "kzlibrary/text/kzlocalize.h"
 #include "kzlibrary/text/kzstringbuffer.h"
+#include "qbl/gamemodes/careermode.h"
 #include "qbl/gamemodes/gamemode.h"
+#include "qbl/gamemodes/playoffbracket.h"
+#include "qbl/roster/gamedate.h"
+#include "qbl/roster/player.h"
+#include "qbl/roster/recordkinds.h"
+#include "qbl/roster/rosterdb.h"
 
 namespace {
 
 string_crc NextWord(const kzwchar** cursor) { return KZText_ReadTokenCrc(cursor); }
+
+// The entry's date with the year text (year_only) or the full date text.
+void GameTextFmtAppendRecordEntryDate(KZSTRINGBUFFER* buffer, const RECORD_BOOK_ENTRY& entry, bool year_only);
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Dates
+
+namespace {
+
+GAMETEXT_DATE GameTextFmtUnpackDate(GAMEDATE date) {
+    return {Date_GetMinute(date), Date_GetHour(date), Date_GetDay(date), Date_GetMonth(date), Date_GetYear(date)};
+}
+
+// A date as a format argument whose words come from the text's token.
+struct GAMETEXTFMT_DATE_ARGUMENT {
+    GAMETEXT_DATE date;
+    KZFORMAT_ARGUMENT entry{&date, GameText_WriteDate, sizeof(GAMETEXT_DATE), KZFORMAT_VALUE_UNSIGNED};
+    KZFORMAT_ARGUMENT_PACK pack{0, 1, &entry};
+    explicit GAMETEXTFMT_DATE_ARGUMENT(const GAMETEXT_DATE& value) : date(value) {}
+    GAMETEXTFMT_DATE_ARGUMENT(const GAMETEXTFMT_DATE_ARGUMENT&) = delete;
+};
+
+void GameTextFmtAppendTextWithDate(KZSTRINGBUFFER* buffer, uint32_t text_id, const GAMETEXT_DATE& date) {
+    GAMETEXTFMT_DATE_ARGUMENT argument(date);
+    KZLocalize_AppendText(buffer, text_id, &argument.pack);
+}
+
+}  // namespace
+
+void GameText_ProcessDateParameter(KZSTRINGBUFFER* buffer, const void* value, const kzwchar** cursor) {
+    if (!buffer || !value || !cursor) return;
+    const GAMEDATE packed = *static_cast<const GAMEDATE*>(value);
+    if (packed == 0) return;  // no date
+    const GAMETEXT_DATE date = GameTextFmtUnpackDate(packed);
+    GameText_WriteDate(buffer, &date, *cursor);
+}
+
+void GameText_WriteGameDate(KZSTRINGBUFFER* buffer, const void* value, const kzwchar* cursor) {
+    GameText_ProcessDateParameter(buffer, value, &cursor);
+}
+
+namespace {
+
+void GameTextFmtAppendRecordEntryDate(KZSTRINGBUFFER* buffer, const RECORD_BOOK_ENTRY& entry, bool year_only) {
+    const int32_t day = static_cast<int32_t>(entry.packed & 0x1F);
+    const int32_t month = static_cast<int32_t>((entry.packed >> 5) & 0xF) - 1;
+    const int32_t year = static_cast<int32_t>((entry.packed >> 9) & 0xFFF);
+    if (year == 0) return;
+    const bool has_day = month > 0 || day != 0;
+    const uint32_t text = year_only || !has_day ? GAMETEXT_TEXT::RecordDateYear : GAMETEXT_TEXT::RecordDate;
+    GameTextFmtAppendTextWithDate(buffer, text, GAMETEXT_DATE{0, 0, day, month, year});
+}
 
 }  // namespace
 
@@ -38,7 +104,15 @@ void GameText_FormatRecordEntry(KZSTRINGBUFFER* buffer, const void* value, const
         if (last) buffer->AppendWideString(entry.last_name);
         break;
     }
-    case KZStringCrcConst("VALUE"): KZString_ProcessFloatParameter(buffer, &entry.value, *cursor); break;
+    case KZStringCrcConst("DATE"): GameTextFmtAppendRecordEntryDate(buffer, entry, false); break;
+    case KZStringCrcConst("DATE_YEAR"): GameTextFmtAppendRecordEntryDate(buffer, entry, true); break;
+    case KZStringCrcConst("STAT_NAME"):
+        KZLocalize_AppendText(buffer, StatKind_GetNameText(static_cast<int32_t>((entry.packed >> 24) & 0x1F)), nullptr);
+        break;
+    case KZStringCrcConst("VALUE"):
+        GameText_AppendText(buffer, StatKind_GetValueText(static_cast<int32_t>((entry.packed >> 24) & 0x1F)),
+                            entry.value);
+        break;
     default: break;
     }
 }
@@ -95,8 +169,44 @@ void WriteOpponent(KZSTRINGBUFFER* buffer, const SEASON_GAME& game, bool versus,
     ParameterHandler_FormatTeamToken(buffer, TeamOfSide(game, 1 - side), cursor);
 }
 
-void WriteResultForDisplayTeam(KZSTRINGBUFFER* buffer, const SEASON_GAME& game) {
-    const int32_t side = SideOf(game, GameMode_GetDisplayTeam());
+// The user's side in the game: the career player's team when a career
+// runs, else the mode's user team, else the display team; -1 when neither
+// plays.
+int32_t GameTextFmtUserSideOf(const SEASON_GAME& game) {
+    const PLAYERDATA* player = GameMode_IsCareerMode() ? CareerMode_GetPlayerData() : nullptr;
+    if (player) {
+        const int32_t career_side = SideOf(game, Player_GetTeamOnDate(player, SeasonGame_GetDate(&game)));
+        if (career_side >= 0) return career_side;
+    }
+    const int32_t user_side = SideOf(game, GameMode_GetUserTeam());
+    return user_side >= 0 ? user_side : SideOf(game, GameMode_GetDisplayTeam());
+}
+
+void GameTextFmtWriteCareerPlayerStat(KZSTRINGBUFFER* buffer, const SEASON_GAME& game, const kzwchar** cursor) {
+    const PLAYERDATA* player = CareerMode_GetPlayerData();
+    const kzwchar* before = *cursor;
+    float value = 0.0f;
+    const void* line = player ? SeasonGame_FindBoxScore(&game, player) : nullptr;
+    switch (NextWord(cursor)) {
+    case KZStringCrcConst("POINTS"): value = line ? StatRecord_GetValue(line, 60) : 0.0f; break;
+    case KZStringCrcConst("REBOUNDS"): value = line ? StatRecord_GetValue(line, 114) : 0.0f; break;
+    case KZStringCrcConst("ASSISTS"): value = line ? StatRecord_GetValue(line, 19) : 0.0f; break;
+    case KZStringCrcConst("STEALS"): value = line ? StatRecord_GetValue(line, 16) : 0.0f; break;
+    case KZStringCrcConst("BLOCKS"): value = line ? StatRecord_GetValue(line, 17) : 0.0f; break;
+    case KZStringCrcConst("TURNOVERS"): value = line ? StatRecord_GetValue(line, 20) : 0.0f; break;
+    case KZStringCrcConst("FGPERCENTAGE"): value = line ? StatRecord_GetValue(line, 115) * 100.0f : 0.0f; break;
+    default:
+        // Any other word belongs to the player formatter.
+        *cursor = before;
+        if (player) ParameterHandler_FormatPlayerToken(buffer, player, cursor);
+        return;
+    }
+    if (!line) return;
+    GameText_AppendText(buffer, GAMETEXT_TEXT::CareerStat, static_cast<int32_t>(value));
+}
+
+void GameTextFmtWriteResultForUser(KZSTRINGBUFFER* buffer, const SEASON_GAME& game) {
+    const int32_t side = GameTextFmtUserSideOf(game);
     if (side < 0) {
         KZLocalize_AppendText(buffer, GAMETEXT_TEXT::NoOpponent, nullptr);
         return;
@@ -110,13 +220,24 @@ void WriteResultForDisplayTeam(KZSTRINGBUFFER* buffer, const SEASON_GAME& game) 
 }  // namespace
 
 void GameText_FormatSeasonGame(KZSTRINGBUFFER* buffer, const void* value, const kzwchar** cursor) {
+    if (!cursor) return;
+    GameText_FormatSeasonGameWord(buffer, value, NextWord(cursor), cursor);
+}
+
+void GameText_FormatSeasonGameWord(KZSTRINGBUFFER* buffer, const void* value, string_crc word, const kzwchar** cursor) {
     if (!buffer || !value || !cursor) return;
     const auto& game = *static_cast<const SEASON_GAME*>(value);
-    switch (NextWord(cursor)) {
+    switch (word) {
     case KZStringCrcConst("VERSUS_OPPONENT"): WriteOpponent(buffer, game, true, cursor); break;
     case KZStringCrcConst("OPPONENT"): WriteOpponent(buffer, game, false, cursor); break;
     case KZStringCrcConst("SCORE"): WriteScore(buffer, game, cursor); break;
-    case 0xD417E547u: WriteResultForDisplayTeam(buffer, game); break;
+    case 0xD417E547u: GameTextFmtWriteResultForUser(buffer, game); break;
+    case KZStringCrcConst("CAREER_PLAYER"): GameTextFmtWriteCareerPlayerStat(buffer, game, cursor); break;
+    case KZStringCrcConst("SCHEDULEDATE"): {
+        const GAMEDATE date = SeasonGame_GetDate(&game);
+        GameText_ProcessDateParameter(buffer, &date, cursor);
+        break;
+    }
     case KZStringCrcConst("TEAM"): {
         const int32_t side = ReadSide(game, cursor);
         if (side >= 0) ParameterHandler_FormatTeamToken(buffer, TeamOfSide(game, side), cursor);
@@ -132,7 +253,9 @@ void GameText_FormatSeasonGame(KZSTRINGBUFFER* buffer, const void* value, const 
 void GameText_FormatDatedText(KZSTRINGBUFFER* buffer, const void* value, const kzwchar** cursor) {
     if (!buffer || !value || !cursor) return;
     const auto& item = *static_cast<const DATED_TEXT_ITEM*>(value);
-    if (NextWord(cursor) == KZStringCrcConst("UPDATE")) KZLocalize_AppendText(buffer, item.text_id, nullptr);
+    const string_crc word = NextWord(cursor);
+    if (word == KZStringCrcConst("UPDATE")) KZLocalize_AppendText(buffer, item.text_id, nullptr);
+    if (word == KZStringCrcConst("DATE")) GameTextFmtAppendTextWithDate(buffer, GAMETEXT_TEXT::DatedTextDate, GameTextFmtUnpackDate(item.date));
 }
 
 void GameText_FormatPlainNumber(KZSTRINGBUFFER* buffer, const void* value, const kzwchar** cursor) {
@@ -164,6 +287,11 @@ constexpr uint32_t kValueTextWords[18] = {0x4E84C4BDu, 0x3983F42Bu, 0xA08AA591u,
 constexpr uint32_t kNumberWords[4] = {0x3518CADCu, 0x421FFA4Au, 0xDB16ABF0u, 0xAC119B66u};
 constexpr uint32_t kAmountWords[3] = {0x08EB8BECu, 0x7FECBB7Au, 0xE6E5EAC0u};
 constexpr uint32_t kOrdinalWords[2] = {0xE15A0FDEu, 0x965D3F48u};
+constexpr uint32_t kGameTextFmtGameEntryWords[17] = {0x22CF64B4u, 0x55C85422u, 0xCCC10598u, 0xBBC6350Eu, 0x25A2A0ADu, 0x52A5903Bu,
+                                          0xCBACC181u, 0xBCABF117u, 0x2C14EC86u, 0x5B13DC10u, 0x21EE5691u, 0x56E96607u,
+                                          0xCFE037BDu, 0xB8E7072Bu, 0x26839288u, 0x5184A21Eu, 0xC88DF3A4u};
+constexpr uint32_t kGameTextFmtMemberWords[2] = {0x6329A0A8u, 0x142E903Eu};
+constexpr uint32_t kGameTextFmtDateWord = 0xAA0CF5B7u;
 
 template <size_t N>
 int32_t WordIndex(const uint32_t (&words)[N], string_crc word) {
@@ -199,5 +327,153 @@ void DialogParams_FormatWord(KZSTRINGBUFFER* buffer, const void* value, string_c
         AppendWithWriter(buffer, GAMETEXT_TEXT::DialogAmount, &block.values[a], GameText_WriteAmount);
     } else if (int32_t o = WordIndex(kOrdinalWords, word); o >= 0) {
         AppendWithWriter(buffer, GAMETEXT_TEXT::DialogOrdinal, &block.values[o], GameText_WriteOrdinal);
+    } else if (int32_t g = WordIndex(kGameTextFmtGameEntryWords, word); g >= 0) {
+        DialogParams_FormatGameEntry(buffer, &block, cursor, g);
+    } else if (int32_t m = WordIndex(kGameTextFmtMemberWords, word); m >= 0) {
+        if (!block.members[m]) return;
+        const KZFORMAT_ARGUMENT entry{block.members[m], GameText_WriteOnlineMember, 8, KZFORMAT_VALUE_UNSIGNED};
+        KZFORMAT_ARGUMENT_PACK pack{0, 1, &entry};
+        KZLocalize_AppendText(buffer, GAMETEXT_TEXT::DialogMember, &pack);
+    } else if (word == kGameTextFmtDateWord) {
+        if (block.date) GameText_ProcessDateParameter(buffer, &block.date, cursor);
     }
+}
+
+
+// ---------------------------------------------------------------------------
+// Schedule entries
+
+void GameText_FormatScheduleEntry(KZSTRINGBUFFER* buffer, const void* value, const kzwchar** cursor) {
+    if (!buffer || !value || !cursor) return;
+    const auto& entry = *static_cast<const SCHEDULE_ENTRY_TEXT*>(value);
+    constexpr uint16_t kNoTeam = 0x7FFF;
+    TEAMDATA* home = Roster_FindTeamById(entry.home_team_id);
+    TEAMDATA* away = entry.away_team_id == kNoTeam ? nullptr : Roster_FindTeamById(entry.away_team_id);
+    switch (NextWord(cursor)) {
+    case KZStringCrcConst("OPPONENT"): {
+        if (entry.away_team_id == kNoTeam) break;
+        const TEAMDATA* display = GameMode_GetDisplayTeam();
+        if (display && display == home) {
+            KZLocalize_AppendText(buffer, GAMETEXT_TEXT::ScheduleAtHome, nullptr);
+            ParameterHandler_FormatTeamToken(buffer, away, cursor);
+        } else if (display && display == away) {
+            KZLocalize_AppendText(buffer, GAMETEXT_TEXT::ScheduleAway, nullptr);
+            ParameterHandler_FormatTeamToken(buffer, home, cursor);
+        } else {
+            KZLocalize_AppendText(buffer, GAMETEXT_TEXT::ScheduleNoOpponent, nullptr);
+        }
+        break;
+    }
+    case KZStringCrcConst("SCHEDULEDATE"): GameText_ProcessDateParameter(buffer, &entry.date, cursor); break;
+    case KZStringCrcConst("TEAM"): {
+        const string_crc side = NextWord(cursor);
+        TEAMDATA* team = side == KZStringCrcConst("HOME") ? home : side == KZStringCrcConst("AWAY") ? away : nullptr;
+        if (team) ParameterHandler_FormatTeamToken(buffer, team, cursor);
+        break;
+    }
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Users
+
+namespace {
+
+template <void (*FORMATTER)(KZSTRINGBUFFER*, const void*, const kzwchar**)>
+void GameTextFmtFormatterAsWriter(KZSTRINGBUFFER* buffer, const void* value, const kzwchar* cursor) {
+    FORMATTER(buffer, value, &cursor);
+}
+
+void GameTextFmtWriteUntrustedWide(KZSTRINGBUFFER* buffer, const void* value, const kzwchar*) {
+    const kzwchar* text = *static_cast<const kzwchar* const*>(value);
+    if (text) GameText_AppendUntrusted(buffer, text, 256);
+}
+
+void GameTextFmtAppendWithArgument(KZSTRINGBUFFER* buffer, uint32_t text_id, const KZFORMAT_ARGUMENT& entry) {
+    KZFORMAT_ARGUMENT_PACK pack{0, 1, &entry};
+    KZLocalize_AppendText(buffer, text_id, &pack);
+}
+
+void GameTextFmtAppendDefaultName(KZSTRINGBUFFER* buffer, int32_t index) {
+    const kzwchar* name = UserData_GetDefaultUserName(index);
+    if (!name) return;
+    GameTextFmtAppendWithArgument(buffer, GAMETEXT_TEXT::ControllerDefaultName,
+                       {&name, GameTextFmtWriteUntrustedWide, 8, KZFORMAT_VALUE_WIDE_TEXT});
+}
+
+}  // namespace
+
+void GameText_FormatPlatformUser(KZSTRINGBUFFER* buffer, const void* value, const kzwchar** cursor) {
+    if (!buffer || !value || !cursor) return;
+    GameText_WriteMixedCaseName(buffer, value, cursor);
+}
+
+void GameText_FormatControllerUserName(KZSTRINGBUFFER* buffer, const void* value, const kzwchar** cursor) {
+    if (!buffer || !value || !cursor || NextWord(cursor) != KZStringCrcConst("NAME")) return;
+    const int32_t slot = *static_cast<const int32_t*>(value);
+    if (slot < 0) return;
+    if (Lockstep_IsOnline()) {
+        const USER_PROFILE* profile = UserData_GetUserForController(slot);
+        if (profile && profile->name) {
+            GameTextFmtAppendWithArgument(buffer, GAMETEXT_TEXT::ControllerProfileName,
+                               {&profile->name, GameTextFmtWriteUntrustedWide, 8, KZFORMAT_VALUE_WIDE_TEXT});
+        } else {
+            GameTextFmtAppendDefaultName(buffer, slot);
+        }
+        return;
+    }
+    if (const PLATFORM_USER* user = PlatformUser_GetForSlot(slot)) {
+        GameTextFmtAppendWithArgument(buffer, GAMETEXT_TEXT::ControllerPlatformUser,
+                           {user, GameTextFmtFormatterAsWriter<GameText_FormatPlatformUser>, 8, KZFORMAT_VALUE_UNSIGNED});
+        return;
+    }
+    GameTextFmtAppendDefaultName(buffer, Lockstep_IsSlotActive(slot) ? Lockstep_GetSlotPadIndex(slot) : slot);
+}
+
+// ---------------------------------------------------------------------------
+// Dialog game entries
+
+void DialogParams_FormatGameEntry(KZSTRINGBUFFER* buffer, const void* value, const kzwchar** cursor, int32_t k) {
+    if (!buffer || !value || !cursor || k < 0 || k >= DIALOG_TEXT_PARAMETERS::GAME_COUNT) return;
+    const SEASON_GAME* game = static_cast<const DIALOG_TEXT_PARAMETERS*>(value)->games[k];
+    if (!game) return;
+    const kzwchar* before = *cursor;
+    const KZFORMAT_ARGUMENT entry{game, GameTextFmtFormatterAsWriter<GameText_FormatSeasonGame>, 8, KZFORMAT_VALUE_UNSIGNED};
+    switch (NextWord(cursor)) {
+    case 0x05678BF0u: GameTextFmtAppendWithArgument(buffer, GAMETEXT_TEXT::GameEntry, entry); break;
+    case 0xC4B3CCA9u:
+        GameTextFmtAppendWithArgument(buffer, GAMETEXT_TEXT::GameEntryHeading, entry);
+        GameTextFmtAppendWithArgument(buffer, GAMETEXT_TEXT::GameEntry, entry);
+        break;
+    case 0x3F3EFAD7u: {
+        GameTextFmtAppendWithArgument(buffer, GAMETEXT_TEXT::GameEntry, entry);
+        const PLAYOFF_SERIES* series = Playoffs_FindSeriesOfGame(game);
+        if (!series) break;
+        KZLocalize_AppendText(buffer, GAMETEXT_TEXT::GameEntrySeries, nullptr);
+        const int32_t number = Playoffs_GetGameNumberOfDate(series, SeasonGame_GetDate(game)) + 1;
+        GameText_AppendText(buffer, GAMETEXT_TEXT::GameEntrySeriesGame, number);
+        break;
+    }
+    default:
+        // The season game's own words.
+        *cursor = before;
+        GameText_FormatSeasonGame(buffer, game, cursor);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Style records
+
+void GameText_SetStyleRecord(KZUITEXT* text, const KZUI_TEXT_DESCRIPTION* style, float scale) {
+    if (!text || !style) return;
+    KZUI_TEXT_DESCRIPTION scaled = *style;
+    scaled.left *= scale;
+    scaled.top *= scale;
+    scaled.right *= scale;
+    scaled.bottom *= scale;
+    scaled.shadow[0] *= scale;
+    scaled.shadow[1] *= scale;
+    GameText_SetupFromElement(text, &scaled);
 }

@@ -7,12 +7,13 @@
 
 #include "common/lockstep/lockstep.h"
 #include "common/settings/gamesettings.h"
+#include "common/textparameters/gametext_testing.h"
 #include "kzlibrary/text/kzlocalize_testing.h"
 #include "kzlibrary/text/kzstringbuffer.h"
 
 namespace {
 
-using WRITER = void (*)(KZSTRINGBUFFER*, const void*, const kzwchar*);
+using gametext_testing::WRITER;
 
 // Every text the writers print, as "<id>:" and its parameters, so a result
 // shows which text was chosen and with what.
@@ -50,10 +51,7 @@ protected:
         Lockstep_SetOnline(false);
     }
     static std::u16string Write(WRITER writer, const void* value, const kzwchar* cursor = u"}") {
-        kzwchar out[256] = {};
-        KZSTRINGBUFFER buffer(out, 256, 0);
-        writer(&buffer, value, cursor);
-        return std::u16string(out, buffer.GetLength());
+        return gametext_testing::Write(writer, value, cursor);
     }
     kzlocalize_testing::LOCALIZED_TEXTS texts;
 };

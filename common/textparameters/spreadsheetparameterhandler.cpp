@@ -3,6 +3,7 @@
 #include "common/menus/listwidget.h"
 #include "common/season/seasongame.h"
 #include "common/textparameters/gametextformatters.h"
+#include "common/textparameters/gametextrecordwriters.h"
 #include "common/textparameters/localizeparameterhandler.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/text/kzformat.h"
@@ -45,6 +46,12 @@ void WriteNumber(KZSTRINGBUFFER* buffer, int32_t number) {
 
 using RECORD_FORMATTER = void (*)(KZSTRINGBUFFER*, const void*, const kzwchar**);
 
+// A writer reads the rest of the token from its own copy of the cursor.
+template <void (*WRITER)(KZSTRINGBUFFER*, const void*, const kzwchar*)>
+void SpreadsheetWriterAsFormatter(KZSTRINGBUFFER* buffer, const void* value, const kzwchar** cursor) {
+    WRITER(buffer, value, *cursor);
+}
+
 RECORD_FORMATTER RecordFormatter(string_crc type) {
     switch (type) {
     case KZStringCrcConst("PLAYER"): return ParameterHandler_FormatPlayerToken;
@@ -54,6 +61,11 @@ RECORD_FORMATTER RecordFormatter(string_crc type) {
     case KZStringCrcConst("RECORD"): return GameText_FormatRecordEntry;
     case 0x314B25FFu: return GameText_FormatDatedText;
     case KZStringCrcConst("STRING"): return GameText_WriteStringPair;
+    case KZStringCrcConst("DATE"): return SpreadsheetWriterAsFormatter<GameText_WriteDate>;
+    case KZStringCrcConst("SCHEDULEDATA"): return GameText_FormatScheduleEntry;
+    case 0x2833CFEEu: return SpreadsheetWriterAsFormatter<GameText_WriteUserStats>;
+    case 0xE4C84A29u: return SpreadsheetWriterAsFormatter<GameText_WriteOnlineMember>;
+    case 0xA526AF7Bu: return SpreadsheetWriterAsFormatter<GameText_WriteObjectText>;
     default: return nullptr;
     }
 }

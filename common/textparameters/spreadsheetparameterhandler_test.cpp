@@ -9,7 +9,10 @@
 #include "common/menus/listwidget.h"
 #include "common/season/season_testing.h"
 #include "common/season/seasongame.h"
+#include "common/textparameters/gametext_testing.h"
 #include "common/textparameters/gametextformatters.h"
+#include "common/textparameters/gametextrecordwriters.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
 #include "common/textparameters/gametextwriters.h"
 #include "common/textparameters/localizeparameterhandler.h"
 #include "kzlibrary/text/kzformat.h"
@@ -35,6 +38,7 @@ protected:
                  {GAMETEXT_TEXT::GameLost, u"L {0}-{1}"},
                  {GAMETEXT_TEXT::NoOpponent, u"none"},
                  {GAMETEXT_TEXT::VersusAway, u"at "},
+                 {KZStringCrcConst("DATE_NUMERIC_MDY"), u"{0}/{1}/{2}"},
                  {kCell, u"<{0:SPREADSHEET:SORTED_INDEX:NUMBER}>"}}) {
         list.row_count = 10;
         list.selected_row = 3;
@@ -42,15 +46,7 @@ protected:
     }
     ~Spreadsheet() override { Spreadsheet_GetParameterHandler()->current_list = nullptr; }
 
-    static std::u16string Print(const char16_t* format) {
-        kzwchar out[256] = {};
-        KZSTRINGBUFFER buffer(out, 256, 0);
-        const KZFORMAT_ARGUMENT entry{GameText_GetParameterAnchor(), KZLocalize_DispatchParameter, 8,
-                                      KZFORMAT_VALUE_OTHER};
-        KZFORMAT_ARGUMENT_PACK pack{0, 1, &entry};
-        buffer.Format(format, &pack);
-        return std::u16string(out, buffer.GetLength());
-    }
+    static std::u16string Print(const char16_t* format) { return gametext_testing::PrintWithHandlers(format); }
 
     kzlocalize_testing::LOCALIZED_TEXTS texts;
     LISTWIDGET list{};
@@ -77,6 +73,16 @@ TEST_F(Spreadsheet, AStringCellNeedsTheWordStringTwice) {
     EXPECT_EQ(Print(u"{0:SPREADSHEET:ROW_DATA:STRING}"), u"");
     rows[3] = &narrow;
     EXPECT_EQ(Print(u"{0:SPREADSHEET:ROW_DATA:STRING:STRING}"), u"Narrow");
+}
+
+TEST_F(Spreadsheet, DateCellsUseTheDateWriter) {
+    GAMETEXT_DATE date{0, 12, 25, 11, 2023};
+    void* rows[10] = {};
+    rows[3] = &date;
+    list.row_items = rows;
+    EXPECT_EQ(Print(u"{0:SPREADSHEET:ROW_DATA:DATE:DATE}"), u"12/25/2023");
+    rows[3] = nullptr;
+    EXPECT_EQ(Print(u"{0:SPREADSHEET:ROW_DATA:DATE:DATE}"), u"");
 }
 
 TEST_F(Spreadsheet, RowDataOutsideTheRowsWritesNothing) {

@@ -42,3 +42,25 @@ const USER_PROFILE* UserData_GetUserForController(int32_t controller) {
 void UserData_SetUserForController(int32_t controller, const USER_PROFILE* profile) {
     if (controller >= 0 && controller < USERDATA_CONTROLLER_COUNT) g_controller_users[controller] = profile;
 }
+
+const kzwchar* UserData_GetDefaultUserName(int32_t index) {
+    static const kzwchar* const kNames[USERDATA_CONTROLLER_COUNT] = {
+        u"Player 1", u"Player 2",  u"Player 3",  u"Player 4",  u"Player 5",  u"Player 6",  u"Player 7",  u"Player 8",
+        u"Player 9", u"Player 10", u"Player 11", u"Player 12", u"Player 13", u"Player 14", u"Player 15", u"Player 16"};
+    return index >= 0 && index < USERDATA_CONTROLLER_COUNT ? kNames[index] : nullptr;
+}
+
+int32_t UserData_GetControllerNumber(int32_t slot) {
+    return slot >= 0 && slot < USERDATA_CONTROLLER_COUNT ? slot + 1 : 0;
+}
+
+namespace {
+const PLATFORM_USER* g_platform_users[USERDATA_CONTROLLER_COUNT] = {};
+}  // namespace
+
+const PLATFORM_USER* PlatformUser_GetForSlot(int32_t slot) {
+    return slot >= 0 && slot < USERDATA_CONTROLLER_COUNT ? g_platform_users[slot] : nullptr;
+}
+void PlatformUser_SetForSlot(int32_t slot, const PLATFORM_USER* user) {
+    if (slot >= 0 && slot < USERDATA_CONTROLLER_COUNT) g_platform_users[slot] = user;
+}

@@ -48,11 +48,24 @@ struct USER_PROFILE {
     // groups (bit n for group n) he unlocked, as the rating reads need them.
     int32_t parkAffiliation = 0;
     uint32_t unlockedGroups = 0;
+    const kzwchar* name = nullptr;  // the name the user chose
 };
 constexpr int32_t USERDATA_CONTROLLER_COUNT = 16;
 // The profile of the user on a controller, null when none signed in there.
 const USER_PROFILE* UserData_GetUserForController(int32_t controller);
 void UserData_SetUserForController(int32_t controller, const USER_PROFILE* profile);
+// The name shown for a user slot with no profile: "Player n" (n = index + 1).
+const kzwchar* UserData_GetDefaultUserName(int32_t index);
+// The number a controller slot shows on screen (slot + 1; 0 outside the slots).
+int32_t UserData_GetControllerNumber(int32_t slot);
+
+// The platform's signed-in user on a controller slot (first field its UTF-8
+// name); null when none is bound there.
+struct PLATFORM_USER {
+    const char* name;
+};
+const PLATFORM_USER* PlatformUser_GetForSlot(int32_t slot);
+void PlatformUser_SetForSlot(int32_t slot, const PLATFORM_USER* user);
 
 // Whether several users play at one machine (the controller slot, not the
 // pad, numbers the icons then); false until user data exists.

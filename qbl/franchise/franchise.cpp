@@ -1,6 +1,7 @@
 #include "qbl/franchise/franchise.h"
 
 #include "qbl/roster/ratings.h"
+#include "qbl/roster/injuries.h"
 
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/rankings.h"
@@ -117,6 +118,13 @@ void Franchise_OnPlayerLeftFrontOfficeTeam(PLAYERDATA* player, TEAMDATA* team) {
 }
 void Franchise_OnNewFreeAgent(PLAYERDATA* player) {
     if (g_RosterHooks.OnNewFreeAgent) g_RosterHooks.OnNewFreeAgent(player);
+}
+
+void Player_ApplyInjury(PLAYERDATA* player, int type, int length) {
+    if (!player) return;
+    Player_SetInjuryType(player, 0, type);
+    Player_SetInjuryDuration(player, 0, type == 0 ? 0 : length);
+    if (type == 0) Player_SetInjuryState(player, 0, 0);
 }
 
 FRANCHISE_STAT_FREE_LIST* Franchise_GetStatFreeList(int pool) {

@@ -88,6 +88,9 @@ void Franchise_ApplyTeamBoosts(PLAYERDATA* player, TEAMDATA* team);
 void Franchise_RemoveTeamBoosts(PLAYERDATA* player, TEAMDATA* team);
 void Franchise_OnPlayerLeftFrontOfficeTeam(PLAYERDATA* player, TEAMDATA* team);
 void Franchise_OnNewFreeAgent(PLAYERDATA* player);
+// Gives the player an injury of the type lasting length days from today;
+// type 0 heals him.
+void Player_ApplyInjury(PLAYERDATA* player, int type, int length);
 
 // The statistics-record free lists of the franchise data block: a stack of
 // free indices, its count and the smallest count since the last rebuild.

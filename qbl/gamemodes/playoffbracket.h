@@ -15,6 +15,11 @@ void PlayoffBracket_Rebuild(const SEASON_GAME* games, int count, TEAMDATA* const
 // from the finals (0 finals, 1 conference finals, 2 second round, 3 first
 // round); 4 when no series has one.
 int Playoffs_GetRoundOfGame(const SEASON_GAME* game);
+// The series a game belongs to (null when none) and the number of the
+// series' game on a date (0 the first; -1 when none is on it).
+struct PLAYOFF_SERIES;
+const PLAYOFF_SERIES* Playoffs_FindSeriesOfGame(const SEASON_GAME* game);
+int Playoffs_GetGameNumberOfDate(const PLAYOFF_SERIES* series, unsigned int date);
 
 // The game mode's playoff stage: 0 none, 1 first or second round, 2
 // conference finals, 3 finals.

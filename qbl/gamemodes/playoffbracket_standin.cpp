@@ -10,6 +10,8 @@ void PlayoffBracket_Rebuild(const SEASON_GAME*, int, TEAMDATA* const*, TEAMDATA*
     StandIn_NoteCall("PlayoffBracket_Rebuild");
 }
 int Playoffs_GetRoundOfGame(const SEASON_GAME*) { return 4; }
+const PLAYOFF_SERIES* Playoffs_FindSeriesOfGame(const SEASON_GAME*) { return nullptr; }
+int Playoffs_GetGameNumberOfDate(const PLAYOFF_SERIES*, unsigned int) { return -1; }
 
 namespace {
 int g_playoff_stage = 0;

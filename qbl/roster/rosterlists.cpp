@@ -317,19 +317,25 @@ void FormatArenaName(kzwchar* out, int capacity, const kzwchar* pattern, const k
 
 }  // namespace
 
+void Arena_WriteCustomNames(STADIUMDATA* arena, const kzwchar* team_name, const kzwchar* city, int formatted_chars) {
+    if (!arena) return;
+    if (formatted_chars > kArenaNameChars) formatted_chars = kArenaNameChars;
+    kzwchar formatted[kArenaNameChars];
+    FormatArenaName(formatted, formatted_chars, LocalisedText(kCustomArenaPatternText), team_name);
+    for (int n = 0; n < 2; ++n) StoreText(&arena->Names[n], formatted, kArenaNameChars);
+    StoreText(&arena->Names[2], city, kArenaNameChars);
+    memset(arena, 0, sizeof(uint32_t));
+}
+
+void Roster_StoreText(kzwchar** field, const kzwchar* text, int capacity) { StoreText(field, text, capacity); }
+
 void Team_ResetCustomTeamSlot(TEAMDATA* team) {
     if (!team) return;
     const kzwchar* name = LocalisedText(kCustomNameText);
     const kzwchar* abbreviation = LocalisedText(kCustomAbbreviationText);
     const kzwchar* city = LocalisedText(kCustomCityText);
     Team_SetCustomNames(team, name, abbreviation, city, city, abbreviation);
-    if (STADIUMDATA* arena = team->Arena) {
-        kzwchar formatted[kArenaNameChars];
-        FormatArenaName(formatted, kArenaNameChars, LocalisedText(kCustomArenaPatternText), name);
-        for (int n = 0; n < 2; ++n) StoreText(&arena->Names[n], formatted, kArenaNameChars);
-        StoreText(&arena->Names[2], city, kArenaNameChars);
-        memset(arena, 0, sizeof(uint32_t));
-    }
+    Arena_WriteCustomNames(team->Arena, name, city, kArenaNameChars);
     team->RosterCount = 0;
     if (COACHDATA* coach = team->Staff[0]) {
         GiveRandomName(&coach->NameText1, ROSTER_TABLE_FIRST_NAMES);

@@ -60,6 +60,10 @@ TEAMDATA* Roster_FindFreeCustomTeamSlot();
 // Gives a custom-team slot its default names, arena names and coach names,
 // and empties its roster.
 void Team_ResetCustomTeamSlot(TEAMDATA* team);
+// A custom team's arena names: the first two formatted from the custom arena
+// pattern with the team name (at most formatted_chars - 1 characters), the
+// third the city; the arena's first word is cleared.
+void Arena_WriteCustomNames(STADIUMDATA* arena, const kzwchar* team_name, const kzwchar* city, int formatted_chars);
 int Roster_CountTeamsOfKind(int kind);
 TEAMDATA* Roster_GetNthTeamOfKind(int kind, int n);
 // -1 for a record that is not one of the roster's teams.
@@ -73,6 +77,10 @@ kzwchar* Roster_GetSecondStringRegion();
 kzwchar* Roster_GetStringAreaEnd();
 kzwchar* Roster_GetFirstNameTextEnd();
 void Roster_UnregisterDirtyString(const void* text);
+// Writes a text into a record's text: in place when the present text has
+// room, else into a pooled copy of the capacity, else cut to the present
+// text's length. Nothing for a null field or text.
+void Roster_StoreText(kzwchar** field, const kzwchar* text, int capacity);
 
 // Templates: 4 variants x 5 positions x 9 player types.
 int Roster_GetTemplateIndex(int variant, int position, int type);

@@ -1,0 +1,30 @@
+// The motion pass of the world's frame: every court actor gets his motion
+// update, ball handler first, and the per-actor timers, the animation speed
+// class and the contact priority that other code reads are kept current.
+#pragma once
+
+#include <cstdint>
+
+struct ANM_ANIMATION;
+class AI_ACTOR;
+
+// Contact priority of an actor who leads a contact: the push priority of
+// his collision record that the motion pass owns (the first belongs to the
+// paired animations).
+constexpr uint16_t MVS_CONTACT_PRIORITY_LEAD = 1002;
+constexpr int32_t MVS_CONTACT_PRIORITY_SLOT = 1;
+
+// Speed class (0..6) of an animation at a time: the class of the last speed
+// tag passed when that is not 0, else from the root speed around the time
+// (5 above 304.8 cm/s, 4 from 121.92 cm/s, else 1).
+int32_t Anm_GetSpeedClass(const ANM_ANIMATION* animation, float time);
+// The class at the actor's current time in that animation (its start when
+// the animation is not the one playing).
+int32_t Mvs_GetAnimSpeedClass(AI_ACTOR* actor, const ANM_ANIMATION* animation);
+
+void Mvs_UpdateCourtActors();
+// The world's motion step.
+void Mvs_UpdateAllActors();
+// One court actor's share of the pass after his motion update: speed class,
+// stopped and moving times, contact priority and stick timers.
+void Mvs_UpdateActorTimers(AI_ACTOR* actor, float dt);

@@ -1,0 +1,42 @@
+// Small operations the game's motion states and behaviours share: changing
+// state unless the actor is busy, bounded turns, state-type predicates,
+// direction classes and a few bit helpers.
+#pragma once
+
+#include <cstdint>
+
+#include "basketball/ai/mvs_state.h"
+
+// Warp flag of the motion data: set while an actor is being put somewhere
+// without moving there.
+constexpr uint32_t MVS_FLAG_WARP = 0x20000000u;
+// Motion flag bits Mvs_ClearFlags lets go of.
+constexpr uint64_t MVS_QBL_CLEARED_BY_CLEAR_FLAGS = 0xf4010ull;
+
+// Makes the state current unless its owner is busy; the reference is
+// released either way. True when the state changed.
+bool Mvs_TryChangeState(AI_REF_PTR<MVS_STATE> state);
+// Puts the actor into a fresh null state with the busy flag cleared and
+// the warp flag up around the change; the controller's queue is emptied.
+void Mvs_ResetToNullState(AI_ACTOR* actor);
+
+// Turns by the 16-bit angle, clamped to plus or minus rate (16-bit units per
+// second) times the frame step. Answers the applied turn.
+int32_t Mvs_TurnBy(AI_ACTOR* actor, int32_t angle, float rate);
+// Mvs_TurnBy toward a heading.
+int32_t Mvs_TurnTo(AI_ACTOR* actor, int32_t heading, float rate);
+
+bool Mvs_IsPreviousStateMotion(AI_ACTOR* actor);
+// In one of the pick-collision states (types 42 to 44).
+bool Mvs_IsInPickCollision(AI_ACTOR* actor);
+
+// (a & b) * 2 | (a & ~b & ~c) | ((a >> 1) & (c >> 1)).
+int32_t Mvs_StepBits(int32_t a, int32_t b, int32_t c);
+// The class of the 45-degree (8) or 22.5-degree (16) sector that the heading
+// falls in, measured from the reference.
+int32_t Mvs_GetDirectionClass8(int32_t heading, int32_t reference);
+int32_t Mvs_GetDirectionClass16(int32_t heading, int32_t reference);
+void Mvs_ClearFlags(uint64_t* motion_flags);
+// Clamps x and z inside the court's half sizes less the margin; answers the
+// room left along z.
+float Mvs_ClampToCourt(KZVECTOR4* position, float margin);

@@ -8,6 +8,7 @@
 #include "basketball/ai/ai_replay.h"
 #include "basketball/ai/ai_timestamp.h"
 #include "basketball/ai/ball_forces.h"
+#include "basketball/ai/ball_future.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/anm_world.h"
 #include "basketball/ai/mood.h"
@@ -367,8 +368,9 @@ AI_CLOCK* AI_GetGameClock() {
 }
 
 void AI_AdvanceGamePhysics(float step) {
-    (void)step;
     AI_WORLD_FULL* world = AI_GetGameWorld();
     if (!world) return;
     world->physics.AdvanceTo(world->game_clock.time);
+    // The prediction follows the live ball once the live world has moved on.
+    BallFuture_Extend(AI_GetGameBall(), step);
 }

@@ -68,6 +68,15 @@ void Situation_UpdateClockPause(float step);
 // Whether a training situation runs; settable until situations exist.
 bool Situation_IsRunning();
 void Situation_SetRunning(bool running);
+// The running situation's two rule-flag words (never set outside situation
+// mode), and the setter the situations will use.
+bool Situation_HasRuleFlag(uint32_t bit);
+bool Situation_HasRuleFlag2(uint32_t bit);
+void Situation_SetRuleFlags(uint32_t first, uint32_t second);
+// The shot value of the shooter's side for the make roll: 1 or 0 when a
+// scripted sequence forces the shot, else the side's next random value.
+class AI_ACTOR;
+float TeamShotSequence_GetShotValue(AI_ACTOR* shooter, float quality);
 // Rule flags of the current game type (4: fatigue, 5: half court).
 int32_t GameType_GetRuleFlag(int32_t flag);
 void GameType_SetRuleFlag(int32_t flag, int32_t on);

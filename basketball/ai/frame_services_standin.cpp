@@ -2,9 +2,11 @@
 // yet: each records its call in the AI call trace and changes nothing else.
 #include "basketball/ai/frame_services.h"
 
+#include "basketball/ai/ball_kinematics.h"
 #include "basketball/ai/ai_attributes.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
+#include "basketball/ai/ball_kinematics.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/sideline_actors.h"
 #include "common/ai/ai_calltrace.h"
@@ -85,6 +87,16 @@ bool g_situation_running = false;
 }  // namespace
 bool Situation_IsRunning() { return g_situation_running; }
 void Situation_SetRunning(bool running) { g_situation_running = running; }
+namespace {
+uint32_t g_situation_rule_flags[2] = {0, 0};
+}  // namespace
+bool Situation_HasRuleFlag(uint32_t bit) { return g_situation_running && (g_situation_rule_flags[0] & bit) != 0; }
+bool Situation_HasRuleFlag2(uint32_t bit) { return g_situation_running && (g_situation_rule_flags[1] & bit) != 0; }
+void Situation_SetRuleFlags(uint32_t first, uint32_t second) {
+    g_situation_rule_flags[0] = first;
+    g_situation_rule_flags[1] = second;
+}
+float TeamShotSequence_GetShotValue(AI_ACTOR*, float) { return Ball_RandomUnit(); }
 int32_t GameType_GetRuleFlag(int32_t flag) { return flag >= 0 && flag < 32 ? (g_rule_flags >> flag) & 1 : 0; }
 void GameType_SetRuleFlag(int32_t flag, int32_t on) {
     if (flag < 0 || flag >= 32) return;

@@ -8,6 +8,7 @@
 #include "common/ai/ai_object.h"
 
 struct COLLISION_DESCRIPTION;
+struct BALL_CONTACT_MATERIAL;
 class PHYSICS_WORLD;
 class PHYSICS_BODY;
 
@@ -76,6 +77,12 @@ public:
     // immovable body, whose infinite mass would otherwise give NaN.
     KZVECTOR4 MomentumOf(const KZVECTOR4& velocity) const;
     KZVECTOR4 AngularMomentumOf(const KZVECTOR4& spin) const;
+    // The ball meeting a surface of normal n during a step that started in
+    // the before state: placed at the contact (fraction b of the step) after
+    // a seconds of free flight and, unless already separating, bounced with
+    // an approach speed of at least c times the material's scale.
+    void Bounce(const PHYSICS_BODY& before, float a, float b, float c, const KZVECTOR4& n,
+                const BALL_CONTACT_MATERIAL& material, bool always_damp);
 
     KZVECTOR4 position{0, 0, 0, 1};
     KZQUAT orientation{0, 0, 0, 1};

@@ -5,7 +5,6 @@
 #include "basketball/ai/sideline_staging.h"
 #include "common/ai/ai_calltrace.h"
 
-void BallFuture_Reset() { AiTrace_Record("BallFuture_Reset"); }
 void Mvs_ResetForGame() { AiTrace_Record("Mvs_ResetForGame"); }
 void ActionSupport_ResetPositions() { AiTrace_Record("ActionSupport_ResetPositions"); }
 void Bhv_ResetForGame() { AiTrace_Record("Bhv_ResetForGame"); }

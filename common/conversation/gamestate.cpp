@@ -24,6 +24,13 @@ void Game_SetTeams(TEAMDATA* home, TEAMDATA* away) {
 }
 void Game_SetKindWord(uint32_t kind) { g_Kind = kind; }
 
+namespace {
+int32_t g_game_context_kind = 0;
+}  // namespace
+
+int32_t Game_GetContextKind() { return g_game_context_kind; }
+void Game_SetContextKind(int32_t kind) { g_game_context_kind = kind; }
+
 // Playing minutes are assigned by the game's rotation logic once it exists;
 // until then every player keeps his target and a roster under five is too
 // small.

@@ -15,6 +15,11 @@ TEAMDATA* Game_GetAwayTeam();
 // for flagged players); 0 outside a game.
 uint32_t Game_GetKindWord();
 
+// The application's context kind (0..5): what the running program is doing
+// around games; the end of a game acts by it. 0 at start.
+int32_t Game_GetContextKind();
+void Game_SetContextKind(int32_t kind);
+
 // Set by the code that starts and ends a game.
 void Game_SetActive(bool active);
 void Game_SetStarting(bool starting);

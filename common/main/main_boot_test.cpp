@@ -24,6 +24,7 @@
 #include "common/main/main_steps_testing.h"
 #include "common/module/standin.h"
 #include "common/loadsavebug/loadsavebug.h"
+#include "common/savesystem/savemanager.h"
 #include "common/settings/settingsref.h"
 #include "qbl/character/charactercache.h"
 #include "kzlibrary/system/kzrandom.h"
@@ -121,7 +122,12 @@ const MAIN_STEP_ROW kGlobalLoadRows[] = {
      [] { return KZFile_Get()->FindDevice(0xB0D6D463u) == CdnStream_GetDevice(); }},
     {27, "loads the roster package through the data store", [] { GameDataStore_Get()->Reset(); },
      [] { return GameDataStore_Get()->GetRosterError() != GAMEDATASTORE_ROSTER_NOT_LOADED; }},
-    LOAD_STANDIN_ROW(29, "SaveSlots_Reset"),
+    {29, "empties the save slots and the save queue",
+     [] {
+         SaveSlots_Set(3, 1, 2, u"Mode.RFG", u"Mode", 0);
+         SaveSlots_Enqueue(3);
+     },
+     [] { return !SaveSlots_IsFilled(3) && SaveSlots_GetQueuedCount() == 0; }},
     {30, "allocates the settings stash for the sliders", nullptr,
      [] { return Settings_GetStashSize() == 2 * 100 + SETTINGS_STASH_EXTRA_BYTES; }},
     LOAD_STANDIN_ROW(31, "FrontEnd_QueuePackages"),

@@ -95,6 +95,10 @@ SAVE_REQUEST_ENTRY* SaveRequest_GetEntry(int32_t slot) {
     return slot >= 0 && slot < SAVE_REQUEST_SLOT_COUNT ? &g_entries[slot] : nullptr;
 }
 
+int32_t SaveRequest_GetSlotKind(int32_t slot) {
+    return slot >= 0 && slot < SAVE_REQUEST_NO_SLOT ? kSlotKinds[slot] : 0;
+}
+
 SAVE_REQUEST_ENTRY* SaveRequest_GetSecondUserEntry() { return &g_second_user_entry; }
 
 void SaveRequest_BuildNames(int32_t kind, const kzwchar* default_name, int32_t number, SAVE_REQUEST_ENTRY* entry) {

@@ -37,6 +37,8 @@ struct SAVE_REQUEST_ENTRY {
 // The kind's slot: its first position in the slot list; 21 (no slot) for a
 // kind not in it.
 int32_t SaveRequest_GetSlot(int32_t kind);
+// The file kind a slot holds; 0 for slot 21 (no slot) and outside the table.
+int32_t SaveRequest_GetSlotKind(int32_t slot);
 SAVE_REQUEST_ENTRY* SaveRequest_GetEntry(int32_t slot);
 // The entry of a user-data save for a user other than the primary one.
 SAVE_REQUEST_ENTRY* SaveRequest_GetSecondUserEntry();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/module/standin.h"
+#include "common/savesystem/savemanager.h"
 #include "common/savesystem/saverequests.h"
 #include "common/savesystem/savetypes.h"
 
@@ -28,22 +29,28 @@ void SaveSystem_Init() {
 
 uint64_t SaveSystem_GetListingCapacity() { return sizeof g_listing; }
 
-// No save device is mounted yet: there are no slots, no queue and no sign-in
-// to follow (stand-ins until the save manager is built).
-void SaveSlots_Reset() { StandIn_NoteCall("SaveSlots_Reset"); }
-void Main_UpdateSignIns(MENUKIT_MENU_STACK*) { StandIn_NoteCall("Main_UpdateSignIns"); }
+void SaveSlots_Reset() {
+    for (int32_t slot = 0; slot < SAVE_REQUEST_SLOT_COUNT; ++slot) SaveSlots_Clear(slot);
+    SaveSlots_ResetPending();
+}
+
+// Profiles do not load on sign-in yet; the queued saves are written every frame.
+void Main_UpdateSignIns(MENUKIT_MENU_STACK* stack) {
+    StandIn_NoteCall("Main_UpdateSignIns");
+    SaveManager_ProcessQueue(stack);
+}
 
 namespace {
 int32_t g_queued_count = 0;
 int32_t g_last_queued_slot = -1;
 }  // namespace
 
-// No save device writes yet: a valid request is counted as queued and
-// remembered, so callers and tests see what would be saved.
+// A valid request joins the save queue, written by the next queue pass.
 int32_t SaveManager_Request(int32_t slot) {
     const SAVE_REQUEST_ENTRY* entry = SaveRequest_GetEntry(slot);
     if (!entry || slot == SAVE_REQUEST_NO_SLOT) return 0;
     if (entry->first_word == -1 || entry->second_word == -1 || entry->file_name[0] == 0) return 0;
+    if (!SaveSlots_Enqueue(slot)) return 0;
     ++g_queued_count;
     g_last_queued_slot = slot;
     return 1;

@@ -1,20 +1,18 @@
 #include "common/userdata/userprofile.h"
 
 #include "common/module/standin.h"
+#include "common/userdata/userdata.h"
 
 // Profiles have no records yet: nothing to create or bind (stand-ins until
 // the user profiles are built).
 void UserProfile_InitTable() { StandIn_NoteCall("UserProfile_InitTable"); }
 void UserProfile_BindDefaults() { StandIn_NoteCall("UserProfile_BindDefaults"); }
 
-namespace {
-int32_t g_primary_index = 0;
-}  // namespace
-
-int32_t UserProfile_GetPrimaryIndex() { return g_primary_index; }
-void UserProfile_SetPrimaryIndex(int32_t index) { g_primary_index = index; }
-// No profile records exist yet, so no profile has a name.
-const kzwchar* UserProfile_GetName(int32_t) { return nullptr; }
+// The name of the user with that index; null when there is none.
+const kzwchar* UserProfile_GetName(int32_t index) {
+    const USER_PROFILE* profile = UserData_GetUserByIndex(index);
+    return profile ? profile->Name : nullptr;
+}
 
 namespace {
 int32_t g_current_profile = -1;

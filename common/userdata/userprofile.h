@@ -9,7 +9,8 @@ void UserProfile_BindDefaults();
 
 #include "kzlibrary/core/kztypes.h"
 
-// The profile index of the primary user (0 until profiles exist).
+// The profile index of the primary user (-1 while nobody is signed in); the
+// same index as UserData_GetPrimaryUserIndex.
 int32_t UserProfile_GetPrimaryIndex();
 void UserProfile_SetPrimaryIndex(int32_t index);
 // A profile's name, or null when the profile has none.
@@ -23,9 +24,28 @@ void UserProfile_SetCurrent(int32_t index);
 // The current profile's byte counter of a tip; null without a current profile.
 uint8_t* UserProfile_GetTipCounter(int32_t tip_index);
 
-// What the rating reads need of a user's profile: the street park he belongs
-// to (0 none, 1-3) and the attribute groups (bit n for group n) he unlocked.
+constexpr int32_t USER_PROFILE_NAME_CHARS = 129;  // terminator included
+constexpr int32_t USER_PROFILE_SCENE_CAPACITY = 1024;
+// One place of the scene list stays free: the list holds at most 1,023 ids.
+constexpr int32_t USER_PROFILE_SCENE_LIMIT = USER_PROFILE_SCENE_CAPACITY - 1;
+constexpr int32_t USER_PROFILE_AI_BUFFER_COUNT = 6;
+
+// Everything kept about one local person. The created player, front-office
+// data, camera and controller choices and online records join as their
+// owners are built.
 struct USER_PROFILE {
+    uint64_t CloudSaveId = 0;
+    uint32_t UniqueId = 0;
+    kzwchar Name[USER_PROFILE_NAME_CHARS] = {};
+    int32_t FavoriteTeamId = -1;
+    // Run-time buffers of the user's AI profile; never saved.
+    void* aiProfile[USER_PROFILE_AI_BUFFER_COUNT] = {};
+    // Set on a profile that UserData_CopyProfile may take over.
+    bool copyFlag = false;
+    uint32_t ViewedStoryScenes[USER_PROFILE_SCENE_CAPACITY] = {};
+    uint32_t viewedSceneCount = 0;
+    // The street park the user belongs to (0 none, 1-3) and the attribute
+    // groups (bit n for group n) he unlocked, as the rating reads need them.
     int32_t parkAffiliation = 0;
     uint32_t unlockedGroups = 0;
     const kzwchar* name = nullptr;  // the name the user chose

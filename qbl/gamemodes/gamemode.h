@@ -101,6 +101,25 @@ struct GAMEMODE_KIND_HOOKS {
 };
 // Null removes every hook.
 void GameMode_SetKindHooks(const GAMEMODE_KIND_HOOKS* hooks);
+
+// What the end of a game asks of the running mode (franchise or career, by
+// mode kind): the way back to the front end, the automatic-save request and
+// the post-game update. A part left null is skipped.
+struct GAMEMODE_END_HOOKS {
+    void (*ReturnToFrontEnd)(uint32_t mode_kind);
+    void (*RequestAutoSave)(uint32_t mode_kind);
+    void (*PostGameUpdate)(uint32_t mode_kind);
+};
+// Null removes every hook.
+void GameMode_SetEndHooks(const GAMEMODE_END_HOOKS* hooks);
+// Keeps the settings the end of the game must see as they were at its start
+// (the automatic-save switch).
+void GameMode_CaptureGameStart();
+// The mode's step at the end of a game, by the application's context kind:
+// 0 and 1 return to the front end, 2 does nothing, any other kind saves
+// automatically (when the captured switch was on, in a season or playoffs)
+// and then runs the post-game update.
+void GameMode_OnGameEnd();
 uint32_t GameMode_GetSubMode();
 void GameMode_SetSubMode(uint32_t sub_mode);
 int GameMode_GetCurrentYear();

@@ -415,9 +415,10 @@ void GameText_FormatControllerUserName(KZSTRINGBUFFER* buffer, const void* value
     if (slot < 0) return;
     if (Lockstep_IsOnline()) {
         const USER_PROFILE* profile = UserData_GetUserForController(slot);
-        if (profile && profile->name) {
+        const kzwchar* profile_name = profile ? profile->Name : nullptr;
+        if (profile_name && profile_name[0] != 0) {
             GameTextFmtAppendWithArgument(buffer, GAMETEXT_TEXT::ControllerProfileName,
-                               {&profile->name, GameTextFmtWriteUntrustedWide, 8, KZFORMAT_VALUE_WIDE_TEXT});
+                               {&profile_name, GameTextFmtWriteUntrustedWide, 8, KZFORMAT_VALUE_WIDE_TEXT});
         } else {
             GameTextFmtAppendDefaultName(buffer, slot);
         }

@@ -11,6 +11,7 @@
 #include "common/season/seasongame.h"
 #include "common/settings/gamesettings.h"
 #include "common/textparameters/gametextrecordwriters.h"
+#include "common/userdata/userdata.h"
 #include "common/textparameters/localizeparameterhandler.h"
 #include "common/userdata/userprofile.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
@@ -196,7 +197,7 @@ TEST(ControllerUserNames, ProfileOnlinePlatformUserOfflineElseTheDefaultName) {
     Lockstep_SetOnline(true);
     EXPECT_EQ(FormatterTestFormat(GameText_FormatControllerUserName, &slot, u"NAME}"), u"D:Player 3") << "online: no profile";
     USER_PROFILE profile;
-    profile.name = u"Jo|e";
+    UserProfile_SetName(&profile, u"Jo|e");
     UserData_SetUserForController(2, &profile);
     EXPECT_EQ(FormatterTestFormat(GameText_FormatControllerUserName, &slot, u"NAME}"), u"P:Joe");
     UserData_SetUserForController(2, nullptr);

@@ -48,7 +48,6 @@ struct USER_PROFILE {
     // groups (bit n for group n) he unlocked, as the rating reads need them.
     int32_t parkAffiliation = 0;
     uint32_t unlockedGroups = 0;
-    const kzwchar* name = nullptr;  // the name the user chose
 };
 constexpr int32_t USERDATA_CONTROLLER_COUNT = 16;
 // The profile of the user on a controller, null when none signed in there.

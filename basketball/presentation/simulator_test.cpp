@@ -12,6 +12,7 @@
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/rostergen.h"
 #include "qbl/roster/rosterimage_builder.h"
+#include "qbl/roster/statrecords.h"
 #include "qbl/roster/team.h"
 
 namespace {
@@ -469,6 +470,10 @@ SIM_LEAGUE_FIGURES PlayDoubleRoundRobin(uint32_t league_seed) {
     RosterImageBuilder builder;
     ROSTER_DATABASE* image = RosterGen_BuildLeague(&builder, league_seed);
     Roster_Bind(image);
+    // As a bound league is: every stat write then takes a free record instead
+    // of searching the whole league for one to steal.
+    Roster_RebuildTeamStatFreeList();
+    Roster_RebuildPlayerStatFreeList();
     SeasonStats_ResetStandIn();
     KZRandom_Seed(league_seed);
     long points = 0, fgm = 0, fga = 0, tpm = 0, tpa = 0, ftm = 0, fta = 0, games = 0, home_wins = 0;

@@ -1,0 +1,88 @@
+// The box score of the game in progress: the recorders that the game events
+// call for made baskets and free throws, steals, turnovers, fouls, offensive
+// rebounds and changes of possession, and the per-play shot context they
+// read. Every player write goes to the player's line min(period, 5) and to
+// line 0 (the whole game), and to the same lines of his team's block; the
+// team block's points are the team's score.
+#pragma once
+
+#include <cstdint>
+
+class AI_ACTOR;
+class AI_BALL;
+
+constexpr uint32_t BOXSCORE_BALL_COUNTS_FLAG = 0x20u;
+constexpr uint32_t BOXSCORE_BALL_THREE_POINT_FLAG = 0x40u;
+
+// Filled at each shot's release by the team AI, cleared by the play reset.
+struct GAME_SHOT_CONTEXT {
+    int32_t live_change;  // the shot follows a change of possession in live play
+    int32_t paint;
+    int32_t after_turnover;
+    int32_t open;
+    int32_t contested;
+    int32_t context_f, context_g, context_h;
+    float possession_time_left;
+    int32_t shot_value;
+};
+
+// The rest of the box score's per-play state.
+struct BOXSCORE_PLAY_STATE {
+    GAME_SHOT_CONTEXT shot;
+    int32_t pending_live_change;
+    int32_t pending_after_turnover;
+    int32_t free_throw;      // the shot being resolved is a free throw
+    int32_t offensive_foul;  // the basket does not count
+    int32_t shooting_foul;
+    int32_t third_foul_flag;
+    int32_t steal_bonus;
+    const AI_ACTOR* rebound_candidate;
+    const AI_ACTOR* putback_rebounder;
+    const AI_ACTOR* pending_thief;
+    const AI_ACTOR* pending_victim;
+    const AI_ACTOR* last_thief;
+    const AI_ACTOR* last_victim;
+    int64_t last_steal_step;  // -1: no steal a goaltending call may take back
+    int32_t steal_taken_back;
+    const AI_ACTOR* last_catcher;
+    const AI_ACTOR* first_defensive_toucher;
+    const AI_ACTOR* last_foul_players[2];
+    // The restart of the free throws being shot: kind, sub-kind, count left.
+    int32_t restart_kind, restart_sub_kind, restart_count;
+};
+
+BOXSCORE_PLAY_STATE* GameStats_GetPlayState();
+GAME_SHOT_CONTEXT* GameStats_GetShotContext();
+// Clears the play state (a new game).
+void GameStats_ResetBoxScore();
+
+// Counting is off in free practice and the practice modes (scrimmage
+// practice counts).
+bool GameStats_IsCounting();
+// The side (0 home, 1 away) of a player; -1 when he is on neither.
+int GameStats_GetActorSide(const AI_ACTOR* actor);
+// Line min(period, 5) of the current period.
+int GameStats_GetCurrentLine();
+
+void GameStats_RecordFreeThrowMade(const AI_ACTOR* player);
+void GameStats_RecordFreeThrowMadeSimple(const AI_ACTOR* player);
+void GameStats_RecordTwoPointMade(const AI_ACTOR* player, const AI_BALL* ball);
+void GameStats_RecordThreePointMade(const AI_ACTOR* player);
+void GameStats_RecordSteal(const AI_ACTOR** thief, const AI_ACTOR** victim);
+void GameStats_RecordTurnover(const AI_ACTOR* player, int32_t kind);
+void GameStats_RecordPersonalFoul(const AI_ACTOR* fouler, const AI_ACTOR* fouled, int32_t counts, int32_t kind);
+void GameStats_CreditOffensiveRebound(const AI_ACTOR* rebounder);
+void GameStats_RevokeOffensiveRebound(const AI_ACTOR* rebounder);
+void GameStats_BumpTeamCounter(int side);
+void GameStats_ResetPlayTracking();
+void GameStats_OnChangeOfPossession(int new_offense_side, int new_defense_side);
+void GameStats_AddTeamAdjustment(int side, int32_t amount);
+void GameStats_OnBallCaught(const AI_ACTOR* catcher, const AI_BALL* ball);
+void GameStats_OnBallTouched(const AI_ACTOR* toucher, const AI_BALL* ball);
+// The game clock's step count (0 without a world).
+int64_t GameStats_GetWorldStep();
+// Takes a steal back from its thief (a goaltending call in the same step):
+// his steals and the team's steal tallies go down, never below zero.
+void GameStats_TakeBackSteal(const AI_ACTOR* thief);
+// The team's points: its block's game points plus its adjustment.
+int GameStats_GetSideScore(int side);

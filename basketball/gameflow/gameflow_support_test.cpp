@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "basketball/gameflow/aievent_ring.h"
+#include "basketball/gameflow/gameclock.h"
+#include "basketball/gameflow/gametips.h"
+#include "basketball/gameflow/possession_trackers.h"
+#include "basketball/gameflow/teamtipstats.h"
+#include "common/history/history_hooks.h"
+
+namespace {
+
+class PossessionTrackers : public testing::Test {
+protected:
+    void SetUp() override {
+        GameStats_ResetTipStats(1);
+        GameFlow_ResetFacts();
+    }
+    void TearDown() override {
+        GameStats_ResetTipStats(0);
+        GameFlow_ResetFacts();
+    }
+    void SetTimeLeft(float seconds) { GameFlow_SetFacts({1, 720.0f, seconds, 1, {0, 0}, 1.0f / 60.0f}); }
+};
+
+TEST_F(PossessionTrackers, TheLastPossessionIndexWrapsToTheFirst) {
+    GameStats_GetTipStats(0)->possession_index = 249;
+    Possession_Begin(0, 700.0f);
+    SetTimeLeft(690.0f);
+    Possession_Close(0);
+    EXPECT_EQ(Possession_GetIndex(0), 0);
+}
+
+TEST_F(PossessionTrackers, APossessionStaysOpenUntilTheClockMovesPastHalfASecond) {
+    Possession_Begin(1, 700.0f);
+    SetTimeLeft(699.5f);  // rounds to 0 (half to even)
+    Possession_Close(1);
+    EXPECT_EQ(Possession_GetIndex(1), 0);
+    SetTimeLeft(699.4f);
+    Possession_Close(1);
+    EXPECT_EQ(Possession_GetIndex(1), 1);
+}
+
+TEST_F(PossessionTrackers, OnlyAFullPossessionClosesOnANewAction) {
+    Possession_Begin(0, 700.0f);
+    SetTimeLeft(650.0f);
+    for (int slot = 0; slot < 4; ++slot) Possession_SetActionKind(0, slot, slot + 1);
+    EXPECT_FALSE(Possession_CloseIfFull(0));
+    Possession_SetActionKind(0, 4, 2);
+    EXPECT_TRUE(Possession_CloseIfFull(0));
+    EXPECT_EQ(Possession_GetIndex(0), 1);
+    EXPECT_EQ(Possession_GetActionKind(0, 0), 0) << "the new possession starts empty";
+}
+
+TEST_F(PossessionTrackers, AnInactiveRecordKeepsItsPossession) {
+    GameStats_ResetTipStats(0);
+    Possession_Begin(0, 700.0f);
+    SetTimeLeft(600.0f);
+    Possession_Close(0);
+    EXPECT_EQ(Possession_GetIndex(0), 0);
+}
+
+TEST(PossessionTimeLeft, ShortTimesPackAsOneSecondNeverZero) {
+    EXPECT_EQ(Possession_PackTimeLeft(0.4f), 1);
+    EXPECT_EQ(Possession_PackTimeLeft(0.0f), 1);
+    EXPECT_EQ(Possession_PackTimeLeft(12.6f), 13);
+}
+
+class AiEventRing : public testing::Test {
+protected:
+    void SetUp() override {
+        AiEvent_Reset();
+        History_SetWorldTime(100.0f);
+    }
+    void TearDown() override {
+        AiEvent_Reset();
+        History_SetWorldTime(0.0f);
+    }
+};
+
+TEST_F(AiEventRing, ARecordIsFoundOnlyWithinItsAgeLimit) {
+    int subject = 0;
+    AiEvent_Add(5, &subject, 0.5f, 0);
+    History_SetWorldTime(102.4f);
+    EXPECT_NE(AiEvent_FindRecent(5, &subject, 2.5f), nullptr);
+    EXPECT_EQ(AiEvent_FindRecent(5, &subject, 2.0f), nullptr);
+    EXPECT_NE(AiEvent_FindRecent(0, nullptr, 2.5f), nullptr) << "kind 0 and no subject match any";
+    EXPECT_EQ(AiEvent_FindRecent(6, nullptr, 2.5f), nullptr);
+    int other = 0;
+    EXPECT_EQ(AiEvent_FindRecent(5, &other, 2.5f), nullptr);
+}
+
+TEST_F(AiEventRing, TheNewestMatchingRecordWinsAndOldOnesFallOffTheRing) {
+    int subject = 0;
+    AiEvent_Add(3, &subject, 0.1f, 0);
+    AIEVENT_RECORD* newest = AiEvent_Add(3, &subject, 0.9f, 0);
+    EXPECT_EQ(AiEvent_FindRecent(3, nullptr, 1.0f), newest);
+    for (int i = 0; i < AIEVENT_RING_SIZE; ++i) AiEvent_Add(7, nullptr, 0.0f, 0);
+    EXPECT_EQ(AiEvent_FindRecent(3, nullptr, 1.0f), nullptr);
+}
+
+TEST_F(AiEventRing, GradesSetTheLevelByTheirBand) {
+    const struct {
+        float value;
+        int32_t chosen;
+        float grade;
+        int32_t level;
+    } cases[] = {{0.8f, 1, 0.8f, 2}, {0.8f, 0, 0.2f, 0}, {0.35f, 1, 0.35f, 1}, {0.25f, 0, 0.75f, 2}, {0.7f, 1, 0.7f, 1}};
+    for (const auto& c : cases) {
+        AIEVENT_RECORD* record = AiEvent_Add(1, nullptr, c.value, c.chosen);
+        EXPECT_NEAR(AiEvent_GradeRecord(record), c.grade, 1e-6f) << c.value;
+        EXPECT_EQ(record->level, c.level) << c.value;
+    }
+}
+
+bool TipHolds(const TEAM_TIP_STATS*) { return true; }
+bool TipFails(const TEAM_TIP_STATS*) { return false; }
+
+TEST(GameTips, TwoEligibleTopTipsAreEachChosenHalfTheTime) {
+    const GAMETIPS_ROW rows[] = {
+        {nullptr, 0, GAMETIPS_NO_PICTURE, {}, 0},
+        {&TipHolds, 2, GAMETIPS_NO_PICTURE, {-1}, 1},
+        {&TipHolds, 4, GAMETIPS_NO_PICTURE, {-1}, 2},
+        {&TipFails, 4, GAMETIPS_NO_PICTURE, {-1}, 3},
+        {&TipHolds, 4, GAMETIPS_NO_PICTURE, {-1}, 4},
+    };
+    auto record = std::make_unique<TEAM_TIP_STATS>();
+    int chosen[5] = {};
+    constexpr int kDraws = 1000;
+    for (int i = 0; i < kDraws; ++i)
+        ++chosen[GameTips_Pick(record.get(), rows, 5, static_cast<float>(i) / kDraws)];
+    EXPECT_EQ(chosen[2], kDraws / 2);
+    EXPECT_EQ(chosen[4], kDraws / 2);
+    // A tip already shown gives way to the other; then the lower priority.
+    GameTips_MarkShown(record.get(), 2);
+    EXPECT_EQ(GameTips_Pick(record.get(), rows, 5, 0.0f), 4);
+    GameTips_MarkShown(record.get(), 4);
+    EXPECT_EQ(GameTips_Pick(record.get(), rows, 5, 0.9f), 1);
+    GameTips_MarkShown(record.get(), 1);
+    EXPECT_EQ(GameTips_Pick(record.get(), rows, 5, 0.5f), 0);
+}
+
+TEST(GameTips, TheGameTableStartsWithTheEmptyRowAndAlwaysHasAGeneralTip) {
+    ASSERT_GT(GameTips_GetRowCount(), 1);
+    EXPECT_EQ(GameTips_GetTable()[0].condition, nullptr);
+    auto record = std::make_unique<TEAM_TIP_STATS>();
+    EXPECT_GT(GameTips_Pick(record.get(), GameTips_GetTable(), GameTips_GetRowCount(), 0.3f), 0);
+}
+
+}  // namespace

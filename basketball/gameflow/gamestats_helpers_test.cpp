@@ -1,0 +1,109 @@
+#include "basketball/gameflow/gamestats_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "basketball/gameflow/teamtipstats.h"
+
+namespace {
+
+// Events in use with the given time values (kind 0, quality 50).
+std::unique_ptr<TEAM_TIP_STATS> RecordWithTimeValues(std::initializer_list<int> values) {
+    auto record = std::make_unique<TEAM_TIP_STATS>();
+    int i = 0;
+    for (int value : values) TipStatsEvent_Set(record->events[i++], value, 0, 0, 50);
+    return record;
+}
+
+TEST(GameStatsHelpers, PaceLevelFollowsTheAverageTimeValue) {
+    const struct {
+        std::initializer_list<int> values;
+        float level;
+    } cases[] = {
+        {{15, 15}, 0.5f}, {{20}, 1.0f},     {{11, 12}, 0.25f}, {{18}, 0.8f},
+        {{30, 31}, 1.0f}, {{8, 8, 8}, 0.0f}, {{}, 0.0f},        {{14, 31}, 1.0f},
+    };
+    for (const auto& c : cases) {
+        const auto record = RecordWithTimeValues(c.values);
+        EXPECT_NEAR(GameStats_GetPaceLevel(record.get()), c.level, 1e-6f) << c.values.size();
+    }
+    // The last entry of the list counts too.
+    auto record = std::make_unique<TEAM_TIP_STATS>();
+    TipStatsEvent_Set(record->events[TIPSTATS_EVENTS - 1], 20, 0, 0, 0);
+    EXPECT_FLOAT_EQ(GameStats_GetPaceLevel(record.get()), 1.0f);
+    EXPECT_FLOAT_EQ(GameStats_GetPaceLevel(nullptr), 0.0f);
+}
+
+TEST(GameStatsHelpers, ZoneTemperatureWaitsForEnoughAttempts) {
+    auto record = std::make_unique<TEAM_TIP_STATS>();
+    record->zone_d[0][0][1][0] = 40;  // zone 1: 40 made, 9 missed
+    record->zone_d[1][3][1][1] = 9;
+    EXPECT_EQ(GameStats_GetZoneTemperature(record.get(), 1), 1) << "49 attempts are not enough in zone 1";
+    record->zone_d[1][3][1][1] = 10;
+    EXPECT_EQ(GameStats_GetZoneTemperature(record.get(), 1), 2);
+    record->zone_d[0][0][0][0] = 0;  // zone 0: 0 of 2
+    record->zone_d[0][0][0][1] = 2;
+    EXPECT_EQ(GameStats_GetZoneTemperature(record.get(), 0), 0);
+    EXPECT_EQ(GameStats_GetZoneTemperature(nullptr, 0), 1);
+}
+
+TEST(GameStatsHelpers, GroupTwentyTwoOverwritesAndGroupTwentyFourAdds) {
+    auto record = std::make_unique<TEAM_TIP_STATS>();
+    record->zone_d[0][0][1][0] = 3;
+    record->zone_d[0][0][6][0] = 5;
+    record->zone_d[0][0][6][1] = 5;
+    uint32_t first = 100, second = 100;
+    EXPECT_FLOAT_EQ(GameStats_GetZoneGroupShare(record.get(), 22, &first, &second), 1.0f);
+    EXPECT_EQ(first, 3u);
+    EXPECT_EQ(second, 0u);
+    EXPECT_FLOAT_EQ(GameStats_GetZoneGroupShare(record.get(), 24, &first, &second), 8.0f / 13.0f);
+    EXPECT_EQ(first, 8u);
+    EXPECT_EQ(second, 5u);
+}
+
+TEST(GameStatsHelpers, ARecentPlayListHalvesWhenACountFills) {
+    TEAM_TALLY_LIST_ENTRY list[TIPSTATS_PLAY_LIST] = {{7, 254}, {9, 10}};
+    GameStats_CountInList(7, list, TIPSTATS_PLAY_LIST);
+    EXPECT_EQ(list[0].value, 7);
+    EXPECT_EQ(list[0].count, 127);
+    EXPECT_EQ(list[1].count, 5);
+    GameStats_CountInList(11, list, TIPSTATS_PLAY_LIST);
+    EXPECT_EQ(list[2].value, 11);
+    EXPECT_EQ(list[2].count, 1);
+    // A full list replaces its last entry.
+    for (int i = 0; i < TIPSTATS_PLAY_LIST; ++i) list[i] = {100 + i, static_cast<uint8_t>(50 - i)};
+    GameStats_CountInList(5, list, TIPSTATS_PLAY_LIST);
+    EXPECT_EQ(list[TIPSTATS_PLAY_LIST - 1].value, 5);
+    EXPECT_EQ(list[TIPSTATS_PLAY_LIST - 1].count, 1);
+}
+
+TEST(GameStatsHelpers, TalliesChangeOnlyWhileTheRecordIsActive) {
+    GameStats_ResetTipStats(0);
+    GameStats_AddTeamTally(0, 3, 1.0f);
+    EXPECT_FLOAT_EQ(GameStats_GetTallyRecord(0)->tallies[3], 0.0f);
+    GameStats_ResetTipStats(1);
+    GameStats_AddTeamTally(0, 3, 1.0f);
+    GameStats_AddTeamTally(0, 22, 1.0f);  // no such kind
+    GameStats_CountTeamEvent(1, 3);
+    EXPECT_FLOAT_EQ(GameStats_GetTallyRecord(0)->tallies[3], 1.0f);
+    EXPECT_FLOAT_EQ(GameStats_GetTallyRecord(1)->events[4], -1.0f);
+    GameStats_ResetTipStats(0);
+}
+
+TEST(GameStatsHelpers, PossessionRatiosCountZeroPossessionsAsOne) {
+    auto record = std::make_unique<TEAM_TIP_STATS>();
+    record->tallies_h[5] = 6.0f;
+    EXPECT_FLOAT_EQ(GameStats_GetTallyPerPossession(record.get(), 5), 6.0f);
+    EXPECT_FLOAT_EQ(GameStats_GetPerPossessionWeight(record.get(), 1), 0.0f);
+    record->possession_words[0] = 12;
+    record->possession_words[1] = 8;
+    EXPECT_FLOAT_EQ(GameStats_GetTallyPerPossession(record.get(), 5), 0.3f);
+    EXPECT_FLOAT_EQ(GameStats_GetPerPossessionWeight(record.get(), 1), 0.05f);
+    EXPECT_FLOAT_EQ(GameStats_GetPerPossessionWeight(record.get(), 0), 0.05f);
+    record->time_a = 120.0f;
+    record->time_b = 30.0f;
+    EXPECT_FLOAT_EQ(GameStats_GetTimeRatio(record.get()), 0.25f);
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "basketball/ai/ai_gameevents.h"
 #include "basketball/gameflow/gameflow_stoppages.h"
 #include "basketball/gameflow/gameflow_test_world.h"
+#include "basketball/gameflow/gamestatblock.h"
 
 namespace {
 
@@ -60,13 +61,20 @@ TEST_F(NormalGameFlow, ATiedFourthPeriodGoesToOvertimeAndADecidedOneEndsTheGame)
     EXPECT_DOUBLE_EQ(State().period_clock.time, 300.0);
     EXPECT_FALSE(GameFlow_IsGameOver());
     periods_.log.clear();
-    GameStats_SetScores(101, 99);
+    GAME_TEAM_STAT_BLOCK home{};
+    GAME_TEAM_STAT_BLOCK away{};
+    home.scoring[0].points = 101;
+    away.scoring[0].points = 99;
+    GameStats_SetTeamBlock(0, &home);
+    GameStats_SetTeamBlock(1, &away);
     RunOutThePeriod(5);
     Frames(6);
     EXPECT_EQ(periods_.log, (std::vector<std::string>{"game5"}));
     EXPECT_TRUE(GameFlow_IsGameOver());
     EXPECT_EQ(State().winning_team, AI_GetTeam(0));
     EXPECT_EQ(GameType_GetGameState(), GAME_STATE_PERIOD_END);
+    GameStats_SetTeamBlock(0, nullptr);
+    GameStats_SetTeamBlock(1, nullptr);
 }
 
 TEST_F(NormalGameFlow, LivePlayClearsTheRestartEventAndShowsTheClockSeconds) {

@@ -319,7 +319,7 @@ void GameFlow_SetupFreeThrows(AI_QBL_ACTOR* shooter, AI_TEAM* team, int32_t coun
     if (chosen_here) AiTrace_Record("Overlays_OfferFreeThrowPrompt");
 }
 
-void GameFlow_MarkShotCounts(AI_QBL_ACTOR* shooter, AI_BALL* ball) {
+void GameFlow_MarkShotCounts(const AI_ACTOR* shooter, AI_BALL* ball) {
     if (!ball) return;
     GAME_FLOW_STATE& state = StoppageState();
     bool counts = false;

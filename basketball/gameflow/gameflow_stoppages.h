@@ -10,6 +10,7 @@
 
 #include "basketball/gameflow/gameflow_state.h"
 
+class AI_ACTOR;
 class AI_BALL;
 
 // Stoppage core.
@@ -49,7 +50,7 @@ void GameFlow_PlaceOfficials(int32_t warp);
 // Without a shooter the team's best free-throw shooter takes them.
 void GameFlow_SetupFreeThrows(AI_QBL_ACTOR* shooter, AI_TEAM* team, int32_t count);
 // Whether a shot released now counts (ball flag bit 5), by the game state.
-void GameFlow_MarkShotCounts(AI_QBL_ACTOR* shooter, AI_BALL* ball);
+void GameFlow_MarkShotCounts(const AI_ACTOR* shooter, AI_BALL* ball);
 bool GameFlow_IsAnyActorShooting();
 
 // Period-break, jump-ball and technical-foul restarts.

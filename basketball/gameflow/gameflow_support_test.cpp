@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "basketball/gameflow/aievent_ring.h"
 #include "basketball/gameflow/gameclock.h"
+#include "basketball/gameflow/gamestats_helpers.h"
 #include "basketball/gameflow/gametips.h"
 #include "basketball/gameflow/possession_trackers.h"
 #include "basketball/gameflow/teamtipstats.h"
 #include "common/history/history_hooks.h"
+#include "kzlibrary/system/kzrandom.h"
 
 namespace {
 
@@ -126,26 +129,89 @@ TEST(GameTips, TwoEligibleTopTipsAreEachChosenHalfTheTime) {
         {&TipHolds, 4, GAMETIPS_NO_PICTURE, {-1}, 4},
     };
     auto record = std::make_unique<TEAM_TIP_STATS>();
+    KZRANDOM random;
+    KZRandom_Seed(&random, 1234u);
     int chosen[5] = {};
-    constexpr int kDraws = 1000;
-    for (int i = 0; i < kDraws; ++i)
-        ++chosen[GameTips_Pick(record.get(), rows, 5, static_cast<float>(i) / kDraws)];
-    EXPECT_EQ(chosen[2], kDraws / 2);
-    EXPECT_EQ(chosen[4], kDraws / 2);
+    constexpr int kDraws = 4000;
+    for (int i = 0; i < kDraws; ++i) ++chosen[GameTips_Choose(record.get(), rows, 5, &random)];
+    EXPECT_EQ(chosen[2] + chosen[4], kDraws);
+    EXPECT_NEAR(chosen[2], kDraws / 2, kDraws / 20);
     // A tip already shown gives way to the other; then the lower priority.
-    GameTips_MarkShown(record.get(), 2);
-    EXPECT_EQ(GameTips_Pick(record.get(), rows, 5, 0.0f), 4);
-    GameTips_MarkShown(record.get(), 4);
-    EXPECT_EQ(GameTips_Pick(record.get(), rows, 5, 0.9f), 1);
-    GameTips_MarkShown(record.get(), 1);
-    EXPECT_EQ(GameTips_Pick(record.get(), rows, 5, 0.5f), 0);
+    GameTips_MarkShown(record.get(), 2, 2);
+    EXPECT_EQ(GameTips_Choose(record.get(), rows, 5, &random), 4);
+    GameTips_MarkShown(record.get(), 4, 2);
+    EXPECT_EQ(GameTips_Choose(record.get(), rows, 5, &random), 1);
+    GameTips_MarkShown(record.get(), 1, 2);
+    EXPECT_EQ(GameTips_Choose(record.get(), rows, 5, &random), 0);
 }
 
-TEST(GameTips, TheGameTableStartsWithTheEmptyRowAndAlwaysHasAGeneralTip) {
-    ASSERT_GT(GameTips_GetRowCount(), 1);
-    EXPECT_EQ(GameTips_GetTable()[0].condition, nullptr);
+TEST(GameTips, WithoutPossessionsOnlyTheGeneralTipsAndRowSixtyThreeHold) {
     auto record = std::make_unique<TEAM_TIP_STATS>();
-    EXPECT_GT(GameTips_Pick(record.get(), GameTips_GetTable(), GameTips_GetRowCount(), 0.3f), 0);
+    const GAMETIPS_ROW* table = GameTips_GetTable();
+    EXPECT_EQ(table[0].condition, nullptr);
+    std::vector<int> holding;
+    record->u0 = 6;
+    record->u1 = 4;
+    record->tallies_t[17] = 1;  // row 4 compares two tallies, not possessions
+    for (int row = 1; row < GAMETIPS_ROWS; ++row) {
+        if (table[row].condition && table[row].condition(record.get())) holding.push_back(row);
+    }
+    EXPECT_EQ(holding, (std::vector<int>{4, 7, 8, 13, 43, 48, 63, 67, 75}));
+}
+
+TEST(GameTips, ZoneColumnTestsUseTheirOwnBounds) {
+    auto record = std::make_unique<TEAM_TIP_STATS>();
+    record->possession_words[0] = 40;
+    record->zone_a[1][3][2] = 5;
+    record->zone_b[1][3][2] = 5;
+    EXPECT_FALSE(GameTips_IsZoneAColumnQuiet(record.get(), 2)) << "5 is above the A bound of 4";
+    EXPECT_TRUE(GameTips_IsZoneBColumnQuiet(record.get(), 2)) << "5 / 20 = 0.25 is below 0.4";
+    record->zone_c[0][19][6] = 11;
+    EXPECT_FALSE(GameTips_GetTable()[15].condition(record.get()));
+    record->zone_c[0][19][6] = 10;
+    EXPECT_TRUE(GameTips_GetTable()[15].condition(record.get()));
+}
+
+TEST(GameTips, RowConditionsFollowTheirTallies) {
+    auto record = std::make_unique<TEAM_TIP_STATS>();
+    record->possession_words[1] = 10;  // r = 0.1
+    const GAMETIPS_ROW* table = GameTips_GetTable();
+    const struct {
+        int row;
+        int tally;
+        int value;
+        bool holds;
+    } cases[] = {
+        {9, 2, 4, true},   {9, 2, 5, false},  {10, 3, 6, false}, {11, 29, 1, true}, {11, 29, 2, false},
+        {33, 8, 4, true},  {33, 8, 6, false}, {36, 7, 5, false}, {72, 1, 1, true},  {72, 1, 2, false},
+        {70, 15, 4, true}, {70, 15, 6, false},
+    };
+    for (const auto& c : cases) {
+        record->tallies_t[c.tally] = c.value;
+        EXPECT_EQ(table[c.row].condition(record.get()), c.holds) << "row " << c.row << " value " << c.value;
+        record->tallies_t[c.tally] = 0;
+    }
+    for (int i = 0; i < 6; ++i) TipStatsEvent_Set(record->events[i], 10, 0, i == 0 ? 3 : 1, 0);
+    EXPECT_FALSE(table[68].condition(record.get())) << "5 of 6 shots of sub-kinds 1-2";
+    TipStatsEvent_Set(record->events[6], 10, 1, 2, 0);
+    TipStatsEvent_Set(record->events[7], 10, 2, 2, 0);
+    TipStatsEvent_Set(record->events[8], 10, 3, 1, 0);
+    TipStatsEvent_Set(record->events[9], 10, 4, 2, 0);
+    TipStatsEvent_Set(record->events[0], 10, 0, 1, 0);
+    EXPECT_TRUE(table[68].condition(record.get()));
+}
+
+TEST(GameTips, ATipWaitsForASecondPeriodAndTwoPossessions) {
+    auto record = std::make_unique<TEAM_TIP_STATS>();
+    record->possession_words[0] = 2;
+    EXPECT_FALSE(GameTips_MayShow(record.get(), 1, 12.0f, 0.99f));
+    EXPECT_TRUE(GameTips_MayShow(record.get(), 2, 12.0f, 1.0f / 12.0f));
+    EXPECT_FALSE(GameTips_MayShow(record.get(), 2, 12.0f, 0.08f));
+    GameTips_MarkShown(record.get(), 8, 2);
+    EXPECT_FALSE(GameTips_MayShow(record.get(), 2, 12.0f, 0.99f)) << "one tip a period";
+    EXPECT_TRUE(GameTips_MayShow(record.get(), 3, 12.0f, 0.99f));
+    record->possession_words[0] = 1;
+    EXPECT_FALSE(GameTips_MayShow(record.get(), 3, 12.0f, 0.99f));
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ struct TEAM_TIP_STATS {
     uint32_t v[7], w[7];
     int32_t x[7];
     TIPSTATS_SLOT_ENTRY slot_table[7];
-    uint32_t shown_tips[3];  // the tip rows already shown to the team (bit per row)
+    int32_t period_tally;    // the period-tally word (tips read it times four)
+    uint8_t shown_tips[77];  // 1 for each tip row already shown to the team
+    int32_t last_tip_period;
 };
 
 struct TEAM_TALLY_LIST_ENTRY {

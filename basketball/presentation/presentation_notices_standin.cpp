@@ -2,9 +2,11 @@
 #include <cstddef>
 
 #include "basketball/presentation/presentation_notices.h"
+#include "common/history/history.h"
 
-// Until the history store records them, the recorders only note the event
-// types they would write, for the callers' tests.
+// The recorders note the event types they write, for the callers' tests, and
+// write them with zeroed data into the history store while a game's history
+// runs.
 namespace {
 
 constexpr int32_t kNoticesRecordedCapacity = 64;
@@ -26,6 +28,10 @@ PRESENTATION_NOTICES_STATE& NoticesState() {
 void NoticesRecord(int32_t type) {
     PRESENTATION_NOTICES_STATE& state = NoticesState();
     if (state.count < kNoticesRecordedCapacity) state.types[static_cast<std::size_t>(state.count++)] = type;
+    if (!History_IsInitialized() || History_GetCurrentPlayIndex() < 0) return;
+    HISTORY_EVENT event{};
+    event.type = type;
+    History_RecordEvent(&event);
 }
 
 }  // namespace

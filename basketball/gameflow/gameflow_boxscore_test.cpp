@@ -86,6 +86,9 @@ struct BoxScoreGame {
     }
     void SetPeriod(int period, float time_left = 300.0f) {
         GameFlow_SetFacts({period, 720.0f, time_left, 1, {0, 0}, 1.0f / 60.0f});
+        // The shot-counting rule reads the game flow's own period clock.
+        GameFlow_GetState()->current_period = period;
+        GameFlow_GetState()->period_clock.time = time_left;
     }
     GAME_SHOT_RECORD Shot(int side = 0) {
         GAME_SHOT_RECORD shot{};

@@ -10,6 +10,7 @@
 #include "basketball/gameflow/gameflow_boxscore.h"
 #include "basketball/gameflow/gameflow_rules.h"
 #include "basketball/gameflow/gameflow_state.h"
+#include "basketball/gameflow/gameflow_stoppages.h"
 #include "basketball/gameflow/gamestatblock.h"
 #include "basketball/gameflow/gamestats_helpers.h"
 #include "basketball/gameflow/scoringruns.h"

@@ -172,7 +172,9 @@ bool GameStats_RecordMissedShot(const GAME_SHOT_RECORD* shot) {
     const AI_ACTOR* shooter = shot->shooter;
     const int side = GameStats_GetActorSide(shooter);
     const bool three = ShotsIsThree(shot->ball);
-    GameHistory_RecordShotMiss(ShotsPointsOf(shot->ball), 0);
+    // The ball stays live for a put-back, so the result carries no flag that
+    // would keep the miss off the shot chart.
+    GameHistory_RecordShotMiss(ShotsPointsOf(shot->ball), 1);
     ShotsRecordMissEvent();
     if (three) GameStats_AddTeamTally(side, kShotsTallyThreeAttempts, 1.0f);
     GameStats_AddTeamTally(side, ShotsIsFreeThrow() ? kShotsTallyFreeThrows : kShotsTallyMisses, 1.0f);

@@ -43,6 +43,12 @@ void GameStats_GetLineupShares(const TEAM_TIP_STATS* record, int type, float* ou
 float GameStats_SumZoneERow(const TEAM_TIP_STATS* record, int index);
 float GameStats_GetZoneERowTotal(const TEAM_TIP_STATS* record, int index);
 
+// Rebuilds the record's shot chart from the shot results of the side's
+// players in the game history, newest first.
+void GameStats_BuildShotChart(int side, TEAM_TIP_STATS* record);
+// One packed chart entry (the upper 16 bits kept from `previous`).
+uint32_t GameStats_PackShotChartEntry(uint32_t previous, float depth_cm, float lateral_cm, bool made);
+
 // Updaters of side 0 (home) or 1 (away); each does nothing while the side's
 // record is not active.
 void GameStats_AddTeamTally(int side, int kind, float amount);

@@ -5,6 +5,11 @@
 #include <memory>
 
 #include "basketball/gameflow/teamtipstats.h"
+#include "basketball/history/historyeventtypesgame.h"
+#include "basketball/presentation/shotrecorders.h"
+#include "common/conversation/gamestate.h"
+#include "common/history/history.h"
+#include "qbl/roster/rosterrecords.h"
 
 namespace {
 
@@ -104,6 +109,73 @@ TEST(GameStatsHelpers, PossessionRatiosCountZeroPossessionsAsOne) {
     record->time_a = 120.0f;
     record->time_b = 30.0f;
     EXPECT_FLOAT_EQ(GameStats_GetTimeRatio(record.get()), 0.25f);
+}
+
+TEST(ShotChartEntry, PacksFeetAndTheMadeBit) {
+    // -3.5 ft lateral keeps the low 8 bits of -3; the upper half is kept.
+    const uint32_t entry = GameStats_PackShotChartEntry(0xABCD0000u, 20.0f * 30.48f + 1.0f, -3.5f * 30.48f, true);
+    EXPECT_EQ(entry >> 16, 0xABCDu);
+    EXPECT_EQ((entry >> 9) & 0x7Fu, 20u);
+    EXPECT_EQ((entry >> 1) & 0xFFu, 0xFDu);
+    EXPECT_EQ(entry & 1u, 1u);
+}
+
+// A history of shot results of both sides.
+class ShotChart : public testing::Test {
+protected:
+    ShotChart() {
+        for (int i = 0; i < 2; ++i) {
+            home_.Roster[i] = &home_players_[i];
+            away_.Roster[i] = &away_players_[i];
+        }
+        home_.RosterCount = away_.RosterCount = 2;
+        Game_SetTeams(&home_, &away_);
+        History_DeinitModule(true);
+        History_InitModule();
+    }
+    ~ShotChart() override {
+        History_DeinitModule(true);
+        Game_SetTeams(nullptr, nullptr);
+    }
+    void RecordShot(uint32_t slot, float x, float z, int32_t direction, int32_t made, int32_t flag = 0) {
+        HISTORY_SHOT_RESULT_DATA data{};
+        data.shooter_slot = slot;
+        data.position[0] = x;
+        data.position[2] = z;
+        data.attack_direction = direction;
+        data.made = made;
+        data.award_flag = flag;
+        HISTORY_EVENT event{};
+        event.type = HISTORY_EVENT_SHOT_OUTCOME;
+        event.data = &data;
+        ASSERT_EQ(History_RecordEvent(&event), 1);
+    }
+    TEAMDATA home_{}, away_{};
+    PLAYERDATA home_players_[2]{}, away_players_[2]{};
+};
+
+TEST_F(ShotChart, TheSeventyNewestShotsOfTheSideAreKept) {
+    auto record = std::make_unique<TEAM_TIP_STATS>();
+    for (int i = 0; i < 80; ++i) RecordShot(0x00000001u, 0.0f, 100.0f + static_cast<float>(i) * 10.0f, 1, i % 2);
+    RecordShot(0x00010000u, 0.0f, 500.0f, -1, 1);  // the other side
+    GameStats_BuildShotChart(0, record.get());
+    ASSERT_EQ(record->shot_chart_count, 70);
+    // The newest first: shot 79 at 890 cm (29 ft), made.
+    EXPECT_EQ((record->shot_chart[0] >> 9) & 0x7Fu, 29u);
+    EXPECT_EQ(record->shot_chart[0] & 1u, 1u);
+    EXPECT_EQ(record->shot_chart[1] & 1u, 0u);
+}
+
+TEST_F(ShotChart, FlaggedMissesShotsFromBehindAndUnknownPlayersAreLeftOut) {
+    auto record = std::make_unique<TEAM_TIP_STATS>();
+    RecordShot(0x00010001u, 50.0f, -600.0f, -1, 0);     // away, attacking -z: 600 cm deep, kept
+    RecordShot(0x00010001u, 0.0f, -600.0f, -1, 0, 1);   // a flagged miss
+    RecordShot(0x00010001u, 0.0f, 300.0f, -1, 1);       // behind centre court
+    RecordShot(0x00010005u, 0.0f, -600.0f, -1, 1);      // no such player
+    GameStats_BuildShotChart(1, record.get());
+    ASSERT_EQ(record->shot_chart_count, 1);
+    EXPECT_EQ((record->shot_chart[0] >> 9) & 0x7Fu, 19u);
+    EXPECT_EQ((record->shot_chart[0] >> 1) & 0xFFu, 1u) << "lateral = -x times the direction";
 }
 
 }  // namespace

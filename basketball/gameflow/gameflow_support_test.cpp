@@ -3,7 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "basketball/ai/ai_player.h"
+#include "basketball/ai/ai_team.h"
+#include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/aievent_ring.h"
+#include "basketball/gameflow/gameflow_state.h"
+#include "basketball/gameflow/gamestatblock.h"
+#include "basketball/gametypes/gametype.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gamestats_helpers.h"
 #include "basketball/gameflow/gametips.h"
@@ -212,6 +218,90 @@ TEST(GameTips, ATipWaitsForASecondPeriodAndTwoPossessions) {
     EXPECT_TRUE(GameTips_MayShow(record.get(), 3, 12.0f, 0.99f));
     record->possession_words[0] = 1;
     EXPECT_FALSE(GameTips_MayShow(record.get(), 3, 12.0f, 0.99f));
+}
+
+}  // namespace
+
+namespace {
+
+// Two offense players and a game flow whose clocks show the possession time.
+class ActionTrackers : public testing::Test {
+protected:
+    void SetUp() override {
+        GameStats_ResetStandIn();
+        GameStats_ResetTipStats(1);
+        ActionTrackers_Reset();
+        History_SetWorldTime(10.0f);
+        AI_SetDeferredDeletion(1);
+        for (AI_PLAYER*& player : players_) {
+            AI_SetNewPlayerKind(AI_KIND_COURT_PLAYER);
+            player = new AI_PLAYER(nullptr);
+        }
+        GameStats_AddSidePlayer(0, Actor(0));
+        GameStats_AddSidePlayer(0, Actor(1));
+        GameFlow_GetState()->shot_clock.time = 0.4;
+        GameFlow_GetState()->period_clock.time = 300.0;
+        GameFlow_GetState()->defense = nullptr;
+        GameType_SetGameState(10);
+    }
+    void TearDown() override {
+        ActionTrackers_Reset();
+        GameStats_ResetStandIn();
+        GameStats_ResetTipStats(0);
+        History_SetWorldTime(0.0f);
+        GameType_SetGameState(0);
+        GameFlow_GetState()->shot_clock.time = 0.0;
+        GameFlow_GetState()->period_clock.time = 0.0;
+        for (AI_PLAYER* player : players_) delete player;
+        AI_FlushDeferredList();
+        AI_SetDeferredDeletion(0);
+    }
+    AI_ACTOR* Actor(int n) { return players_[n]; }
+    int CommittedKinds() {
+        int n = 0;
+        while (n < 5 && Possession_GetActionKind(0, n) != 0) ++n;
+        return n;
+    }
+    AI_PLAYER* players_[2] = {};
+};
+
+TEST_F(ActionTrackers, ASecondDriveWithinFourSecondsExtendsTheFirst) {
+    TrackerC_Start(Actor(0), 0.0f, 500.0f);
+    ASSERT_TRUE(ActionTracker_IsOpen(ACTION_TRACKER_ONE_ON_ONE));
+    EXPECT_EQ((ActionTracker_Get(ACTION_TRACKER_ONE_ON_ONE)->flags >> 18) & 0x1Fu, 1u)
+        << "0.4 s of possession time is stored as 1";
+    History_SetWorldTime(12.0f);
+    TrackerC_Update(Actor(1));  // handed on after 2 s: the one-on-one counts
+    EXPECT_EQ(Possession_GetActionKind(0, 0), ACTION_TRACKER_ONE_ON_ONE + 1);
+    int marker = 0;
+    ActionTracker_Get(ACTION_TRACKER_DRIVE)->flags = 1u << 14;  // an open drive by player 0
+    ActionTracker_Get(ACTION_TRACKER_DRIVE)->actor = Actor(0);
+    ActionTracker_Get(ACTION_TRACKER_DRIVE)->start_time = 11.0f;
+    TrackerA_Start(Actor(1), &marker);
+    EXPECT_EQ(ActionTracker_Get(ACTION_TRACKER_DRIVE)->actor, Actor(0)) << "still the first drive";
+    EXPECT_EQ(ActionTracker_Get(ACTION_TRACKER_DRIVE)->context, &marker);
+    EXPECT_FLOAT_EQ(ActionTracker_Get(ACTION_TRACKER_DRIVE)->refresh_time, 12.0f);
+    EXPECT_EQ(CommittedKinds(), 1);
+    History_SetWorldTime(16.0f);
+    TrackerA_Start(Actor(1), &marker);  // 5 s after the first: a new drive
+    EXPECT_EQ(Possession_GetActionKind(0, 1), ACTION_TRACKER_DRIVE + 1);
+}
+
+TEST_F(ActionTrackers, AOneOnOneEndedWithinOneAndAHalfSecondsIsDropped) {
+    TrackerC_Start(Actor(0), 0.0f, 500.0f);
+    History_SetWorldTime(11.0f);
+    TrackerC_Update(Actor(1));
+    EXPECT_FALSE(ActionTracker_IsOpen(ACTION_TRACKER_ONE_ON_ONE));
+    EXPECT_EQ(CommittedKinds(), 0);
+}
+
+TEST_F(ActionTrackers, TheDefenseStartsNoOneOnOne) {
+    AI_CreateTeams();
+    GameFlow_GetState()->defense = AI_GetTeam(0);  // the home side defends
+    TrackerC_Start(Actor(1), 0.0f, 100.0f);
+    EXPECT_FALSE(ActionTracker_IsOpen(ACTION_TRACKER_ONE_ON_ONE));
+    GameFlow_GetState()->defense = nullptr;
+    AI_DestroyTeams();
 }
 
 }  // namespace

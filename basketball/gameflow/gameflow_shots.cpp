@@ -6,6 +6,7 @@
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/flow_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_boxscore.h"
 #include "basketball/gameflow/gameflow_rules.h"
@@ -18,7 +19,6 @@
 #include "basketball/gametypes/gametype.h"
 #include "basketball/history/historyeventtypesgame.h"
 #include "basketball/presentation/shotrecorders.h"
-#include "basketball/specialevents/courtgeometry.h"
 #include "common/history/history.h"
 
 namespace {
@@ -122,19 +122,12 @@ void ShotsCountPaintStreak(const AI_ACTOR* shooter) {
     team->paint_streaks[inside ? 1 : 0] = 0;
 }
 
-// Until the team AI rates shots, a shot is a three-point attempt when the
-// shooter stands beyond the arc's distance from the attacked basket.
 // The game flow's own record of a miss (no data), after its result.
 void ShotsRecordMissEvent() {
     if (!History_IsInitialized() || History_GetCurrentPlayIndex() < 0) return;
     HISTORY_EVENT event{};
     event.type = HISTORY_EVENT_MISSED_SHOT;
     History_RecordEvent(&event);
-}
-
-bool ShotsIsBeyondArc(const AI_ACTOR* shooter) {
-    const COURT_GEOMETRY* court = CourtGeometry_Get();
-    return court && AI_GetDistanceToBasket(shooter) >= court->ThreePointDistance;
 }
 
 }  // namespace
@@ -146,7 +139,8 @@ void GameFlow_ResetShots() { g_Shots = SHOTS_STATE{}; }
 void GameFlow_OnShotReleased(const AI_ACTOR* shooter, AI_BALL* ball) {
     if (!ball || GameType_GetGameState() == kShotsNoRecordState) return;
     g_Shots.last_shooter = shooter;
-    if (shooter && ShotsIsBeyondArc(shooter))
+    // Every actor that shoots is one of the game's court actors.
+    if (shooter && TeamAi_IsThreePointSpot(static_cast<const AI_QBL_ACTOR*>(shooter)))
         ball->flags |= BOXSCORE_BALL_THREE_POINT_FLAG;
     else
         ball->flags &= ~BOXSCORE_BALL_THREE_POINT_FLAG;

@@ -6,10 +6,14 @@
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/ai/ai_ball.h"
+#include "basketball/ai/flow_services.h"
 #include "basketball/gameflow/aievent_ring.h"
+#include "basketball/gameflow/offense_support.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gameflow/gamestatblock.h"
 #include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/gametype_base.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gamestats_helpers.h"
 #include "basketball/gameflow/gametips.h"
@@ -302,6 +306,77 @@ TEST_F(ActionTrackers, TheDefenseStartsNoOneOnOne) {
     EXPECT_FALSE(ActionTracker_IsOpen(ACTION_TRACKER_ONE_ON_ONE));
     GameFlow_GetState()->defense = nullptr;
     AI_DestroyTeams();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OffenseFormation, SlotsOutsideOneToFiveUseTheEndSpots) {
+    Offense_ClearFormation();
+    for (int slot = 1; slot <= 5; ++slot) Offense_SetFormationSpot(slot, {static_cast<float>(slot), 0, 0, 1});
+    EXPECT_FLOAT_EQ(Offense_GetFormationSpot(0).x, 1.0f);
+    EXPECT_FLOAT_EQ(Offense_GetFormationSpot(3).x, 3.0f);
+    EXPECT_FLOAT_EQ(Offense_GetFormationSpot(9).x, 5.0f);
+    Offense_ClearFormation();
+    EXPECT_FLOAT_EQ(Offense_GetFormationSpot(3).x, 0.0f);
+}
+
+// Two teams of one player each, the game ball and the check-ball rule.
+class ClearTheBall : public testing::Test {
+protected:
+    void SetUp() override {
+        AI_SetDeferredDeletion(1);
+        AI_CreateTeams();
+        for (int i = 0; i < 3; ++i) {
+            AI_SetNewPlayerKind(AI_KIND_COURT_PLAYER);
+            players_[i] = new AI_PLAYER(nullptr);
+        }
+        players_[0]->team = AI_GetTeam(0);
+        players_[1]->team = AI_GetTeam(1);
+        players_[2]->team = AI_GetTeam(0);
+        AI_SetGameBall(&ball_);
+        GameType_SetRuleFlag(5, 1);
+        GameFlow_SetTouchRuleActor(players_[1]);
+        GameType_StartNormalGame();
+    }
+    void TearDown() override {
+        GameType_SetRuleFlag(5, 0);
+        GameType_SetRuleFlag(10, 0);
+        GameType_DestroyCurrent();
+        GameFlow_SetTouchRuleActor(nullptr);
+        Mvs_SetShootingActor(nullptr);
+        AI_SetGameBall(nullptr);
+        for (AI_PLAYER* player : players_) delete player;
+        AI_DestroyTeams();
+        AI_FlushDeferredList();
+        AI_SetDeferredDeletion(0);
+    }
+    AI_PLAYER* players_[3] = {};
+    AI_BALL ball_;
+    AI_BALL other_ball_;
+};
+
+TEST_F(ClearTheBall, AnOpponentsTouchMeansTheGameBallMustGoBackOut) {
+    EXPECT_TRUE(GameFlow_MustClearBall(players_[0], &ball_));
+    EXPECT_FALSE(GameFlow_MustClearBall(players_[0], &other_ball_));
+    EXPECT_FALSE(GameFlow_MustClearBall(players_[1], &ball_)) << "the toucher himself";
+    GameType_SetRuleFlag(5, 0);
+    EXPECT_FALSE(GameFlow_MustClearBall(players_[0], &ball_)) << "no check-ball rule";
+}
+
+TEST_F(ClearTheBall, ATeammatesTouchCountsOnlyAgainstAShootingOpponent) {
+    GameFlow_SetTouchRuleActor(players_[2]);
+    GameType_SetGameState(10);
+    ball_.holder = players_[1];
+    EXPECT_FALSE(GameFlow_MustClearBall(players_[0], &ball_));
+    Mvs_SetShootingActor(players_[1]);
+    EXPECT_TRUE(GameFlow_MustClearBall(players_[0], &ball_));
+    GameType_SetGameState(8);
+    EXPECT_FALSE(GameFlow_MustClearBall(players_[0], &ball_)) << "only in live play";
+    GameType_SetRuleFlag(10, 1);
+    EXPECT_TRUE(GameFlow_MustClearBall(players_[0], &ball_)) << "rule flag 10: any touch";
+    ball_.holder = nullptr;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "basketball/gameflow/gamestats_helpers.h"
 #include "basketball/gameflow/usertally.h"
 #include "basketball/gametypes/gametype.h"
-#include "basketball/presentation/presentation_notices.h"
+#include "basketball/presentation/shotrecorders.h"
 #include "common/ai/ai_clock.h"
 #include "common/history/history_hooks.h"
 #include "common/settings/settingsaccess.h"

@@ -10,6 +10,7 @@
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
+#include "basketball/ai/player_queries.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_shots.h"
@@ -19,7 +20,13 @@
 #include "basketball/gameflow/teamtipstats.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
-#include "basketball/presentation/presentation_notices.h"
+#include "basketball/presentation/shotrecorders.h"
+#include "basketball/presentation/presentationrecorders.h"
+#include "common/conversation/gamestate.h"
+#include "common/history/history.h"
+#include "common/history/historysearch.h"
+#include "common/newmenus/ingame/playerslotid.h"
+#include "qbl/roster/rosterrecords.h"
 #include "common/settings/settingsaccess.h"
 #include "qbl/gamemodes/gamesetup.h"
 
@@ -37,7 +44,6 @@ struct BoxScoreGame {
         GameFlow_ResetShots();
         GameStats_ResetTipStats(1);
         GamePresentation_ClearNotificationBits();
-        HistoryRecorder_ClearRecorded();
         world_ = AI_CreateFullWorld(AI_GetWorldSet(), AI_GAME_WORLD_ID);
         AI_SetGameWorld(world_);
         world_->populate = false;
@@ -132,9 +138,50 @@ TEST_F(BoxScore, AMadeThreeScoresForTheShooterAndHisTeamAndIsRecorded) {
     EXPECT_EQ(game_.lines_[0].points_since_miss, 3);
     EXPECT_EQ(GameStats_GetLastScorer(), game_.players_[0]);
     EXPECT_EQ(ScoringRun_GetSide(0)->counts[0], 3);
-    ASSERT_EQ(HistoryRecorder_GetRecordedCount(), 2);
-    EXPECT_EQ(HistoryRecorder_GetRecordedType(0), 111);
-    EXPECT_EQ(HistoryRecorder_GetRecordedType(1), 3);
+}
+
+// The made three of a home player named by his slot id lands in the history
+// of the play: its result, then the basket.
+TEST_F(BoxScore, AMadeBasketAndAMissAreRecordedInThePlaysHistory) {
+    TEAMDATA home{}, away{};
+    PLAYERDATA roster[4]{};
+    for (int i = 0; i < 4; ++i) home.Roster[i] = &roster[i];
+    home.RosterCount = 4;
+    Game_SetTeams(&home, &away);
+    AiPlayerFacts_Set(AiPlayerFacts_Make(game_.players_[0], &roster[3], 0));
+    History_DeinitModule(true);
+    History_StartGame();
+    ASSERT_EQ(History_GetCurrentPlayIndex(), 0);
+    game_.StartGame();
+    game_.SetPeriod(1);
+    game_.ball_.flags = BOXSCORE_BALL_COUNTS_FLAG | BOXSCORE_BALL_THREE_POINT_FLAG;
+    const GAME_SHOT_RECORD shot = game_.Shot();
+    GameStats_RecordMadeShot(game_.players_[0], &shot);
+
+    const HISTORY_EVENT* basket = History_FindLastEventOfType(3);
+    ASSERT_NE(basket, nullptr);
+    const auto* basket_data = static_cast<const HISTORY_MADE_SHOT_DATA*>(basket->data);
+    EXPECT_EQ(basket_data->points, 3);
+    EXPECT_EQ(basket_data->shooter_slot, 0x00000003u);
+    const HISTORY_EVENT* result = History_FindLastEventOfType(111);
+    ASSERT_NE(result, nullptr);
+    EXPECT_LT(History_GetEventIndex(result), History_GetEventIndex(basket)) << "the result comes first";
+    const auto* result_data = static_cast<const HISTORY_SHOT_RESULT_DATA*>(result->data);
+    EXPECT_EQ(result_data->made, 1);
+    EXPECT_EQ(result_data->points, 3);
+    EXPECT_EQ(Game_GetTeamPlayerBySlotId(result_data->shooter_slot), &roster[3]);
+
+    GameFlow_OnShotReleased(game_.players_[0], &game_.ball_);
+    EXPECT_TRUE(GameStats_RecordMissedShot(&shot));
+    const HISTORY_EVENT* miss = History_FindLastEventOfType(4);
+    ASSERT_NE(miss, nullptr);
+    const HISTORY_EVENT* miss_result = History_FindLastEventOfType(111);
+    EXPECT_EQ(static_cast<const HISTORY_SHOT_RESULT_DATA*>(miss_result->data)->made, 0);
+    EXPECT_LT(History_GetEventIndex(miss_result), History_GetEventIndex(miss));
+
+    History_DeinitModule(true);
+    AiPlayerFacts_Clear();
+    Game_SetTeams(nullptr, nullptr);
 }
 
 TEST_F(BoxScore, AMissBreaksTheStreakAndCountsItsAttemptAndContexts) {

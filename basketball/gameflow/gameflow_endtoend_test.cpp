@@ -14,7 +14,7 @@
 #include "basketball/gameflow/gameflow_test_world.h"
 #include "basketball/gameflow/gamestatblock.h"
 #include "basketball/presentation/gamestats.h"
-#include "basketball/presentation/presentation_notices.h"
+#include "basketball/presentation/shotrecorders.h"
 #include "basketball/presentation/presentationstats.h"
 #include "common/conversation/gamestate.h"
 #include "common/history/history.h"
@@ -44,7 +44,6 @@ protected:
         GameStats_ResetStandIn();
         GameStats_ResetBoxScore();
         GameFlow_ResetShots();
-        HistoryRecorder_ClearRecorded();
         for (int side = 0; side < 2; ++side) {
             for (int i = 0; i < 5; ++i) {
                 roster_[side][i].Actor = players[side][i];

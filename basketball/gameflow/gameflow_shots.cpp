@@ -15,9 +15,10 @@
 #include "basketball/gameflow/scoringruns.h"
 #include "basketball/gameflow/usertally.h"
 #include "basketball/gametypes/gametype.h"
-#include "basketball/presentation/presentation_notices.h"
+#include "basketball/history/historyeventtypesgame.h"
+#include "basketball/presentation/shotrecorders.h"
 #include "basketball/specialevents/courtgeometry.h"
-#include "common/history/history_hooks.h"
+#include "common/history/history.h"
 
 namespace {
 
@@ -122,6 +123,14 @@ void ShotsCountPaintStreak(const AI_ACTOR* shooter) {
 
 // Until the team AI rates shots, a shot is a three-point attempt when the
 // shooter stands beyond the arc's distance from the attacked basket.
+// The game flow's own record of a miss (no data), after its result.
+void ShotsRecordMissEvent() {
+    if (!History_IsInitialized() || History_GetCurrentPlayIndex() < 0) return;
+    HISTORY_EVENT event{};
+    event.type = HISTORY_EVENT_MISSED_SHOT;
+    History_RecordEvent(&event);
+}
+
 bool ShotsIsBeyondArc(const AI_ACTOR* shooter) {
     const COURT_GEOMETRY* court = CourtGeometry_Get();
     return court && AI_GetDistanceToBasket(shooter) >= court->ThreePointDistance;
@@ -162,7 +171,8 @@ bool GameStats_RecordMissedShot(const GAME_SHOT_RECORD* shot) {
     const AI_ACTOR* shooter = shot->shooter;
     const int side = GameStats_GetActorSide(shooter);
     const bool three = ShotsIsThree(shot->ball);
-    HistoryRecorder_MissedShot(shooter);
+    GameHistory_RecordShotMiss(ShotsPointsOf(shot->ball), 0);
+    ShotsRecordMissEvent();
     if (three) GameStats_AddTeamTally(side, kShotsTallyThreeAttempts, 1.0f);
     GameStats_AddTeamTally(side, ShotsIsFreeThrow() ? kShotsTallyFreeThrows : kShotsTallyMisses, 1.0f);
     if (!ShotsIsFreeThrow()) {
@@ -184,7 +194,7 @@ void GameStats_RecordMadeShot(const AI_ACTOR* shooter, const GAME_SHOT_RECORD* s
     const AI_BALL* ball = shot ? shot->ball : nullptr;
     if (!shooter || !ball || !(ball->flags & BOXSCORE_BALL_COUNTS_FLAG)) return;
     const int points = ShotsPointsOf(ball);
-    HistoryRecorder_MadeShot(shooter, points);
+    GameHistory_RecordShotResult(shooter, points);
     if (shot->skip[1]) return;
     g_Shots.last_scorer = shooter;
     if (!GameStats_IsCounting()) return;

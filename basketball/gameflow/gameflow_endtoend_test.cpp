@@ -44,7 +44,6 @@ protected:
         GameStats_ResetStandIn();
         GameStats_ResetBoxScore();
         GameFlow_ResetShots();
-        GamePresentation_ClearNotificationBits();
         for (int side = 0; side < 2; ++side) {
             for (int i = 0; i < 5; ++i) {
                 roster_[side][i].Actor = players[side][i];

@@ -13,7 +13,10 @@
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_rules.h"
+#include "basketball/gameflow/gamestats_counters.h"
 #include "basketball/gameflow/scoringruns.h"
+#include "basketball/gameflow/shotluck.h"
+#include "basketball/gameflow/usertally.h"
 #include "basketball/gametypes/gametype.h"
 #include "qbl/gamemodes/gamesetup.h"
 
@@ -129,6 +132,9 @@ void GameFlow_ResetState() {
     g_state.time_at_zero = 0.0f;
     GameFlow_ClearShotClockExpiry();
     ScoringRun_Reset();
+    UserTally_ResetRows();
+    GameStats_ResetTeamCounters();
+    ShotLuck_Reset(ShotLuck_Get());
 }
 
 void GameFlow_ResetForGame() { GameFlow_ResetState(); }

@@ -1,0 +1,41 @@
+// The team counters the game events bump beside the box score: team
+// rebounds, possessions and the possession clock, scoring and empty
+// possessions in a row, time-outs taken, ejections and the quick-play
+// stamp, plus the play-state words the shot events set.
+#pragma once
+
+#include <cstdint>
+
+#include "basketball/gameflow/gamestatblock.h"
+
+class AI_ACTOR;
+class AI_TEAM;
+
+// The two possession streaks of a team block.
+constexpr int32_t GAME_TEAM_EMPTY_POSSESSIONS_IN_ROW = 0;
+constexpr int32_t GAME_TEAM_SCORING_POSSESSIONS_IN_ROW = 1;
+
+// Counters the team block has no field for yet, one record a side.
+struct GAME_TEAM_COUNTERS {
+    int32_t team_rebounds[GAME_STAT_PERIODS];
+    int32_t ejections;
+};
+GAME_TEAM_COUNTERS* GameStats_GetTeamCounters(const AI_TEAM* team);
+void GameStats_ResetTeamCounters();
+
+// The box score's counting rule under the name the game events use.
+bool GameStats_IsCountingOn();
+void GameStats_CreditTeamRebound(AI_TEAM* team);
+void GameStats_OnPossessionGained(AI_TEAM* team, AI_TEAM* other);
+// Decides from the history whether the team's possession scored.
+void GameStats_ScorePossession(AI_TEAM* team, int32_t flag);
+void GameStats_CountTimeout(AI_TEAM* team);
+void GameStats_CountEjection(const AI_ACTOR* player);
+void GameStats_StartQuickPlayStamp(AI_TEAM* team);
+void GameStats_ClearQuickPlayStamp(AI_TEAM* team);
+// Side 0 home or 1 away: the team-foul total and the line's fouls.
+void GameStats_SetTeamFouls(int32_t side, int32_t line, int32_t value);
+float GameStats_GetPossessionSeconds(const GAME_TEAM_STAT_BLOCK* record);
+void GameStats_SetPendingStealPair(const AI_ACTOR* thief, const AI_ACTOR* victim);
+// The first defender to touch the ball after the last catch.
+void GameStats_NoteToucherOfCatcher(const AI_ACTOR* toucher, const AI_ACTOR* holder);

@@ -139,8 +139,8 @@ void GameFlow_ResetShots() { g_Shots = SHOTS_STATE{}; }
 void GameFlow_OnShotReleased(const AI_ACTOR* shooter, AI_BALL* ball) {
     if (!ball || GameType_GetGameState() == kShotsNoRecordState) return;
     g_Shots.last_shooter = shooter;
-    // Every actor that shoots is one of the game's court actors.
-    if (shooter && TeamAi_IsThreePointSpot(static_cast<const AI_QBL_ACTOR*>(shooter)))
+    const AI_QBL_ACTOR* court_shooter = shooter ? const_cast<AI_ACTOR*>(shooter)->AsQblActor() : nullptr;
+    if (court_shooter && TeamAi_IsThreePointSpot(court_shooter))
         ball->flags |= BOXSCORE_BALL_THREE_POINT_FLAG;
     else
         ball->flags &= ~BOXSCORE_BALL_THREE_POINT_FLAG;

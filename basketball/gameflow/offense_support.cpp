@@ -5,6 +5,7 @@
 
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/ai_team.h"
 #include "basketball/ai/flow_services.h"
 #include "basketball/gametypes/gametype.h"
 
@@ -27,8 +28,14 @@ constexpr int32_t kOffenseLiveState = 10;
 
 int32_t OffenseSlotIndex(int32_t slot) { return std::clamp(slot, 1, 5) - 1; }
 
-// Every actor of the rule is one of the game's court actors.
-const AI_QBL_ACTOR* OffenseCourtActor(const AI_ACTOR* actor) { return static_cast<const AI_QBL_ACTOR*>(actor); }
+const AI_QBL_ACTOR* OffenseCourtActor(const AI_ACTOR* actor) {
+    return actor ? const_cast<AI_ACTOR*>(actor)->AsQblActor() : nullptr;
+}
+
+const AI_TEAM* OffenseTeamOf(const AI_ACTOR* actor) {
+    const AI_QBL_ACTOR* court_actor = OffenseCourtActor(actor);
+    return court_actor ? court_actor->team : nullptr;
+}
 
 }  // namespace
 
@@ -61,10 +68,10 @@ bool GameFlow_MustClearBall(const AI_ACTOR* actor, const AI_BALL* object) {
         return false;
     const AI_ACTOR* touched_by = g_Offense.touch_rule_actor;
     if (!touched_by || touched_by == actor) return false;
-    const AI_QBL_ACTOR* court_actor = OffenseCourtActor(actor);
-    if (GameType_GetRuleFlag(kOffenseAnyTeamRuleFlag) || court_actor->team != OffenseCourtActor(touched_by)->team)
+    if (GameType_GetRuleFlag(kOffenseAnyTeamRuleFlag) || OffenseTeamOf(actor) != OffenseTeamOf(touched_by))
         return object && object == AI_GetGameBall();
     if (GameType_GetGameState() != kOffenseLiveState || !object || !object->holder) return false;
     const AI_QBL_ACTOR* holder = OffenseCourtActor(object->holder);
-    return holder->team != court_actor->team && Mvs_IsInShotState(holder) && !Mvs_IsInShotState(court_actor);
+    return holder && OffenseTeamOf(holder) != OffenseTeamOf(actor) && Mvs_IsInShotState(holder) &&
+           !Mvs_IsInShotState(OffenseCourtActor(actor));
 }

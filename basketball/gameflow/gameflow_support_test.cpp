@@ -9,6 +9,7 @@
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/flow_services.h"
 #include "basketball/gameflow/aievent_ring.h"
+#include "basketball/gameflow/ballflight.h"
 #include "basketball/gameflow/offense_support.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gameflow/gamestatblock.h"
@@ -377,6 +378,34 @@ TEST_F(ClearTheBall, ATeammatesTouchCountsOnlyAgainstAShootingOpponent) {
     GameType_SetRuleFlag(10, 1);
     EXPECT_TRUE(GameFlow_MustClearBall(players_[0], &ball_)) << "rule flag 10: any touch";
     ball_.holder = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BallFlight, AFlightStartsFromTheBallsStateWithOneSample) {
+    BallFlight_Reset();
+    History_SetWorldTime(42.0f);
+    AI_BALL ball;
+    ball.state = 3;
+    PHYSICS_BODY_STATE state = ball.body.GetState();
+    state.position = {10.0f, 300.0f, -50.0f, 1.0f};
+    PhysicsBody_SetState(&ball.body, state);
+    EXPECT_TRUE(BallFlight_ShouldTrack(&ball));
+    BallFlight_StartTracking(&ball);
+    const BALLFLIGHT_TRACKER* tracker = BallFlight_GetTracker();
+    EXPECT_EQ(tracker->ball, &ball);
+    EXPECT_EQ(tracker->tracking, 1);
+    EXPECT_FLOAT_EQ(tracker->base.position.y, 300.0f);
+    EXPECT_FLOAT_EQ(tracker->first_sample.position.z, -50.0f);
+    EXPECT_EQ(tracker->sample_count, 1);
+    EXPECT_FLOAT_EQ(tracker->start_time, 42.0f);
+    EXPECT_FALSE(BallFlight_ShouldTrack(&ball)) << "already tracked";
+    ball.state = 1;
+    EXPECT_FALSE(BallFlight_ShouldTrack(&ball)) << "a held ball has no flight";
+    BallFlight_Reset();
+    History_SetWorldTime(0.0f);
 }
 
 }  // namespace

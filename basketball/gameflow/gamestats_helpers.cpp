@@ -11,6 +11,7 @@
 #include "common/history/history.h"
 #include "common/history/historysearch.h"
 #include "common/newmenus/ingame/playerslotid.h"
+#include "qbl/coaching/playdata.h"
 
 namespace {
 
@@ -239,6 +240,16 @@ float GameStats_GetZoneFColumnShare(const TEAM_TIP_STATS* record, int column) {
 int32_t GameStats_GetRunPlayRef(const TEAM_TIP_STATS* record, int index) {
     if (!record || index < 0 || index >= TIPSTATS_PLAY_LIST) return 0;
     return record->run_plays[index].play;
+}
+
+const PLAY_RECORD* GameStats_GetRunPlay(const TEAM_TIP_STATS* record, int index) {
+    return PlayData_GetPlay(static_cast<uint32_t>(GameStats_GetRunPlayRef(record, index)));
+}
+
+const PLAY_RECORD* GameStats_GetCalledPlay(const TEAM_TIP_STATS* record, int index) {
+    if (!record || index < 0 || index >= TIPSTATS_PLAY_LIST || record->called_plays[index].play == 0) return nullptr;
+    const int found = PlayData_FindPlayIndex(static_cast<uint32_t>(record->called_plays[index].play));
+    return found < 0 ? nullptr : PlayData_GetPlay(static_cast<uint32_t>(found) * 16u + 1u);
 }
 
 static float TipStatsListShare(const TIPSTATS_PLAY_ENTRY* list, int index) {

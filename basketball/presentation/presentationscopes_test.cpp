@@ -1,0 +1,216 @@
+#include "basketball/presentation/presentationscopes.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "basketball/presentation/presentationstats.h"
+#include "basketball/presentation/simulator.h"
+#include "common/season/season.h"
+#include "common/season/seasongame.h"
+#include "common/season/seasonschedule.h"
+#include "common/season/seasonstatstorage.h"
+#include "common/stat/statquery.h"
+#include "common/stat/statreaders.h"
+#include "kzlibrary/system/kzrandom.h"
+#include "qbl/gamemodes/gamemode.h"
+#include "qbl/gamemodes/simseason.h"
+#include "qbl/roster/gamedate.h"
+#include "qbl/roster/rosterdb.h"
+#include "qbl/roster/rosterimage_builder.h"
+#include "qbl/roster/rostergen.h"
+#include "qbl/roster/rosterrecords.h"
+#include "qbl/roster/team.h"
+
+namespace {
+
+constexpr int kPlayedRounds = 12;
+
+// A league's 30 teams play twelve rounds (every team once a day, one game a
+// day at 19:00 for two weeks), then a thirteenth round waits: its first game
+// is the season's current game.
+class SeasonScopes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        builder_ = std::make_unique<RosterImageBuilder>();
+        SeasonStats_ResetStandIn();
+        ASSERT_TRUE(SimSeason_BindLeague(ROSTERGEN_LEAGUE_SEED, builder_.get()));
+        season_ = Season_Create();
+        ASSERT_NE(season_, nullptr);
+        Season_Attach(season_);
+        KZRandom_Seed(11u);
+        for (int round = 0; round <= kPlayedRounds; ++round) AddRound(round);
+        for (int i = 0; i < Season_GetGameCount(); ++i) {
+            SEASON_GAME* game = Season_GetGameByIndex(i);
+            if (Date_GetDay(SeasonGame_GetDate(game)) <= kPlayedRounds) Simulator_SimulateScheduledGame(game, nullptr);
+        }
+        team_ = Roster_GetLeagueTeam(0);
+        current_ = Season_GetUpcomingGameForTeam(team_);
+        ASSERT_NE(current_, nullptr);
+        Season_SetCurrentGame(current_, 0);
+    }
+    void TearDown() override {
+        Season_SetCurrentGame(nullptr, 0);
+        Season_Detach();
+        Season_Destroy(season_);
+        Stat_SetGameReaders(nullptr);
+        GameMode_SetKind(0);
+        SeasonStats_ResetStandIn();
+        Roster_Bind(nullptr);
+    }
+
+    // Round r of the circle method: team 29 stays, the rest turn.
+    void AddRound(int round) {
+        for (int pair = 0; pair < 15; ++pair) {
+            const int home = pair == 0 ? 29 : (round + pair) % 29;
+            const int away = (round + 29 - pair) % 29;
+            SEASON_GAME* game = Season_InsertGame(season_, Date_Make(2014, 11, 1 + round, 19, pair));
+            ASSERT_NE(game, nullptr);
+            Season_SetGameHomeTeam(&season_->schedule, game, Roster_GetLeagueTeam(home));
+            Season_SetGameAwayTeam(&season_->schedule, game, Roster_GetLeagueTeam(away));
+            SeasonGame_SetStatus(game, SEASON_PHASE_REGULAR);
+        }
+    }
+
+    // The team's played games, newest first.
+    std::vector<const SEASON_GAME*> PlayedGames(const TEAMDATA* team) const {
+        std::vector<const SEASON_GAME*> games;
+        for (int i = Season_GetGameCount() - 1; i >= 0; --i) {
+            const SEASON_GAME* game = Season_GetGameByIndex(i);
+            if (SeasonGame_HasTeam(game, team) && SeasonGame_IsKind2(game)) games.push_back(game);
+        }
+        return games;
+    }
+    static float TeamValue(const SEASON_GAME* game, const TEAMDATA* team, int stat) {
+        return SeasonGame_GetTeamStat(game, team, stat);
+    }
+    static float OpponentValue(const SEASON_GAME* game, const TEAMDATA* team, int stat) {
+        return SeasonGame_GetTeamStat(game, SeasonGame_GetOpponent(game, team), stat);
+    }
+
+    std::unique_ptr<RosterImageBuilder> builder_;
+    SEASON* season_ = nullptr;
+    TEAMDATA* team_ = nullptr;
+    SEASON_GAME* current_ = nullptr;
+};
+
+TEST_F(SeasonScopes, EveryTeamPlaysOnceADay) {
+    for (int t = 0; t < 30; ++t) EXPECT_EQ(PlayedGames(Roster_GetLeagueTeam(t)).size(), static_cast<size_t>(kPlayedRounds)) << t;
+}
+
+TEST_F(SeasonScopes, LastGamesAddUpTheTeamsRecentBoxScores) {
+    const std::vector<const SEASON_GAME*> games = PlayedGames(team_);
+    struct {
+        int scope, argument, games;
+    } const cases[] = {{12, 0, 1}, {32, 0, 3}, {33, 0, 5}, {34, 0, 10}, {37, 4, 4}, {37, 0, 0}};
+    for (const auto& c : cases) {
+        float points = 0.0f, made = 0.0f, attempted = 0.0f;
+        for (int i = 0; i < c.games; ++i) {
+            points += TeamValue(games[i], team_, 60);
+            made += TeamValue(games[i], team_, 3);
+            attempted += TeamValue(games[i], team_, 4);
+        }
+        EXPECT_EQ(Stat_GetTeamStat(team_, 60, c.scope, c.argument), points) << c.scope << "/" << c.argument;
+        // A rate over a span is its formula over the span's totals.
+        const float expected = attempted > 0.0f ? made / attempted : 0.0f;
+        EXPECT_FLOAT_EQ(Stat_GetTeamStat(team_, 115, c.scope, c.argument), expected) << c.scope;
+    }
+    // Scope 13 runs from the n-th last game up to the current one.
+    EXPECT_EQ(Stat_GetTeamStat(team_, 60, 13, 3),
+              TeamValue(games[0], team_, 60) + TeamValue(games[1], team_, 60) + TeamValue(games[2], team_, 60));
+    // Scope 35 wants 20 played games: only 12 exist, so nothing is answered.
+    EXPECT_EQ(Stat_GetTeamStat(team_, 60, 35, 0), 0.0f);
+}
+
+TEST_F(SeasonScopes, PlayerSpansReadHisBoxScoreLines) {
+    const PLAYERDATA* player = team_->Roster[0];
+    const std::vector<const SEASON_GAME*> games = PlayedGames(team_);
+    float points = 0.0f, minutes = 0.0f;
+    for (int i = 0; i < 5; ++i) {
+        points += SeasonGame_GetPlayerStat(games[i], player, 60, nullptr);
+        minutes += SeasonGame_GetPlayerStat(games[i], player, 186, nullptr);
+    }
+    EXPECT_EQ(Stat_GetPlayerStat(player, 60, 33, 0), points);
+    EXPECT_FLOAT_EQ(Stat_GetPlayerStat(player, 186, 33, 0), minutes);
+    EXPECT_EQ(Stat_GetPlayerStat(player, 60, 12, 0), SeasonGame_GetPlayerStat(games[0], player, 60, nullptr));
+    // Days: the last 30 days hold the whole fortnight.
+    float all = 0.0f;
+    for (const SEASON_GAME* game : games) all += SeasonGame_GetPlayerStat(game, player, 60, nullptr);
+    EXPECT_EQ(Stat_GetPlayerStat(player, 60, 36, 0), all);
+    // Since the 5th of the month: the games of days 5-12.
+    float since = 0.0f;
+    for (const SEASON_GAME* game : games)
+        if (Date_GetDay(SeasonGame_GetDate(game)) >= 5) since += SeasonGame_GetPlayerStat(game, player, 60, nullptr);
+    EXPECT_EQ(Stat_GetPlayerStat(player, 60, 45, static_cast<int32_t>(Date_Make(2014, 11, 5, 0, 0))), since);
+    // The team dispatcher has no player-only windows.
+    for (const int scope : {25, 38, 39, 40, 46, 47}) EXPECT_EQ(Stat_GetTeamStat(team_, 60, scope, 3), 0.0f) << scope;
+}
+
+TEST_F(SeasonScopes, OpponentsStatsSumOrAverageTheirGames) {
+    const std::vector<const SEASON_GAME*> games = PlayedGames(team_);
+    float points = 0.0f, rebounds = 0.0f, turnovers = 0.0f, own_turnovers = 0.0f, made = 0.0f, attempted = 0.0f;
+    float own_rebounds = 0.0f, offensive = 0.0f, their_defensive = 0.0f;
+    for (const SEASON_GAME* game : games) {
+        points += OpponentValue(game, team_, 60);
+        rebounds += OpponentValue(game, team_, 114);
+        turnovers += OpponentValue(game, team_, 20);
+        own_turnovers += TeamValue(game, team_, 20);
+        made += OpponentValue(game, team_, 3);
+        attempted += OpponentValue(game, team_, 4);
+        own_rebounds += TeamValue(game, team_, 114);
+        offensive += TeamValue(game, team_, 14);
+        their_defensive += OpponentValue(game, team_, 15);
+    }
+    EXPECT_EQ(Stat_GetOpponentStatByScope(team_, 20, 60, 0), points);
+    EXPECT_EQ(Stat_GetOpponentStatByScope(team_, 20, 60, 0), Stat_GetTeamStat(team_, 81, 20, 0));
+    // Points per game is a rate: the mean of the opponents' game values.
+    EXPECT_FLOAT_EQ(Stat_GetTeamStat(team_, 223, 20, 0), points / static_cast<float>(games.size()));
+    EXPECT_FLOAT_EQ(Stat_GetTeamStat(team_, 220, 20, 0), made / attempted);
+    EXPECT_EQ(Stat_GetTeamStat(team_, 218, 20, 0), Stat_GetOpponentStatByScope(team_, 20, 2, 0));
+    EXPECT_EQ(Stat_GetTeamStat(team_, 198, 20, 0), turnovers - own_turnovers);
+    // The team's own season rebounds come from its season record.
+    own_rebounds = Stat_GetTeamStat(team_, 114, 20, 0);
+    EXPECT_EQ(Stat_GetTeamStat(team_, 205, 20, 0), own_rebounds - rebounds);
+    EXPECT_FLOAT_EQ(Stat_GetTeamStat(team_, 206, 20, 0), (own_rebounds - rebounds) / 12.0f);
+    EXPECT_FLOAT_EQ(Stat_GetTeamStat(team_, 202, 20, 0), offensive / (offensive + their_defensive));
+    // The last three games only.
+    float last_three = 0.0f;
+    for (int i = 0; i < 3; ++i) last_three += OpponentValue(games[i], team_, 60);
+    EXPECT_EQ(Stat_GetOpponentStatByScope(team_, 32, 60, 0), last_three);
+    EXPECT_EQ(Stat_GetOpponentStatByScope(team_, 13, 60, 2), OpponentValue(games[1], team_, 60));
+    EXPECT_EQ(Stat_GetOpponentStatByScope(nullptr, 20, 60, 0), 0.0f);
+    EXPECT_EQ(Stat_GetOpponentStatByScope(team_, 53, 60, 0), 0.0f);
+}
+
+TEST_F(SeasonScopes, PlayerReboundShareWeighsHisMinutes) {
+    const PLAYERDATA* player = team_->Roster[0];
+    const float team_minutes = Stat_GetTeamStat(team_, 186, 20, 0);
+    const float minutes = Stat_GetPlayerStat(player, 186, 20, 0);
+    const float own = Stat_GetTeamStat(team_, 14, 20, 0);
+    const float theirs = Stat_GetOpponentStatByScope(team_, 20, 15, 0);
+    ASSERT_GT(minutes, 0.0f);
+    EXPECT_FLOAT_EQ(Stat_GetPlayerStat(player, 202, 20, 0),
+                    team_minutes * Stat_GetPlayerStat(player, 14, 20, 0) / (minutes * (own + theirs)));
+    // Not a computed scope: nothing.
+    EXPECT_EQ(Stat_GetPlayerStat(player, 202, 25, 0), 0.0f);
+}
+
+// Plus-minus reaches the season record: the sum of the player's box-score
+// plus-minus, negative sums included.
+TEST_F(SeasonScopes, PlusMinusReachesTheSeasonRecord) {
+    int checked = 0;
+    for (int t = 0; t < 30; ++t) {
+        const TEAMDATA* team = Roster_GetLeagueTeam(t);
+        for (int p = 0; p < team->RosterCount && p < TEAM_ROSTER_SLOTS; ++p) {
+            const PLAYERDATA* player = team->Roster[p];
+            float sum = 0.0f;
+            for (const SEASON_GAME* game : PlayedGames(team)) sum += SeasonGame_GetPlayerStat(game, player, 102, nullptr);
+            EXPECT_EQ(Stat_GetPlayerStat(player, 102, 20, 0), sum) << t << "/" << p;
+            checked += sum < 0.0f ? 1 : 0;
+        }
+    }
+    EXPECT_GT(checked, 0);  // some players are below zero
+}
+
+}  // namespace

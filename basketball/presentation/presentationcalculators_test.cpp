@@ -6,6 +6,7 @@
 
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/presentation/playscorerecords.h"
+#include "basketball/presentation/presentationscopes.h"
 #include "common/conversation/gamestate.h"
 #include "common/season/seasonstatstorage.h"
 #include "common/stat/stat_test_readers.h"
@@ -17,6 +18,7 @@
 #include "qbl/roster/rosterimage_builder.h"
 #include "qbl/roster/rostergen.h"
 #include "qbl/roster/rosterrecords.h"
+#include "qbl/roster/statrecords.h"
 
 namespace {
 
@@ -161,6 +163,37 @@ TEST_F(PresentationCalculators, CareerStatsBelongToTheCareersPlayer) {
     Set(player_, {{60, 9}, {58, 0}}, 0);
     EXPECT_EQ(Stat_GetPlayerStat(player_, 211, 0, 0), 0.0f);
     EXPECT_EQ(Stat_GetPlayerStat(player_, 214, 0, 0), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A season-history record of two seasons: coach stat records 0 (this season)
+// and 1 (last season), the rest none.
+TEST_F(PresentationCalculators, SeasonHistoryStatsReadTheirSeasons) {
+    ASSERT_GE(Roster_GetCount(ROSTER_TABLE_COACH_STATS), 2u);
+    auto* current = static_cast<COACHSTATDATA*>(Roster_GetRecord(ROSTER_TABLE_COACH_STATS, 0));
+    auto* last = static_cast<COACHSTATDATA*>(Roster_GetRecord(ROSTER_TABLE_COACH_STATS, 1));
+    *current = {{50, 32, 4, 1}, {1, 0}};
+    *last = {{41, 41, 0, 0}, {0, 1}};
+    uint16_t history[SEASON_HISTORY_ENTRIES];
+    for (uint16_t& entry : history) entry = 0xFFFF;
+    history[0] = 0;
+    history[1] = 1;
+    struct {
+        STAT_ID stat;
+        STAT_SCOPE scope;
+        int32_t argument;
+        float value;
+    } const cases[] = {
+        {226, 20, 0, 50}, {227, 20, 0, 32}, {226, 21, 0, 41}, {226, 23, 1, 41}, {226, 23, 5, 0},
+        {226, 24, 0, 91}, {227, 24, 0, 73}, {230, 20, 0, 1}, {231, 24, 0, 1},  {225, 20, 0, 0},
+        {232, 20, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Stat_GetSeasonHistoryStat(history, c.stat, c.scope, c.argument), c.value) << c.stat << "/" << c.scope;
+    EXPECT_EQ(Stat_GetSeasonHistoryStat(nullptr, 226, 20, 0), 0.0f);
 }
 
 }  // namespace

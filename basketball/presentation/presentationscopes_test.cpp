@@ -214,3 +214,28 @@ TEST_F(SeasonScopes, PlusMinusReachesTheSeasonRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SeasonScopes, SplitScopesReadTheSplitRecords) {
+    float home = 0.0f, away = 0.0f, player_home = 0.0f;
+    const PLAYERDATA* player = team_->Roster[0];
+    for (const SEASON_GAME* game : PlayedGames(team_)) {
+        const bool at_home = SeasonGame_GetHomeTeam(game) == team_;
+        (at_home ? home : away) += TeamValue(game, team_, 60);
+        if (at_home) player_home += SeasonGame_GetPlayerStat(game, player, 60, nullptr);
+    }
+    EXPECT_EQ(Stat_GetTeamStat(team_, 60, 28, 0), home);
+    EXPECT_EQ(Stat_GetTeamStat(team_, 60, 29, 0), away);
+    EXPECT_EQ(Stat_GetPlayerStat(player, 60, 28, 0), player_home);
+    float out = -1.0f;
+    EXPECT_TRUE(PresentationStats_QueryTeamStat(&out, team_, 60, 28, 0));
+    EXPECT_EQ(out, home);
+    // Two-point field goals are not kept by the splits: the caller answers.
+    out = -1.0f;
+    EXPECT_FALSE(PresentationStats_QueryPlayerStat(&out, player, 5, 28, 0));
+    EXPECT_EQ(out, -1.0f);
+    EXPECT_FALSE(PresentationStats_QueryTeamStat(&out, team_, 60, 20, 0));
+}
+
+}  // namespace

@@ -5,11 +5,15 @@
 
 #include "basketball/presentation/gamestats.h"
 #include "basketball/presentation/presentationscopes.h"
+#include "common/season/season.h"
 #include "common/season/seasongame.h"
+#include "common/season/seasonsplits.h"
 #include "common/season/seasonschedule.h"
+#include "common/stat/statavailability.h"
 #include "common/stat/statkeywords.h"
 #include "common/stat/statquery.h"
 #include "common/stat/statreaders.h"
+#include "common/stat/statrecordstats.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/rosterlists.h"
 #include "qbl/roster/rosterrecords.h"
@@ -78,9 +82,26 @@ float StatsPlayerPlayoffRecord(const PLAYERDATA* player, int32_t stat_id) {
     return value;
 }
 
-// The split store is not kept yet: every split-bound scope reads the roster's
-// season records instead, so nothing is answered through the fast path.
-bool StatsSplitStoreIsActive() { return false; }
+// Scopes 28-31 read the first entry of the home, away, first-half and
+// second-half splits of the subject's split record.
+int StatsSplitSlotOfScope(int32_t scope) {
+    static constexpr int kCategories[] = {SPLIT_HOME, SPLIT_AWAY, SPLIT_FIRST_HALF, SPLIT_SECOND_HALF};
+    return Splits_GetSlotIndex(kCategories[scope - 28], 0);
+}
+
+float StatsPlayerSplitValue(const PLAYERDATA* player, int32_t stat_id, int32_t scope) {
+    const SEASON_PLAYER_SPLITS* splits = Season_GetPlayerSplits(player);
+    const int slot = StatsSplitSlotOfScope(scope);
+    return splits && slot >= 0 ? Stat_ReadPlayerSplitStat(&splits->slots[slot], stat_id) : 0.0f;
+}
+
+float StatsTeamSplitValue(const TEAMDATA* team, int32_t stat_id, int32_t scope) {
+    const SEASON_TEAM_SPLITS* splits = Season_GetTeamSplits(team);
+    const int slot = StatsSplitSlotOfScope(scope);
+    return splits && slot >= 0 ? Stat_ReadTeamSplitStat(&splits->slots[slot], stat_id) : 0.0f;
+}
+
+bool StatsIsSplitScope(int32_t scope) { return scope >= 28 && scope <= 31; }
 
 // Ids of the leader lists' qualification classes.
 int StatsQualificationClass(int32_t id) {
@@ -227,6 +248,8 @@ float PresentationStats_ComputePlayerStat(const PLAYERDATA* player, int32_t stat
         case 12:
         case 13:
             return Stat_GetLastGamesStat(player, nullptr, stat_id, scope, argument);
+        case 28: case 29: case 30: case 31:
+            return StatsPlayerSplitValue(player, stat_id, scope);
         case 48:
             return StatsPlayerPlayoffRecord(player, stat_id);
         default:
@@ -254,6 +277,8 @@ float PresentationStats_ComputeTeamStat(const TEAMDATA* team, int32_t stat_id, i
         case 12:
         case 13:
             return Stat_GetLastGamesStat(nullptr, team, stat_id, scope, argument);
+        case 28: case 29: case 30: case 31:
+            return StatsTeamSplitValue(team, stat_id, scope);
         default:
             return PresentationStats_QueryTeamScope(team, stat_id, scope, argument);
     }
@@ -261,14 +286,14 @@ float PresentationStats_ComputeTeamStat(const TEAMDATA* team, int32_t stat_id, i
 
 bool PresentationStats_QueryPlayerStat(float* out, const PLAYERDATA* player, int32_t stat_id, int32_t scope,
                                        int32_t argument) {
-    if (!out || !StatsSplitStoreIsActive() || scope < 28 || scope > 31) return false;
+    if (!out || !StatsIsSplitScope(scope) || !Stat_IsPlayerScope17Stat(static_cast<uint32_t>(stat_id))) return false;
     *out = PresentationStats_ComputePlayerStat(player, stat_id, scope, argument);
     return true;
 }
 
 bool PresentationStats_QueryTeamStat(float* out, const TEAMDATA* team, int32_t stat_id, int32_t scope,
                                      int32_t argument) {
-    if (!out || !StatsSplitStoreIsActive() || scope < 28 || scope > 31) return false;
+    if (!out || !StatsIsSplitScope(scope) || !Stat_IsTeamScope17Stat(static_cast<uint32_t>(stat_id))) return false;
     *out = PresentationStats_ComputeTeamStat(team, stat_id, scope, argument);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/presentation/playscorerecords.h"
 #include "basketball/presentation/presentationscopes.h"
+#include "basketball/presentation/simulator.h"
 #include "common/conversation/gamestate.h"
 #include "common/season/seasonstatstorage.h"
 #include "common/stat/stat_test_readers.h"
@@ -148,6 +149,16 @@ TEST_F(PresentationCalculators, ScoreStoryReadsThePlayRecords) {
     EXPECT_EQ(Stat_GetTeamStat(team_, 200, 0, 6), 0.0f);
     // A team outside the game has no lead.
     EXPECT_EQ(Stat_GetTeamStat(GameMode_GetTeam(2), 200, 0, 0), 0.0f);
+    // While the simulator plays the game, its largest lead answers for any span.
+    GAME_SIMULATOR* sim = Simulator_Get();
+    const GAME_SIMULATOR kept = *sim;
+    sim->active = 1;
+    sim->team[0].team = GameMode_GetTeam(2);
+    sim->team[1].team = team_;
+    sim->team[1].largest_lead = 14;
+    EXPECT_EQ(Stat_GetTeamStat(team_, 200, 0, 6), 14.0f);
+    EXPECT_EQ(Stat_GetTeamStat(team_, 200, 0, 30), 14.0f);
+    *sim = kept;
 }
 
 TEST_F(PresentationCalculators, CareerStatsBelongToTheCareersPlayer) {

@@ -239,3 +239,48 @@ TEST_F(SeasonScopes, SplitScopesReadTheSplitRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// A meeting of the team and its current opponent the day before the two
+// weeks, then the date windows of the query table.
+TEST_F(SeasonScopes, PreviousMeetingAndDateWindows) {
+    const TEAMDATA* opponent = SeasonGame_GetOpponent(current_, team_);
+    SEASON_GAME* meeting = Season_InsertGame(season_, Date_Make(2014, 10, 30, 19, 0));
+    ASSERT_NE(meeting, nullptr);
+    Season_SetGameHomeTeam(&season_->schedule, meeting, team_);
+    Season_SetGameAwayTeam(&season_->schedule, meeting, opponent);
+    SeasonGame_SetStatus(meeting, SEASON_PHASE_REGULAR);
+    Simulator_SimulateScheduledGame(meeting, nullptr);
+    current_ = Season_GetCurrentGame();
+    ASSERT_EQ(SeasonGame_GetOpponent(current_, team_), opponent);
+    const PLAYERDATA* player = team_->Roster[0];
+    EXPECT_EQ(Stat_GetTeamStat(team_, 60, 14, 0), TeamValue(meeting, team_, 60));
+    EXPECT_EQ(Stat_GetPlayerStat(player, 60, 14, 0), SeasonGame_GetPlayerStat(meeting, player, 60, nullptr));
+
+    const std::vector<const SEASON_GAME*> games = PlayedGames(team_);  // 13, the meeting last
+    ASSERT_EQ(games.size(), 13u);
+    const auto team_points = [&](int first, int count) {
+        float sum = 0.0f;
+        for (int i = first; i < first + count; ++i) sum += TeamValue(games[i], team_, 60);
+        return sum;
+    };
+    const auto player_points = [&](int first, int count) {
+        float sum = 0.0f;
+        for (int i = first; i < first + count; ++i) sum += SeasonGame_GetPlayerStat(games[i], player, 60, nullptr);
+        return sum;
+    };
+    // Since the first of December: the twelve December games.
+    EXPECT_EQ(Stat_GetTeamStat(team_, 60, 42, 0), team_points(0, 12));
+    // Backwards from 5 December: the 1st-4th and the meeting.
+    EXPECT_EQ(Stat_GetTeamStat(team_, 60, 44, static_cast<int32_t>(Date_Make(2014, 11, 5, 0, 0))), team_points(8, 5));
+    // From the team's first game on; 30 games later there is none.
+    EXPECT_EQ(Stat_GetPlayerStat(player, 60, 46, 0), player_points(0, 13));
+    EXPECT_EQ(Stat_GetPlayerStat(player, 60, 47, 0), 0.0f);
+    // The last four games by each way of choosing his games.
+    for (const int scope : {38, 39, 40}) EXPECT_EQ(Stat_GetPlayerStat(player, 60, scope, 4), player_points(0, 4)) << scope;
+    // No playoff game was played.
+    for (const int scope : {49, 50, 51, 52}) EXPECT_EQ(Stat_GetTeamStat(team_, 60, scope, 0), 0.0f) << scope;
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/presentation/playscorerecords.h"
+#include "basketball/presentation/presentation_testing.h"
 #include "basketball/presentation/presentationscopes.h"
 #include "basketball/presentation/simulator.h"
 #include "common/conversation/gamestate.h"
@@ -26,12 +27,11 @@ namespace {
 constexpr STAT_SCOPE kSeason = 20;
 
 // The league's 30 mode teams with values a test sets by (subject, stat, scope).
-class PresentationCalculators : public ::testing::Test {
+class PresentationCalculators : public PRESENTATION_LEAGUE_TEST {
 protected:
     void SetUp() override {
-        builder_ = std::make_unique<RosterImageBuilder>();
-        SeasonStats_ResetStandIn();
-        ASSERT_TRUE(SimSeason_BindLeague(ROSTERGEN_LEAGUE_SEED, builder_.get()));
+        PRESENTATION_LEAGUE_TEST::SetUp();
+        if (HasFatalFailure()) return;
         readers_ = std::make_unique<StatTestReaders>();
         ASSERT_EQ(GameMode_GetTeamCount(), 30);
         team_ = GameMode_GetTeam(0);
@@ -43,10 +43,7 @@ protected:
         GameFlow_ResetFacts();
         Game_SetTeams(nullptr, nullptr);
         CareerMode_SetPlayerData(nullptr, nullptr);
-        Stat_SetGameReaders(nullptr);
-        GameMode_SetKind(0);
-        SeasonStats_ResetStandIn();
-        Roster_Bind(nullptr);
+        PRESENTATION_LEAGUE_TEST::TearDown();
     }
     void Set(const void* subject, std::initializer_list<std::pair<STAT_ID, float>> values, STAT_SCOPE scope = kSeason) {
         for (const auto& [stat, value] : values) readers_->Set(subject, stat, scope, value);
@@ -55,7 +52,6 @@ protected:
         for (int i = 0; i < GameMode_GetTeamCount(); ++i) readers_->Set(GameMode_GetTeam(i), stat, kSeason, value);
     }
 
-    std::unique_ptr<RosterImageBuilder> builder_;
     std::unique_ptr<StatTestReaders> readers_;
     TEAMDATA* team_ = nullptr;
     PLAYERDATA* player_ = nullptr;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "basketball/presentation/presentation_testing.h"
 #include "basketball/presentation/presentationstats.h"
 #include "basketball/presentation/simulator.h"
 #include "common/season/season.h"
@@ -30,12 +31,11 @@ constexpr int kPlayedRounds = 12;
 // A league's 30 teams play twelve rounds (every team once a day, one game a
 // day at 19:00 for two weeks), then a thirteenth round waits: its first game
 // is the season's current game.
-class SeasonScopes : public ::testing::Test {
+class SeasonScopes : public PRESENTATION_LEAGUE_TEST {
 protected:
     void SetUp() override {
-        builder_ = std::make_unique<RosterImageBuilder>();
-        SeasonStats_ResetStandIn();
-        ASSERT_TRUE(SimSeason_BindLeague(ROSTERGEN_LEAGUE_SEED, builder_.get()));
+        PRESENTATION_LEAGUE_TEST::SetUp();
+        if (HasFatalFailure()) return;
         season_ = Season_Create();
         ASSERT_NE(season_, nullptr);
         Season_Attach(season_);
@@ -54,10 +54,7 @@ protected:
         Season_SetCurrentGame(nullptr, 0);
         Season_Detach();
         Season_Destroy(season_);
-        Stat_SetGameReaders(nullptr);
-        GameMode_SetKind(0);
-        SeasonStats_ResetStandIn();
-        Roster_Bind(nullptr);
+        PRESENTATION_LEAGUE_TEST::TearDown();
     }
 
     // Round r of the circle method: team 29 stays, the rest turn.
@@ -89,7 +86,6 @@ protected:
         return SeasonGame_GetTeamStat(game, SeasonGame_GetOpponent(game, team), stat);
     }
 
-    std::unique_ptr<RosterImageBuilder> builder_;
     SEASON* season_ = nullptr;
     TEAMDATA* team_ = nullptr;
     SEASON_GAME* current_ = nullptr;

@@ -78,7 +78,9 @@ bool StatContext_IsOfRuleClass(int rule, const SEASON_GAME* game) {
     switch (rule) {
         case 5: return phase == SEASON_PHASE_PRESEASON;
         case 6: return phase != SEASON_PHASE_PRESEASON && phase != SEASON_PHASE_PLAYOFFS;
-        default: return phase == SEASON_PHASE_PLAYOFFS;
+        case 7: return phase == SEASON_PHASE_PLAYOFFS;
+        // Rules 8-11: the playoff games of rounds 1-4.
+        default: return phase == SEASON_PHASE_PLAYOFFS && SeasonGame_GetPlayoffRound(game) == rule - 7;
     }
 }
 
@@ -87,20 +89,6 @@ SEASON_GAME* StatContext_FirstOfClass(const STAT_CONTEXT_WALK& walk, int rule) {
         const bool subjects = walk.Player ? SeasonGame_HasPlayerLine(game, walk.Player)
                                           : SeasonGame_HasTeam(game, walk.Team);
         if (subjects && StatContext_IsOfRuleClass(rule, game)) return game;
-    }
-    return nullptr;
-}
-
-// Rules 8-11: the playoff games of rounds 1-4.
-bool StatContext_IsOfRound(int rule, const SEASON_GAME* game) {
-    return SeasonGame_GetStatus(game) == SEASON_PHASE_PLAYOFFS && SeasonGame_GetPlayoffRound(game) == rule - 7;
-}
-
-SEASON_GAME* StatContext_FirstOfRound(const STAT_CONTEXT_WALK& walk, int rule) {
-    for (SEASON_GAME* game = Season_GetFirstGame(); game; game = Season_GetNextGame(game)) {
-        const bool subjects = walk.Player ? SeasonGame_HasPlayerLine(game, walk.Player)
-                                          : SeasonGame_HasTeam(game, walk.Team);
-        if (subjects && StatContext_IsOfRound(rule, game)) return game;
     }
     return nullptr;
 }
@@ -118,11 +106,11 @@ SEASON_GAME* StatContext_FirstGame(const STAT_CONTEXT_WALK& walk) {
         }
         case 5:
         case 6:
-        case 7: return StatContext_FirstOfClass(walk, context.Rule);
+        case 7:
         case 8:
         case 9:
         case 10:
-        case 11: return StatContext_FirstOfRound(walk, context.Rule);
+        case 11: return StatContext_FirstOfClass(walk, context.Rule);
         default: return nullptr;
     }
 }
@@ -141,16 +129,13 @@ SEASON_GAME* StatContext_NextGame(const STAT_CONTEXT_WALK& walk, const SEASON_GA
         }
         case 5:
         case 6:
-        case 7: {
-            SEASON_GAME* next = StatContext_After(walk, game);
-            return next && StatContext_IsOfRuleClass(context.Rule, next) ? next : nullptr;
-        }
+        case 7:
         case 8:
         case 9:
         case 10:
         case 11: {
             SEASON_GAME* next = StatContext_After(walk, game);
-            return next && StatContext_IsOfRound(context.Rule, next) ? next : nullptr;
+            return next && StatContext_IsOfRuleClass(context.Rule, next) ? next : nullptr;
         }
         default: return nullptr;
     }

@@ -86,7 +86,7 @@ TEST_F(StatFormulas, WinExpectationStaysAFractionForSeasonTotals) {
 
 TEST_F(StatFormulas, ANullSubjectOutsideTheBoundScopesReadsZero) {
     Player({{60, 20}, {75, 2}});
-    for (STAT_ID id = 114; id <= 194; ++id) {
+    for (STAT_ID id = 114; id <= 224; ++id) {
         const STAT_DEFINITION* definition = Stat_GetDefinition(id);
         ASSERT_NE(definition, nullptr);
         if (definition->PlayerCalculator) {

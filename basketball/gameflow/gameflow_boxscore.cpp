@@ -98,8 +98,9 @@ void BoxScoreTeamArray(int side, int32_t (GAME_TEAM_STAT_BLOCK::*array)[GAME_STA
     if (line != 0) (team->*array)[0] += amount;
 }
 
-// Team leaders are the team AI's; it recomputes them from the blocks when
-// it runs, so the recorders have nothing more to tell it here.
+// Every box-score change is where the team leaders of both teams are
+// recomputed (home first); the leaders belong to the team AI, which keeps
+// none yet, so there is nothing to recompute.
 void BoxScoreRecomputeLeaders() {}
 
 bool BoxScoreIsWindowOpen(const GAME_TEAM_STAT_BLOCK* team, float window) {

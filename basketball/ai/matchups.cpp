@@ -15,6 +15,7 @@
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "common/ai/ai_clock.h"
+#include "kzlibrary/core/kzcrc.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ double MatchupClockTime() {
     const AI_CLOCK* clock = AI_GetGameClock();
     return clock != nullptr ? clock->time : 0.0;
 }
+
+// The game ball's holder; null without a game ball.
+AI_ACTOR* MatchupBallHandler() { return AI_GetGameBall() != nullptr ? AI_GetGameBallHandler() : nullptr; }
 
 bool MatchupEveryoneOnTheHandler() { return GameType_GetRuleFlag(kMatchupEveryoneOnTheHandlerRule) != 0; }
 
@@ -81,7 +85,7 @@ void AI_SetMatchup(AI_ACTOR* actor, AI_ACTOR* opponent) {
 
 AI_ACTOR* AI_GetMatchupOpponent(const AI_ACTOR* actor) {
     if (MatchupEveryoneOnTheHandler()) {
-        AI_ACTOR* handler = AI_GetGameBallHandler();
+        AI_ACTOR* handler = MatchupBallHandler();
         if (actor != handler) return handler;
     }
     int32_t index = 0;
@@ -90,7 +94,7 @@ AI_ACTOR* AI_GetMatchupOpponent(const AI_ACTOR* actor) {
 }
 
 float AI_GetMatchupTime(const AI_ACTOR* actor) {
-    if (MatchupEveryoneOnTheHandler() && actor != AI_GetGameBallHandler()) return 0.0f;
+    if (MatchupEveryoneOnTheHandler() && actor != MatchupBallHandler()) return 0.0f;
     int32_t index = 0;
     AI_TEAM_AI_RECORD* record = MatchupRecordOf(actor, &index);
     return record != nullptr ? record->matchup_time[index] : 0.0f;
@@ -292,7 +296,7 @@ bool AI_IsInSpacingArea(const AI_ACTOR* actor) {
 
 bool AI_IsOutsideDefensiveRange(const AI_ACTOR* actor) {
     const COURT_GEOMETRY* court = CourtGeometry_Get();
-    const float handler_margin = actor == AI_GetGameBallHandler() ? 91.44f : 0.0f;
+    const float handler_margin = actor == MatchupBallHandler() ? 91.44f : 0.0f;
     if (std::fabs(actor->position.x) > court->HalfWidth - 243.84f - handler_margin) return true;
     const float z = actor->position.z * static_cast<float>(AI_GetOffenseDirection());
     const float back_off = Court_IsPointInOffensePaint(actor->position, 152.4f) ? 548.64f : 243.84f;
@@ -324,4 +328,67 @@ int32_t Actor_ClampSpacingToMatchup(AI_ACTOR* actor, KZVECTOR4* target, float ma
     const float limit = guard->position.z * direction - margin;
     if (target->z * direction > limit) target->z = limit * direction;
     return 1;
+}
+
+namespace {
+
+AI_ACTOR* g_matchup_remembered_holder = nullptr;
+
+// The guard-the-holder mode; the other modes come with the team AI.
+const DEFENSE_MODE_DESCRIPTOR kDefenseModeGuardHolder = {
+    KZStringCrcConst("GUARD_BALL_HOLDER"), 0, {&DefenseMode_StartGuardHolder, &DefenseMode_UpdateGuardHolder, &DefenseMode_ResetMatchups,
+                     nullptr, nullptr}, 0, 0};
+const DEFENSE_MODE_DESCRIPTOR* const kDefenseModeTable[DEFENSE_MODE_COUNT] = {&kDefenseModeGuardHolder};
+
+const DEFENSE_MODE_DESCRIPTOR* DefenseModeAt(int32_t mode) {
+    return mode >= 0 && mode < DEFENSE_MODE_COUNT ? kDefenseModeTable[mode] : nullptr;
+}
+
+bool DefenseModeHasFlag(int32_t mode, uint32_t bit) {
+    const DEFENSE_MODE_DESCRIPTOR* descriptor = DefenseModeAt(mode);
+    return descriptor != nullptr && (descriptor->flags & bit) != 0;
+}
+
+void DefenseModePointTeamAt(AI_TEAM* team, AI_ACTOR* holder) {
+    g_matchup_remembered_holder = holder;
+    if (holder != nullptr) AiTeam_MatchAllTo(team, holder);
+}
+
+}  // namespace
+
+const DEFENSE_MODE_DESCRIPTOR* const* DefenseMode_GetTable() { return kDefenseModeTable; }
+
+DEFENSE_MODE_CALLBACK DefenseMode_GetFourthCallback(int32_t mode) {
+    const DEFENSE_MODE_DESCRIPTOR* descriptor = DefenseModeAt(mode);
+    return descriptor != nullptr ? descriptor->callbacks[3] : nullptr;
+}
+
+uint32_t DefenseMode_GetSecondHash(int32_t mode) {
+    const DEFENSE_MODE_DESCRIPTOR* descriptor = DefenseModeAt(mode);
+    return descriptor != nullptr ? descriptor->second_hash : 0;
+}
+
+bool DefenseMode_HasBit2(int32_t mode) { return DefenseModeHasFlag(mode, 1u << 2); }
+bool DefenseMode_HasBit4(int32_t mode) { return DefenseModeHasFlag(mode, 1u << 4); }
+bool DefenseMode_HasBit8(int32_t mode) { return DefenseModeHasFlag(mode, 1u << 8); }
+
+void DefenseMode_StartGuardHolder(AI_TEAM* team) {
+    AI_TEAM_AI_RECORD* record = AiTeam_GetAiRecord(team);
+    if (record == nullptr) return;
+    for (int32_t i = 0; i < AI_MATCHUP_POSITIONS; ++i) {
+        record->current_matchup[i] = nullptr;
+        record->matchup_time[i] = 0.0f;
+    }
+    for (float& entry : g_matchup_stagger) entry = 0.0f;
+    g_matchup_remembered_holder = nullptr;
+    DefenseModePointTeamAt(team, MatchupBallHandler());
+}
+
+void DefenseMode_UpdateGuardHolder(AI_TEAM* team) { DefenseModePointTeamAt(team, MatchupBallHandler()); }
+
+void DefenseMode_ResetMatchups(AI_TEAM* team) { AiTeam_ValidateMatchups(team); }
+
+void DefenseMode_SpotAtActor(const AI_ACTOR* actor, KZVECTOR4* spot) {
+    *spot = actor->position;
+    Court_ClampPointToBounds(spot, -91.44f);
 }

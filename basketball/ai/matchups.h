@@ -91,3 +91,32 @@ float AI_GetHelpDelay(AI_ACTOR* actor);
 // During a shot, keeps the target's z (in the offense direction) the margin
 // short of the opponent guarding the actor; 1 when there was one.
 int32_t Actor_ClampSpacingToMatchup(AI_ACTOR* actor, KZVECTOR4* target, float margin);
+
+// A team defence mode: its name and second hash, five callbacks (start,
+// update, reset, clear, spot), a word and flags (bits 2, 4 and 8 read here).
+using DEFENSE_MODE_CALLBACK = void (*)(AI_TEAM* team);
+struct DEFENSE_MODE_DESCRIPTOR {
+    uint32_t name_hash;
+    uint32_t second_hash;
+    DEFENSE_MODE_CALLBACK callbacks[5];
+    int32_t word;
+    uint32_t flags;
+};
+constexpr int32_t DEFENSE_MODE_COUNT = 10;
+// The table of the ten modes; an entry may be null.
+const DEFENSE_MODE_DESCRIPTOR* const* DefenseMode_GetTable();
+DEFENSE_MODE_CALLBACK DefenseMode_GetFourthCallback(int32_t mode);
+uint32_t DefenseMode_GetSecondHash(int32_t mode);
+bool DefenseMode_HasBit2(int32_t mode);
+bool DefenseMode_HasBit4(int32_t mode);
+bool DefenseMode_HasBit8(int32_t mode);
+
+// The mode in which everyone guards the ball holder: the start clears every
+// matchup, the stagger and the remembered holder first; the update only
+// re-points the team at the holder.
+void DefenseMode_StartGuardHolder(AI_TEAM* team);
+void DefenseMode_UpdateGuardHolder(AI_TEAM* team);
+// The reset: the matchups are validated.
+void DefenseMode_ResetMatchups(AI_TEAM* team);
+// The spot callback: the actor's position kept 91.44 cm inside the court.
+void DefenseMode_SpotAtActor(const AI_ACTOR* actor, KZVECTOR4* spot);

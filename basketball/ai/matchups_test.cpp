@@ -143,3 +143,36 @@ TEST_F(MatchupsTest, PositionSpotIsStamped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MatchupsTest, GuardingTheHolderPointsEveryoneAtTheBall) {
+    AI_PLAYER* holder = Player(1, 3);
+    scene_.ball->owner = holder;
+    AI_SetGameBall(scene_.ball);
+    const DEFENSE_MODE_DESCRIPTOR* mode = DefenseMode_GetTable()[0];
+    ASSERT_NE(mode, nullptr);
+    mode->callbacks[0](AI_GetTeam(0));
+    for (int32_t p = 0; p < 5; ++p) EXPECT_EQ(AI_GetMatchupOpponent(Player(0, p)), holder) << p;
+    // The reset callback validates: five on one is put back to the defaults.
+    mode->callbacks[2](AI_GetTeam(0));
+    EXPECT_EQ(AI_GetMatchupOpponent(Player(0, 0)), Player(1, 0));
+    scene_.ball->owner = nullptr;
+    AI_SetGameBall(nullptr);
+    // Modes the team AI has not filled answer nothing.
+    EXPECT_EQ(DefenseMode_GetFourthCallback(5), nullptr);
+    EXPECT_EQ(DefenseMode_GetSecondHash(12), 0u);
+    EXPECT_FALSE(DefenseMode_HasBit4(-1));
+}
+
+TEST_F(MatchupsTest, SpotStaysInsideTheCourt) {
+    AI_PLAYER* player = Player(0, 0);
+    const COURT_GEOMETRY* court = CourtGeometry_Get();
+    player->position = Vec(court->HalfWidth + 50.0f, 0, -court->HalfLength, 1);
+    KZVECTOR4 spot{};
+    DefenseMode_SpotAtActor(player, &spot);
+    EXPECT_FLOAT_EQ(spot.x, court->HalfWidth - 91.44f);
+    EXPECT_FLOAT_EQ(spot.z, -(court->HalfLength - 91.44f));
+}
+
+}  // namespace

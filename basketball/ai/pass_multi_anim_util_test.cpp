@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "basketball/ai/ai_actor.h"
+#include "basketball/ai/ai_test_scene.h"
+#include "basketball/gameflow/gameclock.h"
 #include "basketball/ai/physics_math.h"
 #include "common/ai/anm_test_records.h"
 
@@ -127,6 +129,38 @@ TEST(PassMultiAnimUtil, KindTestAnswersForTheWholeChain) {
     EXPECT_NE(KZ_Cast<PASS_MULTI_ANIM_UTIL>(object), nullptr);
     EXPECT_NE(KZ_Cast<PASS_MULTI_ANIM_UTIL_BASE>(object), nullptr);
     EXPECT_NE(KZ_Cast<MULTI_ANIM_UTIL>(object), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PassMultiAnimUtilPlayers, UsersDefenderStaysOutAndLowRootsAreRefused) {
+    AI_TEST_SCENE scene(2);
+    AI_SetOffenseDirection(1);
+    AI_PLAYER* attacker = scene.players[0];   // team 0 attacks +z
+    AI_PLAYER* defender = scene.players[1];   // team 1 defends
+    ASSERT_NE(defender->controller, nullptr);
+    // Posed: the root bones 100 cm up.
+    KZMATRIX poses[2][1] = {};
+    for (int32_t i = 0; i < 2; ++i) {
+        scene.players[i]->world_matrices = poses[i];
+        poses[i][0].m[3][1] = 100.0f;
+    }
+    MultiAnimUtilMatch match;
+    match.participant_count = 2;
+    match.participants[0] = attacker;
+    match.participants[1] = defender;
+    PASS_MULTI_ANIM_UTIL util(nullptr);
+    defender->controller->flags = 0;
+    EXPECT_EQ(util.IsParticipantValid(&match, nullptr, 0), 1);
+    EXPECT_EQ(util.IsParticipantValid(&match, nullptr, 1), 0);  // a user's idle defender
+    defender->controller->flags = 1;
+    EXPECT_EQ(util.IsParticipantValid(&match, nullptr, 1), 1);
+    // A root bone below 60.96 cm (on the floor) is refused for anyone.
+    attacker->world_matrices[0].m[3][1] = 60.0f;
+    EXPECT_EQ(util.IsParticipantValid(&match, nullptr, 0), 0);
+    for (AI_PLAYER* player : scene.players) player->world_matrices = nullptr;
 }
 
 }  // namespace

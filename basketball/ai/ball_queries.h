@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-#include "basketball/ai/physics_body.h"
+#include "kzlibrary/math/kzmath_types.h"
+
+class PHYSICS_BODY;
 
 class AI_ACTOR;
 class AI_BALL;

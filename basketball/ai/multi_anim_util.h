@@ -7,8 +7,9 @@
 
 #include <cstdint>
 
-#include "basketball/ai/physics_body.h"
 #include "kzlibrary/core/kzbaseclass.h"
+#include "kzlibrary/core/kztypes.h"
+#include "kzlibrary/math/kzmath_types.h"
 
 class AI_ACTOR;
 struct ANM_ANIMATION;

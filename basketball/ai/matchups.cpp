@@ -392,3 +392,43 @@ void DefenseMode_SpotAtActor(const AI_ACTOR* actor, KZVECTOR4* spot) {
     *spot = actor->position;
     Court_ClampPointToBounds(spot, -91.44f);
 }
+
+namespace {
+int32_t g_matchup_global_word = 0;
+}  // namespace
+
+int32_t AiTeam_GetGlobalWord() { return g_matchup_global_word; }
+void AiTeam_SetGlobalWord(int32_t value) { g_matchup_global_word = value; }
+
+int32_t AI_GetDoubleTeamKind(AI_ACTOR* actor, AI_ACTOR* partner, int32_t kind) {
+    AI_BALL* ball = AI_GetGameBall();
+    if (kind == 0 && GameType_GetGameState() == 8 && ball != nullptr &&
+        ball->body.position.z * static_cast<float>(AI_GetOffenseDirection()) > -182.88f)
+        kind = 1;
+    const MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+    if (data != nullptr && (data->qbl_flags & (1ull << 27)) != 0) return 3;
+    if (partner != nullptr && Mvs_IsInBlockingMove(partner)) return 3;
+    return kind;
+}
+
+float AI_GetCloseoutScale(const AI_CLOSEOUT_RECORD* record) {
+    const MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(record->actor);
+    if (Mvs_IsInBlockingMove(record->actor) || (data != nullptr && (data->qbl_flags & (1ull << 7)) != 0))
+        return 0.0f;
+    const float scale = 91.44f - record->value * 91.44f * 0.0021872264f;
+    return std::clamp(scale, 0.0f, 91.44f) * record->factor;
+}
+
+bool AI_IsLaneClearOfTeammates(const AI_ACTOR* actor, const AI_ACTOR* other) {
+    const AI_PLAYER* player = MatchupCourtPlayer(other);
+    if (player == nullptr) return true;
+    const float lane_limit = CourtGeometry_Get()->FreeThrowLineZ;
+    for (AI_PLAYER* mate = player->team->player_lists[0]; mate != nullptr; mate = mate->next_teammate) {
+        if (mate == player || (mate->position.x < 0.0f) != (actor->position.x < 0.0f)) continue;
+        if (Mvs_GetStateType(mate) == 71) return false;
+        if (Mvs_GetLaneHoldValue(mate) > 0.0f && std::fabs(mate->position.z) > lane_limit &&
+            std::fabs(mate->position.x) < 426.72f)
+            return false;
+    }
+    return true;
+}

@@ -120,3 +120,33 @@ void DefenseMode_UpdateGuardHolder(AI_TEAM* team);
 void DefenseMode_ResetMatchups(AI_TEAM* team);
 // The spot callback: the actor's position kept 91.44 cm inside the court.
 void DefenseMode_SpotAtActor(const AI_ACTOR* actor, KZVECTOR4* spot);
+
+// A global word of the team AI.
+int32_t AiTeam_GetGlobalWord();
+void AiTeam_SetGlobalWord(int32_t value);
+
+// The kind of a double team: a kind 0 becomes 1 in game state 8 with the
+// ball past 182.88 cm short of centre court toward the attacked basket;
+// 3 while the actor's motion flags hold bit 27 or the partner plays a
+// blocking move.
+int32_t AI_GetDoubleTeamKind(AI_ACTOR* actor, AI_ACTOR* partner, int32_t kind);
+
+// What a closeout asks: the closing actor, the measured value and the factor.
+struct AI_CLOSEOUT_RECORD {
+    AI_ACTOR* actor;
+    float value;
+    float factor;
+};
+// How far (0..91.44 cm, times the factor) the closeout may stop short; 0
+// while the actor blocks or holds motion flag bit 7.
+float AI_GetCloseoutScale(const AI_CLOSEOUT_RECORD* record);
+
+// False when a teammate of the other actor on the actor's side of the court
+// is in motion state 71, or holds its lane value while deep and inside
+// 426.72 cm of the centre line.
+bool AI_IsLaneClearOfTeammates(const AI_ACTOR* actor, const AI_ACTOR* other);
+
+// Whether the actor plays a blocking move; the lane value the motion states
+// keep for it.
+bool Mvs_IsInBlockingMove(const AI_ACTOR* actor);
+float Mvs_GetLaneHoldValue(const AI_ACTOR* actor);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/player_queries.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
@@ -173,6 +174,59 @@ TEST_F(MatchupsTest, SpotStaysInsideTheCourt) {
     DefenseMode_SpotAtActor(player, &spot);
     EXPECT_FLOAT_EQ(spot.x, court->HalfWidth - 91.44f);
     EXPECT_FLOAT_EQ(spot.z, -(court->HalfLength - 91.44f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchupsTest, DoubleTeamKinds) {
+    AI_PLAYER* actor = Player(0, 0);
+    EXPECT_EQ(AI_GetDoubleTeamKind(actor, nullptr, 0), 0);
+    EXPECT_EQ(AI_GetDoubleTeamKind(actor, nullptr, 2), 2);
+    MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+    ASSERT_NE(data, nullptr);
+    const uint64_t kept = data->qbl_flags;
+    data->qbl_flags |= 1ull << 27;
+    EXPECT_EQ(AI_GetDoubleTeamKind(actor, nullptr, 0), 3);
+    data->qbl_flags = kept;
+}
+
+TEST_F(MatchupsTest, CloseoutScaleFallsWithTheValue) {
+    const struct {
+        float value, factor, scale;
+    } cases[] = {{0.0f, 1.0f, 91.44f}, {0.0f, 0.5f, 45.72f}, {228.6f, 1.0f, 45.72f}, {1000.0f, 1.0f, 0.0f},
+                 {-100.0f, 1.0f, 91.44f}};
+    for (const auto& c : cases) {
+        const AI_CLOSEOUT_RECORD record{Player(0, 1), c.value, c.factor};
+        EXPECT_NEAR(AI_GetCloseoutScale(&record), c.scale, 1e-2) << c.value;
+    }
+}
+
+TEST_F(MatchupsTest, LaneIsBlockedByATeammateInStateSeventyOne) {
+    AI_PLAYER* cutter = Player(0, 0);
+    AI_PLAYER* passer = Player(0, 1);
+    AI_PLAYER* mate = Player(0, 2);
+    cutter->position = Vec(200, 0, 500, 1);
+    mate->position = Vec(300, 0, 700, 1);
+    EXPECT_TRUE(AI_IsLaneClearOfTeammates(cutter, passer));
+    AI_PLAYER_FACTS facts = AiPlayerFacts_Make(mate, nullptr, 0);
+    facts.StateType = 71;
+    AiPlayerFacts_Set(facts);
+    EXPECT_FALSE(AI_IsLaneClearOfTeammates(cutter, passer));
+    // On the other side of the court he is no obstacle.
+    mate->position.x = -300.0f;
+    EXPECT_TRUE(AI_IsLaneClearOfTeammates(cutter, passer));
+    AiPlayerFacts_Clear();
+}
+
+TEST_F(MatchupsTest, GlobalWords) {
+    AiTeam_SetGlobalWord(7);
+    AiTeam_SetSharedWord(9);
+    EXPECT_EQ(AiTeam_GetGlobalWord(), 7);
+    EXPECT_EQ(AiTeam_GetSharedWord(), 9);
+    AiTeam_SetGlobalWord(0);
+    AiTeam_SetSharedWord(0);
 }
 
 }  // namespace

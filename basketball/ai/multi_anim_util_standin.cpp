@@ -9,6 +9,7 @@
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/anm_resources.h"
 #include "basketball/ai/midair_collision_util.h"
+#include "basketball/ai/matchups.h"
 #include "basketball/ai/pass_multi_anim_util.h"
 #include "common/ai/ai_calltrace.h"
 
@@ -141,3 +142,13 @@ int32_t AI_IsTimedFlagActive(AI_ACTOR* actor) {
 }
 
 int32_t AiTeam_GetOffensePlayWord() { return 0; }
+
+bool Mvs_IsInBlockingMove(const AI_ACTOR* actor) {
+    (void)actor;
+    return false;
+}
+
+float Mvs_GetLaneHoldValue(const AI_ACTOR* actor) {
+    (void)actor;
+    return 0.0f;
+}

@@ -185,7 +185,7 @@ struct InterferenceFacts {
     bool rim_touched;
     bool board_touched;
     bool board_from_behind;
-    bool tip;  // shot flag bit 1
+    bool shot_bit_1;
     bool inside;  // the cylinder or over the ring
     bool wide;
     bool special_mode;
@@ -202,7 +202,7 @@ InterferenceFacts InterferenceRead(const AI_BALL* ball, const AI_ACTOR* actor) {
     facts.rim_touched = (ball->flags & AIBALL_FLAG_RIM_TOUCHED) != 0;
     facts.board_touched = (ball->flags & AIBALL_FLAG_BACKBOARD_TOUCHED) != 0;
     facts.board_from_behind = (ball->flags & AIBALL_FLAG_BACKBOARD_FROM_BEHIND) != 0;
-    facts.tip = (ball->shot_flags & 0x2u) != 0;
+    facts.shot_bit_1 = (ball->shot_flags & 0x2u) != 0;
     const BALL_INTERFERENCE_ZONES zones = Ball_GetInterferenceZones(facts.position);
     facts.inside = zones.cylinder || zones.over_ring;
     facts.wide = zones.wide;
@@ -238,7 +238,7 @@ InterferenceAnswer InterferenceCommonSteps(const InterferenceFacts& f, const AI_
     const bool off_glass = f.rising && f.board_touched && !f.special_mode && !(needs_clean_rim && f.rim_touched);
     if (off_glass || f.inside) return INTERFERENCE_YES;
     if (f.wide && InterferenceHandAtBasket(actor)) return INTERFERENCE_YES;
-    if (f.special_mode && !f.tip && !f.rising && f.position.y >= kHangingHeight &&
+    if (f.special_mode && !f.shot_bit_1 && !f.rising && f.position.y >= kHangingHeight &&
         std::fabs(f.velocity.y) < kHangingSpeed)
         return INTERFERENCE_NO;
     return INTERFERENCE_GO_ON;
@@ -253,7 +253,7 @@ bool Ball_IsInterferenceTouch(const AI_BALL* ball, AI_ACTOR* actor) {
     if (common != INTERFERENCE_GO_ON) return common == INTERFERENCE_YES;
     if (f.priority) return true;
     if ((f.rim_touched ? 1 : 0) >= Ball_GetRemainingRimContacts(ball)) return false;
-    return !(f.tip && !f.wide);
+    return !(f.shot_bit_1 && !f.wide);
 }
 
 bool Ball_IsInterferenceTouchAlt(const AI_BALL* ball, AI_ACTOR* actor) {
@@ -261,8 +261,8 @@ bool Ball_IsInterferenceTouchAlt(const AI_BALL* ball, AI_ACTOR* actor) {
     if (f.position.y <= kRingTop && !(f.priority && f.rising)) return false;
     const InterferenceAnswer common = InterferenceCommonSteps(f, actor, true);
     if (common != INTERFERENCE_GO_ON) return common == INTERFERENCE_YES;
-    if (f.priority && !f.tip) return true;
-    if ((f.rim_touched ? 1 : 0) >= Ball_GetRemainingRimContacts(ball) || !f.rim_touched || (f.tip && !f.wide))
+    if (f.priority && !f.shot_bit_1) return true;
+    if ((f.rim_touched ? 1 : 0) >= Ball_GetRemainingRimContacts(ball) || !f.rim_touched || (f.shot_bit_1 && !f.wide))
         return false;
     return true;
 }

@@ -209,7 +209,7 @@ TEST_F(BallQueriesTest, InterferenceAwayFromTheRing) {
     ball_.made = 1;
     EXPECT_TRUE(Ball_IsInterferenceTouch(&ball_, &defender));
     EXPECT_TRUE(Ball_IsInterferenceTouchAlt(&ball_, &defender));
-    // ... unless, in the second variant, the shot is flagged as a tip.
+    // ... unless, in the second variant, the shot carries its flag bit 1.
     ball_.shot_flags = 0x2;
     EXPECT_FALSE(Ball_IsInterferenceTouchAlt(&ball_, &defender));
 }

@@ -105,3 +105,18 @@ void FlowServices_Reset();
 // watches the tip.
 void Bhv_GiveTipBehaviour(AI_QBL_ACTOR* actor, int32_t is_jumper);
 void Bhv_SetTipOffWord(int32_t value);
+
+// The park games' overlays, park-result notices and park-mode report (the
+// rec-center game's opening and end).
+void BlacktopOverlay_Show();
+void BlacktopOverlay_Hide();
+bool BlacktopOverlay_IsBlocking();
+bool BlacktopScoreOverlay_IsBlocking();
+bool ParkMenuOverlay_IsBlocking();
+void AIGame_ShowParkResult();
+void AIGame_ShowParkWinner(int32_t away_won);
+void AIGame_RecordParkCourtWinner(AI_TEAM* team);
+bool Park_IsSessionRunning();
+void Park_ReportGameResult(int32_t home_won);
+// Marks the overlays blocking or not (tests).
+void ParkOverlays_SetBlocking(bool blocking);

@@ -133,13 +133,35 @@ void AiHooks_OnFreeThrowsSet(AI_QBL_ACTOR* /*shooter*/, int32_t count) {
 }
 void AiHooks_OnShotClockReset() { AiTrace_Record("AiHooks_OnShotClockReset"); }
 
-void FlowServices_Reset() {
-    g_FlowSkipPressed = false;
-    g_FlowStoppageReaction = false;
-    g_FlowShootingActor = nullptr;
-}
 
 void Bhv_GiveTipBehaviour(AI_QBL_ACTOR* /*actor*/, int32_t is_jumper) {
     AiTrace_Record(is_jumper ? "BHV_TIPBALL" : "BHV_WATCHTIPBALL");
 }
 void Bhv_SetTipOffWord(int32_t value) { AiTrace_Record("Bhv_SetTipOffWord", static_cast<float>(value)); }
+
+namespace {
+bool g_FlowParkOverlaysBlocking = false;
+}  // namespace
+
+void BlacktopOverlay_Show() { AiTrace_Record("BlacktopOverlay_Show"); }
+void BlacktopOverlay_Hide() { AiTrace_Record("BlacktopOverlay_Hide"); }
+bool BlacktopOverlay_IsBlocking() { return g_FlowParkOverlaysBlocking; }
+bool BlacktopScoreOverlay_IsBlocking() { return false; }
+bool ParkMenuOverlay_IsBlocking() { return false; }
+void AIGame_ShowParkResult() { AiTrace_Record("AIGame_ShowParkResult"); }
+void AIGame_ShowParkWinner(int32_t away_won) {
+    AiTrace_Record("AIGame_ShowParkWinner", static_cast<float>(away_won));
+}
+void AIGame_RecordParkCourtWinner(AI_TEAM* /*team*/) { AiTrace_Record("AIGame_RecordParkCourtWinner"); }
+bool Park_IsSessionRunning() { return false; }
+void Park_ReportGameResult(int32_t home_won) {
+    AiTrace_Record("Park_ReportGameResult", static_cast<float>(home_won));
+}
+void ParkOverlays_SetBlocking(bool blocking) { g_FlowParkOverlaysBlocking = blocking; }
+
+void FlowServices_Reset() {
+    g_FlowSkipPressed = false;
+    g_FlowStoppageReaction = false;
+    g_FlowShootingActor = nullptr;
+    g_FlowParkOverlaysBlocking = false;
+}

@@ -36,10 +36,7 @@ constexpr int32_t kStoppageSetupPractice = 4;
 
 GAME_FLOW_STATE& StoppageState() { return *GameFlow_GetState(); }
 
-float StoppageNow() {
-    const AI_CLOCK* clock = AI_GetGameClock();
-    return clock ? static_cast<float>(clock->time) : 0.0f;
-}
+float StoppageNow() { return GameFlow_GetWorldNow(); }
 
 bool StoppageIsShotInAir() {
     const AI_BALL* ball = AI_GetGameBall();
@@ -75,6 +72,11 @@ AI_TEAM* StoppageTeamOf(AI_QBL_ACTOR* actor) { return actor ? actor->team : null
 }  // namespace
 
 // ---- Stoppage core ---------------------------------------------------------
+
+float GameFlow_GetWorldNow() {
+    const AI_CLOCK* clock = AI_GetGameClock();
+    return clock ? static_cast<float>(clock->time) : 0.0f;
+}
 
 void GameFlow_BeginStoppage(GAMEFLOW_STOPPAGE_CONDITION condition, GAMEFLOW_STOPPAGE_ACTION action,
                             const STOPPAGE_RECORD* record) {

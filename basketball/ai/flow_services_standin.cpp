@@ -1,5 +1,8 @@
 #include "basketball/ai/flow_services.h"
 
+#include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/specialevents/courtgeometry.h"
+
 #include "basketball/ai/ai_ball.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gameflow/gameflow_stoppages.h"
@@ -104,7 +107,12 @@ void TeamAi_ResetForPeriod(AI_TEAM* /*team*/, int32_t period) {
     AiTrace_Record("TeamAi_ResetForPeriod", static_cast<float>(period));
 }
 bool TeamAi_IsTimeoutRequested(const AI_TEAM* /*team*/) { return false; }
-bool TeamAi_IsThreePointSpot(const AI_QBL_ACTOR* /*player*/) { return false; }
+// Until the team AI rates spots: beyond the arc's distance from the basket
+// the player's team attacks.
+bool TeamAi_IsThreePointSpot(const AI_QBL_ACTOR* player) {
+    const COURT_GEOMETRY* court = CourtGeometry_Get();
+    return player && court && AI_GetDistanceToBasket(player) >= court->ThreePointDistance;
+}
 float GameRules_GetTeamSliderValue(const AI_TEAM* /*team*/, int32_t /*slider*/) { return 0.5f; }
 
 AI_QBL_ACTOR* AI_GetInbounder() { return nullptr; }

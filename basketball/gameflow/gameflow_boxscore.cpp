@@ -1,6 +1,7 @@
 #include "basketball/gameflow/gameflow_boxscore.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cstring>
 
@@ -9,6 +10,8 @@
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/player_queries.h"
 #include "basketball/gameflow/gameclock.h"
+#include "basketball/gameflow/gameflow_shots.h"
+#include "basketball/gameflow/gamestats_counters.h"
 #include "basketball/gameflow/gameflow_rules.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gameflow/gamestatblock.h"
@@ -24,6 +27,7 @@
 namespace {
 
 BOXSCORE_PLAY_STATE g_BoxScorePlay{};
+std::array<GAMESTATS_PLAY_RESET_CALLBACK, GAMESTATS_PLAY_RESET_CALLBACKS> g_BoxScoreResetCallbacks{};
 
 constexpr int kBoxScorePracticeMode = 4;
 constexpr int kBoxScoreScrimmageSubMode = 2;
@@ -116,6 +120,12 @@ bool BoxScoreIsWindowOpen(const GAME_TEAM_STAT_BLOCK* team, float window) {
 bool BoxScoreIsUngrouped(const AI_ACTOR* player) {
     const GAME_PLAYER_STAT_BLOCK* block = GameStats_GetPeriodStats(player);
     return !block || block->play[0].marker_word == 0;
+}
+
+void BoxScoreRunPlayResetCallbacks() {
+    for (GAMESTATS_PLAY_RESET_CALLBACK callback : g_BoxScoreResetCallbacks) {
+        if (callback) callback(0);
+    }
 }
 
 void BoxScoreClearShotContext() {
@@ -228,6 +238,7 @@ GAME_SHOT_CONTEXT* GameStats_GetShotContext() { return &g_BoxScorePlay.shot; }
 void GameStats_ResetBoxScore() {
     g_BoxScorePlay = BOXSCORE_PLAY_STATE{};
     g_BoxScorePlay.last_steal_step = -1;
+    g_BoxScorePlay.shot_index = -1;
 }
 
 bool GameStats_IsCounting() {
@@ -467,45 +478,91 @@ void GameStats_RevokeOffensiveRebound(const AI_ACTOR* rebounder) {
     GameStats_AddTeamTally(side, BOXSCORE_TALLY_REBOUNDS, -1.0f);
 }
 
-void GameStats_BumpTeamCounter(int side) {
+void GameStats_BumpTeamCounter(const AI_TEAM* team) {
     g_BoxScorePlay.rebound_candidate = nullptr;
     g_BoxScorePlay.putback_rebounder = nullptr;
     if (!GameStats_IsCounting()) return;
-    BoxScoreTeamArray(side, &GAME_TEAM_STAT_BLOCK::counter_d2, 1);
+    BoxScoreTeamArray(GameStats_GetTeamSide(team), &GAME_TEAM_STAT_BLOCK::counter_d2, 1);
     BoxScoreRecomputeLeaders();
 }
 
-void GameStats_ResetPlayTracking() {
-    BoxScoreClearShotContext();
-    g_BoxScorePlay.free_throw = 0;
-    g_BoxScorePlay.offensive_foul = 0;
+bool GameStats_RegisterPlayResetCallback(GAMESTATS_PLAY_RESET_CALLBACK callback) {
+    if (!callback || std::find(g_BoxScoreResetCallbacks.begin(), g_BoxScoreResetCallbacks.end(), callback) !=
+                         g_BoxScoreResetCallbacks.end())
+        return false;
+    for (GAMESTATS_PLAY_RESET_CALLBACK& slot : g_BoxScoreResetCallbacks) {
+        if (slot) continue;
+        slot = callback;
+        return true;
+    }
+    return false;
 }
 
-void GameStats_OnChangeOfPossession(int new_offense_side, int new_defense_side) {
+void GameStats_ClearPlayResetCallbacks() { g_BoxScoreResetCallbacks.fill(nullptr); }
+
+void GameStats_ResetPlayTracking() {
+    BOXSCORE_PLAY_STATE& play = g_BoxScorePlay;
+    play.pending_shot_time = 0.0f;
+    play.previous_shot_time = 0.0f;
+    play.play_counters[0] = play.play_counters[1] = 0;
+    if (play.shot_index >= 0) {
+        const AI_ACTOR* shooter = GameFlow_GetLastShooter();
+        if (shooter && play.pending_bump) {
+            play.pending_bump = 0;
+            GameStats_BumpTeamCounter(AI_GetTeam(GameStats_GetActorSide(shooter)));
+        }
+        play.shot.shot_value = 0;
+        play.shot_index = -1;
+    }
+    BoxScoreRunPlayResetCallbacks();
+    BoxScoreClearShotContext();
+    // A new play: the last call's flags no longer apply to the next shot.
+    play.free_throw = 0;
+    play.offensive_foul = 0;
+    std::memset(play.last_event_block, 0, sizeof play.last_event_block);
+}
+
+void GameStats_OnChangeOfPossession(AI_TEAM* new_offense, AI_TEAM* new_defense) {
+    BOXSCORE_PLAY_STATE& play = g_BoxScorePlay;
+    play.previous_shot_time = play.pending_shot_time;
+    play.pending_shot_time = 0.0f;
+    GameStats_ScorePossession(new_defense, 1);
+    if (play.shot_index >= 0) {
+        play.shot.shot_value = 0;
+        play.shot_index = -1;
+    }
     if (GameStats_IsCounting()) {
-        const int32_t kept_after_turnover = g_BoxScorePlay.pending_after_turnover;
+        BoxScoreRunPlayResetCallbacks();
+        const int32_t kept_after_turnover = play.pending_after_turnover;
         BoxScoreClearShotContext();
-        g_BoxScorePlay.pending_after_turnover = kept_after_turnover;
-        if (GAME_TEAM_STAT_BLOCK* offense = GameStats_GetTeamBlock(new_offense_side))
+        play.pending_after_turnover = kept_after_turnover;
+        if (GAME_TEAM_STAT_BLOCK* offense = GameStats_GetTeamBlock(GameStats_GetTeamSide(new_offense)))
             offense->possession_clock_running = 1;
-        if (GAME_TEAM_STAT_BLOCK* defense = GameStats_GetTeamBlock(new_defense_side))
+        if (GAME_TEAM_STAT_BLOCK* defense = GameStats_GetTeamBlock(GameStats_GetTeamSide(new_defense)))
             defense->possession_clock_running = 0;
-        BoxScoreTeamArray(new_offense_side, &GAME_TEAM_STAT_BLOCK::possessions, 1);
+        BoxScoreTeamArray(GameStats_GetTeamSide(new_offense), &GAME_TEAM_STAT_BLOCK::possessions, 1);
         BoxScoreRecomputeLeaders();
     }
     // Only a change in live full-court play can start a fast break.
-    g_BoxScorePlay.pending_live_change = GameType_GetGameState() == kBoxScoreLiveGameState &&
-                                                 GameType_GetRuleFlag(kBoxScoreHalfCourtRuleFlag) == 0
-                                             ? 1
-                                             : 0;
+    const bool live_change = GameType_GetGameState() == kBoxScoreLiveGameState &&
+                             GameType_GetRuleFlag(kBoxScoreHalfCourtRuleFlag) == 0;
+    play.pending_live_change = live_change ? 1 : 0;
+    play.live_change_timers[0] = play.live_change_timers[1] = live_change ? 0.0f : FLT_MAX;
 }
 
-void GameStats_AddTeamAdjustment(int side, int32_t amount) {
-    GAME_TEAM_STAT_BLOCK* team = GameStats_GetTeamBlock(side);
-    if (!team) return;
+void GameStats_AddTeamAdjustment(const AI_TEAM* team, int32_t amount) {
+    const int side = GameStats_GetTeamSide(team);
+    GAME_TEAM_STAT_BLOCK* block = GameStats_GetTeamBlock(side);
+    if (!block) return;
     const int points = GameStats_GetSideScore(side);
-    team->score_adjustment += points + amount < 0 ? -points : amount;
+    block->score_adjustment += points + amount < 0 ? -points : amount;
     BoxScoreRecomputeLeaders();
+}
+
+int GameStats_GetTeamSide(const AI_TEAM* team) {
+    if (!team) return -1;
+    if (team == AI_GetTeam(0)) return 0;
+    return team == AI_GetTeam(1) ? 1 : -1;
 }
 
 void GameStats_OnBallCaught(const AI_ACTOR* catcher, const AI_BALL*) {

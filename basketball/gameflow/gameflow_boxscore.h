@@ -10,6 +10,7 @@
 
 class AI_ACTOR;
 class AI_BALL;
+class AI_TEAM;
 
 constexpr uint32_t BOXSCORE_BALL_COUNTS_FLAG = 0x20u;
 constexpr uint32_t BOXSCORE_BALL_THREE_POINT_FLAG = 0x40u;
@@ -49,7 +50,22 @@ struct BOXSCORE_PLAY_STATE {
     const AI_ACTOR* last_foul_players[2];
     // The restart of the free throws being shot: kind, sub-kind, count left.
     int32_t restart_kind, restart_sub_kind, restart_count;
+    // The shot of the play: its time, the previous one's, its index (-1
+    // none) and whether its shooter's team counter is still to be bumped.
+    float pending_shot_time, previous_shot_time;
+    int32_t shot_index;
+    int32_t pending_bump;
+    int32_t play_counters[2];
+    uint8_t last_event_block[96];
+    float live_change_timers[2];
 };
+
+// Callbacks run with 0 at every play reset (the shot-context detectors).
+using GAMESTATS_PLAY_RESET_CALLBACK = void (*)(int32_t argument);
+constexpr int32_t GAMESTATS_PLAY_RESET_CALLBACKS = 8;
+// False when the table is full or the callback is null or already there.
+bool GameStats_RegisterPlayResetCallback(GAMESTATS_PLAY_RESET_CALLBACK callback);
+void GameStats_ClearPlayResetCallbacks();
 
 BOXSCORE_PLAY_STATE* GameStats_GetPlayState();
 GAME_SHOT_CONTEXT* GameStats_GetShotContext();
@@ -73,10 +89,12 @@ void GameStats_RecordTurnover(const AI_ACTOR* player, int32_t kind);
 void GameStats_RecordPersonalFoul(const AI_ACTOR* fouler, const AI_ACTOR* fouled, int32_t counts, int32_t kind);
 void GameStats_CreditOffensiveRebound(const AI_ACTOR* rebounder);
 void GameStats_RevokeOffensiveRebound(const AI_ACTOR* rebounder);
-void GameStats_BumpTeamCounter(int side);
+void GameStats_BumpTeamCounter(const AI_TEAM* team);
 void GameStats_ResetPlayTracking();
-void GameStats_OnChangeOfPossession(int new_offense_side, int new_defense_side);
-void GameStats_AddTeamAdjustment(int side, int32_t amount);
+void GameStats_OnChangeOfPossession(AI_TEAM* new_offense, AI_TEAM* new_defense);
+void GameStats_AddTeamAdjustment(const AI_TEAM* team, int32_t amount);
+// 0 for the home team, 1 for the away team, -1 for neither.
+int GameStats_GetTeamSide(const AI_TEAM* team);
 void GameStats_OnBallCaught(const AI_ACTOR* catcher, const AI_BALL* ball);
 void GameStats_OnBallTouched(const AI_ACTOR* toucher, const AI_BALL* ball);
 // The game clock's step count (0 without a world).

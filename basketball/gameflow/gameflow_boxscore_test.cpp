@@ -225,9 +225,9 @@ TEST_F(BoxScore, AGoaltendingCallInTheStealsStepTakesTheStealBack) {
 TEST_F(BoxScore, TheTeamAdjustmentNeverTakesTheScoreBelowZero) {
     game_.StartGame();
     game_.teams_[1].scoring[0].points = 4;
-    GameStats_AddTeamAdjustment(1, -10);
+    GameStats_AddTeamAdjustment(AI_GetTeam(1), -10);
     EXPECT_EQ(GameStats_GetAwayScore(), 0);
-    GameStats_AddTeamAdjustment(1, 3);
+    GameStats_AddTeamAdjustment(AI_GetTeam(1), 3);
     EXPECT_EQ(GameStats_GetAwayScore(), 3);
 }
 
@@ -242,6 +242,50 @@ TEST_F(BoxScore, OffensiveFoulsCountForTheTeamOnlyUnderTheLateRules) {
     EXPECT_EQ(game_.teams_[0].team_fouls[0], 1);
     EXPECT_EQ(GameStats_GetPlayState()->offensive_foul, 1);
     GameRules_SetValue(79, 0);
+}
+
+int g_BoxScoreResetCalls = 0;
+void BoxScoreCountReset(int32_t argument) { g_BoxScoreResetCalls += argument == 0 ? 1 : 100; }
+
+TEST_F(BoxScore, AChangeOfPossessionCountsItAndKeepsOnlyTheTurnoverWord) {
+    game_.StartGame();
+    game_.SetPeriod(2);
+    GameStats_ClearPlayResetCallbacks();
+    ASSERT_TRUE(GameStats_RegisterPlayResetCallback(&BoxScoreCountReset));
+    EXPECT_FALSE(GameStats_RegisterPlayResetCallback(&BoxScoreCountReset)) << "registered once";
+    GameStats_RecordTurnover(game_.players_[0], 2);
+    GameStats_GetShotContext()->paint = 1;
+    GameStats_OnChangeOfPossession(AI_GetTeam(1), AI_GetTeam(0));
+    EXPECT_EQ(game_.teams_[1].possessions[2], 1);
+    EXPECT_EQ(game_.teams_[1].possessions[0], 1);
+    EXPECT_EQ(game_.teams_[1].possession_clock_running, 1);
+    EXPECT_EQ(game_.teams_[0].possession_clock_running, 0);
+    EXPECT_EQ(GameStats_GetShotContext()->paint, 0);
+    EXPECT_EQ(GameStats_GetPlayState()->pending_after_turnover, 1);
+    EXPECT_EQ(GameStats_GetPlayState()->pending_live_change, 1) << "a live full-court change";
+    EXPECT_EQ(g_BoxScoreResetCalls, 1);
+    GameType_SetRuleFlag(5, 1);
+    GameStats_OnChangeOfPossession(AI_GetTeam(0), AI_GetTeam(1));
+    EXPECT_EQ(GameStats_GetPlayState()->pending_live_change, 0) << "half-court play";
+    GameType_SetRuleFlag(5, 0);
+    GameStats_ResetPlayTracking();
+    EXPECT_EQ(g_BoxScoreResetCalls, 3);
+    GameStats_ClearPlayResetCallbacks();
+}
+
+TEST_F(BoxScore, APlayResetBumpsThePendingShootersTeamCounterOnce) {
+    game_.StartGame();
+    game_.SetPeriod(1);
+    game_.ball_.flags = 0;
+    GameFlow_OnShotReleased(game_.players_[1], &game_.ball_);
+    BOXSCORE_PLAY_STATE* play = GameStats_GetPlayState();
+    play->shot_index = 0;
+    play->pending_bump = 1;
+    GameStats_ResetPlayTracking();
+    EXPECT_EQ(play->shot_index, -1);
+    EXPECT_EQ(game_.teams_[1].counter_d2[1], 1);
+    GameStats_ResetPlayTracking();
+    EXPECT_EQ(game_.teams_[1].counter_d2[0], 1);
 }
 
 TEST(BoxScoreTable, EventsReachTheLinesTheyNameAndNoOthers) {

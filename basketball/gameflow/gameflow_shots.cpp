@@ -6,10 +6,12 @@
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/flow_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_boxscore.h"
 #include "basketball/gameflow/gameflow_rules.h"
 #include "basketball/gameflow/gameflow_state.h"
+#include "basketball/gameflow/gameflow_stoppages.h"
 #include "basketball/gameflow/gamestatblock.h"
 #include "basketball/gameflow/gamestats_helpers.h"
 #include "basketball/gameflow/scoringruns.h"
@@ -17,7 +19,6 @@
 #include "basketball/gametypes/gametype.h"
 #include "basketball/history/historyeventtypesgame.h"
 #include "basketball/presentation/shotrecorders.h"
-#include "basketball/specialevents/courtgeometry.h"
 #include "common/history/history.h"
 
 namespace {
@@ -121,19 +122,12 @@ void ShotsCountPaintStreak(const AI_ACTOR* shooter) {
     team->paint_streaks[inside ? 1 : 0] = 0;
 }
 
-// Until the team AI rates shots, a shot is a three-point attempt when the
-// shooter stands beyond the arc's distance from the attacked basket.
 // The game flow's own record of a miss (no data), after its result.
 void ShotsRecordMissEvent() {
     if (!History_IsInitialized() || History_GetCurrentPlayIndex() < 0) return;
     HISTORY_EVENT event{};
     event.type = HISTORY_EVENT_MISSED_SHOT;
     History_RecordEvent(&event);
-}
-
-bool ShotsIsBeyondArc(const AI_ACTOR* shooter) {
-    const COURT_GEOMETRY* court = CourtGeometry_Get();
-    return court && AI_GetDistanceToBasket(shooter) >= court->ThreePointDistance;
 }
 
 }  // namespace
@@ -145,7 +139,8 @@ void GameFlow_ResetShots() { g_Shots = SHOTS_STATE{}; }
 void GameFlow_OnShotReleased(const AI_ACTOR* shooter, AI_BALL* ball) {
     if (!ball || GameType_GetGameState() == kShotsNoRecordState) return;
     g_Shots.last_shooter = shooter;
-    if (shooter && ShotsIsBeyondArc(shooter))
+    const AI_QBL_ACTOR* court_shooter = shooter ? const_cast<AI_ACTOR*>(shooter)->AsQblActor() : nullptr;
+    if (court_shooter && TeamAi_IsThreePointSpot(court_shooter))
         ball->flags |= BOXSCORE_BALL_THREE_POINT_FLAG;
     else
         ball->flags &= ~BOXSCORE_BALL_THREE_POINT_FLAG;
@@ -171,7 +166,9 @@ bool GameStats_RecordMissedShot(const GAME_SHOT_RECORD* shot) {
     const AI_ACTOR* shooter = shot->shooter;
     const int side = GameStats_GetActorSide(shooter);
     const bool three = ShotsIsThree(shot->ball);
-    GameHistory_RecordShotMiss(ShotsPointsOf(shot->ball), 0);
+    // The ball stays live for a put-back, so the result carries no flag that
+    // would keep the miss off the shot chart.
+    GameHistory_RecordShotMiss(ShotsPointsOf(shot->ball), 1);
     ShotsRecordMissEvent();
     if (three) GameStats_AddTeamTally(side, kShotsTallyThreeAttempts, 1.0f);
     GameStats_AddTeamTally(side, ShotsIsFreeThrow() ? kShotsTallyFreeThrows : kShotsTallyMisses, 1.0f);

@@ -34,7 +34,3 @@ bool GameStats_RecordMissedShot(const GAME_SHOT_RECORD* shot);
 void GameStats_RecordMadeShot(const AI_ACTOR* shooter, const GAME_SHOT_RECORD* shot);
 void GameStats_RecordGoaltendMadeShot(const AI_ACTOR* goaltender, const AI_ACTOR* shooter,
                                       const GAME_SHOT_RECORD* shot);
-
-// Whether the shot that left the hand counts (ball flag 0x20), by the game
-// state and the period clock.
-void GameFlow_MarkShotCounts(const AI_ACTOR* shooter, AI_BALL* ball);

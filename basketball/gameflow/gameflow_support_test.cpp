@@ -3,7 +3,18 @@
 #include <memory>
 #include <vector>
 
+#include "basketball/ai/ai_player.h"
+#include "basketball/ai/ai_team.h"
+#include "basketball/ai/frame_services.h"
+#include "basketball/ai/ai_ball.h"
+#include "basketball/ai/flow_services.h"
 #include "basketball/gameflow/aievent_ring.h"
+#include "basketball/gameflow/ballflight.h"
+#include "basketball/gameflow/offense_support.h"
+#include "basketball/gameflow/gameflow_state.h"
+#include "basketball/gameflow/gamestatblock.h"
+#include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/gametype_base.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gamestats_helpers.h"
 #include "basketball/gameflow/gametips.h"
@@ -212,6 +223,189 @@ TEST(GameTips, ATipWaitsForASecondPeriodAndTwoPossessions) {
     EXPECT_TRUE(GameTips_MayShow(record.get(), 3, 12.0f, 0.99f));
     record->possession_words[0] = 1;
     EXPECT_FALSE(GameTips_MayShow(record.get(), 3, 12.0f, 0.99f));
+}
+
+}  // namespace
+
+namespace {
+
+// Two offense players and a game flow whose clocks show the possession time.
+class ActionTrackers : public testing::Test {
+protected:
+    void SetUp() override {
+        GameStats_ResetStandIn();
+        GameStats_ResetTipStats(1);
+        ActionTrackers_Reset();
+        History_SetWorldTime(10.0f);
+        AI_SetDeferredDeletion(1);
+        for (AI_PLAYER*& player : players_) {
+            AI_SetNewPlayerKind(AI_KIND_COURT_PLAYER);
+            player = new AI_PLAYER(nullptr);
+        }
+        GameStats_AddSidePlayer(0, Actor(0));
+        GameStats_AddSidePlayer(0, Actor(1));
+        GameFlow_GetState()->shot_clock.time = 0.4;
+        GameFlow_GetState()->period_clock.time = 300.0;
+        GameFlow_GetState()->defense = nullptr;
+        GameType_SetGameState(10);
+    }
+    void TearDown() override {
+        ActionTrackers_Reset();
+        GameStats_ResetStandIn();
+        GameStats_ResetTipStats(0);
+        History_SetWorldTime(0.0f);
+        GameType_SetGameState(0);
+        GameFlow_GetState()->shot_clock.time = 0.0;
+        GameFlow_GetState()->period_clock.time = 0.0;
+        for (AI_PLAYER* player : players_) delete player;
+        AI_FlushDeferredList();
+        AI_SetDeferredDeletion(0);
+    }
+    AI_ACTOR* Actor(int n) { return players_[n]; }
+    int CommittedKinds() {
+        int n = 0;
+        while (n < 5 && Possession_GetActionKind(0, n) != 0) ++n;
+        return n;
+    }
+    AI_PLAYER* players_[2] = {};
+};
+
+TEST_F(ActionTrackers, ASecondDriveWithinFourSecondsExtendsTheFirst) {
+    TrackerC_Start(Actor(0), 0.0f, 500.0f);
+    ASSERT_TRUE(ActionTracker_IsOpen(ACTION_TRACKER_ONE_ON_ONE));
+    EXPECT_EQ((ActionTracker_Get(ACTION_TRACKER_ONE_ON_ONE)->flags >> 18) & 0x1Fu, 1u)
+        << "0.4 s of possession time is stored as 1";
+    History_SetWorldTime(12.0f);
+    TrackerC_Update(Actor(1));  // handed on after 2 s: the one-on-one counts
+    EXPECT_EQ(Possession_GetActionKind(0, 0), ACTION_TRACKER_ONE_ON_ONE + 1);
+    int marker = 0;
+    ActionTracker_Get(ACTION_TRACKER_DRIVE)->flags = 1u << 14;  // an open drive by player 0
+    ActionTracker_Get(ACTION_TRACKER_DRIVE)->actor = Actor(0);
+    ActionTracker_Get(ACTION_TRACKER_DRIVE)->start_time = 11.0f;
+    TrackerA_Start(Actor(1), &marker);
+    EXPECT_EQ(ActionTracker_Get(ACTION_TRACKER_DRIVE)->actor, Actor(0)) << "still the first drive";
+    EXPECT_EQ(ActionTracker_Get(ACTION_TRACKER_DRIVE)->context, &marker);
+    EXPECT_FLOAT_EQ(ActionTracker_Get(ACTION_TRACKER_DRIVE)->refresh_time, 12.0f);
+    EXPECT_EQ(CommittedKinds(), 1);
+    History_SetWorldTime(16.0f);
+    TrackerA_Start(Actor(1), &marker);  // 5 s after the first: a new drive
+    EXPECT_EQ(Possession_GetActionKind(0, 1), ACTION_TRACKER_DRIVE + 1);
+}
+
+TEST_F(ActionTrackers, AOneOnOneEndedWithinOneAndAHalfSecondsIsDropped) {
+    TrackerC_Start(Actor(0), 0.0f, 500.0f);
+    History_SetWorldTime(11.0f);
+    TrackerC_Update(Actor(1));
+    EXPECT_FALSE(ActionTracker_IsOpen(ACTION_TRACKER_ONE_ON_ONE));
+    EXPECT_EQ(CommittedKinds(), 0);
+}
+
+TEST_F(ActionTrackers, TheDefenseStartsNoOneOnOne) {
+    AI_CreateTeams();
+    GameFlow_GetState()->defense = AI_GetTeam(0);  // the home side defends
+    TrackerC_Start(Actor(1), 0.0f, 100.0f);
+    EXPECT_FALSE(ActionTracker_IsOpen(ACTION_TRACKER_ONE_ON_ONE));
+    GameFlow_GetState()->defense = nullptr;
+    AI_DestroyTeams();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OffenseFormation, SlotsOutsideOneToFiveUseTheEndSpots) {
+    Offense_ClearFormation();
+    for (int slot = 1; slot <= 5; ++slot) Offense_SetFormationSpot(slot, {static_cast<float>(slot), 0, 0, 1});
+    EXPECT_FLOAT_EQ(Offense_GetFormationSpot(0).x, 1.0f);
+    EXPECT_FLOAT_EQ(Offense_GetFormationSpot(3).x, 3.0f);
+    EXPECT_FLOAT_EQ(Offense_GetFormationSpot(9).x, 5.0f);
+    Offense_ClearFormation();
+    EXPECT_FLOAT_EQ(Offense_GetFormationSpot(3).x, 0.0f);
+}
+
+// Two teams of one player each, the game ball and the check-ball rule.
+class ClearTheBall : public testing::Test {
+protected:
+    void SetUp() override {
+        AI_SetDeferredDeletion(1);
+        AI_CreateTeams();
+        for (int i = 0; i < 3; ++i) {
+            AI_SetNewPlayerKind(AI_KIND_COURT_PLAYER);
+            players_[i] = new AI_PLAYER(nullptr);
+        }
+        players_[0]->team = AI_GetTeam(0);
+        players_[1]->team = AI_GetTeam(1);
+        players_[2]->team = AI_GetTeam(0);
+        AI_SetGameBall(&ball_);
+        GameType_SetRuleFlag(5, 1);
+        GameFlow_SetTouchRuleActor(players_[1]);
+        GameType_StartNormalGame();
+    }
+    void TearDown() override {
+        GameType_SetRuleFlag(5, 0);
+        GameType_SetRuleFlag(10, 0);
+        GameType_DestroyCurrent();
+        GameFlow_SetTouchRuleActor(nullptr);
+        Mvs_SetShootingActor(nullptr);
+        AI_SetGameBall(nullptr);
+        for (AI_PLAYER* player : players_) delete player;
+        AI_DestroyTeams();
+        AI_FlushDeferredList();
+        AI_SetDeferredDeletion(0);
+    }
+    AI_PLAYER* players_[3] = {};
+    AI_BALL ball_;
+    AI_BALL other_ball_;
+};
+
+TEST_F(ClearTheBall, AnOpponentsTouchMeansTheGameBallMustGoBackOut) {
+    EXPECT_TRUE(GameFlow_MustClearBall(players_[0], &ball_));
+    EXPECT_FALSE(GameFlow_MustClearBall(players_[0], &other_ball_));
+    EXPECT_FALSE(GameFlow_MustClearBall(players_[1], &ball_)) << "the toucher himself";
+    GameType_SetRuleFlag(5, 0);
+    EXPECT_FALSE(GameFlow_MustClearBall(players_[0], &ball_)) << "no check-ball rule";
+}
+
+TEST_F(ClearTheBall, ATeammatesTouchCountsOnlyAgainstAShootingOpponent) {
+    GameFlow_SetTouchRuleActor(players_[2]);
+    GameType_SetGameState(10);
+    ball_.holder = players_[1];
+    EXPECT_FALSE(GameFlow_MustClearBall(players_[0], &ball_));
+    Mvs_SetShootingActor(players_[1]);
+    EXPECT_TRUE(GameFlow_MustClearBall(players_[0], &ball_));
+    GameType_SetGameState(8);
+    EXPECT_FALSE(GameFlow_MustClearBall(players_[0], &ball_)) << "only in live play";
+    GameType_SetRuleFlag(10, 1);
+    EXPECT_TRUE(GameFlow_MustClearBall(players_[0], &ball_)) << "rule flag 10: any touch";
+    ball_.holder = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BallFlight, AFlightStartsFromTheBallsStateWithOneSample) {
+    BallFlight_Reset();
+    History_SetWorldTime(42.0f);
+    AI_BALL ball;
+    ball.state = 3;
+    PHYSICS_BODY_STATE state = ball.body.GetState();
+    state.position = {10.0f, 300.0f, -50.0f, 1.0f};
+    PhysicsBody_SetState(&ball.body, state);
+    EXPECT_TRUE(BallFlight_ShouldTrack(&ball));
+    BallFlight_StartTracking(&ball);
+    const BALLFLIGHT_TRACKER* tracker = BallFlight_GetTracker();
+    EXPECT_EQ(tracker->ball, &ball);
+    EXPECT_EQ(tracker->tracking, 1);
+    EXPECT_FLOAT_EQ(tracker->base.position.y, 300.0f);
+    EXPECT_FLOAT_EQ(tracker->first_sample.position.z, -50.0f);
+    EXPECT_EQ(tracker->sample_count, 1);
+    EXPECT_FLOAT_EQ(tracker->start_time, 42.0f);
+    EXPECT_FALSE(BallFlight_ShouldTrack(&ball)) << "already tracked";
+    ball.state = 1;
+    EXPECT_FALSE(BallFlight_ShouldTrack(&ball)) << "a held ball has no flight";
+    BallFlight_Reset();
+    History_SetWorldTime(0.0f);
 }
 
 }  // namespace

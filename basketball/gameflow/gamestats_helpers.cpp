@@ -1,9 +1,17 @@
 #include "basketball/gameflow/gamestats_helpers.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <cstring>
 
 #include "basketball/gameflow/teamtipstats.h"
+#include "basketball/history/historyeventtypesgame.h"
+#include "basketball/presentation/shotrecorders.h"
+#include "common/history/history.h"
+#include "common/history/historysearch.h"
+#include "common/newmenus/ingame/playerslotid.h"
+#include "qbl/coaching/playdata.h"
 
 namespace {
 
@@ -234,6 +242,16 @@ int32_t GameStats_GetRunPlayRef(const TEAM_TIP_STATS* record, int index) {
     return record->run_plays[index].play;
 }
 
+const PLAY_RECORD* GameStats_GetRunPlay(const TEAM_TIP_STATS* record, int index) {
+    return PlayData_GetPlay(static_cast<uint32_t>(GameStats_GetRunPlayRef(record, index)));
+}
+
+const PLAY_RECORD* GameStats_GetCalledPlay(const TEAM_TIP_STATS* record, int index) {
+    if (!record || index < 0 || index >= TIPSTATS_PLAY_LIST || record->called_plays[index].play == 0) return nullptr;
+    const int found = PlayData_FindPlayIndex(static_cast<uint32_t>(record->called_plays[index].play));
+    return found < 0 ? nullptr : PlayData_GetPlay(static_cast<uint32_t>(found) * 16u + 1u);
+}
+
 static float TipStatsListShare(const TIPSTATS_PLAY_ENTRY* list, int index) {
     if (index < 0 || index >= TIPSTATS_PLAY_LIST) return 0.0f;
     int32_t sum = 0;
@@ -389,6 +407,37 @@ float GameStats_GetZoneERowTotal(const TEAM_TIP_STATS* record, int index) {
     float sum = 0.0f;
     for (float value : record->zone_e[index]) sum += value;
     return sum;
+}
+
+uint32_t GameStats_PackShotChartEntry(uint32_t previous, float depth_cm, float lateral_cm, bool made) {
+    constexpr float kFeetPerCentimetre = 0.0328084f;
+    const auto depth = static_cast<uint32_t>(static_cast<int32_t>(depth_cm * kFeetPerCentimetre)) & 0x7Fu;
+    const auto lateral = static_cast<uint32_t>(static_cast<int32_t>(lateral_cm * kFeetPerCentimetre)) & 0xFFu;
+    return (previous & 0xFFFF0000u) | (depth << 9) | (lateral << 1) | (made ? 1u : 0u);
+}
+
+void GameStats_BuildShotChart(int side, TEAM_TIP_STATS* record) {
+    constexpr int kShotChartMostVisited = 3999;
+    constexpr int kShotChartEntries = static_cast<int>(std::size(TEAM_TIP_STATS{}.shot_chart));
+    if (!record) return;
+    int stored = 0;
+    const HISTORY_EVENT* event = History_FindLastEventOfType(HISTORY_EVENT_SHOT_OUTCOME);
+    for (int visited = 0; event && visited < kShotChartMostVisited && stored < kShotChartEntries;
+         ++visited, event = History_FindPrevEventOfType(event, HISTORY_EVENT_SHOT_OUTCOME)) {
+        if (!event->data || std::isnan(event->time) || event->time < 0.0f) continue;
+        const auto* shot = static_cast<const HISTORY_SHOT_RESULT_DATA*>(event->data);
+        if (!Game_GetTeamPlayerBySlotId(shot->shooter_slot) || static_cast<int>(shot->shooter_slot >> 16) != side)
+            continue;
+        const auto direction = static_cast<float>(shot->attack_direction);
+        const float depth = shot->position[2] * direction;
+        const float lateral = -shot->position[0] * direction;
+        // A miss the recorder flagged is left out, as is anything behind
+        // centre court.
+        if ((shot->made == 0 && shot->award_flag != 0) || depth < 0.0f) continue;
+        record->shot_chart[stored] = GameStats_PackShotChartEntry(record->shot_chart[stored], depth, lateral, shot->made);
+        ++stored;
+    }
+    record->shot_chart_count = static_cast<uint8_t>(stored);
 }
 
 void GameStats_AddTeamTally(int side, int kind, float amount) {

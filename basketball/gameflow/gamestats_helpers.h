@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct PLAY_RECORD;
 struct TEAM_TIP_STATS;
 struct TEAM_TALLY_LIST_ENTRY;
 
@@ -23,6 +24,11 @@ float GameStats_GetQualityLevel(const TEAM_TIP_STATS* record);
 float GameStats_GetZoneCColumnShare(const TEAM_TIP_STATS* record, int column);
 float GameStats_GetZoneFColumnShare(const TEAM_TIP_STATS* record, int column);
 int32_t GameStats_GetRunPlayRef(const TEAM_TIP_STATS* record, int index);
+// The play of a run-play entry (by its packed reference) and of a
+// called-play entry (by its play id); null for an empty entry or an index
+// outside the list.
+const PLAY_RECORD* GameStats_GetRunPlay(const TEAM_TIP_STATS* record, int index);
+const PLAY_RECORD* GameStats_GetCalledPlay(const TEAM_TIP_STATS* record, int index);
 float GameStats_GetCalledPlayShare(const TEAM_TIP_STATS* record, int index);
 float GameStats_GetRunPlayShare(const TEAM_TIP_STATS* record, int index);
 float GameStats_GetTimeRatio(const TEAM_TIP_STATS* record);
@@ -42,6 +48,12 @@ float GameStats_GetMissShare(const TEAM_TIP_STATS* record);
 void GameStats_GetLineupShares(const TEAM_TIP_STATS* record, int type, float* out, float* out_a, float* out_b);
 float GameStats_SumZoneERow(const TEAM_TIP_STATS* record, int index);
 float GameStats_GetZoneERowTotal(const TEAM_TIP_STATS* record, int index);
+
+// Rebuilds the record's shot chart from the shot results of the side's
+// players in the game history, newest first.
+void GameStats_BuildShotChart(int side, TEAM_TIP_STATS* record);
+// One packed chart entry (the upper 16 bits kept from `previous`).
+uint32_t GameStats_PackShotChartEntry(uint32_t previous, float depth_cm, float lateral_cm, bool made);
 
 // Updaters of side 0 (home) or 1 (away); each does nothing while the side's
 // record is not active.

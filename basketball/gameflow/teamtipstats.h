@@ -57,6 +57,11 @@ struct TEAM_TIP_STATS {
     int32_t attempt_pair[2];
     TIPSTATS_PLAY_ENTRY called_plays[TIPSTATS_PLAY_LIST];
     TIPSTATS_PLAY_ENTRY run_plays[TIPSTATS_PLAY_LIST];
+    // Packed shots of the team from the history: bits 9-15 depth toward the
+    // attacked basket in feet, bits 1-8 lateral feet (low 8 bits), bit 0 made;
+    // bits 16-31 are the caller's.
+    uint32_t shot_chart[70];
+    uint8_t shot_chart_count;
     float measure0, measure1;
     float tallies_h[TIPSTATS_TALLY_KINDS];
     int32_t possession_words[2];  // P is their sum

@@ -9,6 +9,7 @@
 #include "basketball/gameflow/gameclock_advance.h"
 #include "basketball/presentation/presentationrecorders.h"
 #include "common/ai/ai_calltrace.h"
+#include "common/conversation/gamestate.h"
 #include "common/gamedataheap/gamedataheap.h"
 #include "common/history/history_state.h"
 #include "kzlibrary/heap/kzgeneralheap.h"
@@ -19,7 +20,6 @@ HISTORY_STATE g_history;
 namespace {
 int32_t g_history_report_count = 0;
 std::string g_history_last_report;
-int32_t g_history_context_kind = 0;
 
 // The buffer's heap lives as long as the process; its region is the block
 // taken at initialisation and given back at release.
@@ -196,7 +196,7 @@ void History_InitModule() {
 
 void History_DeinitModule(bool force) {
     HISTORY_STATE& h = g_history;
-    if ((g_history_context_kind == 2 && !force) || !h.initialized) return;
+    if ((Game_GetContextKind() == 2 && !force) || !h.initialized) return;
     History_Check();
     for (auto& slot : h.recordedListeners) slot = nullptr;
     for (auto& slot : h.copiedListeners) slot = nullptr;
@@ -223,13 +223,12 @@ void History_StartGame() {
 }
 
 void History_EndGame() {
-    if (g_history_context_kind != 2) History_DeinitModule(false);
+    if (Game_GetContextKind() != 2) History_DeinitModule(false);
     g_history.aiWorldId = 0;
     PresentationRecorders_Reset();
 }
 
 bool History_IsInitialized() { return g_history.initialized != 0; }
-void History_SetContextKind(int32_t kind) { g_history_context_kind = kind; }
 
 // ---- Recording and clocks ----
 

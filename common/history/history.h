@@ -51,8 +51,8 @@ using HISTORY_COPIED_LISTENER = void (*)(HISTORY_EVENT* from, HISTORY_EVENT* to)
 // ---- Life cycle ----
 // Sets up an empty store (a second call in the same game does nothing).
 void History_InitModule();
-// Releases the store. Without force it does nothing in a context kind 2
-// application or when not initialised.
+// Releases the store. Without force it does nothing while the application's
+// context kind is 2 (the history outlives the game) or when not initialised.
 void History_DeinitModule(bool force);
 // Initialises, binds the current AI world and lets the recorders start the
 // game (a fresh game opens play 0 at once).
@@ -61,8 +61,6 @@ void History_EndGame();
 bool History_IsInitialized();
 void History_InitEventDataSizes();
 const HISTORY_EVENT_TYPE_INFO* History_GetEventTypeInfo(int32_t type);
-// The application context kind (2 keeps the history across game ends).
-void History_SetContextKind(int32_t kind);
 
 // ---- Recording and clocks ----
 // Records a copy of the caller's event (type and data filled by the caller)

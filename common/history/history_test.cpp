@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basketball/gameflow/gameflow_state.h"
+#include "common/conversation/gamestate.h"
 #include "common/history/historysearch.h"
 
 namespace {
@@ -366,14 +367,14 @@ TEST_F(HistoryStore, ReleaseEmptiesTheStoreAndGivesTheBufferBack) {
 
 TEST_F(HistoryStore, AContextKindTwoKeepsTheHistoryUnlessForced) {
     Record(kMarker);
-    History_SetContextKind(2);
+    Game_SetContextKind(2);
     History_EndGame();
     EXPECT_TRUE(History_IsInitialized());
     History_DeinitModule(false);
     EXPECT_EQ(History_GetEventCount(), 1);
     History_DeinitModule(true);
     EXPECT_FALSE(History_IsInitialized());
-    History_SetContextKind(0);
+    Game_SetContextKind(0);
 }
 
 TEST_F(HistoryStore, AFreshGameOpensPlayZeroWithItsFirstPlayBoundary) {

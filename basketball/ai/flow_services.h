@@ -35,10 +35,8 @@ void Ball_RunRestart(int32_t argument);
 void Ball_RunLivePlayRestart(int32_t argument);
 
 // Motion states.
-bool Mvs_IsInShotState(const AI_QBL_ACTOR* actor);
+// (Whether an actor is in a shooting move: mvs_shot_queries.h.)
 bool Mvs_IsInPumpFakeState(const AI_QBL_ACTOR* actor);
-// Marks one actor as shooting (tests; null for none).
-void Mvs_SetShootingActor(const AI_QBL_ACTOR* actor);
 bool AI_IsTimedFlagActive(const AI_QBL_ACTOR* actor);
 void Mvs_StartJumpBallStates();
 

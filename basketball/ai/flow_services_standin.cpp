@@ -14,7 +14,6 @@
 namespace {
 bool g_FlowSkipPressed = false;
 bool g_FlowStoppageReaction = false;
-const AI_QBL_ACTOR* g_FlowShootingActor = nullptr;
 }  // namespace
 
 bool AI_IsSkipPressed(bool consume) {
@@ -44,9 +43,7 @@ void Ball_RunLivePlayRestart(int32_t argument) {
     AiTrace_Record("Ball_RunLivePlayRestart", static_cast<float>(argument));
 }
 
-bool Mvs_IsInShotState(const AI_QBL_ACTOR* actor) { return actor && actor == g_FlowShootingActor; }
 bool Mvs_IsInPumpFakeState(const AI_QBL_ACTOR* /*actor*/) { return false; }
-void Mvs_SetShootingActor(const AI_QBL_ACTOR* actor) { g_FlowShootingActor = actor; }
 bool AI_IsTimedFlagActive(const AI_QBL_ACTOR* /*actor*/) { return false; }
 void Mvs_StartJumpBallStates() { AiTrace_Record("Mvs_StartJumpBallStates"); }
 
@@ -170,6 +167,5 @@ void ParkOverlays_SetBlocking(bool blocking) { g_FlowParkOverlaysBlocking = bloc
 void FlowServices_Reset() {
     g_FlowSkipPressed = false;
     g_FlowStoppageReaction = false;
-    g_FlowShootingActor = nullptr;
     g_FlowParkOverlaysBlocking = false;
 }

@@ -10,6 +10,7 @@
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/flow_services.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/ai/mvs_shot_queries.h"
 #include "basketball/gameflow/gamestatblock.h"
 #include "basketball/gameflow/gameflow_rules.h"
 #include "basketball/gameflow/gameflow_state.h"

@@ -9,6 +9,7 @@
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/flow_services.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/ai/mvs_shot_queries.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/sideline_staging.h"
 #include "basketball/gameflow/gameflow_events.h"

@@ -80,25 +80,14 @@ enum BOXSCORE_USER_TALLY : int32_t {
 
 uint16_t BoxScoreBump(uint16_t value, int amount) { return static_cast<uint16_t>(value + amount); }
 
-// Applies a write to the line of the current period and to line 0.
-template <typename WRITE>
-void BoxScoreEachLine(GAME_STAT_BLOCK* block, WRITE write) {
-    if (!block) return;
-    const int line = GameStats_GetCurrentLine();
-    write(*block, line);
-    if (line != 0) write(*block, 0);
-}
-
 // The player's points; the team's come from the made-shot result, once.
 void BoxScorePlayerPoints(const AI_ACTOR* player, int value) {
-    BoxScoreEachLine(GameStats_GetPeriodStats(player), [&](GAME_STAT_BLOCK& b, int l) { b.scoring[l].points += value; });
+    GameStats_ForCurrentLines(GameStats_GetPeriodStats(player), [&](GAME_STAT_BLOCK& b, int l) { b.scoring[l].points += value; });
 }
 
-// A player write lands in his block and in his team's block.
 template <typename WRITE>
 void BoxScorePlayerAndTeam(const AI_ACTOR* player, WRITE write) {
-    BoxScoreEachLine(GameStats_GetPeriodStats(player), write);
-    BoxScoreEachLine(GameStats_GetTeamBlock(GameStats_GetActorSide(player)), write);
+    GameStats_ForPlayerAndTeamLines(player, write);
 }
 
 void BoxScoreTeamArray(int side, int32_t (GAME_TEAM_STAT_BLOCK::*array)[GAME_STAT_PERIODS], int amount) {
@@ -189,6 +178,22 @@ void BoxScoreCountContexts(const AI_ACTOR* player, int value, bool three) {
         BoxScoreCountGroup(player, group.made, group.attempted, group.points, value);
         if (!three) GamePresentation_SetNotificationBit(group.bit);
     }
+}
+
+// The goal itself: made and attempted of its kind, its points under the
+// rules' values and by nominal value, and the user's tallies.
+void BoxScoreCountGoal(const AI_ACTOR* player, bool three, int value) {
+    using S = PERIOD_SCORING_RECORD;
+    uint16_t S::*made = three ? &S::threes_made : &S::twos_made;
+    uint16_t S::*attempted = three ? &S::threes_attempted : &S::twos_attempted;
+    BoxScorePlayerAndTeam(player, [&](GAME_STAT_BLOCK& b, int l) {
+        b.scoring[l].*made = BoxScoreBump(b.scoring[l].*made, 1);
+        b.scoring[l].*attempted = BoxScoreBump(b.scoring[l].*attempted, 1);
+        b.scoring[l].nominal_points += three ? 3 : 2;
+    });
+    BoxScorePlayerPoints(player, value);
+    UserTally_Add(player, three ? BOXSCORE_USER_THREES_MADE : BOXSCORE_USER_TWOS_MADE, 1);
+    UserTally_Add(player, three ? BOXSCORE_USER_THREES_ATTEMPTED : BOXSCORE_USER_TWOS_ATTEMPTED, 1);
 }
 
 // Steps shared by made twos and threes after the goal itself.
@@ -310,15 +315,7 @@ void GameStats_RecordTwoPointMade(const AI_ACTOR* player, const AI_BALL* ball) {
     if (BoxScoreMayRecordGoal(player)) {
         const int value = GameFlow_GetState()->shot_value;
         const int side = GameStats_GetActorSide(player);
-        BoxScorePlayerAndTeam(player, [&](GAME_STAT_BLOCK& b, int l) {
-            PERIOD_SCORING_RECORD& s = b.scoring[l];
-            s.twos_made = BoxScoreBump(s.twos_made, 1);
-            s.twos_attempted = BoxScoreBump(s.twos_attempted, 1);
-            s.nominal_points += 2;
-        });
-        BoxScorePlayerPoints(player, value);
-        UserTally_Add(player, BOXSCORE_USER_TWOS_MADE, 1);
-        UserTally_Add(player, BOXSCORE_USER_TWOS_ATTEMPTED, 1);
+        BoxScoreCountGoal(player, false, value);
         const bool three_flag = ball && (ball->flags & BOXSCORE_BALL_THREE_POINT_FLAG);
         if (three_flag) GameStats_AddTeamTally(side, BOXSCORE_TALLY_THREE_ATTEMPTS, 1.0f);
         GameStats_AddTeamTally(side, g_BoxScorePlay.free_throw ? BOXSCORE_TALLY_FREE_THROWS : BOXSCORE_TALLY_MISSES,
@@ -341,15 +338,7 @@ void GameStats_RecordTwoPointMade(const AI_ACTOR* player, const AI_BALL* ball) {
 void GameStats_RecordThreePointMade(const AI_ACTOR* player) {
     if (BoxScoreMayRecordGoal(player)) {
         const int value = GameFlow_GetState()->long_shot_value;
-        BoxScorePlayerAndTeam(player, [&](GAME_STAT_BLOCK& b, int l) {
-            PERIOD_SCORING_RECORD& s = b.scoring[l];
-            s.threes_made = BoxScoreBump(s.threes_made, 1);
-            s.threes_attempted = BoxScoreBump(s.threes_attempted, 1);
-            s.nominal_points += 3;
-        });
-        BoxScorePlayerPoints(player, value);
-        UserTally_Add(player, BOXSCORE_USER_THREES_MADE, 1);
-        UserTally_Add(player, BOXSCORE_USER_THREES_ATTEMPTED, 1);
+        BoxScoreCountGoal(player, true, value);
         BoxScoreCountContexts(player, value, true);
         BoxScoreFinishFieldGoal(player, true);
     }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "basketball/gameflow/gamestatblock.h"
+
 class AI_ACTOR;
 class AI_BALL;
 class AI_TEAM;
@@ -79,6 +81,22 @@ bool GameStats_IsCounting();
 int GameStats_GetActorSide(const AI_ACTOR* actor);
 // Line min(period, 5) of the current period.
 int GameStats_GetCurrentLine();
+
+// Applies write(block, line) to the current period's line and to line 0.
+template <typename WRITE>
+void GameStats_ForCurrentLines(GAME_STAT_BLOCK* block, WRITE write) {
+    if (!block) return;
+    const int line = GameStats_GetCurrentLine();
+    write(*block, line);
+    if (line != 0) write(*block, 0);
+}
+
+// A player's write lands in his block and in his team's block.
+template <typename WRITE>
+void GameStats_ForPlayerAndTeamLines(const AI_ACTOR* player, WRITE write) {
+    GameStats_ForCurrentLines(GameStats_GetPeriodStats(player), write);
+    GameStats_ForCurrentLines(GameStats_GetTeamBlock(GameStats_GetActorSide(player)), write);
+}
 
 void GameStats_RecordFreeThrowMade(const AI_ACTOR* player);
 void GameStats_RecordFreeThrowMadeSimple(const AI_ACTOR* player);

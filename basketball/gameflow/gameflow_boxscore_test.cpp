@@ -15,6 +15,7 @@
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_shots.h"
 #include "basketball/gameflow/gameflow_state.h"
+#include "basketball/gameflow/gameflow_test_world.h"
 #include "basketball/gameflow/gamestatblock.h"
 #include "basketball/gameflow/scoringruns.h"
 #include "basketball/gameflow/teamtipstats.h"
@@ -32,28 +33,16 @@
 
 namespace {
 
-// A started normal game with one registered player a side, each with a box
-// score, and both team blocks.
+// A started normal game (the game-flow test world) whose first player of
+// each side has a box score, with both team blocks.
 struct BoxScoreGame {
-    BoxScoreGame() {
-        GameMode_InitSetup();
-        GameType_ResetFacts();
+    BoxScoreGame() : players_{world_.players[0][0], world_.players[1][0]}, ball_(world_.ball) {
         GameStats_ResetStandIn();
-        GameFlow_ResetFacts();
         GameStats_ResetBoxScore();
         GameFlow_ResetShots();
         GameStats_ResetTipStats(1);
         GamePresentation_ClearNotificationBits();
-        world_ = AI_CreateFullWorld(AI_GetWorldSet(), AI_GAME_WORLD_ID);
-        AI_SetGameWorld(world_);
-        world_->populate = false;
-        world_->Start();
-        AI_CreateTeams();
-        for (int side = 0; side < 2; ++side) AI_GetTeam(side)->game_record = &records_[side];
-        AI_SetDeferredDeletion(1);
         for (int side = 0; side < 2; ++side) {
-            AI_SetNewPlayerKind(AI_KIND_COURT_PLAYER);
-            players_[side] = new AI_PLAYER(nullptr);
             GameStats_AddSidePlayer(side, players_[side]);
             GameStats_SetPeriodStats(players_[side], &lines_[side]);
             GameStats_SetTeamBlock(side, &teams_[side]);
@@ -61,26 +50,14 @@ struct BoxScoreGame {
         ball_.flags = 0;
     }
     ~BoxScoreGame() {
-        for (AI_PLAYER* player : players_) delete player;
-        AI_DestroyTeams();
-        AI_FlushDeferredList();
-        AI_SetDeferredDeletion(0);
-        GameType_DestroyCurrent();
-        GameFlow_ReleaseClocks();
-        AiWorldSet_DestroyAll(AI_GetWorldSet());
-        AI_SetGameWorld(nullptr);
-        GameType_ResetFacts();
         GameStats_ResetStandIn();
-        GameFlow_ResetFacts();
         GameStats_ResetBoxScore();
         GameFlow_ResetShots();
         GameStats_ResetTipStats(0);
-        GameMode_InitSetup();
     }
 
     void StartGame(int32_t rule24 = 0) {
         GameType_SetRuleValue(24, rule24);
-        GameType_StartNormalGame();
         GameFlow_Start();
         GameType_SetGameState(10);
     }
@@ -101,12 +78,11 @@ struct BoxScoreGame {
         return std::memcmp(&lines_[side], &zero, sizeof zero) == 0;
     }
 
-    AI_WORLD_FULL* world_ = nullptr;
-    AI_TEAM_GAME_RECORD records_[2]{};
-    AI_PLAYER* players_[2] = {};
+    GAMEFLOW_TEST_WORLD world_;
+    AI_PLAYER* players_[2];
+    AI_BALL& ball_;
     GAME_PLAYER_STAT_BLOCK lines_[2]{};
     GAME_TEAM_STAT_BLOCK teams_[2]{};
-    AI_BALL ball_;
 };
 
 class BoxScore : public testing::Test {

@@ -62,22 +62,8 @@ void ShotsCountStreaks(const AI_ACTOR* shooter, const AI_BALL* ball, bool made) 
     }
 }
 
-template <typename WRITE>
-void ShotsEachLine(GAME_STAT_BLOCK* block, WRITE write) {
-    if (!block) return;
-    const int line = GameStats_GetCurrentLine();
-    write(*block, line);
-    if (line != 0) write(*block, 0);
-}
-
-template <typename WRITE>
-void ShotsPlayerAndTeam(const AI_ACTOR* shooter, WRITE write) {
-    ShotsEachLine(GameStats_GetPeriodStats(shooter), write);
-    ShotsEachLine(GameStats_GetTeamBlock(GameStats_GetActorSide(shooter)), write);
-}
-
 void ShotsBumpCounter(const AI_ACTOR* shooter, uint16_t PERIOD_SCORING_RECORD::*counter, int amount) {
-    ShotsPlayerAndTeam(shooter, [&](GAME_STAT_BLOCK& b, int l) {
+    GameStats_ForPlayerAndTeamLines(shooter, [&](GAME_STAT_BLOCK& b, int l) {
         b.scoring[l].*counter = static_cast<uint16_t>(b.scoring[l].*counter + amount);
     });
 }

@@ -118,3 +118,7 @@ bool Park_IsSessionRunning();
 void Park_ReportGameResult(int32_t home_won);
 // Marks the overlays blocking or not (tests).
 void ParkOverlays_SetBlocking(bool blocking);
+
+// The shot kind of a shooting move (kinds 1 and 2 of the motion states).
+bool AI_IsShootingShotKind1(const AI_QBL_ACTOR* shooter);
+bool AI_IsShootingShotKind2(const AI_QBL_ACTOR* shooter);

@@ -35,10 +35,8 @@ void Ball_RunRestart(int32_t argument);
 void Ball_RunLivePlayRestart(int32_t argument);
 
 // Motion states.
-bool Mvs_IsInShotState(const AI_QBL_ACTOR* actor);
+// (Whether an actor is in a shooting move: mvs_shot_queries.h.)
 bool Mvs_IsInPumpFakeState(const AI_QBL_ACTOR* actor);
-// Marks one actor as shooting (tests; null for none).
-void Mvs_SetShootingActor(const AI_QBL_ACTOR* actor);
 bool AI_IsTimedFlagActive(const AI_QBL_ACTOR* actor);
 void Mvs_StartJumpBallStates();
 
@@ -105,3 +103,22 @@ void FlowServices_Reset();
 // watches the tip.
 void Bhv_GiveTipBehaviour(AI_QBL_ACTOR* actor, int32_t is_jumper);
 void Bhv_SetTipOffWord(int32_t value);
+
+// The park games' overlays, park-result notices and park-mode report (the
+// rec-center game's opening and end).
+void BlacktopOverlay_Show();
+void BlacktopOverlay_Hide();
+bool BlacktopOverlay_IsBlocking();
+bool BlacktopScoreOverlay_IsBlocking();
+bool ParkMenuOverlay_IsBlocking();
+void AIGame_ShowParkResult();
+void AIGame_ShowParkWinner(int32_t away_won);
+void AIGame_RecordParkCourtWinner(AI_TEAM* team);
+bool Park_IsSessionRunning();
+void Park_ReportGameResult(int32_t home_won);
+// Marks the overlays blocking or not (tests).
+void ParkOverlays_SetBlocking(bool blocking);
+
+// The shot kind of a shooting move (kinds 1 and 2 of the motion states).
+bool AI_IsShootingShotKind1(const AI_QBL_ACTOR* shooter);
+bool AI_IsShootingShotKind2(const AI_QBL_ACTOR* shooter);

@@ -14,7 +14,6 @@
 namespace {
 bool g_FlowSkipPressed = false;
 bool g_FlowStoppageReaction = false;
-const AI_QBL_ACTOR* g_FlowShootingActor = nullptr;
 }  // namespace
 
 bool AI_IsSkipPressed(bool consume) {
@@ -44,9 +43,7 @@ void Ball_RunLivePlayRestart(int32_t argument) {
     AiTrace_Record("Ball_RunLivePlayRestart", static_cast<float>(argument));
 }
 
-bool Mvs_IsInShotState(const AI_QBL_ACTOR* actor) { return actor && actor == g_FlowShootingActor; }
 bool Mvs_IsInPumpFakeState(const AI_QBL_ACTOR* /*actor*/) { return false; }
-void Mvs_SetShootingActor(const AI_QBL_ACTOR* actor) { g_FlowShootingActor = actor; }
 bool AI_IsTimedFlagActive(const AI_QBL_ACTOR* /*actor*/) { return false; }
 void Mvs_StartJumpBallStates() { AiTrace_Record("Mvs_StartJumpBallStates"); }
 
@@ -141,13 +138,37 @@ void AiHooks_OnFreeThrowsSet(AI_QBL_ACTOR* /*shooter*/, int32_t count) {
 }
 void AiHooks_OnShotClockReset() { AiTrace_Record("AiHooks_OnShotClockReset"); }
 
-void FlowServices_Reset() {
-    g_FlowSkipPressed = false;
-    g_FlowStoppageReaction = false;
-    g_FlowShootingActor = nullptr;
-}
 
 void Bhv_GiveTipBehaviour(AI_QBL_ACTOR* /*actor*/, int32_t is_jumper) {
     AiTrace_Record(is_jumper ? "BHV_TIPBALL" : "BHV_WATCHTIPBALL");
 }
 void Bhv_SetTipOffWord(int32_t value) { AiTrace_Record("Bhv_SetTipOffWord", static_cast<float>(value)); }
+
+namespace {
+bool g_FlowParkOverlaysBlocking = false;
+}  // namespace
+
+void BlacktopOverlay_Show() { AiTrace_Record("BlacktopOverlay_Show"); }
+void BlacktopOverlay_Hide() { AiTrace_Record("BlacktopOverlay_Hide"); }
+bool BlacktopOverlay_IsBlocking() { return g_FlowParkOverlaysBlocking; }
+bool BlacktopScoreOverlay_IsBlocking() { return false; }
+bool ParkMenuOverlay_IsBlocking() { return false; }
+void AIGame_ShowParkResult() { AiTrace_Record("AIGame_ShowParkResult"); }
+void AIGame_ShowParkWinner(int32_t away_won) {
+    AiTrace_Record("AIGame_ShowParkWinner", static_cast<float>(away_won));
+}
+void AIGame_RecordParkCourtWinner(AI_TEAM* /*team*/) { AiTrace_Record("AIGame_RecordParkCourtWinner"); }
+bool Park_IsSessionRunning() { return false; }
+void Park_ReportGameResult(int32_t home_won) {
+    AiTrace_Record("Park_ReportGameResult", static_cast<float>(home_won));
+}
+void ParkOverlays_SetBlocking(bool blocking) { g_FlowParkOverlaysBlocking = blocking; }
+
+void FlowServices_Reset() {
+    g_FlowSkipPressed = false;
+    g_FlowStoppageReaction = false;
+    g_FlowParkOverlaysBlocking = false;
+}
+
+bool AI_IsShootingShotKind1(const AI_QBL_ACTOR* /*shooter*/) { return false; }
+bool AI_IsShootingShotKind2(const AI_QBL_ACTOR* /*shooter*/) { return false; }

@@ -143,7 +143,7 @@ TEST_F(BoxScore, AMadeBasketAndAMissAreRecordedInThePlaysHistory) {
     const HISTORY_EVENT* result = History_FindLastEventOfType(111);
     ASSERT_NE(result, nullptr);
     EXPECT_LT(History_GetEventIndex(result), History_GetEventIndex(basket)) << "the result comes first";
-    const auto* result_data = static_cast<const HISTORY_SHOT_RESULT_DATA*>(result->data);
+    const auto* result_data = static_cast<const SHOT_RECORDER_RESULT_DATA*>(result->data);
     EXPECT_EQ(result_data->made, 1);
     EXPECT_EQ(result_data->points, 3);
     EXPECT_EQ(Game_GetTeamPlayerBySlotId(result_data->shooter_slot), &roster[3]);
@@ -153,7 +153,7 @@ TEST_F(BoxScore, AMadeBasketAndAMissAreRecordedInThePlaysHistory) {
     const HISTORY_EVENT* miss = History_FindLastEventOfType(4);
     ASSERT_NE(miss, nullptr);
     const HISTORY_EVENT* miss_result = History_FindLastEventOfType(111);
-    EXPECT_EQ(static_cast<const HISTORY_SHOT_RESULT_DATA*>(miss_result->data)->made, 0);
+    EXPECT_EQ(static_cast<const SHOT_RECORDER_RESULT_DATA*>(miss_result->data)->made, 0);
     EXPECT_LT(History_GetEventIndex(miss_result), History_GetEventIndex(miss));
 
     History_DeinitModule(true);

@@ -10,6 +10,7 @@
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/flow_services.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/ai/mvs_shot_queries.h"
 #include "basketball/gameflow/gamestatblock.h"
 #include "basketball/gameflow/gameflow_rules.h"
 #include "basketball/gameflow/gameflow_state.h"
@@ -44,10 +45,6 @@ constexpr int32_t kEventsShootingFoulSlider = 12;
 
 GAME_FLOW_STATE& EventsState() { return *GameFlow_GetState(); }
 
-float EventsNow() {
-    const AI_CLOCK* clock = AI_GetGameClock();
-    return clock ? static_cast<float>(clock->time) : 0.0f;
-}
 
 bool EventsClockInUse(const AI_CLOCK& clock) { return (clock.flags & AICLOCK_FLAG_IN_USE) != 0; }
 void EventsPause(AI_CLOCK* clock) {
@@ -449,7 +446,7 @@ void GameFlow_StartStoppage(int32_t kind, AI_QBL_ACTOR* offender, AI_QBL_ACTOR* 
         default:
             break;
     }
-    record.earliest_resume = EventsNow() + delay;
+    record.earliest_resume = GameFlow_GetWorldNow() + delay;
     record.whistle_pending = 1;
     GameFlow_BeginStoppage(&GameFlow_CanResumeAfterCall, &GameFlow_RestartAfterDeadBall, &record);
     GameType_SetGameState(GAME_STATE_DEAD_BALL);

@@ -138,7 +138,7 @@ TEST_F(GameFlowEvents, ABasketThatDoesNotCountStagesNothing) {
 }
 
 TEST_F(GameFlowEvents, AShootingFoulGivesThreeShotsOnAThreeAndTwoOnATwo) {
-    Mvs_SetShootingActor(players[0][1]);
+    MvsShotQueries_SetShooting(players[0][1], nullptr);
     ball.holder = players[0][2];
     for (uint32_t flags : {0x40u, 0u}) {
         ball.flags = flags;

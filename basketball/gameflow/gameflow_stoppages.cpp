@@ -9,6 +9,7 @@
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/flow_services.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/ai/mvs_shot_queries.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/sideline_staging.h"
 #include "basketball/gameflow/gameflow_events.h"
@@ -36,10 +37,7 @@ constexpr int32_t kStoppageSetupPractice = 4;
 
 GAME_FLOW_STATE& StoppageState() { return *GameFlow_GetState(); }
 
-float StoppageNow() {
-    const AI_CLOCK* clock = AI_GetGameClock();
-    return clock ? static_cast<float>(clock->time) : 0.0f;
-}
+float StoppageNow() { return GameFlow_GetWorldNow(); }
 
 bool StoppageIsShotInAir() {
     const AI_BALL* ball = AI_GetGameBall();
@@ -75,6 +73,11 @@ AI_TEAM* StoppageTeamOf(AI_QBL_ACTOR* actor) { return actor ? actor->team : null
 }  // namespace
 
 // ---- Stoppage core ---------------------------------------------------------
+
+float GameFlow_GetWorldNow() {
+    const AI_CLOCK* clock = AI_GetGameClock();
+    return clock ? static_cast<float>(clock->time) : 0.0f;
+}
 
 void GameFlow_BeginStoppage(GAMEFLOW_STOPPAGE_CONDITION condition, GAMEFLOW_STOPPAGE_ACTION action,
                             const STOPPAGE_RECORD* record) {

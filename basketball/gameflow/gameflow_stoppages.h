@@ -13,6 +13,10 @@
 class AI_ACTOR;
 class AI_BALL;
 
+// "Now" of the stoppages and restarts: the game world's clock, seconds (0
+// without a game world).
+float GameFlow_GetWorldNow();
+
 // Stoppage core.
 // Keeps a stoppage already pending (its condition, action and record);
 // a null record clears the actors, the resume time and the whistle word.

@@ -236,3 +236,94 @@ TEST_F(GameFlowStoppages, TheRestartEventRaisesTheFlagWithDirectorEvent182) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameFlowStoppages, OfficialsOneToThreeTakeTheirSpotsOthersStay) {
+    AI_OFFICIAL lead(world);
+    AI_OFFICIAL trail(world);
+    AI_OFFICIAL spare(world);
+    lead.role = 1;
+    trail.role = 3;
+    spare.role = 7;
+    AI_WarpActorTo(&spare, 11.0f, 22.0f);
+    GameFlow_PlaceOfficials(1);
+    const float side = CourtGeometry_Get()->HalfWidth + 60.96f;
+    EXPECT_FLOAT_EQ(lead.position.x, -side);
+    EXPECT_FLOAT_EQ(lead.position.z, 60.96f);
+    EXPECT_FLOAT_EQ(trail.position.x, side);
+    EXPECT_FLOAT_EQ(trail.position.z, 0.0f);
+    EXPECT_FLOAT_EQ(spare.position.x, 11.0f);
+    EXPECT_EQ(CountTrace("Officials_StartStanding"), 2);
+    // Without the warp nobody moves.
+    AI_WarpActorTo(&lead, 1.0f, 2.0f);
+    GameFlow_PlaceOfficials(0);
+    EXPECT_FLOAT_EQ(lead.position.x, 1.0f);
+}
+
+TEST_F(GameFlowStoppages, ThePeriodJumpBallStartsThePeriodWithTheTipBehaviours) {
+    State().current_period = 5;
+    GameFlow_SetupPeriodJumpBall();
+    EXPECT_EQ(State().jumpers[0], players[0][4]);
+    EXPECT_EQ(State().jumpers[1], players[1][4]);
+    EXPECT_EQ(State().jump_kind, 1);
+    EXPECT_EQ(CountTrace("BHV_TIPBALL"), 2);
+    EXPECT_EQ(CountTrace("BHV_WATCHTIPBALL"), 8);
+    EXPECT_EQ(State().restart_event, 1);
+    EXPECT_DOUBLE_EQ(State().period_clock.time, 300.0) << "overtime starts";
+    EXPECT_EQ(GameType_GetGameState(), GAME_STATE_JUMP_BALL);
+    // Already in a jump ball: nothing more.
+    AiTrace_Clear();
+    GameFlow_SetupPeriodJumpBall();
+    EXPECT_EQ(CountTrace("BHV_TIPBALL"), 0);
+}
+
+TEST_F(GameFlowStoppages, AfterACallPlayResumesOnTheDirectorsWordOrOnceTheStoppageIsOver) {
+    GameType_SetFlag(&GameType_GetCurrent()->description, 8, 1);
+    const STOPPAGE_RECORD record = RecordResumingAt(Now() + 3.0f);
+    GameFlow_BeginStoppage(&GameFlow_CanResumeAfterCall, &CountingAction, &record);
+    EXPECT_FALSE(GameFlow_CanResumeAfterCall());
+    Director_SetVariable(10, 1);
+    EXPECT_TRUE(GameFlow_CanResumeAfterCall());
+    EXPECT_EQ(Director_GetVariable(10), 0);
+    EXPECT_EQ(CountTrace("Referee_Signal"), 1);
+    Advance(3.5f);
+    EXPECT_TRUE(GameFlow_CanResumeAfterCall());
+    // Never while a shot is in the air.
+    ball.state = AIBALL_STATE_SHOT;
+    EXPECT_FALSE(GameFlow_CanResumeAfterCall());
+}
+
+TEST_F(GameFlowStoppages, TheInboundChoiceResetsOnceTheDeadBallIsRipe) {
+    GameType_SetGameState(GAME_STATE_LIVE);
+    GameType_SetGameState(GAME_STATE_NEW_POSSESSION);
+    Advance(1.0f);
+    GameType_CallUpdate();
+    EXPECT_FALSE(GameFlow_TryResetInboundChoice());
+    for (int i = 0; i < 8; ++i) {
+        Advance(1.0f);
+        GameType_CallUpdate();
+    }
+    EXPECT_TRUE(GameFlow_TryResetInboundChoice());
+    EXPECT_EQ(CountTrace("TeamAi_ResetInboundChoice"), 1);
+    EXPECT_TRUE(GameFlow_TryResetInboundChoice()) << "latched";
+    EXPECT_EQ(CountTrace("TeamAi_ResetInboundChoice"), 1);
+}
+
+TEST_F(GameFlowStoppages, PracticeResetKindsArmByTheBallState) {
+    GameRules_SetValue(46, 3);
+    GameType_SetGameState(GAME_STATE_LIVE);
+    ball.state = AIBALL_STATE_MISSED;
+    GameFlow_CheckPossessionReset(AI_GetTeam(0));
+    EXPECT_TRUE(GameFlow_IsPossessionResetArmed());
+    EXPECT_FLOAT_EQ(State().reset_delay, 0.75f);
+    ball.state = AIBALL_STATE_IN_NET;
+    GameFlow_CheckPossessionReset(AI_GetTeam(0));
+    EXPECT_FLOAT_EQ(State().reset_delay, 0.5f);
+    // The away side's kind is off: nothing for the away team.
+    GameFlow_SetPossessionResetArmed(0);
+    GameFlow_CheckPossessionReset(AI_GetTeam(1));
+    EXPECT_FALSE(GameFlow_IsPossessionResetArmed());
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/flow_services.h"
+#include "basketball/ai/mvs_shot_queries.h"
 #include "basketball/gameflow/aievent_ring.h"
 #include "basketball/gameflow/ballflight.h"
 #include "basketball/gameflow/offense_support.h"
@@ -366,7 +367,7 @@ protected:
         GameType_SetRuleFlag(10, 0);
         GameType_DestroyCurrent();
         GameFlow_SetTouchRuleActor(nullptr);
-        Mvs_SetShootingActor(nullptr);
+        MvsShotQueries_Clear();
         AI_SetGameBall(nullptr);
         for (AI_PLAYER* player : players_) delete player;
         AI_DestroyTeams();
@@ -391,7 +392,7 @@ TEST_F(ClearTheBall, ATeammatesTouchCountsOnlyAgainstAShootingOpponent) {
     GameType_SetGameState(10);
     ball_.holder = players_[1];
     EXPECT_FALSE(GameFlow_MustClearBall(players_[0], &ball_));
-    Mvs_SetShootingActor(players_[1]);
+    MvsShotQueries_SetShooting(players_[1], nullptr);
     EXPECT_TRUE(GameFlow_MustClearBall(players_[0], &ball_));
     GameType_SetGameState(8);
     EXPECT_FALSE(GameFlow_MustClearBall(players_[0], &ball_)) << "only in live play";

@@ -11,6 +11,7 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/flow_services.h"
+#include "basketball/ai/mvs_shot_queries.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_rules.h"
 #include "basketball/gameflow/gameflow_state.h"
@@ -27,6 +28,7 @@ public:
         GameMode_InitSetup();
         GameType_ResetFacts();
         FlowServices_Reset();
+        MvsShotQueries_Clear();
         Director_ResetVariables();
         world = AI_CreateFullWorld(AI_GetWorldSet(), AI_GAME_WORLD_ID);
         AI_SetGameWorld(world);
@@ -67,6 +69,7 @@ public:
         GameType_ResetFacts();
         GameFlow_ResetFacts();
         FlowServices_Reset();
+        MvsShotQueries_Clear();
         Director_ResetVariables();
         GameMode_InitSetup();
     }

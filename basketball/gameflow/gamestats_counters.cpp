@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "basketball/ai/ai_actor.h"
 #include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/flow_services.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/gameflow/gameflow_boxscore.h"
 #include "basketball/gameflow/gameflow_state.h"
+#include "basketball/presentation/shotcontext_detectors.h"
 #include "common/history/history.h"
 #include "common/history/historysearch.h"
 #include "qbl/gamemodes/gamesetup.h"
@@ -13,6 +16,28 @@
 namespace {
 
 GAME_TEAM_COUNTERS g_TeamCounters[2]{};
+
+// The shot words of the play in progress.
+struct COUNTERS_SHOT_WORDS {
+    int32_t made_kind_flags[2];
+    int32_t can_count;
+    int32_t assist_user;
+};
+COUNTERS_SHOT_WORDS g_ShotWords{{0, 0}, 0, -1};
+
+void CountersResetDetectorsAndContext() {
+    for (int32_t i = 0; i < SHOT_CONTEXT_DETECTOR_COUNT; ++i) {
+        const SHOT_CONTEXT_DETECTOR* detector = ShotContextDetectors_Get(i);
+        if (detector && detector->play_reset) detector->play_reset(0);
+    }
+    *GameStats_GetShotContext() = GAME_SHOT_CONTEXT{};
+}
+
+void CountersNoteShotKinds(const AI_ACTOR* shooter) {
+    const AI_QBL_ACTOR* actor = shooter ? const_cast<AI_ACTOR*>(shooter)->AsQblActor() : nullptr;
+    g_ShotWords.made_kind_flags[0] = AI_IsShootingShotKind2(actor) ? 1 : 0;
+    g_ShotWords.made_kind_flags[1] = AI_IsShootingShotKind1(actor) ? 1 : 0;
+}
 
 constexpr int32_t kCountersHistoryPossessionStart = 54;
 constexpr int32_t kCountersHistoryRestart = 37;
@@ -80,7 +105,60 @@ GAME_TEAM_COUNTERS* GameStats_GetTeamCounters(const AI_TEAM* team) {
 void GameStats_ResetTeamCounters() {
     g_TeamCounters[0] = GAME_TEAM_COUNTERS{};
     g_TeamCounters[1] = GAME_TEAM_COUNTERS{};
+    g_ShotWords = COUNTERS_SHOT_WORDS{{0, 0}, 0, -1};
 }
+
+void GameStats_RunPlayReset() {
+    BOXSCORE_PLAY_STATE* play = GameStats_GetPlayState();
+    const int32_t kept = play->pending_after_turnover;
+    CountersResetDetectorsAndContext();
+    play->pending_after_turnover = kept;
+}
+
+void GameStats_RunPlayResetWithBallCheck() {
+    // Asking for the holder reports a world without a game ball.
+    AI_GetGameBallHandler();
+    GameStats_RunPlayReset();
+}
+
+void GameStats_RunPlayResetForPossession(AI_TEAM* team) {
+    if (!team) return;
+    CountersResetDetectorsAndContext();
+    GameStats_GetPlayState()->pending_after_turnover = 1;
+}
+
+void GameStats_StartShotContextDetectors() {
+    for (int32_t i = 0; i < SHOT_CONTEXT_DETECTOR_COUNT; ++i) {
+        const SHOT_CONTEXT_DETECTOR* detector = ShotContextDetectors_Get(i);
+        if (detector && detector->start) detector->start();
+    }
+}
+
+void GameStats_PassToThirdDetector(int32_t argument) {
+    const SHOT_CONTEXT_DETECTOR* detector = ShotContextDetectors_Get(2);
+    if (detector && detector->event) detector->event(argument);
+}
+
+void GameStats_NoteShotKindAtRelease(const AI_ACTOR* shooter) {
+    GameStats_GetPlayState()->shooting_foul = 0;
+    CountersNoteShotKinds(shooter);
+}
+
+void GameStats_NoteShotKind(const AI_ACTOR* shooter) { CountersNoteShotKinds(shooter); }
+
+int32_t GameStats_GetMadeShotKindFlag(int32_t which) {
+    return which == 0 || which == 1 ? g_ShotWords.made_kind_flags[which] : 0;
+}
+
+void GameStats_SetCanCountWord(int32_t value) { g_ShotWords.can_count = value; }
+
+bool GameStats_CanPendingShotCount() {
+    const BOXSCORE_PLAY_STATE* play = GameStats_GetPlayState();
+    return g_ShotWords.can_count != 0 && !play->shooting_foul && !play->offensive_foul && !play->third_foul_flag;
+}
+
+int32_t GameStats_GetAssistUserIndex() { return g_ShotWords.assist_user; }
+void GameStats_SetAssistUserIndex(int32_t user) { g_ShotWords.assist_user = user; }
 
 bool GameStats_IsCountingOn() { return GameStats_IsCounting(); }
 

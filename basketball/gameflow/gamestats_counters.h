@@ -36,6 +36,26 @@ void GameStats_ClearQuickPlayStamp(AI_TEAM* team);
 // Side 0 home or 1 away: the team-foul total and the line's fouls.
 void GameStats_SetTeamFouls(int32_t side, int32_t line, int32_t value);
 float GameStats_GetPossessionSeconds(const GAME_TEAM_STAT_BLOCK* record);
+// The play reset of the shot-context detectors: each detector's reset, the
+// shot context cleared; the pending after-turnover word survives it (the
+// possession variant raises it).
+void GameStats_RunPlayReset();
+void GameStats_RunPlayResetWithBallCheck();
+void GameStats_RunPlayResetForPossession(AI_TEAM* team);
+void GameStats_StartShotContextDetectors();
+void GameStats_PassToThirdDetector(int32_t argument);
+
+// The shot words set at release: the made-shot kind flags A and B and the
+// can-count word; a pending shot counts unless a foul flag is set.
+void GameStats_NoteShotKindAtRelease(const AI_ACTOR* shooter);
+void GameStats_NoteShotKind(const AI_ACTOR* shooter);
+int32_t GameStats_GetMadeShotKindFlag(int32_t which);
+void GameStats_SetCanCountWord(int32_t value);
+bool GameStats_CanPendingShotCount();
+// The user index of a pending assist (-1 for none).
+int32_t GameStats_GetAssistUserIndex();
+void GameStats_SetAssistUserIndex(int32_t user);
+
 void GameStats_SetPendingStealPair(const AI_ACTOR* thief, const AI_ACTOR* victim);
 // The first defender to touch the ball after the last catch.
 void GameStats_NoteToucherOfCatcher(const AI_ACTOR* toucher, const AI_ACTOR* holder);

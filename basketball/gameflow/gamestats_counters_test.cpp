@@ -86,4 +86,49 @@ TEST_F(TeamCounters, SmallCountersAndTheRestoredTeamFouls) {
     EXPECT_EQ(GameStats_GetPossessionSeconds(nullptr), 0.0f);
 }
 
+TEST_F(TeamCounters, APlayResetRunsTheDetectorsAndClearsTheShotContextKeepingTheTurnoverWord) {
+    GameStats_GetShotContext()->paint = 1;
+    GameStats_GetPlayState()->pending_after_turnover = 1;
+    AiTrace_Clear();
+    GameStats_RunPlayReset();
+    EXPECT_EQ(CountTrace("ShotContextDetector_PlayReset"), 5);
+    EXPECT_EQ(GameStats_GetShotContext()->paint, 0);
+    EXPECT_EQ(GameStats_GetPlayState()->pending_after_turnover, 1);
+    GameStats_GetPlayState()->pending_after_turnover = 0;
+    GameStats_RunPlayResetForPossession(AI_GetTeam(0));
+    EXPECT_EQ(GameStats_GetPlayState()->pending_after_turnover, 1);
+    GameStats_StartShotContextDetectors();
+    EXPECT_EQ(CountTrace("ShotContextDetector_Start"), 5);
+    GameStats_PassToThirdDetector(7);
+    EXPECT_EQ(CountTrace("ShotContextDetector_Event"), 1);
+}
+
+TEST_F(TeamCounters, APendingShotCountsOnlyWithTheCanCountWordAndNoFoul) {
+    GameStats_SetCanCountWord(1);
+    EXPECT_TRUE(GameStats_CanPendingShotCount());
+    GameStats_GetPlayState()->offensive_foul = 1;
+    EXPECT_FALSE(GameStats_CanPendingShotCount());
+    GameStats_GetPlayState()->offensive_foul = 0;
+    GameStats_GetPlayState()->shooting_foul = 1;
+    EXPECT_FALSE(GameStats_CanPendingShotCount());
+    // A new release clears the shooting-foul flag.
+    GameStats_NoteShotKindAtRelease(players[0][0]);
+    EXPECT_TRUE(GameStats_CanPendingShotCount());
+    GameStats_SetCanCountWord(0);
+    EXPECT_FALSE(GameStats_CanPendingShotCount());
+    EXPECT_EQ(GameStats_GetAssistUserIndex(), -1);
+}
+
+TEST_F(TeamCounters, TheToucherOfTheCatcherIsKeptOnlyForADefender) {
+    State().offense = AI_GetTeam(0);
+    State().defense = AI_GetTeam(1);
+    GameStats_GetPlayState()->last_catcher = players[0][1];
+    GameStats_NoteToucherOfCatcher(players[0][2], players[0][1]);
+    EXPECT_EQ(GameStats_GetPlayState()->first_defensive_toucher, nullptr);
+    GameStats_NoteToucherOfCatcher(players[1][2], players[0][3]);
+    EXPECT_EQ(GameStats_GetPlayState()->first_defensive_toucher, nullptr) << "not the last catcher";
+    GameStats_NoteToucherOfCatcher(players[1][2], players[0][1]);
+    EXPECT_EQ(GameStats_GetPlayState()->first_defensive_toucher, players[1][2]);
+}
+
 }  // namespace

@@ -425,7 +425,7 @@ void GameStats_BuildShotChart(int side, TEAM_TIP_STATS* record) {
     for (int visited = 0; event && visited < kShotChartMostVisited && stored < kShotChartEntries;
          ++visited, event = History_FindPrevEventOfType(event, HISTORY_EVENT_SHOT_OUTCOME)) {
         if (!event->data || std::isnan(event->time) || event->time < 0.0f) continue;
-        const auto* shot = static_cast<const HISTORY_SHOT_RESULT_DATA*>(event->data);
+        const auto* shot = static_cast<const SHOT_RECORDER_RESULT_DATA*>(event->data);
         if (!Game_GetTeamPlayerBySlotId(shot->shooter_slot) || static_cast<int>(shot->shooter_slot >> 16) != side)
             continue;
         const auto direction = static_cast<float>(shot->attack_direction);

@@ -227,7 +227,7 @@ protected:
         Game_SetTeams(nullptr, nullptr);
     }
     void RecordShot(uint32_t slot, float x, float z, int32_t direction, int32_t made, int32_t flag = 0) {
-        HISTORY_SHOT_RESULT_DATA data{};
+        SHOT_RECORDER_RESULT_DATA data{};
         data.shooter_slot = slot;
         data.position[0] = x;
         data.position[2] = z;

@@ -7,6 +7,7 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/flow_services.h"
+#include "basketball/ai/mvs_shot_queries.h"
 #include "basketball/gametypes/gametype.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 class AI_ACTOR;
 
-// The data of a shot result (history type 111), 44 bytes.
-struct HISTORY_SHOT_RESULT_DATA {
+// The recorder's layout of a shot result (history type 111), 44 bytes.
+struct SHOT_RECORDER_RESULT_DATA {
     uint32_t shooter_slot;
     float position[3];
     int32_t attack_direction;
@@ -22,7 +22,7 @@ struct HISTORY_SHOT_RESULT_DATA {
     int32_t award_flag;  // a make under a whistle naming the shooter; a miss without a put-back
     uint32_t shot_flags;
 };
-static_assert(sizeof(HISTORY_SHOT_RESULT_DATA) == 44, "the history keeps 44 bytes of a shot result");
+static_assert(sizeof(SHOT_RECORDER_RESULT_DATA) == 44, "the history keeps 44 bytes of a shot result");
 
 // The basket that follows a make's result (history type 3), 12 bytes.
 struct HISTORY_MADE_SHOT_DATA {

@@ -17,8 +17,8 @@ namespace {
 
 uint32_t g_NotificationBits = 0;
 
-HISTORY_SHOT_RESULT_DATA ShotRecorderResult(const AI_ACTOR* shooter, int32_t points, int32_t made) {
-    HISTORY_SHOT_RESULT_DATA data{};
+SHOT_RECORDER_RESULT_DATA ShotRecorderResult(const AI_ACTOR* shooter, int32_t points, int32_t made) {
+    SHOT_RECORDER_RESULT_DATA data{};
     data.shooter_slot = Game_GetPlayerSlotId(AI_GetActorPlayerData(shooter));
     if (shooter) {
         data.position[0] = shooter->position.x;
@@ -44,7 +44,7 @@ void ShotRecorderRecord(int32_t type, void* data) {
 
 void GameHistory_RecordShotResult(const AI_ACTOR* shooter, int32_t points) {
     if (!History_IsInitialized() || History_GetCurrentPlayIndex() < 0) return;
-    HISTORY_SHOT_RESULT_DATA result = ShotRecorderResult(shooter, points, 1);
+    SHOT_RECORDER_RESULT_DATA result = ShotRecorderResult(shooter, points, 1);
     ShotRecorderRecord(HISTORY_EVENT_SHOT_OUTCOME, &result);
     HISTORY_MADE_SHOT_DATA basket{points, result.shooter_slot, 0};
     ShotRecorderRecord(HISTORY_EVENT_MADE_SHOT, &basket);
@@ -52,7 +52,7 @@ void GameHistory_RecordShotResult(const AI_ACTOR* shooter, int32_t points) {
 
 void GameHistory_RecordShotMiss(int32_t value, int32_t putback) {
     if (!History_IsInitialized() || History_GetCurrentPlayIndex() < 0) return;
-    HISTORY_SHOT_RESULT_DATA result = ShotRecorderResult(GameFlow_GetLastShooter(), value, 0);
+    SHOT_RECORDER_RESULT_DATA result = ShotRecorderResult(GameFlow_GetLastShooter(), value, 0);
     result.award_flag = putback == 0 ? 1 : 0;
     ShotRecorderRecord(HISTORY_EVENT_SHOT_OUTCOME, &result);
 }

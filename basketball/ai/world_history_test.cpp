@@ -44,8 +44,10 @@ TEST_F(WorldHistory, AGameWorldOpensPlayZeroAtItsStartAndReleasesTheHistoryAtIts
     EXPECT_EQ(History_GetCurrentPlayIndex(), 0);
     ASSERT_NE(History_GetPlayStartEvent(0), nullptr);
     EXPECT_EQ(History_GetPlayStartEvent(0)->type, HISTORY_EVENT_PLAY_MARKER);
+    AI_GetGameWorld()->total_time = 42.5;
     History_UpdateModule(true, 0.0f);
     EXPECT_EQ(History_GetReportCount(), 0) << History_GetLastReport() << ": the world is bound";
+    EXPECT_FLOAT_EQ(History_GetWorldTime(), 42.5f) << "sampled from the bound world";
     AI_EndGameWorld();
     EXPECT_FALSE(History_IsInitialized());
     EXPECT_EQ(History_GetLatestEvent(), nullptr);

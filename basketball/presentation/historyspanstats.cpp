@@ -70,6 +70,28 @@ void SpanWalk(const HISTORY_EVENT* first, const HISTORY_EVENT* last, VISIT visit
     for (const HISTORY_EVENT* e = first; e && e != after; e = History_GetNextEvent(e)) visit(e);
 }
 
+// How many events from first to last pass the test.
+template <typename TEST>
+float SpanCount(const HISTORY_EVENT* first, const HISTORY_EVENT* last, TEST test) {
+    float count = 0.0f;
+    SpanWalk(first, last, [&](const HISTORY_EVENT* e) {
+        if (test(e)) count += 1.0f;
+    });
+    return count;
+}
+
+// The points of the subject's made shots that the context test accepts.
+template <typename CONTEXT>
+float SpanMadeShotPoints(const PLAYERDATA* player, const TEAMDATA* team, const HISTORY_EVENT* first,
+                         const HISTORY_EVENT* last, CONTEXT in_context) {
+    float points = 0.0f;
+    SpanWalk(first, last, [&](const HISTORY_EVENT* e) {
+        const HISTORY_SHOT_RESULT_DATA* shot = SpanShot(e);
+        if (shot && shot->made && SpanIsOf(player, team, shot->shooter) && in_context(e)) points += shot->points;
+    });
+    return points;
+}
+
 bool SpanWithin(const HISTORY_EVENT* event, const HISTORY_EVENT* last) {
     return event && History_GetEventIndex(event) <= History_GetEventIndex(last);
 }
@@ -206,14 +228,10 @@ bool SpanIsInEitherPaint(const float position[4]) {
 // game's shot value.
 float SpanStatPaintPoints(const PLAYERDATA* player, const TEAMDATA* team, const HISTORY_EVENT* first,
                           const HISTORY_EVENT* last) {
-    float points = 0.0f;
-    SpanWalk(first, last, [&](const HISTORY_EVENT* e) {
+    return SpanMadeShotPoints(player, team, first, last, [](const HISTORY_EVENT* e) {
         const HISTORY_SHOT_RESULT_DATA* shot = SpanShot(e);
-        if (shot && shot->made && shot->points == 2 && SpanIsOf(player, team, shot->shooter) &&
-            SpanIsInEitherPaint(shot->position))
-            points += 2.0f;
+        return shot->points == 2 && SpanIsInEitherPaint(shot->position);
     });
-    return points;
 }
 
 bool SpanPlayContains(const HISTORY_EVENT* event, int32_t type) {
@@ -227,38 +245,29 @@ bool SpanPlayContains(const HISTORY_EVENT* event, int32_t type) {
 template <int32_t TYPE>
 float SpanStatPointsInPlaysWith(const PLAYERDATA* player, const TEAMDATA* team, const HISTORY_EVENT* first,
                                 const HISTORY_EVENT* last) {
-    float points = 0.0f;
-    SpanWalk(first, last, [&](const HISTORY_EVENT* e) {
-        const HISTORY_SHOT_RESULT_DATA* shot = SpanShot(e);
-        if (shot && shot->made && SpanIsOf(player, team, shot->shooter) && SpanPlayContains(e, TYPE))
-            points += shot->points;
-    });
-    return points;
+    return SpanMadeShotPoints(player, team, first, last,
+                              [](const HISTORY_EVENT* shot) { return SpanPlayContains(shot, TYPE); });
 }
 
 // Events of the type whose data begins with the subject's slot id.
 template <int32_t TYPE>
 float SpanStatPlayerEvents(const PLAYERDATA* player, const TEAMDATA* team, const HISTORY_EVENT* first,
                            const HISTORY_EVENT* last) {
-    float count = 0.0f;
-    SpanWalk(first, last, [&](const HISTORY_EVENT* e) {
+    return SpanCount(first, last, [&](const HISTORY_EVENT* e) {
         const auto* data = SpanData<HISTORY_PLAYER_DATA>(e, TYPE);
-        if (data && SpanIsOf(player, team, data->player)) count += 1.0f;
+        return data && SpanIsOf(player, team, data->player);
     });
-    return count;
 }
 
 // Rebounds: all (-1), with the flag byte set (1) or without (0).
 template <int FLAG>
 float SpanStatRebounds(const PLAYERDATA* player, const TEAMDATA* team, const HISTORY_EVENT* first,
                        const HISTORY_EVENT* last) {
-    float count = 0.0f;
-    SpanWalk(first, last, [&](const HISTORY_EVENT* e) {
+    return SpanCount(first, last, [&](const HISTORY_EVENT* e) {
         const auto* rebound = SpanData<HISTORY_REBOUND_DATA>(e, HISTORY_EVENT_REBOUND);
-        if (!rebound || !SpanIsOf(player, team, rebound->player)) return;
-        if (FLAG < 0 || (rebound->flag != 0) == (FLAG == 1)) count += 1.0f;
+        if (!rebound || !SpanIsOf(player, team, rebound->player)) return false;
+        return FLAG < 0 || (rebound->flag != 0) == (FLAG == 1);
     });
-    return count;
 }
 
 // The type-38 values of the subject's team (a player stands for his team).
@@ -310,14 +319,12 @@ float SpanStatPointsAfterPlaysOverOpponents(const PLAYERDATA* player, const TEAM
 template <bool MADE>
 float SpanStatPlaysToShots(const PLAYERDATA* player, const TEAMDATA* team, const HISTORY_EVENT* first,
                            const HISTORY_EVENT* last) {
-    float count = 0.0f;
-    SpanWalk(first, last, [&](const HISTORY_EVENT* e) {
+    return SpanCount(first, last, [&](const HISTORY_EVENT* e) {
         const auto* play = SpanData<HISTORY_SHOOT_DATA>(e, HISTORY_EVENT_SHOOT);
-        if (!play || play->value == 0.0f || !SpanIsOf(player, team, play->first)) return;
+        if (!play || play->value == 0.0f || !SpanIsOf(player, team, play->first)) return false;
         const HISTORY_SHOT_RESULT_DATA* shot = SpanShot(History_FindNextEventOfTypeInPlay(e, HISTORY_EVENT_SHOT_OUTCOME));
-        if (shot && (!MADE || shot->made)) count += 1.0f;
+        return shot && (!MADE || shot->made);
     });
-    return count;
 }
 
 // Shots set up in the possession by a type-2 play with conditions (set, 0,
@@ -325,42 +332,32 @@ float SpanStatPlaysToShots(const PLAYERDATA* player, const TEAMDATA* team, const
 template <bool MADE>
 float SpanStatShotsAfterSetUp(const PLAYERDATA* player, const TEAMDATA* team, const HISTORY_EVENT* first,
                               const HISTORY_EVENT* last) {
-    float count = 0.0f;
-    SpanWalk(first, last, [&](const HISTORY_EVENT* e) {
+    return SpanCount(first, last, [&](const HISTORY_EVENT* e) {
         const HISTORY_SHOT_RESULT_DATA* shot = SpanShot(e);
-        if (!shot || (MADE && !shot->made)) return;
+        if (!shot || (MADE && !shot->made)) return false;
         const auto* play = SpanData<HISTORY_SHOOT_DATA>(
             History_FindPrevEventOfTypeUntil(e, HISTORY_EVENT_SHOOT, HISTORY_EVENT_PLAY_START), HISTORY_EVENT_SHOOT);
-        if (!play || play->conditions[0] == 0 || play->conditions[1] != 0 || play->conditions[2] < 13) return;
-        if (SpanIsOf(player, team, play->first)) count += 1.0f;
+        if (!play || play->conditions[0] == 0 || play->conditions[1] != 0 || play->conditions[2] < 13) return false;
+        return SpanIsOf(player, team, play->first);
     });
-    return count;
 }
 
 // Points of made shots with a fast break before them in the possession.
 float SpanStatFastBreakPoints(const PLAYERDATA* player, const TEAMDATA* team, const HISTORY_EVENT* first,
                               const HISTORY_EVENT* last) {
-    float points = 0.0f;
-    SpanWalk(first, last, [&](const HISTORY_EVENT* e) {
-        const HISTORY_SHOT_RESULT_DATA* shot = SpanShot(e);
-        if (!shot || !shot->made || !SpanIsOf(player, team, shot->shooter)) return;
-        if (History_FindPrevEventOfTypeUntil(e, HISTORY_EVENT_FAST_BREAK, HISTORY_EVENT_PLAY_START))
-            points += shot->points;
+    return SpanMadeShotPoints(player, team, first, last, [](const HISTORY_EVENT* shot) {
+        return History_FindPrevEventOfTypeUntil(shot, HISTORY_EVENT_FAST_BREAK, HISTORY_EVENT_PLAY_START) != nullptr;
     });
-    return points;
 }
 
 // Fouls of the subject of one sub-kind (-1 any).
 template <int SUB_KIND>
 float SpanStatFouls(const PLAYERDATA* player, const TEAMDATA* team, const HISTORY_EVENT* first,
                     const HISTORY_EVENT* last) {
-    float count = 0.0f;
-    SpanWalk(first, last, [&](const HISTORY_EVENT* e) {
+    return SpanCount(first, last, [&](const HISTORY_EVENT* e) {
         const auto* foul = SpanData<HISTORY_FOUL_DATA>(e, HISTORY_EVENT_FOUL);
-        if (foul && SpanIsOf(player, team, foul->player) && (SUB_KIND < 0 || foul->subKind == SUB_KIND))
-            count += 1.0f;
+        return foul && SpanIsOf(player, team, foul->player) && (SUB_KIND < 0 || foul->subKind == SUB_KIND);
     });
-    return count;
 }
 
 float SpanAnswer(const PLAYERDATA* player, const TEAMDATA* team, int32_t side, int32_t stat, int32_t window) {

@@ -18,9 +18,11 @@
 #include "basketball/gameflow/gamestats_helpers.h"
 #include "basketball/gameflow/usertally.h"
 #include "basketball/gametypes/gametype.h"
+#include "basketball/history/historyeventtypesgame.h"
 #include "basketball/presentation/shotrecorders.h"
 #include "common/ai/ai_clock.h"
-#include "common/history/history_hooks.h"
+#include "common/history/history.h"
+#include "common/history/historysearch.h"
 #include "common/settings/settingsaccess.h"
 #include "qbl/gamemodes/gamesetup.h"
 
@@ -98,8 +100,9 @@ void BoxScoreTeamArray(int side, int32_t (GAME_TEAM_STAT_BLOCK::*array)[GAME_STA
     if (line != 0) (team->*array)[0] += amount;
 }
 
-// Team leaders are the team AI's; it recomputes them from the blocks when
-// it runs, so the recorders have nothing more to tell it here.
+// Every box-score change is where the team leaders of both teams are
+// recomputed (home first); the leaders belong to the team AI, which keeps
+// none yet, so there is nothing to recompute.
 void BoxScoreRecomputeLeaders() {}
 
 bool BoxScoreIsWindowOpen(const GAME_TEAM_STAT_BLOCK* team, float window) {
@@ -220,6 +223,15 @@ void BoxScoreClearAfterFieldGoal() {
     g_BoxScorePlay.pending_after_turnover = 0;
 }
 
+// Whether the newest turnover in the history belongs to the play just
+// before the current one: the basket answers a turnover.
+bool BoxScoreFollowsLastPlaysTurnover() {
+    if (!History_IsInitialized()) return false;
+    const HISTORY_EVENT* event = History_FindLastEventOfType(HISTORY_EVENT_TURNOVER);
+    const int32_t play = History_GetCurrentPlayIndex();
+    return event && play > 0 && History_GetEventPlayIndex(event) == play - 1;
+}
+
 bool BoxScoreMayRecordGoal(const AI_ACTOR* player) {
     return GameStats_IsCounting() && player && GameStats_GetPeriodStats(player) && !g_BoxScorePlay.offensive_foul;
 }
@@ -330,6 +342,8 @@ void GameStats_RecordTwoPointMade(const AI_ACTOR* player, const AI_BALL* ball) {
                 b.scoring[l].flagged_scorer_points = BoxScoreBump(b.scoring[l].flagged_scorer_points, grouped);
             });
         }
+        if (BoxScoreFollowsLastPlaysTurnover() && (three_flag || !g_BoxScorePlay.free_throw))
+            GamePresentation_SetNotificationBit(0);
         BoxScoreFinishFieldGoal(player, false);
     }
     BoxScoreClearAfterFieldGoal();

@@ -24,6 +24,7 @@
 #include "basketball/presentation/shotrecorders.h"
 #include "basketball/presentation/presentationrecorders.h"
 #include "common/conversation/gamestate.h"
+#include "basketball/history/historyeventtypesgame.h"
 #include "common/history/history.h"
 #include "common/history/historysearch.h"
 #include "common/newmenus/ingame/playerslotid.h"
@@ -158,6 +159,32 @@ TEST_F(BoxScore, AMadeBasketAndAMissAreRecordedInThePlaysHistory) {
     History_DeinitModule(true);
     AiPlayerFacts_Clear();
     Game_SetTeams(nullptr, nullptr);
+}
+
+TEST_F(BoxScore, ATwoRightAfterATurnoverPlayRaisesItsNotice) {
+    History_DeinitModule(true);
+    History_StartGame();  // play 0
+    game_.StartGame();
+    game_.SetPeriod(1);
+    HISTORY_EVENT turnover{};
+    turnover.type = HISTORY_EVENT_TURNOVER;
+    uint32_t slot[2] = {0, 0};
+    turnover.data = slot;
+    History_SetTime(1.0f);
+    ASSERT_EQ(History_RecordEvent(&turnover), 1);
+    GameStats_RecordTwoPointMade(game_.players_[0], &game_.ball_);
+    EXPECT_EQ(GamePresentation_GetNotificationBits() & 1u, 0u) << "same play as the turnover";
+    History_SetTime(2.0f);
+    PresentationRecorders_RecordPlayBoundary(0);  // play 1
+    GameStats_RecordTwoPointMade(game_.players_[0], &game_.ball_);
+    EXPECT_EQ(GamePresentation_GetNotificationBits() & 1u, 1u);
+    GamePresentation_ClearNotificationBits();
+    History_SetTime(3.0f);
+    PresentationRecorders_RecordPlayBoundary(1);  // play 2: the turnover is two plays back
+    GameStats_RecordTwoPointMade(game_.players_[0], &game_.ball_);
+    EXPECT_EQ(GamePresentation_GetNotificationBits() & 1u, 0u);
+    History_DeinitModule(true);
+    History_SetTime(0.0f);
 }
 
 TEST_F(BoxScore, AMissBreaksTheStreakAndCountsItsAttemptAndContexts) {

@@ -301,6 +301,26 @@ TEST_F(ActionTrackers, AOneOnOneEndedWithinOneAndAHalfSecondsIsDropped) {
     EXPECT_EQ(CommittedKinds(), 0);
 }
 
+TEST_F(ActionTrackers, APostUpRenewedWithinThreeSecondsStaysOneActionUntilTheBallMoves) {
+    TrackerB_Start(Actor(0));
+    ASSERT_TRUE(ActionTracker_IsOpen(ACTION_TRACKER_POST));
+    History_SetWorldTime(12.5f);
+    TrackerB_Start(Actor(0));
+    EXPECT_FLOAT_EQ(ActionTracker_Get(ACTION_TRACKER_POST)->refresh_time, 12.5f);
+    EXPECT_TRUE(ActionTrackers_Update(Actor(0)));
+    EXPECT_EQ(CommittedKinds(), 0);
+    EXPECT_FALSE(ActionTrackers_Update(Actor(1))) << "the ball left the post player";
+    EXPECT_EQ(Possession_GetActionKind(0, 0), ACTION_TRACKER_POST + 1);
+}
+
+TEST_F(ActionTrackers, ASecondDefensiveStartEndsTheFirst) {
+    EXPECT_EQ(TrackerD_Start(Actor(0)), 1);
+    EXPECT_EQ((ActionTracker_Get(ACTION_TRACKER_DEFENCE)->flags >> 10) & 0x1Fu, 1u);
+    EXPECT_EQ(TrackerD_Start(Actor(1)), 1);
+    EXPECT_EQ(Possession_GetActionKind(0, 0), ACTION_TRACKER_DEFENCE + 1);
+    EXPECT_EQ(ActionTracker_Get(ACTION_TRACKER_DEFENCE)->actor, Actor(1));
+}
+
 TEST_F(ActionTrackers, TheDefenseStartsNoOneOnOne) {
     AI_CreateTeams();
     GameFlow_GetState()->defense = AI_GetTeam(0);  // the home side defends

@@ -54,13 +54,21 @@ void ActionTrackers_Reset();
 
 void TrackerA_Start(const AI_ACTOR* actor, const void* context);
 void TrackerA_Update(const AI_ACTOR* ball_handler);
+void TrackerB_Start(const AI_ACTOR* actor);
+void TrackerB_Update(const AI_ACTOR* ball_handler);
 void TrackerC_Start(const AI_ACTOR* actor, float x, float z);
 void TrackerC_Update(const AI_ACTOR* actor);
-// Runs the drive and one-on-one updates; true while either is open.
+// Opens the defensive tracker on the actor; an open one ends the possession
+// first. True when the tracker was filled for the actor.
+int32_t TrackerD_Start(const AI_ACTOR* actor);
+// Runs the drive, post and one-on-one updates; true while one is open.
 bool ActionTrackers_Update(const AI_ACTOR* ball_handler);
 
 // What the team AI does with a tracker that ends with its action done: it
 // writes the action into the possession list.
 void TeamAi_CommitTrackedAction(int32_t kind, const ACTION_TRACKER* tracker);
+// Whether the post-up action of the actor goes on (the team AI's post check
+// at the attacked basket).
+bool TeamAi_IsPostActionGoing(const AI_ACTOR* actor);
 // Actors the statistics and trackers skip.
 bool GameStats_IsActorFiltered(const AI_ACTOR* actor);

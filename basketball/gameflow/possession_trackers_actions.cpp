@@ -21,6 +21,8 @@ constexpr float kTrackerDriveIdleLimit = 2.0f;
 constexpr float kTrackerHeldRefreshWindow = 5.0f;
 constexpr float kTrackerOneOnOneShortest = 1.5f;
 constexpr float kTrackerOneOnOneLongest = 1.5f;
+constexpr float kTrackerPostRefreshWindow = 3.0f;
+constexpr int32_t kTrackerFreeThrowState = 14;
 constexpr int32_t kTrackerLiveState = 10;
 constexpr int32_t kTrackerBallHeld = 1;
 constexpr int32_t kTrackerBallShot = 3;
@@ -141,6 +143,52 @@ void TrackerA_Update(const AI_ACTOR* ball_handler) {
         TrackerCommit(ACTION_TRACKER_DRIVE);
 }
 
+void TrackerB_Start(const AI_ACTOR* actor) {
+    if (!actor || !TrackerRecordActive(actor) || TrackerIsOnDefense(actor) || GameStats_IsActorFiltered(actor)) return;
+    ACTION_TRACKER& post = g_Trackers[ACTION_TRACKER_POST];
+    if (ActionTracker_IsOpen(ACTION_TRACKER_POST)) {
+        // A post-up renewed soon after the last one is the same action.
+        if (TrackerNow() - post.refresh_time <= kTrackerPostRefreshWindow) {
+            post.refresh_time = TrackerNow();
+            return;
+        }
+        TrackerCommit(ACTION_TRACKER_POST);
+    } else {
+        Possession_CloseIfFull(GameStats_GetActorSide(actor));
+    }
+    TrackerFill(ACTION_TRACKER_POST, actor);
+    TrackerWriteAction(ACTION_TRACKER_POST, actor, actor->position.x, actor->position.z);
+}
+
+void TrackerB_Update(const AI_ACTOR* ball_handler) {
+    ACTION_TRACKER& post = g_Trackers[ACTION_TRACKER_POST];
+    if (!ActionTracker_IsOpen(ACTION_TRACKER_POST)) {
+        post.actor = nullptr;
+        return;
+    }
+    if (!TeamAi_IsPostActionGoing(post.actor)) {
+        if (TrackerNow() - post.refresh_time > kTrackerPostRefreshWindow) {
+            TrackerCommit(ACTION_TRACKER_POST);
+            return;
+        }
+    } else {
+        post.accumulated += AI_GetWorldClockLastStep();
+    }
+    if (!ball_handler || ball_handler != post.actor) TrackerCommit(ACTION_TRACKER_POST);
+}
+
+int32_t TrackerD_Start(const AI_ACTOR* actor) {
+    if (ActionTracker_IsOpen(ACTION_TRACKER_DEFENCE))
+        TrackerCommit(ACTION_TRACKER_DEFENCE);
+    else if (actor)
+        Possession_CloseIfFull(GameStats_GetActorSide(actor));
+    if (!actor || GameType_GetGameState() == kTrackerFreeThrowState) return 0;
+    TrackerFill(ACTION_TRACKER_DEFENCE, actor);
+    if (!TrackerRecordActive(actor) || TrackerIsOnDefense(actor) || GameStats_IsActorFiltered(actor)) return 0;
+    TrackerWriteAction(ACTION_TRACKER_DEFENCE, actor, actor->position.x, actor->position.z);
+    return 1;
+}
+
 void TrackerC_Start(const AI_ACTOR* actor, float x, float z) {
     ACTION_TRACKER& one_on_one = g_Trackers[ACTION_TRACKER_ONE_ON_ONE];
     if (!actor || (ActionTracker_IsOpen(ACTION_TRACKER_ONE_ON_ONE) && one_on_one.actor == actor)) return;
@@ -171,6 +219,8 @@ void TrackerC_Update(const AI_ACTOR* actor) {
 
 bool ActionTrackers_Update(const AI_ACTOR* ball_handler) {
     TrackerA_Update(ball_handler);
+    TrackerB_Update(ball_handler);
     TrackerC_Update(ball_handler);
-    return ActionTracker_IsOpen(ACTION_TRACKER_DRIVE) || ActionTracker_IsOpen(ACTION_TRACKER_ONE_ON_ONE);
+    return ActionTracker_IsOpen(ACTION_TRACKER_DRIVE) || ActionTracker_IsOpen(ACTION_TRACKER_POST) ||
+           ActionTracker_IsOpen(ACTION_TRACKER_ONE_ON_ONE);
 }

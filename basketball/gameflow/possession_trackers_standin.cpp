@@ -4,7 +4,7 @@
 
 // Until the team AI writes committed actions, a commit fills the next free
 // action slot of the actor's side's current possession with the tracker's
-// kind + 1; no actor is filtered.
+// kind + 1; no actor is filtered and every post-up goes on.
 void TeamAi_CommitTrackedAction(int32_t kind, const ACTION_TRACKER* tracker) {
     const int32_t side = tracker ? GameStats_GetActorSide(tracker->actor) : -1;
     if (side < 0) return;
@@ -17,3 +17,4 @@ void TeamAi_CommitTrackedAction(int32_t kind, const ACTION_TRACKER* tracker) {
 }
 
 bool GameStats_IsActorFiltered(const AI_ACTOR*) { return false; }
+bool TeamAi_IsPostActionGoing(const AI_ACTOR*) { return true; }

@@ -96,6 +96,8 @@ void NormalEndPeriod() {
 
 void NormalCheckPeriodEnd(int32_t game_state) {
     GAME_FLOW_STATE& state = NormalState();
+    // Without the game-flow clocks in the world's clock tree no period runs.
+    if (!(state.period_clock.flags & AICLOCK_FLAG_IN_USE)) return;
     if (state.period_clock.time > 0.0 || GameFlow_IsStoppagePending()) return;
     if (game_state == kNormalGameReview || game_state == kNormalGameScriptedEnd ||
         game_state == GAME_STATE_PERIOD_END || state.game_over) {

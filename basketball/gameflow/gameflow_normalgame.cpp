@@ -25,8 +25,14 @@ constexpr int32_t kNormalGameReview = 13;
 constexpr int32_t kNormalGameScriptedEnd = 22;
 constexpr int32_t kNormalGameStoppage = 17;
 constexpr float kNormalGameLateWindowFloor = 0.5f;
+constexpr float kNormalGameLongestStall = 10.0f;
 
 GAME_FLOW_STATE& NormalState() { return *GameFlow_GetState(); }
+
+float NormalFrameStep() {
+    const AI_CLOCK* clock = AI_GetGameClock();
+    return clock ? clock->last_step : 0.0f;
+}
 
 int32_t NormalCeil(double seconds) { return static_cast<int32_t>(std::ceil(seconds)); }
 
@@ -90,6 +96,8 @@ void NormalEndPeriod() {
 
 void NormalCheckPeriodEnd(int32_t game_state) {
     GAME_FLOW_STATE& state = NormalState();
+    // Without the game-flow clocks in the world's clock tree no period runs.
+    if (!(state.period_clock.flags & AICLOCK_FLAG_IN_USE)) return;
     if (state.period_clock.time > 0.0 || GameFlow_IsStoppagePending()) return;
     if (game_state == kNormalGameReview || game_state == kNormalGameScriptedEnd ||
         game_state == GAME_STATE_PERIOD_END || state.game_over) {
@@ -98,10 +106,19 @@ void NormalCheckPeriodEnd(int32_t game_state) {
     if (game_state != kNormalGamePeriodTransition) {
         AiTrace_Record("Presentation_EndOfClock");
         GameType_SetGameState(kNormalGamePeriodTransition);
+        state.time_at_zero = 0.0f;
     }
     state.period_clock.time = 0.0;
     if (state.period_clock.flags & AICLOCK_FLAG_IN_USE) AiClock_Pause(&state.period_clock);
-    if (GameFlow_CanEndPeriod()) NormalEndPeriod();
+    if (GameFlow_CanEndPeriod()) {
+        NormalEndPeriod();
+        return;
+    }
+    // The period stays open while a last shot may still count; a stall
+    // never outlasts ten seconds.
+    state.time_at_zero += NormalFrameStep();
+    if (state.time_at_zero > kNormalGameLongestStall) state.close_call_decision = 0;
+    GameFlow_UpdateCloseCall();
 }
 
 }  // namespace
@@ -119,7 +136,7 @@ void GameFlow_UpdateNormalGame() {
     GameFlow_UpdateStoppage();
     GameFlow_RunDeferredAction();
     NormalRestoreSavedRestart();
-    if (AiClock_IsRunning(&state.period_clock)) ScoringRun_AdvanceDurations(AI_GetWorldClockLastStep());
+    if (AiClock_IsRunning(&state.period_clock)) ScoringRun_AdvanceDurations(NormalFrameStep());
     NormalCheckPeriodEnd(GameType_GetGameState());
 }
 

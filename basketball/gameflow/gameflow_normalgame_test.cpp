@@ -77,6 +77,18 @@ TEST_F(NormalGameFlow, ATiedFourthPeriodGoesToOvertimeAndADecidedOneEndsTheGame)
     GameStats_SetTeamBlock(1, nullptr);
 }
 
+TEST_F(NormalGameFlow, UnderTheCloseCallRuleAPeriodStaysOpenForAFewTenthsOfStall) {
+    GameType_SetRuleValue(25, 1);
+    RunOutThePeriod(1);
+    Frames(12);  // a fifth of a second at zero
+    EXPECT_TRUE(periods_.log.empty());
+    EXPECT_EQ(GameType_GetGameState(), 11);
+    Frames(12);
+    ASSERT_FALSE(periods_.log.empty());
+    EXPECT_EQ(periods_.log.front(), "ended1");
+    EXPECT_EQ(State().current_period, 2);
+}
+
 TEST_F(NormalGameFlow, LivePlayClearsTheRestartEventAndShowsTheClockSeconds) {
     GameType_SetGameState(GAME_STATE_LIVE);
     State().restart_event = 1;

@@ -8,6 +8,7 @@
 
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/world_resets.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_normal.h"
 #include "common/ai/ai_calltrace.h"
@@ -25,9 +26,11 @@ protected:
         AI_SetGameWorld(world_);
         world_->populate = false;
         world_->Start();
+        GameFlow_ResetState();
     }
     ~GameTypeBase() override {
         GameType_DestroyCurrent();
+        GameFlow_ReleaseClocks();
         GameMode_SetResumingGame(false);
         AiWorldSet_DestroyAll(AI_GetWorldSet());
         AI_SetGameWorld(nullptr);

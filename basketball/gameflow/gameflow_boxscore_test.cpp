@@ -11,6 +11,9 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/player_queries.h"
+#include "basketball/ai/mvs_shot_queries.h"
+#include "basketball/ai/physics_shapes.h"
+#include "basketball/specialevents/courtgeometry.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_shots.h"
@@ -293,6 +296,51 @@ TEST_F(BoxScore, APlayResetBumpsThePendingShootersTeamCounterOnce) {
     EXPECT_EQ(game_.teams_[1].counter_d2[1], 1);
     GameStats_ResetPlayTracking();
     EXPECT_EQ(game_.teams_[1].counter_d2[0], 1);
+}
+
+// A counting shot coming down inside the cylinder at 304 cm: interference
+// under the first rule variant, not under the second (above the ring only).
+TEST_F(BoxScore, BasketInterferenceFollowsTheRulesVariantAndItsGates) {
+    game_.StartGame();
+    game_.SetPeriod(1);
+    AI_BALL& ball = game_.ball_;
+    Phy_MakeBallBody(&ball.body);
+    const float basket_z = CourtGeometry_Get()->BasketZ;
+    PhysicsBody_SetState(&ball.body, PHYSICS_BODY_STATE{{0, 304, basket_z + 10.0f, 1}, {0, 0, 0, 1}, {0, -200, 0, 0}, {}});
+    ball.state = AIBALL_STATE_SHOT;
+    ball.flags = BOXSCORE_BALL_COUNTS_FLAG;
+    AI_PLAYER* defender = game_.players_[1];
+    EXPECT_TRUE(GameFlow_IsBasketInterference(&ball, defender));
+    GameRules_SetValue(72, 1);
+    EXPECT_FALSE(GameFlow_IsBasketInterference(&ball, defender));
+    GameRules_SetValue(72, 2);
+    EXPECT_FALSE(GameFlow_IsBasketInterference(&ball, defender)) << "no such variant";
+    GameRules_SetValue(72, 0);
+    EXPECT_FALSE(GameFlow_IsBasketInterference(&ball, nullptr));
+    ball.flags = 0;
+    EXPECT_FALSE(GameFlow_IsBasketInterference(&ball, defender)) << "a shot that does not count";
+    ball.flags = BOXSCORE_BALL_COUNTS_FLAG;
+    GameType_SetGameState(8);
+    EXPECT_FALSE(GameFlow_IsBasketInterference(&ball, defender)) << "outside play";
+    GameType_SetGameState(10);
+    GameFlow_OnShotReleased(game_.players_[0], &ball);
+    ball.flags |= BOXSCORE_BALL_COUNTS_FLAG;
+    static const MVS_SHOT_DATA kJumpShot{1, 0};
+    MvsShotQueries_SetShooting(game_.players_[0], &kJumpShot);
+    EXPECT_FALSE(GameFlow_IsBasketInterference(&ball, defender)) << "the shooter is still in his shot";
+    MvsShotQueries_Clear();
+    EXPECT_TRUE(GameFlow_IsBasketInterference(&ball, defender));
+}
+
+TEST_F(BoxScore, ABallPositionAheadComesFromTheFlight) {
+    AI_BALL& ball = game_.ball_;
+    Phy_MakeBallBody(&ball.body);
+    PhysicsBody_SetState(&ball.body, PHYSICS_BODY_STATE{{0, 500, 0, 1}, {0, 0, 0, 1}, {100, 0, 0, 0}, {}});
+    KZVECTOR4 position{};
+    ASSERT_TRUE(AI_PredictBallPosition(&position, &ball, 0.5f));
+    EXPECT_NEAR(position.x, 50.0f, 0.5f);
+    EXPECT_LT(position.y, 500.0f) << "falling";
+    EXPECT_FALSE(AI_PredictBallPosition(&position, nullptr, 0.5f));
 }
 
 TEST(BoxScoreTable, EventsReachTheLinesTheyNameAndNoOthers) {

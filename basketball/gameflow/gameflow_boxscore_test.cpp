@@ -24,6 +24,7 @@
 #include "basketball/presentation/shotrecorders.h"
 #include "basketball/presentation/presentationrecorders.h"
 #include "common/conversation/gamestate.h"
+#include "basketball/history/historyeventdata.h"
 #include "basketball/history/historyeventtypesgame.h"
 #include "common/history/history.h"
 #include "common/history/historysearch.h"
@@ -132,6 +133,7 @@ TEST_F(BoxScore, AMadeBasketAndAMissAreRecordedInThePlaysHistory) {
     game_.StartGame();
     game_.SetPeriod(1);
     game_.ball_.flags = BOXSCORE_BALL_COUNTS_FLAG | BOXSCORE_BALL_THREE_POINT_FLAG;
+    GameStats_GetShotContext()->live_change = 1;
     const GAME_SHOT_RECORD shot = game_.Shot();
     GameStats_RecordMadeShot(game_.players_[0], &shot);
 
@@ -139,21 +141,23 @@ TEST_F(BoxScore, AMadeBasketAndAMissAreRecordedInThePlaysHistory) {
     ASSERT_NE(basket, nullptr);
     const auto* basket_data = static_cast<const HISTORY_MADE_SHOT_DATA*>(basket->data);
     EXPECT_EQ(basket_data->points, 3);
-    EXPECT_EQ(basket_data->shooter_slot, 0x00000003u);
+    EXPECT_EQ(basket_data->shooter, 0x00000003u);
     const HISTORY_EVENT* result = History_FindLastEventOfType(111);
     ASSERT_NE(result, nullptr);
     EXPECT_LT(History_GetEventIndex(result), History_GetEventIndex(basket)) << "the result comes first";
-    const auto* result_data = static_cast<const SHOT_RECORDER_RESULT_DATA*>(result->data);
+    const auto* result_data = static_cast<const HISTORY_SHOT_RESULT_DATA*>(result->data);
     EXPECT_EQ(result_data->made, 1);
     EXPECT_EQ(result_data->points, 3);
-    EXPECT_EQ(Game_GetTeamPlayerBySlotId(result_data->shooter_slot), &roster[3]);
+    EXPECT_EQ(result_data->classification, 1u << HISTORY_SHOT_BIT_FAST_BREAK);
+    EXPECT_EQ(result_data->position[3], static_cast<float>(AI_GetOffenseDirection()));
+    EXPECT_EQ(Game_GetTeamPlayerBySlotId(result_data->shooter), &roster[3]);
 
     GameFlow_OnShotReleased(game_.players_[0], &game_.ball_);
     EXPECT_TRUE(GameStats_RecordMissedShot(&shot));
     const HISTORY_EVENT* miss = History_FindLastEventOfType(4);
     ASSERT_NE(miss, nullptr);
     const HISTORY_EVENT* miss_result = History_FindLastEventOfType(111);
-    EXPECT_EQ(static_cast<const SHOT_RECORDER_RESULT_DATA*>(miss_result->data)->made, 0);
+    EXPECT_EQ(static_cast<const HISTORY_SHOT_RESULT_DATA*>(miss_result->data)->made, 0);
     EXPECT_LT(History_GetEventIndex(miss_result), History_GetEventIndex(miss));
 
     History_DeinitModule(true);

@@ -7,7 +7,7 @@
 
 #include "basketball/gameflow/teamtipstats.h"
 #include "basketball/history/historyeventtypesgame.h"
-#include "basketball/presentation/shotrecorders.h"
+#include "basketball/history/historyeventdata.h"
 #include "common/history/history.h"
 #include "common/history/historysearch.h"
 #include "common/newmenus/ingame/playerslotid.h"
@@ -425,15 +425,14 @@ void GameStats_BuildShotChart(int side, TEAM_TIP_STATS* record) {
     for (int visited = 0; event && visited < kShotChartMostVisited && stored < kShotChartEntries;
          ++visited, event = History_FindPrevEventOfType(event, HISTORY_EVENT_SHOT_OUTCOME)) {
         if (!event->data || std::isnan(event->time) || event->time < 0.0f) continue;
-        const auto* shot = static_cast<const SHOT_RECORDER_RESULT_DATA*>(event->data);
-        if (!Game_GetTeamPlayerBySlotId(shot->shooter_slot) || static_cast<int>(shot->shooter_slot >> 16) != side)
-            continue;
-        const auto direction = static_cast<float>(shot->attack_direction);
+        const auto* shot = static_cast<const HISTORY_SHOT_RESULT_DATA*>(event->data);
+        if (!Game_GetTeamPlayerBySlotId(shot->shooter) || static_cast<int>(shot->shooter >> 16) != side) continue;
+        const float direction = shot->position[3];
         const float depth = shot->position[2] * direction;
         const float lateral = -shot->position[0] * direction;
         // A miss the recorder flagged is left out, as is anything behind
         // centre court.
-        if ((shot->made == 0 && shot->award_flag != 0) || depth < 0.0f) continue;
+        if ((shot->made == 0 && shot->secondFlag != 0) || depth < 0.0f) continue;
         record->shot_chart[stored] = GameStats_PackShotChartEntry(record->shot_chart[stored], depth, lateral, shot->made);
         ++stored;
     }

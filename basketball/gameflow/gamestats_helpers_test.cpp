@@ -7,7 +7,7 @@
 
 #include "basketball/gameflow/teamtipstats.h"
 #include "basketball/history/historyeventtypesgame.h"
-#include "basketball/presentation/shotrecorders.h"
+#include "basketball/history/historyeventdata.h"
 #include "common/conversation/gamestate.h"
 #include "common/history/history.h"
 #include "qbl/coaching/playdata.h"
@@ -227,13 +227,13 @@ protected:
         Game_SetTeams(nullptr, nullptr);
     }
     void RecordShot(uint32_t slot, float x, float z, int32_t direction, int32_t made, int32_t flag = 0) {
-        SHOT_RECORDER_RESULT_DATA data{};
-        data.shooter_slot = slot;
+        HISTORY_SHOT_RESULT_DATA data{};
+        data.shooter = slot;
         data.position[0] = x;
         data.position[2] = z;
-        data.attack_direction = direction;
+        data.position[3] = static_cast<float>(direction);
         data.made = made;
-        data.award_flag = flag;
+        data.secondFlag = flag;
         HISTORY_EVENT event{};
         event.type = HISTORY_EVENT_SHOT_OUTCOME;
         event.data = &data;

@@ -21,31 +21,33 @@ public:
 
 using EVENT_FOR_AI_GAME_FLOW_EVENT_SUBSCRIBER = EVENT_FOR<AI_GAME_FLOW_EVENT_SUBSCRIBER>;
 
-class AI_GAME_FLOW_EVENT_SUBSCRIBER::QuarterStartedEvent : public EVENT_FOR_AI_GAME_FLOW_EVENT_SUBSCRIBER {
+// An event with one word for the subscriber operation it is delivered to.
+template <void (AI_GAME_FLOW_EVENT_SUBSCRIBER::*OPERATION)(int32_t)>
+class GAME_FLOW_WORD_EVENT : public EVENT_FOR_AI_GAME_FLOW_EVENT_SUBSCRIBER {
 public:
-    explicit QuarterStartedEvent(int32_t period) : period_(period) {}
-    void Deliver(AI_GAME_FLOW_EVENT_SUBSCRIBER* subscriber) override { subscriber->QuarterStarted(period_); }
-
-private:
-    int32_t period_;
-};
-
-class AI_GAME_FLOW_EVENT_SUBSCRIBER::QuarterEndedEvent : public EVENT_FOR_AI_GAME_FLOW_EVENT_SUBSCRIBER {
-public:
-    explicit QuarterEndedEvent(int32_t period) : period_(period) {}
-    void Deliver(AI_GAME_FLOW_EVENT_SUBSCRIBER* subscriber) override { subscriber->QuarterEnded(period_); }
-
-private:
-    int32_t period_;
-};
-
-class AI_GAME_FLOW_EVENT_SUBSCRIBER::GameEndedEvent : public EVENT_FOR_AI_GAME_FLOW_EVENT_SUBSCRIBER {
-public:
-    explicit GameEndedEvent(int32_t word) : word_(word) {}
-    void Deliver(AI_GAME_FLOW_EVENT_SUBSCRIBER* subscriber) override { subscriber->GameEnded(word_); }
+    explicit GAME_FLOW_WORD_EVENT(int32_t word) : word_(word) {}
+    void Deliver(AI_GAME_FLOW_EVENT_SUBSCRIBER* subscriber) override { (subscriber->*OPERATION)(word_); }
 
 private:
     int32_t word_;
+};
+
+class AI_GAME_FLOW_EVENT_SUBSCRIBER::QuarterStartedEvent
+    : public GAME_FLOW_WORD_EVENT<&AI_GAME_FLOW_EVENT_SUBSCRIBER::QuarterStarted> {
+public:
+    using GAME_FLOW_WORD_EVENT::GAME_FLOW_WORD_EVENT;
+};
+
+class AI_GAME_FLOW_EVENT_SUBSCRIBER::QuarterEndedEvent
+    : public GAME_FLOW_WORD_EVENT<&AI_GAME_FLOW_EVENT_SUBSCRIBER::QuarterEnded> {
+public:
+    using GAME_FLOW_WORD_EVENT::GAME_FLOW_WORD_EVENT;
+};
+
+class AI_GAME_FLOW_EVENT_SUBSCRIBER::GameEndedEvent
+    : public GAME_FLOW_WORD_EVENT<&AI_GAME_FLOW_EVENT_SUBSCRIBER::GameEnded> {
+public:
+    using GAME_FLOW_WORD_EVENT::GAME_FLOW_WORD_EVENT;
 };
 
 class AI_SHOT_EVENT_SUBSCRIBER {

@@ -229,6 +229,18 @@ float GameStats_GetPossessionSeconds(const GAME_TEAM_STAT_BLOCK* record) {
     return static_cast<float>(record->possession_seconds);
 }
 
+void BoxScore_Clear(GAME_PLAYER_STAT_BLOCK* block) {
+    if (block) *block = GAME_PLAYER_STAT_BLOCK{};
+}
+
+void BoxScore_TakeBackSteal(GAME_PLAYER_STAT_BLOCK* block, int32_t period) {
+    if (!block) return;
+    const int32_t line = std::clamp(period, 0, GAME_STAT_OVERTIME_RECORD);
+    if (block->play[line].steals == 0) return;
+    block->play[line].steals -= 1;
+    if (line != 0 && block->play[0].steals > 0) block->play[0].steals -= 1;
+}
+
 void GameStats_SetPendingStealPair(const AI_ACTOR* thief, const AI_ACTOR* victim) {
     GameStats_GetPlayState()->pending_thief = thief;
     GameStats_GetPlayState()->pending_victim = victim;

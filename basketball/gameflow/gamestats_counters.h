@@ -56,6 +56,11 @@ bool GameStats_CanPendingShotCount();
 int32_t GameStats_GetAssistUserIndex();
 void GameStats_SetAssistUserIndex(int32_t user);
 
+// A player's box-score block: cleared whole for a new game; a steal taken
+// back leaves the period's line and the total, never below 0.
+void BoxScore_Clear(GAME_PLAYER_STAT_BLOCK* block);
+void BoxScore_TakeBackSteal(GAME_PLAYER_STAT_BLOCK* block, int32_t period);
+
 void GameStats_SetPendingStealPair(const AI_ACTOR* thief, const AI_ACTOR* victim);
 // The first defender to touch the ball after the last catch.
 void GameStats_NoteToucherOfCatcher(const AI_ACTOR* toucher, const AI_ACTOR* holder);

@@ -131,4 +131,22 @@ TEST_F(TeamCounters, TheToucherOfTheCatcherIsKeptOnlyForADefender) {
     EXPECT_EQ(GameStats_GetPlayState()->first_defensive_toucher, players[1][2]);
 }
 
+TEST(BoxScoreBlocks, ATakenBackStealLeavesItsLineAndTheTotalAndAClearedBlockIsEmpty) {
+    GAME_PLAYER_STAT_BLOCK block{};
+    block.play[5].steals = 1;
+    block.play[0].steals = 2;
+    BoxScore_TakeBackSteal(&block, 7);  // overtime periods share line 5
+    EXPECT_EQ(block.play[5].steals, 0);
+    EXPECT_EQ(block.play[0].steals, 1);
+    BoxScore_TakeBackSteal(&block, 7);
+    EXPECT_EQ(block.play[0].steals, 1) << "no steal left in the line";
+    BoxScore_TakeBackSteal(nullptr, 1);
+    block.scoring[2].points = 9;
+    block.total_seconds_played = 3.0;
+    BoxScore_Clear(&block);
+    EXPECT_EQ(block.scoring[2].points, 0);
+    EXPECT_EQ(block.play[0].steals, 0);
+    EXPECT_EQ(block.total_seconds_played, 0.0);
+}
+
 }  // namespace

@@ -343,6 +343,44 @@ TEST_F(BoxScore, ABallPositionAheadComesFromTheFlight) {
     EXPECT_FALSE(AI_PredictBallPosition(&position, nullptr, 0.5f));
 }
 
+TEST_F(BoxScore, TheFirstDefensiveToucherIsKeptAndAnOffensiveTouchIsAShot) {
+    game_.StartGame();
+    game_.SetPeriod(1);
+    GameFlow_GetState()->offense = AI_GetTeam(0);
+    GameFlow_GetState()->defense = AI_GetTeam(1);
+    AI_PLAYER* defender = game_.players_[1];
+    AI_PLAYER* second_defender = game_.world_.players[1][1];
+    GameStats_AddSidePlayer(1, second_defender);
+    GameStats_OnBallTouched(game_.players_[0], &game_.ball_);
+    EXPECT_EQ(GameStats_GetPlayState()->first_defensive_toucher, nullptr) << "an attacker's touch";
+    GameStats_OnBallTouched(defender, &game_.ball_);
+    GameStats_OnBallTouched(second_defender, &game_.ball_);
+    EXPECT_EQ(GameStats_GetPlayState()->first_defensive_toucher, defender);
+    GameStats_OnBallCaught(game_.players_[0], &game_.ball_);
+    EXPECT_EQ(GameStats_GetPlayState()->last_catcher, game_.players_[0]);
+    // A tip by an attacker is his shot.
+    GameFlow_OnBallTouched(game_.players_[0], &game_.ball_);
+    EXPECT_EQ(GameFlow_GetLastShooter(), game_.players_[0]);
+    GameFlow_OnBallTouched(defender, &game_.ball_);
+    EXPECT_EQ(GameFlow_GetLastShooter(), game_.players_[0]) << "a defender's touch is no shot";
+}
+
+TEST_F(BoxScore, AStealNeedsBothThiefAndVictim) {
+    game_.StartGame();
+    game_.SetPeriod(1);
+    BOXSCORE_PLAY_STATE* play = GameStats_GetPlayState();
+    play->pending_thief = game_.players_[1];
+    play->pending_live_change = 1;
+    const AI_ACTOR* thief = nullptr;
+    const AI_ACTOR* victim = game_.players_[0];
+    GameStats_RecordSteal(&thief, &victim);
+    EXPECT_EQ(thief, game_.players_[1]);
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(play->pending_thief, nullptr) << "handed over and cleared";
+    EXPECT_EQ(game_.lines_[1].play[0].steals, 0);
+    EXPECT_EQ(play->pending_live_change, 1) << "nothing after the hand-over";
+}
+
 TEST(BoxScoreTable, EventsReachTheLinesTheyNameAndNoOthers) {
     const std::vector<BOXSCORE_CASE> cases = {
         {"a made three under the small shot values",

@@ -9,7 +9,11 @@
 #include "common/kzui/kzuilighting.h"
 
 class KZHEAPINTERFACE;
+class KZSITETEXT;
 class KZUI;
+struct KZSCENE;
+struct KZSCENE_CAMERA;
+struct KZSCENE_MATERIAL;
 
 struct KZUI_SYSTEM {
     KZHEAPINTERFACE* heap = nullptr;
@@ -44,6 +48,9 @@ void KZUI_Reset();
 
 // Diagnostics of the last frame: a ring of the last eight {code, value}.
 constexpr int32_t KZUI_DIAGNOSTIC_MISSING_RESOURCE = 1;
+constexpr int32_t KZUI_DIAGNOSTIC_MISSING_CAMERA = 2;
+constexpr int32_t KZUI_DIAGNOSTIC_RIG_WITHOUT_LIGHTS = 3;
+constexpr int32_t KZUI_DIAGNOSTIC_MISSING_MATERIAL = 4;
 constexpr int32_t KZUI_DIAGNOSTIC_RENDER_WITHOUT_UPDATE = 5;
 constexpr int32_t KZUI_DIAGNOSTIC_UNRESOLVED_VALUE = 10;
 constexpr int32_t KZUI_DIAGNOSTIC_NO_RESOURCE_NAMED = 11;
@@ -89,6 +96,19 @@ class KZUIELEMENT_HANDLER : public KZBASECLASS {
     virtual int HandleCallback(string_crc callback, KZUIELEMENT* element) = 0;
 };
 
+// Told when a scene element applies one of its "MaterialCallback" children:
+// the scene's material, its replacement name, the scene element and the child.
+class KZUIMATERIALCALLBACKHANDLER : public KZBASECLASS {
+    KZ_CLASS("KZUIMATERIALCALLBACKHANDLER", KZBASECLASS)
+    virtual int HandleCallback(KZSCENE_MATERIAL*, string_crc, KZUIELEMENT*, KZUIELEMENT*) { return 0; }
+    // Asked when a tree is pushed: nonzero binds this handler to the child.
+    virtual int AcceptsElement(KZUIELEMENT*, KZUIELEMENT*) { return 0; }
+};
+// The two handler lists: 1 applies materials, 2 binds handlers to elements.
+constexpr int32_t KZUI_MATERIAL_LIST_APPLY = 1;
+constexpr int32_t KZUI_MATERIAL_LIST_BIND = 2;
+constexpr int32_t KZUI_MATERIAL_LIST_CAPACITY = 16;
+
 struct KZUI_POSTED_EVENT {
     string_crc element;
     string_crc event;
@@ -133,6 +153,9 @@ struct KZUI_POINTER_HIT {
     float depth_near = 0.0f;
     float depth_far = 0.0f;
 };
+
+// A placed text of a scene answers the pointer when its site word has this bit.
+constexpr uint32_t KZUI_SITETEXT_PICKABLE = 0x1;
 
 // A viewport the UI's views use instead of the whole back buffer.
 struct KZUI_VIEWPORT_OVERRIDE {
@@ -243,13 +266,59 @@ public:
     // Draws an element and what its type draws below it into the sink.
     void DrawElement(KZUIELEMENT* element, const KZUI_MATRIX& parent);
     KZUI_DRAW_SINK* draw_sink = nullptr;
-    // The camera stack (entries 0-7; null entries allowed) and the lighting
-    // stack over records 0-7; record 8 is scratch, record 9 the default.
+    // The camera stack (entries 0-7; null entries allowed; entry 8 is the
+    // active group camera) and the lighting stack over records 0-7; record 8
+    // is scratch, record 9 the default.
     int32_t camera_depth = -1;
-    const void* cameras[KZUI_DRAW_STACK_DEPTH + 1] = {};
+    const KZSCENE_CAMERA* cameras[KZUI_DRAW_STACK_DEPTH + 1] = {};
     int32_t lighting_depth = -1;
     KZUILIGHTING lighting[10];
+    bool CameraStackHasRoom() const { return camera_depth + 1 < KZUI_DRAW_PUSH_LIMIT; }
+    bool LightingStackHasRoom() const { return lighting_depth + 1 < KZUI_DRAW_PUSH_LIMIT; }
     int32_t blink_phase = 0;
+    // Open groups that keep their view and camera / their lighting for the
+    // scenes below them.
+    int32_t hold_view = 0;
+    int32_t hold_lighting = 0;
+    // Open groups whose camera comes from an animated scene.
+    int32_t animated_camera_groups = 0;
+    // The two views' own camera frames (used without a scene camera), their
+    // projections for the pointer test (view, then projection, as rows), and
+    // the view the walk draws with.
+    KZUI_MATRIX view_camera[2] = {KZUI_MATRIX::Identity(), KZUI_MATRIX::Identity()};
+    KZUI_MATRIX view_projection[2] = {KZUI_MATRIX::Identity(), KZUI_MATRIX::Identity()};
+    int32_t current_view = 1;
+    // Scene texts are tested against the pointer while on.
+    int32_t text_picking = 1;
+
+    // The camera a scene element is viewed with; *pushed tells the caller to
+    // pop the camera stack after drawing.
+    const KZSCENE_CAMERA* SelectCamera(KZUIDATABASE* values, KZSCENE* drawn, bool* pushed);
+    // The lighting a scene element is lit with (null: the default record);
+    // *pushed tells the caller to pop the lighting stack after drawing.
+    KZUILIGHTING* SelectLighting(KZUIDATABASE* values, KZSCENE* drawn, bool* pushed);
+    // The camera's frame in the space of the active group camera.
+    void MakeCameraRelative(const KZSCENE_CAMERA* camera, KZUI_MATRIX* out) const;
+    // The scene's placed text a "SceneText" element names by "TextLabel"; a
+    // label given by name is rewritten as the text's index.
+    KZSITETEXT* SelectSceneText(KZUIELEMENT* text_element, KZSCENE* scene);
+    // Records the element as the pointer's hit when the pointer lies inside
+    // the text's box under the matrix; true on a hit.
+    bool PickSceneText(KZUIELEMENT* element, const KZSITETEXT* text, const KZSCENE* scene,
+                       const KZUI_MATRIX& text_matrix, float box_x, float width, float height);
+    void DrawSprite(KZUIELEMENT* element, const KZUI_MATRIX& parent);
+    void ClearDepth();
+    // Makes a view current with its camera frame and projection scale.
+    void ApplyView(int32_t view, const KZUI_MATRIX& camera, float projection_scale);
+    // Uploads a lighting record (null: the default) under the current view.
+    void UploadLighting(KZUILIGHTING* record);
+    // Binds material handlers of list 2 to the "MaterialCallback" elements
+    // below groups and material-processing scenes.
+    void BindMaterialCallbacks(KZUIELEMENT* element);
+    void AddMaterialHandler(int32_t list, KZUIMATERIALCALLBACKHANDLER* handler);
+    void RemoveMaterialHandler(int32_t list, KZUIMATERIALCALLBACKHANDLER* handler);
+    // Applies one "MaterialCallback" child to the scene (visibility, then handlers).
+    void ApplyMaterialChild(KZSCENE* scene, KZUIELEMENT* scene_element, KZUIELEMENT* child);
 
     const KZUI_TRACE_ENTRY* GetTrace(int32_t* next_index) const {
         *next_index = trace_index_;
@@ -286,6 +355,17 @@ private:
     void DrawGroup(KZUIELEMENT* element, const KZUI_MATRIX& parent);
     void DrawText(KZUIELEMENT* element, const KZUI_MATRIX& parent);
     void DrawScene(KZUIELEMENT* element, const KZUI_MATRIX& parent);
+    void DrawSceneTexts(KZUIELEMENT* element, KZSCENE* scene, const KZUI_MATRIX& transform);
+    void ApplyMaterialChildren(KZUIELEMENT* element, KZSCENE* scene);
+    void PushGroupCamera(KZUIDATABASE* values, bool* pushed);
+    // The group's light rig (from its lighting element or its own override);
+    // with an animated camera the rig takes the camera's frame.
+    void PushGroupLighting(KZUIELEMENT* group, bool animated, bool* pushed);
+    bool PushLightingRecord(KZSCENE* rig, const KZUILIGHTING* copy);
+    // The group's camera from an animated scene element; true when applied.
+    bool ApplyAnimatedCamera(KZUIELEMENT* group);
+
+    KZUIMATERIALCALLBACKHANDLER* material_handlers_[2][KZUI_MATERIAL_LIST_CAPACITY] = {};
 
     KZUIELEMENT root_head_{};
     KZUIELEMENT stash_head_{};

@@ -30,7 +30,7 @@ struct RECORDING_SINK final : KZUI_DRAW_SINK {
         texts.push_back({element->name, text, box_x, width, height, KZUI_Get()->camera_depth,
                          KZUI_Get()->lighting_depth});
     }
-    void DrawScene(KZUIELEMENT*, const KZUI_MATRIX&) override { ++scenes; }
+    void DrawScene(KZUIELEMENT*, const KZSCENE*, const KZUI_MATRIX&) override { ++scenes; }
     std::vector<TEXT> texts;
     int scenes = 0;
 };
@@ -73,7 +73,7 @@ TEST_F(Drawing, HiddenSubtreesAreSkippedAndTextsTakeTheirDefaults) {
     ui_->PopRoot(tree.Root());
 }
 
-TEST_F(Drawing, CameraAndLightingPushesNestAtMostEightDeep) {
+TEST_F(Drawing, AnEighthNestedCameraOrLightingPushIsIgnored) {
     KZUIELEMENT_SOURCE inner = Element("Text", "Text");
     for (int i = 0; i < 10; ++i) {
         KZUIELEMENT_SOURCE group = Element(("G" + std::to_string(i)).c_str(), "Group", {inner});
@@ -84,8 +84,9 @@ TEST_F(Drawing, CameraAndLightingPushesNestAtMostEightDeep) {
     TREE tree(Element("Root", "Group", {inner}));
     Draw(&tree);
     ASSERT_EQ(sink_.texts.size(), 1u);
-    EXPECT_EQ(sink_.texts[0].camera_depth, KZUI_DRAW_STACK_DEPTH - 1);
-    EXPECT_EQ(sink_.texts[0].lighting_depth, KZUI_DRAW_STACK_DEPTH - 1);
+    // Seven pushes stand (depths 0-6); the eighth and later are ignored.
+    EXPECT_EQ(sink_.texts[0].camera_depth, 6);
+    EXPECT_EQ(sink_.texts[0].lighting_depth, 6);
     EXPECT_EQ(ui_->camera_depth, -1);  // everything pushed was taken back
     ui_->PopRoot(tree.Root());
 }

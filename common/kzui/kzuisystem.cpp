@@ -108,6 +108,13 @@ void KZUI::Reset() {
     draw_tree = nullptr;
     draw_sink = nullptr;
     camera_depth = lighting_depth = -1;
+    for (const KZSCENE_CAMERA*& camera : cameras) camera = nullptr;
+    hold_view = hold_lighting = animated_camera_groups = 0;
+    view_camera[0] = view_camera[1] = view_projection[0] = view_projection[1] = KZUI_MATRIX::Identity();
+    current_view = 1;
+    text_picking = 1;
+    for (auto& list : material_handlers_)
+        for (KZUIMATERIALCALLBACKHANDLER*& handler : list) handler = nullptr;
     for (KZUILIGHTING& record : lighting) record.Init();
     // The UI's default lighting: four built-in lights, all switched off.
     lighting[9].SetLight(KZUILIGHT{}, 0);
@@ -227,6 +234,7 @@ void KZUI::PushRoot(KZUIELEMENT* element, int8_t priority, int32_t draw_filter) 
     current_root = element;
     SubtreeWalk(element, 0, KZUI_EVENT_INIT);
     AttachWidgets(element);
+    BindMaterialCallbacks(element);
     ProcessPostedEvents();
     KZUIVALUE stored, resolved;
     if (!(element->values->GetValue(kDrawFilter, &stored) && KZUIVALUE::Resolve(stored, &resolved, element->values)))

@@ -423,3 +423,70 @@ TEST_F(SceneDrawing, ClearZClearsDepthBeforeAGroupOrAScene) {
 }
 
 }  // namespace
+
+#include "kzlibrary/effect/kzeffectbinding_testing.h"
+
+namespace {
+
+using namespace kzui_testing;
+
+constexpr const char* kMaterialEffect = R"("fx": {
+    "Parameter": {"Tint": {"Offset": 0}, "Gloss": {"Type": "float", "Offset": 16}},
+    "Technique": {"Main": {"Pass": {"P0": {}}}}})";
+
+// Scene commands write into the effect bindings of a scene's materials.
+class SceneCommands : public kzeffect_testing::EffectBindingFixture {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Create(kMaterialEffect), 1);
+        ui_->Reset();
+        ui_->Start();
+        stage_.materials[0].binding = *Bind();
+        g_stage = &stage_.scene;
+        KZUI_SetSceneSource([](string_crc name) { return name == Crc("Stage") ? g_stage : nullptr; });
+    }
+    void TearDown() override {
+        while (KZUIELEMENT* root = ui_->GetFirstRoot()) ui_->PopRoot(root);
+        ui_->Reset();
+        KZUI_SetSceneSource(nullptr);
+    }
+    float Parameter(const char* name, int k = 0) {
+        const KZEFFECT_BINDING& binding = stage_.materials[0].binding;
+        return FloatAt(&binding, KZEffect_FindParameter(Crc(name), effect_.parameter_count, effect_.parameters), k);
+    }
+    static inline KZSCENE* g_stage = nullptr;
+    KZUI* ui_ = KZUI_Get();
+    TEST_SCENE stage_{"Stage"};
+};
+
+TEST_F(SceneCommands, ABindingIsChosenByNameThenTakesFloatsAndColoursForTheRestOfTheRun) {
+    KZUIELEMENT_SOURCE scene = Element("Scene", "Scene3d");
+    On(&scene, "START_STATE", "Init", {Set("Resource", KZUIArg_Crc(Crc("Stage")))});
+    // Before a binding is chosen a float goes nowhere; a missing binding
+    // clears the choice; an "INT" operand is not a float.
+    On(&scene, "START_STATE", "Paint",
+       {Command(13, {KZUIArg_Crc(Crc("Gloss")), KZUIArg_Float(9)}), Command(12, {KZUIArg_Crc(Crc("Shirt"))}),
+        Command(13, {KZUIArg_Crc(Crc("Gloss")), KZUIArg_Float(0.25f)}),
+        Command(13, {KZUIArg_Crc(Crc("Gloss")), KZUIArg_Int(3)}),
+        Command(22, {KZUIArg_Crc(Crc("Shirt")), KZUIArg_Crc(Crc("Tint")), KZUIArg_Int(int32_t(0xFF336699u))}),
+        Command(12, {KZUIArg_Crc(Crc("Nothing"))}), Command(13, {KZUIArg_Crc(Crc("Gloss")), KZUIArg_Float(5)})});
+    KZUIELEMENT_SOURCE child = Element("Child", "MaterialCallback");
+    On(&child, "START_STATE", "Paint",
+       {Command(22, {KZUIArg_Crc(Crc("Shirt")), KZUIArg_Crc(Crc("Tint")), KZUIArg_Int(int32_t(0x80FF0000u))})});
+    scene.children = {child};
+    TREE tree(Element("Root", "Group", {scene}));
+    ui_->PushRoot(tree.Root(), 0, 1);
+    ui_->SendEvent(tree.Find("Scene"), Crc("Paint"));
+    EXPECT_FLOAT_EQ(Parameter("Gloss"), 0.25f);
+    EXPECT_NEAR(Parameter("Tint", 0), 0x33 / 255.0f, 1e-6);  // red
+    EXPECT_NEAR(Parameter("Tint", 1), 0x66 / 255.0f, 1e-6);
+    EXPECT_NEAR(Parameter("Tint", 2), 0x99 / 255.0f, 1e-6);
+    EXPECT_NEAR(Parameter("Tint", 3), 1.0f, 1e-6);
+    // A material child colours its parent scene's binding.
+    ui_->SendEvent(tree.Find("Child"), Crc("Paint"));
+    EXPECT_NEAR(Parameter("Tint", 0), 1.0f, 1e-6);
+    EXPECT_NEAR(Parameter("Tint", 3), 0x80 / 255.0f, 1e-6);
+    ui_->PopRoot(tree.Root());
+}
+
+}  // namespace

@@ -240,6 +240,12 @@ public:
     void SetFlags(uint32_t value, uint32_t mask) { flag_word = (value & mask) | (flag_word & ~mask); }
     uint32_t GetFlags() const { return flag_word; }
     void SetPauseTimeScale(float scale) { pause_time_scale = scale; }
+    // The next update lists every block of the UI heap on the "KZUI" channel.
+    void RequestHeapReport() { heap_report_requested = 1; }
+    void WriteHeapReport(KZHEAPINTERFACE* heap);
+    int32_t heap_report_requested = 0;
+    // Used blocks of 8, 16, 32 and 64 bytes, added up over the reports.
+    int32_t heap_report_counts[4] = {};
     void SetPauseTimer(float seconds) { pause_timer = seconds; }
 
     KZUI_POINTER_HIT pointer;

@@ -5,6 +5,8 @@
 #include "common/kzui/kzui.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
 #include "common/kzui/kzuiwidget.h"
+#include "kzlibrary/heap/kzheapinterface.h"
+#include "kzlibrary/kzonline/kzlog.h"
 #include "kzlibrary/report/kzdebugmessage.h"
 
 namespace {
@@ -100,6 +102,8 @@ void KZUI::Reset() {
     half_height = 360.0f;
     pause_timer = pause_time_scale = 0.0f;
     updated_this_frame = 0;
+    heap_report_requested = 0;
+    for (int32_t& count : heap_report_counts) count = 0;
     flag_word = 0;
     pending_count = 0;
     timed_count = 0;
@@ -219,6 +223,20 @@ bool KZUI::IsStashed(const KZUIELEMENT* element) const {
     return false;
 }
 
+namespace {
+constexpr string_crc kLogPushRoot = KZStringCrcConst("KZUI::PushRoot");
+constexpr string_crc kLogPopRoot = KZStringCrcConst("KZUI::PopRoot");
+// A name the root log leaves out.
+constexpr string_crc kLogUnloggedRoot = 0x6607757bu;
+
+// Roots coming and going go to the structured log while it is on.
+void LogRootChange(string_crc event, string_crc logged_name, string_crc name) {
+    KZLOG* log = KZLog_GetGeneral();
+    if (!log->enabled || name == 0 || name == kLogUnloggedRoot) return;
+    KZLog_WriteEvent(log, event, __LINE__, KZFormatArgs(logged_name));
+}
+}  // namespace
+
 void KZUI::PushRoot(KZUIELEMENT* element, int8_t priority, int32_t draw_filter) {
     if (!element) return;
     // Linking an element that is in a list already would corrupt both lists:
@@ -228,6 +246,8 @@ void KZUI::PushRoot(KZUIELEMENT* element, int8_t priority, int32_t draw_filter) 
         return;
     }
     element->priority = priority;
+    LogRootChange(kLogPushRoot, (element->flags & KZUIELEMENT_FLAG_CLONE) ? element->base_name : element->name,
+                  element->name);
     SendElementCallback(kPrePush, element);
     BindTree(element);
     LinkRoot(element, &root_head_);
@@ -245,6 +265,7 @@ void KZUI::PushRoot(KZUIELEMENT* element, int8_t priority, int32_t draw_filter) 
 
 void KZUI::PopRoot(KZUIELEMENT* element) {
     if (!element || !IsRoot(element)) return;
+    LogRootChange(kLogPopRoot, element->name, element->name);
     UnlinkRoot(element);
     DetachWidgets(element);
     SendElementCallback(kPop, element);
@@ -648,6 +669,33 @@ void KZUI::Update(float frame_seconds) {
     }
     last_frame_time = frame_seconds;
     current_root = current_element = nullptr;
+    if (heap_report_requested) {
+        WriteHeapReport(KZUI_GetSystem()->heap);
+        heap_report_requested = 0;
+    }
+}
+
+void KZUI::WriteHeapReport(KZHEAPINTERFACE* heap) {
+    if (!heap) return;
+    KZHEAPLOCK walk{};
+    KZHeapLock_Enter(&walk, heap, 0, 0);
+    for (void* block = heap->BeginWalk(&walk); block; block = heap->NextWalk(&walk)) {
+        const uint64_t size = heap->GetBlockSize(&walk, block);
+        const uint64_t overhead = heap->GetBlockOverhead(&walk, block);
+        if (heap->IsFreeBlock(&walk, block)) {
+            KZReport_Printf(kReportChannel, u"F:{0}, {1}, 0, 0\n", size, overhead);
+            continue;
+        }
+        string_crc file = 0;
+        heap->GetBlockFileHash(&file, &walk, block);
+        KZReport_Printf(kReportChannel, u"A:{0}, {1}, {2}, {3}\n", size, overhead, file,
+                        heap->GetBlockLine(&walk, block));
+        for (int k = 0; k < 4; ++k)
+            if (size == (8u << k)) ++heap_report_counts[k];
+    }
+    KZHeapLock_Leave(&walk);
+    KZReport_Printf(kReportChannel, u"\n\nTotals:  8:{0}, 16:{1}, 32:{2}, 64:{3}\n", heap_report_counts[0],
+                    heap_report_counts[1], heap_report_counts[2], heap_report_counts[3]);
 }
 
 void KZUI::AdvanceSceneTime(KZUIELEMENT* element, float frame_seconds) {

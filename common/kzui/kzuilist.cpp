@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <initializer_list>
+#include <tuple>
 
 #include "common/kzui/kzui.h"
 #include "kzlibrary/core/kzcrc.h"
@@ -39,6 +41,34 @@ constexpr string_crc kUp = KZStringCrcConst("Menu_Up");
 constexpr string_crc kDown = KZStringCrcConst("Menu_Down");
 constexpr string_crc kLeft = KZStringCrcConst("Menu_Left");
 constexpr string_crc kRight = KZStringCrcConst("Menu_Right");
+constexpr string_crc kListHighlight = 0x5c8e4596u;
+constexpr string_crc kFocusQuietOff = 0x33650e61u;
+constexpr string_crc kFocusQuietOn = 0x378e86feu;
+constexpr string_crc kNavigationOn = 0x81f82bdcu;
+constexpr string_crc kNavigationOff = 0x829396f9u;
+constexpr string_crc kHighlightOn = 0x43c62ccbu;
+constexpr string_crc kHighlightOff = 0xca506dfau;
+constexpr string_crc kPointerPress = 0xfc2b18ceu;
+constexpr string_crc kRowPressed = KZStringCrcConst("Pressed");
+constexpr string_crc kPressEventKey = 0xd5dd7516u;
+constexpr string_crc kMouseClickEvent = KZStringCrcConst("MouseClickEvent");
+constexpr string_crc kScrollCentered = KZStringCrcConst("ScrollCentered");
+constexpr string_crc kCentredZoom = 0x2d5f3164u;
+constexpr string_crc kItemShift = KZStringCrcConst("ItemShift");
+constexpr string_crc kListScale[3] = {KZStringCrcConst("Scale.x"), KZStringCrcConst("Scale.y"),
+                                      KZStringCrcConst("Scale.z")};
+constexpr string_crc kListOriginalScale[3] = {KZStringCrcConst("OriginalScale.x"), KZStringCrcConst("OriginalScale.y"),
+                                              KZStringCrcConst("OriginalScale.z")};
+constexpr string_crc kListScrollBar = 0xdc8fecf6u;
+constexpr string_crc kListScrollBarByIndex = 0x859d40a6u;
+constexpr string_crc kListScrollBarBeside = 0x37fd0881u;
+constexpr string_crc kVerticalScrollBar = 0xea094e77u;
+constexpr string_crc kHorizontalScrollBar = 0x10067314u;
+// What a move announces to the list and its namesakes while highlighted.
+constexpr string_crc kHighlightUp = 0xf3e39736u;
+constexpr string_crc kHighlightDown = 0x93050157u;
+constexpr string_crc kHighlightLeft = 0xf59d7604u;
+constexpr string_crc kHighlightRight = 0xf041a2f6u;
 
 struct FORWARD {
     string_crc incoming;
@@ -248,7 +278,12 @@ void KZUIWIDGET_LIST::Select(KZUI* ui, KZUIELEMENT* element, int32_t index) {
     }
 }
 
-int KZUIWIDGET_LIST::Move(KZUI* ui, KZUIELEMENT* element, int32_t step) {
+int KZUIWIDGET_LIST::Move(KZUI* ui, KZUIELEMENT* element, int32_t step, string_crc announced) {
+    if (KZUIElement_GetInt(element, kListHighlight, 0)) {
+        ui->SendEvent(element, announced);
+        for (KZUIELEMENT* sibling = element->next; sibling; sibling = sibling->next)
+            if (sibling->base_name == element->base_name) ui->SendEvent(sibling, announced);
+    }
     if (item_count <= 0 || (circular && item_count == 1)) return 1;
     const int32_t old = selected;
     int32_t target = old + step;
@@ -281,6 +316,18 @@ int KZUIWIDGET_LIST::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc even
             }
         }
     }
+    if (in_focus && event == kPointerPress && PressUnderPointer(ui, element)) return 1;
+    if (event == kFocusQuietOff || event == kFocusQuietOn) {
+        const int32_t on = event == kFocusQuietOn ? 1 : 0;
+        if (in_focus != on) db->SetValue(kListInFocus, KZUIVALUE::Int(on));
+        return 1;
+    }
+    for (const auto& [on, off, key] : {std::tuple{kNavigationOn, kNavigationOff, kListNavigation},
+                                       std::tuple{kHighlightOn, kHighlightOff, kListHighlight}}) {
+        if (event != on && event != off) continue;
+        if (in_focus) db->SetValue(key, KZUIVALUE::Int(event == on ? 1 : 0));
+        return 1;
+    }
     if (event == kListFocus || event == kListBlur) {
         const int32_t on = event == kListFocus ? 1 : 0;
         if (in_focus != on) {
@@ -308,16 +355,101 @@ int KZUIWIDGET_LIST::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc even
             Select(ui, element, wanted.GetInt(db));
         }
         if (scroller && scroller->Update(ui->last_frame_time)) RefreshRows(ui, element);
+        ZoomCentredRows(element);
+        PlaceScrollBar(element);
         return 1;
     }
     if (!in_focus || !KZUIElement_GetInt(element, kListNavigation, 1)) return 0;
-    if (event == kUp && kind != HORIZONTAL) return Move(ui, element, kind == VERTICAL_GRID ? -items_per_line : -1);
-    if (event == kDown && kind != HORIZONTAL) return Move(ui, element, kind == VERTICAL_GRID ? items_per_line : 1);
+    if (event == kUp && kind != HORIZONTAL)
+        return Move(ui, element, kind == VERTICAL_GRID ? -items_per_line : -1, kHighlightUp);
+    if (event == kDown && kind != HORIZONTAL)
+        return Move(ui, element, kind == VERTICAL_GRID ? items_per_line : 1, kHighlightDown);
     if (event == kLeft && !(kind == VERTICAL))
-        return Move(ui, element, kind == HORIZONTAL_GRID ? -items_per_line : -1);
+        return Move(ui, element, kind == HORIZONTAL_GRID ? -items_per_line : -1, kHighlightLeft);
     if (event == kRight && !(kind == VERTICAL))
-        return Move(ui, element, kind == HORIZONTAL_GRID ? items_per_line : 1);
+        return Move(ui, element, kind == HORIZONTAL_GRID ? items_per_line : 1, kHighlightRight);
     return 0;
+}
+
+bool KZUIWIDGET_LIST::PressUnderPointer(KZUI* ui, KZUIELEMENT* element) {
+    KZUIELEMENT* row = RowShowing(element, selected);
+    KZUIELEMENT* under = ui->pointer.valid ? ui->pointer.element : nullptr;
+    if (!row || !under || !(under == row || under->IsInside(row))) return false;
+    // An element that says what a click does keeps the press to itself.
+    if (under->values && under->values->GetIntOr(kMouseClickEvent, 0) != 0) return false;
+    string_crc row_event = kRowPressed;
+    KZUIVALUE named;
+    if (under->values && under->values->GetValue(kPressEventKey, &named)) {
+        KZUIVALUE resolved;
+        if (!KZUIVALUE::Resolve(named, &resolved, under->values)) return false;
+        row_event = resolved.type == KZUIVALUE_INT ? static_cast<string_crc>(resolved.payload.i)
+                                                   : resolved.GetStringCrc(under->values);
+    }
+    if (!row->HasEventHandler(row_event)) return false;
+    ui->SendEvent(row, row_event);
+    return true;
+}
+
+void KZUIWIDGET_LIST::PointerOver(KZUI* ui, KZUIELEMENT* element, KZUIELEMENT* row, KZUIELEMENT*) {
+    if (!element || !row || !KZUIElement_GetInt(element, kListInFocus, 1) ||
+        !KZUIElement_GetInt(element, kListNavigation, 1))
+        return;
+    const int32_t index = KZUIElement_GetInt(row, kIndex, -1);
+    if (index < 0 || KZUIElement_GetInt(row, kSelected, 0) || centred || !scroller) return;
+    const int32_t line = items_per_line > 1 ? index / items_per_line : index;
+    // Only a line wholly in view is taken: the pointer never scrolls the list.
+    const float start = line * scroller->item_size, end = start + scroller->item_size;
+    if (start < scroller->position || end > scroller->position + scroller->view_size) return;
+    element->values->SetValue(kPointerRequest, KZUIVALUE::Int(index));
+    HandleEvent(ui, element, KZUI_CALLBACK_UPDATE);
+    pointer_selections += 1;
+}
+
+void KZUIWIDGET_LIST::PointerSelect(KZUI* ui, KZUIELEMENT* element, KZUIELEMENT* row, KZUIELEMENT* under) {
+    if (!element || !row || !KZUIElement_GetInt(element, kListInFocus, 1)) return;
+    PointerOver(ui, element, row, under);
+    if (KZUIElement_GetInt(row, kSelected, 0) || KZUIElement_GetInt(row, kScrollCentered, 0) != 1) return;
+    element->values->SetValue(kPointerRequest, KZUIVALUE::Int(KZUIElement_GetInt(row, kIndex, -1)));
+    HandleEvent(ui, element, KZUI_CALLBACK_UPDATE);
+}
+
+void KZUIWIDGET_LIST::ZoomCentredRows(KZUIELEMENT* element) {
+    const float zoom = element->values->GetFloatOr(kCentredZoom, 0.0f);
+    if (!centred || zoom <= 0.0f || !scroller || scroller->item_size == 0.0f) return;
+    const float item = kind == HORIZONTAL ? item_width : item_height;
+    // A centred list's window is one item wide: its position names the item
+    // at the centre, fractionally while it scrolls.
+    const float centre = scroller->position / scroller->item_size;
+    const int32_t first = scroller->GetFirstVisibleIndex() * items_per_line;
+    auto nearness = [centre](float item_index) { return std::max(0.0f, 1.0f - std::fabs(item_index - centre)); };
+    const float centre_nearness = std::max(nearness(std::floor(centre)), nearness(std::floor(centre) + 1.0f));
+    // The zoomed row grows by this much on each side; the others make room.
+    const float half_extra = (item * (1.0f + (zoom - 1.0f) * centre_nearness) - item) / 2;
+    for (int32_t i = first_row_index; i < first_row_index + row_count; ++i) {
+        KZUIELEMENT* row = RowAt(element, i);
+        if (!row || !row->values) continue;
+        row->values->RemoveValue(kItemShift);
+        const float distance = static_cast<float>(first + i) - centre;
+        const float near = nearness(static_cast<float>(first + i));
+        for (int axis = 0; axis < 3; ++axis) {
+            const float base = row->values->GetFloatOr(kListOriginalScale[axis], 1.0f);
+            row->values->SetValue(kListScale[axis], KZUIVALUE::Float(base + (zoom * base - base) * near));
+        }
+        if (std::fabs(distance) >= 0.5f)
+            row->values->SetValue(kItemShift, KZUIVALUE::Float(distance < 0 ? -half_extra : half_extra));
+    }
+}
+
+void KZUIWIDGET_LIST::PlaceScrollBar(KZUIELEMENT* element) {
+    if (!scroller) return;
+    const bool vertical = kind == VERTICAL || kind == VERTICAL_GRID;
+    string_crc bar = vertical ? kVerticalScrollBar : kHorizontalScrollBar;
+    element->values->GetStringCrc(kListScrollBar, &bar);
+    KZUIELEMENT* container = element->parent;
+    if (!KZUIElement_GetInt(element, kListScrollBarBeside, 0))
+        while (container && container->parent) container = container->parent;
+    if (container)
+        scroller->UpdateScrollBar(container, bar, vertical, KZUIElement_GetInt(element, kListScrollBarByIndex, 0) != 0);
 }
 
 int32_t UIList_GetSelectedIndex(const KZUIWIDGET_LIST* list) {

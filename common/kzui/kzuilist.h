@@ -53,6 +53,11 @@ class KZUIWIDGET_LIST final : public KZUIWIDGET {
     void Attach(KZUI* ui, KZUIELEMENT* element) override;
     void Detach(KZUI* ui, KZUIELEMENT* element) override;
     int HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc event) override;
+    // The pointer over a row selects it when the row's line lies wholly in
+    // view (never in a centred list); a select also takes rows that ask to
+    // be scrolled to the centre ("ScrollCentered").
+    void PointerOver(KZUI* ui, KZUIELEMENT* element, KZUIELEMENT* row, KZUIELEMENT* under) override;
+    void PointerSelect(KZUI* ui, KZUIELEMENT* element, KZUIELEMENT* row, KZUIELEMENT* under) override;
 
     // The row element showing row index i (null outside the rows).
     KZUIELEMENT* RowAt(KZUIELEMENT* element, int32_t i) const;
@@ -85,9 +90,20 @@ class KZUIWIDGET_LIST final : public KZUIWIDGET {
     KZUIELEMENT* top_selected = nullptr;
     KZUIELEMENT* top_after = nullptr;
     KZUIELEMENT* moved_last = nullptr;
+    // Selections the pointer made (each would play the selection sound).
+    int32_t pointer_selections = 0;
 
 private:
-    int Move(KZUI* ui, KZUIELEMENT* element, int32_t step);
+    // announced: the event a highlighted list sends itself and its namesakes.
+    int Move(KZUI* ui, KZUIELEMENT* element, int32_t step, string_crc announced);
+    // A pointer press on the selected row (or inside it) becomes the row's
+    // press event when the row handles it; false leaves the press alone.
+    bool PressUnderPointer(KZUI* ui, KZUIELEMENT* element);
+    // Centred lists with a zoom scale the row at the centre up and move the
+    // others aside ("ItemShift").
+    void ZoomCentredRows(KZUIELEMENT* element);
+    // The scroller places the list's scroll bar (or hides it).
+    void PlaceScrollBar(KZUIELEMENT* element);
     void RefreshRows(KZUI* ui, KZUIELEMENT* element);
     void Select(KZUI* ui, KZUIELEMENT* element, int32_t index);
     KZUIELEMENT* RowShowing(KZUIELEMENT* element, int32_t item);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,6 +83,110 @@ TEST_F(Widgets, AWrappingListGoesFromTheLastItemToTheFirst) {
         EXPECT_EQ(UIList_GetSelectedIndex(list), wrap ? 0 : 9);
         ui_->PopRoot(tree->Root());
     }
+}
+
+TEST_F(Widgets, AHighlightedListAnnouncesMovesAndTheFocusSwitchesGateThem) {
+    KZUIELEMENT_SOURCE list = Element("L");
+    On(&list, "START_STATE", "Init",
+       {Set("WidgetType", KZUIArg_Crc(Crc("List"))), Set("ItemHeight", KZUIArg_Float(40)),
+        SetKey(0xb5292412u, KZUIArg_Float(200)), SetKey(0xc836a88au, KZUIArg_Int(10)),
+        Set("Heard", KZUIArg_Int(0))});
+    // The announced "down" is known by its hash only.
+    list.states[0].events.push_back({0x93050157u, {Command(2, {KZUIArg_Crc(Crc("Heard"))})}});
+    trees_.push_back(std::make_unique<TREE>(Element("Root", "Group", {list})));
+    TREE* tree = trees_.back().get();
+    ui_->PushRoot(tree->Root(), 0, 1);
+    KZUIELEMENT* element = tree->Find("L");
+    KZUIWIDGET_LIST* widget = UIElement_GetList(element);
+    ASSERT_NE(widget, nullptr);
+    auto heard = [](KZUIELEMENT* e) { return KZUIElement_GetInt(e, Crc("Heard"), -1); };
+    const string_crc down = KZStringCrcConst("Menu_Down");
+
+    ui_->SendEvent(element, down);  // not highlighted: nobody hears of it
+    EXPECT_EQ(UIList_GetSelectedIndex(widget), 1);
+    EXPECT_EQ(heard(element), 0);
+    ui_->SendEvent(element, 0x43c62ccbu);  // highlight on
+    ui_->SendEvent(element, down);
+    EXPECT_EQ(UIList_GetSelectedIndex(widget), 2);
+    EXPECT_EQ(heard(element), 1);
+    EXPECT_EQ(heard(element->next), 1);  // a row: same base name, later sibling
+
+    // Navigation off: the move is not the list's; quiet focus off: neither.
+    ui_->SendEvent(element, 0x829396f9u);
+    EXPECT_EQ(ui_->SendEvent(element, down), 0);
+    EXPECT_EQ(UIList_GetSelectedIndex(widget), 2);
+    ui_->SendEvent(element, 0x81f82bdcu);
+    ui_->SendEvent(element, 0x33650e61u);
+    EXPECT_EQ(KZUIElement_GetInt(element, Crc("InFocus"), -1), 0);
+    ui_->SendEvent(element, down);
+    EXPECT_EQ(UIList_GetSelectedIndex(widget), 2);
+    ui_->SendEvent(element, 0x378e86feu);
+    ui_->SendEvent(element, down);
+    EXPECT_EQ(UIList_GetSelectedIndex(widget), 3);
+}
+
+TEST_F(Widgets, ThePointerSelectsRowsWhollyInViewAndPressesTheSelectedRow) {
+    KZUIELEMENT_SOURCE list = Element("L");
+    On(&list, "START_STATE", "Init",
+       {Set("WidgetType", KZUIArg_Crc(Crc("List"))), Set("ItemHeight", KZUIArg_Float(40)),
+        SetKey(0xb5292412u, KZUIArg_Float(200)), SetKey(0xc836a88au, KZUIArg_Int(10)),
+        Set("Presses", KZUIArg_Int(0))});
+    On(&list, "START_STATE", "Pressed", {Command(2, {KZUIArg_Crc(Crc("Presses"))})});
+    trees_.push_back(std::make_unique<TREE>(Element("Root", "Group", {list})));
+    TREE* tree = trees_.back().get();
+    ui_->PushRoot(tree->Root(), 0, 1);
+    KZUIELEMENT* element = tree->Find("L");
+    KZUIWIDGET_LIST* widget = UIElement_GetList(element);
+    ASSERT_NE(widget, nullptr);
+    auto row_showing = [&](int32_t item) {
+        for (KZUIELEMENT* e = element; e; e = e->next)
+            if (KZUIElement_GetInt(e, Crc("Index"), -1) == item) return e;
+        return static_cast<KZUIELEMENT*>(nullptr);
+    };
+    widget->PointerOver(ui_, element, row_showing(2), nullptr);
+    EXPECT_EQ(UIList_GetSelectedIndex(widget), 2);
+    EXPECT_EQ(KZUIElement_GetInt(row_showing(2), Crc("Selected"), 0), 1);
+    EXPECT_EQ(widget->pointer_selections, 1);
+    // Item 5 lies below the 200-unit view: the pointer does not scroll to it.
+    widget->PointerOver(ui_, element, row_showing(5), nullptr);
+    EXPECT_EQ(UIList_GetSelectedIndex(widget), 2);
+    EXPECT_EQ(widget->pointer_selections, 1);
+
+    // A pointer press reaches the selected row only while the pointer is on it.
+    KZUIELEMENT* selected_row = row_showing(2);
+    ui_->pointer.valid = 1;
+    ui_->pointer.element = row_showing(3);
+    EXPECT_EQ(ui_->SendEvent(element, 0xfc2b18ceu), 0);
+    ui_->pointer.element = selected_row;
+    EXPECT_EQ(ui_->SendEvent(element, 0xfc2b18ceu), 1);
+    EXPECT_EQ(KZUIElement_GetInt(selected_row, Crc("Presses"), 0), 1);
+    ui_->ClearPointerHit();
+}
+
+TEST_F(Widgets, ACentredListZoomsTheRowAtTheCentreAndMovesTheOthersAside) {
+    TREE* tree = Push("L", {Set("WidgetType", KZUIArg_Crc(Crc("CenteredList"))), Set("ItemHeight", KZUIArg_Float(40)),
+                            SetKey(0xb5292412u, KZUIArg_Float(200)), SetKey(0xc836a88au, KZUIArg_Int(10)),
+                            SetKey(0x2d5f3164u, KZUIArg_Float(2))});
+    KZUIELEMENT* element = tree->Find("L");
+    ASSERT_NE(UIElement_GetList(element), nullptr);
+    ui_->SendEvent(element, KZUI_CALLBACK_UPDATE);
+    int zoomed = 0, shifted_up = 0, shifted_down = 0;
+    for (KZUIELEMENT* row = element; row; row = row->next) {
+        const float scale = row->values->GetFloatOr(Crc("Scale.y"), 0.0f);
+        const float shift = row->values->GetFloatOr(Crc("ItemShift"), 0.0f);
+        if (KZUIElement_GetInt(row, Crc("Index"), -1) == 0) {
+            EXPECT_FLOAT_EQ(scale, 2.0f);
+            EXPECT_FLOAT_EQ(shift, 0.0f);
+            ++zoomed;
+        } else {
+            EXPECT_FLOAT_EQ(scale, 1.0f);
+            EXPECT_FLOAT_EQ(std::fabs(shift), 20.0f);  // half the extra 40 units
+            (shift < 0 ? shifted_up : shifted_down) += 1;
+        }
+    }
+    EXPECT_EQ(zoomed, 1);
+    EXPECT_GT(shifted_up, 0);
+    EXPECT_GT(shifted_down, 0);
 }
 
 TEST_F(Widgets, ABoneMeterStepsFiveUnitsAnUpdate) {

@@ -3,6 +3,8 @@
 #include "common/menus/menustack.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
 
+#include <algorithm>
+
 namespace {
 
 MENU_LAYOUT_RESOLVER g_resolver;
@@ -126,4 +128,91 @@ void Layout_DrawQueued() {
         MenuLayout_Draw(layout, g_draw_sink, kDefaultOffset, 0);
         layout = next;
     }
+}
+
+namespace {
+
+struct MENU_POINTER_TARGETS {
+    float points[MENU_POINTER_TARGET_POINTS][2];
+    int32_t count = 0;
+};
+MENU_POINTER_TARGETS g_pointer_targets;
+
+// Same sign of all four edge cross products: the point is inside the quad.
+bool MenuPointerInsideQuad(const float quad[4][2], float px, float py) {
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float* a = quad[i];
+        const float* b = quad[(i + 1) % 4];
+        const float cross = (b[0] - a[0]) * (py - a[1]) - (b[1] - a[1]) * (px - a[0]);
+        const int side = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        if (side == 0) continue;
+        if (sign != 0 && side != sign) return false;
+        sign = side;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Layout_DrawRootDefault(MENU_LAYOUT* layout, MENUKIT_MENU_STACK*) {
+    static const float kRootOffset[4] = {};
+    if (!layout) return;
+    MenuLayout_ResetPointerTargets();
+    MenuLayout_Draw(layout, g_draw_sink, kRootOffset, 1);
+}
+
+bool Dialog_DrawBackdrop(MENUKIT_MENU_STACK* stack) {
+    MENU_LAYOUT* backdrop = Layout_Find(MENU_DIALOG_BACKDROP_LAYOUT);
+    if (!backdrop) return false;
+    Layout_Bind(backdrop, false);
+    Layout_DrawRootDefault(backdrop, stack);
+    return true;
+}
+
+void MenuLayout_ResetPointerTargets() { g_pointer_targets.count = 0; }
+
+int32_t MenuLayout_GetPointerTargetCount() { return g_pointer_targets.count; }
+
+void MenuLayout_AddPointerTarget(MENUKIT_MENU_STACK* stack, const MENU_LAYOUT* layout, const MENU_LAYOUT_NODE* node,
+                                 const void* text, const float corners[4][2]) {
+    float quad[4][2];
+    float min_x = 0.0f, max_x = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        // Screen positions become clip space, as the pointers are tested there.
+        quad[i][0] = 2.0f * corners[i][0] - 1.0f;
+        quad[i][1] = 1.0f - 2.0f * corners[i][1];
+        min_x = i == 0 ? quad[i][0] : std::min(min_x, quad[i][0]);
+        max_x = i == 0 ? quad[i][0] : std::max(max_x, quad[i][0]);
+    }
+    if (g_pointer_targets.count + 4 <= MENU_POINTER_TARGET_POINTS) {
+        for (int i = 0; i < 4; ++i) {
+            g_pointer_targets.points[g_pointer_targets.count + i][0] = corners[i][0];
+            g_pointer_targets.points[g_pointer_targets.count + i][1] = corners[i][1];
+        }
+        g_pointer_targets.count += 4;
+    }
+    for (int32_t i = 0; stack && i < MENU_POINTER_RECORDS; ++i) {
+        MENU_POINTER_RECORD& record = stack->pointers[i];
+        if (!record.active) continue;
+        const float px = 2.0f * record.x - 1.0f, py = 1.0f - 2.0f * record.y;
+        if (!MenuPointerInsideQuad(quad, px, py)) continue;
+        record.layout = layout;
+        record.node = node;
+        record.text = text;
+        record.hit = 1;
+        record.relative_x = max_x > min_x ? (px - min_x) / (max_x - min_x) : 0.5f;
+    }
+}
+
+void MenuView_ComputeMenuRectangle(float width, float height, float rectangle[4]) {
+    const float aspect = height > 0.0f ? width / height : 1.0f;
+    float half_width = 320.0f, half_height = 240.0f;
+    // Wide targets keep the 480-unit height and widen; narrower ones keep
+    // the 640 x 480 menu.
+    if (aspect >= 1.0f) half_width = 240.0f * aspect;
+    rectangle[0] = -half_width;
+    rectangle[1] = half_width;
+    rectangle[2] = half_height;
+    rectangle[3] = -half_height;
 }

@@ -97,3 +97,27 @@ int32_t Layout_GetQueuedCount();
 // The frame's end: draws the queued layouts in queue order at the default
 // offset with pass 0 and empties the queue.
 void Layout_DrawQueued();
+
+// Draws a bound layout as its own root: the pointer-target list starts
+// empty, then the layout and its sub-layouts draw with pass 1 at the default
+// offset. Overlays, loading screens and start-up painters draw this way.
+void Layout_DrawRootDefault(MENU_LAYOUT* layout, MENUKIT_MENU_STACK* stack);
+// The shared dialog backdrop layout, bound and drawn as a root; false when
+// it is not loaded.
+constexpr string_crc MENU_DIALOG_BACKDROP_LAYOUT = 0xe9644138u;
+bool Dialog_DrawBackdrop(MENUKIT_MENU_STACK* stack);
+
+// Clickable texts of the frame: screen quads (corners in 0..1 across the
+// viewport) recorded while the list has room, and tested against the
+// pointers whether recorded or not.
+constexpr int32_t MENU_POINTER_TARGET_POINTS = 256;
+void MenuLayout_ResetPointerTargets();
+int32_t MenuLayout_GetPointerTargetCount();  // points recorded (four a text)
+// Records one clickable text's quad and marks the active pointers inside it.
+void MenuLayout_AddPointerTarget(MENUKIT_MENU_STACK* stack, const MENU_LAYOUT* layout, const MENU_LAYOUT_NODE* node,
+                                 const void* text, const float corners[4][2]);
+
+// The menu projection's viewport rectangle for a target of that size:
+// left, right, top, bottom in menu units (480 high and as wide as the
+// target's aspect asks; 640 x 480 for targets taller than wide).
+void MenuView_ComputeMenuRectangle(float width, float height, float rectangle[4]);

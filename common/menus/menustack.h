@@ -107,6 +107,20 @@ int Menu_StandardCallback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU
 // Entry states of the shared pool in use.
 int32_t Menu_GetEntryStatesInUse();
 
+struct MENU_LAYOUT;
+struct MENU_LAYOUT_NODE;
+
+constexpr int32_t MENU_POINTER_RECORDS = 10;
+struct MENU_POINTER_RECORD {
+    float x = 0.0f, y = 0.0f;  // 0..1 across the viewport
+    int32_t active = 0;
+    int32_t hit = 0;
+    float relative_x = 0.0f;  // where across the text the pointer lies
+    const MENU_LAYOUT* layout = nullptr;
+    const MENU_LAYOUT_NODE* node = nullptr;
+    const void* text = nullptr;
+};
+
 struct MENUKIT_MENU_STACK {
     static constexpr int32_t CAPACITY = 16;
     static constexpr int32_t POOL = 5;
@@ -185,6 +199,9 @@ struct MENUKIT_MENU_STACK {
     int32_t parent_id = -1;
     int32_t page_arrows = 0;
     int32_t busy = 0;
+    // One pointer record a controller: where its pointer is and the
+    // clickable text it lies on.
+    MENU_POINTER_RECORD pointers[MENU_POINTER_RECORDS];
     int32_t restricted_mode = 0;
     int32_t restricted_mode_ended = 1;
     int32_t item_transition_state = 0;

@@ -296,6 +296,14 @@ public:
     int32_t current_view = 1;
     // Scene texts are tested against the pointer while on.
     int32_t text_picking = 1;
+    // The UI view matrices taken from animated scene cameras (see
+    // SetViewFromSceneCamera).
+    KZUI_MATRIX view_matrix[2] = {KZUI_MATRIX::Identity(), KZUI_MATRIX::Identity()};
+
+    // View matrix which (0 or 1) from the element's scene camera "UseCamera"
+    // at the clip's end (which 0) or start (which 1) in its play direction;
+    // 1 when set, 0 without the scene or the camera.
+    int SetViewFromSceneCamera(KZUIELEMENT* element, int32_t which);
 
     // The camera a scene element is viewed with; *pushed tells the caller to
     // pop the camera stack after drawing.

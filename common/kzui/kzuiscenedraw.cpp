@@ -32,6 +32,11 @@ constexpr string_crc kUseLighting = KZStringCrcConst("UseLighting");
 constexpr string_crc kQuietCamera = 0x4bb83957u;  // also: draw with the 2-D view
 constexpr string_crc kNotRelative = 0x9f62699du;
 constexpr string_crc kSceneTime = KZStringCrcConst("SceneTime");
+constexpr string_crc kSceneRate = KZStringCrcConst("SceneRate");
+constexpr string_crc kSceneStart = KZStringCrcConst("SceneStart");
+constexpr string_crc kSceneEnd = KZStringCrcConst("SceneEnd");
+// How far a UI view taken from a scene camera stands behind it.
+constexpr float kViewPullBack = 1492.5f;
 constexpr string_crc kSceneClearZ = KZStringCrcConst("ClearZ");
 constexpr string_crc kTextLabel = KZStringCrcConst("TextLabel");
 constexpr string_crc kTextField = KZStringCrcConst("TextField");
@@ -77,6 +82,16 @@ void SceneDrawSetTime(KZSCENE* scene, float time) {
     if (scene->current_time == time) return;
     scene->current_time = time;
     KZSceneAnimation_SetTime(&scene->animation, time, 0);
+}
+
+// The rigid inverse of a frame whose rows x, y, z are unit axes.
+KZUI_MATRIX SceneDrawRigidInverse(const KZUI_MATRIX& m) {
+    KZUI_MATRIX out = KZUI_MATRIX::Identity();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) out.m[r][c] = m.m[c][r];
+    for (int c = 0; c < 3; ++c)
+        out.m[3][c] = -(m.m[3][0] * out.m[0][c] + m.m[3][1] * out.m[1][c] + m.m[3][2] * out.m[2][c]);
+    return out;
 }
 
 KZUI_MATRIX SceneDrawFrame(const float local[16]) {
@@ -462,6 +477,26 @@ void KZUI::BindMaterialCallbacks(KZUIELEMENT* element) {
                 break;
             }
     }
+}
+
+int KZUI::SetViewFromSceneCamera(KZUIELEMENT* element, int32_t which) {
+    KZUIDATABASE* db = element ? element->values : nullptr;
+    const float rate = SceneDrawFloat(db, kSceneRate, 0.0f);
+    const float time = SceneDrawFloat(db, kSceneTime, 0.0f);
+    float start = SceneDrawFloat(db, kSceneStart, 0.0f), end = SceneDrawFloat(db, kSceneEnd, 0.0f);
+    if (rate < 0.0f) std::swap(start, end);
+    KZSCENE* scene = KZUI_FindScene(SceneDrawName(db, kSceneResource));
+    const KZSCENE_CAMERA* camera = SceneDrawFindCamera(scene, SceneDrawName(db, kUseCamera));
+    if (!camera) return 0;
+    // The camera as it stands at that end of the clip; the scene is then put
+    // back to the element's own time.
+    SceneDrawSetTime(scene, which == 0 ? end : start);
+    const KZUI_MATRIX frame = SceneDrawFrame(camera->local);
+    SceneDrawSetTime(scene, time);
+    KZUI_MATRIX pulled_back = KZUI_MATRIX::Identity();
+    pulled_back.m[3][2] = kViewPullBack;
+    view_matrix[which == 1 ? 1 : 0] = SceneDrawRigidInverse(frame) * pulled_back;
+    return 1;
 }
 
 void KZUI::DrawSprite(KZUIELEMENT* element, const KZUI_MATRIX& parent) {

@@ -490,3 +490,31 @@ TEST_F(SceneCommands, ABindingIsChosenByNameThenTakesFloatsAndColoursForTheRestO
 }
 
 }  // namespace
+
+namespace {
+
+using namespace kzui_testing;
+
+TEST_F(SceneDrawing, AViewTakenFromASceneCameraStandsBehindItAndLeavesTheSceneAtItsTime) {
+    TEST_SCENE stage("Stage");
+    Add(&stage);
+    KZUIELEMENT_SOURCE source = Element("Cam", "Scene3d");
+    On(&source, "START_STATE", "Init",
+       {Set("Resource", KZUIArg_Crc(Crc("Stage"))), Set("UseCamera", KZUIArg_Crc(Crc("Far"))),
+        Set("SceneTime", KZUIArg_Float(0.25f)), Set("SceneStart", KZUIArg_Float(0)), Set("SceneEnd", KZUIArg_Float(2))});
+    KZUIELEMENT_SOURCE lost = Element("Lost", "Scene3d");
+    On(&lost, "START_STATE", "Init",
+       {Set("Resource", KZUIArg_Crc(Crc("Stage"))), Set("UseCamera", KZUIArg_Crc(Crc("Nobody")))});
+    TREE& tree = Keep(Element("Root", "Group", {source, lost}));
+    Push(&tree);
+    EXPECT_EQ(ui_->SetViewFromSceneCamera(tree.Find("Cam"), 1), 1);
+    // Camera "Far" sits at x 20: the view moves the world by -20 in x and
+    // pulls it back 1492.5 along z.
+    EXPECT_FLOAT_EQ(ui_->view_matrix[1].m[3][0], -20.0f);
+    EXPECT_FLOAT_EQ(ui_->view_matrix[1].m[3][2], 1492.5f);
+    EXPECT_FLOAT_EQ(ui_->view_matrix[0].m[3][0], 0.0f);  // the other view is untouched
+    EXPECT_FLOAT_EQ(stage.scene.current_time, 0.25f);
+    EXPECT_EQ(ui_->SetViewFromSceneCamera(tree.Find("Lost"), 0), 0);
+}
+
+}  // namespace

@@ -117,6 +117,7 @@ void KZUI::Reset() {
     view_camera[0] = view_camera[1] = view_projection[0] = view_projection[1] = KZUI_MATRIX::Identity();
     current_view = 1;
     text_picking = 1;
+    view_matrix[0] = view_matrix[1] = KZUI_MATRIX::Identity();
     for (auto& list : material_handlers_)
         for (KZUIMATERIALCALLBACKHANDLER*& handler : list) handler = nullptr;
     for (KZUILIGHTING& record : lighting) record.Init();

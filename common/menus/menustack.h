@@ -109,6 +109,20 @@ int32_t Menu_GetEntryStatesInUse();
 
 struct MENU_LAYOUT;
 struct MENU_LAYOUT_NODE;
+class KZTEXT;
+
+// The legend's glyph and button-text tables (one entry a slot, 28 slots).
+constexpr int32_t MENU_LEGEND_GLYPHS = 28;
+// The text a legend slot with a text id prints: its three parameters are the
+// text id, the glyph name and the button text.
+constexpr uint32_t MENU_LEGEND_BUTTON_TEXT = 0x15a9af6cu;
+constexpr uint32_t MENU_LEGEND_FIRST_OVERRIDE_TEXT = 0x58136f59u;
+constexpr uint32_t MENU_LEGEND_SECOND_OVERRIDE_TEXT = 0x7e2bbdf9u;
+// While the first condition holds every slot prints the first fixed text;
+// while the second does (and the game's mode word is not 2) the second.
+void MenuLegend_SetOverrides(int32_t first, int32_t second, int32_t game_mode);
+// Entry flag bit 0: the page keys are swapped.
+constexpr uint32_t MENUKIT_ENTRY_FLAG_PAGE_KEYS_SWAPPED = 0x1;
 
 constexpr int32_t MENU_POINTER_RECORDS = 10;
 struct MENU_POINTER_RECORD {
@@ -179,6 +193,12 @@ struct MENUKIT_MENU_STACK {
     int32_t FindVisibleLegend(int32_t n) const;
     // Puts the top entry's legend back to its defaults.
     void ResetLegend();
+    // Prints legend slot n of the top entry into the text at pen x: the
+    // slot's function text, or its text id with the slot's button glyph and
+    // button text; slot 19 prints nothing.
+    void PrintLegendSlot(int32_t slot, KZTEXT* text, float x);
+    // The button glyph name of a slot (page keys swapped: 13-15 with 16-18).
+    string_crc GetLegendGlyph(int32_t slot) const;
 
     // True while the stack holds the front end busy (a dialog owns it); the
     // AI world does not update meanwhile.

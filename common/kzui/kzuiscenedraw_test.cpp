@@ -518,3 +518,23 @@ TEST_F(SceneDrawing, AViewTakenFromASceneCameraStandsBehindItAndLeavesTheSceneAt
 }
 
 }  // namespace
+
+namespace {
+
+using namespace kzui_testing;
+
+TEST_F(SceneDrawing, TheResourceCheckFindsScenesWhereTheDrawingFindsThem) {
+    TEST_SCENE stage("Stage");
+    Add(&stage);
+    KZUIELEMENT_SOURCE known = Element("Known", "Scene3d");
+    On(&known, "START_STATE", "InitValues", {Set("Resource", KZUIArg_Crc(Crc("Stage")))});
+    KZUIELEMENT_SOURCE unknown = Element("Unknown", "Scene3d");
+    On(&unknown, "START_STATE", "InitValues", {Set("Resource", KZUIArg_Crc(Crc("Elsewhere")))});
+    TREE& tree = Keep(Element("Root", "Group", {known, unknown}));
+    KZUI_ClearDiagnostics();
+    EXPECT_EQ(KZUIElement_CheckResources(tree.Root()), 1);
+    EXPECT_FALSE(KZUI_HasDiagnostic(KZUI_DIAGNOSTIC_MISSING_RESOURCE, Crc("Known"), false));
+    EXPECT_TRUE(KZUI_HasDiagnostic(KZUI_DIAGNOSTIC_MISSING_RESOURCE, Crc("Unknown"), false));
+}
+
+}  // namespace

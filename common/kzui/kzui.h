@@ -322,6 +322,17 @@ public:
                        const KZUI_MATRIX& text_matrix, float box_x, float width, float height);
     void DrawSprite(KZUIELEMENT* element, const KZUI_MATRIX& parent);
     void ClearDepth();
+    // Debug outlines: a closed rectangle with a small square at its centre,
+    // and a rectangle doubled one unit inside itself.
+    void DrawDebugRect(float x0, float y0, float x1, float y1, const KZUI_MATRIX& transform, uint32_t colour);
+    void DrawDebugBox(const KZUI_MATRIX& transform, uint32_t colour, float x0, float y0, float x1, float y1);
+    // Outlines of a spreadsheet column ("Width" wide) and of a page of
+    // columns (the page, then each visible column from the left).
+    void DrawColumnOutline(KZUIELEMENT* element, const KZUI_MATRIX& transform);
+    void DrawColumnGroupOutline(KZUIELEMENT* element, const KZUI_MATRIX& transform);
+    // After the roots: the safe-area guides (flag bit 0) and the 4:3 side
+    // bars (flag bit 1).
+    void DrawDebugOverlays();
     // Makes a view current with its camera frame and projection scale.
     void ApplyView(int32_t view, const KZUI_MATRIX& camera, float projection_scale);
     // Uploads a lighting record (null: the default) under the current view.
@@ -369,6 +380,8 @@ private:
     void DrawGroup(KZUIELEMENT* element, const KZUI_MATRIX& parent);
     void DrawText(KZUIELEMENT* element, const KZUI_MATRIX& parent);
     void DrawScene(KZUIELEMENT* element, const KZUI_MATRIX& parent);
+    // A spreadsheet column or page outlined at its placement.
+    void DrawOutlined(KZUIELEMENT* element, const KZUI_MATRIX& parent);
     void DrawSceneTexts(KZUIELEMENT* element, KZSCENE* scene, const KZUI_MATRIX& transform);
     void ApplyMaterialChildren(KZUIELEMENT* element, KZSCENE* scene);
     void PushGroupCamera(KZUIDATABASE* values, bool* pushed);

@@ -16,6 +16,8 @@ constexpr string_crc kHeight = KZStringCrcConst("Height");
 constexpr string_crc kJustification = KZStringCrcConst("Justification");
 constexpr string_crc kTextField = KZStringCrcConst("TextField");
 constexpr uint16_t kBlinks = 0x0001;
+constexpr string_crc kSpreadsheetColumn = KZStringCrcConst("Spreadsheet_Column");
+constexpr string_crc kSpreadsheetPage = KZStringCrcConst("Spreadsheet_Page");
 
 }  // namespace
 
@@ -33,9 +35,20 @@ void KZUI::DrawElement(KZUIELEMENT* element, const KZUI_MATRIX& parent) {
         DrawScene(element, parent);
     else if (type == KZUI_TYPE_SPRITE)
         DrawSprite(element, parent);
+    else if (type == kSpreadsheetColumn || type == kSpreadsheetPage)
+        DrawOutlined(element, parent);
     else if (type == KZUI_TYPE_CALLBACK)
         SendElementCallback(kRender, element);
     if (element->callback_flags & KZUIELEMENT_CALLBACK_POSTDRAW) SendElementCallback(kPostDraw, element);
+}
+
+void KZUI::DrawOutlined(KZUIELEMENT* element, const KZUI_MATRIX& parent) {
+    KZUI_MATRIX transform;
+    KZUI_ComputeElementMatrix(this, &transform, element, parent);
+    if (element->type == kSpreadsheetColumn)
+        DrawColumnOutline(element, transform);
+    else
+        DrawColumnGroupOutline(element, transform);
 }
 
 void KZUI::DrawGroup(KZUIELEMENT* element, const KZUI_MATRIX& parent) {

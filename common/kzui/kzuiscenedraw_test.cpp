@@ -538,3 +538,90 @@ TEST_F(SceneDrawing, TheResourceCheckFindsScenesWhereTheDrawingFindsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace kzui_testing;
+
+// Keeps every outline with its points.
+struct OUTLINE_SINK final : KZUI_DRAW_SINK {
+    struct LINES {
+        std::vector<std::pair<float, float>> points;
+        uint32_t colour;
+    };
+    void PrintText(KZUIELEMENT*, const kzwchar*, float, float, float, const KZUI_MATRIX&) override {}
+    void DrawLines(const float (*p)[2], int32_t count, uint32_t colour, const KZUI_MATRIX&) override {
+        LINES lines{{}, colour};
+        for (int32_t i = 0; i < count; ++i) lines.points.emplace_back(p[i][0], p[i][1]);
+        strips.push_back(lines);
+    }
+    void DrawQuad(KZUIELEMENT*, const KZTEXTURE*, const KZUI_SPRITE_VERTEX* v, const KZUI_MATRIX&) override {
+        quads.emplace_back(v, v + 4);
+    }
+    std::vector<LINES> strips;
+    std::vector<std::vector<KZUI_SPRITE_VERTEX>> quads;
+};
+
+TEST_F(SceneDrawing, SpreadsheetColumnsAndPagesAreOutlinedByTheirWidths) {
+    OUTLINE_SINK outlines;
+    ui_->draw_sink = &outlines;
+    KZUIELEMENT_SOURCE column = Element("Column", "Spreadsheet_Column");
+    On(&column, "START_STATE", "Init", {Set("Width", KZUIArg_Float(100))});
+    KZUIELEMENT_SOURCE a = Element("A", "Text"), b = Element("B", "Text"), hidden = Element("Hidden", "Text");
+    On(&a, "START_STATE", "Init", {Set("Width", KZUIArg_Float(60))});
+    On(&b, "START_STATE", "Init", {Set("Width", KZUIArg_Float(40))});
+    On(&hidden, "START_STATE", "Init", {Set("Width", KZUIArg_Float(500)), Set("Visible", KZUIArg_Int(0))});
+    KZUIELEMENT_SOURCE page = Element("Page", "Spreadsheet_Page", {a, hidden, b});
+    TREE& tree = Keep(Element("Root", "Group", {column, page, Element("Empty", "Spreadsheet_Page")}));
+    Push(&tree);
+    Render();
+    // The column; the page (100 wide); its two visible columns from the left.
+    ASSERT_EQ(outlines.strips.size(), 4u);
+    for (const auto& strip : outlines.strips) EXPECT_EQ(strip.points.size(), 10u);  // doubled boxes
+    EXPECT_EQ(outlines.strips[0].points[0], std::make_pair(-50.0f, -200.0f));
+    EXPECT_EQ(outlines.strips[0].points[2], std::make_pair(50.0f, 200.0f));
+    EXPECT_EQ(outlines.strips[0].points[5], std::make_pair(-49.0f, -199.0f));
+    EXPECT_EQ(outlines.strips[1].colour, 0xFFFFFFC0u);
+    EXPECT_EQ(outlines.strips[2].points[0].first, -50.0f);
+    EXPECT_EQ(outlines.strips[2].points[1].first, 10.0f);
+    EXPECT_EQ(outlines.strips[3].points[0].first, 10.0f);
+    EXPECT_EQ(outlines.strips[3].points[1].first, 50.0f);
+    EXPECT_EQ(outlines.strips[3].colour, 0xFFC0C0FFu);
+
+    outlines.strips.clear();
+    ui_->DrawDebugRect(0, 0, 10, 20, KZUI_MATRIX::Identity(), 0xFF0000FFu);
+    ASSERT_EQ(outlines.strips.size(), 2u);
+    EXPECT_EQ(outlines.strips[0].points.size(), 5u);
+    EXPECT_EQ(outlines.strips[1].points[0], std::make_pair(3.0f, 8.0f));  // the centre mark
+}
+
+TEST_F(SceneDrawing, TheDebugOverlaysDrawSafeAreaGuidesAndSideBars) {
+    OUTLINE_SINK outlines;
+    ui_->draw_sink = &outlines;
+    ui_->SetScreenSize(1280, 720);
+    TREE& tree = Keep(Element("Root", "Group", {Element("T", "Text")}));
+    Push(&tree);
+    Render();
+    EXPECT_TRUE(outlines.strips.empty());
+    ui_->SetFlags(0x1, 0x3);
+    Render();
+    // Two safe areas, the inner one's 4:3 edges and the centre cross.
+    ASSERT_EQ(outlines.strips.size(), 6u);
+    EXPECT_FLOAT_EQ(outlines.strips[0].points[2].second, 0.9f * 360.0f);
+    EXPECT_FLOAT_EQ(outlines.strips[0].points[2].first, 0.9f * 360.0f * 16.0f / 9.0f);
+    EXPECT_FLOAT_EQ(outlines.strips[2].points[0].first, -0.85f * 360.0f * 4.0f / 3.0f);
+    EXPECT_EQ(outlines.strips[5].points[1], std::make_pair(0.0f, 40.0f));
+    for (const auto& strip : outlines.strips) EXPECT_EQ(strip.colour, 0xFF00FFFFu);
+    EXPECT_TRUE(outlines.quads.empty());
+    outlines.strips.clear();
+    ui_->SetFlags(0x2, 0x3);
+    Render();
+    EXPECT_TRUE(outlines.strips.empty());
+    ASSERT_EQ(outlines.quads.size(), 2u);
+    EXPECT_FLOAT_EQ(outlines.quads[0][0].x, -480.0f);  // 4:3 of a 720-high screen
+    EXPECT_FLOAT_EQ(outlines.quads[0][1].x, -640.0f);
+    EXPECT_EQ(outlines.quads[1][0].colour, 0xFF000000u);
+    ui_->SetFlags(0, 0x3);
+}
+
+}  // namespace

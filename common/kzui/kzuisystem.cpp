@@ -783,4 +783,5 @@ void KZUI::Render(KZUIELEMENT* element, int32_t draw_mask) {
         }
     }
     current_root = nullptr;
+    DrawDebugOverlays();
 }

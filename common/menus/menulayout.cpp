@@ -2,6 +2,7 @@
 
 #include "common/menus/menustack.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
+#include "kzlibrary/scene/kzsceneview.h"
 
 #include <algorithm>
 
@@ -215,4 +216,49 @@ void MenuView_ComputeMenuRectangle(float width, float height, float rectangle[4]
     rectangle[1] = half_width;
     rectangle[2] = half_height;
     rectangle[3] = -half_height;
+}
+
+namespace {
+constexpr float kMenuCameraDistance = 600.0f;
+constexpr float kMenuFarDepth = -1000.0f;
+}  // namespace
+
+void MenuView_SetMenuProjection(KZSCENEVIEW* view, float target_width, float target_height, bool screen) {
+    if (!view) return;
+    float rectangle[4];
+    MenuView_ComputeMenuRectangle(target_width, target_height, rectangle);
+    KZVECTOR4 minimum{}, maximum{};
+    minimum.x = rectangle[0], minimum.y = rectangle[2], minimum.z = 0.0f, minimum.w = 1.0f;
+    maximum.x = rectangle[1], maximum.y = rectangle[3], maximum.z = kMenuFarDepth, maximum.w = 1.0f;
+    view->SetViewportRect(minimum, maximum);
+    if (screen && view->perspective) {
+        // Perspective menu scenes were framed for 16:9.
+        const float aspect = (rectangle[1] - rectangle[0]) / (rectangle[2] - rectangle[3]);
+        view->SetProjectionScale(view->scale_x * (16.0f / 9.0f) / aspect, view->aspect);
+    }
+}
+
+void MenuView_SetMenuCameraAt(KZSCENEVIEW* view, float target_width, float target_height, const float offset[4]) {
+    if (!view) return;
+    KZSceneView_Init2D(view, nullptr);
+    MenuView_SetMenuProjection(view, target_width, target_height, false);
+    KZVECTOR4 position{}, forward{}, up{}, right{};
+    position.x = -offset[0], position.y = -offset[1], position.z = kMenuCameraDistance - offset[2], position.w = 1.0f;
+    forward.z = -1.0f;
+    up.y = 1.0f;
+    right.x = 1.0f;
+    view->SetCameraFrame(position, forward, up, right);
+}
+
+void MenuView_Set640x480(KZSCENEVIEW* view) {
+    if (!view) return;
+    KZVECTOR4 minimum = view->rect_min, maximum = view->rect_max;
+    minimum.x = -320.0f, minimum.y = 240.0f;
+    maximum.x = 320.0f, maximum.y = -240.0f;
+    view->SetViewportRect(minimum, maximum);
+    view->pixel_min.x = view->pixel_min.y = 0.0f;
+    view->pixel_max.x = 640.0f;
+    view->pixel_max.y = 480.0f;
+    view->full_target = 0;
+    view->dirty |= KZSCENEVIEW_DIRTY_VIEWPORT;
 }

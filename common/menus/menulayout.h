@@ -121,3 +121,15 @@ void MenuLayout_AddPointerTarget(MENUKIT_MENU_STACK* stack, const MENU_LAYOUT* l
 // left, right, top, bottom in menu units (480 high and as wide as the
 // target's aspect asks; 640 x 480 for targets taller than wide).
 void MenuView_ComputeMenuRectangle(float width, float height, float rectangle[4]);
+
+// Menu scene views. A menu view's logical rectangle is the menu rectangle of
+// its target's size with depths 0 to -1000; on the screen a perspective
+// view's projection scale is also corrected from 16:9 to the rectangle's
+// aspect.
+struct KZSCENEVIEW;
+void MenuView_SetMenuProjection(KZSCENEVIEW* view, float target_width, float target_height, bool screen);
+// A 2-D menu view of a target of that size looking down -z from 600 units in
+// front of the origin, moved by -offset.
+void MenuView_SetMenuCameraAt(KZSCENEVIEW* view, float target_width, float target_height, const float offset[4]);
+// The 640 x 480 menu: rectangle -320..320 by 240..-240 on a 640 x 480 viewport.
+void MenuView_Set640x480(KZSCENEVIEW* view);

@@ -250,3 +250,33 @@ TEST(UiGlobalDatabase, TheRootDatabaseIsInstalledOnlyWhereNoneIsAndHoldsNamedDat
 }
 
 }  // namespace
+
+#include "kzlibrary/scene/kzsceneview.h"
+
+namespace {
+
+TEST(MenuProjection, MenuViewsTakeTheMenuRectangleAndACameraSixHundredUnitsOut) {
+    KZSCENEVIEW view{};
+    const float offset[4] = {10.0f, -20.0f, 30.0f, 0.0f};
+    MenuView_SetMenuCameraAt(&view, 1280.0f, 720.0f, offset);
+    EXPECT_FLOAT_EQ(view.rect_min.x, -240.0f * 16 / 9);
+    EXPECT_FLOAT_EQ(view.rect_max.x, 240.0f * 16 / 9);
+    EXPECT_FLOAT_EQ(view.rect_min.y, 240.0f);
+    EXPECT_FLOAT_EQ(view.rect_max.y, -240.0f);
+    EXPECT_FLOAT_EQ(view.rect_max.z, -1000.0f);
+    KZVECTOR4 position, forward, up, right;
+    view.GetCameraFrame(&position, &forward, &up, &right);
+    EXPECT_FLOAT_EQ(position.x, -10.0f);
+    EXPECT_FLOAT_EQ(position.y, 20.0f);
+    EXPECT_FLOAT_EQ(position.z, 570.0f);
+    EXPECT_FLOAT_EQ(forward.z, -1.0f);
+    EXPECT_FLOAT_EQ(up.y, 1.0f);
+    MenuView_Set640x480(&view);
+    EXPECT_FLOAT_EQ(view.rect_min.x, -320.0f);
+    EXPECT_FLOAT_EQ(view.rect_max.y, -240.0f);
+    EXPECT_FLOAT_EQ(view.pixel_max.x, 640.0f);
+    EXPECT_FLOAT_EQ(view.pixel_max.y, 480.0f);
+    EXPECT_FLOAT_EQ(view.rect_max.z, -1000.0f);  // the depths stay
+}
+
+}  // namespace

@@ -68,6 +68,10 @@ KZSCENE* KZUI_FindScene(string_crc name);
 // The texture of that name in the loaded layout contexts, or null.
 KZTEXTURE* KZUI_FindTexture(string_crc name);
 
+// True when (x, y) lies inside the quad (corners in order, either winding):
+// the edges' cross products with the point never change sign.
+bool KZUI_IsPointInQuad(const float quad[4][2], float x, float y);
+
 // The UI string table: the text of an id, or null when it has none.
 using KZUI_STRING_LOOKUP = const kzwchar* (*)(string_crc id);
 void KZUI_SetStringLookup(KZUI_STRING_LOOKUP lookup);

@@ -361,16 +361,9 @@ bool KZUI::PickSceneText(KZUIELEMENT* element, const KZSITETEXT* text, const KZS
             for (int c = 0; c < 3; ++c) clip[i][c] /= clip[i][3];
     }
     const float px = 2.0f * pointer_position[0] - 1.0f, py = 1.0f - 2.0f * pointer_position[1];
-    int sign = 0;
-    for (int i = 0; i < 4; ++i) {
-        const float* a = clip[i];
-        const float* b = clip[(i + 1) % 4];
-        const float cross = (b[0] - a[0]) * (py - a[1]) - (b[1] - a[1]) * (px - a[0]);
-        const int side = cross > 0 ? 1 : cross < 0 ? -1 : 0;
-        if (side == 0) continue;
-        if (sign != 0 && side != sign) return false;
-        sign = side;
-    }
+    const float quad[4][2] = {{clip[0][0], clip[0][1]}, {clip[1][0], clip[1][1]}, {clip[2][0], clip[2][1]},
+                              {clip[3][0], clip[3][1]}};
+    if (!KZUI_IsPointInQuad(quad, px, py)) return false;
     pointer.element = element;
     pointer.scene = scene;
     pointer.text = text;

@@ -43,6 +43,19 @@ protected:
         ui_->PushRoot(trees_.back()->Root(), 0, 1);
         return trees_.back().get();
     }
+    // A 10-item "List" of 40-unit rows in 200 units whose counter key starts
+    // at 0 and whose event list for one event steps it.
+    KZUIELEMENT* PushCountingList(const char* counter, KZUIELEMENT_SOURCE_EVENT counting) {
+        KZUIELEMENT_SOURCE list = Element("L");
+        On(&list, "START_STATE", "Init",
+           {Set("WidgetType", KZUIArg_Crc(Crc("List"))), Set("ItemHeight", KZUIArg_Float(40)),
+            SetKey(0xb5292412u, KZUIArg_Float(200)), SetKey(0xc836a88au, KZUIArg_Int(10)),
+            Set(counter, KZUIArg_Int(0))});
+        list.states[0].events.push_back(std::move(counting));
+        trees_.push_back(std::make_unique<TREE>(Element("Root", "Group", {list})));
+        ui_->PushRoot(trees_.back()->Root(), 0, 1);
+        return trees_.back()->Find("L");
+    }
     KZUI* ui_ = KZUI_Get();
     std::vector<std::unique_ptr<TREE>> trees_;
 };
@@ -86,17 +99,9 @@ TEST_F(Widgets, AWrappingListGoesFromTheLastItemToTheFirst) {
 }
 
 TEST_F(Widgets, AHighlightedListAnnouncesMovesAndTheFocusSwitchesGateThem) {
-    KZUIELEMENT_SOURCE list = Element("L");
-    On(&list, "START_STATE", "Init",
-       {Set("WidgetType", KZUIArg_Crc(Crc("List"))), Set("ItemHeight", KZUIArg_Float(40)),
-        SetKey(0xb5292412u, KZUIArg_Float(200)), SetKey(0xc836a88au, KZUIArg_Int(10)),
-        Set("Heard", KZUIArg_Int(0))});
-    // The announced "down" is known by its hash only.
-    list.states[0].events.push_back({0x93050157u, {Command(2, {KZUIArg_Crc(Crc("Heard"))})}});
-    trees_.push_back(std::make_unique<TREE>(Element("Root", "Group", {list})));
-    TREE* tree = trees_.back().get();
-    ui_->PushRoot(tree->Root(), 0, 1);
-    KZUIELEMENT* element = tree->Find("L");
+    // The announced "down" (known by its hash only) counts on each element.
+    KZUIELEMENT* element =
+        PushCountingList("Heard", {0x93050157u, {Command(2, {KZUIArg_Crc(Crc("Heard"))})}});
     KZUIWIDGET_LIST* widget = UIElement_GetList(element);
     ASSERT_NE(widget, nullptr);
     auto heard = [](KZUIELEMENT* e) { return KZUIElement_GetInt(e, Crc("Heard"), -1); };
@@ -126,16 +131,8 @@ TEST_F(Widgets, AHighlightedListAnnouncesMovesAndTheFocusSwitchesGateThem) {
 }
 
 TEST_F(Widgets, ThePointerSelectsRowsWhollyInViewAndPressesTheSelectedRow) {
-    KZUIELEMENT_SOURCE list = Element("L");
-    On(&list, "START_STATE", "Init",
-       {Set("WidgetType", KZUIArg_Crc(Crc("List"))), Set("ItemHeight", KZUIArg_Float(40)),
-        SetKey(0xb5292412u, KZUIArg_Float(200)), SetKey(0xc836a88au, KZUIArg_Int(10)),
-        Set("Presses", KZUIArg_Int(0))});
-    On(&list, "START_STATE", "Pressed", {Command(2, {KZUIArg_Crc(Crc("Presses"))})});
-    trees_.push_back(std::make_unique<TREE>(Element("Root", "Group", {list})));
-    TREE* tree = trees_.back().get();
-    ui_->PushRoot(tree->Root(), 0, 1);
-    KZUIELEMENT* element = tree->Find("L");
+    KZUIELEMENT* element =
+        PushCountingList("Presses", {Crc("Pressed"), {Command(2, {KZUIArg_Crc(Crc("Presses"))})}});
     KZUIWIDGET_LIST* widget = UIElement_GetList(element);
     ASSERT_NE(widget, nullptr);
     auto row_showing = [&](int32_t item) {

@@ -1,5 +1,6 @@
 #include "common/menus/menulayout.h"
 
+#include "common/kzui/kzuidraw.h"
 #include "common/menus/menustack.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
 #include "kzlibrary/scene/kzsceneview.h"
@@ -139,21 +140,6 @@ struct MENU_POINTER_TARGETS {
 };
 MENU_POINTER_TARGETS g_pointer_targets;
 
-// Same sign of all four edge cross products: the point is inside the quad.
-bool MenuPointerInsideQuad(const float quad[4][2], float px, float py) {
-    int sign = 0;
-    for (int i = 0; i < 4; ++i) {
-        const float* a = quad[i];
-        const float* b = quad[(i + 1) % 4];
-        const float cross = (b[0] - a[0]) * (py - a[1]) - (b[1] - a[1]) * (px - a[0]);
-        const int side = cross > 0 ? 1 : cross < 0 ? -1 : 0;
-        if (side == 0) continue;
-        if (sign != 0 && side != sign) return false;
-        sign = side;
-    }
-    return true;
-}
-
 }  // namespace
 
 void Layout_DrawRootDefault(MENU_LAYOUT* layout, MENUKIT_MENU_STACK*) {
@@ -197,7 +183,7 @@ void MenuLayout_AddPointerTarget(MENUKIT_MENU_STACK* stack, const MENU_LAYOUT* l
         MENU_POINTER_RECORD& record = stack->pointers[i];
         if (!record.active) continue;
         const float px = 2.0f * record.x - 1.0f, py = 1.0f - 2.0f * record.y;
-        if (!MenuPointerInsideQuad(quad, px, py)) continue;
+        if (!KZUI_IsPointInQuad(quad, px, py)) continue;
         record.layout = layout;
         record.node = node;
         record.text = text;

@@ -178,6 +178,7 @@ struct MENUKIT_MENU_STACK {
     }
     bool Contains(const MENUKIT_MENU* menu) const;
     int32_t IsTopOverlay() const { return overlay[top]; }
+    int32_t IsCoveredByOverlay() const { return covered[top]; }
     void MarkInputHandled() { input_handled = 1; }
     void SetAnchorDepth(int32_t depth) { anchor_depth = depth < 0 ? 0 : depth; }
     // The top entry's header texts and button legend; each answers the top
@@ -222,6 +223,8 @@ struct MENUKIT_MENU_STACK {
     // One pointer record a controller: where its pointer is and the
     // clickable text it lies on.
     MENU_POINTER_RECORD pointers[MENU_POINTER_RECORDS];
+    // The controller slot whose pointer the stack follows; -1: none.
+    int32_t pointer_controller = -1;
     int32_t restricted_mode = 0;
     int32_t restricted_mode_ended = 1;
     int32_t item_transition_state = 0;

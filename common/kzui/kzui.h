@@ -10,6 +10,7 @@
 
 class KZHEAPINTERFACE;
 class KZSITETEXT;
+class KZTEXT;
 class KZUI;
 struct KZSCENE;
 struct KZSCENE_CAMERA;
@@ -294,8 +295,16 @@ public:
     KZUI_MATRIX view_camera[2] = {KZUI_MATRIX::Identity(), KZUI_MATRIX::Identity()};
     KZUI_MATRIX view_projection[2] = {KZUI_MATRIX::Identity(), KZUI_MATRIX::Identity()};
     int32_t current_view = 1;
+    KZUI_MATRIX current_camera = KZUI_MATRIX::Identity();
     // Scene texts are tested against the pointer while on.
     int32_t text_picking = 1;
+    // The shared text that frames measure their texts with (null: frames
+    // are not fitted).
+    KZTEXT* measuring_text = nullptr;
+    // Sizes the frame pieces of a frame element ("SetWidth", "SetHeight"...)
+    // to the text element's text as its placed text lays it out, and shows
+    // its material children only while the text is not empty.
+    void FitFramesToText(KZUIELEMENT* frame, KZUIELEMENT* text_element, KZSCENE* scene);
     // The UI view matrices taken from animated scene cameras (see
     // SetViewFromSceneCamera).
     KZUI_MATRIX view_matrix[2] = {KZUI_MATRIX::Identity(), KZUI_MATRIX::Identity()};

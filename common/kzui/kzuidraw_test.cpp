@@ -319,3 +319,31 @@ TEST(UiLighting, PresetsTakeTheirRigAndCameraSwitchOrSwitchEverythingOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiLighting, AnUploadTurnsCameraRelativeLightsByTheCameraAndFillsSixtyFourRegisters) {
+    KZUILIGHTING record;
+    record.Init();
+    record.lights[0].position[1] = 0.0f;
+    record.lights[0].position[2] = 10.0f;  // 10 along the camera's z
+    record.lights[0].target[2] = 0.0f;
+    record.camera_offset[0] = 1.0f;
+    // The camera's axes: x turned onto -z, z onto x (a quarter turn about y).
+    const float camera[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 5, 5, 5, 1};
+    float registers[KZUILIGHTING_UPLOAD_REGISTERS][4];
+    std::memset(registers, 0x7F, sizeof registers);
+    record.Upload(camera, registers);
+    // Not camera relative: the stored position goes out as it is.
+    EXPECT_FLOAT_EQ(registers[0][2], record.lights[0].cached_position[2]);
+    EXPECT_FLOAT_EQ(registers[63][0], 0.0f);  // the unused registers are cleared
+
+    record.camera_relative = 1;
+    record.Upload(camera, registers);
+    EXPECT_FLOAT_EQ(registers[0][0], 11.0f);  // z 10 became x 10, then the offset
+    EXPECT_FLOAT_EQ(registers[0][2], 0.0f);
+    EXPECT_FLOAT_EQ(registers[1][0], -1.0f);  // it looks back along -x
+    record.camera_relative = 0;
+}
+
+}  // namespace

@@ -35,6 +35,17 @@ constexpr string_crc kSceneTime = KZStringCrcConst("SceneTime");
 constexpr string_crc kSceneRate = KZStringCrcConst("SceneRate");
 constexpr string_crc kSceneStart = KZStringCrcConst("SceneStart");
 constexpr string_crc kSceneEnd = KZStringCrcConst("SceneEnd");
+constexpr string_crc kFitFrameChild = 0xf723f853u;
+constexpr string_crc kFramePiece = 0x8a901914u;
+constexpr string_crc kSetWidth = KZStringCrcConst("SetWidth");
+constexpr string_crc kSetWidthBackwards = 0xa2c73f0eu;
+constexpr string_crc kSetWidthFront = KZStringCrcConst("SetWidthFront");
+constexpr string_crc kSetWidthBack = KZStringCrcConst("SetWidthBack");
+constexpr string_crc kSetHeight = KZStringCrcConst("SetHeight");
+constexpr string_crc kTextWidthOffset = KZStringCrcConst("TextWidthOffset");
+constexpr string_crc kTextHeightOffset = KZStringCrcConst("TextHeightOffset");
+constexpr string_crc kFrameScale[2] = {KZStringCrcConst("Scale.x"), KZStringCrcConst("Scale.y")};
+constexpr string_crc kFramePosition[2] = {KZStringCrcConst("Position.x"), KZStringCrcConst("Position.y")};
 // How far a UI view taken from a scene camera stands behind it.
 constexpr float kViewPullBack = 1492.5f;
 constexpr string_crc kSceneClearZ = KZStringCrcConst("ClearZ");
@@ -124,13 +135,14 @@ KZTEXTURE* KZUI_FindTexture(string_crc name) {
 
 void KZUI::ApplyView(int32_t view, const KZUI_MATRIX& camera, float projection_scale) {
     current_view = view;
+    current_camera = camera;
     if (draw_sink) draw_sink->SetView(view, camera, projection_scale);
 }
 
 void KZUI::UploadLighting(KZUILIGHTING* record) {
     float registers[KZUILIGHTING_UPLOAD_REGISTERS][4];
-    const KZUI_MATRIX& camera = view_camera[current_view == 0 ? 0 : 1];
-    (record ? record : &lighting[9])->Upload(&camera.m[0][0], registers);
+    // Camera-relative lights follow the camera of the view just applied.
+    (record ? record : &lighting[9])->Upload(&current_camera.m[0][0], registers);
     if (draw_sink) draw_sink->UploadLighting(registers, KZUILIGHTING_UPLOAD_REGISTERS, record ? record->environment : 0);
 }
 
@@ -322,6 +334,8 @@ void KZUI::DrawScene(KZUIELEMENT* element, const KZUI_MATRIX& parent) {
     }
     if (hold_lighting == 0) UploadLighting(SelectLighting(db, scene, &pushed_lighting));
     if ((flag_word & KZUI_FLAG_PAUSED) || scene->current_time != scene_time) SceneDrawSetTime(scene, scene_time);
+    if (KZUIELEMENT* fitted = element->FindChildByAnyName(SceneDrawName(db, kFitFrameChild)))
+        FitFramesToText(element, fitted, scene);
     if (element->flags & kSceneAppliesMaterials) ApplyMaterialChildren(element, scene);
     if (draw_sink) draw_sink->DrawScene(element, scene, transform);
     if (element->flags & kSceneDrawsTexts) DrawSceneTexts(element, scene, transform);
@@ -469,6 +483,55 @@ void KZUI::BindMaterialCallbacks(KZUIELEMENT* element) {
                 child->callback_flags |= KZUIELEMENT_CALLBACK_MATERIAL_BOUND;
                 break;
             }
+    }
+}
+
+void KZUI::FitFramesToText(KZUIELEMENT* frame, KZUIELEMENT* text_element, KZSCENE* scene) {
+    KZSITETEXT* site = SelectSceneText(text_element, scene);
+    KZTEXT* text = measuring_text;
+    if (!site || !text) return;
+    // Frames are sized in their own units: undo the scales above them.
+    float scale[2] = {1.0f, 1.0f};
+    for (KZUIELEMENT* at = frame; at; at = at->parent)
+        for (int axis = 0; axis < 2; ++axis) scale[axis] *= SceneDrawFloat(at->values, kFrameScale[axis], 1.0f);
+    // The placed text's presentation, measured as it would print.
+    text->font = site->font;
+    text->rect_left = site->rect_left, text->rect_right = site->rect_right;
+    text->rect_top = site->rect_top, text->rect_bottom = site->rect_bottom;
+    text->horizontal_alignment = site->horizontal_alignment;
+    text->layout_mode = site->layout_mode;
+    text->line_spacing = site->line_spacing;
+    text->text_style = site->text_style;
+    std::copy(site->transform, site->transform + 16, text->transform);
+    string_crc id = 0;
+    const kzwchar* string = text_element->values && text_element->values->GetStringCrc(kTextField, &id)
+                                ? KZUI_GetUiString(id)
+                                : u"Sample";
+    const float width = text->MeasureString(string, nullptr);
+    const float height = std::fabs(text->pen[1] - text->rect_top);
+    float fitted_width = scale[0] * SceneDrawFloat(text_element->values, kTextWidthOffset, 0.0f) + width;
+    float fitted_height = scale[1] * SceneDrawFloat(text_element->values, kTextHeightOffset, 0.0f) + height;
+    if (scale[0] != 0.0f && scale[1] != 0.0f) {
+        fitted_width /= scale[0];
+        fitted_height /= scale[1];
+    }
+    for (KZUIELEMENT* child = frame->first_child; child; child = child->next) {
+        if (!child->values) continue;
+        if (child->type == KZUI_TYPE_MATERIALCALLBACK) {
+            child->values->SetValue(KZUI_KEY_VISIBLE, KZUIVALUE::Int(width > 0.0f ? 1 : 0));
+            continue;
+        }
+        if (child->type != kFramePiece) continue;
+        // Checked in this order: a later setting wins.
+        const struct {
+            string_crc key;
+            float share;
+        } pieces[] = {{kSetWidth, 1.0f}, {kSetWidthBackwards, -1.0f}, {kSetWidthFront, 0.5f}, {kSetWidthBack, -0.5f}};
+        for (const auto& piece : pieces)
+            if (child->values->GetIntOr(piece.key, 0) == 1)
+                child->values->SetValue(kFramePosition[0], KZUIVALUE::Float(piece.share * fitted_width));
+        if (child->values->GetIntOr(kSetHeight, 0) == 1)
+            child->values->SetValue(kFramePosition[1], KZUIVALUE::Float(-fitted_height));
     }
 }
 

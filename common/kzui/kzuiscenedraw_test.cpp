@@ -625,3 +625,59 @@ TEST_F(SceneDrawing, TheDebugOverlaysDrawSafeAreaGuidesAndSideBars) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace kzui_testing;
+
+// Measures ten units a character and twenty down a line.
+struct MEASURING_TEXT final : KZTEXT {
+    void MeasureStringList(const kzwchar* format, KZFORMAT_ARGUMENT_PACK*) override {
+        measured_width = 10.0f * static_cast<float>(std::u16string(format).size());
+        pen[1] = rect_top + 20.0f;
+    }
+};
+
+TEST_F(SceneDrawing, FramePiecesAreSizedToTheMeasuredTextInTheirOwnUnits) {
+    TEST_SCENE stage("Stage");
+    stage.AddTexts(1, 0);
+    Add(&stage);
+    KZUIELEMENT_SOURCE words = Element("Words", "SceneText");
+    On(&words, "START_STATE", "Init",
+       {Set("TextLabel", KZUIArg_Crc(Crc("Label0"))), Set("TextField", KZUIArg_Crc(Crc("Hello"))),
+        Set("TextWidthOffset", KZUIArg_Float(4))});
+    KZUIELEMENT_SOURCE right = Element("Right", "Group"), left = Element("Left", "Group");
+    On(&right, "START_STATE", "Init", {Set("SetWidth", KZUIArg_Int(1))});
+    On(&left, "START_STATE", "Init", {Set("SetWidth", KZUIArg_Int(1)), Set("SetWidthBack", KZUIArg_Int(1)),
+                                      Set("SetHeight", KZUIArg_Int(1))});
+    KZUIELEMENT_SOURCE shade = Element("Shade", "MaterialCallback");
+    TREE& tree = Keep(Element("Root", "Group",
+                              {SceneElement("Frame", "Stage", {Set("Scale.x", KZUIArg_Float(2))},
+                                            {words, right, left, shade})}));
+    tree.Find("Right")->type = tree.Find("Left")->type = 0x8a901914u;  // frame pieces
+    KZUI_SetStringLookup([](string_crc id) -> const kzwchar* {
+        return id == Crc("Hello") ? u"Hi" : id == Crc("Blank") ? u"" : nullptr;
+    });
+    MEASURING_TEXT measuring;
+    Push(&tree);
+    ui_->measuring_text = &measuring;
+    tree.Find("Frame")->values->SetValue(0xf723f853u, KZUIVALUE::StringCrc(Crc("Words")));
+    Render();
+    // Width 20 plus the offset 4 scaled by 2, back in the frame's units: 14.
+    EXPECT_FLOAT_EQ(tree.Find("Right")->values->GetFloatOr(Crc("Position.x"), 0), 14.0f);
+    EXPECT_FLOAT_EQ(tree.Find("Left")->values->GetFloatOr(Crc("Position.x"), 0), -7.0f);
+    EXPECT_FLOAT_EQ(tree.Find("Left")->values->GetFloatOr(Crc("Position.y"), 0), -20.0f);
+    EXPECT_EQ(tree.Find("Shade")->values->GetIntOr(Crc("Visible"), -1), 1);
+    // An empty text hides the material children.
+    tree.Find("Words")->values->SetValue(Crc("TextField"), KZUIVALUE::StringCrc(Crc("Blank")));
+    Render();
+    EXPECT_EQ(tree.Find("Shade")->values->GetIntOr(Crc("Visible"), -1), 0);
+    EXPECT_FLOAT_EQ(tree.Find("Right")->values->GetFloatOr(Crc("Position.x"), 0), 4.0f);
+    // Without a measuring text nothing is fitted.
+    ui_->measuring_text = nullptr;
+    tree.Find("Words")->values->SetValue(Crc("TextField"), KZUIVALUE::StringCrc(Crc("Hello")));
+    Render();
+    EXPECT_FLOAT_EQ(tree.Find("Right")->values->GetFloatOr(Crc("Position.x"), 0), 4.0f);
+}
+
+}  // namespace

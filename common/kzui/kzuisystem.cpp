@@ -116,8 +116,10 @@ void KZUI::Reset() {
     hold_view = hold_lighting = animated_camera_groups = 0;
     view_camera[0] = view_camera[1] = view_projection[0] = view_projection[1] = KZUI_MATRIX::Identity();
     current_view = 1;
+    current_camera = KZUI_MATRIX::Identity();
     text_picking = 1;
     view_matrix[0] = view_matrix[1] = KZUI_MATRIX::Identity();
+    measuring_text = nullptr;
     for (auto& list : material_handlers_)
         for (KZUIMATERIALCALLBACKHANDLER*& handler : list) handler = nullptr;
     for (KZUILIGHTING& record : lighting) record.Init();

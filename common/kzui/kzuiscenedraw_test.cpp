@@ -681,3 +681,48 @@ TEST_F(SceneDrawing, FramePiecesAreSizedToTheMeasuredTextInTheirOwnUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace kzui_testing;
+
+TEST_F(SceneDrawing, AnAnimatedSceneCameraDrivesTheGroupAndPlacesItsLightRig) {
+    TEST_SCENE stage("Stage"), rig("Rig");
+    rig.AddLight(2.0f);
+    Add(&stage);
+    Add(&rig);
+    // The rig is named by a lighting element of another layout.
+    KZUIELEMENT_SOURCE light = Element("Light", "Group");
+    On(&light, "START_STATE", "Init", {Set("Resource", KZUIArg_Crc(Crc("Rig")))});
+    KZUIELEMENT_SOURCE holder = Element("Lights", "Group", {light});
+    On(&holder, "START_STATE", "Init", {Set("LightingElement", KZUIArg_Crc(Crc("Light")))});
+    TREE& lights = Keep(holder);
+    ui_->PushRoot(lights.Root(), 0, 0);  // loaded, drawn by no mask
+    ASSERT_TRUE(KZUI_AddUIResource(Crc("Lights"), lights.Root()));
+
+    KZUIELEMENT_SOURCE source = Element("CamSource", "Group");
+    On(&source, "START_STATE", "Init",
+       {Set("Resource", KZUIArg_Crc(Crc("Stage"))), Set("UseCamera", KZUIArg_Crc(Crc("Far")))});
+    TREE& tree = Keep(Element("Root", "Group",
+                              {Element("Animated", "Group",
+                                       {source, SceneElement("Below", "Stage",
+                                                             {Set("UseCamera", KZUIArg_Crc(Crc("Near")))})}),
+                               SceneElement("Outside", "Stage")}));
+    Push(&tree);
+    KZUIELEMENT* animated = tree.Find("Animated");
+    animated->values->SetValue(0x77bee758u, KZUIVALUE::StringCrc(Crc("CamSource")));
+    animated->values->SetValue(0x3a66ae32u, KZUIVALUE::StringCrc(Crc("Lights")));
+    Render();
+    ASSERT_EQ(sink_.scenes.size(), 2u);
+    // Below the group the animated camera wins over the scene's own choice.
+    EXPECT_FLOAT_EQ(sink_.scene_views[0].camera.m[3][0], 20.0f);
+    EXPECT_FLOAT_EQ(sink_.scene_views[1].camera.m[3][0], 0.0f);
+    // The rig is lit through the camera's frame: its light moved 20 along x.
+    EXPECT_FLOAT_EQ(sink_.scene_lighting[0][0], 20.0f);
+    EXPECT_FLOAT_EQ(sink_.scene_lighting[0][2 * 4], 2.0f);
+    EXPECT_EQ(ui_->cameras[KZUI_DRAW_STACK_DEPTH], nullptr);  // the group camera is taken back
+    EXPECT_EQ(ui_->lighting_depth, -1);
+    KZUI_RemoveUIResource(Crc("Lights"));
+}
+
+}  // namespace

@@ -99,6 +99,12 @@ void MenuEntry_BindLayoutIfNeeded(MENUKIT_MENU_STACK* stack) {
 
 void Layout_SetDrawSink(MENU_LAYOUT_SINK* sink) { g_draw_sink = sink; }
 
+void MenuEntry_DrawLayout(MENUKIT_MENU_STACK* stack) {
+    static const float kEntryOffset[4] = {};
+    MENUKIT_ENTRY_STATE* state = stack ? stack->GetEntryState(0) : nullptr;
+    if (state && state->layout_instance) MenuLayout_Draw(state->layout_instance, g_draw_sink, kEntryOffset, 1);
+}
+
 void Layout_QueueDraw(MENU_LAYOUT* layout) {
     // Linking a queued layout again would close the list into a loop.
     if (!layout || layout->queued) return;

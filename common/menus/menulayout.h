@@ -76,6 +76,10 @@ void MenuEntry_BindLayout(MENUKIT_MENU_STACK* stack);
 // entry has none yet.
 void MenuEntry_BindLayoutIfNeeded(MENUKIT_MENU_STACK* stack);
 
+// Draws the top entry's layout (when it has one) as the menu's own drawing:
+// pass 1 at the default offset into the layouts' draw sink.
+void MenuEntry_DrawLayout(MENUKIT_MENU_STACK* stack);
+
 // Receives what a layout draws.
 class MENU_LAYOUT_SINK {
 public:

@@ -280,3 +280,34 @@ TEST(MenuProjection, MenuViewsTakeTheMenuRectangleAndACameraSixHundredUnitsOut) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MenuLayouts, AnActivatedEntryStartsFromTheLegendDefaultsAndDrawsItsLayout) {
+    Menu_InitStackPool();
+    MENUKIT_MENU root, named;
+    Menu_InitMenu(&root);
+    Menu_InitMenu(&named);
+    named.layout_name = 50;
+    MENUKIT_MENU_STACK* stack = MENUKIT_MENU_STACK::FindById(MENUKIT_MENU_STACK::Create(1, &root));
+    ASSERT_NE(stack, nullptr);
+    RECORDING sink;
+    Layout_SetDrawSink(&sink);
+    Menu_DrawStack(stack);
+    EXPECT_TRUE(sink.drawn.empty());  // the root names no layout
+
+    stack->Push(&named);
+    Menu_DrawStack(stack);
+    EXPECT_EQ(sink.drawn, (std::vector<string_crc>{3}));  // the shared layout's model
+    // A menu activated again starts from the legend's defaults.
+    stack->SetLegendText(5, 0x22);
+    stack->GetEntryState(0)->page_counts[0] = 4;
+    stack->SendMenuEvent(MENU_EVENT_ACTIVATE);
+    EXPECT_EQ(stack->CountVisibleLegends(), 0);
+    EXPECT_EQ(stack->GetEntryState(0)->page_counts[0], 0);
+    EXPECT_EQ(stack->GetEntryState(0)->layout_instance, &shared_);
+    Layout_SetDrawSink(nullptr);
+    Menu_InitStackPool();
+}
+
+}  // namespace

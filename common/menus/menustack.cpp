@@ -54,10 +54,28 @@ void Menu_InitMenu(MENUKIT_MENU* menu) {
     menu->callback = Menu_StandardCallback;
 }
 
+namespace {
+
+// An activated entry starts from the legend's defaults with no second or
+// third header and no page counts.
+void MenuEntry_ResetTexts(MENUKIT_MENU_STACK* stack) {
+    MENUKIT_ENTRY_STATE* state = stack->GetEntryState(0);
+    if (!state) return;
+    stack->ResetLegend();
+    state->headers[1] = state->headers[2] = MENU_TEXT_SOURCE{};
+    state->page_counts[0] = state->page_counts[1] = 0;
+}
+
+}  // namespace
+
 int Menu_StandardCallback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU*) {
     // A menu's layout is taken afresh on each activation; one that was not
     // loaded then is bound once it can be found.
-    if (event == MENU_EVENT_ACTIVATE && !stack->unwinding) MenuEntry_BindLayout(stack);
+    if (event == MENU_EVENT_ACTIVATE && !stack->unwinding) {
+        MenuEntry_ResetTexts(stack);
+        MenuEntry_BindLayout(stack);
+    }
+    if (event == MENU_EVENT_DRAW) MenuEntry_DrawLayout(stack);
     if (event == MENU_EVENT_UPDATE) {
         MenuEntry_BindLayoutIfNeeded(stack);
         MenuInput_Update(stack);

@@ -64,6 +64,13 @@ constexpr string_crc kListScrollBarByIndex = 0x859d40a6u;
 constexpr string_crc kListScrollBarBeside = 0x37fd0881u;
 constexpr string_crc kVerticalScrollBar = 0xea094e77u;
 constexpr string_crc kHorizontalScrollBar = 0x10067314u;
+// Scroll notices a list posts to itself.
+constexpr string_crc kScrolled = 0xc4c7afddu;
+constexpr string_crc kScrolledDown = 0x8f5a08b8u;
+constexpr string_crc kScrolledUp = 0xaf189807u;
+constexpr string_crc kScrolledRight = 0x2a107a24u;
+constexpr string_crc kScrolledLeft = 0xc4fd746fu;
+constexpr string_crc kListSelected = KZStringCrcConst("SELECTED");
 // What a move announces to the list and its namesakes while highlighted.
 constexpr string_crc kHighlightUp = 0xf3e39736u;
 constexpr string_crc kHighlightDown = 0x93050157u;
@@ -354,7 +361,14 @@ int KZUIWIDGET_LIST::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc even
             db->RemoveValue(request);
             Select(ui, element, wanted.GetInt(db));
         }
-        if (scroller && scroller->Update(ui->last_frame_time)) RefreshRows(ui, element);
+        if (scroller) {
+            const int32_t first = scroller->GetFirstVisibleIndex() * items_per_line;
+            const bool selection_in_rows = RowShowing(element, selected) != nullptr;
+            scroller->Update(ui->last_frame_time);
+            const int32_t new_first = scroller->GetFirstVisibleIndex() * items_per_line;
+            if (selection_in_rows) FollowScroll(ui, element, first, new_first);
+            RefreshRows(ui, element);
+        }
         ZoomCentredRows(element);
         PlaceScrollBar(element);
         return 1;
@@ -515,6 +529,52 @@ void KZUIWIDGET_LIST::CopyAnimationTree(KZUIELEMENT* source, KZUIELEMENT* destin
             }
         CopyAnimationTree(source->first_child, destination->first_child);
     }
+}
+
+void KZUIWIDGET_LIST::CopyAnimationState(KZUIELEMENT* element, int32_t last, int32_t first) {
+    const int32_t step = last > first ? 1 : -1;
+    const int32_t distance = items_per_line > 1 ? step * items_per_line : step;
+    for (int32_t i = first; i != last; i += step) {
+        KZUIELEMENT* receiving = RowAt(element, i);
+        KZUIELEMENT* giving = RowAt(element, i + distance);
+        if (!receiving || !giving) continue;
+        // The row alone, then its subtree: its later siblings are other rows.
+        KZUIELEMENT* giving_next = giving->next;
+        KZUIELEMENT* receiving_next = receiving->next;
+        giving->next = receiving->next = nullptr;
+        CopyAnimationTree(giving, receiving);
+        giving->next = giving_next;
+        receiving->next = receiving_next;
+    }
+}
+
+void KZUIWIDGET_LIST::ResetLine(KZUI* ui, KZUIELEMENT* element, int32_t line) {
+    for (int32_t k = 0; k < items_per_line; ++k) {
+        KZUIELEMENT* row = RowShowing(element, line * items_per_line + k);
+        if (!row || !row->values) continue;
+        ui->ClearPointerHit();
+        ui->SendEvent(row, kReset);
+        row->values->SetValue(kSelected, KZUIVALUE::Int(0));
+    }
+}
+
+void KZUIWIDGET_LIST::FollowScroll(KZUI* ui, KZUIELEMENT* element, int32_t first, int32_t new_first) {
+    if (new_first == first) return;
+    const bool forward = new_first > first;
+    const bool vertical = kind == VERTICAL || kind == VERTICAL_GRID;
+    const int32_t last_row = first_row_index + row_count - 1;
+    // Each row's state moves with the item it showed.
+    if (forward) {
+        CopyAnimationState(element, last_row, first_row_index);
+        ResetLine(ui, element, (new_first + last_row) / items_per_line);
+    } else {
+        CopyAnimationState(element, first_row_index, last_row);
+        ResetLine(ui, element, (new_first + first_row_index) / items_per_line);
+    }
+    ui->PostEvent(element->name, kScrolled);
+    ui->PostEvent(element->name, forward ? (vertical ? kScrolledDown : kScrolledRight)
+                                         : (vertical ? kScrolledUp : kScrolledLeft));
+    if (forward) KeepSelectedOnTop(element, kListSelected);
 }
 
 KZUIELEMENT* KZUI_FindDescendantPiece(KZUIELEMENT* element, string_crc name) {

@@ -73,6 +73,11 @@ class KZUIWIDGET_LIST final : public KZUIWIDGET {
     // visible row, "SELECTED" and the row-swap event move one of the two
     // behind the other; "INIT" and "DEINIT" forget the rows first.
     void KeepSelectedOnTop(KZUIELEMENT* element, string_crc event);
+    // Shifts the rows' animation state one row (one line in a grid) from
+    // last toward first, so each state follows its item as the window moves.
+    void CopyAnimationState(KZUIELEMENT* element, int32_t last, int32_t first);
+    // Resets the rows showing the items of one line.
+    void ResetLine(KZUI* ui, KZUIELEMENT* element, int32_t line);
 
     int32_t centred = 0;
     int32_t circular = 0;
@@ -102,6 +107,10 @@ private:
     // Centred lists with a zoom scale the row at the centre up and move the
     // others aside ("ItemShift").
     void ZoomCentredRows(KZUIELEMENT* element);
+    // After the window scrolled from first to new_first (items): the rows'
+    // states follow their items, the line that came into view starts reset,
+    // and the list posts itself the scroll notices.
+    void FollowScroll(KZUI* ui, KZUIELEMENT* element, int32_t first, int32_t new_first);
     // The scroller places the list's scroll bar (or hides it).
     void PlaceScrollBar(KZUIELEMENT* element);
     void RefreshRows(KZUI* ui, KZUIELEMENT* element);

@@ -160,6 +160,31 @@ TEST_F(Widgets, ThePointerSelectsRowsWhollyInViewAndPressesTheSelectedRow) {
     ui_->ClearPointerHit();
 }
 
+TEST_F(Widgets, ScrollingMovesEachRowsStateWithItsItemAndPostsTheScrollNotices) {
+    // Counts the scroll notice on the list element (and its rows).
+    KZUIELEMENT* element = PushCountingList("Scrolled", {0xc4c7afddu, {Command(2, {KZUIArg_Crc(Crc("Scrolled"))})}});
+    KZUIWIDGET_LIST* list = UIElement_GetList(element);
+    ASSERT_NE(list, nullptr);
+    auto row_showing = [&](int32_t item) {
+        for (KZUIELEMENT* e = element; e; e = e->next)
+            if (KZUIElement_GetInt(e, Crc("Index"), -1) == item) return e;
+        return static_cast<KZUIELEMENT*>(nullptr);
+    };
+    // Item 3's row is mid-animation.
+    row_showing(3)->values->SetValue(Crc("SceneTime"), KZUIVALUE::Float(0.75f));
+    for (int i = 0; i < 5; ++i) ui_->SendEvent(element, KZStringCrcConst("Menu_Down"));
+    ASSERT_EQ(UIList_GetSelectedIndex(list), 5);  // just below the view: it scrolls one item
+    ui_->last_frame_time = 0.05f;
+    for (int frame = 0; frame < 60; ++frame) ui_->SendEvent(element, KZUI_CALLBACK_UPDATE);
+    EXPECT_EQ(list->scroller->GetFirstVisibleIndex(), 1);
+    // The state went along with item 3 to the row that shows it now.
+    EXPECT_FLOAT_EQ(row_showing(3)->values->GetFloatOr(Crc("SceneTime"), 0.0f), 0.75f);
+    EXPECT_FLOAT_EQ(row_showing(2)->values->GetFloatOr(Crc("SceneTime"), 0.0f), 0.0f);
+    EXPECT_EQ(KZUIElement_GetInt(element, Crc("Scrolled"), 0), 0);  // posted, not yet delivered
+    ui_->ProcessPostedEvents();
+    EXPECT_EQ(KZUIElement_GetInt(element, Crc("Scrolled"), 0), 1);
+}
+
 TEST_F(Widgets, ACentredListZoomsTheRowAtTheCentreAndMovesTheOthersAside) {
     TREE* tree = Push("L", {Set("WidgetType", KZUIArg_Crc(Crc("CenteredList"))), Set("ItemHeight", KZUIArg_Float(40)),
                             SetKey(0xb5292412u, KZUIArg_Float(200)), SetKey(0xc836a88au, KZUIArg_Int(10)),

@@ -305,6 +305,7 @@ int KZUIWIDGET_LIST::Move(KZUI* ui, KZUIELEMENT* element, int32_t step, string_c
     const int32_t minimum = KZUIElement_GetInt(element, kMinSelectable, -1), maximum = KZUIElement_GetInt(element, kMaxSelectable, -1);
     if ((maximum != -1 && target > maximum) || (minimum != -1 && target < minimum)) return 1;
     Select(ui, element, target);
+    SendMoveNotices(ui, element, target);
     return 1;
 }
 
@@ -556,6 +557,19 @@ void KZUIWIDGET_LIST::ResetLine(KZUI* ui, KZUIELEMENT* element, int32_t line) {
         ui->SendEvent(row, kReset);
         row->values->SetValue(kSelected, KZUIVALUE::Int(0));
     }
+}
+
+void KZUIWIDGET_LIST::SendMoveNotices(KZUI* ui, KZUIELEMENT* element, int32_t index) {
+    if (!scroller || (kind != VERTICAL && kind != HORIZONTAL)) return;
+    const bool vertical = kind == VERTICAL;
+    const float t = static_cast<float>(index) * (vertical ? item_height : item_width) - scroller->position;
+    const float view = vertical ? visible_height : visible_width;
+    if (t >= 0.0f && t <= view) return;
+    ui->SendEventToElement(element->name, kScrolled);
+    if (t < 0.0f)
+        ui->SendEventToElement(element->name, vertical ? kScrolledDown : kScrolledLeft);
+    else
+        ui->SendEventToElement(element->name, vertical ? kScrolledUp : kScrolledRight);
 }
 
 void KZUIWIDGET_LIST::FollowScroll(KZUI* ui, KZUIELEMENT* element, int32_t first, int32_t new_first) {

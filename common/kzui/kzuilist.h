@@ -111,6 +111,9 @@ private:
     // states follow their items, the line that came into view starts reset,
     // and the list posts itself the scroll notices.
     void FollowScroll(KZUI* ui, KZUIELEMENT* element, int32_t first, int32_t new_first);
+    // A move to an item outside the view tells the list so at once (single
+    // lines only; grids send nothing).
+    void SendMoveNotices(KZUI* ui, KZUIELEMENT* element, int32_t index);
     // The scroller places the list's scroll bar (or hides it).
     void PlaceScrollBar(KZUIELEMENT* element);
     void RefreshRows(KZUI* ui, KZUIELEMENT* element);

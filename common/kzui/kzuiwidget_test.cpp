@@ -172,8 +172,12 @@ TEST_F(Widgets, ScrollingMovesEachRowsStateWithItsItemAndPostsTheScrollNotices) 
     };
     // Item 3's row is mid-animation.
     row_showing(3)->values->SetValue(Crc("SceneTime"), KZUIVALUE::Float(0.75f));
-    for (int i = 0; i < 5; ++i) ui_->SendEvent(element, KZStringCrcConst("Menu_Down"));
-    ASSERT_EQ(UIList_GetSelectedIndex(list), 5);  // just below the view: it scrolls one item
+    // Items 0-4 fill the view; item 5 starts right at its end and still has
+    // a row: the window scrolls one item and nothing is told at once.
+    const string_crc down = KZStringCrcConst("Menu_Down");
+    for (int i = 0; i < 5; ++i) ui_->SendEvent(element, down);
+    ASSERT_EQ(UIList_GetSelectedIndex(list), 5);
+    EXPECT_EQ(KZUIElement_GetInt(element, Crc("Scrolled"), 0), 0);
     ui_->last_frame_time = 0.05f;
     for (int frame = 0; frame < 60; ++frame) ui_->SendEvent(element, KZUI_CALLBACK_UPDATE);
     EXPECT_EQ(list->scroller->GetFirstVisibleIndex(), 1);
@@ -183,6 +187,10 @@ TEST_F(Widgets, ScrollingMovesEachRowsStateWithItsItemAndPostsTheScrollNotices) 
     EXPECT_EQ(KZUIElement_GetInt(element, Crc("Scrolled"), 0), 0);  // posted, not yet delivered
     ui_->ProcessPostedEvents();
     EXPECT_EQ(KZUIElement_GetInt(element, Crc("Scrolled"), 0), 1);
+    // Item 7 lies wholly past the view: the move tells the list at once.
+    ui_->SendEvent(element, down);
+    ui_->SendEvent(element, down);
+    EXPECT_EQ(KZUIElement_GetInt(element, Crc("Scrolled"), 0), 2);
 }
 
 TEST_F(Widgets, ACentredListZoomsTheRowAtTheCentreAndMovesTheOthersAside) {

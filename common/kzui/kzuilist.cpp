@@ -64,6 +64,13 @@ constexpr string_crc kListScrollBarByIndex = 0x859d40a6u;
 constexpr string_crc kListScrollBarBeside = 0x37fd0881u;
 constexpr string_crc kVerticalScrollBar = 0xea094e77u;
 constexpr string_crc kHorizontalScrollBar = 0x10067314u;
+constexpr string_crc kRefreshKeepingSelection = 0x4f2da183u;
+constexpr string_crc kBeforeFirst = 0xccfbeec2u;
+constexpr string_crc kAfterLast = 0xb288ce13u;
+constexpr string_crc kButtonHighlight = KZStringCrcConst("ButtonHighlight");
+constexpr string_crc kButtonWidget = KZStringCrcConst("Button");
+constexpr string_crc kListWidget = KZStringCrcConst("List");
+constexpr string_crc kListUpdate = KZStringCrcConst("Update");
 // Scroll notices a list posts to itself.
 constexpr string_crc kScrolled = 0xc4c7afddu;
 constexpr string_crc kScrolledDown = 0x8f5a08b8u;
@@ -299,8 +306,13 @@ int KZUIWIDGET_LIST::Move(KZUI* ui, KZUIELEMENT* element, int32_t step, string_c
             target = 0;
         else if (wrap && step < 0 && old <= 0)
             target = item_count - 1;
-        else if (target < 0 || target >= item_count)
-            return 1;  // at the end without wrapping: the selection stays
+        else if (target < 0 || target >= item_count) {
+            // At the end without wrapping the selection stays; an element
+            // named beyond that end takes the focus.
+            if (KZUIELEMENT* beyond = FindRelative(element, target < 0 ? kBeforeFirst : kAfterLast))
+                KZUI_PassFocus(ui, element, beyond);
+            return 1;
+        }
     }
     const int32_t minimum = KZUIElement_GetInt(element, kMinSelectable, -1), maximum = KZUIElement_GetInt(element, kMaxSelectable, -1);
     if ((maximum != -1 && target > maximum) || (minimum != -1 && target < minimum)) return 1;
@@ -325,6 +337,13 @@ int KZUIWIDGET_LIST::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc even
         }
     }
     if (in_focus && event == kPointerPress && PressUnderPointer(ui, element)) return 1;
+    if (event == kRefreshKeepingSelection) {
+        const int32_t old = selected;
+        ui->SendEvent(element, kListRefresh);
+        const int32_t count = KZUIElement_GetInt(element, kItemCount, 0);
+        if (count >= 1) db->SetValue(kSelectionRequest, KZUIVALUE::Int(std::min(old, count - 1)));
+        return 1;
+    }
     if (event == kFocusQuietOff || event == kFocusQuietOn) {
         const int32_t on = event == kFocusQuietOn ? 1 : 0;
         if (in_focus != on) db->SetValue(kListInFocus, KZUIVALUE::Int(on));
@@ -467,6 +486,53 @@ void KZUIWIDGET_LIST::PlaceScrollBar(KZUIELEMENT* element) {
         scroller->UpdateScrollBar(container, bar, vertical, KZUIElement_GetInt(element, kListScrollBarByIndex, 0) != 0);
 }
 
+bool KZUI_PassFocus(KZUI* ui, KZUIELEMENT* list_element, KZUIELEMENT* neighbour) {
+    if (!ui || !list_element || !neighbour) return false;
+    const string_crc type = neighbour->GetWidgetType();
+    if (type == kButtonWidget) {
+        ui->PostEvent(neighbour->name, kListFocus);
+        ui->PostEvent(neighbour->name, kButtonHighlight);
+    } else if (type == kListWidget && KZUIElement_GetInt(neighbour, kItemCount, 0) > 0) {
+        ui->PostEvent(neighbour->name, kListFocus);
+    } else {
+        return false;
+    }
+    ui->SendEventToElement(list_element->name, kListBlur);
+    return true;
+}
+
+int32_t UIElement_GetListSelectedIndex(KZUIELEMENT* element) { return UIList_GetSelectedIndex(UIElement_GetList(element)); }
+
+namespace {
+// The element of that name under the current root: one of its children, or
+// the first match below a child.
+KZUIELEMENT* ListUnderCurrentRoot(string_crc name) {
+    KZUIELEMENT* root = KZUI_Get()->current_root;
+    if (!root) return nullptr;
+    if (KZUIELEMENT* child = root->FindChild(name)) return child;
+    for (KZUIELEMENT* child = root->first_child; child; child = child->next)
+        if (KZUIELEMENT* found = KZUI_FindDescendantPiece(child, name)) return found;
+    return nullptr;
+}
+}  // namespace
+
+int32_t KZUI_GetListSelectedIndexByName(string_crc name) {
+    return UIElement_GetListSelectedIndex(ListUnderCurrentRoot(name));
+}
+
+void KZUI_SetListCountByName(string_crc name, int32_t count) {
+    KZUIELEMENT* root = KZUI_Get()->current_root;
+    KZUIELEMENT* element = root && root->name == name ? root : ListUnderCurrentRoot(name);
+    KZUI_SetListCount(element, count);
+}
+
+void KZUI_SetListCountAndSelection(KZUIELEMENT* element, int32_t count, int32_t selection) {
+    KZUI_SetListCount(element, count);
+    if (!element || !element->values || selection <= 0 || selection >= count) return;
+    element->values->SetValue(kSelectionRequest, KZUIVALUE::Int(selection));
+    KZUI_Get()->SendEventToElement(element->name, kListUpdate);
+}
+
 int32_t UIList_GetSelectedIndex(const KZUIWIDGET_LIST* list) {
     return list && list->item_count > 0 ? Wrapped(list->selected, list->item_count) : 0;
 }
@@ -557,6 +623,14 @@ void KZUIWIDGET_LIST::ResetLine(KZUI* ui, KZUIELEMENT* element, int32_t line) {
         ui->SendEvent(row, kReset);
         row->values->SetValue(kSelected, KZUIVALUE::Int(0));
     }
+}
+
+KZUIELEMENT* KZUIWIDGET_LIST::FindRelative(KZUIELEMENT* element, string_crc key) {
+    string_crc name = 0;
+    if (!element->values || !element->values->GetStringCrc(key, &name) || !name) return nullptr;
+    KZUIELEMENT* top = element;
+    while (top->parent) top = top->parent;
+    return top->name == name ? top : KZUI_FindDescendantPiece(top, name);
 }
 
 void KZUIWIDGET_LIST::SendMoveNotices(KZUI* ui, KZUIELEMENT* element, int32_t index) {

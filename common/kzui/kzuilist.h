@@ -111,6 +111,9 @@ private:
     // states follow their items, the line that came into view starts reset,
     // and the list posts itself the scroll notices.
     void FollowScroll(KZUI* ui, KZUIELEMENT* element, int32_t first, int32_t new_first);
+    // The element a list key names (before the first or after the last
+    // item) among the list's relatives; null when none.
+    static KZUIELEMENT* FindRelative(KZUIELEMENT* element, string_crc key);
     // A move to an item outside the view tells the list so at once (single
     // lines only; grids send nothing).
     void SendMoveNotices(KZUI* ui, KZUIELEMENT* element, int32_t index);
@@ -128,6 +131,18 @@ int32_t UIList_GetSelectedIndex(const KZUIWIDGET_LIST* list);
 KZUIWIDGET_LIST* UIElement_GetList(KZUIELEMENT* element);
 // Stores the item count and rebuilds the list.
 void KZUI_SetListCount(KZUIELEMENT* element, int32_t count);
+// The same for the element of that name under the current root.
+void KZUI_SetListCountByName(string_crc name, int32_t count);
+// Also asks for the selection when 0 < selection < count.
+void KZUI_SetListCountAndSelection(KZUIELEMENT* element, int32_t count, int32_t selection);
+// The selection of the element's list (0 without one), or of the list of
+// that name under the current root.
+int32_t UIElement_GetListSelectedIndex(KZUIELEMENT* element);
+int32_t KZUI_GetListSelectedIndexByName(string_crc name);
+// Hands the focus from a list to its neighbour: a button is focused and
+// highlighted, a list with items focused (both by posts); the list then
+// blurs at once. false when the neighbour takes no focus.
+bool KZUI_PassFocus(KZUI* ui, KZUIELEMENT* list_element, KZUIELEMENT* neighbour);
 
 // The "Index" of the list row holding the element (the nearest list element
 // or list clone above it); -1 outside every list.

@@ -193,6 +193,55 @@ TEST_F(Widgets, ScrollingMovesEachRowsStateWithItsItemAndPostsTheScrollNotices) 
     EXPECT_EQ(KZUIElement_GetInt(element, Crc("Scrolled"), 0), 2);
 }
 
+TEST_F(Widgets, ListCountsSelectionsAndRefreshesKeepTheSelectionInRange) {
+    KZUIELEMENT* element = PushCountingList("Unused", {Crc("Never"), {}});
+    KZUIWIDGET_LIST* list = UIElement_GetList(element);
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 4; ++i) ui_->SendEvent(element, KZStringCrcConst("Menu_Down"));
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 4);
+    // Three items are left: the refresh keeping the selection lands on the last.
+    element->values->SetValue(0xc836a88au, KZUIVALUE::Int(3));
+    ui_->SendEvent(element, 0x4f2da183u);
+    ui_->SendEvent(element, KZUI_CALLBACK_UPDATE);
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 2);
+    // A count with selection 0 asks for none; with 7 of 20 it asks for 7.
+    KZUI_SetListCountAndSelection(element, 20, 0);
+    EXPECT_EQ(UIList_GetSelectedIndex(UIElement_GetList(element)), 0);
+    KZUI_SetListCountAndSelection(element, 20, 7);
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 7);
+    EXPECT_EQ(UIElement_GetList(element)->item_count, 20);
+    // By name under the current root.
+    ui_->current_root = trees_.back()->Root();
+    EXPECT_EQ(KZUI_GetListSelectedIndexByName(Crc("L")), 7);
+    KZUI_SetListCountByName(Crc("L"), 5);
+    EXPECT_EQ(UIElement_GetList(element)->item_count, 5);
+    EXPECT_EQ(KZUI_GetListSelectedIndexByName(Crc("Nobody")), 0);
+    ui_->current_root = nullptr;
+}
+
+TEST_F(Widgets, AListAtItsEndHandsTheFocusToTheElementNamedBeyondIt) {
+    KZUIELEMENT_SOURCE next = Element("Next");
+    On(&next, "START_STATE", "Init", {Set("WidgetType", KZUIArg_Crc(Crc("List"))), Set("ItemHeight", KZUIArg_Float(40)),
+                                      SetKey(0xb5292412u, KZUIArg_Float(80)), SetKey(0xc836a88au, KZUIArg_Int(2)),
+                                      Set("InFocus", KZUIArg_Int(0))});
+    TREE* tree = Push("L",
+                      {Set("WidgetType", KZUIArg_Crc(Crc("List"))), Set("ItemHeight", KZUIArg_Float(40)),
+                       SetKey(0xb5292412u, KZUIArg_Float(200)), SetKey(0xc836a88au, KZUIArg_Int(3)),
+                       SetKey(0xb288ce13u, KZUIArg_Crc(Crc("Next")))},
+                      {next, Element("Plain")});
+    KZUIELEMENT* element = tree->Find("L");
+    KZUIELEMENT* neighbour = tree->Find("Next");
+    for (int i = 0; i < 3; ++i) ui_->SendEvent(element, KZStringCrcConst("Menu_Down"));
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 2);  // the selection stays on the last item
+    EXPECT_EQ(KZUIElement_GetInt(element, Crc("InFocus"), -1), 0);  // blurred at once
+    EXPECT_EQ(KZUIElement_GetInt(neighbour, Crc("InFocus"), -1), 0);  // its focus is posted
+    ui_->ProcessPostedEvents();
+    EXPECT_EQ(KZUIElement_GetInt(neighbour, Crc("InFocus"), -1), 1);
+    // An element that is neither a button nor a list takes no focus.
+    EXPECT_FALSE(KZUI_PassFocus(ui_, neighbour, tree->Find("Plain")));
+    EXPECT_EQ(KZUIElement_GetInt(neighbour, Crc("InFocus"), -1), 1);
+}
+
 TEST_F(Widgets, ACentredListZoomsTheRowAtTheCentreAndMovesTheOthersAside) {
     TREE* tree = Push("L", {Set("WidgetType", KZUIArg_Crc(Crc("CenteredList"))), Set("ItemHeight", KZUIArg_Float(40)),
                             SetKey(0xb5292412u, KZUIArg_Float(200)), SetKey(0xc836a88au, KZUIArg_Int(10)),

@@ -248,7 +248,9 @@ void KZUIWIDGET_LIST::Attach(KZUI* ui, KZUIELEMENT* element) {
     RefreshRows(ui, element);
     for (int32_t i = first_row_index; i < first_row_index + row_count; ++i)
         if (KZUIELEMENT* row = RowAt(element, i)) row->values->SetValue(kSelected, KZUIVALUE::Int(0));
-    Select(ui, element, 0);
+    int32_t first_item = 0;
+    while (first_item < item_count && FindHeaderIndex(element, first_item) >= 0) ++first_item;
+    Select(ui, element, first_item);
 }
 
 void KZUIWIDGET_LIST::Release(KZUIELEMENT* element) {
@@ -314,6 +316,11 @@ int KZUIWIDGET_LIST::Move(KZUI* ui, KZUIELEMENT* element, int32_t step, string_c
             return 1;
         }
     }
+    // Headers are passed over; leaving a header steps once more.
+    const bool from_header = FindHeaderIndex(element, Wrapped(old, item_count)) >= 0;
+    while (target >= 0 && target < item_count && FindHeaderIndex(element, target) >= 0) target += step;
+    if (from_header) target += step;
+    if (!circular && (target < 0 || target >= item_count)) return 1;
     const int32_t minimum = KZUIElement_GetInt(element, kMinSelectable, -1), maximum = KZUIElement_GetInt(element, kMaxSelectable, -1);
     if ((maximum != -1 && target > maximum) || (minimum != -1 && target < minimum)) return 1;
     Select(ui, element, target);

@@ -242,6 +242,23 @@ TEST_F(Widgets, AListAtItsEndHandsTheFocusToTheElementNamedBeyondIt) {
     EXPECT_EQ(KZUIElement_GetInt(neighbour, Crc("InFocus"), -1), 1);
 }
 
+TEST_F(Widgets, MovesPassOverHeaders) {
+    TREE* tree = Push("L", {Set("WidgetType", KZUIArg_Crc(Crc("List"))), Set("ItemHeight", KZUIArg_Float(40)),
+                            SetKey(0xb5292412u, KZUIArg_Float(200)), SetKey(0xc836a88au, KZUIArg_Int(10)),
+                            Set("Header1", KZUIArg_Int(3)), Set("Header2", KZUIArg_Int(4)),
+                            Set("Header3", KZUIArg_Int(0))});
+    KZUIELEMENT* element = tree->Find("L");
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 1);  // the first item that is no header
+    ui_->SendEvent(element, KZStringCrcConst("Menu_Up"));
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 1);  // nothing but a header above
+    ui_->SendEvent(element, KZStringCrcConst("Menu_Down"));
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 2);
+    ui_->SendEvent(element, KZStringCrcConst("Menu_Down"));  // 3 and 4 are headers
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 5);
+    ui_->SendEvent(element, KZStringCrcConst("Menu_Up"));
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 2);
+}
+
 TEST_F(Widgets, ACentredListZoomsTheRowAtTheCentreAndMovesTheOthersAside) {
     TREE* tree = Push("L", {Set("WidgetType", KZUIArg_Crc(Crc("CenteredList"))), Set("ItemHeight", KZUIArg_Float(40)),
                             SetKey(0xb5292412u, KZUIArg_Float(200)), SetKey(0xc836a88au, KZUIArg_Int(10)),

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t kMarker = HISTORY_EVENT_PLAY_MARKER;
+constexpr int32_t kSearchMarker = HISTORY_EVENT_PLAY_MARKER;
 constexpr int32_t kSpanStart = HISTORY_EVENT_SPAN_START;
 constexpr int32_t kSpanResult = HISTORY_EVENT_SPAN_RESULT;
 constexpr int32_t kShot = 3;
@@ -60,7 +60,7 @@ TEST_F(HistorySearch, AnEmptyHistoryAnswersNothing) {
 }
 
 TEST_F(HistorySearch, IteratorsWalkTheWindowOldestToNewest) {
-    auto e = Record({kMarker, kShot, kPass});
+    auto e = Record({kSearchMarker, kShot, kPass});
     HISTORY_ITERATOR it;
     HistoryIterator_Begin(&it);
     EXPECT_EQ(HistoryIterator_GetEvent(&it), e[0]);
@@ -80,7 +80,7 @@ TEST_F(HistorySearch, IteratorsWalkTheWindowOldestToNewest) {
 }
 
 TEST_F(HistorySearch, MisuseIsReportedAndAnswersEmpty) {
-    Record({kMarker, kShot});
+    Record({kSearchMarker, kShot});
     HistoryIterator_Begin(nullptr);
     EXPECT_STREQ(History_GetLastReport(), "Null iterator");
     EXPECT_EQ(History_FindNextEventOfTypeWithDelimiter(nullptr, kShot, 0), 0);
@@ -91,17 +91,17 @@ TEST_F(HistorySearch, MisuseIsReportedAndAnswersEmpty) {
     EXPECT_STREQ(History_GetLastReport(), "event is null");
     EXPECT_EQ(HistoryIterator_GetEvent(&nothing), History_GetEventAt(1)) << "moves as if from index 0";
     HISTORY_ITERATOR empty;
-    EXPECT_EQ(History_FindPrevEventOfTypeWithDelimiter(&empty, kMarker, 0), 0);
+    EXPECT_EQ(History_FindPrevEventOfTypeWithDelimiter(&empty, kSearchMarker, 0), 0);
     EXPECT_FALSE(HistoryIterator_IsValid(&empty)) << "stays null";
     EXPECT_EQ(History_FindNextEventOfType(nullptr, kShot), nullptr);
 }
 
 TEST_F(HistorySearch, SearchesStopAtTheirDelimiterButFindItsOwnType) {
-    auto e = Record({kMarker, kShot, kMarker, kPass, kPass});
+    auto e = Record({kSearchMarker, kShot, kSearchMarker, kPass, kPass});
     EXPECT_EQ(History_FindLastEventOfType(kShot), e[1]);
     EXPECT_EQ(History_FindLastEventOfTypeInPlay(kShot), nullptr) << "the shot lies in the previous play";
     EXPECT_FALSE(History_HasEventOfTypeInPlay(kShot));
-    EXPECT_EQ(History_FindLastEventOfTypeInPlay(kMarker), e[2]) << "the play start itself";
+    EXPECT_EQ(History_FindLastEventOfTypeInPlay(kSearchMarker), e[2]) << "the play start itself";
     EXPECT_EQ(History_FindLastEventOfTypeInPlay(kPass), e[4]);
     EXPECT_EQ(History_FindFirstEventOfTypeInPlay(kPass), e[3]);
     EXPECT_EQ(History_FindPrevEventOfTypeInPlay(e[4], kPass), e[3]);
@@ -112,18 +112,18 @@ TEST_F(HistorySearch, SearchesStopAtTheirDelimiterButFindItsOwnType) {
     EXPECT_EQ(History_FindNextEventOfTypeUntil(e[0], kPass, kShot), nullptr);
     EXPECT_EQ(History_FindLastEventOfTypeUntil(kShot, kPass), nullptr);
     HISTORY_ITERATOR it;
-    EXPECT_EQ(History_FindLastEventOfTypeWithDelimiter(&it, kPass, kMarker), 1);
+    EXPECT_EQ(History_FindLastEventOfTypeWithDelimiter(&it, kPass, kSearchMarker), 1);
     EXPECT_EQ(it.event, e[4]);
-    EXPECT_EQ(History_FindPrevEventOfTypeWithDelimiter(&it, kPass, kMarker), 1);
+    EXPECT_EQ(History_FindPrevEventOfTypeWithDelimiter(&it, kPass, kSearchMarker), 1);
     EXPECT_EQ(it.event, e[3]);
-    EXPECT_EQ(History_FindPrevEventOfTypeWithDelimiter(&it, kPass, kMarker), 0);
+    EXPECT_EQ(History_FindPrevEventOfTypeWithDelimiter(&it, kPass, kSearchMarker), 0);
     EXPECT_EQ(it.event, nullptr);
     EXPECT_TRUE(HistoryIterator_FindLastOfType(&it, kShot));
     EXPECT_FALSE(HistoryIterator_FindPrevOfType(&it, kShot));
 }
 
 TEST_F(HistorySearch, ASpanResultIsSoughtWithinItsSpanNotThePlay) {
-    auto e = Record({kMarker, kSpanResult, kSpanStart, kOther, kSpanResult, kSpanStart, kOther});
+    auto e = Record({kSearchMarker, kSpanResult, kSpanStart, kOther, kSpanResult, kSpanStart, kOther});
     EXPECT_EQ(History_FindLastEventOfTypeInPlay(kSpanResult), nullptr) << "stops at the newest span start";
     EXPECT_EQ(History_FindPrevEventOfTypeInPlay(e[6], kSpanResult), nullptr);
     EXPECT_EQ(History_FindPrevEventOfTypeInPlay(e[5], kSpanResult), e[4]);
@@ -135,9 +135,9 @@ TEST_F(HistorySearch, ASpanResultIsSoughtWithinItsSpanNotThePlay) {
 
 TEST_F(HistorySearch, PlaysAreFoundThroughTheirStarts) {
     std::vector<HISTORY_EVENT*> e;
-    for (auto [time, types] : {std::pair{1.0f, std::vector<int32_t>{kMarker, kShot}},
-                               std::pair{2.0f, std::vector<int32_t>{kMarker, kPass, kShot}},
-                               std::pair{3.0f, std::vector<int32_t>{kMarker, kOther}}}) {
+    for (auto [time, types] : {std::pair{1.0f, std::vector<int32_t>{kSearchMarker, kShot}},
+                               std::pair{2.0f, std::vector<int32_t>{kSearchMarker, kPass, kShot}},
+                               std::pair{3.0f, std::vector<int32_t>{kSearchMarker, kOther}}}) {
         History_SetTime(time);
         for (int32_t type : types) e.push_back(Record({type})[0]);
     }
@@ -151,7 +151,7 @@ TEST_F(HistorySearch, PlaysAreFoundThroughTheirStarts) {
     EXPECT_EQ(History_FindLastEventOfTypeInPlayIndex(kShot, 1), e[4]);
     EXPECT_EQ(History_FindLastEventOfTypeInPlayIndex(kPass, 0), nullptr);
     EXPECT_EQ(History_FindFirstEventOfTypeInPlayIndex(kShot, 1), e[4]);
-    EXPECT_EQ(History_FindFirstEventOfTypeInPlayIndex(kMarker, 1), e[2]);
+    EXPECT_EQ(History_FindFirstEventOfTypeInPlayIndex(kSearchMarker, 1), e[2]);
     for (int32_t i : {0, 1}) EXPECT_EQ(History_GetEventPlayIndex(e[i]), 0);
     EXPECT_EQ(History_GetEventPlayIndex(e[4]), 1);
     EXPECT_EQ(History_GetEventPlayIndex(e[6]), 2);
@@ -159,9 +159,9 @@ TEST_F(HistorySearch, PlaysAreFoundThroughTheirStarts) {
 
 TEST_F(HistorySearch, AnEventAtTheSameTimeAsALaterPlayStartBelongsToTheEarlierPlay) {
     History_SetTime(5.0f);
-    auto first = Record({kMarker, kShot});
+    auto first = Record({kSearchMarker, kShot});
     History_SetTime(10.0f);
-    auto stopped = Record({kPass, kMarker, kOther});  // the clock stands still: three events at 10 s
+    auto stopped = Record({kPass, kSearchMarker, kOther});  // the clock stands still: three events at 10 s
     EXPECT_EQ(History_GetEventPlayIndex(stopped[0]), 0);
     EXPECT_EQ(History_GetEventPlayIndex(stopped[1]), 1);
     EXPECT_EQ(History_GetEventPlayIndex(stopped[2]), 1);
@@ -172,7 +172,7 @@ TEST_F(HistorySearch, OnlyTheLast256PlaysCanBeReached) {
     Record({kOther});
     for (int32_t play = 1; play <= 300; ++play) {
         History_SetTime(static_cast<float>(play));
-        Record({kMarker, kOther});
+        Record({kSearchMarker, kOther});
     }
     EXPECT_EQ(History_GetCurrentPlayIndex(), 300);
     EXPECT_EQ(History_GetPlayStartEvent(44), nullptr);

@@ -232,6 +232,8 @@ public:
     void SetPointerButtons(int32_t button_repeat, int32_t button_state);
     // Forgets the hit; the button and moved flags stay.
     void ClearPointerHit();
+    // Called by each update while the pointer hit is valid (null: nobody).
+    void SetPointerHitCallback(void (*callback)(KZUI* ui)) { pointer_hit_callback = callback; }
     void SetViewportOverride(int32_t x, int32_t y, int32_t width, int32_t height);
     // Back to the whole back buffer.
     void ClearViewportOverride();
@@ -250,6 +252,7 @@ public:
     void SetPauseTimer(float seconds) { pause_timer = seconds; }
 
     KZUI_POINTER_HIT pointer;
+    void (*pointer_hit_callback)(KZUI* ui) = nullptr;
     float pointer_position[2] = {};  // as given, 0..1
     float pointer_centred[2] = {};   // in canvas units about the centre
     KZUI_VIEWPORT_OVERRIDE viewport;

@@ -96,6 +96,7 @@ void KZUI::Reset() {
     while (callback_handlers_.forward != &callback_handlers_) Unlink(callback_handlers_.forward);
     current_root = current_element = nullptr;
     pointer = KZUI_POINTER_HIT{};
+    pointer_hit_callback = nullptr;
     pointer_position[0] = pointer_position[1] = pointer_centred[0] = pointer_centred[1] = 0.0f;
     viewport = KZUI_VIEWPORT_OVERRIDE{};
     half_width = 640.0f;
@@ -662,6 +663,7 @@ void KZUI::Update(float frame_seconds) {
             PopRoot(op.element);
     }
     pending_count = 0;
+    if (pointer.valid && pointer_hit_callback) pointer_hit_callback(this);
     for (KZUIELEMENT* root = GetFirstRoot(); root;) {
         KZUIELEMENT* next = GetNextRoot(root);
         if (!(root->flags & KZUIELEMENT_FLAG_NO_UPDATE)) {

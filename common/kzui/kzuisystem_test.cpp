@@ -501,3 +501,27 @@ TEST(UiRootLog, PushedAndPoppedRootsAreLoggedByNameWhileTheLogIsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+int g_pointer_hit_calls = 0;
+
+TEST(UiPointer, TheHitCallbackRunsEachUpdateWhileTheHitIsValid) {
+    KZUI* ui = KZUI_Get();
+    ui->Reset();
+    g_pointer_hit_calls = 0;
+    ui->SetPointerHitCallback([](KZUI*) { ++g_pointer_hit_calls; });
+    ui->Update(0.0f);
+    EXPECT_EQ(g_pointer_hit_calls, 0);
+    ui->pointer.valid = 1;
+    ui->Update(0.0f);
+    ui->Update(0.0f);
+    EXPECT_EQ(g_pointer_hit_calls, 2);
+    ui->ClearPointerHit();
+    ui->Update(0.0f);
+    EXPECT_EQ(g_pointer_hit_calls, 2);
+    ui->Reset();
+    EXPECT_EQ(ui->pointer_hit_callback, nullptr);
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 
 class AI_ACTOR;
 class AI_QBL_ACTOR;
+class AI_PLAYER;
 
 class MOTION_ACTOR_INTERFACE : public KZBASECLASS {
     KZ_CLASS("MOTION_ACTOR_INTERFACE", KZBASECLASS)
@@ -108,7 +109,13 @@ class MOTION_PLAYER_INTERFACE : public MOTION_ACTOR_INTERFACE {
     uint64_t GetReactionPreferred(AI_ACTOR* actor, uint64_t required) override;
     uint64_t GetReactionForbidden(AI_ACTOR* actor, const uint64_t* required) override;
     AI_ACTOR* GetMark(AI_ACTOR* actor, int32_t offensive) override;
+    // Without the ball the player stays in the locomotion; with it only in
+    // game states 8 and 14.
+    int32_t KeepsLocomotion(AI_ACTOR* actor) override;
 };
+
+// The game-state part of a player's move-request gate.
+int32_t AI_PLAYER_CanTakeMoveRequestInGameState(AI_PLAYER* player);
 
 enum MOTION_INTERFACE_KIND : int32_t {
     MOTION_INTERFACE_GENERIC = 0,

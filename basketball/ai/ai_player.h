@@ -59,6 +59,8 @@ class AI_PLAYER : public AI_QBL_ACTOR {
     KZVECTOR4 event_velocity{0, 0, 0, 1};
     int32_t event_flag = 0;
     float lowest_energy = 1.0f;
+    // Values animation tokens set for the player's behaviours to read.
+    float token_values[2] = {0.0f, 0.0f};
     float energy = 1.0f;
     float exertion = 0.0f;
     float condition = 1.0f;

@@ -8,6 +8,7 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/anm_cbdt.h"
 #include "basketball/ai/anm_events.h"
+#include "basketball/ai/anm_token_events.h"
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/mvs_ball_handler.h"
@@ -462,6 +463,9 @@ struct TOKEN_REACTION_TABLE {
         for (int16_t type : kStopping) entries[type].flags |= ANM_TOKEN_FLAG_STOPS_STEP;
         for (int16_t type : kNotHoldingEnd) entries[type].flags |= ANM_TOKEN_FLAG_NOT_HOLDING_END;
         for (const TOKEN_REACTION_ROW& row : kTokenReactionRows) entries[row.type].callback = row.callback;
+        int32_t event_count = 0;
+        const ANM_TOKEN_EVENT_ROW* events = Anm_GetTokenEventRows(&event_count);
+        for (int32_t i = 0; i < event_count; ++i) entries[events[i].type].callback = events[i].callback;
     }
 };
 

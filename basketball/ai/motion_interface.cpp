@@ -229,6 +229,11 @@ float MOTION_ACTOR_INTERFACE::GetHandTargetWeight(AI_ACTOR* actor) {
     return 0.0f;
 }
 
+int32_t MOTION_ACTOR_INTERFACE::GetHandTargetHeading(AI_ACTOR* actor) {
+    (void)actor;
+    return 0;
+}
+
 uint64_t MOTION_BENCH_INTERFACE::GetModelClass(AI_ACTOR* actor, const void* current_model) {
     (void)current_model;
     if (!AI_GetActorBall(actor)) return 0x2118880031ull;

@@ -44,6 +44,8 @@ class MOTION_ACTOR_INTERFACE : public KZBASECLASS {
     virtual int32_t HasTuneFlag(AI_ACTOR* actor, int32_t index);
     virtual int32_t HasTuneFlagB(AI_ACTOR* actor, int32_t index);
     virtual float GetHandTargetWeight(AI_ACTOR* actor);
+    // The heading the guarding hands reach toward.
+    virtual int32_t GetHandTargetHeading(AI_ACTOR* actor);
     // Lets the idle-start permission (move flag bit 20) lapse 5 s after the
     // next idle time.
     virtual void ExpireMoveFlags(AI_ACTOR* actor);

@@ -50,6 +50,8 @@ enum MVS_PAIR_CHECK : int32_t {
     MVS_PAIR_NO_DEFENDER,
     // The defender is held in another pair and may not react.
     MVS_PAIR_DEFENDER_BUSY,
+    // The defender's last post-up ended less than a second ago (kinds 0, 1).
+    MVS_PAIR_TOO_SOON,
     // Outside 5-20 ft of his basket (the kinds that care about distance).
     MVS_PAIR_OUT_OF_RANGE,
     // No entry of the post-up graph fits the two players.

@@ -132,6 +132,8 @@ class MVS_QBL_ACTOR_DATA : public MVS_ACTOR_DATA {
     // hold) and the motion-mode type (0 free movement).
     int32_t hand_values[2] = {0, 0};
     int32_t motion_mode_type = 0;
+    // Game time the actor's last post-up ended; long ago at first.
+    double postup_end_time = -1.0e9;
 };
 
 // The player who last let the ball go through the ball token; null when

@@ -230,8 +230,7 @@ float MOTION_ACTOR_INTERFACE::GetHandTargetWeight(AI_ACTOR* actor) {
 }
 
 int32_t MOTION_ACTOR_INTERFACE::GetHandTargetHeading(AI_ACTOR* actor) {
-    (void)actor;
-    return 0;
+    return static_cast<int32_t>(Mvs_GetActorDirection(actor) & 0xffffu);
 }
 
 uint64_t MOTION_BENCH_INTERFACE::GetModelClass(AI_ACTOR* actor, const void* current_model) {

@@ -49,3 +49,15 @@ private:
     std::unique_ptr<uint8_t, decltype(&std::free)> memory_{nullptr, &std::free};
     size_t size_ = 0;
 };
+
+// Three models over a single stand node with one plain candidate.
+inline MVS_MOTION_SOURCE LoadedResourceStandSource() {
+    MVS_MOTION_SOURCE source;
+    MVS_MOTION_SOURCE_NODE node;
+    MVS_MOTION_SOURCE_CANDIDATE plain;
+    plain.flags = 1;
+    node.trees[0] = {plain};
+    source.nodeLists.push_back({node});
+    source.models = {{0x1, 0}, {0x2, 0}, {0x3, 0}};
+    return source;
+}

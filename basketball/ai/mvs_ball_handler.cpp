@@ -1,5 +1,7 @@
 #include "basketball/ai/mvs_ball_handler.h"
 
+#include "basketball/ai/mvs_ball_handler_stick.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,14 +10,19 @@
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/ai_world.h"
 #include "basketball/ai/anim_graph.h"
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/mvs_requests.h"
+#include "basketball/gametypes/gametype.h"
+#include "common/ai/ai_clock.h"
 #include "common/ai/ai_report.h"
 #include "common/ai/anm_animation.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
+#include "qbl/roster/bodymeasures.h"
+#include "qbl/roster/rosterrecords.h"
 
 namespace {
 
@@ -253,7 +260,10 @@ void MVS_BALL_HANDLER_STATE::Start() {
     const float rating = player ? std::max(player->attribute_cache[31], 0.0f) : 0.5f;
     const MVS_SPEED_TIER tier = player ? Mvs_GetSpeedTierForRating(rating < 0.01f ? 0.5f : rating, 0.5f, 1.0f)
                                        : MVS_SPEED_TIER{1, 0.0f, 1.0f, kBallHandlerTierFlags[1]};
-    flags = tier.flags;
+    const PLAYERDATA* record = player ? player->roster_record : nullptr;
+    const int32_t body = record ? Mvs_GetBodyClass(Player_GetHeight(record), record->Weight) : 0;
+    const float handling = player ? std::max(player->attribute_cache[12], 0.0f) : 0.0f;
+    flags = Mvs_GetBallHandlerProfileFlags(tier.flags, player != nullptr, body, handling, false);
     rateScale = tier.rateScale;
     graph = Mvs_FindAnimGraph(MVS_DRIBBLER_GRAPH);
     if (!graph || !actor->animator) return;
@@ -285,9 +295,16 @@ void MVS_BALL_HANDLER_STATE::Update() {
     if (!animation || actor->animator->primary.animation != animation) return;
     MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
     const CON_CONTROLLER* controller = actor->controller;
+    float stick = controller ? controller->input.stickSpeed : 0.0f;
+    uint32_t stick_direction = controller ? controller->input.stickDirection : 0;
+    MVS_STICK_SHAPER shaper{releaseTimer, stickLevel};
+    const AI_CLOCK* clock = AI_GetGameClock();
+    Mvs_ShapeBallHandlerStick(actor, &shaper, Mvs_GetSlotMode(&slot), Mvs_GetBallHandlerModeFlags(Mvs_GetSlotMode(&slot)),
+                              clock ? clock->last_step : 0.0f, &stick, &stick_direction);
+    releaseTimer = shaper.releaseTimer, stickLevel = shaper.stickLevel;
     MVS_ANIM_GRAPH_INPUT input{};
     input.request = Mvs_DecideBallHandlerRequest(
-        controller ? controller->input.stickSpeed : 0.0f, controller ? controller->input.stickDirection : 0,
+        stick, stick_direction,
         AI_GetHeadingToBasket(actor), controller ? controller->input.request : 0, Mvs_GetSlotMode(&slot),
         data ? static_cast<uint32_t>(data->qbl_flags) : 0);
     const float now = actor->animator->primary.time;

@@ -36,17 +36,12 @@ MVS_MOTION_SOURCE OverlaySource() {
 class MotionOverlay : public ::testing::Test {
 protected:
     MotionOverlay() : scene(1), player(scene.players[0]), resource(OverlaySource()) {
-        animator = new ANIMATION_ANIMATOR(player, nullptr);
-        player->animator = animator;
+        animator = player->animator;
         record = Mvs_GetMotionRecord(player);
         record->current.mode = MVS_MODE_DIRECTIONAL;
         record->current.node = resource.Node(0);
         record->current.candidate = Mvs_Node_Tree(resource.Node(0), 0);
         AI_GetGameClock()->last_step = 1.0f / 60.0f;
-    }
-    ~MotionOverlay() override {
-        player->animator = nullptr;
-        delete animator;
     }
 
     AI_TEST_SCENE scene;

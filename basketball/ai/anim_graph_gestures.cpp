@@ -1,0 +1,121 @@
+#include "basketball/ai/anim_graph_gestures.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "common/ai/anm_animation.h"
+
+namespace {
+
+constexpr float kGestureTapTime = 0.085f;
+constexpr float kGestureReleaseTime = 0.11f;
+constexpr float kGestureSpinTime = 0.3f;
+constexpr float kGestureSpinStartSpeed = 91022.0f;  // 500 degrees a second
+constexpr float kGestureSpinKeepSpeed = 63716.0f;
+
+int32_t GestureAngle(int32_t a) { return static_cast<int16_t>(static_cast<uint16_t>(a)); }
+
+void GestureStart(ANIM_GRAPH_GESTURE* g, int32_t state, float now) {
+    g->state = state;
+    g->startTime = now;
+}
+
+void GestureIdle(ANIM_GRAPH_GESTURE* g, int32_t motion_class, float c, int32_t b, float now, float frame_time) {
+    if (motion_class == 1) {
+        if (g->trackedMagnitude < 0.3f && c >= 0.3f && c < 0.65f) GestureStart(g, ANIM_GESTURE_TAP, now);
+        return;
+    }
+    if (g->trackedMagnitude >= 0.6f && c < 0.6f) {
+        GestureStart(g, ANIM_GESTURE_RELEASE, now);
+        return;
+    }
+    const int32_t change = GestureAngle(b - g->trackedDirection);
+    if (g->trackedMagnitude > 0.8f && c > 0.8f && std::abs(change) < 0x4000 && frame_time > 0.0f &&
+        std::abs(static_cast<float>(change) / frame_time) > kGestureSpinStartSpeed) {
+        GestureStart(g, ANIM_GESTURE_SPIN, now);
+        g->accumulatedTurn = change;
+        g->lastDirection = b;
+        g->slowFrames = 0;
+    }
+}
+
+void GestureSpin(ANIM_GRAPH_GESTURE* g, float c, int32_t b, float now, float frame_time, bool loose) {
+    const int32_t change = GestureAngle(b - g->lastDirection);
+    g->lastDirection = b;
+    g->accumulatedTurn += change;
+    if (c < 0.8f) {
+        const bool released = g->trackedMagnitude >= 0.6f && c < 0.6f;
+        g->state = released ? ANIM_GESTURE_RELEASE : ANIM_GESTURE_NONE;
+        if (released) g->startTime = now;
+        return;
+    }
+    if (now - g->startTime > kGestureSpinTime) {
+        g->state = ANIM_GESTURE_NONE;
+        return;
+    }
+    const float sign = g->accumulatedTurn < 0 ? -1.0f : 1.0f;
+    const float speed = frame_time > 0.0f ? sign * static_cast<float>(change) / frame_time : 0.0f;
+    if (speed >= kGestureSpinKeepSpeed) {
+        if (loose) g->slowFrames = 0;
+        return;
+    }
+    const float floor = loose ? -182.0f : 9102.0f;
+    if (speed < floor || ++g->slowFrames > (loose ? 4 : 3)) g->state = ANIM_GESTURE_NONE;
+}
+
+}  // namespace
+
+void AnimGraph_TrackStickGesture(ANIM_GRAPH_GESTURE* gesture, int32_t motion_class, float magnitude, int32_t direction,
+                                 float now, float frame_time, bool loose_spins) {
+    switch (gesture->state) {
+        case ANIM_GESTURE_NONE: GestureIdle(gesture, motion_class, magnitude, direction, now, frame_time); break;
+        case ANIM_GESTURE_TAP:
+            if (now - gesture->startTime > kGestureTapTime || magnitude >= 0.65f) gesture->state = ANIM_GESTURE_NONE;
+            break;
+        case ANIM_GESTURE_RELEASE:
+            if (now - gesture->startTime > kGestureReleaseTime || magnitude >= 0.6f) gesture->state = ANIM_GESTURE_NONE;
+            break;
+        default: GestureSpin(gesture, magnitude, direction, now, frame_time, loose_spins); break;
+    }
+    if (gesture->state == ANIM_GESTURE_NONE) {
+        gesture->trackedMagnitude = magnitude;
+        gesture->trackedDirection = direction;
+    }
+}
+
+float AnimGraph_GetBlendWeightByValue(float lower, float upper, float value) {
+    if (upper == lower) return value >= upper ? 1.0f : 0.0f;
+    return std::clamp((value - lower) / (upper - lower), 0.0f, 1.0f);
+}
+
+float AnimGraph_GetBlendWeightByAngle(int32_t lower, int32_t upper, int32_t angle, bool mirrored) {
+    const int32_t a = mirrored ? -angle : angle;
+    const int32_t span = GestureAngle(upper - lower);
+    const int32_t c = GestureAngle(a - lower);
+    const float weight = span >= 1 ? static_cast<float>(c) / static_cast<float>(span)
+                                   : 1.0f - static_cast<float>(c - span) / static_cast<float>(span == 0 ? 1 : span);
+    return std::clamp(weight, 0.0f, 1.0f);
+}
+
+bool AnimGraph_GetAlignWindowState(const ANM_ANIMATION* animation, float time) {
+    if (!animation) return true;
+    const ANM_TOKEN* last = nullptr;
+    bool any_open = false, any_close = false;
+    for (const ANM_TOKEN* t = Anm_GetFirstToken(animation); t; t = Anm_GetNextToken(animation, t)) {
+        if (t->type != 82 && t->type != 83) continue;
+        any_open = any_open || t->type == 82;
+        any_close = any_close || t->type == 83;
+        if (t->time <= time) last = t;
+    }
+    if (last) return last->type == 82;
+    // Before any marker: open only in a clip that never opens it explicitly.
+    return !any_open && !any_close;
+}
+
+int32_t AnimGraph_GetMoveTypeOfCode(int32_t code) {
+    if (code >= 1 && code <= 7) return code - 1;
+    if (code == 8) return 12;
+    if (code >= 9 && code <= 13) return code - 2;
+    if (code >= 14 && code <= 23) return code - 1;
+    return -1;
+}

@@ -1,0 +1,45 @@
+// Stick reading shared by the graph states: the gesture tracker (a tap, a
+// release after a push, a spin of the stick), how far a blend space sits
+// between two entries, the window in which a node may align the actor's
+// heading, and the move a graph move code stands for.
+#pragma once
+
+#include <cstdint>
+
+struct ANM_ANIMATION;
+
+enum ANIM_GRAPH_GESTURE_STATE : int32_t {
+    ANIM_GESTURE_NONE = 0,
+    ANIM_GESTURE_TAP = 1,
+    ANIM_GESTURE_RELEASE = 2,
+    ANIM_GESTURE_SPIN = 3,
+    ANIM_GESTURE_SPIN_HELD = 4,
+};
+
+struct ANIM_GRAPH_GESTURE {
+    int32_t state = ANIM_GESTURE_NONE;
+    float startTime = 0.0f;
+    int32_t lastDirection = 0;
+    int32_t accumulatedTurn = 0;
+    int32_t slowFrames = 0;
+    float trackedMagnitude = 0.0f;
+    int32_t trackedDirection = 0;
+};
+
+// One frame of the tracker with the stick (magnitude, 16-bit direction), the
+// game time, the frame time and game rule 8 (spins held more loosely).
+void AnimGraph_TrackStickGesture(ANIM_GRAPH_GESTURE* gesture, int32_t motion_class, float magnitude, int32_t direction,
+                                 float now, float frame_time, bool loose_spins);
+
+// The weight of the upper of two blend entries: by value, or by angle from
+// the lower entry's angle (negated angles in a mirrored walk); 0..1.
+float AnimGraph_GetBlendWeightByValue(float lower, float upper, float value);
+float AnimGraph_GetBlendWeightByAngle(int32_t lower, int32_t upper, int32_t angle, bool mirrored);
+
+// Whether a node may align the heading at the time: the last token 82
+// (open) or 83 (closed) at or before it decides; before any of them the
+// window is open only in a clip without such tokens.
+bool AnimGraph_GetAlignWindowState(const ANM_ANIMATION* animation, float time);
+
+// The move type a graph move code starts (-1 none).
+int32_t AnimGraph_GetMoveTypeOfCode(int32_t code);

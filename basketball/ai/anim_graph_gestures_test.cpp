@@ -1,0 +1,78 @@
+#include "basketball/ai/anim_graph_gestures.h"
+
+#include <gtest/gtest.h>
+
+#include "common/ai/anm_test_records.h"
+
+namespace {
+
+constexpr float kGestureFrame = 1.0f / 60.0f;
+
+TEST(AnimGraphGestures, ATapAtWalkingPaceLastsAMoment) {
+    ANIM_GRAPH_GESTURE g;
+    AnimGraph_TrackStickGesture(&g, 1, 0.1f, 0, 0.0f, kGestureFrame, false);
+    AnimGraph_TrackStickGesture(&g, 1, 0.5f, 0, 0.1f, kGestureFrame, false);
+    EXPECT_EQ(g.state, ANIM_GESTURE_TAP);
+    AnimGraph_TrackStickGesture(&g, 1, 0.5f, 0, 0.15f, kGestureFrame, false);
+    EXPECT_EQ(g.state, ANIM_GESTURE_TAP);
+    AnimGraph_TrackStickGesture(&g, 1, 0.5f, 0, 0.19f, kGestureFrame, false);
+    EXPECT_EQ(g.state, ANIM_GESTURE_NONE) << "over after 0.085 s";
+    ANIM_GRAPH_GESTURE pushed;
+    AnimGraph_TrackStickGesture(&pushed, 1, 0.1f, 0, 0.0f, kGestureFrame, false);
+    AnimGraph_TrackStickGesture(&pushed, 1, 0.7f, 0, 0.1f, kGestureFrame, false);
+    EXPECT_EQ(pushed.state, ANIM_GESTURE_NONE) << "a full push is no tap";
+}
+
+TEST(AnimGraphGestures, LettingGoOfAPushedStickIsARelease) {
+    ANIM_GRAPH_GESTURE g;
+    AnimGraph_TrackStickGesture(&g, 4, 0.9f, 0, 0.0f, kGestureFrame, false);
+    AnimGraph_TrackStickGesture(&g, 4, 0.2f, 0, 0.02f, kGestureFrame, false);
+    EXPECT_EQ(g.state, ANIM_GESTURE_RELEASE);
+    AnimGraph_TrackStickGesture(&g, 4, 0.7f, 0, 0.04f, kGestureFrame, false);
+    EXPECT_EQ(g.state, ANIM_GESTURE_NONE) << "pushed again";
+}
+
+TEST(AnimGraphGestures, AFastSweepOfAPushedStickIsASpinUntilItSlows) {
+    ANIM_GRAPH_GESTURE g;
+    AnimGraph_TrackStickGesture(&g, 4, 0.9f, 0, 0.0f, kGestureFrame, false);
+    AnimGraph_TrackStickGesture(&g, 4, 0.9f, 2000, kGestureFrame, kGestureFrame, false);  // 120000 a second
+    ASSERT_EQ(g.state, ANIM_GESTURE_SPIN);
+    EXPECT_EQ(g.accumulatedTurn, 2000);
+    AnimGraph_TrackStickGesture(&g, 4, 0.9f, 4000, 2 * kGestureFrame, kGestureFrame, false);
+    EXPECT_EQ(g.state, ANIM_GESTURE_SPIN);
+    EXPECT_EQ(g.accumulatedTurn, 4000);
+    AnimGraph_TrackStickGesture(&g, 4, 0.9f, 4050, 3 * kGestureFrame, kGestureFrame, false);  // 3000 a second
+    EXPECT_EQ(g.state, ANIM_GESTURE_NONE) << "too slow to keep spinning";
+    ANIM_GRAPH_GESTURE slow;
+    AnimGraph_TrackStickGesture(&slow, 4, 0.9f, 0, 0.0f, kGestureFrame, false);
+    AnimGraph_TrackStickGesture(&slow, 4, 0.9f, 1000, kGestureFrame, kGestureFrame, false);  // 60000 a second
+    EXPECT_EQ(slow.state, ANIM_GESTURE_NONE);
+}
+
+TEST(AnimGraphGestures, BlendWeightsByValueAndAngle) {
+    EXPECT_FLOAT_EQ(AnimGraph_GetBlendWeightByValue(0.2f, 0.6f, 0.4f), 0.5f);
+    EXPECT_FLOAT_EQ(AnimGraph_GetBlendWeightByValue(0.2f, 0.6f, 0.9f), 1.0f);
+    EXPECT_FLOAT_EQ(AnimGraph_GetBlendWeightByAngle(0, 8192, 2048, false), 0.25f);
+    EXPECT_FLOAT_EQ(AnimGraph_GetBlendWeightByAngle(0, 8192, -2048, true), 0.25f) << "a mirrored walk negates the angle";
+    EXPECT_FLOAT_EQ(AnimGraph_GetBlendWeightByAngle(0, 8192, -2048, false), 0.0f);
+}
+
+TEST(AnimGraphGestures, TheAlignWindowFollowsTheLastMarker) {
+    ANM_CLIP_SOURCE clip = AnmTest_RootClip(31, 0.0f);
+    clip.tokens.push_back({83, 0.2f, {}});
+    clip.tokens.push_back({82, 0.6f, {}});
+    const ANM_TEST_RECORD record = AnmTest_Build(clip);
+    ASSERT_NE(record.Get(), nullptr);
+    EXPECT_FALSE(AnimGraph_GetAlignWindowState(record.Get(), 0.1f)) << "before any marker in a marked clip";
+    EXPECT_FALSE(AnimGraph_GetAlignWindowState(record.Get(), 0.3f));
+    EXPECT_TRUE(AnimGraph_GetAlignWindowState(record.Get(), 0.6f));
+    const ANM_TEST_RECORD plain = AnmTest_Build(AnmTest_RootClip(31, 0.0f));
+    EXPECT_TRUE(AnimGraph_GetAlignWindowState(plain.Get(), 0.3f));
+}
+
+TEST(AnimGraphGestures, MoveCodesMapToMoveTypes) {
+    const int32_t expected[25] = {-1, 0, 1, 2, 3, 4, 5, 6, 12, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, -1};
+    for (int32_t code = 0; code < 25; ++code) EXPECT_EQ(AnimGraph_GetMoveTypeOfCode(code), expected[code]) << code;
+}
+
+}  // namespace

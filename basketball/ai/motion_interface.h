@@ -136,6 +136,18 @@ class MOTION_PLAYER_INTERFACE : public MOTION_ACTOR_INTERFACE {
     // Without the ball the player stays in the locomotion; with it only in
     // game states 8 and 14.
     int32_t KeepsLocomotion(AI_ACTOR* actor) override;
+    // A turn reaction aims along the travel while the player moves (or for
+    // a turn-in-place request), else at the candidate's own turn.
+    int32_t GetReactionTurn(AI_ACTOR* actor, const MVS_MOTION_SELECTION* selection, const uint64_t* required) override;
+    // Nodes flagged for it run at most 2, 15 or 3 s; a held sprint uses the
+    // time up, a node without sprint flags gives it up at once.
+    void UpdateNodeTimeLimit(AI_ACTOR* actor) override;
+    // A held player asking to move on clears the hold when his candidate
+    // allows leaving.
+    void CheckIdleExit(AI_ACTOR* actor, MVS_MOTION_SELECTION* current) override;
+    // Outside live play every player watches the ball; in live play only one
+    // outside the court lines (an official only well behind the play).
+    int32_t ShouldWatchBall(AI_ACTOR* actor) override;
 };
 
 // Narrows a locomotion request to what the actor may react to now;

@@ -1,10 +1,15 @@
 // The interface slots a state node's reaction planning asks (the gate on
 // the request, the reaction class and turn), and the small generic answers
 // about plans, idles and entered selections.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/ai_world.h"
+#include "basketball/ai/con_controller.h"
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/motion_interface.h"
 #include "basketball/ai/mvs_motion_record.h"
@@ -12,6 +17,10 @@
 #include "basketball/ai/mvs_motion_state.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/physics_math.h"
+#include "basketball/gameflow/gameclock.h"
+#include "basketball/gametypes/gametype.h"
+#include "basketball/specialevents/courtgeometry.h"
+#include "common/ai/ai_clock.h"
 #include "common/ai/anm_animation.h"
 #include "kzlibrary/math/kzmath.h"
 
@@ -155,4 +164,85 @@ int32_t MOTION_ACTOR_INTERFACE::IsGuardingBall(AI_ACTOR* actor, int32_t strict, 
 int32_t MOTION_ACTOR_INTERFACE::WantsToFaceMark(AI_ACTOR* actor) {
     (void)actor;
     return 0;
+}
+
+namespace {
+
+constexpr float kNodeLimitGiveUp = -0.5f;
+
+float ReactionFrameTime() {
+    const AI_CLOCK* clock = AI_GetGameClock();
+    return clock ? clock->last_step : 0.0f;
+}
+
+float ReactionNodeLimit(uint32_t node_flags) {
+    switch ((node_flags >> 12) & 7u) {
+        case 1: return 2.0f;
+        case 2: return 15.0f;
+        case 3: return 3.0f;
+        default: return 1e30f;
+    }
+}
+
+}  // namespace
+
+int32_t MOTION_PLAYER_INTERFACE::GetReactionTurn(AI_ACTOR* actor, const MVS_MOTION_SELECTION* selection,
+                                                 const uint64_t* required) {
+    const MVS_MOTION_RECORD* record = Mvs_GetMotionRecord(actor);
+    const int32_t own = MOTION_ACTOR_INTERFACE::GetReactionTurn(actor, selection, required);
+    if (!record) return own;
+    const int32_t along_travel = static_cast<int16_t>(static_cast<uint16_t>(record->currentTravelDir - record->currentFacingDir));
+    const uint64_t mask = *required;
+    if ((mask & 0x800001ull) == 0x800001ull) return (mask & 0x1800101ull) == 0x1800101ull ? 0 : along_travel;
+    if (record->currentSpeed <= 0.39900002f || Motion_Restrict(mask, 0x300001ull) == 0) return own;
+    return along_travel;
+}
+
+void MOTION_PLAYER_INTERFACE::UpdateNodeTimeLimit(AI_ACTOR* actor) {
+    MVS_MOTION_RECORD* record = Mvs_GetMotionRecord(actor);
+    if (!record) return;
+    const uint32_t node_flags = record->current.node ? record->current.node->flags : 0u;
+    const float limit = ReactionNodeLimit(node_flags);
+    const float dt = ReactionFrameTime();
+    float c = record->maxNodeTime;
+    if (actor->controller && (actor->controller->actionBits & CON_ACTION_FAST)) {
+        c = c > dt ? c - dt : kNodeLimitGiveUp;
+    } else if (ReactionInMotionState(actor)) {
+        if (!(node_flags & 0x100u) && !(node_flags & 1u)) {
+            c = kNodeLimitGiveUp;
+        } else {
+            c += dt;
+            if (c > 0.0f) c = limit;
+        }
+    }
+    record->maxNodeTime = std::min(std::max(c, kNodeLimitGiveUp), limit);
+}
+
+void MOTION_PLAYER_INTERFACE::CheckIdleExit(AI_ACTOR* actor, MVS_MOTION_SELECTION* current) {
+    MVS_MOTION_RECORD* record = Mvs_GetMotionRecord(actor);
+    MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+    if (!record || !current || !ReactionIsHeld(record) || (current->flags & 1u)) return;
+    const float stick = actor->controller ? actor->controller->input.stickSpeed : 0.0f;
+    if (std::max(record->desiredSpeed, stick) < 0.5f || !current->candidate) return;
+    const uint64_t flags = current->candidate->flags;
+    const uint64_t leaving = flags & 0x2d00001ull;
+    if (!ReactionIsClassOne(flags) || !(leaving & ~1ull) || (flags & 0x1000001ull) == 0x1000001ull) return;
+    const bool user = actor->controller && actor->controller->slot != -1 && actor->controller->aiOverride == 0;
+    if (leaving == 0x400001ull && !user) return;
+    current->flags &= ~2u;
+    if (data) data->qbl_flags &= ~((1ull << 33) | MVS_QBL_TIMED_FLAG);
+}
+
+int32_t MOTION_PLAYER_INTERFACE::ShouldWatchBall(AI_ACTOR* actor) {
+    if (!GameType_IsActive() || actor->GetBall()) return 0;
+    if (GameType_GetGameState() != 10) return 1;
+    const COURT_GEOMETRY* court = CourtGeometry_Get();
+    const bool outside = std::fabs(actor->position.x) > court->HalfWidth || std::fabs(actor->position.z) > court->HalfLength;
+    if (!outside) return 0;
+    const AI_QBL_ACTOR* qbl = actor->AsQblActor();
+    if (qbl && qbl->kind == AI_KIND_OFFICIAL) {
+        const float s = static_cast<float>(AI_GetOffenseDirection());
+        return s * actor->position.z > 243.84f ? 1 : 0;
+    }
+    return 1;
 }

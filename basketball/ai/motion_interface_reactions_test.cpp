@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/con_controller.h"
+#include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/gametype_base.h"
 #include "basketball/ai/motion_interface.h"
 #include "basketball/ai/mvs_motion_record.h"
 #include "basketball/ai/mvs_motion_state.h"
@@ -81,8 +84,8 @@ TEST_F(MotionReactions, GenericAnswers) {
     player->direction = 0x1234;
     EXPECT_EQ(motion->GetHandTargetHeading(player), 0x1234);
     record->maxNodeTime = 3.0f;
-    motion->UpdateNodeTimeLimit(player);
-    EXPECT_EQ(record->maxNodeTime, 0.0f);
+    Motion_GetInterfaceOfKind(MOTION_INTERFACE_GENERIC)->UpdateNodeTimeLimit(player);
+    EXPECT_EQ(record->maxNodeTime, 0.0f) << "no limit for generic actors";
     record->desiredTravelDir = 0x4000;
     EXPECT_EQ(motion->GetStepDirection(player, 0), 0x4000);
     EXPECT_EQ(motion->GetPlanFacing(player, 2, 777), 777) << "a plan that does not ask to face the ball";
@@ -91,6 +94,52 @@ TEST_F(MotionReactions, GenericAnswers) {
     EXPECT_EQ(motion->GetPlanFacing(player, 4, 777), 0x2000) << "holding the ball: the current facing";
     scene.ball->DetachPropFromActor();
     EXPECT_EQ(motion->IsGuardingBall(player, 1, 0), 0);
+}
+
+TEST_F(MotionReactions, APlayersReactionTurnFollowsHisTravelWhileHeMoves) {
+    MOTION_ACTOR_INTERFACE* motion = AI_GetMotionInterface(player);
+    record->currentTravelDir = 12000;
+    record->currentFacingDir = 2000;
+    const MVS_MOTION_SELECTION none{};
+    uint64_t turn_in_place = 0x800001ull;
+    EXPECT_EQ(motion->GetReactionTurn(player, &none, &turn_in_place), 10000);
+    turn_in_place |= 0x1000100;
+    EXPECT_EQ(motion->GetReactionTurn(player, &none, &turn_in_place), 0) << "a step in place keeps its own turn";
+    uint64_t moving = 0x100001ull;
+    record->currentSpeed = 0.3f;
+    EXPECT_EQ(motion->GetReactionTurn(player, &none, &moving), 0) << "slow: the candidate's own turn";
+    record->currentSpeed = 0.5f;
+    EXPECT_EQ(motion->GetReactionTurn(player, &none, &moving), 10000);
+}
+
+TEST_F(MotionReactions, APlayersNodeTimeRunsOutWhileHeSprints) {
+    MOTION_ACTOR_INTERFACE* motion = AI_GetMotionInterface(player);
+    AI_GetGameClock()->last_step = 0.5f;
+    record->maxNodeTime = 1.0f;
+    player->controller->actionBits |= CON_ACTION_FAST;
+    motion->UpdateNodeTimeLimit(player);
+    EXPECT_FLOAT_EQ(record->maxNodeTime, 0.5f) << "sprinting uses the time up";
+    motion->UpdateNodeTimeLimit(player);
+    motion->UpdateNodeTimeLimit(player);
+    EXPECT_FLOAT_EQ(record->maxNodeTime, -0.5f) << "and then gives up";
+    player->controller->actionBits &= ~CON_ACTION_FAST;
+}
+
+TEST_F(MotionReactions, OnlyPlayersOffTheCourtWatchTheBallInLivePlay) {
+    MOTION_ACTOR_INTERFACE* motion = AI_GetMotionInterface(player);
+    EXPECT_EQ(motion->ShouldWatchBall(player), 0) << "no game type";
+    GameType_StartNormalGame();
+    GameType_SetGameState(3);
+    EXPECT_EQ(motion->ShouldWatchBall(player), 1);
+    GameType_SetGameState(10);
+    player->position = Vec(0, 0, 0, 1);
+    EXPECT_EQ(motion->ShouldWatchBall(player), 0);
+    player->position = Vec(CourtGeometry_Get()->HalfWidth + 10.0f, 0, 0, 1);
+    EXPECT_EQ(motion->ShouldWatchBall(player), 1);
+    scene.ball->AttachPropToActor(player);
+    EXPECT_EQ(motion->ShouldWatchBall(player), 0) << "holding it";
+    scene.ball->DetachPropFromActor();
+    GameType_DestroyCurrent();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "basketball/ai/anim_graph.h"
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/mvs_pair_states.h"
 #include "basketball/ai/mvs_requests.h"
 #include "basketball/gametypes/gametype.h"
 #include "common/ai/ai_clock.h"
@@ -253,6 +254,32 @@ uint32_t Mvs_DecideBallHandlerRequest(float stick_magnitude, uint32_t stick_dire
     return 0x2;
 }
 
+namespace {
+
+constexpr int32_t kBallHandlerPostupMove = 70;
+constexpr uint32_t kBallHandlerPostupModeFlag = 0x20000;
+constexpr float kBallHandlerPostupSettle = 0.1f;
+
+}  // namespace
+
+bool Mvs_CheckBallHandlerPostupEntry(MVS_ANIM_GRAPH_BASE_STATE* state, AI_QBL_ACTOR* actor, uint32_t mode_flags,
+                                     float time_in_state) {
+    CON_CONTROLLER* controller = actor ? actor->controller : nullptr;
+    if (!state || !controller) return false;
+    const MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+    const bool busy = data && (data->qbl_flags & 0x8u);
+    const bool blocked = !(mode_flags & kBallHandlerPostupModeFlag) || time_in_state < kBallHandlerPostupSettle;
+    if (controller->input.request != kBallHandlerPostupMove) {
+        if (blocked || !state->postUpArmed || busy) return false;
+        state->postUpArmed = 0;
+        controller->input.request = kBallHandlerPostupMove;
+    } else if (blocked || busy) {
+        state->postUpArmed = 1;
+        return false;
+    }
+    return Mvs_TryStartPostup(actor, nullptr, 0) != 0;
+}
+
 void MVS_BALL_HANDLER_STATE::Start() {
     AI_QBL_ACTOR* actor = owner ? owner->AsQblActor() : nullptr;
     if (!actor) return;
@@ -294,6 +321,9 @@ void MVS_BALL_HANDLER_STATE::Update() {
     const ANM_ANIMATION* animation = BallHandler_SlotAnimation(slot);
     if (!animation || actor->animator->primary.animation != animation) return;
     MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+    const float time_in_state = owner->motion_data ? owner->motion_data->time_in_state : 0.0f;
+    if (Mvs_CheckBallHandlerPostupEntry(this, actor, Mvs_GetBallHandlerModeFlags(Mvs_GetSlotMode(&slot)), time_in_state))
+        return;
     const CON_CONTROLLER* controller = actor->controller;
     float stick = controller ? controller->input.stickSpeed : 0.0f;
     uint32_t stick_direction = controller ? controller->input.stickDirection : 0;

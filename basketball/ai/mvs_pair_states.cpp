@@ -7,6 +7,7 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/gametypes/gametype.h"
 #include "common/ai/ai_clock.h"
 
 namespace {
@@ -14,7 +15,8 @@ namespace {
 constexpr float kPostupReachSquared = 45522.49f;  // 213.36 cm
 constexpr float kPostupNearest = 152.4f;
 constexpr float kPostupFarthest = 609.6f;
-constexpr double kPostupRepeatDelay = 1.0;  // seconds before a defender is posted up again
+constexpr double kPostupRepeatDelay = 1.0;
+constexpr int32_t kPostupLiveState = 10;  // seconds before a defender is posted up again
 
 bool PairStates_IsOpponent(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* other) {
     return other != actor && other->kind == AI_KIND_COURT_PLAYER && other->IsActive() &&
@@ -72,4 +74,11 @@ MVS_PAIR_CHECK Mvs_CheckPostupPair(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender, 
 
 int32_t Mvs_TryStartPostupPair(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender, int32_t kind) {
     return Mvs_CheckPostupPair(actor, defender, kind) == MVS_PAIR_READY ? 1 : 0;
+}
+
+int32_t Mvs_TryStartPostup(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender, int32_t kind) {
+    if (!actor || !GameType_IsActive() || GameType_GetGameState() != kPostupLiveState) return 0;
+    if (!defender) defender = Mvs_FindPostupDefender(actor);
+    if (!defender) return 0;
+    return Mvs_TryStartPostupPair(actor, defender, kind);
 }

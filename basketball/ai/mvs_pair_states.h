@@ -68,3 +68,8 @@ MVS_PAIR_CHECK Mvs_CheckPostupPair(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender, 
 // Starts a two-player post-up; 0 (both actors left as they are) when a
 // check refuses.
 int32_t Mvs_TryStartPostupPair(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender, int32_t kind);
+
+// The post-up start of the ball handler and the catch states: only in live
+// play; the two-player post-up against the given or nearest defender. The
+// solo post-up is not played yet, so without a defender nothing starts.
+int32_t Mvs_TryStartPostup(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender, int32_t kind);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "basketball/ai/ai_math.h"
 #include "common/ai/anm_animation.h"
 
 namespace {
@@ -13,7 +14,6 @@ constexpr float kGestureSpinTime = 0.3f;
 constexpr float kGestureSpinStartSpeed = 91022.0f;  // 500 degrees a second
 constexpr float kGestureSpinKeepSpeed = 63716.0f;
 
-int32_t GestureAngle(int32_t a) { return static_cast<int16_t>(static_cast<uint16_t>(a)); }
 
 void GestureStart(ANIM_GRAPH_GESTURE* g, int32_t state, float now) {
     g->state = state;
@@ -29,7 +29,7 @@ void GestureIdle(ANIM_GRAPH_GESTURE* g, int32_t motion_class, float c, int32_t b
         GestureStart(g, ANIM_GESTURE_RELEASE, now);
         return;
     }
-    const int32_t change = GestureAngle(b - g->trackedDirection);
+    const int32_t change = AI_AngleDifference(static_cast<uint32_t>(b), static_cast<uint32_t>(g->trackedDirection));
     if (g->trackedMagnitude > 0.8f && c > 0.8f && std::abs(change) < 0x4000 && frame_time > 0.0f &&
         std::abs(static_cast<float>(change) / frame_time) > kGestureSpinStartSpeed) {
         GestureStart(g, ANIM_GESTURE_SPIN, now);
@@ -40,7 +40,7 @@ void GestureIdle(ANIM_GRAPH_GESTURE* g, int32_t motion_class, float c, int32_t b
 }
 
 void GestureSpin(ANIM_GRAPH_GESTURE* g, float c, int32_t b, float now, float frame_time, bool loose) {
-    const int32_t change = GestureAngle(b - g->lastDirection);
+    const int32_t change = AI_AngleDifference(static_cast<uint32_t>(b), static_cast<uint32_t>(g->lastDirection));
     g->lastDirection = b;
     g->accumulatedTurn += change;
     if (c < 0.8f) {
@@ -90,8 +90,8 @@ float AnimGraph_GetBlendWeightByValue(float lower, float upper, float value) {
 
 float AnimGraph_GetBlendWeightByAngle(int32_t lower, int32_t upper, int32_t angle, bool mirrored) {
     const int32_t a = mirrored ? -angle : angle;
-    const int32_t span = GestureAngle(upper - lower);
-    const int32_t c = GestureAngle(a - lower);
+    const int32_t span = AI_AngleDifference(static_cast<uint32_t>(upper), static_cast<uint32_t>(lower));
+    const int32_t c = AI_AngleDifference(static_cast<uint32_t>(a), static_cast<uint32_t>(lower));
     const float weight = span >= 1 ? static_cast<float>(c) / static_cast<float>(span)
                                    : 1.0f - static_cast<float>(c - span) / static_cast<float>(span == 0 ? 1 : span);
     return std::clamp(weight, 0.0f, 1.0f);

@@ -29,18 +29,8 @@ const int32_t* TokenEventPayload(const ANM_TOKEN* token) {
     return reinterpret_cast<const int32_t*>(Anm_GetTokenPayload(token));
 }
 
-AI_QBL_ACTOR* TokenEventActor(ANIMATION_ACTOR* owner) {
-    AI_ACTOR* actor = KZ_Cast<AI_ACTOR>(owner);
-    return actor ? actor->AsQblActor() : nullptr;
-}
-
-int32_t TokenEventStateType(AI_QBL_ACTOR* actor) {
-    MVS_STATE* state = Mvs_GetCurrentState(actor);
-    return state ? state->GetStateType() : -1;
-}
-
 bool TokenEventInShot(AI_QBL_ACTOR* actor) {
-    const int32_t type = TokenEventStateType(actor);
+    const int32_t type = AnmToken_StateType(actor);
     const MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
     return type == 21 || type == 22 || (data && data->current_shot_kind != 0);
 }
@@ -155,7 +145,7 @@ void TokenEventContactRumble(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const 
 // 69: presentation reports by event and phase.
 void TokenEventPresentation(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION*) {
     const int32_t* payload = TokenEventPayload(token);
-    const int32_t state = TokenEventStateType(actor);
+    const int32_t state = AnmToken_StateType(actor);
     if (!payload || state == 48) return;
     const int32_t event = payload[0], phase = payload[1];
     if (phase >= 1 && phase <= 4) Presentation_ReportEvent(81, phase - 1, actor);
@@ -170,7 +160,7 @@ void TokenEventSound(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIM
     const int32_t* payload = TokenEventPayload(token);
     if (!payload) return;
     const int32_t kind = payload[0];
-    const bool blocking = TokenEventStateType(actor) == 13;
+    const bool blocking = AnmToken_StateType(actor) == 13;
     if (kind >= 14 && kind <= 16) return Actor_RumbleByKind(actor, kind - 10, 0.0f, 1.0f);
     if (kind == 26) return;
     if (kind == 27 || kind == 29) {
@@ -286,13 +276,6 @@ void TokenEventStoryRelease(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const A
 
 void TokenEventNothing(AI_QBL_ACTOR*, const ANM_TOKEN*, const ANM_ANIMATION*) {}
 
-template <void (*Reaction)(AI_QBL_ACTOR*, const ANM_TOKEN*, const ANM_ANIMATION*)>
-void TokenEventDispatch(const ANM_TOKEN* token, const ANM_ANIMATION* animation, ANIMATION_ACTOR* owner,
-                        const ANM_TOKEN_REACTION*) {
-    AI_QBL_ACTOR* actor = TokenEventActor(owner);
-    if (actor && token && animation) Reaction(actor, token, animation);
-}
-
 }  // namespace
 
 void Anm_StoryModeTokenHandler(const ANM_TOKEN* token, const ANM_ANIMATION* animation, ANIMATION_ACTOR* owner,
@@ -315,44 +298,44 @@ void Anm_StudioIsoToggleTokenHandler(const ANM_TOKEN* token, const ANM_ANIMATION
 
 const ANM_TOKEN_EVENT_ROW* Anm_GetTokenEventRows(int32_t* count) {
     static const ANM_TOKEN_EVENT_ROW kRows[] = {
-        {26, &TokenEventDispatch<TokenEventRimTouch>},
-        {27, &TokenEventDispatch<TokenEventRimGrab>},
-        {28, &TokenEventDispatch<TokenEventRimRelease>},
-        {50, &TokenEventDispatch<TokenEventHandValue>},
-        {56, &TokenEventDispatch<TokenEventMotionModeType>},
-        {58, &TokenEventDispatch<TokenEventFacial>},
-        {59, &TokenEventDispatch<TokenEventFacial>},
-        {60, &TokenEventDispatch<TokenEventAnnouncerLine>},
-        {64, &TokenEventDispatch<TokenEventPlayerValue>},
-        {65, &TokenEventDispatch<TokenEventPlayerValue>},
-        {66, &TokenEventDispatch<TokenEventPlayerValue>},
-        {68, &TokenEventDispatch<TokenEventContactRumble>},
-        {69, &TokenEventDispatch<TokenEventPresentation>},
-        {70, &TokenEventDispatch<TokenEventSound>},
-        {72, &TokenEventDispatch<TokenEventEffect>},
-        {73, &TokenEventDispatch<TokenEventTakeProp>},
-        {74, &TokenEventDispatch<TokenEventTakeProp>},
-        {75, &TokenEventDispatch<TokenEventTakeProp>},
-        {77, &TokenEventDispatch<TokenEventDropProp>},
-        {80, &TokenEventDispatch<TokenEventHeadTracking>},
-        {84, &TokenEventDispatch<TokenEventDirector84>},
-        {94, &TokenEventDispatch<TokenEventParticles>},
-        {101, &TokenEventDispatch<TokenEventDirector<316>>},
-        {110, &TokenEventDispatch<TokenEventReport<103>>},
-        {111, &TokenEventDispatch<TokenEventReport<104>>},
-        {126, &TokenEventDispatch<TokenEventFacial>},
+        {26, &AnmToken_Dispatch<TokenEventRimTouch>},
+        {27, &AnmToken_Dispatch<TokenEventRimGrab>},
+        {28, &AnmToken_Dispatch<TokenEventRimRelease>},
+        {50, &AnmToken_Dispatch<TokenEventHandValue>},
+        {56, &AnmToken_Dispatch<TokenEventMotionModeType>},
+        {58, &AnmToken_Dispatch<TokenEventFacial>},
+        {59, &AnmToken_Dispatch<TokenEventFacial>},
+        {60, &AnmToken_Dispatch<TokenEventAnnouncerLine>},
+        {64, &AnmToken_Dispatch<TokenEventPlayerValue>},
+        {65, &AnmToken_Dispatch<TokenEventPlayerValue>},
+        {66, &AnmToken_Dispatch<TokenEventPlayerValue>},
+        {68, &AnmToken_Dispatch<TokenEventContactRumble>},
+        {69, &AnmToken_Dispatch<TokenEventPresentation>},
+        {70, &AnmToken_Dispatch<TokenEventSound>},
+        {72, &AnmToken_Dispatch<TokenEventEffect>},
+        {73, &AnmToken_Dispatch<TokenEventTakeProp>},
+        {74, &AnmToken_Dispatch<TokenEventTakeProp>},
+        {75, &AnmToken_Dispatch<TokenEventTakeProp>},
+        {77, &AnmToken_Dispatch<TokenEventDropProp>},
+        {80, &AnmToken_Dispatch<TokenEventHeadTracking>},
+        {84, &AnmToken_Dispatch<TokenEventDirector84>},
+        {94, &AnmToken_Dispatch<TokenEventParticles>},
+        {101, &AnmToken_Dispatch<TokenEventDirector<316>>},
+        {110, &AnmToken_Dispatch<TokenEventReport<103>>},
+        {111, &AnmToken_Dispatch<TokenEventReport<104>>},
+        {126, &AnmToken_Dispatch<TokenEventFacial>},
         {137, &Anm_StoryModeTokenHandler},
         {139, &Anm_StoryModeTokenHandler},
         {140, &Anm_StoryModeTokenHandler},
         {141, &Anm_StoryModeTokenHandler},
         {142, &Anm_StoryModeTokenHandler},
         {143, &Anm_StoryModeTokenHandler},
-        {144, &TokenEventDispatch<TokenEventStoryTake>},
-        {145, &TokenEventDispatch<TokenEventStoryTake>},
-        {146, &TokenEventDispatch<TokenEventStoryTake>},
-        {147, &TokenEventDispatch<TokenEventNothing>},
-        {148, &TokenEventDispatch<TokenEventStoryRelease>},
-        {149, &TokenEventDispatch<TokenEventDirector<351>>},
+        {144, &AnmToken_Dispatch<TokenEventStoryTake>},
+        {145, &AnmToken_Dispatch<TokenEventStoryTake>},
+        {146, &AnmToken_Dispatch<TokenEventStoryTake>},
+        {147, &AnmToken_Dispatch<TokenEventNothing>},
+        {148, &AnmToken_Dispatch<TokenEventStoryRelease>},
+        {149, &AnmToken_Dispatch<TokenEventDirector<351>>},
         {151, &Anm_StudioIsoToggleTokenHandler},
         {152, &Anm_StudioIsoToggleTokenHandler},
         {153, &Anm_StudioIsoToggleTokenHandler},

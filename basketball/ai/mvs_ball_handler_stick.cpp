@@ -17,7 +17,6 @@ constexpr int32_t kConeHalfWidth = 9102;
 constexpr float kConeFullDistance = 152.4f;
 constexpr float kConeEndDistance = 304.8f;
 
-int32_t StickAngle(int32_t a) { return static_cast<int16_t>(static_cast<uint16_t>(a)); }
 
 constexpr int32_t kStickLiveState = 10;
 constexpr uint32_t kStickAttackModeFlag = 0x800;
@@ -67,7 +66,8 @@ float Mvs_GetSlowDownLimit(bool user_controlled, int32_t motion_level) {
 }
 
 float Mvs_GetDefenderStickCap(int32_t angle_off_stick, float distance) {
-    const float by_angle = std::clamp((static_cast<float>(std::abs(StickAngle(angle_off_stick))) - 3641.0f) / 2731.0f, 0.0f, 1.0f);
+    const int32_t off = std::abs(AI_AngleDifference(static_cast<uint32_t>(angle_off_stick), 0));
+    const float by_angle = std::clamp((static_cast<float>(off) - 3641.0f) / 2731.0f, 0.0f, 1.0f);
     const float by_distance = std::clamp((distance - 91.44f) / 76.2f, 0.0f, 1.0f);
     return std::max(by_angle, by_distance);
 }
@@ -90,7 +90,7 @@ uint32_t Mvs_PushStickOutOfDefenderCone(uint32_t stick_direction, uint32_t defen
     if (defender_distance >= kConeEndDistance) return stick_direction;
     const float share = std::clamp((kConeEndDistance - defender_distance) / (kConeEndDistance - kConeFullDistance), 0.0f, 1.0f);
     const int32_t half_width = static_cast<int32_t>(static_cast<float>(kConeHalfWidth) * share);
-    const int32_t off = StickAngle(static_cast<int32_t>(stick_direction - defender_heading));
+    const int32_t off = AI_AngleDifference(stick_direction, defender_heading);
     if (std::abs(off) >= half_width) return stick_direction;
     // Exactly on the line goes to the left edge (the positive side).
     const int32_t edge = off < 0 ? -half_width : half_width;

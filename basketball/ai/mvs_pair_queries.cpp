@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/mvs_anim_graph_state.h"
 #include "basketball/ai/mvs_pair_states.h"
@@ -18,7 +19,6 @@ constexpr float kPairQuarterTurn = 16384.0f;
 constexpr float kPairTravelWeight = 0.00018311664f;
 constexpr float kPairFacingWeight = 0.00009154994f;
 
-int32_t PairAngle(int32_t a) { return static_cast<int16_t>(static_cast<uint16_t>(a)); }
 
 int32_t PairStateType(AI_ACTOR* actor) {
     MVS_STATE* state = Mvs_GetCurrentState(actor);
@@ -117,7 +117,7 @@ bool Mvs_PostupEntryMatches(uint32_t entry_flags, MVS_POSTUP_HAND_CLASS hand, in
 }
 
 float Mvs_PostupPairError(float entry_x, float entry_y, int32_t entry_angle, float x, float y, int32_t facing) {
-    const int32_t angle_error = std::abs(PairAngle(facing - entry_angle));
+    const int32_t angle_error = std::abs(AI_AngleDifference(static_cast<uint32_t>(facing), static_cast<uint32_t>(entry_angle)));
     if (angle_error >= 16385) return 1000.0f;
     const float dx = entry_x - x, dy = entry_y - y;
     const float turns = static_cast<float>(angle_error) / kPairQuarterTurn;
@@ -126,8 +126,8 @@ float Mvs_PostupPairError(float entry_x, float entry_y, int32_t entry_angle, flo
 
 float Mvs_PostupHeadingError(int32_t travel, int32_t entry_turn, int32_t facing, int32_t entry_heading,
                              bool weigh_travel) {
-    const float travel_error = weigh_travel ? static_cast<float>(PairAngle(travel - entry_turn)) * kPairTravelWeight : 0.0f;
-    const float facing_error = static_cast<float>(PairAngle(facing - entry_heading)) * kPairFacingWeight;
+    const float travel_error = weigh_travel ? static_cast<float>(AI_AngleDifference(static_cast<uint32_t>(travel), static_cast<uint32_t>(entry_turn))) * kPairTravelWeight : 0.0f;
+    const float facing_error = static_cast<float>(AI_AngleDifference(static_cast<uint32_t>(facing), static_cast<uint32_t>(entry_heading))) * kPairFacingWeight;
     return travel_error * travel_error + facing_error * facing_error;
 }
 

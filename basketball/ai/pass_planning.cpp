@@ -27,7 +27,6 @@ int32_t PlanningHeading(const KZVECTOR4& from, const KZVECTOR4& to) {
     return static_cast<int32_t>(KZMath_Atan2Angle16(to.x - from.x, to.z - from.z));
 }
 
-int32_t PlanningAngle(int32_t a) { return static_cast<int16_t>(static_cast<uint16_t>(a)); }
 
 void PlanningRefill(SHOT_BAG* bag) {
     bag->count = kBagSize;
@@ -43,7 +42,7 @@ int32_t Pass_AdjustLane(KZVECTOR4* point, const KZVECTOR4& target, const AI_ACTO
     if (PlanningFloorDistanceSquared(reference, target) <= PlanningFloorDistanceSquared(reference, actor->position)) return 0;
     const int32_t to_actor = PlanningHeading(lane_point, actor->position);
     const int32_t to_target = PlanningHeading(lane_point, target);
-    if (std::abs(PlanningAngle(to_actor - to_target)) >= kLaneAngle) return 0;
+    if (std::abs(AI_AngleDifference(static_cast<uint32_t>(to_actor), static_cast<uint32_t>(to_target))) >= kLaneAngle) return 0;
     const float length = std::sqrt(PlanningFloorDistanceSquared(target, lane_point));
     if (length <= 0.0f) return 0;
     point->x += (target.x - lane_point.x) / length * kLaneNudge;
@@ -62,7 +61,7 @@ int32_t Actor_IsBehindPoint(const AI_ACTOR* actor, const KZVECTOR4& point, const
 float Pass_GetAngleFactor(int32_t body_heading, int32_t pass_heading, int32_t type) {
     static constexpr MATH_POINT kTurnCurve[] = {{90.0f, 1.0f}, {180.0f, 2.0f}};
     if (type != 4 && type != 5) return 1.0f;
-    const float degrees = static_cast<float>(std::abs(PlanningAngle(pass_heading - body_heading))) * 360.0f / 65536.0f;
+    const float degrees = static_cast<float>(std::abs(AI_AngleDifference(static_cast<uint32_t>(pass_heading), static_cast<uint32_t>(body_heading)))) * 360.0f / 65536.0f;
     return Math_LookupPiecewiseLinear(degrees, kTurnCurve, 2);
 }
 

@@ -337,6 +337,9 @@ void MVS_BALL_HANDLER_STATE::Update() {
         stick, stick_direction,
         AI_GetHeadingToBasket(actor), controller ? controller->input.request : 0, Mvs_GetSlotMode(&slot),
         data ? static_cast<uint32_t>(data->qbl_flags) : 0);
+    const uint32_t mode_flags = Mvs_GetBallHandlerModeFlags(Mvs_GetSlotMode(&slot));
+    if (mode_flags & 0x1c00u)
+        actor->animator->primary.rate = Mvs_StepDribbleRate(actor->animator->primary.rate, rateScale, clock ? clock->last_step : 0.0f);
     const float now = actor->animator->primary.time;
     const float dt = now >= lastTime ? now - lastTime : now + animation->duration - lastTime;
     AdvanceSwitchTime(dt, &input);

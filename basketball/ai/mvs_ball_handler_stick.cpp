@@ -139,3 +139,15 @@ void Mvs_ShapeBallHandlerStick(AI_QBL_ACTOR* actor, MVS_STICK_SHAPER* shaper, in
     const float cap = StickOpponentCap(actor, *direction);
     *magnitude = Mvs_ApplyStickCap(shaper, cap, limit, *magnitude);
 }
+
+float Mvs_GetBallHandlerSlotRate(uint32_t mode_flags, float speed_ratio, float rate_scale, bool is_player,
+                                 float rating12) {
+    if (mode_flags & 0x1c00u) return std::clamp(speed_ratio, 0.75f * rate_scale, rate_scale);
+    if ((mode_flags & 0x4000u) && is_player) return Mvs_GetBallHandlingRate(rating12);
+    return 1.0f;
+}
+
+float Mvs_StepDribbleRate(float rate, float target, float dt) {
+    const float step = 0.25f * dt;
+    return std::clamp(target, rate - step, rate + step);
+}

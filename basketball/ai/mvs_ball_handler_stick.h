@@ -46,3 +46,11 @@ float Mvs_GetBallHandlingRate(float rating12);
 // release timer.
 void Mvs_ShapeBallHandlerStick(AI_QBL_ACTOR* actor, MVS_STICK_SHAPER* shaper, int32_t mode, uint32_t mode_flags,
                                float dt, float* magnitude, uint32_t* direction);
+
+// The playback rate a dribble slot wants: a paced slot (mode flags 0x1c00)
+// follows the handler's speed against the clip's, within 0.75..1 of his rate
+// scale; a ball-handling slot (0x4000) a player's handling curve; else 1.
+float Mvs_GetBallHandlerSlotRate(uint32_t mode_flags, float speed_ratio, float rate_scale, bool is_player,
+                                 float rating12);
+// A paced dribble eases its rate toward the target by 0.25 a second.
+float Mvs_StepDribbleRate(float rate, float target, float dt);

@@ -73,6 +73,16 @@ TEST(BallHandlerStick, ProfileFlagsAndRate) {
     EXPECT_FLOAT_EQ(Mvs_GetBallHandlingRate(0.99f), 1.05f);
 }
 
+TEST(BallHandlerStick, SlotRatesByModeAndTheirEasing) {
+    EXPECT_FLOAT_EQ(Mvs_GetBallHandlerSlotRate(0x1000, 1.3f, 1.02f, true, 0.5f), 1.02f) << "paced: at most the scale";
+    EXPECT_FLOAT_EQ(Mvs_GetBallHandlerSlotRate(0x0800, 0.5f, 1.0f, true, 0.5f), 0.75f) << "at least 0.75 of it";
+    EXPECT_FLOAT_EQ(Mvs_GetBallHandlerSlotRate(0x0400, 0.9f, 1.0f, false, 0.5f), 0.9f);
+    EXPECT_FLOAT_EQ(Mvs_GetBallHandlerSlotRate(0x4000, 0.9f, 1.0f, true, 0.99f), 1.05f) << "handling curve";
+    EXPECT_FLOAT_EQ(Mvs_GetBallHandlerSlotRate(0x4000, 0.9f, 1.0f, false, 0.99f), 1.0f) << "players only";
+    EXPECT_FLOAT_EQ(Mvs_StepDribbleRate(1.0f, 0.8f, 0.1f), 0.975f);
+    EXPECT_FLOAT_EQ(Mvs_StepDribbleRate(1.0f, 1.01f, 0.1f), 1.01f);
+}
+
 TEST(BallHandlerStick, InLivePlayADefenderInFrontCapsTheDrive) {
     AI_TEST_SCENE scene(2);
     AI_PLAYER* handler = scene.players[0];

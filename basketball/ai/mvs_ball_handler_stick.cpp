@@ -151,3 +151,20 @@ float Mvs_StepDribbleRate(float rate, float target, float dt) {
     const float step = 0.25f * dt;
     return std::clamp(target, rate - step, rate + step);
 }
+
+int32_t Mvs_ClassifyDefenderPressure(bool path_blocked, bool near_basket) {
+    if (path_blocked) return 2;
+    return near_basket ? 1 : 0;
+}
+
+MVS_BALL_HANDLER_INPUT_FLAGS Mvs_GetBallHandlerInputFlags(uint64_t motion_flags, bool rotation_gesture, int32_t pressure,
+                                                         float distance_to_basket) {
+    static constexpr uint32_t kPressureFirst[3] = {0x10000u, 0x20000u, 0x40000u};
+    static constexpr uint32_t kPressureSecond[3] = {0x80000u, 0x100000u, 0x200000u};
+    const int32_t p = std::clamp(pressure, 0, 2);
+    MVS_BALL_HANDLER_INPUT_FLAGS flags{(motion_flags & 0x80u) ? 0x400000u : 0x200000u, kPressureSecond[p]};
+    if (rotation_gesture) flags.first |= 0x2000u;
+    flags.first |= kPressureFirst[p];
+    flags.first |= distance_to_basket >= 1219.2f ? 512u : 1024u;
+    return flags;
+}

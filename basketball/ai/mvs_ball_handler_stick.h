@@ -54,3 +54,15 @@ float Mvs_GetBallHandlerSlotRate(uint32_t mode_flags, float speed_ratio, float r
                                  float rating12);
 // A paced dribble eases its rate toward the target by 0.25 a second.
 float Mvs_StepDribbleRate(float rate, float target, float dt);
+
+// Defender pressure on the handler: 2 when his path to the basket is
+// blocked, 1 near the basket, else 0.
+int32_t Mvs_ClassifyDefenderPressure(bool path_blocked, bool near_basket);
+// The input record's flag words: the stick-busy bit, a running rotation
+// gesture, the pressure class and whether he is 40 ft or more out.
+struct MVS_BALL_HANDLER_INPUT_FLAGS {
+    uint32_t first;
+    uint32_t second;
+};
+MVS_BALL_HANDLER_INPUT_FLAGS Mvs_GetBallHandlerInputFlags(uint64_t motion_flags, bool rotation_gesture, int32_t pressure,
+                                                         float distance_to_basket);

@@ -83,6 +83,18 @@ TEST(BallHandlerStick, SlotRatesByModeAndTheirEasing) {
     EXPECT_FLOAT_EQ(Mvs_StepDribbleRate(1.0f, 1.01f, 0.1f), 1.01f);
 }
 
+TEST(BallHandlerStick, TheInputRecordCarriesPressureAndRange) {
+    EXPECT_EQ(Mvs_ClassifyDefenderPressure(true, true), 2);
+    EXPECT_EQ(Mvs_ClassifyDefenderPressure(false, true), 1);
+    EXPECT_EQ(Mvs_ClassifyDefenderPressure(false, false), 0);
+    const MVS_BALL_HANDLER_INPUT_FLAGS free_far = Mvs_GetBallHandlerInputFlags(0, false, 0, 1219.2f);
+    EXPECT_EQ(free_far.first, 0x200000u | 0x10000u | 512u);
+    EXPECT_EQ(free_far.second, 0x80000u);
+    const MVS_BALL_HANDLER_INPUT_FLAGS pressed = Mvs_GetBallHandlerInputFlags(0x80, true, 2, 300.0f);
+    EXPECT_EQ(pressed.first, 0x400000u | 0x2000u | 0x40000u | 1024u);
+    EXPECT_EQ(pressed.second, 0x200000u);
+}
+
 TEST(BallHandlerStick, InLivePlayADefenderInFrontCapsTheDrive) {
     AI_TEST_SCENE scene(2);
     AI_PLAYER* handler = scene.players[0];

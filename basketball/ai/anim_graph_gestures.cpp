@@ -119,3 +119,18 @@ int32_t AnimGraph_GetMoveTypeOfCode(int32_t code) {
     if (code >= 14 && code <= 23) return code - 1;
     return -1;
 }
+
+ANIM_GRAPH_WINDOW_ENTRY AnimGraph_GetWindowEntry(const uint8_t window[2], uint32_t window_word, uint32_t transition_flags,
+                                                 const ANM_ANIMATION* target, int32_t cursor_mirrored,
+                                                 int32_t actor_direction, int32_t root_direction) {
+    ANIM_GRAPH_WINDOW_ENTRY entry{};
+    entry.mirrored = (cursor_mirrored ? 1 : 0) ^ static_cast<int32_t>(transition_flags & 1u);
+    const float offset = static_cast<float>(static_cast<int8_t>(window[1])) * 258.01575f;
+    const int32_t turn = static_cast<int32_t>(cursor_mirrored ? -offset : offset);
+    entry.heading = turn + actor_direction - root_direction;
+    const float scale = target && target->rate > 0 ? static_cast<float>(target->rate) / 16384.0f : 1.0f;
+    entry.start = static_cast<float>(window[0]) / 60.0f / scale;
+    if (target) entry.start = std::min(entry.start, target->duration);
+    entry.blend = static_cast<float>((window_word >> 8) & 0x3fu) / 60.0f;
+    return entry;
+}

@@ -43,3 +43,19 @@ bool AnimGraph_GetAlignWindowState(const ANM_ANIMATION* animation, float time);
 
 // The move type a graph move code starts (-1 none).
 int32_t AnimGraph_GetMoveTypeOfCode(int32_t code);
+
+// Where a transition's window enters its target: the mirrored flag (the
+// cursor's, flipped by the transition's flag bit 0), the heading (the signed
+// offset byte in 1/254 turns, negated when the cursor is mirrored, plus the
+// actor's direction less the playing clip's root direction), the start time
+// (entry frame at 60 Hz in the target's time scale, at most its length) and
+// the blend time from the window word.
+struct ANIM_GRAPH_WINDOW_ENTRY {
+    int32_t mirrored;
+    int32_t heading;
+    float start;
+    float blend;
+};
+ANIM_GRAPH_WINDOW_ENTRY AnimGraph_GetWindowEntry(const uint8_t window[2], uint32_t window_word, uint32_t transition_flags,
+                                                 const ANM_ANIMATION* target, int32_t cursor_mirrored,
+                                                 int32_t actor_direction, int32_t root_direction);

@@ -70,6 +70,24 @@ TEST(AnimGraphGestures, TheAlignWindowFollowsTheLastMarker) {
     EXPECT_TRUE(AnimGraph_GetAlignWindowState(plain.Get(), 0.3f));
 }
 
+TEST(AnimGraphGestures, AWindowEntersItsTargetAtTheFrameAndHeadingItCarries) {
+    const ANM_TEST_RECORD target = AnmTest_Build(AnmTest_RootClip(31, 0.0f));
+    ASSERT_NE(target.Get(), nullptr);
+    const uint8_t window[2] = {30, static_cast<uint8_t>(-10)};
+    const uint32_t word = 6u << 8;  // six frames of blend
+    ANIM_GRAPH_WINDOW_ENTRY entry = AnimGraph_GetWindowEntry(window, word, 0, target.Get(), 0, 1000, 400);
+    EXPECT_EQ(entry.mirrored, 0);
+    EXPECT_FLOAT_EQ(entry.start, 0.5f);
+    EXPECT_FLOAT_EQ(entry.blend, 0.1f);
+    EXPECT_EQ(entry.heading, static_cast<int32_t>(-10 * 258.01575f) + 600);
+    entry = AnimGraph_GetWindowEntry(window, word, 1, target.Get(), 1, 1000, 400);
+    EXPECT_EQ(entry.mirrored, 0) << "a mirror-toggling transition out of a mirrored node";
+    EXPECT_EQ(entry.heading, static_cast<int32_t>(10 * 258.01575f) + 600) << "the offset turns the other way";
+    const uint8_t late[2] = {250, 0};
+    EXPECT_FLOAT_EQ(AnimGraph_GetWindowEntry(late, 0, 0, target.Get(), 0, 0, 0).start, target.Get()->duration)
+        << "never past the clip";
+}
+
 TEST(AnimGraphGestures, MoveCodesMapToMoveTypes) {
     const int32_t expected[25] = {-1, 0, 1, 2, 3, 4, 5, 6, 12, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, -1};
     for (int32_t code = 0; code < 25; ++code) EXPECT_EQ(AnimGraph_GetMoveTypeOfCode(code), expected[code]) << code;

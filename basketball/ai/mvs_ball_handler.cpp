@@ -12,6 +12,7 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/anim_graph.h"
+#include "basketball/ai/anim_graph_gestures.h"
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/mvs_pair_states.h"
@@ -364,8 +365,11 @@ void MVS_BALL_HANDLER_STATE::Update() {
         const ANM_ANIMATION* next = target ? BallHandler_SlotAnimation(*target) : nullptr;
         if (!next) continue;
         const auto* windows = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(transition.windows_or_key));
-        const float entry = windows ? static_cast<float>(windows[2 * trigger]) / 60.0f / speed_scale : 0.0f;
-        actor->animator->SetAnimation(next, std::min(entry, next->duration), 1.0f);
+        const float entry = windows ? AnimGraph_GetWindowEntry(windows + 2 * trigger, transition.timing, transition.flags,
+                                                               next, mirrored, actor->direction, actor->direction)
+                                          .start
+                                    : 0.0f;
+        actor->animator->SetAnimation(next, entry, 1.0f);
         currentSlot = static_cast<int32_t>(target - BallHandler_Slots(graph));
         lastTime = actor->animator->primary.time;
         NoteTransition();

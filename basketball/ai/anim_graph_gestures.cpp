@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "basketball/ai/ai_math.h"
+#include "basketball/ai/ai_actor.h"
+#include "basketball/ai/mvs_state.h"
 #include "common/ai/anm_animation.h"
 
 namespace {
@@ -133,4 +135,33 @@ ANIM_GRAPH_WINDOW_ENTRY AnimGraph_GetWindowEntry(const uint8_t window[2], uint32
     if (target) entry.start = std::min(entry.start, target->duration);
     entry.blend = static_cast<float>((window_word >> 8) & 0x3fu) / 60.0f;
     return entry;
+}
+
+int32_t AnimGraph_PickCandidate(const ANIM_GRAPH_CANDIDATE_VIEW* entries, int32_t count, uint32_t mask, uint32_t value,
+                                bool ignore_specials, float (*draw)()) {
+    int32_t chosen = -1, specials_seen = 0, plains_seen = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const ANIM_GRAPH_CANDIDATE_VIEW& entry = entries[i];
+        if ((entry.nodeFlags & mask) != value) continue;
+        const bool special = !ignore_specials && entry.specialType != 0;
+        if (special) {
+            if (!entry.isStateSpecial) continue;
+            ++specials_seen;
+            if (specials_seen == 1 || draw() < 1.0f / static_cast<float>(specials_seen)) chosen = i;
+        } else if (specials_seen == 0) {
+            ++plains_seen;
+            if (plains_seen == 1 || draw() < 1.0f / static_cast<float>(plains_seen)) chosen = i;
+        }
+    }
+    return chosen;
+}
+
+int32_t AnimGraph_TurnToward(AI_ACTOR* actor, int32_t wanted, float rate, float dt) {
+    const int32_t limit = static_cast<int32_t>(rate * dt);
+    const int32_t step = std::clamp(wanted, -limit, limit);
+    if (step == 0 || !actor) return 0;
+    if (actor->motion_data)
+        actor->motion_data->steering_direction = (actor->motion_data->steering_direction + static_cast<uint32_t>(step)) & 0xffffu;
+    Mvs_TurnActorBy(actor, step);
+    return step;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct ANM_ANIMATION;
+class AI_ACTOR;
 
 enum ANIM_GRAPH_GESTURE_STATE : int32_t {
     ANIM_GESTURE_NONE = 0,
@@ -59,3 +60,20 @@ struct ANIM_GRAPH_WINDOW_ENTRY {
 ANIM_GRAPH_WINDOW_ENTRY AnimGraph_GetWindowEntry(const uint8_t window[2], uint32_t window_word, uint32_t transition_flags,
                                                  const ANM_ANIMATION* target, int32_t cursor_mirrored,
                                                  int32_t actor_direction, int32_t root_direction);
+
+// What the candidate choice reads of one candidate entry of a transition.
+struct ANIM_GRAPH_CANDIDATE_VIEW {
+    uint32_t nodeFlags;
+    int32_t specialType;     // 0 for a plain node
+    int32_t isStateSpecial;  // the node is the state's own special node of its type
+};
+// The chosen entry's index, or -1: entries whose node flags under the mask
+// equal the value; a special entry (unless specials are ignored) must be
+// the state's own and beats every plain one; among equals each is equally
+// likely (one draw per entry after the first).
+int32_t AnimGraph_PickCandidate(const ANIM_GRAPH_CANDIDATE_VIEW* entries, int32_t count, uint32_t mask, uint32_t value,
+                                bool ignore_specials, float (*draw)());
+
+// Turns the actor (and his steering direction) toward a wanted turn by at
+// most rate x dt; answers the turn taken.
+int32_t AnimGraph_TurnToward(AI_ACTOR* actor, int32_t wanted, float rate, float dt);

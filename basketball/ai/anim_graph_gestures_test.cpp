@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/mvs_state.h"
 #include "common/ai/anm_test_records.h"
 
 namespace {
@@ -86,6 +88,37 @@ TEST(AnimGraphGestures, AWindowEntersItsTargetAtTheFrameAndHeadingItCarries) {
     const uint8_t late[2] = {250, 0};
     EXPECT_FLOAT_EQ(AnimGraph_GetWindowEntry(late, 0, 0, target.Get(), 0, 0, 0).start, target.Get()->duration)
         << "never past the clip";
+}
+
+float AnimGraphGesturesDrawHigh() { return 0.99f; }
+float AnimGraphGesturesDrawLow() { return 0.0f; }
+
+TEST(AnimGraphGestures, SpecialCandidatesBeatPlainOnesAndMustBeTheStates) {
+    const ANIM_GRAPH_CANDIDATE_VIEW entries[] = {
+        {0x1, 0, 0},  // plain
+        {0x1, 2, 0},  // another state's special: refused
+        {0x3, 0, 0},  // plain, flags not matching under mask 0x2
+        {0x1, 3, 1},  // the state's own special
+        {0x1, 0, 0},  // plain after a special: ignored
+    };
+    EXPECT_EQ(AnimGraph_PickCandidate(entries, 5, 0x2, 0x0, false, AnimGraphGesturesDrawLow), 3);
+    EXPECT_EQ(AnimGraph_PickCandidate(entries, 3, 0x2, 0x0, false, AnimGraphGesturesDrawHigh), 0)
+        << "no own special: the first plain one stays with high draws";
+    EXPECT_EQ(AnimGraph_PickCandidate(entries, 2, 0x2, 0x0, true, AnimGraphGesturesDrawLow), 1)
+        << "specials ignored: a later plain one replaces on a low draw";
+    EXPECT_EQ(AnimGraph_PickCandidate(entries, 5, 0x2, 0x2, false, AnimGraphGesturesDrawLow), 2);
+    EXPECT_EQ(AnimGraph_PickCandidate(entries, 0, 0, 0, false, AnimGraphGesturesDrawLow), -1);
+}
+
+TEST(AnimGraphGestures, TurningTowardIsLimitedByTheRate) {
+    AI_TEST_SCENE scene(1);
+    AI_PLAYER* player = scene.players[0];
+    player->direction = 0;
+    player->motion_data->steering_direction = 0;
+    EXPECT_EQ(AnimGraph_TurnToward(player, 10000, 16384.0f, 0.25f), 4096);
+    EXPECT_EQ(player->direction & 0xffff, 4096);
+    EXPECT_EQ(player->motion_data->steering_direction, 4096u);
+    EXPECT_EQ(AnimGraph_TurnToward(player, -100, 16384.0f, 0.25f), -100) << "a small turn is taken whole";
 }
 
 TEST(AnimGraphGestures, MoveCodesMapToMoveTypes) {

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "basketball/ai/actor_rumble.h"
+#include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/generic_props.h"
 #include "basketball/ai/mvs_qbl_state.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr uint64_t kTokenEventHanging = 0x100000;
 constexpr int32_t kTokenEventMascotKind = 7;
+constexpr int32_t kTokenEventGrabbedBallState = 7;
 
 const int32_t* TokenEventPayload(const ANM_TOKEN* token) {
     return reinterpret_cast<const int32_t*>(Anm_GetTokenPayload(token));
@@ -43,6 +45,27 @@ KZVECTOR4 TokenEventBonePoint(const AI_ACTOR* actor, int32_t named_slot) {
     if (bone < 0 || !actor->world_matrices) return actor->position;
     const float* row = actor->world_matrices[bone].m[3];
     return Vec(row[0], row[1], row[2], 1.0f);
+}
+
+// 3: the actor takes the nearest held ball into his hands (state 7).
+void TokenEventGrabNearestBall(AI_QBL_ACTOR* actor, const ANM_TOKEN*, const ANM_ANIMATION*) {
+    AI_BALL* nearest = nullptr;
+    float nearest_squared = 0.0f;
+    for (int32_t i = 0; i < AI_GetBallCount(); ++i) {
+        AI_BALL* ball = AI_GetBall(i);
+        if (!ball || !ball->holder) continue;
+        const float dx = ball->body.position.x - actor->position.x, dz = ball->body.position.z - actor->position.z;
+        const float squared = dx * dx + dz * dz;
+        if (!nearest || squared < nearest_squared) nearest = ball, nearest_squared = squared;
+    }
+    if (!nearest) return;
+    nearest->ChangeStateType(kTokenEventGrabbedBallState);
+    if (nearest->owner != actor) {
+        if (nearest->owner) nearest->DetachPropFromActor();
+        nearest->AttachPropToActor(actor);
+    }
+    nearest->previous_holder = nearest->holder;
+    nearest->holder = actor;
 }
 
 // 26, 27, 28: the rim is touched, grabbed or let go of by a shooter.
@@ -298,6 +321,7 @@ void Anm_StudioIsoToggleTokenHandler(const ANM_TOKEN* token, const ANM_ANIMATION
 
 const ANM_TOKEN_EVENT_ROW* Anm_GetTokenEventRows(int32_t* count) {
     static const ANM_TOKEN_EVENT_ROW kRows[] = {
+        {3, &AnmToken_Dispatch<TokenEventGrabNearestBall>},
         {26, &AnmToken_Dispatch<TokenEventRimTouch>},
         {27, &AnmToken_Dispatch<TokenEventRimGrab>},
         {28, &AnmToken_Dispatch<TokenEventRimRelease>},

@@ -186,6 +186,18 @@ TEST_F(TokenEvents, StoryAndStudioTokensOutsideTheirScenesAreReported) {
     EXPECT_EQ(AI_GetReportCount(), reports) << "a talk token is quiet without speakers";
 }
 
+TEST_F(TokenEvents, AGrabTakesTheNearestHeldBall) {
+    Fire({{3, {}}});
+    EXPECT_EQ(scene.ball->owner, nullptr) << "a ball nobody holds is not taken";
+    scene.ball->holder = player;  // marked held, not yet in his hands
+    Fire({{3, {}}});
+    EXPECT_EQ(scene.ball->owner, player);
+    EXPECT_EQ(scene.ball->state, 7);
+    EXPECT_EQ(scene.ball->holder, player);
+    scene.ball->DetachPropFromActor();
+    scene.ball->holder = nullptr;
+}
+
 TEST_F(TokenEvents, DirectorAndPresentationEvents) {
     Fire({{101, {}}});
     Fire({{149, {}}});

@@ -18,6 +18,7 @@
 #include "basketball/ai/world_start.h"
 #include "basketball/arena/arena_token_effects.h"
 #include "basketball/presentation/presentation_token_services.h"
+#include "common/director/director_events.h"
 #include "common/ai/ai_report.h"
 #include "kzlibrary/system/kzrandom.h"
 

@@ -1,5 +1,5 @@
 // What animation tokens ask of the presentation side: event reports for the
-// presentation flow and the director, announcer lines, sounds, faces and
+// presentation flow, announcer lines, sounds, faces and
 // head tracking, the story scenes and the loading studio.
 #pragma once
 
@@ -9,7 +9,6 @@ class AI_ACTOR;
 
 void Presentation_ReportEvent(int32_t event, int32_t value, AI_ACTOR* player);
 void Presentation_SetFeaturedPlayer(AI_ACTOR* player);
-void Director_QueueEvent(int32_t event);
 void Commentary_RefreshPendingMark();
 void Commentary_RequestPlayerLine(AI_ACTOR* player, int32_t line);
 // Entry n of the announcer's player-key table (0 the wildcard "XXXX");

@@ -10,7 +10,6 @@ void Presentation_ReportEvent(int32_t event, int32_t value, AI_ACTOR*) {
     AiTrace_Record("Presentation_ReportEvent", static_cast<float>(event), static_cast<float>(value));
 }
 void Presentation_SetFeaturedPlayer(AI_ACTOR*) { AiTrace_Record("Presentation_SetFeaturedPlayer"); }
-void Director_QueueEvent(int32_t event) { AiTrace_Record("Director_QueueEvent", static_cast<float>(event)); }
 void Commentary_RefreshPendingMark() { AiTrace_Record("Commentary_RefreshPendingMark"); }
 void Commentary_RequestPlayerLine(AI_ACTOR*, int32_t line) {
     AiTrace_Record("Commentary_RequestPlayerLine", static_cast<float>(line));

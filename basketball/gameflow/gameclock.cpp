@@ -43,7 +43,7 @@ void FactsSetHomeMargin(int margin) {
 
 // The attack direction set while no game-flow offense team holds one
 // (single behaviours simulated outside a game).
-int g_DirectionWithoutTeams = 1;
+int g_DirectionWithoutTeams = 0;
 
 // The offense team while it is one of the game's teams: tests and worlds
 // destroy teams without a game-flow reset, so a stale pointer is ignored.

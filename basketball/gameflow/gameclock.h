@@ -1,7 +1,8 @@
 // What the simulation asks of the game flow: the game clock's period and
 // time, the attack direction of the team on offense and the score. Each
 // answer reads the game-flow state; before the first game-flow reset the
-// state is cleared, so the period is 0 and no time is left.
+// state is cleared, so the period is 0, no time is left and nobody attacks
+// (direction 0).
 #pragma once
 
 #include "kzlibrary/math/kzmath_types.h"
@@ -12,7 +13,7 @@ float GameClock_GetPeriodLength();
 // The period clock, 0 once it has stopped for good.
 float GameClock_GetPeriodTimeLeft();
 // The attack direction of the team on offense: +1 or -1; without an offense
-// team of the game, the direction last set (toward +z at first).
+// team of the game, the direction last set (0 until one is).
 int AI_GetOffenseDirection();
 // Sets the attack direction of the team on offense (any negative value
 // attacks toward -z), kept too for play without an offense team.

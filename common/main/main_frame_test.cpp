@@ -270,7 +270,10 @@ const MAIN_STEP_ROW kFrameStepRows[] = {
      [] { return g_timer_fired == 1; }},
     STANDIN_ROW(29, "FullScreenEffects_Update"),
     {30, "advances the screen transition",
-     [] { ScreenTransition_BeginFadeTo(0, SCREEN_TRANSITION_BLACK, 100.0f, nullptr, nullptr); },
+     [] {
+         ScreenTransition_Init();  // the boot's step, for a process that did not boot
+         ScreenTransition_BeginFadeTo(0, SCREEN_TRANSITION_BLACK, 100.0f, nullptr, nullptr);
+     },
      [] {
          const bool advanced = ScreenTransition_GetState()->elapsed > 0.0f;
          ScreenTransition_Cancel();

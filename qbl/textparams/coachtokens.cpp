@@ -6,6 +6,7 @@
 #include "common/textparameters/gametextappend.h"
 #include "common/textparameters/gametextwriters.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
+#include "kzlibrary/text/kzlocalize.h"
 #include "qbl/roster/coach.h"
 #include "qbl/roster/rosterrecords.h"
 #include "qbl/roster/rosterdb.h"
@@ -47,6 +48,12 @@ void ParameterHandler_FormatCoachToken(KZSTRINGBUFFER* buffer, const void* recor
     if (!buffer || !coach || !cursor || !*cursor) return;
     switch (TextParams_NextWord(cursor)) {
     case KZStringCrcConst("NAME"): return CoachWriteName(buffer, coach, cursor);
+    case KZStringCrcConst("POSITION"): {
+        const uint32_t text = TextParams_GetStaffRoleText(Coach_GetRole(coach));
+        if (!text) return;
+        const KZFORMAT_ARGUMENT role{&text, KZLocalize_ProcessIdParameter, 4, KZFORMAT_VALUE_UNSIGNED};
+        return GameText_AppendText(buffer, TEXTPARAM_TEXT::Single, role);
+    }
     case KZStringCrcConst("YEARS_IN_LEAGUE"): return CoachWriteYears(buffer, coach, cursor);
     case KZStringCrcConst("MORALE_VALUE"): return TextParams_AppendNumber(buffer, std::clamp(Coach_GetMorale(coach), 0, 100));
     case KZStringCrcConst("TEAM"): return CoachWriteTeam(buffer, coach, cursor);

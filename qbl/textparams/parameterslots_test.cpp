@@ -215,12 +215,71 @@ TEST_F(TextParameterSlots, TeamsOfKind24PutTheirNameFirstAndTeams600To603HaveNoC
     EXPECT_EQ(SlotPrint(u"{0:TEAM_SLOT0:IS_CREATED:NAME}"), u"Comets");
 }
 
+TEST_F(TextParameterSlots, PositionsTypesAndTitlesWriteTheirTableTexts) {
+    kzlocalize_testing::LOCALIZED_TEXTS position_texts({
+        {TextParams_GetPositionText(TEXTPARAM_POSITION_SHORT, 0), u"PG"},
+        {TextParams_GetPositionText(TEXTPARAM_POSITION_SHORT, 2), u"SF"},
+        {TextParams_GetPositionText(TEXTPARAM_POSITION_LONG, 0), u"Point Guard"},
+        {TextParams_GetPositionText(TEXTPARAM_POSITION_LONG_PLURAL, 0), u"Point Guards"},
+        {TEXTPARAM_TEXT::PositionSingle, u"[{0}]"},
+        {TEXTPARAM_TEXT::PositionPair, u"[{0}/{1:LONG}]"},
+        {TEXTPARAM_TEXT::HandLeft, u"left"},
+        {TEXTPARAM_TEXT::HandRight, u"right"},
+        {TextParams_GetPlayerTypeText(3), u"slasher"},
+        {TEXTPARAM_TEXT::PlayerTypeLong, u"a {0:PLAYER_TYPE}"},
+        {TEXTPARAM_TEXT::TitleShort, u"PLR"},
+        {TextParams_GetStaffRoleText(1), u"assistant"},
+    });
+    COLLEGEDATA college{};
+    kzwchar college_name[8] = u"Tech";
+    college.Name = college_name;
+    player.College = &college;
+    Player_SetPosition(&player, 0);
+    player.PositionWord |= 5u << 14;  // no second position
+    Player_SetPlayerType(&player, 3);
+    Coach_SetRole(&coach, 1);
+    ParameterHandler_SetPlayer(nullptr, 0, &player, nullptr);
+    ParameterHandler_SetCoach(nullptr, 0, &coach);
+
+    const PLACEHOLDER_CASE cases[] = {
+        {"short by default", u"{0:PLAYER_SLOT0:POSITION}", u"PG"},
+        {"long", u"{0:PLAYER_SLOT0:POSITION:LONG}", u"Point Guard"},
+        {"long plural", u"{0:PLAYER_SLOT0:POSITION:LONG_PLURAL}", u"Point Guards"},
+        {"an unknown form", u"{0:PLAYER_SLOT0:POSITION:TALL}", u""},
+        {"position 5 (none) has no text here", u"{0:PLAYER_SLOT0:SECONDARY_POSITION}", u""},
+        {"hand", u"{0:PLAYER_SLOT0:HAND}", u"right"},
+        {"player type", u"{0:PLAYER_SLOT0:PLAYER_TYPE}", u"slasher"},
+        {"player type, long form names the player again", u"{0:PLAYER_SLOT0:PLAYER_TYPE:LONG}", u"a slasher"},
+        {"player type, other words", u"{0:PLAYER_SLOT0:PLAYER_TYPE:WIDE}", u""},
+        {"column title", u"{0:PLAYER_SLOT0:TITLE:SHORT}", u"PLR"},
+        {"column title needs a form", u"{0:PLAYER_SLOT0:TITLE}", u""},
+        {"college", u"{0:PLAYER_SLOT0:COLLEGE:POSSESSIVE}", u"Tech's"},
+        {"contract length counts this year", u"{0:PLAYER_SLOT0:CONTRACT_DATA:CONTRACT_LENGTH}", u"1"},
+        {"a wage year beyond the contract table", u"{0:PLAYER_SLOT0:WAGE:7}", u""},
+        {"staff role", u"{0:COACH_SLOT0:POSITION}", u"assistant"},
+    };
+    for (const PLACEHOLDER_CASE& c : cases) EXPECT_EQ(SlotPrint(c.placeholder), c.expected) << c.what;
+
+    player.PositionWord = (player.PositionWord & ~(7u << 14)) | (2u << 14);
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:SECONDARY_POSITION}"), u"SF");
+    Player_SetPlayerType(&player, 9);
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:PLAYER_TYPE}"), u"") << "types above 8 have no text";
+}
+
 TEST(TokenFormatters, NumberWordsFromMinusTenToAHundredReadTheirValueAndOthersZero) {
     EXPECT_EQ(GameText_ParseNumberToken(KZStringCrcConst("250")), 0);
     EXPECT_EQ(GameText_ParseNumberToken(KZStringCrcConst("100")), 100);
     EXPECT_EQ(GameText_ParseNumberToken(KZStringCrcConst("-10")), -10);
     EXPECT_EQ(GameText_ParseNumberToken(KZStringCrcConst("-11")), 0);
     EXPECT_EQ(GameText_ParseNumberToken(KZStringCrcConst("NAME")), 0);
+}
+
+TEST(TokenFormatters, NumberedTextKeysHashLikeTheirNames) {
+    EXPECT_EQ(TextParams_GetPositionText(TEXTPARAM_POSITION_LONG_PLURAL, 5),
+              KZStringCrcConst("TEXTPARAM_POSITION_LONG_PLURAL_5"));
+    EXPECT_EQ(TextParams_GetStaffRoleText(12), KZStringCrcConst("TEXTPARAM_STAFF_ROLE_12"));
+    EXPECT_EQ(TextParams_GetPositionText(TEXTPARAM_POSITION_SHORT, 6), 0u);
+    EXPECT_EQ(TextParams_GetPlayerTypeText(-1), 0u);
 }
 
 TEST(TokenFormatters, NullRecordsAndCursorsWriteNothing) {

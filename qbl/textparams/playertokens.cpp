@@ -19,6 +19,7 @@ constexpr int kPlayerJerseyDoubleZero = 100;
 constexpr uint32_t kPlayerRookieBit = 1u << 11;
 constexpr int kPlayerContractYears = 7;
 constexpr int kPlayerFatigueBounds[] = {0, 20, 40, 60, 80};
+constexpr int32_t kPlayerNoPosition = 5;
 
 bool PlayerIsRookie(const PLAYERDATA* player) { return (player->StatusWord & kPlayerRookieBit) != 0; }
 
@@ -64,19 +65,61 @@ void PlayerWriteDraftInfo(KZSTRINGBUFFER* buffer, const PLAYERDATA* player, cons
     GameText_AppendText(buffer, text, TextParams_TeamArgument(team), round, pick, year);
 }
 
+int32_t PlayerContractTotal(const PLAYERDATA* player);
+
 void PlayerWriteWage(KZSTRINGBUFFER* buffer, const PLAYERDATA* player, const kzwchar** cursor) {
     const string_crc word = TextParams_NextWord(cursor);
     if (word == 0) return TextParams_AppendMoney(buffer, TEXTPARAM_TEXT::Money, player->ContractSalary[0]);
-    if (word == KZStringCrcConst("TOTAL")) {
-        int32_t total = 0;
-        for (int year = 0; year < Player_GetContractYearsLeft(player); ++year)
-            total += Player_GetContractSalary(player, year);
-        return TextParams_AppendMoney(buffer, TEXTPARAM_TEXT::Wage, total);
-    }
+    if (word == KZStringCrcConst("TOTAL")) return TextParams_AppendMoney(buffer, TEXTPARAM_TEXT::Wage, PlayerContractTotal(player));
     // Only the words "0" to "6" name a contract year ("0" reads as 0 like any other word).
     const int32_t year = GameText_ParseNumberToken(word);
     if (word != KZStringCrcConst("0") && (year <= 0 || year >= kPlayerContractYears)) return;
     TextParams_AppendMoney(buffer, TEXTPARAM_TEXT::Wage, Player_GetContractSalary(player, year));
+}
+
+// A position through the position name writer with the rest of the chain.
+void PlayerWritePosition(KZSTRINGBUFFER* buffer, int32_t position, const kzwchar** cursor) {
+    TextParams_WritePositionName(buffer, &position, *cursor);
+}
+
+void PlayerWriteBothPositions(KZSTRINGBUFFER* buffer, const PLAYERDATA* player) {
+    const int32_t primary = Player_GetPosition(player);
+    const int32_t secondary = Player_GetSecondPosition(player);
+    const KZFORMAT_ARGUMENT first{&primary, TextParams_WritePositionName, 4, KZFORMAT_VALUE_SIGNED};
+    if (secondary == kPlayerNoPosition) return GameText_AppendText(buffer, TEXTPARAM_TEXT::PositionSingle, first);
+    const KZFORMAT_ARGUMENT second{&secondary, TextParams_WritePositionName, 4, KZFORMAT_VALUE_SIGNED};
+    GameText_AppendText(buffer, TEXTPARAM_TEXT::PositionPair, first, second);
+}
+
+void PlayerWritePlayerType(KZSTRINGBUFFER* buffer, const PLAYERDATA* player, const kzwchar** cursor) {
+    const string_crc word = TextParams_NextWord(cursor);
+    if (word == KZStringCrcConst("LONG")) {
+        const void* self = player;
+        return GameText_AppendText(buffer, TEXTPARAM_TEXT::PlayerTypeLong, TextParams_PlayerArgument(self));
+    }
+    if (word != 0 && word != KZStringCrcConst("SHORT")) return;
+    if (const uint32_t text = TextParams_GetPlayerTypeText(Player_GetPlayerType(player)))
+        TextParams_AppendText(buffer, text);
+}
+
+void PlayerWriteTitle(KZSTRINGBUFFER* buffer, const kzwchar** cursor) {
+    switch (TextParams_NextWord(cursor)) {
+    case KZStringCrcConst("SHORT"): return TextParams_AppendText(buffer, TEXTPARAM_TEXT::TitleShort);
+    case KZStringCrcConst("LONG"): return TextParams_AppendText(buffer, TEXTPARAM_TEXT::TitleLong);
+    default: return;
+    }
+}
+
+void PlayerWriteCollege(KZSTRINGBUFFER* buffer, const PLAYERDATA* player, const kzwchar** cursor) {
+    if (!player->College || !player->College->Name) return;
+    TextParams_AppendIdOrString(buffer, 0, player->College->Name);
+    TextParams_CheckPossessive(buffer, player->College->Name, cursor);
+}
+
+int32_t PlayerContractTotal(const PLAYERDATA* player) {
+    int32_t total = 0;
+    for (int year = 0; year < Player_GetContractYearsLeft(player); ++year) total += Player_GetContractSalary(player, year);
+    return total;
 }
 
 void PlayerWriteFatigue(KZSTRINGBUFFER* buffer, const PLAYERDATA* player) {
@@ -144,6 +187,24 @@ void ParameterHandler_FormatPlayerToken(KZSTRINGBUFFER* buffer, const void* reco
     case KZStringCrcConst("YEARS"): return TextParams_AppendNumber(buffer, Player_GetContractYearsLeft(player));
     case KZStringCrcConst("WAGE"): return PlayerWriteWage(buffer, player, cursor);
     case KZStringCrcConst("FATIGUE_STRING"): return PlayerWriteFatigue(buffer, player);
+    case KZStringCrcConst("POSITION"): return PlayerWritePosition(buffer, Player_GetPosition(player), cursor);
+    case KZStringCrcConst("SECONDARY_POSITION"):
+        return PlayerWritePosition(buffer, Player_GetSecondPosition(player), cursor);
+    case 0xB30347FEu: return PlayerWriteBothPositions(buffer, player);
+    case KZStringCrcConst("HAND"):
+        return TextParams_AppendText(buffer, Player_IsLeftHanded(player) ? TEXTPARAM_TEXT::HandLeft : TEXTPARAM_TEXT::HandRight);
+    case KZStringCrcConst("PLAYER_TYPE"): return PlayerWritePlayerType(buffer, player, cursor);
+    case KZStringCrcConst("TITLE"): return PlayerWriteTitle(buffer, cursor);
+    case 0x055EFEF9u: {
+        const int32_t years = PlayerIsRookie(player) ? 0 : Player_GetYearsPro(player) - 1;
+        return TextParams_AppendNumber(buffer, years < 0 ? 0 : years);
+    }
+    case KZStringCrcConst("COLLEGE"): return PlayerWriteCollege(buffer, player, cursor);
+    case KZStringCrcConst("TOTAL_MONEY"): return TextParams_AppendMoney(buffer, TEXTPARAM_TEXT::Money, PlayerContractTotal(player));
+    case KZStringCrcConst("CONTRACT_DATA"):
+        if (TextParams_NextWord(cursor) == KZStringCrcConst("CONTRACT_LENGTH"))
+            TextParams_AppendNumber(buffer, Player_GetContractYearsLeft(player) + 1);
+        return;
     default: return;
     }
 }

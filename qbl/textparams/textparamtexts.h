@@ -37,4 +37,29 @@ constexpr uint32_t YearsPlural = KZStringCrcConst("TEXTPARAM_YEARS_PLURAL");
 constexpr uint32_t NoContract = KZStringCrcConst("TEXTPARAM_NO_CONTRACT");
 constexpr uint32_t ContractYears = KZStringCrcConst("TEXTPARAM_CONTRACT_YEARS");
 constexpr uint32_t ContractExpiring = KZStringCrcConst("TEXTPARAM_CONTRACT_EXPIRING");
+constexpr uint32_t PositionPair = KZStringCrcConst("TEXTPARAM_POSITION_PAIR");
+constexpr uint32_t PositionSingle = KZStringCrcConst("TEXTPARAM_POSITION_SINGLE");
+constexpr uint32_t HandRight = KZStringCrcConst("TEXTPARAM_HAND_RIGHT");
+constexpr uint32_t HandLeft = KZStringCrcConst("TEXTPARAM_HAND_LEFT");
+constexpr uint32_t TitleShort = KZStringCrcConst("TEXTPARAM_PLAYER_TITLE_SHORT");
+constexpr uint32_t TitleLong = KZStringCrcConst("TEXTPARAM_PLAYER_TITLE_LONG");
+constexpr uint32_t PlayerTypeLong = KZStringCrcConst("TEXTPARAM_PLAYER_TYPE_LONG");
 }  // namespace TEXTPARAM_TEXT
+
+// The six forms of a position's name; each form names positions 0-5 (5: none).
+enum TEXTPARAM_POSITION_FORM : int32_t {
+    TEXTPARAM_POSITION_SHORT = 0,
+    TEXTPARAM_POSITION_SHORT_FILTER = 1,
+    TEXTPARAM_POSITION_LONG = 2,
+    TEXTPARAM_POSITION_LONG_FILTER = 3,
+    TEXTPARAM_POSITION_SHORT_PLURAL = 4,
+    TEXTPARAM_POSITION_LONG_PLURAL = 5,
+    TEXTPARAM_POSITION_FORM_COUNT = 6,
+};
+constexpr int32_t TEXTPARAM_POSITION_COUNT = 6;
+// "TEXTPARAM_POSITION_<form>_<n>".
+uint32_t TextParams_GetPositionText(int32_t form, int32_t position);
+// "TEXTPARAM_PLAYER_TYPE_<n>" for player types 0-8, 0 for others.
+uint32_t TextParams_GetPlayerTypeText(int32_t type);
+// "TEXTPARAM_STAFF_ROLE_<n>" for staff roles 0-15.
+uint32_t TextParams_GetStaffRoleText(int32_t role);

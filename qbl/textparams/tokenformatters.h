@@ -48,6 +48,10 @@ void TextParams_AppendText(KZSTRINGBUFFER* buffer, uint32_t text_id);
 void TextParams_AppendIdOrString(KZSTRINGBUFFER* buffer, uint32_t text_id, const kzwchar* text);
 // Reads the next word and, when it is POSSESSIVE, appends the suffix for the name.
 void TextParams_CheckPossessive(KZSTRINGBUFFER* buffer, const kzwchar* name, const kzwchar** cursor);
+// The position name writer (value: a 32-bit position 0-5): the words SHORT
+// (the default), SHORT_FILTER, LONG, LONG_FILTER, SHORT_PLURAL or LONG_PLURAL
+// choose the form; other words and positions write nothing.
+void TextParams_WritePositionName(KZSTRINGBUFFER* buffer, const void* position, const kzwchar* cursor);
 // The single-parameter text around an integer.
 void TextParams_AppendNumber(KZSTRINGBUFFER* buffer, int32_t value);
 // The money writer's amount inside the given text.

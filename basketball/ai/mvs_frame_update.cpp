@@ -174,14 +174,32 @@ void Mvs_UpdateCourtActors() {
     // The ball handler moves first, then the list from him on, wrapping round.
     AI_QBL_ACTOR* actor = first;
     do {
-        Mvs_UpdateActor(actor, dt);
-        Mvs_UpdateActorTimers(actor, dt);
+        if (!AI_IsNotTeamCourtPlayer(actor)) {
+            Mvs_UpdateActor(actor, dt);
+            Mvs_UpdateActorTimers(actor, dt);
+        }
         actor = AI_NextInList(actor);
         if (!actor) actor = AI_GetFirstActorInList(0);
     } while (actor && actor != first);
 }
 
+void Mvs_UpdateOffCourtActors() {
+    const float dt = FrameStep();
+    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor)) {
+        if (!AI_IsNotTeamCourtPlayer(actor)) continue;
+        Mvs_UpdateActor(actor, dt);
+        AI_FlushDeferredList();
+        MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+        if (!data) continue;
+        FrameUpdateStickTimers(actor, data, dt);
+        // Nobody off the court leads a contact.
+        FrameSetContactPriority(actor, 0);
+        FrameRefreshSpeedClass(actor, data);
+    }
+}
+
 void Mvs_UpdateAllActors() {
     Mvs_UpdateCourtActors();
+    Mvs_UpdateOffCourtActors();
     AI_FlushDeferredList();
 }

@@ -22,7 +22,11 @@ int32_t Anm_GetSpeedClass(const ANM_ANIMATION* animation, float time);
 // the animation is not the one playing).
 int32_t Mvs_GetAnimSpeedClass(AI_ACTOR* actor, const ANM_ANIMATION* animation);
 
+// The team players on the court, ball handler first.
 void Mvs_UpdateCourtActors();
+// The lighter pass of everyone else in play (bench, sideline, officials):
+// motion update, stick timers and speed class; they never lead a contact.
+void Mvs_UpdateOffCourtActors();
 // The world's motion step.
 void Mvs_UpdateAllActors();
 // One court actor's share of the pass after his motion update: speed class,

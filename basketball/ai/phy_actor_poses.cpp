@@ -4,6 +4,7 @@
 
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/collision_data.h"
+#include "basketball/ai/phy_storyscene_props.h"
 #include "kzlibrary/math/kzquat.h"
 
 namespace {
@@ -98,4 +99,8 @@ void Phy_UpdatePlayerPoses(float dt) {
     }
 }
 
-void Phy_UpdateActorPoses(float dt) { Phy_UpdatePlayerPoses(dt); }
+void Phy_UpdateActorPoses(float dt) {
+    Phy_UpdatePlayerPoses(dt);
+    Phy_PlaceGenericProps();
+    PHY_StorySceneUpdateProps();
+}

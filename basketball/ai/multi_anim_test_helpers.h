@@ -1,0 +1,42 @@
+// Multi-actor animations built in memory for the matching tests: every part
+// a standing clip, the parts placed where the test says.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "common/ai/anm_animation.h"
+#include "common/ai/anm_test_records.h"
+
+struct MULTI_ANIM_TEST_ITEM {
+    ANM_TEST_RECORD aligned;
+    ANM_MULTI_ANIMATION* Get() const { return reinterpret_cast<ANM_MULTI_ANIMATION*>(aligned.bytes.get()); }
+};
+
+struct MULTI_ANIM_TEST_PART {
+    float x;
+    float z;
+    uint32_t direction;
+};
+
+// Null Get() when the item does not validate.
+inline MULTI_ANIM_TEST_ITEM MultiAnimTest_Build(const std::vector<MULTI_ANIM_TEST_PART>& parts, float seconds = 2.0f) {
+    std::vector<ANM_CLIP_SOURCE> clips(parts.size(), AnmTest_RootClip(static_cast<int>(seconds * 30.0f) + 1, 0.0f));
+    const std::vector<uint8_t> bytes = AnmTest_WriteMultiItem(clips);
+    MULTI_ANIM_TEST_ITEM item;
+    item.aligned.size = bytes.size();
+    item.aligned.bytes.reset(static_cast<uint8_t*>(std::aligned_alloc(16, (bytes.size() + 15) / 16 * 16)));
+    std::memcpy(item.aligned.bytes.get(), bytes.data(), bytes.size());
+    ANM_MULTI_ANIMATION* multi = item.Get();
+    if (!Anm_ValidateMultiAnimation(multi, item.aligned.size) || !Anm_RelocateMultiAnimation(multi, nullptr, nullptr)) {
+        item.aligned.bytes.reset();
+        return item;
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        multi->Participants()[i].x = parts[i].x;
+        multi->Participants()[i].z = parts[i].z;
+        multi->Participants()[i].direction = parts[i].direction;
+    }
+    return item;
+}

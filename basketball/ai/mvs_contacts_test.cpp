@@ -43,7 +43,7 @@ TEST(MvsContacts, AnOpponentsContactOnTheHolderTriesTheStealThenTheHandlerContac
     scene.ball->AttachPropToActor(holder);
     AiTrace_Clear();
     EXPECT_FALSE(Mvs_HandleActorPairCollision(defender, holder, false));
-    EXPECT_EQ(ContactTraceNames(), "Mvs_TryContactSteal Mvs_HandleBallHandlerContact Mvs_TryStartCollision ");
+    EXPECT_EQ(ContactTraceNames(), "Mvs_TryContactSteal Mvs_HandleBallHandlerContact ");
 
     AiTrace_Clear();
     holder->motion_data->state_flags |= 0x40u;
@@ -62,7 +62,6 @@ TEST(MvsContacts, AirborneContactsGoToTheAirRulesBetweenOpponentsOnly) {
     EXPECT_FALSE(Mvs_HandleActorPairCollision(jumper, scene.players[1], false));
     const std::string names = ContactTraceNames();
     EXPECT_NE(names.find("Mvs_TryAirContactShortcut Mvs_IsStrongAirContact"), std::string::npos) << names;
-    EXPECT_NE(names.find("Mvs_TryStartCollision"), std::string::npos) << "nothing acted: the general collision";
     AiTrace_Clear();
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "basketball/ai/mvs_ball_handler.h"
+#include "basketball/ai/mvs_collision_state.h"
 #include "basketball/ai/mvs_motion_state.h"
 #include "basketball/ai/mvs_state_identity.h"
 #include "common/ai/ai_object.h"
@@ -73,7 +74,6 @@ MVS_RECREATABLE_STATE(MVS_CAMERAMAN_SIT_STATE, MVS_QBL_STATE, 1, KZStringCrcCons
 MVS_RECREATABLE_STATE(MVS_CAMERAMAN_STAND_UP_STATE, MVS_BENCH_AMBIENT_BASE_STATE, 1, KZStringCrcConst("Cameraman Stand Up State"))
 MVS_CATALOGUE_STATE(MVS_COACH_AMBIENT_MOVE_STATE, MVS_QBL_STATE, 1, 0xb601ac9a)
 MVS_RECREATABLE_STATE(MVS_COACH_SIT_STATE, MVS_QBL_STATE, 1, KZStringCrcConst("Coach Sit State"))
-MVS_CATALOGUE_STATE(MVS_COLLISION_STATE, MVS_QBL_STATE, 68, ClassId)
 MVS_CATALOGUE_STATE(MVS_CONTACT_SHOT_DEFENSE_STATE, MVS_QBL_STATE, 73, KZStringCrcConst("Contact Shot Defense"))
 MVS_RECREATABLE_STATE(MVS_CROWD_DUDE_STATE, MVS_QBL_STATE, 1, KZStringCrcConst("Crowd Dude State"))
 MVS_CATALOGUE_STATE(MVS_DIVE_FOR_BALL_SHOOT_STATE, MVS_QBL_STATE, 19, KZStringCrcConst("DiveForBallShootState"))

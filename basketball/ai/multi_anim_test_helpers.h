@@ -22,21 +22,16 @@ struct MULTI_ANIM_TEST_PART {
 
 // Null Get() when the item does not validate.
 inline MULTI_ANIM_TEST_ITEM MultiAnimTest_Build(const std::vector<MULTI_ANIM_TEST_PART>& parts, float seconds = 2.0f) {
-    std::vector<ANM_CLIP_SOURCE> clips(parts.size(), AnmTest_RootClip(static_cast<int>(seconds * 30.0f) + 1, 0.0f));
-    const std::vector<uint8_t> bytes = AnmTest_WriteMultiItem(clips);
+    std::vector<ANM_MULTI_PART_SOURCE> sources;
+    for (const MULTI_ANIM_TEST_PART& part : parts)
+        sources.push_back({AnmTest_RootClip(static_cast<int>(seconds * 30.0f) + 1, 0.0f), part.x, part.z, part.direction});
+    std::vector<uint8_t> bytes;
     MULTI_ANIM_TEST_ITEM item;
+    if (!AnmWriter_WriteMultiRecord(sources, &bytes, nullptr)) return item;
     item.aligned.size = bytes.size();
     item.aligned.bytes.reset(static_cast<uint8_t*>(std::aligned_alloc(16, (bytes.size() + 15) / 16 * 16)));
     std::memcpy(item.aligned.bytes.get(), bytes.data(), bytes.size());
-    ANM_MULTI_ANIMATION* multi = item.Get();
-    if (!Anm_ValidateMultiAnimation(multi, item.aligned.size) || !Anm_RelocateMultiAnimation(multi, nullptr, nullptr)) {
+    if (!Anm_ValidateMultiAnimation(item.Get(), item.aligned.size) || !Anm_RelocateMultiAnimation(item.Get(), nullptr, nullptr))
         item.aligned.bytes.reset();
-        return item;
-    }
-    for (size_t i = 0; i < parts.size(); ++i) {
-        multi->Participants()[i].x = parts[i].x;
-        multi->Participants()[i].z = parts[i].z;
-        multi->Participants()[i].direction = parts[i].direction;
-    }
     return item;
 }

@@ -21,8 +21,8 @@ protected:
     ~MultiActorContent() override { Col_ReleaseCollisionModels(); }
     ANM_MULTI_ANIMATION* FindMulti(const char* name) {
         MultiAnimUtilEntry entry;
-        entry.flags = MULTI_ANIM_ENTRY_BY_NAME;
-        entry.animations[0].name_hash = KZStringCrcConst(name);
+        entry.flags = MULTI_ANIM_ENTRY_LOOKUP_BY_NAME;
+        entry.animation_a.name = KZStringCrcConst(name);
         MultiAnimUtilMatch match;
         match.entry = &entry;
         return MultiAnimUtil_GetMatchAnimation(match);

@@ -114,9 +114,9 @@ int32_t MatchRoleCount(const MultiActorAnimDesc& description) {
 
 ANM_MULTI_ANIMATION* MatchAnimation(const MultiActorAnimDesc& description, int32_t mirror) {
     MultiAnimUtilEntry lookup;
-    lookup.animations[0] = description.animations[0];
-    lookup.animations[1] = description.animations[1];
-    lookup.flags = (description.flags & MULTI_ACTOR_DESC_BY_NAME) ? MULTI_ANIM_ENTRY_BY_NAME : 0u;
+    lookup.animation_a = description.animations[0];
+    lookup.animation_b = description.animations[1];
+    lookup.flags = (description.flags & MULTI_ACTOR_DESC_BY_NAME) ? MULTI_ANIM_ENTRY_LOOKUP_BY_NAME : 0u;
     MultiAnimUtilMatch probe;
     probe.entry = &lookup;
     probe.mirror = mirror;

@@ -34,7 +34,7 @@ struct MultiActorParticipantSpec {
 };
 
 struct MultiActorAnimDesc {
-    MultiAnimAnimRef animations[2];
+    MultiAnimUtilAnimRef animations[2];  // plain, mirrored; the records in multi
     MultiActorParticipantSpec participants[MULTI_ACTOR_MAX_PARTICIPANTS];
     uint64_t flags = 0;
     float weight = 1.0f;

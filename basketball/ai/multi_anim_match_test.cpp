@@ -22,7 +22,7 @@ protected:
         Mvs_SetActorDirection(scene.players[1], 49152);
         scene.players[2]->position = Vec(0, 0, 900, 1);
         pair = MultiAnimTest_Build({{0, 0, 0}, {0, 100, 32768}});
-        description.animations[0].animation = pair.Get();
+        description.animations[0].multi = pair.Get();
         description.participants[0].role_type = 1;
         description.participants[1].role_type = 9;  // the first team's players...
         description.participants[1].role_type = 10;  // ...the second team's

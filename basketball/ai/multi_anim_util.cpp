@@ -9,6 +9,7 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/anm_cbdt.h"
+#include "basketball/ai/anm_resources.h"
 #include "basketball/ai/anm_skeleton.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/mvs_qbl_state.h"
@@ -119,10 +120,14 @@ KZVECTOR4 UtilBystanderSpot(AI_ACTOR* actor) {
     return actor->position;
 }
 
-bool UtilIsParticipant(const MultiAnimUtilMatch& match, const AI_ACTOR* actor) {
-    for (int32_t i = 0; i < match.participant_count; ++i)
-        if (match.participants[i] == actor) return true;
-    return false;
+// A loaded multi-actor record by name, from the game's animations first.
+ANM_MULTI_ANIMATION* UtilFindMultiByName(string_crc name) {
+    if (!name) return nullptr;
+    for (string_crc context : {kUtilAnimationContext, string_crc{0}})
+        if (const void* found = KZResource_GetGlobal()->FindResource(KZRESOURCE_SECTION::DRAM, context, name,
+                                                                     ANM_MULTI_ANIMATION_TYPE, nullptr, nullptr))
+            return static_cast<ANM_MULTI_ANIMATION*>(const_cast<void*>(found));
+    return nullptr;
 }
 
 // The role candidates of the current assignment, walked like an odometer.
@@ -134,7 +139,7 @@ bool UtilAdvanceRole(MULTI_ANIM_UTIL* util, const MultiAnimUtilQuery& query, Mul
             match->participants[role] = next;
             return true;
         }
-        match->participants[role] = util->ResolveRole(role_type, query);
+        match->participants[role] = util->ResolveRole(role_type, &query);
     }
     return false;
 }
@@ -169,69 +174,74 @@ bool UtilAlignToClass(MULTI_ANIM_UTIL* util, MultiAnimUtilMatch* match, uint32_t
 
 }  // namespace
 
-uint32_t MULTI_ANIM_UTIL::MirrorEntryFlags(uint32_t flags) {
+uint32_t MULTI_ANIM_UTIL::MirrorEntryFlags(uint32_t flags) const {
     return UtilSwapBits(UtilSwapBits(UtilSwapBits(flags, 6, 7), 8, 9), 10, 11);
 }
 
-uint32_t MULTI_ANIM_UTIL::MirrorRoleFlags(uint32_t flags) { return UtilSwapBits(flags, 1, 2); }
+uint32_t MULTI_ANIM_UTIL::MirrorRoleFlags(uint32_t flags) const { return UtilSwapBits(flags, 1, 2); }
 
 void MULTI_ANIM_UTIL::ResolveEntries(MultiAnimUtilEntry* table, int32_t count) {
     for (int32_t i = 0; table && i < count; ++i) {
-        for (MultiAnimAnimRef& reference : table[i].animations) {
-            reference.animation = nullptr;
-            if (!reference.name_hash) continue;
-            MultiAnimUtilMatch probe;
-            probe.entry = &table[i];
-            probe.mirror = &reference == &table[i].animations[1];
-            const uint32_t saved = table[i].flags;
-            table[i].flags |= MULTI_ANIM_ENTRY_BY_NAME;
-            reference.animation = MultiAnimUtil_GetMatchAnimation(probe);
-            table[i].flags = saved;
+        for (MultiAnimUtilAnimRef* reference : {&table[i].animation_a, &table[i].animation_b}) {
+            reference->animation = reference->name ? Anm_ResolveAnimationRef(reference->name) : nullptr;
+            reference->multi = UtilFindMultiByName(reference->name);
         }
     }
 }
 
-bool MULTI_ANIM_UTIL::EntryMatches(const MultiAnimUtilEntry& entry, const MultiAnimUtilQuery& query,
-                                   int32_t mirrored) {
+int32_t MULTI_ANIM_UTIL::EntryMatches(const MultiAnimUtilEntry& entry, const MultiAnimUtilQuery& query,
+                                      int32_t mirrored) {
     const uint32_t flags = mirrored ? MirrorEntryFlags(entry.flags) : entry.flags;
-    return (flags & query.flag_mask) == query.flag_value;
+    return (flags & query.flag_mask) == query.flag_value ? 1 : 0;
 }
 
 void MULTI_ANIM_UTIL::TurnPlacement(MultiAnimUtilMatch* match, int32_t angle) {
-    const KZVECTOR4 reference = match->placement[match->main_index].position;
+    const KZVECTOR4 reference = match->placement[match->main_index].spot;
     for (int32_t i = 0; i < match->participant_count; ++i) {
-        MultiAnimSpot& spot = match->placement[i];
-        const KZVECTOR4 offset{spot.position.x - reference.x, 0.0f, spot.position.z - reference.z, 0.0f};
+        MultiAnimUtilPlacement& spot = match->placement[i];
+        const KZVECTOR4 offset{spot.spot.x - reference.x, 0.0f, spot.spot.z - reference.z, 0.0f};
         const KZVECTOR4 turned = Anm_TurnXZ(offset, angle);
-        spot.position = {reference.x + turned.x, spot.position.y, reference.z + turned.z, 1.0f};
+        spot.spot = {reference.x + turned.x, spot.spot.y, reference.z + turned.z, 1.0f};
         spot.heading = (spot.heading + angle) & 0xffff;
     }
 }
 
 void MULTI_ANIM_UTIL::PlaceMatch(MultiAnimUtilMatch* match) {
     AI_ACTOR* main = match->participants[match->main_index];
-    if (!main || !match->animation) return;
+    if (!main) return;
+    if (!match->multi) {
+        // A family that plays one clip per participant starts everyone where
+        // he stands.
+        for (int32_t i = 0; i < match->participant_count; ++i) {
+            if (AI_ACTOR* actor = match->participants[i]) {
+                match->placement[i].spot = actor->position;
+                match->placement[i].heading = static_cast<int32_t>(actor->direction & 0xffffu);
+            }
+        }
+        return;
+    }
     KZVECTOR4 main_spot;
     int32_t main_angle = 0;
-    Anm_GetParticipantPlacement(match->animation, match->main_index, match->start_time, &main_spot, &main_angle);
+    Anm_GetParticipantPlacement(match->multi, match->main_index, match->start.start_time, &main_spot, &main_angle);
     const int32_t turn = static_cast<int32_t>(Mvs_GetActorDirection(main)) - main_angle;
     for (int32_t i = 0; i < match->participant_count; ++i) {
         KZVECTOR4 spot;
         int32_t angle = 0;
-        Anm_GetParticipantPlacement(match->animation, i, match->start_time, &spot, &angle);
+        Anm_GetParticipantPlacement(match->multi, i, match->start.start_time, &spot, &angle);
         const KZVECTOR4 turned = Anm_TurnXZ({spot.x - main_spot.x, 0.0f, spot.z - main_spot.z, 0.0f}, turn);
-        match->placement[i].position = {main->position.x + turned.x, main->position.y, main->position.z + turned.z, 1.0f};
+        match->placement[i].spot = {main->position.x + turned.x, main->position.y, main->position.z + turned.z, 1.0f};
         match->placement[i].heading = (angle + turn) & 0xffff;
         match->placement[i].scale = 1.0f;
     }
 }
 
-float MULTI_ANIM_UTIL::ComputeCost(const MultiAnimUtilMatch& match, float distance_weight, float turn_weight) {
-    return MultiAnimUtil_ComputeMatchCost(match, distance_weight, turn_weight);
+float MULTI_ANIM_UTIL::ComputeCost(const MultiAnimUtilMatch* match, float distance_weight, float turn_weight) {
+    return MultiAnimUtil_ComputeMatchCost(*match, distance_weight, turn_weight);
 }
 
-AI_ACTOR* MULTI_ANIM_UTIL::ResolveRole(int32_t role_type, const MultiAnimUtilQuery& query) {
-    AI_ACTOR* main = query.actors[0];
+AI_ACTOR* MULTI_ANIM_UTIL::ResolveRole(int32_t role_type, const MultiAnimUtilQuery* query) {
+    if (!query) return nullptr;
+    AI_ACTOR* main = query->actors[0];
     AI_TEAM* own = UtilTeam(main);
     switch (role_type) {
         case 13:
@@ -251,7 +261,7 @@ AI_ACTOR* MULTI_ANIM_UTIL::ResolveRole(int32_t role_type, const MultiAnimUtilQue
             // Types 1..12 name the query's actors; the world's other lists
             // (sideline groups, kept actors) fill no role of the game's
             // families yet.
-            return role_type >= 1 && role_type <= MULTI_ANIM_QUERY_ACTORS ? query.actors[role_type - 1] : nullptr;
+            return role_type >= 1 && role_type <= MULTI_ANIM_QUERY_ACTORS ? query->actors[role_type - 1] : nullptr;
     }
 }
 
@@ -259,91 +269,95 @@ AI_ACTOR* MULTI_ANIM_UTIL::NextRoleCandidate(int32_t role_type, AI_ACTOR* curren
     return UtilRoleWalksTeam(role_type) ? UtilNextTeammate(current) : nullptr;
 }
 
-bool MULTI_ANIM_UTIL::IsParticipantValid(const MultiAnimUtilMatch& match, const MultiAnimUtilQuery& query,
-                                         int32_t role_index) {
+int32_t MULTI_ANIM_UTIL::IsParticipantValid(const MultiAnimUtilMatch* match, const MultiAnimUtilQuery* query,
+                                            int32_t role_index) {
     (void)query;
-    AI_ACTOR* actor = match.participants[role_index];
-    if (!actor) return false;
-    const MultiAnimRoleSpec& role = match.entry->roles[role_index];
-    const uint32_t flags = match.mirror ? MirrorRoleFlags(role.flags) : role.flags;
+    if (!match || role_index < 0 || role_index >= match->participant_count) return 0;
+    AI_ACTOR* actor = match->participants[role_index];
+    if (!actor) return 0;
+    const int32_t role_type = match->entry ? match->entry->roles[role_index].type : 0;
+    const uint32_t role_flags = match->entry ? match->entry->roles[role_index].flags : 0u;
+    const uint32_t flags = match->mirror ? MirrorRoleFlags(role_flags) : role_flags;
     if (flags & MULTI_ANIM_ROLE_SAME_HEIGHT) {
         AI_QBL_ACTOR* own = actor->AsQblActor();
-        AI_QBL_ACTOR* main = match.participants[match.main_index] ? match.participants[match.main_index]->AsQblActor()
-                                                                  : nullptr;
+        AI_ACTOR* main_actor = match->participants[match->main_index];
+        AI_QBL_ACTOR* main = main_actor ? main_actor->AsQblActor() : nullptr;
         // Heights by body scale: the roster heights are not part of the
         // actors here.
-        if (own && main && std::fabs((own->body[5] - main->body[5]) * 172.72f) > 7.62f) return false;
+        if (own && main && std::fabs((own->body[5] - main->body[5]) * 172.72f) > 7.62f) return 0;
     }
     const int32_t type = UtilStateType(actor);
-    if (role.type > 4 && type == 43) return false;
-    if (type == 44 || type == 76 || (type == 74 && !AcceptsStateType74(match))) return false;
-    return true;
+    if (role_type > 4 && type == 43) return 0;
+    if (type == 44 || type == 76 || (type == 74 && !AcceptsStateType74(match))) return 0;
+    return 1;
 }
 
-int32_t MULTI_ANIM_UTIL::AcceptsStateType74(const MultiAnimUtilMatch&) { return 0; }
+int32_t MULTI_ANIM_UTIL::AcceptsStateType74(const MultiAnimUtilMatch*) { return 0; }
 
-void MULTI_ANIM_UTIL::GetStartParams(const MultiAnimUtilEntry& entry, const MultiAnimUtilQuery&,
+void MULTI_ANIM_UTIL::GetStartParams(const MultiAnimUtilEntry* entry, const MultiAnimUtilQuery*,
                                      MultiAnimUtilMatch* match) {
-    match->start_time = std::max(entry.start_time, 0.0f);
-    match->blend_time = kUtilBlendTime;
-    match->second_time = kUtilSecondTime;
-    match->rate = 1.0f;
-    match->start_word = 1;
+    match->start = MultiAnimUtilStartParams{};
+    match->start.start_time = entry && entry->start_time > 0.0f ? entry->start_time : 0.0f;
+    match->start.blend_time = kUtilBlendTime;
+    match->start.second_time = kUtilSecondTime;
+    match->start.rate = 1.0f;
+    match->start.word = 1;
 }
 
-bool MULTI_ANIM_UTIL::AlignToTargets(const MultiAnimUtilQuery& query, MultiAnimUtilMatch* match) {
+int32_t MULTI_ANIM_UTIL::AlignToTargets(const MultiAnimUtilQuery* query, MultiAnimUtilMatch* match) {
+    if (!query || !match->entry) return 1;
     const MultiAnimUtilEntry& entry = *match->entry;
-    for (const MultiAnimTarget& target : query.targets) {
+    for (const MultiAnimUtilTarget& target : query->targets) {
         if (target.kind == 0) continue;
-        const MultiAnimSpot& reference = match->placement[match->main_index];
+        const MultiAnimUtilPlacement& reference = match->placement[match->main_index];
         const int32_t heading = static_cast<int32_t>(
-            AI_HeadingOf(target.point.x - reference.position.x, target.point.z - reference.position.z));
+            AI_HeadingOf(target.point.x - reference.spot.x, target.point.z - reference.spot.z));
         const int32_t offset = UtilDegreesToAngle(entry.facing_offset) * (match->mirror ? 1 : -1);
         const int32_t delta = static_cast<int16_t>(static_cast<uint16_t>(heading + offset - reference.heading));
         if (target.kind == 1 && (entry.flags & MULTI_ANIM_ENTRY_FACE_TARGET)) {
-            if (match->turns > 0) return false;
+            if (match->turns > 0) return 0;
             TurnPlacement(match, delta);
             ++match->turns;
         } else if (target.kind == 2 && (entry.flags & MULTI_ANIM_ENTRY_CLASS_BITS)) {
             const uint32_t allowed = (entry.flags & MULTI_ANIM_ENTRY_CLASS_BITS) >> MULTI_ANIM_ENTRY_CLASS_SHIFT;
             // A turn onto a class boundary is final: the boundary itself
             // counts to the class below it.
-            if (!UtilAlignToClass(this, match, allowed, delta)) return false;
+            if (!UtilAlignToClass(this, match, allowed, delta)) return 0;
         }
     }
-    return true;
+    return 1;
 }
 
-bool MULTI_ANIM_UTIL::IsPathClear(const MultiAnimUtilQuery&, const MultiAnimUtilMatch& match) {
-    if (match.entry->flags & MULTI_ANIM_ENTRY_NO_CLEARANCE) return true;
+int32_t MULTI_ANIM_UTIL::IsPathClear(const MultiAnimUtilQuery*, MultiAnimUtilMatch* match) {
+    if (!match->entry || (match->entry->flags & MULTI_ANIM_ENTRY_SKIP_CLEARANCE)) return 1;
     const float radius = GetClearanceRadius();
     for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor)) {
-        if (UtilIsParticipant(match, actor)) continue;
+        if (MultiAnimUtilMatch_FindParticipant(*match, actor) >= 0) continue;
         const KZVECTOR4 spot = UtilBystanderSpot(actor);
-        for (int32_t i = 0; i < match.participant_count; ++i)
-            for (int32_t j = i + 1; j < match.participant_count; ++j)
-                if (UtilSegmentCrossesCircle(match.placement[i].position, match.placement[j].position, spot, radius))
-                    return false;
+        for (int32_t i = 0; i < match->participant_count; ++i)
+            for (int32_t j = i + 1; j < match->participant_count; ++j)
+                if (UtilSegmentCrossesCircle(match->placement[i].spot, match->placement[j].spot, spot, radius)) return 0;
     }
-    return true;
+    return 1;
 }
 
-bool MULTI_ANIM_UTIL::IsMatchAcceptable(const MultiAnimUtilQuery&, const MultiAnimUtilMatch&) { return true; }
+int32_t MULTI_ANIM_UTIL::IsMatchAcceptable(const MultiAnimUtilQuery*, MultiAnimUtilMatch*) { return 1; }
 
 void MULTI_ANIM_UTIL::OnMatchPlaced(MultiAnimUtilMatch*) {}
 
-void MULTI_ANIM_UTIL::StartActor(AI_ACTOR* actor, const MultiAnimUtilMatch& match) {
-    int32_t index = -1;
-    for (int32_t i = 0; i < match.participant_count && index < 0; ++i)
-        if (match.participants[i] == actor) index = i;
-    if (index < 0 || !match.animation) return;
-    const ANM_ANIMATION* part = Anm_GetParticipantAnimation(match.animation, index);
-    const MultiAnimSpot& spot = match.placement[index];
-    if (part && match.blend_time >= kUtilMinBlend) {
+void MULTI_ANIM_UTIL::StartActor(AI_ACTOR* actor, MultiAnimUtilMatch* match) {
+    const int32_t index = MultiAnimUtilMatch_FindParticipant(*match, actor);
+    if (index < 0) return;
+    // The participant's part of the multi-actor record, or the family's own
+    // clip when it has no record.
+    const ANM_ANIMATION* part = match->multi ? Anm_GetParticipantAnimation(match->multi, index) : match->animation;
+    const MultiAnimUtilPlacement& spot = match->placement[index];
+    if (part && match->start.blend_time >= kUtilMinBlend) {
         const int32_t turn = static_cast<int16_t>(static_cast<uint16_t>(spot.heading - Mvs_GetActorDirection(actor)));
-        AnimActor_PlayAnimation(actor, part, match.start_time, match.blend_time, match.rate, turn, true, 0, nullptr);
+        AnimActor_PlayAnimation(actor, part, match->start.start_time, match->start.blend_time, match->start.rate, turn,
+                                true, 0, nullptr);
     } else {
-        if (part) AnimActor_SetAnimation(actor, part, match.start_time, match.rate);
+        if (part) AnimActor_SetAnimation(actor, part, match->start.start_time, match->start.rate);
         Mvs_SetActorDirection(actor, static_cast<uint32_t>(spot.heading) & 0xffffu);
     }
     AI_QBL_ACTOR* qbl = actor->AsQblActor();
@@ -351,20 +365,26 @@ void MULTI_ANIM_UTIL::StartActor(AI_ACTOR* actor, const MultiAnimUtilMatch& matc
         qbl->collision->push_priorities[0] = kUtilStartPriority;
         qbl->collision->flags &= ~kUtilCollisionFlag4;
     }
-    if (MultiAnimParticipantRecord* record = GetParticipantRecord(actor)) {
+    if (MULTI_ANIM_PARTICIPANT_RECORD* record = GetParticipantRecord(actor)) {
         record->animation = part;
         record->start_heading = spot.heading;
         record->scale = spot.scale;
     }
 }
 
+int32_t MultiAnimUtilMatch_FindParticipant(const MultiAnimUtilMatch& match, const AI_ACTOR* actor) {
+    for (int32_t i = 0; i < match.participant_count && i < MULTI_ANIM_MAX_ROLES; ++i)
+        if (match.participants[i] == actor) return i;
+    return -1;
+}
+
 int32_t MULTI_ANIM_UTIL::UpdateParticipant(AI_ACTOR* actor) {
-    MultiAnimParticipantRecord* record = GetParticipantRecord(actor);
+    MULTI_ANIM_PARTICIPANT_RECORD* record = GetParticipantRecord(actor);
     if (!record || !ChecksGroupStates()) return 1;
     const uint32_t name = UtilStateName(actor);
     int32_t steps = 0;
     for (AI_ACTOR* member = record->next; member && member != actor; ++steps) {
-        MultiAnimParticipantRecord* other = GetParticipantRecord(member);
+        MULTI_ANIM_PARTICIPANT_RECORD* other = GetParticipantRecord(member);
         if (steps >= kUtilRingLimit || UtilStateName(member) != name || !other) {
             DissolveGroup(actor, true);
             return 0;
@@ -375,12 +395,12 @@ int32_t MULTI_ANIM_UTIL::UpdateParticipant(AI_ACTOR* actor) {
 }
 
 void MULTI_ANIM_UTIL::LeaveGroup(AI_ACTOR* actor) {
-    MultiAnimParticipantRecord* record = GetParticipantRecord(actor);
+    MULTI_ANIM_PARTICIPANT_RECORD* record = GetParticipantRecord(actor);
     if (!record) return;
     const uint32_t name = UtilStateName(actor);
     AI_ACTOR* member = record->next;
     for (int32_t steps = 0; member && member != actor; ++steps) {
-        MultiAnimParticipantRecord* other = GetParticipantRecord(member);
+        MULTI_ANIM_PARTICIPANT_RECORD* other = GetParticipantRecord(member);
         if (steps >= kUtilRingLimit || !other || UtilStateName(member) != name) {
             DissolveGroup(actor, false);
             return;
@@ -396,7 +416,7 @@ void MULTI_ANIM_UTIL::LeaveGroup(AI_ACTOR* actor) {
 }
 
 void MULTI_ANIM_UTIL::DissolveGroup(AI_ACTOR* actor, bool try_change) {
-    MultiAnimParticipantRecord* record = GetParticipantRecord(actor);
+    MULTI_ANIM_PARTICIPANT_RECORD* record = GetParticipantRecord(actor);
     const uint32_t name = UtilStateName(actor);
     const int32_t group = record ? record->group : 0;
     auto release = [try_change](AI_ACTOR* member) {
@@ -409,7 +429,7 @@ void MULTI_ANIM_UTIL::DissolveGroup(AI_ACTOR* actor, bool try_change) {
     };
     for (AI_QBL_ACTOR* other = AI_GetFirstActorInList(0); other; other = AI_NextInList(other)) {
         if (other == actor || UtilStateName(other) != name) continue;
-        MultiAnimParticipantRecord* other_record = GetParticipantRecord(other);
+        MULTI_ANIM_PARTICIPANT_RECORD* other_record = GetParticipantRecord(other);
         if (other_record && other_record->group == group) release(other);
     }
     release(actor);
@@ -421,7 +441,7 @@ float MultiAnimUtil_ComputeMatchCost(const MultiAnimUtilMatch& match, float dist
     for (int32_t i = 0; i < match.participant_count; ++i) {
         AI_ACTOR* actor = match.participants[i];
         if (!actor) continue;
-        const float distance = UtilFloorDistance(actor->position, match.placement[i].position);
+        const float distance = UtilFloorDistance(actor->position, match.placement[i].spot);
         if (distance > kUtilFarDistance) {
             far_sum += distance;
             ++far_count;
@@ -442,9 +462,9 @@ float MultiAnimUtil_ComputeMatchCost(const MultiAnimUtilMatch& match, float dist
 bool MultiAnimUtil_AssignFirst(MULTI_ANIM_UTIL* util, const MultiAnimUtilQuery& query, MultiAnimUtilMatch* match) {
     match->participant_count = 0;
     for (int32_t role = 0; role < MULTI_ANIM_MAX_ROLES; ++role) {
-        const MultiAnimRoleSpec& spec = match->entry->roles[role];
+        const MultiAnimUtilRole& spec = match->entry->roles[role];
         if (spec.type == 0) break;
-        AI_ACTOR* candidate = util->ResolveRole(spec.type, query);
+        AI_ACTOR* candidate = util->ResolveRole(spec.type, &query);
         // A role nobody can fill fails the entry at once.
         if (!candidate) return false;
         match->participants[role] = candidate;
@@ -465,7 +485,7 @@ bool MultiAnimUtil_ValidateAssignment(MULTI_ANIM_UTIL* util, const MultiAnimUtil
     if (match->participant_count > 0 && match->participants[match->main_index] != query.actors[0]) return false;
     if (UtilHasRepeatedActor(*match)) return false;
     for (int32_t i = 0; i < match->participant_count; ++i)
-        if (!util->IsParticipantValid(*match, query, i)) return false;
+        if (!util->IsParticipantValid(match, &query, i)) return false;
     return true;
 }
 
@@ -480,21 +500,21 @@ float MultiAnimUtil_FindBestMatch(MULTI_ANIM_UTIL* util, const MultiAnimUtilEntr
         for (int32_t mirror = 0; mirror < 2; ++mirror) {
             work.mirror = mirror;
             if (!util->EntryMatches(entry, query, mirror)) continue;
-            work.animation = MultiAnimUtil_GetMatchAnimation(work);
-            if (!work.animation || MultiAnimUtil_IsAnimationInUse(work.animation)) continue;
+            work.multi = MultiAnimUtil_GetMatchAnimation(work);
+            if (!work.multi || MultiAnimUtil_IsAnimationInUse(work.multi)) continue;
             bool valid = false;
             for (work.main_index = 0; work.main_index < std::max(work.participant_count, 1) && !valid; ++work.main_index)
                 valid = MultiAnimUtil_ValidateAssignment(util, query, &work);
             if (!valid) continue;
             --work.main_index;
             work.turns = 0;
-            util->GetStartParams(entry, query, &work);
+            util->GetStartParams(&entry, &query, &work);
             util->PlaceMatch(&work);
             util->OnMatchPlaced(&work);
-            if (!util->AlignToTargets(query, &work) || !util->IsPathClear(query, work) ||
-                !util->IsMatchAcceptable(query, work))
+            if (!util->AlignToTargets(&query, &work) || !util->IsPathClear(&query, &work) ||
+                !util->IsMatchAcceptable(&query, &work))
                 continue;
-            const float cost = util->ComputeCost(work, entry.distance_weight, entry.turn_weight);
+            const float cost = util->ComputeCost(&work, entry.distance_weight, entry.turn_weight);
             if (cost < best) {
                 best = cost;
                 *out = work;
@@ -542,14 +562,9 @@ float MultiAnimUtil_PickWeighted(MULTI_ANIM_UTIL* util, const MultiAnimUtilEntry
 
 ANM_MULTI_ANIMATION* MultiAnimUtil_GetMatchAnimation(const MultiAnimUtilMatch& match) {
     if (!match.entry) return nullptr;
-    const MultiAnimAnimRef& reference = match.entry->animations[match.mirror ? 1 : 0];
-    if (!(match.entry->flags & MULTI_ANIM_ENTRY_BY_NAME)) return reference.animation;
-    for (string_crc context : {kUtilAnimationContext, string_crc{0}})
-        if (const void* found = KZResource_GetGlobal()->FindResource(KZRESOURCE_SECTION::DRAM, context,
-                                                                     reference.name_hash, ANM_MULTI_ANIMATION_TYPE,
-                                                                     nullptr, nullptr))
-            return static_cast<ANM_MULTI_ANIMATION*>(const_cast<void*>(found));
-    return nullptr;
+    const MultiAnimUtilAnimRef& reference = match.mirror ? match.entry->animation_b : match.entry->animation_a;
+    if (match.entry->flags & MULTI_ANIM_ENTRY_LOOKUP_BY_NAME) return UtilFindMultiByName(reference.name);
+    return reference.multi;
 }
 
 bool MultiAnimUtil_IsAnimationInUse(ANM_MULTI_ANIMATION* animation) {

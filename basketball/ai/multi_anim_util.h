@@ -1,156 +1,162 @@
-// Animations authored for several actors at once (hand-offs, two-player
-// passes, collisions, get-ups): a utility turns a family's table of entries
-// and the candidate actors into one playable match. It fills the entry's
-// roles with actors, checks each, places the animation so that everyone
-// starts near where he stands, turns it toward the caller's targets, checks
-// that nobody stands in the way and rates the result. Each family derives a
-// utility and replaces the few operations in which it differs; utilities
-// keep no state of their own between calls.
+// The machinery that plays one animation authored for several actors at
+// once: a family's table of entries, the caller's query, and the match that
+// fills the entry's roles with actors, places them and starts them. Each
+// family derives a utility and replaces the few operations in which it
+// differs; the utilities hold no state of their own beyond the accessor.
 #pragma once
 
 #include <cstdint>
 
 #include "kzlibrary/core/kzbaseclass.h"
+#include "kzlibrary/core/kztypes.h"
 #include "kzlibrary/math/kzmath_types.h"
 
-struct ANM_MULTI_ANIMATION;
 class AI_ACTOR;
+struct ANM_ANIMATION;
+struct ANM_MULTI_ANIMATION;
 
 constexpr int32_t MULTI_ANIM_MAX_ROLES = 13;
+
 constexpr int32_t MULTI_ANIM_QUERY_ACTORS = 12;
 
-// Entry flag bits.
-constexpr uint32_t MULTI_ANIM_ENTRY_BY_NAME = 1u << 0;
-constexpr uint32_t MULTI_ANIM_ENTRY_NO_CLEARANCE = 1u << 1;
-constexpr uint32_t MULTI_ANIM_ENTRY_SHOT_STATES = 1u << 3;
-constexpr uint32_t MULTI_ANIM_ENTRY_FACE_TARGET = 1u << 4;
+// An animation by name hash, with the pointers the table's resolution fills:
+// the multi-actor record of that name, and the single clip of that name for
+// the families that play one clip per participant.
+struct MultiAnimUtilAnimRef {
+    string_crc name = 0;
+    const ANM_ANIMATION* animation = nullptr;
+    ANM_MULTI_ANIMATION* multi = nullptr;
+};
+
+struct MultiAnimUtilRole {
+    int32_t type = 0;  // 0 ends the role list
+    uint32_t flags = 0;
+    uint32_t values[2] = {};
+};
+
+// Entry flag bits the base reads.
+constexpr uint32_t MULTI_ANIM_ENTRY_LOOKUP_BY_NAME = 0x1;
+constexpr uint32_t MULTI_ANIM_ENTRY_SKIP_CLEARANCE = 0x2;
+constexpr uint32_t MULTI_ANIM_ENTRY_SHOT_STATES = 0x8;
+constexpr uint32_t MULTI_ANIM_ENTRY_FACE_TARGET = 0x10;
 // Bits 5..12: the direction classes 0..7 a target of kind 2 may lie in.
 constexpr int32_t MULTI_ANIM_ENTRY_CLASS_SHIFT = 5;
 constexpr uint32_t MULTI_ANIM_ENTRY_CLASS_BITS = 0xffu << MULTI_ANIM_ENTRY_CLASS_SHIFT;
 
-// Role flag bits.
+// Role flag bits the base reads.
 constexpr uint32_t MULTI_ANIM_ROLE_SAME_HEIGHT = 1u << 0;
 constexpr uint32_t MULTI_ANIM_ROLE_NOT_LEFT_HANDED = 1u << 1;
 constexpr uint32_t MULTI_ANIM_ROLE_LEFT_HANDED = 1u << 2;
-constexpr uint32_t MULTI_ANIM_ROLE_USER_MATCHUP_WAIVED = 1u << 3;
-constexpr uint32_t MULTI_ANIM_ROLE_NO_USER = 1u << 4;
-// Bits 5..8: matched up against the participant of role 0..3.
-constexpr int32_t MULTI_ANIM_ROLE_MATCHUP_SHIFT = 5;
 
-struct MultiAnimAnimRef {
-    uint32_t name_hash = 0;
-    ANM_MULTI_ANIMATION* animation = nullptr;
-};
-
-struct MultiAnimRoleSpec {
-    int32_t type = 0;  // 0 ends the list
-    uint32_t flags = 0;
-    int32_t values[2] = {0, 0};
-};
-
-// One row of a family's table.
+// One row of a family's table; animation B is the mirrored animation.
 struct MultiAnimUtilEntry {
-    MultiAnimAnimRef animations[2];  // plain, mirrored
-    MultiAnimRoleSpec roles[MULTI_ANIM_MAX_ROLES];
+    MultiAnimUtilAnimRef animation_a;
+    MultiAnimUtilAnimRef animation_b;
+    MultiAnimUtilRole roles[MULTI_ANIM_MAX_ROLES];
     uint32_t flags = 0;
     float weight = 1.0f;
     float distance_weight = 1.0f;
     float turn_weight = 1.0f;
-    float start_time = 0.0f;      // negative counts as 0
+    float start_time = 0.0f;  // negative counts as 0
     float facing_offset = 0.0f;  // degrees
 };
 
-struct MultiAnimTarget {
+struct MultiAnimUtilTarget {
     int32_t kind = 0;  // 0 none, 1 a point to face, 2 a direction class to respect
-    KZVECTOR4 point{0, 0, 0, 1};
+    KZVECTOR4 point{};
 };
 
+// What a caller asks for: the main actor and up to 11 others, two targets and
+// the entry-flag mask and value an eligible entry must show.
 struct MultiAnimUtilQuery {
-    // The main actor, then the actors role types 1..12 take in order.
-    AI_ACTOR* actors[MULTI_ANIM_QUERY_ACTORS] = {};
-    MultiAnimTarget targets[2];
+    AI_ACTOR* actors[12] = {};
+    MultiAnimUtilTarget targets[2];
     uint32_t flag_mask = 0;
     uint32_t flag_value = 0;
 };
 
-struct MultiAnimSpot {
-    KZVECTOR4 position{0, 0, 0, 1};
-    int32_t heading = 0;  // 16-bit units
+// How the animation starts: start time, blend time, a second window, the
+// playback rate and a word (1 by default).
+struct MultiAnimUtilStartParams {
+    float start_time = 0.0f;
+    float blend_time = 0.3f;
+    float second_time = 0.5f;
+    float rate = 1.0f;
+    int32_t word = 1;
+};
+
+struct MultiAnimUtilPlacement {
+    KZVECTOR4 spot{};
+    int32_t heading = 0;  // 16-bit angle units
     float scale = 1.0f;
 };
 
+// The working and result record of a search; copied whole to the caller.
 struct MultiAnimUtilMatch {
     const MultiAnimUtilEntry* entry = nullptr;
     int32_t mirror = 0;
     int32_t main_index = 0;
-    ANM_MULTI_ANIMATION* animation = nullptr;
+    const ANM_ANIMATION* animation = nullptr;
     AI_ACTOR* participants[MULTI_ANIM_MAX_ROLES] = {};
-    int32_t role_values[MULTI_ANIM_MAX_ROLES][2] = {};
+    uint32_t role_values[MULTI_ANIM_MAX_ROLES][2] = {};
     int32_t participant_count = 0;
-    float start_time = 0.0f;
-    float blend_time = 0.0f;
-    float second_time = 0.0f;
-    float rate = 1.0f;
-    int32_t start_word = 0;
-    MultiAnimSpot placement[MULTI_ANIM_MAX_ROLES];
-    // How many times the placement was turned toward a target.
+    MultiAnimUtilStartParams start;
+    MultiAnimUtilPlacement placement[MULTI_ANIM_MAX_ROLES];
+    // Seconds over which the participants are slid onto their spots.
+    float align_time = 0.0f;
+    // Scales the entry's authored distances and speeds to the actors' size.
+    float time_scale = 1.0f;
+    // The multi-actor record the match plays (null for a family that plays
+    // one clip per participant) and how often the placement was turned
+    // toward a target.
+    ANM_MULTI_ANIMATION* multi = nullptr;
     int32_t turns = 0;
 };
 
-// A participant's record, kept by his multi-actor move state.
-struct MultiAnimParticipantRecord {
+// What each participant's multi-actor move state keeps of its group.
+struct MULTI_ANIM_PARTICIPANT_RECORD {
     int32_t group = 0;
     int32_t start_heading = 0;
-    AI_ACTOR* next = nullptr;  // the group's ring; a lone member points to himself
+    AI_ACTOR* next = nullptr;
     uint32_t flags = 0;
-    const void* animation = nullptr;
+    const ANM_ANIMATION* animation = nullptr;
     float scale = 1.0f;
     int32_t reach_kind = 0;  // 0 none, 1 left hand, else right hand
-    KZVECTOR4 reach_point{0, 0, 0, 1};
+    KZVECTOR4 reach_point{};
 };
 
-using MULTI_ANIM_PARTICIPANT_ACCESSOR = MultiAnimParticipantRecord* (*)(AI_ACTOR* actor);
+using MULTI_ANIM_PARTICIPANT_ACCESSOR = MULTI_ANIM_PARTICIPANT_RECORD* (*)(AI_ACTOR* actor);
 
 class MULTI_ANIM_UTIL : public KZBASECLASS {
     KZ_CLASS("MULTI_ANIM_UTIL", KZBASECLASS)
+public:
+    explicit MULTI_ANIM_UTIL(MULTI_ANIM_PARTICIPANT_ACCESSOR accessor) : participant_accessor_(accessor) {}
 
-    // A null accessor: the family keeps no groups.
-    explicit MULTI_ANIM_UTIL(MULTI_ANIM_PARTICIPANT_ACCESSOR accessor = nullptr) : accessor_(accessor) {}
-
-    // Swaps the left/right bit pairs 6/7, 8/9 and 10/11.
-    virtual uint32_t MirrorEntryFlags(uint32_t flags);
-    // Swaps the handedness bits 1 and 2.
-    virtual uint32_t MirrorRoleFlags(uint32_t flags);
-    // Looks both animations of every entry up by name.
+    virtual uint32_t MirrorEntryFlags(uint32_t flags) const;
+    virtual uint32_t MirrorRoleFlags(uint32_t flags) const;
     virtual void ResolveEntries(MultiAnimUtilEntry* table, int32_t count);
-    virtual bool EntryMatches(const MultiAnimUtilEntry& entry, const MultiAnimUtilQuery& query, int32_t mirrored);
-    // Turns every start spot about the main participant's and every start
-    // heading by the angle.
+    virtual int32_t EntryMatches(const MultiAnimUtilEntry& entry, const MultiAnimUtilQuery& query, int32_t mirrored);
     virtual void TurnPlacement(MultiAnimUtilMatch* match, int32_t angle);
-    // The main participant starts where he stands facing as he faces; the
-    // others where the animation puts them relative to him.
     virtual void PlaceMatch(MultiAnimUtilMatch* match);
-    virtual float ComputeCost(const MultiAnimUtilMatch& match, float distance_weight, float turn_weight);
-    // The first candidate of a role (null when its list is empty) and the
-    // next one after the current (null at the list's end).
-    virtual AI_ACTOR* ResolveRole(int32_t role_type, const MultiAnimUtilQuery& query);
+    virtual float ComputeCost(const MultiAnimUtilMatch* match, float distance_weight, float turn_weight);
+    virtual AI_ACTOR* ResolveRole(int32_t role_type, const MultiAnimUtilQuery* query);
     virtual AI_ACTOR* NextRoleCandidate(int32_t role_type, AI_ACTOR* current);
-    virtual bool IsParticipantValid(const MultiAnimUtilMatch& match, const MultiAnimUtilQuery& query,
-                                    int32_t role_index);
-    virtual int32_t AcceptsStateType74(const MultiAnimUtilMatch& match);
-    virtual void GetStartParams(const MultiAnimUtilEntry& entry, const MultiAnimUtilQuery& query,
+    virtual int32_t IsParticipantValid(const MultiAnimUtilMatch* match, const MultiAnimUtilQuery* query,
+                                       int32_t role_index);
+    virtual int32_t AcceptsStateType74(const MultiAnimUtilMatch* match);
+    virtual void GetStartParams(const MultiAnimUtilEntry* entry, const MultiAnimUtilQuery* query,
                                 MultiAnimUtilMatch* match);
-    virtual bool AlignToTargets(const MultiAnimUtilQuery& query, MultiAnimUtilMatch* match);
-    virtual bool IsPathClear(const MultiAnimUtilQuery& query, const MultiAnimUtilMatch& match);
-    virtual bool IsMatchAcceptable(const MultiAnimUtilQuery& query, const MultiAnimUtilMatch& match);
+    virtual int32_t AlignToTargets(const MultiAnimUtilQuery* query, MultiAnimUtilMatch* match);
+    virtual int32_t IsPathClear(const MultiAnimUtilQuery* query, MultiAnimUtilMatch* match);
+    virtual int32_t IsMatchAcceptable(const MultiAnimUtilQuery* query, MultiAnimUtilMatch* match);
     virtual void OnMatchPlaced(MultiAnimUtilMatch* match);
-    virtual void StartActor(AI_ACTOR* actor, const MultiAnimUtilMatch& match);
+    virtual void StartActor(AI_ACTOR* actor, MultiAnimUtilMatch* match);
     virtual void ParticipantHook() {}
     virtual int32_t ChecksGroupStates() { return 1; }
     virtual float GetClearanceRadius() { return 30.48f; }
 
-    MultiAnimParticipantRecord* GetParticipantRecord(AI_ACTOR* actor) const {
-        return accessor_ && actor ? accessor_(actor) : nullptr;
+    MULTI_ANIM_PARTICIPANT_RECORD* GetParticipantRecord(AI_ACTOR* actor) const {
+        return participant_accessor_ != nullptr && actor != nullptr ? participant_accessor_(actor) : nullptr;
     }
     // 1 while the actor's group is intact; a member that left the group's
     // state (or a ring longer than 12) dissolves it and answers 0.
@@ -161,9 +167,16 @@ class MULTI_ANIM_UTIL : public KZBASECLASS {
     // goes back to the null state, the actor last.
     void DissolveGroup(AI_ACTOR* actor, bool try_change);
 
-private:
-    MULTI_ANIM_PARTICIPANT_ACCESSOR accessor_;
+protected:
+    MULTI_ANIM_PARTICIPANT_ACCESSOR participant_accessor_;
 };
+
+// The participant index an actor holds in the match; -1 when none.
+int32_t MultiAnimUtilMatch_FindParticipant(const MultiAnimUtilMatch& match, const AI_ACTOR* actor);
+
+// The participant record of the actor's multi-actor move state; null while
+// the actor is in no such state.
+MULTI_ANIM_PARTICIPANT_RECORD* MultiAnim_GetMoveStateRecord(AI_ACTOR* actor);
 
 // The largest float: no match.
 constexpr float MULTI_ANIM_NO_MATCH = 3.402823466e+38f;
@@ -176,8 +189,10 @@ float MultiAnimUtil_PickBest(MULTI_ANIM_UTIL* util, const MultiAnimUtilEntry* ta
                              const MultiAnimUtilQuery& query, MultiAnimUtilMatch* out);
 float MultiAnimUtil_PickWeighted(MULTI_ANIM_UTIL* util, const MultiAnimUtilEntry* table, int32_t count,
                                  const MultiAnimUtilQuery& query, MultiAnimUtilMatch* out);
+// The multi-actor record of the match's entry: looked up by name among the
+// loaded records when the entry asks for it, else the resolved one.
 ANM_MULTI_ANIMATION* MultiAnimUtil_GetMatchAnimation(const MultiAnimUtilMatch& match);
-// True when anyone of the active list plays one of the animation's parts.
+// True when anyone of the active list plays one of the record's parts.
 bool MultiAnimUtil_IsAnimationInUse(ANM_MULTI_ANIMATION* animation);
 
 // Role assignment by backtracking over the roles' candidate lists.

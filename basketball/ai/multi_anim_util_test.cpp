@@ -12,7 +12,8 @@ namespace {
 // The cost of a match is its entry's distance weight, so a test sets it.
 class FIXED_COST_UTIL : public MULTI_ANIM_UTIL {
 public:
-    float ComputeCost(const MultiAnimUtilMatch& match, float, float) override { return match.entry->distance_weight; }
+    FIXED_COST_UTIL() : MULTI_ANIM_UTIL(nullptr) {}
+    float ComputeCost(const MultiAnimUtilMatch* match, float, float) override { return match->entry->distance_weight; }
 };
 
 // Player 0 (team 0) faces +x at the origin, player 1 (team 1) stands 100 cm
@@ -26,8 +27,8 @@ protected:
         Mvs_SetActorDirection(scene.players[1], 49152);
         scene.players[2]->position = Vec(0, 0, 900, 1);
         pair = MultiAnimTest_Build({{0, 0, 0}, {0, 100, 32768}});
-        entry.animations[0].animation = pair.Get();
-        entry.animations[1].animation = pair.Get();
+        entry.animation_a.multi = pair.Get();
+        entry.animation_b.multi = pair.Get();
         entry.roles[0].type = 1;
         entry.roles[1].type = 2;
         query.actors[0] = scene.players[0];
@@ -38,7 +39,7 @@ protected:
     MULTI_ANIM_TEST_ITEM pair;
     MultiAnimUtilEntry entry;
     MultiAnimUtilQuery query;
-    MULTI_ANIM_UTIL util;
+    MULTI_ANIM_UTIL util{nullptr};
 };
 
 TEST_F(MultiAnimUtilTest, MirroringSwapsTheSidePairsAndTwiceIsTheIdentity) {
@@ -56,11 +57,11 @@ TEST_F(MultiAnimUtilTest, EveryoneStartsWhereHeStandsAndSuchAMatchCostsNothing) 
     EXPECT_EQ(match.participants[0], scene.players[0]);
     EXPECT_EQ(match.participants[1], scene.players[1]);
     EXPECT_EQ(match.main_index, 0);
-    EXPECT_NEAR(match.placement[1].position.x, 100.0f, 1e-3f);
-    EXPECT_NEAR(match.placement[1].position.z, 0.0f, 1e-3f);
+    EXPECT_NEAR(match.placement[1].spot.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(match.placement[1].spot.z, 0.0f, 1e-3f);
     EXPECT_EQ(match.placement[1].heading, 49152);
-    EXPECT_FLOAT_EQ(match.blend_time, 0.3f);
-    EXPECT_FLOAT_EQ(match.second_time, 0.5f);
+    EXPECT_FLOAT_EQ(match.start.blend_time, 0.3f);
+    EXPECT_FLOAT_EQ(match.start.second_time, 0.5f);
 
     // Twice as far and a quarter turn off: distance 100 beyond the
     // threshold, turn 90 degrees, equal weights.
@@ -88,7 +89,7 @@ TEST_F(MultiAnimUtilTest, TeamRolesWalkTheirListUntilAFreshActorFits) {
     // first member is the main actor himself, the next one fits.
     ASSERT_EQ(AI_GetTeam(0)->player_lists[0], scene.players[0]);
     entry.roles[1].type = 15;
-    entry.flags |= MULTI_ANIM_ENTRY_NO_CLEARANCE;
+    entry.flags |= MULTI_ANIM_ENTRY_SKIP_CLEARANCE;
     MultiAnimUtilMatch match;
     EXPECT_LT(MultiAnimUtil_FindBestMatch(&util, entry, query, &match, 0), MULTI_ANIM_NO_MATCH);
     EXPECT_EQ(match.participants[1], scene.players[2]);
@@ -116,17 +117,17 @@ TEST_F(MultiAnimUtilTest, ABystanderOnTheLineBetweenTheStartSpotsBlocksTheMatch)
     scene.players[2]->position = Vec(50, 0, 0, 1);
     MultiAnimUtilMatch match;
     EXPECT_EQ(MultiAnimUtil_FindBestMatch(&util, entry, query, &match, 0), MULTI_ANIM_NO_MATCH);
-    entry.flags |= MULTI_ANIM_ENTRY_NO_CLEARANCE;
+    entry.flags |= MULTI_ANIM_ENTRY_SKIP_CLEARANCE;
     EXPECT_LT(MultiAnimUtil_FindBestMatch(&util, entry, query, &match, 0), MULTI_ANIM_NO_MATCH);
 }
 
 TEST_F(MultiAnimUtilTest, TargetsTurnThePlacementOnceAndClassesSnapToANeighbourBoundary) {
-    entry.flags |= MULTI_ANIM_ENTRY_FACE_TARGET | MULTI_ANIM_ENTRY_NO_CLEARANCE;
+    entry.flags |= MULTI_ANIM_ENTRY_FACE_TARGET | MULTI_ANIM_ENTRY_SKIP_CLEARANCE;
     query.targets[0] = {1, Vec(0, 0, 500, 1)};  // straight along +z from the main actor
     MultiAnimUtilMatch match;
     ASSERT_LT(MultiAnimUtil_FindBestMatch(&util, entry, query, &match, 0), MULTI_ANIM_NO_MATCH);
     EXPECT_EQ(match.placement[0].heading, 0);
-    EXPECT_NEAR(match.placement[1].position.z, 100.0f, 1e-3f) << "the partner turned with him";
+    EXPECT_NEAR(match.placement[1].spot.z, 100.0f, 1e-3f) << "the partner turned with him";
 
     query.targets[1] = {1, Vec(500, 0, 0, 1)};
     EXPECT_EQ(MultiAnimUtil_FindBestMatch(&util, entry, query, &match, 0), MULTI_ANIM_NO_MATCH) << "a second turn";
@@ -136,23 +137,23 @@ TEST_F(MultiAnimUtilTest, TargetsTurnThePlacementOnceAndClassesSnapToANeighbourB
     // -67.5 degrees.
     query.targets[0] = {2, Vec(500, 0, 500, 1)};
     query.targets[1] = {};
-    entry.flags = MULTI_ANIM_ENTRY_NO_CLEARANCE | (1u << (MULTI_ANIM_ENTRY_CLASS_SHIFT + 4));
+    entry.flags = MULTI_ANIM_ENTRY_SKIP_CLEARANCE | (1u << (MULTI_ANIM_ENTRY_CLASS_SHIFT + 4));
     ASSERT_LT(MultiAnimUtil_FindBestMatch(&util, entry, query, &match, 0), MULTI_ANIM_NO_MATCH);
     EXPECT_EQ(match.turns, 1);
     EXPECT_EQ(match.placement[0].heading, 16384 + 4096) << "the target now 67.5 degrees off";
-    entry.flags = MULTI_ANIM_ENTRY_NO_CLEARANCE | (1u << (MULTI_ANIM_ENTRY_CLASS_SHIFT + 2));
+    entry.flags = MULTI_ANIM_ENTRY_SKIP_CLEARANCE | (1u << (MULTI_ANIM_ENTRY_CLASS_SHIFT + 2));
     ASSERT_LT(MultiAnimUtil_FindBestMatch(&util, entry, query, &match, 0), MULTI_ANIM_NO_MATCH);
     EXPECT_EQ(match.turns, 0) << "an allowed class needs no turn";
-    entry.flags = MULTI_ANIM_ENTRY_NO_CLEARANCE | (1u << (MULTI_ANIM_ENTRY_CLASS_SHIFT + 6));
+    entry.flags = MULTI_ANIM_ENTRY_SKIP_CLEARANCE | (1u << (MULTI_ANIM_ENTRY_CLASS_SHIFT + 6));
     EXPECT_EQ(MultiAnimUtil_FindBestMatch(&util, entry, query, &match, 0), MULTI_ANIM_NO_MATCH) << "two classes away";
 }
 
 TEST_F(MultiAnimUtilTest, WithoutABlendEachParticipantSnapsToHisStartHeading) {
     MultiAnimUtilMatch match;
     ASSERT_LT(MultiAnimUtil_FindBestMatch(&util, entry, query, &match, 0), MULTI_ANIM_NO_MATCH);
-    match.blend_time = 0.0f;
+    match.start.blend_time = 0.0f;
     match.placement[1].heading = 1234;
-    util.StartActor(scene.players[1], match);
+    util.StartActor(scene.players[1], &match);
     EXPECT_EQ(Mvs_GetActorDirection(scene.players[1]), 1234u);
     ASSERT_NE(scene.players[1]->animator, nullptr);
     EXPECT_EQ(scene.players[1]->animator->primary.animation, Anm_GetParticipantAnimation(pair.Get(), 1));

@@ -4,12 +4,18 @@
 #include <cmath>
 
 #include "basketball/presentation/gamestats.h"
+#include "basketball/presentation/presentationscopes.h"
+#include "common/season/season.h"
 #include "common/season/seasongame.h"
+#include "common/season/seasonsplits.h"
 #include "common/season/seasonschedule.h"
+#include "common/stat/statavailability.h"
 #include "common/stat/statkeywords.h"
 #include "common/stat/statquery.h"
 #include "common/stat/statreaders.h"
+#include "common/stat/statrecordstats.h"
 #include "qbl/gamemodes/gamemode.h"
+#include "qbl/roster/rosterlists.h"
 #include "qbl/roster/rosterrecords.h"
 #include "qbl/roster/statrecords.h"
 #include "qbl/roster/team.h"
@@ -48,8 +54,14 @@ const AI_ACTOR* StatsActorOf(const PLAYERDATA* player) { return static_cast<cons
 
 bool StatsIsPlayoffGame() { return GameMode_IsPlayoffGame(); }
 
+// The plus-minus field holds a signed value in its unsigned word.
+constexpr int kPlusMinusField = 18;
+float StatsRecordValue(int field, uint32_t value) {
+    return field == kPlusMinusField ? static_cast<float>(static_cast<int32_t>(value)) : static_cast<float>(value);
+}
+
 float StatsPlayerRecordField(const PLAYERDATA* player, int field, int seasons_back) {
-    return field == kNoField ? 0.0f : static_cast<float>(Player_GetSeasonStat(player, field, seasons_back));
+    return field == kNoField ? 0.0f : StatsRecordValue(field, Player_GetSeasonStat(player, field, seasons_back));
 }
 
 float StatsTeamRecordField(const TEAMDATA* team, int field, int season, int part) {
@@ -58,9 +70,38 @@ float StatsTeamRecordField(const TEAMDATA* team, int field, int season, int part
     return value > 0 ? static_cast<float>(value) : 0.0f;
 }
 
-// The split store is not kept yet: every split-bound scope reads the roster's
-// season records instead, so nothing is answered through the fast path.
-bool StatsSplitStoreIsActive() { return false; }
+// This season's playoff part of the player's record, read with the roster's
+// playoff mode on (and the mode put back).
+float StatsPlayerPlayoffRecord(const PLAYERDATA* player, int32_t stat_id) {
+    const int field = PresentationStats_GetPlayerRecordField(stat_id);
+    if (field == kNoField) return 0.0f;
+    const int was_on = Roster_GetPlayoffStatsMode();
+    Roster_SetPlayoffStatsMode(1);
+    const float value = StatsPlayerRecordField(player, field, 0);
+    Roster_SetPlayoffStatsMode(was_on);
+    return value;
+}
+
+// Scopes 28-31 read the first entry of the home, away, first-half and
+// second-half splits of the subject's split record.
+int StatsSplitSlotOfScope(int32_t scope) {
+    static constexpr int kCategories[] = {SPLIT_HOME, SPLIT_AWAY, SPLIT_FIRST_HALF, SPLIT_SECOND_HALF};
+    return Splits_GetSlotIndex(kCategories[scope - 28], 0);
+}
+
+float StatsPlayerSplitValue(const PLAYERDATA* player, int32_t stat_id, int32_t scope) {
+    const SEASON_PLAYER_SPLITS* splits = Season_GetPlayerSplits(player);
+    const int slot = StatsSplitSlotOfScope(scope);
+    return splits && slot >= 0 ? Stat_ReadPlayerSplitStat(&splits->slots[slot], stat_id) : 0.0f;
+}
+
+float StatsTeamSplitValue(const TEAMDATA* team, int32_t stat_id, int32_t scope) {
+    const SEASON_TEAM_SPLITS* splits = Season_GetTeamSplits(team);
+    const int slot = StatsSplitSlotOfScope(scope);
+    return splits && slot >= 0 ? Stat_ReadTeamSplitStat(&splits->slots[slot], stat_id) : 0.0f;
+}
+
+bool StatsIsSplitScope(int32_t scope) { return scope >= 28 && scope <= 31; }
 
 // Ids of the leader lists' qualification classes.
 int StatsQualificationClass(int32_t id) {
@@ -153,7 +194,8 @@ int PresentationStats_GetTeamRecordField(int32_t stat_id) {
 float Player_GetSeasonRecordStat(const PLAYERDATA* player, int32_t stat_id, int32_t scope, int32_t argument) {
     const int field = PresentationStats_GetPlayerRecordField(stat_id);
     if (!player || field == kNoField) return 0.0f;
-    if (scope == 24) return static_cast<float>(Player_GetCareerStatTotal(player, field));
+    if (scope == 24) return StatsRecordValue(field, Player_GetCareerStatTotal(player, field));
+    if (scope == 26) return StatsPlayerPlayoffRecord(player, stat_id);
     const int back = scope == 21 ? 1 : (scope == 23 ? argument : 0);
     return StatsPlayerRecordField(player, field, back);
 }
@@ -203,10 +245,18 @@ float PresentationStats_ComputePlayerStat(const PLAYERDATA* player, int32_t stat
             return Player_GetSeasonRecordStat(player, stat_id, scope, argument);
         case 25:
             return Player_GetSeasonRecordStat(player, stat_id, 24, argument);
+        case 12:
+        case 13:
+            return Stat_GetLastGamesStat(player, nullptr, stat_id, scope, argument);
+        case 28: case 29: case 30: case 31:
+            return StatsPlayerSplitValue(player, stat_id, scope);
+        case 48:
+            return StatsPlayerPlayoffRecord(player, stat_id);
         default:
-            // Scopes answered by the season's box scores (12-14, 32-52) wait
-            // for the stat query's own windows; the split store is not kept.
-            return 0.0f;
+            // The previous meeting and the spans of season games are read
+            // from the season's box scores; the split scopes from nothing
+            // while the split store is not kept.
+            return PresentationStats_QueryPlayerScope(player, stat_id, scope, argument);
     }
 }
 
@@ -224,21 +274,26 @@ float PresentationStats_ComputeTeamStat(const TEAMDATA* team, int32_t stat_id, i
             return Team_GetSeasonRecordStat(team, stat_id, 19, argument);
         case 21: case 23: case 26: case 27: case 48:
             return Team_GetSeasonRecordStat(team, stat_id, scope, argument);
+        case 12:
+        case 13:
+            return Stat_GetLastGamesStat(nullptr, team, stat_id, scope, argument);
+        case 28: case 29: case 30: case 31:
+            return StatsTeamSplitValue(team, stat_id, scope);
         default:
-            return 0.0f;
+            return PresentationStats_QueryTeamScope(team, stat_id, scope, argument);
     }
 }
 
 bool PresentationStats_QueryPlayerStat(float* out, const PLAYERDATA* player, int32_t stat_id, int32_t scope,
                                        int32_t argument) {
-    if (!out || !StatsSplitStoreIsActive() || scope < 28 || scope > 31) return false;
+    if (!out || !StatsIsSplitScope(scope) || !Stat_IsPlayerScope17Stat(static_cast<uint32_t>(stat_id))) return false;
     *out = PresentationStats_ComputePlayerStat(player, stat_id, scope, argument);
     return true;
 }
 
 bool PresentationStats_QueryTeamStat(float* out, const TEAMDATA* team, int32_t stat_id, int32_t scope,
                                      int32_t argument) {
-    if (!out || !StatsSplitStoreIsActive() || scope < 28 || scope > 31) return false;
+    if (!out || !StatsIsSplitScope(scope) || !Stat_IsTeamScope17Stat(static_cast<uint32_t>(stat_id))) return false;
     *out = PresentationStats_ComputeTeamStat(team, stat_id, scope, argument);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/datastore/datablocks.h"
 #include "common/main/loadingthread.h"
 #include "common/media/rawdataresourcehandler.h"
 #include "common/module/standin.h"
@@ -37,7 +38,10 @@ const char* DescribeImageFault(ROSTER_IMAGE_FAULT fault) {
 }  // namespace
 
 void GAMEDATASTORE::PreInit() {}
-void GAMEDATASTORE::Init() { ++init_count_; }
+// The first initialisation carves the saved containers (the season block).
+void GAMEDATASTORE::Init() {
+    if (init_count_++ == 0) DataStore_RegisterContainers();
+}
 
 bool GAMEDATASTORE::LoadRoster(const char* package_name, bool wait) {
     if (!package_name || !*package_name || roster_state_ == ROSTER_LOADING) return false;

@@ -14,6 +14,7 @@ namespace {
 constexpr int kAwardWeeks = 40;
 constexpr int kAwardMonths = 10;
 constexpr int kMonthlyAward1 = 80;
+constexpr int kMonthlyAward2 = 100;
 constexpr int kMonthlyAward3 = 120;
 constexpr uint16_t kNoVotePlayer = 0xFFFF;
 
@@ -26,18 +27,26 @@ int AwardMonthSlot(int month) {
 
 PLAYERDATA* AwardPlayer(uint16_t id) { return id ? Roster_FindPlayerById(id) : nullptr; }
 
-void SetMonthlyAward(int list, const PLAYERDATA* player, int conference_slot, int month) {
-    SEASON* season = Season_Get();
+// The award slot of a list's conference and month; null outside the season's
+// months or the two conferences.
+uint16_t* MonthlyAwardSlot(SEASON* season, int list, int conference_slot, int month) {
     const int slot = AwardMonthSlot(month);
-    if (!season || !player || slot < 0 || conference_slot < 0 || conference_slot > 1) return;
-    season->award_slots[list + conference_slot * kAwardMonths + slot] = player->PlayerId;
+    if (!season || slot < 0 || conference_slot < 0 || conference_slot > 1) return nullptr;
+    return &season->award_slots[list + conference_slot * kAwardMonths + slot];
+}
+
+void SetMonthlyAward(SEASON* season, int list, uint16_t id, bool named, int conference_slot, int month) {
+    uint16_t* slot = MonthlyAwardSlot(season, list, conference_slot, month);
+    if (slot && named) *slot = id;
+}
+
+void SetMonthlyAward(int list, const PLAYERDATA* player, int conference_slot, int month) {
+    SetMonthlyAward(Season_Get(), list, player ? player->PlayerId : 0, player != nullptr, conference_slot, month);
 }
 
 PLAYERDATA* GetMonthlyAward(int list, int conference_slot, int month) {
-    const SEASON* season = Season_Get();
-    const int slot = AwardMonthSlot(month);
-    if (!season || slot < 0 || conference_slot < 0 || conference_slot > 1) return nullptr;
-    return AwardPlayer(season->award_slots[list + conference_slot * kAwardMonths + slot]);
+    const uint16_t* slot = MonthlyAwardSlot(Season_Get(), list, conference_slot, month);
+    return slot ? AwardPlayer(*slot) : nullptr;
 }
 
 // List set 0 holds conference 1's players, list set 1 conference 0's.
@@ -91,6 +100,16 @@ void Season_SetMonthlyAward1(const PLAYERDATA* player, int conference_slot, int 
 }
 PLAYERDATA* Season_GetMonthlyAward1(int conference_slot, int month) {
     return GetMonthlyAward(kMonthlyAward1, conference_slot, month);
+}
+void Season_SetMonthlyAward2In(SEASON* season, const TEAMDATA* record, int conference_slot, int month) {
+    SetMonthlyAward(season, kMonthlyAward2, record ? record->TeamId : 0, record != nullptr, conference_slot, month);
+}
+void Season_SetMonthlyAward2(const TEAMDATA* record, int conference_slot, int month) {
+    Season_SetMonthlyAward2In(Season_Get(), record, conference_slot, month);
+}
+TEAMDATA* Season_GetMonthlyAward2(int conference_slot, int month) {
+    const uint16_t* slot = MonthlyAwardSlot(Season_Get(), kMonthlyAward2, conference_slot, month);
+    return slot && *slot ? Roster_FindLinkedTeamById(*slot) : nullptr;
 }
 void Season_SetMonthlyAward3(const PLAYERDATA* player, int conference_slot, int month) {
     SetMonthlyAward(kMonthlyAward3, player, conference_slot, month);

@@ -10,6 +10,7 @@
 
 struct PLAYERDATA;
 struct SEASON;
+struct TEAMDATA;
 
 // Weeks from the last Monday on or before 30 September of the season's first
 // year; -1 for date 0.
@@ -20,6 +21,10 @@ void Season_SetWeeklyAward(const PLAYERDATA* player, int conference_slot, GAMEDA
 PLAYERDATA* Season_GetWeeklyAward(int conference_slot, GAMEDATE date);
 void Season_SetMonthlyAward1(const PLAYERDATA* player, int conference_slot, int month);
 PLAYERDATA* Season_GetMonthlyAward1(int conference_slot, int month);
+// The second monthly list names linked-team records.
+void Season_SetMonthlyAward2In(SEASON* season, const TEAMDATA* record, int conference_slot, int month);
+void Season_SetMonthlyAward2(const TEAMDATA* record, int conference_slot, int month);
+TEAMDATA* Season_GetMonthlyAward2(int conference_slot, int month);
 void Season_SetMonthlyAward3(const PLAYERDATA* player, int conference_slot, int month);
 PLAYERDATA* Season_GetMonthlyAward3(int conference_slot, int month);
 

@@ -13,3 +13,20 @@ int Season_CountGamesOnCurrentDate() { return Season_GetGameCountOnDate(Season_G
 SEASON_GAME* Season_GetGameOnCurrentDate(int n) { return Season_GetGameOnDate(Season_GetCurrentDate(), n); }
 
 int Season_GetGamesPerTeam() { return 82; }
+
+int SeasonGame_GetPlayoffRound(const SEASON_GAME* game) {
+    if (!game || SeasonGame_GetStatus(game) != SEASON_PHASE_PLAYOFFS) return 0;
+    const TEAMDATA* home = SeasonGame_GetHomeTeam(game);
+    const TEAMDATA* opponent = SeasonGame_GetOpponent(game, home);
+    int round = 1;
+    for (const SEASON_GAME* earlier = Season_GetPreviousGameForTeam(game, home);
+         earlier && SeasonGame_GetStatus(earlier) == SEASON_PHASE_PLAYOFFS;
+         earlier = Season_GetPreviousGameForTeam(earlier, home)) {
+        const TEAMDATA* other = SeasonGame_GetOpponent(earlier, home);
+        if (other != opponent) {
+            ++round;
+            opponent = other;
+        }
+    }
+    return round;
+}

@@ -22,6 +22,11 @@ int Season_CountTeamGamesBetween(GAMEDATE from, GAMEDATE to, const TEAMDATA* tea
 int Season_GetGamesPerTeam();
 float StatRecord_GetValue(const void* record, int stat_id);
 
+// A playoff game's round: 1 plus the number of times the home team's
+// opponent changes back through its unbroken run of earlier playoff games;
+// 0 for any other game.
+int SeasonGame_GetPlayoffRound(const SEASON_GAME* game);
+
 // The schedule's games on the season's current date (the demo game picks among them).
 int Season_CountGamesOnCurrentDate();
 SEASON_GAME* Season_GetGameOnCurrentDate(int n);

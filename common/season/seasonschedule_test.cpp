@@ -518,6 +518,19 @@ TEST_F(SeasonPlayerTeams, WeeklyAndMonthlyAwardsKeepTheirSlots) {
     EXPECT_EQ(Season_GetMonthlyAward1(0, 11), player);
     Season_SetMonthlyAward3(player, 1, 7);  // August is no season month
     EXPECT_EQ(Season_GetMonthlyAward3(1, 7), nullptr);
+    // The second list holds linked-team records by id: conference 1, March
+    // (month slot 5) is slot 100 + 10 + 5.
+    TEAMDATA* record = Team(3);
+    ASSERT_NE(record->TeamId, 0);
+    Season_SetMonthlyAward2(record, 1, 2);
+    EXPECT_EQ(Season()->award_slots[115], record->TeamId);
+    EXPECT_EQ(Season_GetMonthlyAward2(1, 2), record);
+    EXPECT_EQ(Season_GetMonthlyAward2(0, 2), nullptr);
+    Season_SetMonthlyAward2(nullptr, 1, 2);  // a null record stores nothing
+    EXPECT_EQ(Season_GetMonthlyAward2(1, 2), record);
+    Season_SetMonthlyAward2(record, 0, 8);  // September is no season month
+    EXPECT_EQ(Season_GetMonthlyAward2(0, 8), nullptr);
+    EXPECT_EQ(Season_GetMonthlyAward2(2, 2), nullptr);
     EXPECT_FALSE(Season_IsSeasonMonth(Season(), 8));
     EXPECT_TRUE(Season_IsSeasonMonth(Season(), 6));
 }

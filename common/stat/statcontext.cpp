@@ -2,13 +2,18 @@
 
 #include <cstring>
 
+#include "basketball/gametypes/gametype_base.h"
+#include "basketball/presentation/presentationdates.h"
 #include "common/conversation/gamestate.h"
 #include "common/season/season.h"
 #include "common/season/seasongame.h"
+#include "common/season/seasonqueries.h"
 #include "common/season/seasonschedule.h"
 #include "common/stat/statbindings.h"
 #include "common/stat/statquery.h"
+#include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/gamedate.h"
+#include "qbl/roster/injuries.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/rosterrecords.h"
 #include "qbl/roster/team.h"
@@ -73,7 +78,9 @@ bool StatContext_IsOfRuleClass(int rule, const SEASON_GAME* game) {
     switch (rule) {
         case 5: return phase == SEASON_PHASE_PRESEASON;
         case 6: return phase != SEASON_PHASE_PRESEASON && phase != SEASON_PHASE_PLAYOFFS;
-        default: return phase == SEASON_PHASE_PLAYOFFS;
+        case 7: return phase == SEASON_PHASE_PLAYOFFS;
+        // Rules 8-11: the playoff games of rounds 1-4.
+        default: return phase == SEASON_PHASE_PLAYOFFS && SeasonGame_GetPlayoffRound(game) == rule - 7;
     }
 }
 
@@ -99,8 +106,12 @@ SEASON_GAME* StatContext_FirstGame(const STAT_CONTEXT_WALK& walk) {
         }
         case 5:
         case 6:
-        case 7: return StatContext_FirstOfClass(walk, context.Rule);
-        default: return nullptr;  // playoff rounds: no round finder yet
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11: return StatContext_FirstOfClass(walk, context.Rule);
+        default: return nullptr;
     }
 }
 
@@ -118,7 +129,11 @@ SEASON_GAME* StatContext_NextGame(const STAT_CONTEXT_WALK& walk, const SEASON_GA
         }
         case 5:
         case 6:
-        case 7: {
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11: {
             SEASON_GAME* next = StatContext_After(walk, game);
             return next && StatContext_IsOfRuleClass(context.Rule, next) ? next : nullptr;
         }
@@ -297,14 +312,49 @@ bool StatContext_GetGameValue(const STAT_CONTEXT* context, const PLAYERDATA* pla
     }
 }
 
-uint32_t StatContext_GetReferenceDate(const TEAMDATA*, int kind) {
+namespace {
+
+// The last meeting before the current season game of its two teams, when
+// they are the two teams the game was set up with (in either order).
+uint32_t StatContext_PreviousMeetingDate() {
+    const GAMETYPE_BASE* game_type = GameType_GetCurrent();
+    const SEASON_GAME* current = Season_GetCurrentGame();
+    if (!game_type || game_type->GetKind() != 3 || !current) return 0;
+    const TEAMDATA* home = SeasonGame_GetHomeTeam(current);
+    const TEAMDATA* away = SeasonGame_GetAwayTeam(current);
+    const SEASON_GAME* meeting = Season_GetPreviousMeeting(current, home, away);
+    if (!meeting) return 0;
+    const TEAMDATA* set_home = GameMode_GetHomeTeam();
+    const TEAMDATA* set_away = GameMode_GetAwayTeam();
+    const TEAMDATA* a = SeasonGame_GetHomeTeam(meeting);
+    const TEAMDATA* b = SeasonGame_GetAwayTeam(meeting);
+    const bool same_pair = (a == set_home && b == set_away) || (a == set_away && b == set_home);
+    return same_pair ? SeasonGame_GetDate(meeting) : 0;
+}
+
+uint32_t StatContext_DayAfterStatusDate(const PLAYERDATA* player) {
+    // A player's status date is the date of his current injury record.
+    const GAMEDATE status = player ? Player_GetInjuryDate(player, 0) : 0;
+    return status ? Date_NextDay(status) : 0;
+}
+
+}  // namespace
+
+uint32_t StatContext_GetReferenceDate(const TEAMDATA* team, int kind) {
     if (!Season_Exists()) return 0;
     switch (kind) {
+        case 0: return StatContext_PreviousMeetingDate();
         case 1:
             for (const SEASON_GAME* game = Season_GetFirstGame(); game; game = Season_GetNextGame(game))
                 if (SeasonGame_GetStatus(game) == SEASON_PHASE_PLAYOFFS) return Date_Normalize(SeasonGame_GetDate(game));
             return 0;
         case 2: return Season_GetFirstSpecial1Date();
+        case 3: return PresentationCalendar_GetDate(10, Season_GetCurrentDate());
+        case 4: return StatContext_DayAfterStatusDate(PresentationSubjects_PickPlayerOutSince(team));
+        case 5: return StatContext_DayAfterStatusDate(PresentationSubjects_PickPlayerBackOn(team));
+        case 6: return PresentationSubjects_GetPickedPlayerSecondDate(PresentationSubjects_PickPlayerBackOn(team));
+        case 7:
+        case 8: return GamePresentation_GetSideRecordDate(team);
         default: return 0;
     }
 }

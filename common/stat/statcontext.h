@@ -73,6 +73,9 @@ bool StatContext_PassesFilters(const STAT_CONTEXT* context, const TEAMDATA* team
 // One game's value for the context (count adds the games it stands for).
 bool StatContext_GetGameValue(const STAT_CONTEXT* context, const PLAYERDATA* player, const TEAMDATA* team,
                               const SEASON_GAME* game, float* out, float* count);
-// Reference start dates: 1 the first playoff game, 2 the first all-star
-// game; other kinds give 0 (no date).
+// Reference start dates: 0 the previous meeting of the current court game's
+// teams, 1 the first playoff game, 2 the first all-star game, 3 this season's
+// presentation calendar day, 4 and 5 the day after a picked player's status
+// date, 6 the second picked player's second date, 7 and 8 the date of the
+// team's side record in the current game; other kinds give 0 (no date).
 uint32_t StatContext_GetReferenceDate(const TEAMDATA* team, int kind);

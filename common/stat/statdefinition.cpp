@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "basketball/presentation/presentationcalculators.h"
 #include "basketball/presentation/presentationstats.h"
 #include "common/stat/statavailability.h"
 #include "common/stat/statquery.h"
 #include "kzlibrary/math/kzmath.h"
+#include "qbl/career/careercomputedstats.h"
 
 namespace {
 
@@ -174,20 +176,24 @@ STAT_CALCULATOR_IDS(STAT_DEFINE_CALCULATORS)
 namespace {
 
 #define STAT_BOTH(n) {StatCalc_Player##n, StatCalc_Team##n, nullptr}
-constexpr STAT_DEFINITION kStatNone = {nullptr, nullptr, nullptr};
+#define STAT_PLAYER(f) {f, nullptr, nullptr}
+#define STAT_TEAM(f) {nullptr, f, nullptr}
 
 // Entry n - 114 of id n. Ids 147-149, 154, 155 and 195-224 are answered by
-// the game presentation and the career mode; until their calculators are
-// registered here they read 0 (see docs/stand-ins.md).
+// the game presentation and the career mode.
 const STAT_DEFINITION kStatDefinitions[STAT_DEFINITION_COUNT] = {
     STAT_BOTH(114), STAT_BOTH(115), STAT_BOTH(116), STAT_BOTH(117), STAT_BOTH(118), STAT_BOTH(119),  // 114-119
     STAT_BOTH(120), STAT_BOTH(121), STAT_BOTH(122), STAT_BOTH(123), STAT_BOTH(124), STAT_BOTH(125),  // 120-125
     STAT_BOTH(126), STAT_BOTH(127), STAT_BOTH(128), STAT_BOTH(129), STAT_BOTH(130), STAT_BOTH(131),  // 126-131
     STAT_BOTH(132), STAT_BOTH(133), STAT_BOTH(134), STAT_BOTH(130), STAT_BOTH(127), STAT_BOTH(137),  // 132-137
     STAT_BOTH(138), STAT_BOTH(139), STAT_BOTH(140), STAT_BOTH(141), STAT_BOTH(142), STAT_BOTH(143),  // 138-143
-    STAT_BOTH(144), STAT_BOTH(145), STAT_BOTH(146), kStatNone, kStatNone,                            // 144-148
-    {nullptr, nullptr, StatHook_Always},                                                             // 149
-    STAT_BOTH(150), STAT_BOTH(151), STAT_BOTH(152), STAT_BOTH(153), kStatNone, kStatNone,            // 150-155
+    STAT_BOTH(144), STAT_BOTH(145), STAT_BOTH(146),                                                  // 144-146
+    STAT_PLAYER(PresentationStats_PlayerReboundRate),                                                // 147
+    STAT_PLAYER(PresentationStats_PlayerUsageRate),                                                  // 148
+    {PresentationStats_PlayerTeamShareIndex, nullptr, StatHook_Always},                              // 149
+    STAT_BOTH(150), STAT_BOTH(151), STAT_BOTH(152), STAT_BOTH(153),                                  // 150-153
+    STAT_PLAYER(PresentationStats_PlayerEfficiencyRating),                                           // 154
+    STAT_PLAYER(PresentationStats_PlayerWinsAdded),                                                  // 155
     STAT_BOTH(156), STAT_BOTH(157), STAT_BOTH(158), STAT_BOTH(159), STAT_BOTH(115), STAT_BOTH(118),  // 156-161
     STAT_BOTH(162), STAT_BOTH(116), STAT_BOTH(164), STAT_BOTH(165), STAT_BOTH(166), STAT_BOTH(167),  // 162-167
     STAT_BOTH(168), STAT_BOTH(169), STAT_BOTH(170), STAT_BOTH(171), STAT_BOTH(172), STAT_BOTH(173),  // 168-173
@@ -195,24 +201,39 @@ const STAT_DEFINITION kStatDefinitions[STAT_DEFINITION_COUNT] = {
     STAT_BOTH(180), STAT_BOTH(181), STAT_BOTH(182), STAT_BOTH(183), STAT_BOTH(184), STAT_BOTH(185),  // 180-185
     STAT_BOTH(186), STAT_BOTH(187), STAT_BOTH(188), STAT_BOTH(189), STAT_BOTH(190), STAT_BOTH(191),  // 186-191
     STAT_BOTH(192), STAT_BOTH(193), STAT_BOTH(194),                                                  // 192-194
-    kStatNone, kStatNone, kStatNone, kStatNone, kStatNone,                                           // 195-199
-    {nullptr, nullptr, StatHook_GameScope},                                                          // 200
-    kStatNone, kStatNone, kStatNone, kStatNone, kStatNone, kStatNone,                                // 201-206
+    STAT_PLAYER(PresentationStats_PlayerPctOfTeamPoints),                                            // 195
+    STAT_TEAM(PresentationStats_TeamBackcourtPoints),                                                // 196
+    STAT_TEAM(PresentationStats_TeamFrontcourtPoints),                                               // 197
+    STAT_TEAM(PresentationStats_TeamTurnoverDifferential),                                           // 198
+    STAT_TEAM(PresentationStats_TeamLeadChanges),                                                    // 199
+    {nullptr, PresentationStats_TeamLargestLead, StatHook_GameScope},                                // 200
+    STAT_TEAM(PresentationStats_TeamTimesTied),                                                      // 201
+    {PresentationStats_PlayerOffensiveReboundPercentage, PresentationStats_TeamOffensiveReboundPercentage,
+     nullptr},                                                                                       // 202
+    {PresentationStats_PlayerDefensiveReboundPercentage, PresentationStats_TeamDefensiveReboundPercentage,
+     nullptr},                                                                                       // 203
+    {PresentationStats_PlayerTotalReboundPercentage, PresentationStats_TeamTotalReboundPercentage, nullptr},  // 204
+    STAT_TEAM(PresentationStats_TeamReboundDifferential),                                            // 205
+    STAT_TEAM(PresentationStats_TeamReboundDifferentialPerGame),                                     // 206
     {nullptr, PresentationStats_TeamGamesBehindDivision, nullptr},                                   // 207
     {nullptr, PresentationStats_TeamGamesBehindConference, nullptr},                                 // 208
-    kStatNone, kStatNone, kStatNone, kStatNone, kStatNone, kStatNone,                                // 209-214
-    {nullptr, nullptr, StatHook_TeamComponent<14>},                                                  // 215
-    {nullptr, nullptr, StatHook_TeamComponent<15>},                                                  // 216
-    {nullptr, nullptr, StatHook_TeamComponent<169>},                                                 // 217
-    {nullptr, nullptr, StatHook_TeamComponent<2>},                                                   // 218
-    {nullptr, nullptr, StatHook_TeamComponent<116>},                                                 // 219
-    {nullptr, nullptr, StatHook_TeamComponent<115>},                                                 // 220
-    {nullptr, nullptr, StatHook_TeamComponent<118>},                                                 // 221
-    {nullptr, nullptr, StatHook_TeamComponent<33>},                                                  // 222
-    {nullptr, nullptr, StatHook_TeamComponent<123>},                                                 // 223
+    STAT_PLAYER(CareerMode_ComputedStat209), STAT_PLAYER(CareerMode_ComputedStat210),                // 209-210
+    STAT_PLAYER(CareerMode_ComputedStat211), STAT_PLAYER(CareerMode_ComputedStat212),                // 211-212
+    STAT_PLAYER(CareerMode_ComputedStat213), STAT_PLAYER(CareerMode_ComputedStat214),                // 213-214
+    {nullptr, PresentationStats_TeamOppOffensiveRebounds, StatHook_TeamComponent<14>},               // 215
+    {nullptr, PresentationStats_TeamOppDefensiveRebounds, StatHook_TeamComponent<15>},               // 216
+    {nullptr, PresentationStats_TeamOppFreeThrowsAttemptedPerGame, StatHook_TeamComponent<169>},     // 217
+    {nullptr, PresentationStats_TeamOppFreeThrowsAttempted, StatHook_TeamComponent<2>},              // 218
+    {nullptr, PresentationStats_TeamOppFreeThrowPct, StatHook_TeamComponent<116>},                   // 219
+    {nullptr, PresentationStats_TeamOppFieldGoalsPercentage, StatHook_TeamComponent<115>},           // 220
+    {nullptr, PresentationStats_TeamOppThreePointShotsPercentage, StatHook_TeamComponent<118>},      // 221
+    {nullptr, PresentationStats_TeamOppPointsInPaint, StatHook_TeamComponent<33>},                   // 222
+    {nullptr, PresentationStats_TeamOppPointsPerGame, StatHook_TeamComponent<123>},                  // 223
     {nullptr, PresentationStats_TeamOpponentPointsPerGame, StatHook_TeamPair},                       // 224
 };
 #undef STAT_BOTH
+#undef STAT_PLAYER
+#undef STAT_TEAM
 
 }  // namespace
 

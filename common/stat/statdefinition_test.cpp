@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "common/stat/stat_test_readers.h"
 #include "common/stat/statquery.h"
@@ -84,7 +86,7 @@ TEST_F(StatFormulas, WinExpectationStaysAFractionForSeasonTotals) {
 
 TEST_F(StatFormulas, ANullSubjectOutsideTheBoundScopesReadsZero) {
     Player({{60, 20}, {75, 2}});
-    for (STAT_ID id = 114; id <= 194; ++id) {
+    for (STAT_ID id = 114; id <= 224; ++id) {
         const STAT_DEFINITION* definition = Stat_GetDefinition(id);
         ASSERT_NE(definition, nullptr);
         if (definition->PlayerCalculator) {
@@ -98,14 +100,19 @@ TEST_F(StatFormulas, ANullSubjectOutsideTheBoundScopesReadsZero) {
     EXPECT_EQ(Stat_GetDefinition(225), nullptr);
 }
 
-TEST_F(StatFormulas, TheTableServesTheComputedIdsThatHaveCalculators) {
+TEST_F(StatFormulas, TheTableServesEveryComputedIdOfItsSubjects) {
+    const auto in = [](STAT_ID id, std::initializer_list<std::pair<STAT_ID, STAT_ID>> ranges) {
+        for (const auto& [first, last] : ranges)
+            if (id >= first && id <= last) return true;
+        return false;
+    };
     for (STAT_ID id = 114; id <= 224; ++id) {
         const STAT_DEFINITION* definition = Stat_GetDefinition(id);
-        const bool own = id <= 194 && !(id >= 147 && id <= 149) && id != 154 && id != 155;
-        EXPECT_EQ(definition->PlayerCalculator != nullptr, own) << id;
-        // The game presentation answers games behind and opponents' points per game.
-        const bool presentation_team = id == 207 || id == 208 || id == 224;
-        EXPECT_EQ(definition->TeamCalculator != nullptr, own || presentation_team) << id;
+        const bool both = in(id, {{114, 146}, {150, 153}, {156, 194}, {202, 204}});
+        const bool player_only = in(id, {{147, 149}, {154, 155}, {195, 195}, {209, 214}});
+        const bool team_only = in(id, {{196, 201}, {205, 208}, {215, 224}});
+        EXPECT_EQ(definition->PlayerCalculator != nullptr, both || player_only) << id;
+        EXPECT_EQ(definition->TeamCalculator != nullptr, both || team_only) << id;
         const bool hooked = id == 149 || id == 200 || id >= 215;
         EXPECT_EQ(definition->AvailabilityHook != nullptr, hooked) << id;
     }

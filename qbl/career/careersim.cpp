@@ -329,7 +329,7 @@ void CareerSimAddTeamFields(GAME_SIMULATOR* sim, int side) {
 }
 
 // Season record fields of a player's game: 0 games, 1 starts, 2 minutes,
-// 4-17 the box-score totals.
+// 4-17 the box-score totals, 18 the plus-minus (a signed field).
 void CareerSimAddPlayerFields(SIM_TEAM& team, SIM_PLAYER& p) {
     if (!CareerSimPlayed(p)) return;
     constexpr int whole = SIM_PERIOD_BLOCKS;
@@ -351,6 +351,7 @@ void CareerSimAddPlayerFields(SIM_TEAM& team, SIM_PLAYER& p) {
         {15, Simulator_GetPlayerCounter(&p, SIM_ASSISTS, whole)},
         {16, Simulator_GetPlayerCounter(&p, SIM_TURNOVERS, whole)},
         {17, Simulator_GetPlayerPoints(&p, whole)},
+        {18, Simulator_GetPlayerPlusMinus(&p, whole)},
     };
     for (const auto& field : fields) Player_AddSeasonStat(p.player, team.team, field[0], field[1]);
 }

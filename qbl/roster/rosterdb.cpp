@@ -520,6 +520,7 @@ void Roster_BuildIdIndex() {
 
 PLAYERDATA* Roster_FindPlayerById(uint32_t id) { return static_cast<PLAYERDATA*>(FindById(0, id)); }
 TEAMDATA* Roster_FindTeamById(uint32_t id) { return static_cast<TEAMDATA*>(FindById(1, id)); }
+TEAMDATA* Roster_FindLinkedTeamById(uint32_t id) { return Roster_FindTeamById(id); }
 COACHDATA* Roster_FindCoachById(uint32_t id) { return static_cast<COACHDATA*>(FindById(2, id)); }
 void Roster_MarkPlayerIdsDirty(const void* address) { MarkDirty(0, address); }
 void Roster_MarkTeamIdsDirty(const void* address) { MarkDirty(1, address); }

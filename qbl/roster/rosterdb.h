@@ -186,6 +186,8 @@ void Roster_BuildIdIndex();
 ROSTER_INDEX_DATA* Roster_GetIdIndexRecord();
 PLAYERDATA* Roster_FindPlayerById(uint32_t id);
 TEAMDATA* Roster_FindTeamById(uint32_t id);
+// A linked-team record by its 16-bit id (the roster keeps them as team records).
+TEAMDATA* Roster_FindLinkedTeamById(uint32_t id);
 COACHDATA* Roster_FindCoachById(uint32_t id);
 // Set the index's dirty flag when the address lies in the indexed records.
 void Roster_MarkPlayerIdsDirty(const void* address);

@@ -413,11 +413,25 @@ void Coach_SetStatIndex(COACHDATA* coach, int slot, int index) {
     memcpy(coach->Bytes018 + 2 * slot, &stored, sizeof stored);
 }
 
-uint32_t Coach_GetSeasonStatField(const COACHDATA* coach, int field, int seasons_back) {
-    const COACHSTATDATA* record = CoachRecord(Coach_GetStatIndex(coach, seasons_back));
+namespace {
+uint32_t CoachRecordField(const COACHSTATDATA* record, int field) {
     if (!record || field < 0 || field > 5) return 0;
     if (field < 4) return record->Values[field];
     return record->Flags[field - 4] != 0;
+}
+}  // namespace
+
+uint32_t Coach_GetSeasonStatField(const COACHDATA* coach, int field, int seasons_back) {
+    return CoachRecordField(CoachRecord(Coach_GetStatIndex(coach, seasons_back)), field);
+}
+uint32_t SeasonHistory_GetValue(const uint16_t* history, int slot, int seasons_back) {
+    if (!history || seasons_back < 0 || seasons_back >= SEASON_HISTORY_ENTRIES) return 0;
+    return CoachRecordField(CoachRecord(static_cast<int16_t>(history[seasons_back])), slot);
+}
+uint32_t SeasonHistory_GetTotal(const uint16_t* history, int slot) {
+    uint32_t total = 0;
+    for (int season = 0; season < SEASON_HISTORY_ENTRIES; ++season) total += SeasonHistory_GetValue(history, slot, season);
+    return total;
 }
 uint32_t Coach_GetSeasonStatFieldAlt(const COACHDATA* coach, int field, int seasons_back) {
     return Coach_GetSeasonStatField(coach, field, seasons_back);

@@ -65,6 +65,11 @@ uint32_t Coach_GetSeasonStatField(const COACHDATA* coach, int field, int seasons
 uint32_t Coach_GetSeasonStatFieldAlt(const COACHDATA* coach, int field, int seasons_back);
 uint32_t Coach_GetCareerStatTotal(const COACHDATA* coach, int field);
 void Coach_ReleaseStatRecords(COACHDATA* coach);
+// A season-history record: 39 coach stat record indexes, newest season
+// first (0xFFFF none). Slots 0-5 are the record's values and flags.
+constexpr int SEASON_HISTORY_ENTRIES = COACH_STAT_SLOTS;
+uint32_t SeasonHistory_GetValue(const uint16_t* history, int slot, int seasons_back);
+uint32_t SeasonHistory_GetTotal(const uint16_t* history, int slot);
 
 // Pools: an index, or -1 when none can be had.
 int Roster_AllocTeamStatRecord();

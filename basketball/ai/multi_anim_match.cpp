@@ -174,6 +174,25 @@ bool MatchContainsActor(const MultiActorMatch& match, AI_ACTOR* actor, int32_t* 
     return false;
 }
 
+constexpr int32_t MULTI_ACTOR_ROLE_TYPES = 9;
+
+// The roles filled from the caller's actors by role type (types beyond the
+// table are the actor himself); false when one is missing or an actor
+// would hold two roles.
+bool MatchFillGivenRoles(const MultiActorAnimDesc& description, AI_ACTOR* actor,
+                         AI_ACTOR* const by_type[MULTI_ACTOR_ROLE_TYPES], MultiActorMatch* work) {
+    work->description = &description;
+    work->participant_count = MatchRoleCount(description);
+    for (int32_t role = 0; role < work->participant_count; ++role) {
+        const int32_t type = description.participants[role].role_type;
+        AI_ACTOR* given = type >= 0 && type < MULTI_ACTOR_ROLE_TYPES ? by_type[type] : actor;
+        if (!given) return false;
+        if (given == actor) work->main_index = role;
+        work->participants[role] = given;
+    }
+    return !MatchHasRepeat(*work);
+}
+
 float MatchDraw() { return KZRandom_ToUnitFloat(KZRandom_Next(AI_GetRandom())); }
 
 // Tries both forms of the description with the roles given; keeps the
@@ -425,23 +444,20 @@ float MultiAnim_PickWithActors(AI_ACTOR* actor, AI_ACTOR* other, AI_ACTOR* third
                                const MultiActorAnimDesc* table, int32_t count, MultiActorMatch* out,
                                int32_t participant_count) {
     *out = MultiActorMatch{};
+    // The caller's actors by role type: 3 the other, 4 the third, 5 the
+    // fourth; any other type is the actor himself.
+    AI_ACTOR* by_type[MULTI_ACTOR_ROLE_TYPES];
+    std::fill(by_type, by_type + MULTI_ACTOR_ROLE_TYPES, actor);
+    by_type[3] = other;
+    by_type[4] = third;
+    by_type[5] = fourth;
     float taken = MULTI_ANIM_NO_MATCH, sum = 0.0f;
     for (int32_t i = 0; i < count; ++i) {
         const MultiActorAnimDesc& description = table[i];
         if (description.start_time < 0.0f) continue;
         if (participant_count && MatchRoleCount(description) != participant_count) continue;
         MultiActorMatch work;
-        work.description = &description;
-        work.participant_count = MatchRoleCount(description);
-        bool complete = true;
-        for (int32_t role = 0; role < work.participant_count; ++role) {
-            const int32_t type = description.participants[role].role_type;
-            AI_ACTOR* given = type == 3 ? other : type == 4 ? third : type == 5 ? fourth : actor;
-            if (given == actor) work.main_index = role;
-            work.participants[role] = given;
-            complete &= given != nullptr;
-        }
-        if (!complete || MatchHasRepeat(work)) continue;
+        if (!MatchFillGivenRoles(description, actor, by_type, &work)) continue;
         MultiActorMatch candidate;
         const float cost = MatchEvaluateBothForms(&work, nullptr, false, &candidate, MULTI_ANIM_NO_MATCH);
         if (cost >= MULTI_ANIM_NO_MATCH) continue;
@@ -460,6 +476,10 @@ float MultiAnim_PickWithRoleMap(AI_ACTOR* actor, AI_ACTOR* const others[6], cons
     (void)skip_acceptance;
     (void)accept_any_flags;
     *out = MultiActorMatch{};
+    // Roles 3..8 are the further actors in order; any other is the actor.
+    AI_ACTOR* by_type[MULTI_ACTOR_ROLE_TYPES];
+    std::fill(by_type, by_type + MULTI_ACTOR_ROLE_TYPES, actor);
+    for (int32_t type = 3; type <= 8; ++type) by_type[type] = others ? others[type - 3] : nullptr;
     float best = MULTI_ANIM_NO_MATCH;
     for (int32_t i = 0; i < count; ++i) {
         const MultiActorAnimDesc& description = table[i];
@@ -468,17 +488,7 @@ float MultiAnim_PickWithRoleMap(AI_ACTOR* actor, AI_ACTOR* const others[6], cons
         // A light description is only considered now and then.
         if (description.weight < 1.0f && !(MatchDraw() < description.weight)) continue;
         MultiActorMatch work;
-        work.description = &description;
-        work.participant_count = MatchRoleCount(description);
-        bool complete = true;
-        for (int32_t role = 0; role < work.participant_count; ++role) {
-            const int32_t type = description.participants[role].role_type;
-            AI_ACTOR* given = type >= 3 && type <= 8 ? (others ? others[type - 3] : nullptr) : actor;
-            if (given == actor) work.main_index = role;
-            work.participants[role] = given;
-            complete &= given != nullptr;
-        }
-        if (!complete || MatchHasRepeat(work)) continue;
+        if (!MatchFillGivenRoles(description, actor, by_type, &work)) continue;
         best = MatchEvaluateBothForms(&work, target, true, out, best);
     }
     return best;

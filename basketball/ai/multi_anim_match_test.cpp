@@ -16,12 +16,7 @@ namespace {
 class MultiAnimMatchTest : public ::testing::Test {
 protected:
     MultiAnimMatchTest() : scene(3) {
-        scene.players[0]->position = Vec(0, 0, 0, 1);
-        Mvs_SetActorDirection(scene.players[0], 16384);
-        scene.players[1]->position = Vec(100, 0, 0, 1);
-        Mvs_SetActorDirection(scene.players[1], 49152);
-        scene.players[2]->position = Vec(0, 0, 900, 1);
-        pair = MultiAnimTest_Build({{0, 0, 0}, {0, 100, 32768}});
+        pair = MultiAnimTest_StandFacePair(scene.players[0], scene.players[1], scene.players[2]);
         description.animations[0].multi = pair.Get();
         description.participants[0].role_type = 1;
         description.participants[1].role_type = 9;  // the first team's players...

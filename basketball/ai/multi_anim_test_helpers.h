@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/ai/anm_animation.h"
+#include "basketball/ai/ai_actor.h"
+#include "basketball/ai/physics_math.h"
 #include "common/ai/anm_test_records.h"
 
 struct MULTI_ANIM_TEST_ITEM {
@@ -34,4 +36,16 @@ inline MULTI_ANIM_TEST_ITEM MultiAnimTest_Build(const std::vector<MULTI_ANIM_TES
     if (!Anm_ValidateMultiAnimation(item.Get(), item.aligned.size) || !Anm_RelocateMultiAnimation(item.Get(), nullptr, nullptr))
         item.aligned.bytes.reset();
     return item;
+}
+
+// The scene the matching tests share: the first actor at the origin facing
+// +x, the second 100 cm ahead facing back, the third far away; answers the
+// two-part record that places its parts the same way.
+inline MULTI_ANIM_TEST_ITEM MultiAnimTest_StandFacePair(AI_ACTOR* first, AI_ACTOR* second, AI_ACTOR* far_away) {
+    first->position = Vec(0, 0, 0, 1);
+    Mvs_SetActorDirection(first, 16384);
+    second->position = Vec(100, 0, 0, 1);
+    Mvs_SetActorDirection(second, 49152);
+    far_away->position = Vec(0, 0, 900, 1);
+    return MultiAnimTest_Build({{0, 0, 0}, {0, 100, 32768}});
 }

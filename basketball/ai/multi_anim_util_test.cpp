@@ -21,12 +21,7 @@ public:
 class MultiAnimUtilTest : public ::testing::Test {
 protected:
     MultiAnimUtilTest() : scene(3) {
-        scene.players[0]->position = Vec(0, 0, 0, 1);
-        Mvs_SetActorDirection(scene.players[0], 16384);
-        scene.players[1]->position = Vec(100, 0, 0, 1);
-        Mvs_SetActorDirection(scene.players[1], 49152);
-        scene.players[2]->position = Vec(0, 0, 900, 1);
-        pair = MultiAnimTest_Build({{0, 0, 0}, {0, 100, 32768}});
+        pair = MultiAnimTest_StandFacePair(scene.players[0], scene.players[1], scene.players[2]);
         entry.animation_a.multi = pair.Get();
         entry.animation_b.multi = pair.Get();
         entry.roles[0].type = 1;

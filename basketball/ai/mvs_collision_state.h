@@ -37,6 +37,11 @@ class MVS_COLLISION_STATE : public MVS_QBL_STATE {
     // A request queued while reacting is accepted (1) when it would make a
     // real state, ignored (0) when it would make the null state.
     int32_t AcceptRequest(MVS_REQUEST_ID request, int32_t argument);
+    // The motion base offers queued requests through this slot.
+    int32_t HandleCollision(MVS_REQUEST_ID request, int32_t flag, int32_t entry) override {
+        (void)flag;
+        return AcceptRequest(request, entry);
+    }
 
     COL_REACTION_PLAN plan;
     AI_ACTOR* other = nullptr;

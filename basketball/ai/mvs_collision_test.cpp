@@ -154,6 +154,9 @@ TEST_F(Collisions, ADefenderRunningHardIntoTheBallHandlerIsKnockedDownAndGetsUpA
     EXPECT_STREQ(AiTrace_GetEntry(0)->name, "Mvs_StartGetUp");
     EXPECT_FLOAT_EQ(AiTrace_GetEntry(0)->first, 1.0f);
     EXPECT_EQ(state->AcceptRequest(-1, 0), 0) << "a request for nothing is ignored";
+    EXPECT_EQ(Con_OfferRequest(Defender(), Defender()->controller, 0, -1, 0), 0) << "nothing queued";
+    EXPECT_EQ(state->AcceptRequest(7, 0), 1) << "a pass request waits for the reaction to end";
+    EXPECT_EQ(Con_OfferRequest(Defender(), Defender()->controller, 0, 7, 0), 1);
 }
 
 TEST_F(Collisions, APlayerTooFarForHisPartsToOverlapDoesNotReact) {

@@ -152,3 +152,56 @@ TEST(MvsSupport, ResetActorControlsClearsTheContactPriority) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MvsSupport, GaitBitsAddThePartnersSide) {
+    AI_TEST_SCENE scene(2);
+    Mvs_GetQblData(scene.players[0])->gait_band = 3;
+    Mvs_GetQblData(scene.players[1])->gait_band = 5;
+    EXPECT_EQ(Mvs_GetGaitBits(scene.players[0], nullptr), 4u);
+    EXPECT_EQ(Mvs_GetGaitBits(scene.players[0], scene.players[1]), 4u | 1024u);
+}
+
+TEST(MvsSupport, RatesMoveByAtMostTheirChangeAndMatchTheActorsSpeed) {
+    AI_TEST_SCENE scene(1);
+    AI_PLAYER* player = scene.players[0];
+    AI_GetGameClock()->last_step = 0.5f;
+    ANM_TEST_RECORD walk = AnmTest_Build(AnmTest_RootClip(31, 150.0f));
+    ASSERT_NE(walk.Get(), nullptr);
+    AnimActor_SetAnimation(player, walk.Get(), 0.2f, 1.0f);
+    Mvs_SetAnimationRate(player, 2.0f, 0.4f);
+    EXPECT_FLOAT_EQ(player->animator->primary.rate, 1.2f);
+    Mvs_SetAnimationRate(player, 1.1f, 0.4f);
+    EXPECT_FLOAT_EQ(player->animator->primary.rate, 1.1f) << "a small change is taken whole";
+
+    player->velocity = Vec(0, 0, 300);
+    EXPECT_NEAR(Mvs_GetMatchRate(player, walk.Get(), 0.2f), 2.0f, 1e-3f);
+    ANM_TEST_RECORD stand = AnmTest_Build(AnmTest_RootClip(31, 0.0f));
+    EXPECT_FLOAT_EQ(Mvs_GetMatchRate(player, stand.Get(), 0.2f), 1.0f) << "a root that does not move";
+}
+
+TEST(MvsSupport, APairTurnsTogetherAndClosesItsGapByTheBlend) {
+    AI_TEST_SCENE scene(2);
+    AI_PLAYER* a = scene.players[0];
+    AI_PLAYER* b = scene.players[1];
+    a->position = Vec(0, 0, 0, 1);
+    b->position = Vec(0, 0, 100, 1);
+    Mvs_MovePairTogether(a, b, 16384, 0.5f);
+    // The gap turned a quarter: b now lies 100 cm along +x from a.
+    EXPECT_NEAR(b->position.x - a->position.x, 100.0f, 1e-2f);
+    EXPECT_NEAR(b->position.z - a->position.z, 0.0f, 1e-2f);
+    EXPECT_NEAR(a->position.x, -50.0f, 1e-2f) << "each moved half";
+}
+
+TEST(MvsSupport, ARequestMadeNowStartsItsStateInTheSameFrame) {
+    AI_TEST_SCENE scene(1);
+    AI_PLAYER* player = scene.players[0];
+    player->motion_data->flags |= MVS_FLAG_REQUEST_LOCK;
+    Mvs_RequestStateNow(player, 7, 0);
+    EXPECT_EQ(player->controller->input.request, 7);
+    EXPECT_EQ(player->motion_data->last_request_id, 7);
+    EXPECT_NE(Mvs_GetCurrentState(player), nullptr);
+}
+
+}  // namespace

@@ -57,3 +57,19 @@ int32_t Mvs_GetToggleTokenState(AI_ACTOR* actor);
 bool Mvs_HasTokenBefore(AI_ACTOR* actor, int32_t token_type, float lead);
 // The side class a mirrored animation plays on (0 for none).
 int32_t Mvs_MirrorSideClass(const int32_t* record);
+
+// Own-side gait bits by the actor's gait index, with the partner's
+// partner-side bits added when there is a partner.
+uint32_t Mvs_GetGaitBits(AI_ACTOR* actor, AI_ACTOR* partner);
+// Moves the animation's playback rate toward the wanted one by at most
+// max_change per second.
+void Mvs_SetAnimationRate(AI_ACTOR* actor, float wanted_rate, float max_change);
+// Makes the request the controller's and runs the motion update at once,
+// so the requested state starts this frame.
+void Mvs_RequestStateNow(AI_ACTOR* actor, MVS_REQUEST_ID request, int32_t argument);
+// The rate at which the animation's root, over the next 1/30 s from the
+// time, moves as fast as the actor (1 when the root barely moves).
+float Mvs_GetMatchRate(AI_ACTOR* actor, const ANM_ANIMATION* animation, float time);
+// Turns both by the turn and closes the rotated gap between them: the
+// actor moves by blend of it, the other by the rest.
+void Mvs_MovePairTogether(AI_ACTOR* actor, AI_ACTOR* other, int32_t turn, float blend);

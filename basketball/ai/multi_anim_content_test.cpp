@@ -7,6 +7,7 @@
 #include "basketball/ai/multi_anim_util.h"
 #include "basketball/ai/mvs_collision.h"
 #include "basketball/ai/mvs_collision_state.h"
+#include "basketball/ai/mvs_frame_update.h"
 #include "basketball/ai/mvs_locomotion_content.h"
 #include "basketball/ai/mvs_support.h"
 #include "basketball/gameflow/gameclock.h"
@@ -47,6 +48,7 @@ TEST_F(MultiActorContent, ThePassHandOffBumpAndKnockDownAreTwoActorRecords) {
 TEST_F(MultiActorContent, ACollisionModelAnswersEveryFamilyAndAHardBumpKnocksDown) {
     if (!loaded_) GTEST_SKIP() << "motion.iff or qbl_animations.iff was not built";
     ASSERT_TRUE(Col_LoadCollisionModels());
+    Mvs_ResetModule();
     AI_TEST_SCENE scene(2);
     GameType_StartNormalGame();
     GameType_SetGameState(10);
@@ -58,6 +60,8 @@ TEST_F(MultiActorContent, ACollisionModelAnswersEveryFamilyAndAHardBumpKnocksDow
     scene.ball->AttachPropToActor(attacker);
     defender->velocity = Vec(-400, 0, 0);
     defender->controller->input.stickSpeed = 1.0f;
+    EXPECT_FALSE(Mvs_TryStartCollision(attacker, defender, 0)) << "the module let its models go";
+    Mvs_LoadModule();
     ASSERT_TRUE(Mvs_TryStartCollision(attacker, defender, 0));
     auto* state = static_cast<MVS_COLLISION_STATE*>(Mvs_GetCurrentState(defender));
     ASSERT_TRUE(state && state->IsKindOf(MVS_COLLISION_STATE::ClassId));

@@ -8,6 +8,7 @@
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/mvs_collision.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "common/ai/ai_clock.h"
 #include "common/ai/anm_animation.h"
@@ -203,3 +204,7 @@ void Mvs_UpdateAllActors() {
     Mvs_UpdateOffCourtActors();
     AI_FlushDeferredList();
 }
+
+void Mvs_LoadModule() { Col_LoadCollisionModels(); }
+
+void Mvs_ResetModule() { Col_ReleaseCollisionModels(); }

@@ -32,3 +32,10 @@ void Mvs_UpdateAllActors();
 // One court actor's share of the pass after his motion update: speed class,
 // stopped and moving times, contact priority and stick timers.
 void Mvs_UpdateActorTimers(AI_ACTOR* actor, float dt);
+
+// The motion states' start with a full world: the collision models are
+// found among the loaded motion resources and prepared. (The families whose
+// tables the start also resolves load them with their own states.)
+void Mvs_LoadModule();
+// Their end with the full world: the collision models are let go.
+void Mvs_ResetModule();

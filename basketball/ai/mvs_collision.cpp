@@ -12,6 +12,7 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/mvs_collision_state.h"
 #include "basketball/ai/mvs_contact_services.h"
+#include "basketball/ai/mvs_frame_update.h"
 #include "basketball/ai/mvs_motion_resource.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_requests.h"
@@ -206,6 +207,16 @@ int32_t MVS_COLLISION_STATE::AnimOver(const ANIMATION_EVENT* event, MVS_REQUEST_
     if (owner->motion_data) owner->motion_data->flags &= ~MVS_FLAG_REQUEST_LOCK;
     Mvs_StartGetUp(owner, kind);
     return 1;
+}
+
+void MVS_BLOCK_COLLISION_BASE_STATE::End() {
+    if (AI_QBL_ACTOR* qbl = ColQbl(owner); qbl && qbl->collision) {
+        Col_UnlinkGroup(qbl->collision);
+        qbl->collision->push_priorities[0] = 0;
+        qbl->collision->push_priorities[MVS_CONTACT_PRIORITY_SLOT] = 0;
+    }
+    if (MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(owner)) data->qbl_flags &= ~MVS_QBL_AIRBORNE;
+    MVS_QBL_STATE::End();
 }
 
 int32_t MVS_COLLISION_STATE::AcceptRequest(MVS_REQUEST_ID request, int32_t) {

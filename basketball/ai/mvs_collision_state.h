@@ -50,5 +50,14 @@ class MVS_COLLISION_STATE : public MVS_QBL_STATE {
     int32_t pick = 0;
 };
 
+// The base of the two-player contact states (the strip states, the
+// intentional foul, the take-charge): its end breaks the pair's collision
+// link, drops the contact priorities the pair start raised and brings the
+// actor back to the floor.
+class MVS_BLOCK_COLLISION_BASE_STATE : public MVS_QBL_STATE {
+    MVS_STATE_IDENTITY(MVS_BLOCK_COLLISION_BASE_STATE, MVS_QBL_STATE)
+    void End() override;
+};
+
 // The get-up a reaction node's flags name (0 none).
 int32_t Col_GetUpKindOf(uint64_t node_flags);

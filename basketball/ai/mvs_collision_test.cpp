@@ -10,7 +10,10 @@
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/collision_data.h"
 #include "basketball/ai/mvs_collision_state.h"
+#include "basketball/ai/mvs_requests.h"
+#include "basketball/ai/mvs_state_catalogue.h"
 #include "basketball/ai/mvs_contact_services.h"
 #include "basketball/ai/mvs_motion_resource.h"
 #include "basketball/ai/mvs_motion_writer.h"
@@ -178,6 +181,29 @@ TEST_F(Collisions, GetUpKindsFollowTheNodeFlags) {
     const std::pair<uint64_t, int32_t> cases[] = {{0, 0}, {0x1000000, 2}, {0x2000000, 4}, {0x3000000, 1},
                                                   {0x4000000, 5}, {0x5000000, 3}, {0x6000000, 0}};
     for (const auto& [flags, kind] : cases) EXPECT_EQ(Col_GetUpKindOf(flags | 0x800), kind) << std::hex << flags;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BlockCollisionStates, TheEndBreaksThePairsLinkAndDropsItsPriorities) {
+    AI_TEST_SCENE scene(2);
+    for (AI_PLAYER* player : scene.players)
+        if (!player->collision) Col_CreateActorCollisionData(player);
+    AI_QBL_ACTOR* pair[2] = {scene.players[0], scene.players[1]};
+    Col_LinkGroup(pair, 2);
+    ASSERT_TRUE(Col_IsInGroup(scene.players[0], scene.players[1]));
+    AI_PLAYER* defender = scene.players[1];
+    defender->collision->push_priorities[0] = 2000;
+    Mvs_GetQblData(defender)->qbl_flags |= MVS_QBL_AIRBORNE;
+    auto* strip = AI_New<MVS_STRIP_DEFENSE_STATE>(defender);
+    ASSERT_EQ(strip->GetStateType(), 52);
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(strip), 0);
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(new MVS_QBL_NULL_STATE(defender)), 0);
+    EXPECT_FALSE(Col_IsInGroup(scene.players[0], defender));
+    EXPECT_EQ(defender->collision->push_priorities[0], 0);
+    EXPECT_EQ(Mvs_GetQblData(defender)->qbl_flags & MVS_QBL_AIRBORNE, 0u);
 }
 
 }  // namespace

@@ -617,3 +617,18 @@ float MultiAnim_RelativeSpotDistance(const MultiAnimRelativeSpot& spot, ANM_MULT
     const float turn = static_cast<float>(static_cast<int16_t>(static_cast<uint16_t>(heading - spot.heading)));
     return distance_weight * distance_weight * (dx * dx + dz * dz) + (turn_weight * turn) * (turn_weight * turn);
 }
+
+int32_t MultiAnimUtilMatch_GetBallHandSide(const MultiAnimUtilMatch& match, int32_t role_index) {
+    constexpr uint64_t kBothHands = 1ull << 6;
+    constexpr uint64_t kLeftHand = 1ull << 22;
+    constexpr uint64_t kRightHand = 1ull << 23;
+    if (match.start.word == 0 || role_index < 0 || role_index >= match.participant_count) return 0;
+    for (int32_t i = 0; i < match.participant_count; ++i)
+        if (i != role_index && match.role_values[i][0] != 0) return 0;
+    AI_ACTOR* actor = match.participants[role_index];
+    MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+    if (!data || !actor || AI_GetGameBallHandler() != actor || (data->qbl_flags & kBothHands)) return 0;
+    if (data->qbl_flags & kLeftHand) return 1;
+    if (data->qbl_flags & kRightHand) return 2;
+    return 0;
+}

@@ -219,3 +219,9 @@ void MultiAnim_RelativeSpotInAnimation(MultiAnimRelativeSpot* out, ANM_MULTI_ANI
 float MultiAnim_RelativeSpotDistance(const MultiAnimRelativeSpot& spot, ANM_MULTI_ANIMATION* animation,
                                      int32_t index, float time, float position_scale, float distance_weight,
                                      float turn_weight);
+
+// The hand the ball handler's role holds the ball in: 1 left (motion flag
+// bit 22), 2 right (bit 23), 0 when the start word is 0, another
+// participant's first role value is set, the role's actor is not the game's
+// ball handler, or his motion flag bit 6 says he holds it in both.
+int32_t MultiAnimUtilMatch_GetBallHandSide(const MultiAnimUtilMatch& match, int32_t role_index);

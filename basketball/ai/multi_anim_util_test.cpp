@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/multi_anim_test_helpers.h"
 #include "basketball/ai/mvs_support.h"
@@ -154,6 +156,27 @@ TEST_F(MultiAnimUtilTest, WithoutABlendEachParticipantSnapsToHisStartHeading) {
     EXPECT_EQ(scene.players[1]->animator->primary.animation, Anm_GetParticipantAnimation(pair.Get(), 1));
     EXPECT_TRUE(MultiAnimUtil_IsAnimationInUse(pair.Get()));
     EXPECT_EQ(MultiAnimUtil_FindBestMatch(&util, entry, query, &match, 0), MULTI_ANIM_NO_MATCH) << "already playing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MultiAnimUtilTest, TheBallHandlersRoleTellsItsBallHand) {
+    MultiAnimUtilMatch match;
+    ASSERT_LT(MultiAnimUtil_FindBestMatch(&util, entry, query, &match, 0), MULTI_ANIM_NO_MATCH);
+    scene.ball->AttachPropToActor(scene.players[0]);
+    AI_SetGameBall(scene.ball);
+    MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(scene.players[0]);
+    data->qbl_flags |= 1ull << 23;
+    EXPECT_EQ(MultiAnimUtilMatch_GetBallHandSide(match, 0), 2);
+    EXPECT_EQ(MultiAnimUtilMatch_GetBallHandSide(match, 1), 0) << "not the ball handler";
+    match.role_values[1][0] = 1;
+    EXPECT_EQ(MultiAnimUtilMatch_GetBallHandSide(match, 0), 0) << "another role carries a value";
+    match.role_values[1][0] = 0;
+    match.start.word = 0;
+    EXPECT_EQ(MultiAnimUtilMatch_GetBallHandSide(match, 0), 0);
+    AI_SetGameBall(nullptr);
 }
 
 }  // namespace

@@ -39,3 +39,8 @@ void Mvs_UpdateActorTimers(AI_ACTOR* actor, float dt);
 void Mvs_LoadModule();
 // Their end with the full world: the collision models are let go.
 void Mvs_ResetModule();
+
+// One animation, chosen uniformly from the AI's stream, among those whose
+// whole root travel, started at the actor, ends on the court enlarged by
+// 152.4 cm on each axis; null when none does.
+const ANM_ANIMATION* Mvs_PickAnimInsideCourt(AI_ACTOR* actor, const ANM_ANIMATION* const* entries, int32_t count);

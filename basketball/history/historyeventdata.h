@@ -30,10 +30,19 @@ struct HISTORY_SHOT_RESULT_DATA {
     uint8_t shotKind;
     uint16_t reserved0;
     uint32_t classification; // HISTORY_SHOT_BIT_* bits
-    float position[4];       // where the shot left the hand
-    uint32_t reserved[3];
+    float position[4];       // where the shot left the hand; w is the attack direction (+1 or -1)
+    int32_t secondFlag;      // a miss flagged by its recorder (no put-back): off the shot chart
+    uint32_t reserved[2];
 };
 static_assert(sizeof(HISTORY_SHOT_RESULT_DATA) == 44, "type 111 carries 44 bytes");
+
+// Type 3: a basket, recorded after its shot result.
+struct HISTORY_MADE_SHOT_DATA {
+    int32_t points;
+    uint32_t shooter;
+    int32_t assist;  // the assist tracker's word, 0 without an assist
+};
+static_assert(sizeof(HISTORY_MADE_SHOT_DATA) == 12, "type 3 carries 12 bytes");
 
 // Type 6: a shot attempt.
 struct HISTORY_SHOT_ATTEMPT_DATA {

@@ -9,14 +9,14 @@
 
 namespace {
 constexpr int32_t kPlayMarkerSnapshotBytes = 88;
+}  // namespace
 
-void RecordersRecordTyped(int32_t type, void* data) {
+int PresentationRecorders_RecordTyped(int32_t type, void* data) {
     HISTORY_EVENT event{};
     event.type = type;
     event.data = data;
-    History_RecordEvent(&event);
+    return History_RecordEvent(&event);
 }
-}  // namespace
 
 void PresentationRecorders_StartGame(bool fresh_game) {
     PresentationRecorders_Reset();
@@ -28,9 +28,9 @@ void PresentationRecorders_Reset() { AiTrace_Record("PresentationRecorders_Reset
 void PresentationRecorders_UpdateFrame() {}
 
 void PresentationRecorders_RecordPlayBoundary(int32_t offense_side) {
-    if (History_GetCurrentPlayIndex() >= 0) RecordersRecordTyped(HISTORY_EVENT_PLAY_END, nullptr);
+    if (History_GetCurrentPlayIndex() >= 0) PresentationRecorders_RecordTyped(HISTORY_EVENT_PLAY_END, nullptr);
     std::array<unsigned char, kPlayMarkerSnapshotBytes> snapshot{};
-    RecordersRecordTyped(HISTORY_EVENT_PLAY_MARKER, snapshot.data());
+    PresentationRecorders_RecordTyped(HISTORY_EVENT_PLAY_MARKER, snapshot.data());
     int32_t side = offense_side;
-    RecordersRecordTyped(HISTORY_EVENT_PLAY_START, &side);
+    PresentationRecorders_RecordTyped(HISTORY_EVENT_PLAY_START, &side);
 }

@@ -43,7 +43,7 @@ public:  // the case tables' functions reach the players and the ball
             AiPlayerFacts_Set(AiPlayerFacts_Make(P(i), &records_[i], i % 2));
             GameStats_SetPeriodStats(P(i), &blocks_[i]);
         }
-        GameStats_SetCounting(true);
+        setup_mode_ = GameMode_GetSetupMode();
         MvsShotQueries_Clear();
         History_SetWorldTime(0.0f);
         KZRandom_Seed(12345u);
@@ -53,7 +53,7 @@ public:  // the case tables' functions reach the players and the ball
     ~ShotTrackers() override {
         for (const SHOT_TRACKER* const* t = ShotTrackers_GetList(); *t; ++t) (*t)->Reset();
         MvsShotQueries_Clear();
-        GameStats_SetCounting(true);
+        GameMode_SetSetupMode(setup_mode_);
         GameStats_ResetStandIn();
         AiPlayerFacts_Clear();
         History_SetWorldTime(0.0f);
@@ -109,6 +109,7 @@ public:  // the case tables' functions reach the players and the ball
     }
 
     GAME_FLOW_STATE saved_flow_;
+    int setup_mode_ = 0;
     AI_TEST_SCENE* scene_ = nullptr;
     PLAYERDATA records_[4]{};
     GAME_PLAYER_STAT_BLOCK blocks_[4]{};
@@ -213,7 +214,7 @@ TEST_F(ShotTrackers, ACreditedAssistCountsForBothPlayersInThePeriodAndTheGame) {
 }
 
 TEST_F(ShotTrackers, WithoutCountingTheAssistIsOnlyToldToThePasser) {
-    GameStats_SetCounting(false);
+    GameMode_SetSetupMode(4);  // free practice counts nothing
     PassAndCatch();
     const TRACKED_SHOT shot = Resolve(P(2), true);
     EXPECT_EQ(blocks_[0].play[0].assists, 0);

@@ -10,6 +10,7 @@
 #include "basketball/ai/anm_resources.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/matchups.h"
 #include "basketball/ai/mvs_collision_state.h"
 #include "basketball/ai/mvs_contact_services.h"
 #include "basketball/ai/mvs_frame_update.h"
@@ -279,7 +280,12 @@ uint64_t Col_GetContextKey(AI_ACTOR* reactor, AI_ACTOR* other, int32_t mode) {
     AI_ACTOR* assigned = AI_GetAssignedActor(reactor);
     const bool reference_team = ColIsPlayer(assigned) ? ColTeam(assigned) == ColTeam(reactor) : ColOnOffense(reactor);
     key |= holds || reference_team ? 0x1u : 0x2u;
-    key |= ColIsPlayer(other) && ColOpponents(reactor, other) ? 0x20u : 0x10u;
+    const bool opponent_player = ColIsPlayer(other) && ColOpponents(reactor, other);
+    key |= opponent_player ? 0x20u : 0x10u;
+    if (opponent_player && AI_GetMatchupOpponent(reactor) == other) {
+        // Against his own man the ball side follows the assignment bit.
+        key = (key & ~0xcull) | 0x100u | ((key & 0x40u) ? 0x4u : 0x8u);
+    }
     if (ColIsPlayer(other) && Col_IsCharging(other, reactor, false)) return (key | 0x1002u) & ~0xdull;
     return ColFinishKey(key);
 }
@@ -405,6 +411,12 @@ AI_ACTOR* Mvs_ChooseCollisionWinner(AI_ACTOR* a, AI_ACTOR* b, float mass_ratio, 
     }
     if (mass_ratio < kColMassLow) return wins(b);
     if (mass_ratio > kColMassHigh) return wins(a);
+    // A defender whose man has the ball holds his ground.
+    AI_ACTOR* a_man = AI_GetMatchupOpponent(a);
+    AI_ACTOR* b_man = AI_GetMatchupOpponent(b);
+    const bool a_guards_ball = a_man && AI_ActorHasBall(a_man);
+    const bool b_guards_ball = b_man && AI_ActorHasBall(b_man);
+    if (a_guards_ball != b_guards_ball) return wins(a_guards_ball ? a : b);
     const bool live = GameType_GetGameState() == kColLivePlay;
     const float ca = Mvs_GetEffort(a) > kColEffortCloser ? Col_GetClosingSpeed(a, b, a->velocity) : 0.0f;
     const float cb = Mvs_GetEffort(b) > kColEffortCloser ? Col_GetClosingSpeed(b, a, b->velocity) : 0.0f;

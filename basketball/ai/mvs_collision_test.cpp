@@ -10,6 +10,7 @@
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/matchups.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/mvs_collision_state.h"
 #include "basketball/ai/mvs_requests.h"
@@ -75,6 +76,11 @@ TEST_F(Collisions, ContextKeysTellTheSituationAndAnAssignedNonPlayerOnTheWrongSi
     // team) is looked up with 0x80; on offense the 0x40 stays.
     EXPECT_EQ(Col_GetContextKey(Defender(), &official, 0), 0x80u | 0x8u | 0x2u | 0x10u);
     EXPECT_EQ(Col_GetContextKey(Attacker(), &official, 0), 0x40u | 0x8u | 0x1u | 0x10u);
+    AI_SetAssignedActor(Defender(), nullptr);
+    AI_SetMatchup(Defender(), Attacker());
+    ASSERT_EQ(AI_GetMatchupOpponent(Defender()), Attacker());
+    EXPECT_EQ(Col_GetContextKey(Defender(), Attacker(), 0), 0x80u | 0x100u | 0x8u | 0x2u | 0x20u) << "his own man";
+    AI_SetMatchup(Defender(), nullptr);
     GameType_SetGameState(3);
     EXPECT_EQ(Col_GetContextKey(Defender(), Attacker(), 0), 0x80u | 0x4000u | 0x8000u) << "a stoppage";
     AI_SetAssignedActor(Defender(), nullptr);
@@ -89,6 +95,12 @@ TEST_F(Collisions, OfTwoEqualActorsTheOneNotClosingReacts) {
     EXPECT_EQ(tie, 1);
     EXPECT_EQ(Mvs_ChooseCollisionWinner(Defender(), Attacker(), 1.0f, &reset, &tie, &second), Attacker())
         << "whichever comes first";
+    scene.ball->AttachPropToActor(scene.players[2]);
+    AI_SetMatchup(Defender(), scene.players[2]);
+    EXPECT_EQ(Mvs_ChooseCollisionWinner(Attacker(), Defender(), 1.0f, &reset, &tie, &second), Defender())
+        << "a defender whose man has the ball holds his ground";
+    AI_SetMatchup(Defender(), nullptr);
+    scene.ball->DetachPropFromActor();
 
     Defender()->motion_data->flags |= MVS_FLAG_REQUEST_LOCK;
     EXPECT_EQ(Mvs_ChooseCollisionWinner(Attacker(), Defender(), 1.0f, &reset, &tie, &second), Defender())

@@ -17,6 +17,7 @@
 #include "basketball/ai/mvs_motion_resource.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_requests.h"
+#include "basketball/ai/mvs_shot_queries.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "common/ai/ai_clock.h"
@@ -286,7 +287,8 @@ uint64_t Col_GetContextKey(AI_ACTOR* reactor, AI_ACTOR* other, int32_t mode) {
         // Against his own man the ball side follows the assignment bit.
         key = (key & ~0xcull) | 0x100u | ((key & 0x40u) ? 0x4u : 0x8u);
     }
-    if (ColIsPlayer(other) && Col_IsCharging(other, reactor, false)) return (key | 0x1002u) & ~0xdull;
+    // The other, holding the ball, runs into the reactor: a charge.
+    if (ColIsPlayer(other) && Col_IsCharging(reactor, other, false)) return (key | 0x1002u) & ~0xdull;
     return ColFinishKey(key);
 }
 
@@ -338,7 +340,8 @@ bool Col_IsCharging(AI_ACTOR* x, AI_ACTOR* holder, bool forced) {
     // The holder's speed along the line toward the charger.
     const KZVECTOR4 n = ColUnitFromTo(holder, x);
     const float toward = ColDot(holder->velocity, n);
-    return toward > (ColStateType(holder) == 34 ? kColMediumImpact : kColHardImpact);
+    const bool shooting = ColQbl(holder) && Mvs_IsInShotState(ColQbl(holder));
+    return toward > (shooting ? kColMediumImpact : kColHardImpact);
 }
 
 uint64_t Col_BuildDescriptor(AI_ACTOR* reactor, AI_ACTOR* other, float mass_ratio, int32_t heading_to_other,

@@ -18,6 +18,7 @@
 #include "basketball/ai/mvs_contact_services.h"
 #include "basketball/ai/mvs_motion_resource.h"
 #include "basketball/ai/mvs_motion_writer.h"
+#include "basketball/ai/mvs_shot_queries.h"
 #include "basketball/ai/mvs_support.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
@@ -107,6 +108,21 @@ TEST_F(Collisions, OfTwoEqualActorsTheOneNotClosingReacts) {
         << "a busy actor cannot be displaced";
     Attacker()->motion_data->flags |= MVS_FLAG_REQUEST_LOCK;
     EXPECT_EQ(Mvs_ChooseCollisionWinner(Attacker(), Defender(), 1.0f, &reset, &tie, &second), nullptr);
+}
+
+TEST_F(Collisions, AHolderRunningIntoAPushingDefenderChargesSoonerWhileShooting) {
+    scene.ball->AttachPropToActor(Attacker());
+    Defender()->controller->input.stickSpeed = 0.5f;
+    Attacker()->velocity = Vec(250, 0, 0);  // toward the defender
+    EXPECT_FALSE(Col_IsCharging(Defender(), Attacker(), false));
+    MvsShotQueries_SetShooting(Attacker(), nullptr);
+    EXPECT_TRUE(Col_IsCharging(Defender(), Attacker(), false));
+    EXPECT_EQ(Col_GetContextKey(Defender(), Attacker(), 0) & 0x100fu, 0x1002u) << "a charge is final";
+    MvsShotQueries_Clear();
+    Defender()->controller->input.stickSpeed = 0.3f;
+    Attacker()->velocity = Vec(400, 0, 0);
+    EXPECT_FALSE(Col_IsCharging(Defender(), Attacker(), false)) << "a defender who does not push";
+    scene.ball->DetachPropFromActor();
 }
 
 TEST_F(Collisions, AMainCloserDoesHalfTheClosingAndSlowActorsDoNotClose) {

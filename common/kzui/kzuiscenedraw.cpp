@@ -50,7 +50,7 @@ constexpr string_crc kFramePosition[2] = {KZStringCrcConst("Position.x"), KZStri
 constexpr float kViewPullBack = 1492.5f;
 constexpr string_crc kSceneClearZ = KZStringCrcConst("ClearZ");
 constexpr string_crc kTextLabel = KZStringCrcConst("TextLabel");
-constexpr string_crc kTextField = KZStringCrcConst("TextField");
+constexpr string_crc kSceneTextField = KZStringCrcConst("TextField");
 constexpr string_crc kTextWidth = KZStringCrcConst("TextWidth");
 constexpr string_crc kDefaultSceneText = 0xf6a773f5u;
 constexpr string_crc kMaterialName = KZStringCrcConst("MaterialName");
@@ -398,7 +398,7 @@ void KZUI::DrawSceneTexts(KZUIELEMENT* element, KZSCENE* scene, const KZUI_MATRI
         KZSITETEXT* text = SelectSceneText(child, scene);
         if (!text) continue;
         string_crc id = kDefaultSceneText;
-        child->values->GetStringCrc(kTextField, &id);
+        child->values->GetStringCrc(kSceneTextField, &id);
         // The placed text's frame under the element; text is laid out downward.
         KZUI_MATRIX matrix = SceneDrawFrame(text->transform) * transform;
         for (int c = 0; c < 4; ++c) matrix.m[1][c] = -matrix.m[1][c];
@@ -504,7 +504,7 @@ void KZUI::FitFramesToText(KZUIELEMENT* frame, KZUIELEMENT* text_element, KZSCEN
     text->text_style = site->text_style;
     std::copy(site->transform, site->transform + 16, text->transform);
     string_crc id = 0;
-    const kzwchar* string = text_element->values && text_element->values->GetStringCrc(kTextField, &id)
+    const kzwchar* string = text_element->values && text_element->values->GetStringCrc(kSceneTextField, &id)
                                 ? KZUI_GetUiString(id)
                                 : u"Sample";
     const float width = text->MeasureString(string, nullptr);

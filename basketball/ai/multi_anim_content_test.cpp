@@ -4,6 +4,7 @@
 
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/multi_anim_tables.h"
 #include "basketball/ai/multi_anim_util.h"
 #include "basketball/ai/mvs_collision.h"
 #include "basketball/ai/mvs_collision_state.h"
@@ -68,6 +69,60 @@ TEST_F(MultiActorContent, ACollisionModelAnswersEveryFamilyAndAHardBumpKnocksDow
     EXPECT_EQ(Col_GetUpKindOf(state->plan.node->flags), 1);
     EXPECT_EQ(defender->animator ? defender->animator->primary.animation : nullptr,
               Anm_ResolveAnimationRef(KZStringCrcConst("collision_knockdown")));
+    GameType_DestroyCurrent();
+}
+
+}  // namespace
+
+namespace {
+
+// Two players 60 cm apart face to face, the way the hand-off record places
+// its parts.
+class MultiActorTables : public MultiActorContent {
+protected:
+    void Place(AI_TEST_SCENE* scene, float gap) {
+        scene->players[0]->position = Vec(0, 0, 0, 1);
+        Mvs_SetActorDirection(scene->players[0], 0);
+        scene->players[1]->position = Vec(0, 0, gap, 1);
+        Mvs_SetActorDirection(scene->players[1], 32768);
+    }
+};
+
+TEST_F(MultiActorTables, EveryFamilyTableMatchesTwoPlayersStandingWhereItsRecordPlacesThem) {
+    if (!loaded_) GTEST_SKIP() << "motion.iff or qbl_animations.iff was not built";
+    AI_TEST_SCENE scene(2);
+    MULTI_ANIM_UTIL util(nullptr);
+    const float gaps[MULTI_ANIM_FAMILY_COUNT] = {450.0f, 60.0f, 70.0f, 70.0f};
+    for (int32_t family = 0; family < MULTI_ANIM_FAMILY_COUNT; ++family) {
+        Place(&scene, gaps[family]);
+        int32_t count = 0;
+        const MultiAnimUtilEntry* table = MultiAnim_GetFamilyTable(family, &count);
+        ASSERT_EQ(count, 1);
+        MultiAnimUtilQuery query;
+        query.actors[0] = scene.players[0];
+        query.actors[1] = scene.players[1];
+        MultiAnimUtilMatch match;
+        EXPECT_LT(MultiAnimUtil_PickBest(&util, table, count, query, &match), 1.0f) << family;
+        EXPECT_EQ(match.participants[1], scene.players[1]) << family;
+    }
+    EXPECT_EQ(MultiAnim_GetFamilyTable(MULTI_ANIM_FAMILY_COUNT, nullptr), nullptr);
+}
+
+TEST_F(MultiActorTables, StoppagesPickAHandOffAndLivePlayNothing) {
+    if (!loaded_) GTEST_SKIP() << "motion.iff or qbl_animations.iff was not built";
+    AI_TEST_SCENE scene(2);
+    Place(&scene, 60.0f);
+    GameType_StartNormalGame();
+    MultiActorMatch match;
+    GameType_SetGameState(10);
+    EXPECT_EQ(MultiAnim_PickForGameState(scene.players[0], &match, 0, 0, 0), MULTI_ANIM_NO_MATCH);
+    GameType_SetGameState(11);
+    EXPECT_LT(MultiAnim_PickForGameState(scene.players[0], &match, 0, 0, 0), 1.0f);
+    EXPECT_EQ(match.participants[1], scene.players[1]);
+    EXPECT_EQ(MultiAnim_PickForGameStateAwayFrom(scene.players[0], Vec(100, 0, 0, 1), &match, 0, 0, 0),
+              MULTI_ANIM_NO_MATCH)
+        << "too near the point";
+    EXPECT_LT(MultiAnim_PickFromTable(scene.players[0], &match, 2, 1), 1.0f);
     GameType_DestroyCurrent();
 }
 

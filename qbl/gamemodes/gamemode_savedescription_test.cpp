@@ -1,51 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/datastore/settingscontainers.h"
 #include "common/frontendscreens/savetable.h"
 #include "common/settings/settingsdata.h"
-#include "kzlibrary/text/kzlocalize.h"
-#include "kzlibrary/text/kzlocalizewriter.h"
+#include "kzlibrary/text/kztext_testing.h"
 #include "qbl/franchise/franchise.h"
 #include "qbl/gamemodes/careermode.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/rosterrecords.h"
 
 namespace {
-
-// A string table of the description's texts, linked for the test's length.
-class SaveDescriptionTexts {
-public:
-    SaveDescriptionTexts() {
-        std::string bytes;
-        KZLocalizeWriter_WriteTable(
-            {
-                {GAMEMODE_DESCRIPTION_CAREER, u"Career:"},
-                {GAMEMODE_DESCRIPTION_CAREER_PLAYER, u"{0}"},
-                {GAMEMODE_DESCRIPTION_CAREER_TEAM, u"@{0}"},
-                {GAMEMODE_DESCRIPTION_CAREER_END, u"."},
-                {GAMEMODE_DESCRIPTION_FRONT_OFFICE, u"FO"},
-                {GAMEMODE_DESCRIPTION_FRANCHISE_SETTING, u"FS"},
-                {GAMEMODE_DESCRIPTION_FRANCHISE, u"FR"},
-                {GAMEMODE_DESCRIPTION_WITH_TEAM, u"{0}/{1}"},
-                {GAMEMODE_DESCRIPTION_WITH_DATE, u"{0}-date"},
-            },
-            &bytes);
-        storage_.resize(bytes.size() / 8 + 1);
-        std::memcpy(storage_.data(), bytes.data(), bytes.size());
-        table_ = reinterpret_cast<LOCALIZE_TEXT_TABLE*>(storage_.data());
-        LocalizeTextTable_Relocate(table_);
-        KZLocalize_Get()->LinkTable(table_);
-    }
-    ~SaveDescriptionTexts() { KZLocalize_Get()->UnlinkTable(table_); }
-
-private:
-    std::vector<uint64_t> storage_;
-    LOCALIZE_TEXT_TABLE* table_ = nullptr;
-};
 
 class GameModeSaveDescription : public ::testing::Test {
 protected:
@@ -71,7 +38,17 @@ protected:
         GameMode_UpdateSaveDescription();
         return SaveTable_GetEntry(7)->Description;
     }
-    SaveDescriptionTexts texts_;
+    kztest::LINKED_TEXT_TABLE texts_{{
+        {GAMEMODE_DESCRIPTION_CAREER, u"Career:"},
+        {GAMEMODE_DESCRIPTION_CAREER_PLAYER, u"{0}"},
+        {GAMEMODE_DESCRIPTION_CAREER_TEAM, u"@{0}"},
+        {GAMEMODE_DESCRIPTION_CAREER_END, u"."},
+        {GAMEMODE_DESCRIPTION_FRONT_OFFICE, u"FO"},
+        {GAMEMODE_DESCRIPTION_FRANCHISE_SETTING, u"FS"},
+        {GAMEMODE_DESCRIPTION_FRANCHISE, u"FR"},
+        {GAMEMODE_DESCRIPTION_WITH_TEAM, u"{0}/{1}"},
+        {GAMEMODE_DESCRIPTION_WITH_DATE, u"{0}-date"},
+    }};
     GAMEMODE_DATA record_{};
     PLAYERDATA player_{};
     TEAMDATA team_{};

@@ -364,13 +364,17 @@ bool GameSnapshot_Unpack(const uint8_t* bytes, uint32_t size) {
     const GAME_SNAPSHOT_SETUP_FIELDS fields = GameSnapshotReadSetupFields(bytes + GAME_SNAPSHOT_SETUP_AT);
     const GAME_SNAPSHOT_SETUP_TARGETS targets = GameSnapshotResolve(fields);
     if (!targets.Valid) return false;
+    // Bindings from a damaged image would index past their tables later on.
+    CONTROL_BINDING_DATA bindings;
+    std::memcpy(&bindings, bytes + GAME_SNAPSHOT_BINDINGS_AT, sizeof bindings);
+    if (!ControlBinding_IsBlockValid(bindings)) return false;
     BITSTREAM_READER records(bytes + GAME_SNAPSHOT_RECORDS_AT, GAME_SNAPSHOT_MODE_SETTINGS_AT);
     SettingsRecords_ReadBits(&records);
     ModeSettings_UnpackBits(bytes + GAME_SNAPSHOT_MODE_SETTINGS_AT);
     GameSnapshotApplySetup(fields, targets);
     Audio_ReadStateBlock(bytes + GAME_SNAPSHOT_AUDIO_AT);
     ControllerProfiles_Unpack(ControllerProfiles_Get(), bytes + GAME_SNAPSHOT_PROFILES_AT);
-    std::memcpy(ControlBinding_GetData(), bytes + GAME_SNAPSHOT_BINDINGS_AT, sizeof(CONTROL_BINDING_DATA));
+    *ControlBinding_GetData() = bindings;
     GameSnapshotResetPads();
     return true;
 }

@@ -28,8 +28,8 @@ constexpr int GAME_SNAPSHOT_USER_SLOT_BITS = 178;
 // Writes the whole image of the current settings and set-up.
 void GameSettingsSnapshot_Write(uint8_t* out);
 // Restores everything from an image. False, with nothing changed, for a
-// short image or one whose set-up names an arena, team or uniform the
-// roster lacks.
+// short image, one whose set-up names an arena, team or uniform the roster
+// lacks, or one whose control bindings break their rules.
 bool GameSnapshot_Unpack(const uint8_t* bytes, uint32_t size);
 // The name the replay code knows the reader by.
 inline bool GameSettingsSnapshot_Read(const uint8_t* bytes, uint32_t size) { return GameSnapshot_Unpack(bytes, size); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -395,6 +396,19 @@ TEST_F(GameSnapshotTest, AnImageWithABrokenSetupChangesNothing) {
     GameDataStore_GetUserSavedItems()->TimeFormat = 1;
     EXPECT_FALSE(GameSnapshot_Unpack(image.data(), GAME_SNAPSHOT_BYTES));
     EXPECT_EQ(GameDataStore_GetUserSavedItems()->TimeFormat, 1);
+}
+
+TEST_F(GameSnapshotTest, AnImageWithBrokenBindingsChangesNothing) {
+    ChooseGame();
+    std::vector<uint8_t> image(GAME_SNAPSHOT_BYTES);
+    GameSettingsSnapshot_Write(image.data());
+    const int32_t too_many = 999;
+    std::memcpy(image.data() + GAME_SNAPSHOT_BINDINGS_AT + offsetof(CONTROL_BINDING_DATA, profile_count), &too_many, 4);
+    GameDataStore_GetUserSavedItems()->TimeFormat = 1;
+    const int32_t profiles = ControlBinding_GetData()->profile_count;
+    EXPECT_FALSE(GameSnapshot_Unpack(image.data(), GAME_SNAPSHOT_BYTES));
+    EXPECT_EQ(GameDataStore_GetUserSavedItems()->TimeFormat, 1);
+    EXPECT_EQ(ControlBinding_GetData()->profile_count, profiles);
 }
 
 }  // namespace

@@ -150,6 +150,11 @@ void GameFlow_OnNormalGameStateChange(int32_t new_state, int32_t old_state) {
     if (new_state == GAME_STATE_NEW_POSSESSION || new_state == kNormalGameStoppage) GameType_SaveSnapshot();
 }
 
+void GameFlow_RestartAfterGoaltend() {
+    GameFlow_CancelStoppage();
+    GameType_SetGameState(GAME_STATE_NEW_POSSESSION);
+}
+
 void GameFlow_SetGameOver(int32_t flag) {
     GAME_FLOW_STATE& state = NormalState();
     if (!state.game_over && flag) {

@@ -9,6 +9,8 @@
 // deferred request, the end of a period and the late time-out allowance.
 void GameFlow_UpdateNormalGame();
 void GameFlow_OnNormalGameStateChange(int32_t new_state, int32_t old_state);
+// The restart after goaltending: the dead ball before the inbound.
+void GameFlow_RestartAfterGoaltend();
 // The end of the game: the game-over flag, the period clock at 0.
 void GameFlow_SetGameOver(int32_t flag);
 bool GameFlow_IsGameOver();

@@ -17,6 +17,7 @@
 #include "basketball/gametypes/gametype_base.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "basketball/specialevents/specialevent_hooks.h"
+#include "common/ai/ai_calltrace.h"
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/kzonline/kzlog.h"
 #include "kzlibrary/text/kzformat.h"
@@ -317,6 +318,9 @@ void Officials_SetUpFreeThrows() {
 // ---- Standard steps --------------------------------------------------------
 
 void EvtGame_Log(const char* event_name, int32_t line) {
+    // The AI call trace keeps every event in order, so lockstep peers and
+    // replays can compare the whistles they saw.
+    AiTrace_Record(event_name);
     KZLOG* log = KZLog_GetGeneral();
     if (!log || !log->enabled) return;
     const string_crc name = KZString_CrcNarrow(event_name, 256);

@@ -45,3 +45,12 @@ void EVT_Turnover(AI_QBL_ACTOR* player, int32_t turnover_kind);
 // Presentation.
 void GamePresentation_RecordStoppage(int32_t stoppage_kind, AI_QBL_ACTOR* a, AI_QBL_ACTOR* b, int32_t detail,
                                      int32_t value);
+
+// The newest play-history event of a type (its player and history time;
+// false when none) and the receiver a pass in flight is thrown to.
+bool GameHistory_GetNewestPlayEvent(int32_t type, AI_QBL_ACTOR** player, float* time);
+void GameHistory_SetNewestPlayEvent(int32_t type, AI_QBL_ACTOR* player, float time);
+AI_QBL_ACTOR* Ball_GetPassReceiver();
+void Ball_SetPassReceiver(AI_QBL_ACTOR* receiver);
+// Resets the settable answers above (tests).
+void EvtGameServices_Reset();

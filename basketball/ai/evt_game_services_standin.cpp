@@ -80,3 +80,30 @@ void GamePresentation_RecordStoppage(int32_t stoppage_kind, AI_QBL_ACTOR* a, AI_
                                      int32_t /*detail*/, int32_t /*value*/) {
     AiTrace_Record("GamePresentation_RecordStoppage", static_cast<float>(stoppage_kind), EvtServicesId(a));
 }
+
+namespace {
+struct EVT_SERVICES_HISTORY_EVENT {
+    int32_t type;
+    AI_QBL_ACTOR* player;
+    float time;
+};
+EVT_SERVICES_HISTORY_EVENT g_evt_services_history{};
+AI_QBL_ACTOR* g_evt_services_pass_receiver = nullptr;
+}  // namespace
+
+bool GameHistory_GetNewestPlayEvent(int32_t type, AI_QBL_ACTOR** player, float* time) {
+    if (!g_evt_services_history.player || g_evt_services_history.type != type) return false;
+    *player = g_evt_services_history.player;
+    *time = g_evt_services_history.time;
+    return true;
+}
+void GameHistory_SetNewestPlayEvent(int32_t type, AI_QBL_ACTOR* player, float time) {
+    g_evt_services_history = {type, player, time};
+}
+AI_QBL_ACTOR* Ball_GetPassReceiver() { return g_evt_services_pass_receiver; }
+void Ball_SetPassReceiver(AI_QBL_ACTOR* receiver) { g_evt_services_pass_receiver = receiver; }
+void EvtGameServices_Reset() {
+    g_evt_services_history = {};
+    g_evt_services_pass_receiver = nullptr;
+    MvsStateTypes_Clear();
+}

@@ -7,7 +7,6 @@
 class AI_BALL;
 class AI_QBL_ACTOR;
 
-void EVT_FiveSecondViolation(AI_QBL_ACTOR* violator);
 void EVT_ThreeSecondViolation(AI_QBL_ACTOR* violator);
 // The backcourt, eight-second and shot-clock events find their violator.
 void EVT_BackcourtViolation();

@@ -1,0 +1,22 @@
+// The events the ball and the course of play raise: a made basket, a shot
+// that ends without one, the ball leaving the court and a shot's release.
+#pragma once
+
+#include <cstdint>
+
+class AI_BALL;
+class AI_QBL_ACTOR;
+
+void EVT_ShotMade(AI_BALL* ball, int32_t detail);
+// direction: the shooting team's direction of play.
+void EVT_ShotMissed(AI_BALL* ball, int32_t direction);
+// side: the sign of the crossed end or side along z.
+void Ball_OnOutOfBounds(AI_BALL* ball, int32_t forced, int32_t side);
+void Ball_CheckOutOfBounds(AI_BALL* ball, int32_t test_half_court);
+void Game_OnShotReleased(AI_BALL* ball, AI_QBL_ACTOR* shooter);
+
+// The game events' two shot flags: the period is over, and the shot left the
+// hand after the shot clock expired.
+void GameEvents_SetPeriodOver(int32_t set);
+void GameEvents_SetLateShot(int32_t set);
+bool GameEvents_IsLateShot();

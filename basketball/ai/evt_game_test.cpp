@@ -2,56 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "basketball/ai/evt_game_services.h"
+#include "basketball/ai/evt_game_test_world.h"
 #include "basketball/ai/evt_game_violations.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameflow_stoppages.h"
-#include "basketball/gameflow/gameflow_test_world.h"
 
 namespace {
 
-// A game world with officials placed where a test wants them.
-class GameEventMachinery : public testing::Test, protected GAMEFLOW_TEST_WORLD {
-protected:
-    GameEventMachinery() {
-        GameEvents_Init();
-        MvsStateTypes_Clear();
-        GameType_SetGameState(GAME_STATE_LIVE);
-        AiClock_Resume(&State().period_clock);
-        ball.body.position = {0, 100, 0, 1};
-    }
-    ~GameEventMachinery() override {
-        officials_.clear();
-        MvsStateTypes_Clear();
-        GameEvents_Init();
-    }
-
-    // A new official joins the front of the officials list.
-    AI_OFFICIAL* AddOfficial(int32_t id, float x, float z, int32_t role = 2) {
-        officials_.push_back(std::make_unique<AI_OFFICIAL>(world));
-        AI_OFFICIAL* official = officials_.back().get();
-        official->actor_id = id;
-        official->role = role;
-        official->position = {x, 0, z, 1};
-        return official;
-    }
-
-    // The officials who signalled, by id, in order.
-    static std::vector<int> Signallers(const char* behaviour = "Official_PushMakeCall") {
-        std::vector<int> ids;
-        for (int32_t i = 0; i < AiTrace_GetCount(); ++i) {
-            const AI_TRACE_ENTRY* entry = AiTrace_GetEntry(i);
-            if (std::string(entry->name) == behaviour) ids.push_back(static_cast<int>(entry->first));
-        }
-        return ids;
-    }
-
-    std::vector<std::unique_ptr<AI_OFFICIAL>> officials_;
-};
+class GameEventMachinery : public testing::Test, protected EVT_GAME_TEST_WORLD {};
 
 TEST_F(GameEventMachinery, WithoutOfficialsAWhistleStillStopsTheClockAndSchedulesTheRestart) {
     AI_PLAYER* violator = players[0][2];

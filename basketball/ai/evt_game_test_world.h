@@ -27,6 +27,8 @@ public:
         AiTrace_Clear();
     }
     ~EVT_GAME_TEST_WORLD() {
+        // Tests hand the ball to a player without attaching it.
+        ball.owner = nullptr;
         officials_.clear();
         EvtGameServices_Reset();
         GameEvents_Init();

@@ -7,6 +7,7 @@
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
+#include "basketball/ai/evt_game_fouls.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/flow_services.h"
 #include "basketball/ai/mvs_shot_queries.h"
@@ -165,7 +166,10 @@ GAMEFLOW_STOPPAGE_ACTION EvtGameRestartAction(GAME_EVENT_RESTART pair) {
 
 GAME_EVENT_RECORD* GameEvents_GetRecord() { return &g_game_event_record; }
 
-void GameEvents_Init() { g_game_event_record = GAME_EVENT_RECORD{}; }
+void GameEvents_Init() {
+    g_game_event_record = GAME_EVENT_RECORD{};
+    Fouls_ResetGame();
+}
 
 float GameEvents_Now() {
     const AI_CLOCK* clock = AI_GetGameClock();

@@ -54,3 +54,12 @@ AI_QBL_ACTOR* Ball_GetPassReceiver();
 void Ball_SetPassReceiver(AI_QBL_ACTOR* receiver);
 // Resets the settable answers above (tests).
 void EvtGameServices_Reset();
+
+// Fouls: the team foul, the foul's record (story, counters, career,
+// presentation, coaching), its effect on a shot in the air, the technical
+// award of a coach and the pending ejected player.
+void Team_AddFoul(AI_QBL_ACTOR* fouler, int32_t count);
+void Game_RecordFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled, int32_t kind, int32_t free_throw_flag);
+void Player_ApplyFoulToShot(AI_QBL_ACTOR* player);
+void Team_AwardTechnical(AI_QBL_ACTOR* coach, int32_t detail);
+void Game_SetEjectedPlayer(AI_QBL_ACTOR* player, float time);

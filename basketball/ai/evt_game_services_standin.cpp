@@ -107,3 +107,17 @@ void EvtGameServices_Reset() {
     g_evt_services_pass_receiver = nullptr;
     MvsStateTypes_Clear();
 }
+
+void Team_AddFoul(AI_QBL_ACTOR* fouler, int32_t count) {
+    AiTrace_Record("Team_AddFoul", EvtServicesId(fouler), static_cast<float>(count));
+}
+void Game_RecordFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* /*fouled*/, int32_t kind, int32_t /*free_throw_flag*/) {
+    AiTrace_Record("Game_RecordFoul", EvtServicesId(fouler), static_cast<float>(kind));
+}
+void Player_ApplyFoulToShot(AI_QBL_ACTOR* player) { AiTrace_Record("Player_ApplyFoulToShot", EvtServicesId(player)); }
+void Team_AwardTechnical(AI_QBL_ACTOR* coach, int32_t detail) {
+    AiTrace_Record("Team_AwardTechnical", EvtServicesId(coach), static_cast<float>(detail));
+}
+void Game_SetEjectedPlayer(AI_QBL_ACTOR* player, float time) {
+    AiTrace_Record("Game_SetEjectedPlayer", EvtServicesId(player), time);
+}

@@ -258,3 +258,127 @@ void EVT_PlayerTechnicalFoul(AI_QBL_ACTOR* player, int32_t detail) {
     GameFlow_AwardDeadBall(1, player, nullptr);
     GamePresentation_RecordStoppage(26, player, nullptr, detail, 0);
 }
+
+void EVT_BlockingFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled, int32_t detail) {
+    EvtGame_Log("EVT_BlockingFoul", __LINE__);
+    if (AI_BALL* ball = AI_GetGameBall()) ball->flags &= ~kFoulsBallLongShot;
+    if (!fouler || !fouled || !FoulsLive() || !FoulsInjuryAllows(fouler)) return;
+    EvtGame_Whistle();
+    Player_ApplyFoulToShot(fouled);
+    GameEvents_RecordKind(2);
+    EvtGame_SetUpInbound(fouled->team, 1, 0);
+    Team_AddFoul(fouler, 1);
+    FoulsRestartAfterDecision(fouler, fouled, detail, GAME_EVENT_RESTART_BALL_DOWN, 6.0f);
+    Game_RecordFoul(fouler, fouled, 2, 0);
+    GamePresentation_RecordStoppage(19, fouler, fouled, detail, 0);
+    EvtGame_FouledFace(fouled);
+    EvtGame_IdleFace(fouler);
+    EvtGame_TeamReactions(fouler);
+    EvtGame_CoachReaction(fouler->team, 6);
+    Officials_MakeCall(OFFICIAL_CALL_BLOCKING_FOUL);
+}
+
+void EVT_ReachingFoul(AI_QBL_ACTOR* fouled, AI_QBL_ACTOR* fouler) {
+    EvtGame_Log("EVT_ReachingFoul", __LINE__);
+    if (!fouler || !fouled || !FoulsInjuryAllows(fouled) || !FoulsLive()) return;
+    EvtGame_Whistle();
+    Officials_MakeCall(OFFICIAL_CALL_FOUL);
+    EvtGame_SetUpInbound(fouled->team, 1, 0);
+    GameEvents_RecordKind(6);
+    Team_AddFoul(fouler, 1);
+    Game_RecordFoul(fouler, fouled, 6, 0);
+    GamePresentation_RecordStoppage(18, fouler, fouled, 0, 0);
+    FoulsRestartAfterDecision(fouler, fouled, 0, GAME_EVENT_RESTART_BALL_DOWN, 0.5f);
+    EvtGame_FouledFace(fouled);
+    EvtGame_IdleFace(fouler);
+    EvtGame_CoachReaction(fouler->team, 6);
+    EvtGame_TeamReactions(fouler);
+}
+
+void EVT_IntentionalFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled, int32_t detail) {
+    EvtGame_Log("EVT_IntentionalFoul", __LINE__);
+    if (!fouler || !fouled) return;
+    EvtGame_Whistle();
+    Officials_MakeCall(OFFICIAL_CALL_FOUL);
+    if (fouler->team == GameFlow_GetState()->offense) FoulsClearLiveAttempt();
+    GameEvents_RecordKind(7);
+    EvtGame_SetUpInbound(fouled->team, 1, 0);
+    Team_AddFoul(fouler, 1);
+    int32_t assisted = 0;
+    const bool free_throws = Fouls_AwardFreeThrows(fouled, fouler, 1, &assisted, detail) != 0;
+    EvtGame_ScheduleRestart(free_throws ? GAME_EVENT_RESTART_FREE_THROWS : GAME_EVENT_RESTART_DEAD_BALL, fouler, fouled,
+                            0.5f);
+    Game_RecordFoul(fouler, fouled, 7, assisted);
+    GamePresentation_RecordStoppage(21, fouler, fouled, detail, 0);
+}
+
+void EVT_OverTheBackFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled) {
+    EvtGame_Log("EVT_OverTheBackFoul", __LINE__);
+    if (!fouler || !fouled) return;
+    const RESTART_RECORD& free_throws = GameFlow_GetState()->restart;
+    if (free_throws.sub_kind == 3 && free_throws.count > 0) return;
+    GameEvents_SetPrincipals(fouler, fouled);
+    if (!FoulsLive() || !FoulsInjuryAllows(fouled)) return;
+    EvtGame_Whistle();
+    Officials_MakeCall(OFFICIAL_CALL_FOUL);
+    EvtGame_SetUpInbound(fouled->team, 1, 0);
+    GameEvents_RecordKind(8);
+    Team_AddFoul(fouler, 1);
+    Game_RecordFoul(fouler, fouled, 8, 0);
+    GamePresentation_RecordStoppage(22, fouler, fouled, 0, 0);
+    FoulsRestartAfterDecision(fouler, fouled, 0, GAME_EVENT_RESTART_DEAD_BALL, 5.0f);
+    EvtGame_FouledFace(fouled);
+    EvtGame_IdleFace(fouler);
+    EvtGame_TeamReactions(fouler);
+    EvtGame_CoachReaction(fouler->team, 6);
+}
+
+void EVT_CollisionFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled) {
+    EvtGame_Log("EVT_CollisionFoul", __LINE__);
+    if (!fouler || !fouled || fouler->team == fouled->team || !FoulsLive() || !FoulsInjuryAllows(fouled)) return;
+    EvtGame_Whistle();
+    Officials_MakeCall(OFFICIAL_CALL_FOUL);
+    GameEvents_SetPrincipals(fouler, fouled);
+    // An offensive player's collision is neither a team foul nor worth free throws.
+    const bool defensive = fouler->team != GameFlow_GetState()->offense;
+    if (defensive) Team_AddFoul(fouler, 1);
+    Game_RecordFoul(fouler, fouled, 12, 0);
+    EvtGame_SetUpInbound(fouled->team, 1, 0);
+    GamePresentation_RecordStoppage(20, fouler, fouled, 0, 0);
+    GameEvents_RecordKind(12);
+    int32_t assisted = 0;
+    const bool free_throws = defensive && Fouls_AwardFreeThrows(fouled, fouler, 0, &assisted, 0) != 0;
+    EvtGame_ScheduleRestart(free_throws ? GAME_EVENT_RESTART_FREE_THROWS : GAME_EVENT_RESTART_DEAD_BALL, fouler, fouled,
+                            5.0f);
+    EvtGame_TeamReactions(fouler);
+    EvtGame_CoachReaction(fouler->team, 6);
+}
+
+void EVT_ContactFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled) {
+    EvtGame_Log("EVT_ContactFoul", __LINE__);
+    if (!fouler || !fouled || !FoulsLive() || !FoulsInjuryAllows(fouler)) return;
+    EvtGame_Whistle();
+    GameEvents_RecordKind(17);
+    EvtGame_SetUpInbound(fouled->team, 1, 0);
+    Team_AddFoul(fouler, 1);
+    FoulsRestartAfterDecision(fouler, fouled, 0, GAME_EVENT_RESTART_BALL_DOWN, 6.0f);
+    Game_RecordFoul(fouler, fouled, 17, 0);
+    GamePresentation_RecordStoppage(25, fouler, fouled, 0, 0);
+    EvtGame_FouledFace(fouled);
+    EvtGame_IdleFace(fouler);
+    EvtGame_TeamReactions(fouler);
+    EvtGame_CoachReaction(fouler->team, 6);
+    Officials_MakeCall(OFFICIAL_CALL_CONTACT_FOUL);
+}
+
+void EVT_Flagrant1Foul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled, int32_t detail) {
+    EvtGame_Log("EVT_Flagrant1Foul", __LINE__);
+    if (!fouler || !FoulsGame().flagrant_ejection || !FoulsInjuryAllows(fouler)) return;
+    PlayerStats_CountFlagrant1Foul(fouler);
+    Player_CheckEjection(fouler);
+    GameEvents_RecordKind(18);
+    GameClock_ResetShotClock();
+    GameFlow_AwardDeadBall(4, fouler, fouled);
+    Game_RecordFoul(fouler, fouled, 18, detail);
+    GamePresentation_RecordStoppage(26, fouler, fouled, detail, 1);
+}

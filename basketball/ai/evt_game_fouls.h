@@ -34,3 +34,11 @@ bool Player_IsEjected(const AI_QBL_ACTOR* player);
 void Fouls_SetEjectionRules(int32_t technical, int32_t flagrant);
 // Clears every player's counters and ejections (a new game).
 void Fouls_ResetGame();
+
+void EVT_BlockingFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled, int32_t detail);
+void EVT_ReachingFoul(AI_QBL_ACTOR* fouled, AI_QBL_ACTOR* fouler);
+void EVT_IntentionalFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled, int32_t detail);
+void EVT_OverTheBackFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled);
+void EVT_CollisionFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled);
+void EVT_ContactFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled);
+void EVT_Flagrant1Foul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled, int32_t detail);

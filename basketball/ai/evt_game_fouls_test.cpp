@@ -6,6 +6,7 @@
 
 #include "basketball/ai/ai_injury_game.h"
 #include "basketball/ai/evt_game_test_world.h"
+#include "basketball/ai/flow_services.h"
 #include "basketball/gameflow/gameflow_stoppages.h"
 
 namespace {
@@ -107,6 +108,25 @@ TEST_F(Fouls, AFoulOnTheInjuryStoppagesPlayerIsNotCalled) {
     EXPECT_TRUE(TraceArgs("Game_RecordFoul").empty());
     EXPECT_FALSE(GameFlow_IsStoppagePending());
     AI_DestroyInjuryGameData();
+}
+
+TEST_F(Fouls, AnOffensiveCollisionAddsNoTeamFoulAndNeverLeadsToFreeThrows) {
+    EVT_CollisionFoul(players[0][1], players[1][1]);
+    EXPECT_TRUE(TraceArgs("Team_AddFoul").empty());
+    EXPECT_EQ(State().stoppage_action, &GameFlow_RestartAfterDeadBall);
+    EXPECT_EQ(TraceArgs("Game_RecordFoul", true), std::vector<int>{12});
+    GameFlow_CancelStoppage();
+    GameType_SetGameState(GAME_STATE_LIVE);
+    AiTrace_Clear();
+    EVT_CollisionFoul(players[1][1], players[0][1]);
+    EXPECT_EQ(TraceArgs("Team_AddFoul"), std::vector<int>{11});
+}
+
+TEST_F(Fouls, ABlockingFoulSignalsThePairAndWaitsForTheBallToComeDown) {
+    EVT_BlockingFoul(players[1][0], players[0][0], 0);
+    EXPECT_EQ(TraceArgs("Official_PushMakeCallPair", true), std::vector<int>{304});
+    EXPECT_EQ(GameEvents_GetRecord()->current_kind, 2);
+    EXPECT_TRUE(GameFlow_IsStoppagePending());
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ void MvsStateTypes_Clear();
 void Team_SetUpInbound(AI_TEAM* team, int32_t spot_kind, int32_t side);
 void Team_SetUpInboundAt(AI_TEAM* team, const KZVECTOR4& spot);
 void Team_ResolveLastPossession(AI_QBL_ACTOR* player, int32_t kind);
+void Game_SetUpHeldBall(AI_QBL_ACTOR* player, AI_QBL_ACTOR* other);
 
 // Faces, reactions and the turnover fan-out.
 void Facial_RequestState(AI_QBL_ACTOR* actor, int32_t state);

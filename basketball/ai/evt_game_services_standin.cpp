@@ -64,6 +64,10 @@ void Team_ResolveLastPossession(AI_QBL_ACTOR* player, int32_t kind) {
     AiTrace_Record("Team_ResolveLastPossession", EvtServicesId(player), static_cast<float>(kind));
 }
 
+void Game_SetUpHeldBall(AI_QBL_ACTOR* player, AI_QBL_ACTOR* other) {
+    AiTrace_Record("Game_SetUpHeldBall", EvtServicesId(player), EvtServicesId(other));
+}
+
 void Facial_RequestState(AI_QBL_ACTOR* /*actor*/, int32_t /*state*/) {}
 void Facial_RequestRandomIdleState(AI_QBL_ACTOR* /*actor*/) {}
 void Team_RequestReaction(AI_TEAM* team, int32_t reaction) {

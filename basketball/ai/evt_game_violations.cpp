@@ -5,11 +5,14 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/evt_game.h"
 #include "basketball/ai/evt_game_services.h"
+#include "basketball/gameflow/gameflow_events.h"
 #include "basketball/gameflow/gameflow_rules.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
 #include "common/ai/ai_calltrace.h"
+#include "common/settings/settingsaccess.h"
+#include "qbl/gamemodes/gamesetup.h"
 
 namespace {
 
@@ -196,4 +199,108 @@ int32_t EVT_Goaltend(AI_QBL_ACTOR* player, AI_BALL* ball) {
     EvtGame_CoachReaction(player->team, 6);
     EvtGame_TeamReactions(player);
     return 1;
+}
+
+namespace {
+
+constexpr int32_t kViolationRuleDoubleDribble = 20;
+constexpr int32_t kViolationRuleKickedBall = 16;
+constexpr uint32_t kViolationBallKicked = 0x20000u;
+
+// Practice drills call these violations only in their scrimmage sub-modes.
+bool ViolationPracticeAllows() {
+    if (GameMode_GetSetupMode() != 4) return true;
+    const int32_t sub_mode = GameMode_GetSetupSubMode();
+    return sub_mode == 2 || sub_mode == 3 || sub_mode == 5;
+}
+
+}  // namespace
+
+void EVT_FiveSecondViolation(AI_QBL_ACTOR* violator) {
+    EvtGame_Log("EVT_FiveSecondViolation", __LINE__);
+    if (!violator) return;
+    GameEvents_NoteCall(violator);
+    GameEvents_RecordKind(9);
+    EvtGame_Whistle();
+    Officials_MakeCall(OFFICIAL_CALL_FIVE_SECONDS);
+    EVT_Turnover(violator, 7);
+    GamePresentation_RecordStoppage(8, violator, nullptr, 0, 0);
+    EvtGame_StopClock();
+    EvtGame_SetUpInbound(EvtGame_GetOtherTeam(violator->team), 2, 0);
+    EvtGame_ScheduleRestart(GAME_EVENT_RESTART_DEAD_BALL, violator, nullptr, kViolationRestartDelay);
+    ViolationFinishTurnover(violator);
+}
+
+void EVT_DefensiveThreeSecondViolation(AI_QBL_ACTOR* violator) {
+    EvtGame_Log("EVT_DefensiveThreeSecondViolation", __LINE__);
+    if (!violator) return;
+    EvtGame_Whistle();
+    GamePresentation_RecordStoppage(3, violator, nullptr, 0, 0);
+    GameClock_ResetShotClockShort();
+    GameFlow_AwardDeadBall(0, violator, nullptr);
+    GameEvents_SetPrincipals(violator, nullptr);
+    EvtGame_TeamReactions(violator);
+    EvtGame_CoachReaction(violator->team, 6);
+    Officials_MakeCall(OFFICIAL_CALL_DEFENSIVE_THREE_SECONDS);
+}
+
+void EVT_DoubleDribble(AI_QBL_ACTOR* violator) {
+    if (!violator) return;
+    GameEvents_SetPrincipals(violator, nullptr);
+    if (!ViolationPracticeAllows() || !GameType_GetRuleValue(kViolationRuleDoubleDribble) ||
+        GameType_GetGameState() != GAME_STATE_LIVE) {
+        return;
+    }
+    EvtGame_Log("EVT_DoubleDribble", __LINE__);
+    EvtGame_Whistle();
+    Officials_MakeCall(OFFICIAL_CALL_DOUBLE_DRIBBLE);
+    GameEvents_NoteCall(violator);
+    GameEvents_RecordKind(11);
+    EvtGame_SetUpInbound(EvtGame_GetOtherTeam(violator->team), 1, 0);
+    EvtGame_ScheduleRestart(GAME_EVENT_RESTART_DEAD_BALL, violator, nullptr, 5.0f);
+    EVT_Turnover(violator, 2);
+    GamePresentation_RecordStoppage(5, violator, nullptr, 0, 0);
+    EvtGame_IdleFace(violator);
+    EvtGame_CoachReaction(violator->team, 6);
+    EvtGame_TeamReactions(violator);
+}
+
+void EVT_FreeThrowViolation(AI_QBL_ACTOR* shooter) {
+    EvtGame_Log("EVT_FreeThrowViolation", __LINE__);
+    if (!shooter || !ViolationPracticeAllows() || GameType_GetGameState() != GAME_STATE_LIVE) return;
+    EvtGame_Whistle();
+    Officials_MakeCall(OFFICIAL_CALL_FREE_THROW_VIOLATION);
+    GameEvents_RecordKind(16);
+    EvtGame_SetUpInbound(EvtGame_GetOtherTeam(shooter->team), 2, 0);
+    EvtGame_ScheduleRestart(GAME_EVENT_RESTART_DEAD_BALL, shooter, nullptr, 5.0f);
+    GamePresentation_RecordStoppage(30, shooter, nullptr, 0, 0);
+    GameEvents_SetPrincipals(shooter, nullptr);
+    EvtGame_IdleFace(shooter);
+    EvtGame_CoachReaction(shooter->team, 6);
+    EvtGame_TeamReactions(shooter);
+}
+
+void EVT_KickedBallViolation(AI_QBL_ACTOR* player, AI_BALL* ball) {
+    EvtGame_Log("EVT_KickedBallViolation", __LINE__);
+    if (!player || !player->AsPlayer() || !ball || !ViolationPracticeAllows() ||
+        GameType_GetGameState() != GAME_STATE_LIVE || !GameType_GetRuleValue(kViolationRuleKickedBall) ||
+        player->team != ViolationDefense()) {
+        return;
+    }
+    EvtGame_Whistle();
+    Officials_MakeCall(OFFICIAL_CALL_KICKED_BALL);
+    GameEvents_RecordKind(13);
+    GamePresentation_RecordStoppage(16, player, nullptr, 0, 0);
+    ball->flags |= kViolationBallKicked;
+    EvtGame_SetUpInbound(ViolationOffense(), 1, 0);
+    GameClock_ResetShotClockShort();
+    EvtGame_ScheduleRestart(GAME_EVENT_RESTART_DEAD_BALL, player, nullptr, 3.0f);
+}
+
+void EVT_HeldBall(AI_QBL_ACTOR* player, AI_QBL_ACTOR* other) {
+    EvtGame_Log("EVT_HeldBall", __LINE__);
+    EvtGame_Whistle();
+    GamePresentation_RecordStoppage(15, player, other, 0, 0);
+    Officials_MakeCall(OFFICIAL_CALL_HELD_BALL);
+    Game_SetUpHeldBall(player, other);
 }

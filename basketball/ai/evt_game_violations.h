@@ -14,3 +14,9 @@ void EVT_EightSecondViolation();
 void EVT_ShotClockViolation();
 // 1 when goaltending was called.
 int32_t EVT_Goaltend(AI_QBL_ACTOR* player, AI_BALL* ball);
+void EVT_FiveSecondViolation(AI_QBL_ACTOR* violator);
+void EVT_DefensiveThreeSecondViolation(AI_QBL_ACTOR* violator);
+void EVT_DoubleDribble(AI_QBL_ACTOR* violator);
+void EVT_FreeThrowViolation(AI_QBL_ACTOR* shooter);
+void EVT_KickedBallViolation(AI_QBL_ACTOR* player, AI_BALL* ball);
+void EVT_HeldBall(AI_QBL_ACTOR* player, AI_QBL_ACTOR* other);

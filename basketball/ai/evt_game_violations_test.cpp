@@ -104,4 +104,32 @@ TEST_F(Goaltending, TheShooterHimselfOrARuleSwitchedOffIsNotCalled) {
     EXPECT_FALSE(GameFlow_IsStoppagePending());
 }
 
+TEST_F(Violations, FiveSecondsGiveTheDefenseTheBallFromItsSpot) {
+    EVT_FiveSecondViolation(players[0][0]);
+    EXPECT_EQ(TraceArgs("Team_SetUpInbound"), std::vector<int>{1});
+    EXPECT_EQ(TraceArgs("EVT_Turnover", true), std::vector<int>{7});
+    EXPECT_EQ(GameEvents_GetRecord()->current_kind, 9);
+}
+
+TEST_F(Violations, ADoubleDribbleNeedsItsRuleButNamesItsPrincipalFirst) {
+    GameType_SetRuleValue(20, 0);
+    EVT_DoubleDribble(players[0][2]);
+    EXPECT_FALSE(GameFlow_IsStoppagePending());
+    EXPECT_EQ(GameEvents_GetRecord()->principal, players[0][2]);
+    GameType_SetRuleValue(20, 1);
+    EVT_DoubleDribble(players[0][2]);
+    EXPECT_EQ(TraceArgs("Official_PushMakeCall", true), std::vector<int>{13});
+    EXPECT_EQ(TraceArgs("Team_SetUpInbound", true), std::vector<int>{10});
+}
+
+TEST_F(Violations, OnlyADefenderKicksTheBall) {
+    GameType_SetRuleValue(16, 1);
+    EVT_KickedBallViolation(players[0][2], &ball);
+    EXPECT_FALSE(GameFlow_IsStoppagePending());
+    EVT_KickedBallViolation(players[1][2], &ball);
+    EXPECT_EQ(TraceArgs("Team_SetUpInbound"), std::vector<int>{0});
+    EXPECT_NE(ball.flags & 0x20000u, 0u);
+    EXPECT_TRUE(GameFlow_IsStoppagePending());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "basketball/gameflow/gameflow_normalgame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "basketball/ai/ai_ball.h"
@@ -7,6 +8,8 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/evt_game_services.h"
+#include "basketball/ai/evt_game_violations.h"
+#include "basketball/ai/world_queries.h"
 #include "basketball/ai/flow_services.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameclock.h"
@@ -19,6 +22,8 @@
 #include "basketball/gametypes/gametype_base.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "common/ai/ai_calltrace.h"
+#include "common/settings/settingsaccess.h"
+#include "qbl/gamemodes/gamesetup.h"
 
 namespace {
 
@@ -38,6 +43,9 @@ constexpr int32_t kNormalSpotAfterBasket = 6;
 constexpr float kNormalBaselineInboundX = -335.28f;
 constexpr float kNormalBeyondBaseline = 105.0f;
 constexpr float kNormalFoulShotsDelay = 1.1f;
+constexpr float kNormalSidelineInboundDelay = 3.0f;
+constexpr int32_t kNormalSettingHeldBall = 44;
+constexpr int32_t kNormalPracticeScrimmage = 2;
 
 GAME_FLOW_STATE& NormalState() { return *GameFlow_GetState(); }
 
@@ -166,6 +174,15 @@ void NormalGiveBallBehindEndLine(AI_TEAM* scorers) {
     GameType_SetGameState(GAME_STATE_NEW_POSSESSION);
 }
 
+void NormalScheduleDeadBallRestart(AI_QBL_ACTOR* actor, float delay) {
+    STOPPAGE_RECORD record{};
+    record.first_actor = actor;
+    record.earliest_resume = GameFlow_GetWorldNow() + delay;
+    record.whistle_pending = 1;
+    GameFlow_ScheduleRestart(&GameFlow_IsReadyToRestart, &GameFlow_RestartAfterDeadBall, &record);
+    GameType_SetGameState(GAME_STATE_DEAD_BALL);
+}
+
 }  // namespace
 
 void GameFlow_OnShotMade(AI_QBL_ACTOR* shooter, float seconds) {
@@ -245,6 +262,43 @@ void NormalGame_OnGameStateChange(int32_t new_state, int32_t old_state) {
     }
     // A game that can be suspended keeps its game type's state at dead balls.
     if (new_state == GAME_STATE_NEW_POSSESSION || new_state == kNormalGameStoppage) GameType_SaveSnapshot();
+}
+
+void GameFlow_SetUpSidelineInbound(AI_QBL_ACTOR* actor) {
+    GAME_FLOW_STATE& state = NormalState();
+    const COURT_GEOMETRY* court = CourtGeometry_Get();
+    const AI_BALL* ball = AI_GetGameBall();
+    const KZVECTOR4 at = ball ? ball->body.position : KZVECTOR4{0, 0, 0, 1};
+    const float x = (at.x < 0.0f ? -1.0f : 1.0f) * (court->HalfWidth + kNormalBeyondBaseline);
+    const float z = std::clamp(at.z, -court->FreeThrowLineZ, court->FreeThrowLineZ);
+    Team_SetUpInboundAt(state.defense, KZVECTOR4{x, 0.0f, z, 1.0f});
+    NormalScheduleDeadBallRestart(actor, kNormalSidelineInboundDelay);
+}
+
+void GameFlow_OnHeldBall(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* other) {
+    if (!actor || !other || actor->team == other->team) return;
+    if (GameMode_GetSetupMode() == 4 && GameMode_GetSetupSubMode() != kNormalPracticeScrimmage) return;
+    if (GameType_GetGameState() != GAME_STATE_LIVE) return;
+    EVT_HeldBall(actor, other);
+    const bool full_sides = GameRules_GetValue(GAMERULES_WORD_PLAYERS_PER_SIDE_HOME) == 5 &&
+                            GameRules_GetValue(GAMERULES_WORD_PLAYERS_PER_SIDE_AWAY) == 5;
+    if (!AI_AnyOfficial() || !full_sides) {
+        GameFlow_SetUpSidelineInbound(actor);
+        return;
+    }
+    const int32_t settle = GameRules_GetValue(kNormalSettingHeldBall);
+    if (settle == 0) {
+        // The arrow's team takes the ball at the sideline; the arrow turns.
+        GAME_FLOW_STATE& state = NormalState();
+        AI_TEAM* team = state.alternating_team ? state.alternating_team : AI_GetTeam(0);
+        state.alternating_team = GameFlow_GetOpponent(team);
+        GameClock_Stop();
+        Team_SetUpInbound(team, 0, 0);
+        NormalScheduleDeadBallRestart(actor, kNormalSidelineInboundDelay);
+    } else if (settle == 1) {
+        const bool actor_home = actor->team == AI_GetTeam(0);
+        GameFlow_CallHeldBall(nullptr, actor_home ? actor : other, actor_home ? other : actor);
+    }
 }
 
 void GameFlow_RestartAfterGoaltend() {

@@ -23,6 +23,12 @@ void GameFlow_OnShotMissed();
 // Free throws to shoot: their restart; none: the dead ball after the call.
 void GameFlow_StartFoulShots();
 void GameFlow_RestartAfterFreeThrowCall();
+// A held ball: the whistle, then the alternating possession or a jump ball
+// by the game's setting, or a sideline inbound without officials or full sides.
+void GameFlow_OnHeldBall(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* other);
+// The defense inbounds beyond the sideline on the ball's side, level with it
+// between the free-throw lines.
+void GameFlow_SetUpSidelineInbound(AI_QBL_ACTOR* actor);
 // The restart after goaltending: the dead ball before the inbound.
 void GameFlow_RestartAfterGoaltend();
 // The end of the game: the game-over flag, the period clock at 0.

@@ -179,4 +179,21 @@ TEST_F(NormalGameFlow, ACallThatGivesTheOpponentTheBallMakesItTheOffenseBehindIt
     EXPECT_EQ(GameType_GetGameState(), GAME_STATE_NEW_POSSESSION);
 }
 
+TEST_F(NormalGameFlow, AHeldBallWithoutOfficialsIsASidelineInboundForTheDefense) {
+    GameType_SetGameState(GAME_STATE_LIVE);
+    State().defense = AI_GetTeam(1);
+    ball.body.position = {-300, 100, 1200, 1};
+    GameFlow_OnHeldBall(players[0][1], players[1][1]);
+    EXPECT_EQ(CountTrace("EVT_HeldBall"), 1);
+    ASSERT_EQ(CountTrace("Team_SetUpInboundAt"), 1);
+    EXPECT_TRUE(GameFlow_IsStoppagePending());
+    EXPECT_EQ(State().stoppage_record.first_actor, players[0][1]);
+    EXPECT_EQ(GameType_GetGameState(), GAME_STATE_DEAD_BALL);
+    // Team-mates never tie the ball up.
+    AiTrace_Clear();
+    GameType_SetGameState(GAME_STATE_LIVE);
+    GameFlow_OnHeldBall(players[0][1], players[0][2]);
+    EXPECT_EQ(CountTrace("EVT_HeldBall"), 0);
+}
+
 }  // namespace

@@ -153,3 +153,38 @@ void Ball_OnOutOfBounds(AI_BALL* ball, int32_t forced, int32_t side) {
     EvtGame_StopClock();
     Team_ResolveLastPossession(toucher, 1);
 }
+
+void Ball_OnTouchedByPlayer(AI_BALL* ball, AI_QBL_ACTOR* holder, int32_t touch_kind, int32_t detail,
+                            int32_t goaltend_flag) {
+    if (!ball || !holder) return;
+    if (ball->state == AIBALL_STATE_SHOT && holder->AsPlayer()) {
+        if (goaltend_flag) {
+            EVT_Goaltend(holder, ball);
+        } else if (holder->team == GameFlow_GetState()->defense) {
+            AiTrace_Record("Ball_TakeContact", static_cast<float>(detail),
+                           touch_kind == ball->state ? 1.0f : 2.0f);
+        }
+    }
+    // A touch ends the shot's bookkeeping: the rim count starts again.
+    if (ball->state == AIBALL_STATE_SHOT || ball->state == AIBALL_STATE_MISSED) ball->rim_contact_count = 0;
+    if (ball->state == AIBALL_STATE_PASS) ball->ChangeStateType(AIBALL_STATE_DEAD);
+}
+
+void Player_CreditLongShot(AI_QBL_ACTOR* player) {
+    if (!player) return;
+    AiTrace_Record("Stats_RecordMadeShot", static_cast<float>(player->actor_id));
+    Officials_MakeCall(OFFICIAL_CALL_LONG_SHOT_CREDITED);
+}
+
+void EVT_TimeoutCalled(AI_TEAM* /*team*/, int32_t kind, int32_t /*slot*/, int32_t reason, int32_t /*flag*/) {
+    EvtGame_Log("EVT_TimeoutCalled", __LINE__);
+    Officials_MakeCall(OFFICIAL_CALL_TIMEOUT);
+    AiTrace_Record("Presentation_OnTimeout", static_cast<float>(kind), static_cast<float>(reason));
+    EvtGame_Whistle();
+    GameEvents_ClearPrincipals();
+}
+
+void EVT_TimeoutEnd() {
+    EvtGame_Log("EVT_TimeoutEnd", __LINE__);
+    Officials_MakeCall(OFFICIAL_CALL_TIMEOUT_ENDED);
+}

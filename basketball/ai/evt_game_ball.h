@@ -20,3 +20,14 @@ void Game_OnShotReleased(AI_BALL* ball, AI_QBL_ACTOR* shooter);
 void GameEvents_SetPeriodOver(int32_t set);
 void GameEvents_SetLateShot(int32_t set);
 bool GameEvents_IsLateShot();
+
+// A player touched the ball: a shot in flight touched by interference is
+// goaltending, a defender's touch is contact with the shot.
+void Ball_OnTouchedByPlayer(AI_BALL* ball, AI_QBL_ACTOR* holder, int32_t touch_kind, int32_t detail,
+                            int32_t goaltend_flag);
+// A made long shot: its points and the officials' signal.
+void Player_CreditLongShot(AI_QBL_ACTOR* player);
+
+class AI_TEAM;
+void EVT_TimeoutCalled(AI_TEAM* team, int32_t kind, int32_t slot, int32_t reason, int32_t flag);
+void EVT_TimeoutEnd();

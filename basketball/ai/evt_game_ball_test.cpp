@@ -109,4 +109,23 @@ TEST_F(BallEvents, AMadeBasketHasTheDefenseInboundAfterIt) {
     EXPECT_EQ(TraceArgs("Coach_RequestSidelineReaction", true), (std::vector<int>{4, 5}));
 }
 
+TEST_F(BallEvents, ATimeoutIsSignalledAndClearsThePrincipals) {
+    GameEvents_SetPrincipals(players[0][0], players[1][0]);
+    EVT_TimeoutCalled(AI_GetTeam(0), 1, 0, 0, 0);
+    EXPECT_EQ(TraceArgs("Official_PushMakeCall", true), std::vector<int>{23});
+    EXPECT_EQ(GameEvents_GetRecord()->principal, nullptr);
+    EXPECT_EQ(GameEvents_GetRecord()->second, nullptr);
+    EVT_TimeoutEnd();
+    EXPECT_EQ(GameEvents_GetRecord()->call_kind, OFFICIAL_CALL_TIMEOUT_ENDED);
+}
+
+TEST_F(BallEvents, AGoaltendingTouchOnAShotInFlightCallsGoaltending) {
+    GameType_SetRuleValue(17, 1);
+    ball.state = AIBALL_STATE_SHOT;
+    ball.previous_holder = players[0][0];
+    Ball_OnTouchedByPlayer(&ball, players[1][4], 3, 0, 1);
+    EXPECT_EQ(TraceArgs("EVT_Goaltend").size(), 1u);
+    EXPECT_EQ(GameEvents_GetRecord()->current_kind, 3);
+}
+
 }  // namespace

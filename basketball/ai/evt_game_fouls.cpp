@@ -87,6 +87,25 @@ void FoulsRestartAfterDecision(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled, int32
     if (!free_throws && !FoulsBallInFlight()) FoulsClearLiveAttempt();
 }
 
+// The personal foul's whistle: the signal, the fouled team's inbound, the
+// team foul and the record, then free throws or the row's restart, faces and
+// reactions.
+void FoulsCallPersonalFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled, int32_t kind, int32_t stoppage_kind,
+                           GAME_EVENT_RESTART otherwise, float delay) {
+    EvtGame_Whistle();
+    Officials_MakeCall(OFFICIAL_CALL_FOUL);
+    EvtGame_SetUpInbound(fouled->team, 1, 0);
+    GameEvents_RecordKind(kind);
+    Team_AddFoul(fouler, 1);
+    Game_RecordFoul(fouler, fouled, kind, 0);
+    GamePresentation_RecordStoppage(stoppage_kind, fouler, fouled, 0, 0);
+    FoulsRestartAfterDecision(fouler, fouled, 0, otherwise, delay);
+    EvtGame_FouledFace(fouled);
+    EvtGame_IdleFace(fouler);
+    EvtGame_TeamReactions(fouler);
+    EvtGame_CoachReaction(fouler->team, 6);
+}
+
 }  // namespace
 
 int32_t PlayerStats_GetFoulCount(const AI_QBL_ACTOR* player, PLAYER_FOUL_COUNTER counter, int32_t slot) {
@@ -196,18 +215,7 @@ void EVT_DefensiveOffballFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled) {
     EvtGame_Log("EVT_DefensiveOffballFoul", __LINE__);
     if (!fouler || !fouled || !FoulsLive() || !FoulsInjuryAllows(fouled)) return;
     GameEvents_SetPrincipals(fouler, fouled);
-    EvtGame_Whistle();
-    Officials_MakeCall(OFFICIAL_CALL_FOUL);
-    EvtGame_SetUpInbound(fouled->team, 1, 0);
-    Team_AddFoul(fouler, 1);
-    Game_RecordFoul(fouler, fouled, 15, 0);
-    GamePresentation_RecordStoppage(23, fouler, fouled, 0, 0);
-    GameEvents_RecordKind(15);
-    FoulsRestartAfterDecision(fouler, fouled, 0, GAME_EVENT_RESTART_DEAD_BALL, 5.0f);
-    EvtGame_IdleFace(fouler);
-    EvtGame_FouledFace(fouled);
-    EvtGame_TeamReactions(fouler);
-    EvtGame_CoachReaction(fouler->team, 6);
+    FoulsCallPersonalFoul(fouler, fouled, 15, 23, GAME_EVENT_RESTART_DEAD_BALL, 5.0f);
 }
 
 int32_t EVT_IllegalPick(AI_QBL_ACTOR* screener, AI_QBL_ACTOR* fouled) {
@@ -281,18 +289,7 @@ void EVT_BlockingFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled, int32_t detail
 void EVT_ReachingFoul(AI_QBL_ACTOR* fouled, AI_QBL_ACTOR* fouler) {
     EvtGame_Log("EVT_ReachingFoul", __LINE__);
     if (!fouler || !fouled || !FoulsInjuryAllows(fouled) || !FoulsLive()) return;
-    EvtGame_Whistle();
-    Officials_MakeCall(OFFICIAL_CALL_FOUL);
-    EvtGame_SetUpInbound(fouled->team, 1, 0);
-    GameEvents_RecordKind(6);
-    Team_AddFoul(fouler, 1);
-    Game_RecordFoul(fouler, fouled, 6, 0);
-    GamePresentation_RecordStoppage(18, fouler, fouled, 0, 0);
-    FoulsRestartAfterDecision(fouler, fouled, 0, GAME_EVENT_RESTART_BALL_DOWN, 0.5f);
-    EvtGame_FouledFace(fouled);
-    EvtGame_IdleFace(fouler);
-    EvtGame_CoachReaction(fouler->team, 6);
-    EvtGame_TeamReactions(fouler);
+    FoulsCallPersonalFoul(fouler, fouled, 6, 18, GAME_EVENT_RESTART_BALL_DOWN, 0.5f);
 }
 
 void EVT_IntentionalFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled, int32_t detail) {
@@ -319,18 +316,7 @@ void EVT_OverTheBackFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled) {
     if (free_throws.sub_kind == 3 && free_throws.count > 0) return;
     GameEvents_SetPrincipals(fouler, fouled);
     if (!FoulsLive() || !FoulsInjuryAllows(fouled)) return;
-    EvtGame_Whistle();
-    Officials_MakeCall(OFFICIAL_CALL_FOUL);
-    EvtGame_SetUpInbound(fouled->team, 1, 0);
-    GameEvents_RecordKind(8);
-    Team_AddFoul(fouler, 1);
-    Game_RecordFoul(fouler, fouled, 8, 0);
-    GamePresentation_RecordStoppage(22, fouler, fouled, 0, 0);
-    FoulsRestartAfterDecision(fouler, fouled, 0, GAME_EVENT_RESTART_DEAD_BALL, 5.0f);
-    EvtGame_FouledFace(fouled);
-    EvtGame_IdleFace(fouler);
-    EvtGame_TeamReactions(fouler);
-    EvtGame_CoachReaction(fouler->team, 6);
+    FoulsCallPersonalFoul(fouler, fouled, 8, 22, GAME_EVENT_RESTART_DEAD_BALL, 5.0f);
 }
 
 void EVT_CollisionFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled) {

@@ -66,6 +66,12 @@ private:
 
 int32_t PlayStepsSlot(uint32_t value) { return value <= 4 ? static_cast<int32_t>(value) : 4; }
 
+// The acting slot and the delay (sixteenths of a second) most steps share.
+void PlayStepsReadActorAndDelay(PLAY_STEP* step, uint32_t first) {
+    step->Actor = PlayStepsSlot(PlayWord_Get(first, PLAY_STEP_ACTOR));
+    step->Delay = static_cast<float>(PlayWord_Get(first, PLAY_STEP_DELAY)) / 16.0f;
+}
+
 // Writes a slot's status; false when the slot was busy.
 bool PlayStepsTake(PLAY_RUNNER_STATE* state, int32_t slot, int32_t status) {
     PLAY_SLOT_STATE& record = state->Slots[slot];
@@ -100,8 +106,7 @@ class PLAY_STEP_MOVE final : public PLAY_STEP {
         PLAY_STEP_WORDS reader(words, available);
         uint32_t first = 0;
         if (!reader.Take(&first) || !reader.TakePath(&Path)) return 0;
-        Actor = PlayStepsSlot(PlayWord_Get(first, PLAY_STEP_ACTOR));
-        Delay = static_cast<float>(PlayWord_Get(first, PLAY_STEP_DELAY)) / 16.0f;
+        PlayStepsReadActorAndDelay(this, first);
         return reader.Used();
     }
     int Apply(PLAY_RUNNER_STATE* state) override {
@@ -117,8 +122,7 @@ class PLAY_STEP_MOVE_OPTION final : public PLAY_STEP {
         PLAY_STEP_WORDS reader(words, available);
         uint32_t first = 0;
         if (!reader.Take(&first) || !reader.TakePath(&Paths[0]) || !reader.TakePath(&Paths[1])) return 0;
-        Actor = PlayStepsSlot(PlayWord_Get(first, PLAY_STEP_ACTOR));
-        Delay = static_cast<float>(PlayWord_Get(first, PLAY_STEP_DELAY)) / 16.0f;
+        PlayStepsReadActorAndDelay(this, first);
         return reader.Used();
     }
     int Apply(PLAY_RUNNER_STATE* state) override {
@@ -159,8 +163,7 @@ class PLAY_STEP_SHOOT : public PLAY_STEP {
     KZ_CLASS("PLAY_STEP_SHOOT", PLAY_STEP)
     int32_t Parse(const uint32_t* words, uint32_t available, float, float) override {
         if (available == 0) return 0;
-        Actor = PlayStepsSlot(PlayWord_Get(words[0], PLAY_STEP_ACTOR));
-        Delay = static_cast<float>(PlayWord_Get(words[0], PLAY_STEP_DELAY)) / 16.0f;
+        PlayStepsReadActorAndDelay(this, words[0]);
         Value = static_cast<float>(PlayWord_Get(words[0], PLAY_STEP_AMOUNT)) * 0.01f;
         return 1;
     }
@@ -184,8 +187,7 @@ class PLAY_STEP_SCORE final : public PLAY_STEP {
     KZ_CLASS("PLAY_STEP_SCORE", PLAY_STEP)
     int32_t Parse(const uint32_t* words, uint32_t available, float, float) override {
         if (available == 0) return 0;
-        Actor = PlayStepsSlot(PlayWord_Get(words[0], PLAY_STEP_ACTOR));
-        Delay = static_cast<float>(PlayWord_Get(words[0], PLAY_STEP_DELAY)) / 16.0f;
+        PlayStepsReadActorAndDelay(this, words[0]);
         ScoreMode = static_cast<int32_t>(PlayWord_Get(words[0], PLAY_STEP_SCORE_MODE));
         return 1;
     }
@@ -197,8 +199,7 @@ class PLAY_STEP_POST_UP final : public PLAY_STEP {
     KZ_CLASS("PLAY_STEP_POST_UP", PLAY_STEP)
     int32_t Parse(const uint32_t* words, uint32_t available, float, float) override {
         if (available == 0) return 0;
-        Actor = PlayStepsSlot(PlayWord_Get(words[0], PLAY_STEP_ACTOR));
-        Delay = static_cast<float>(PlayWord_Get(words[0], PLAY_STEP_DELAY)) / 16.0f;
+        PlayStepsReadActorAndDelay(this, words[0]);
         return 1;
     }
     int Apply(PLAY_RUNNER_STATE*) override { return 1; }
@@ -210,8 +211,7 @@ class PLAY_STEP_POST_UP_OFF_BALL final : public PLAY_STEP {
         PLAY_STEP_WORDS reader(words, available);
         uint32_t first = 0;
         if (!reader.Take(&first) || !reader.TakePoint(&Spot, scale_x, scale_z)) return 0;
-        Actor = PlayStepsSlot(PlayWord_Get(first, PLAY_STEP_ACTOR));
-        Delay = static_cast<float>(PlayWord_Get(first, PLAY_STEP_DELAY)) / 16.0f;
+        PlayStepsReadActorAndDelay(this, first);
         return 2;
     }
     int Apply(PLAY_RUNNER_STATE* state) override {
@@ -233,8 +233,7 @@ class PLAY_STEP_PASS_OPTION final : public PLAY_STEP {
         PLAY_STEP_WORDS reader(words, available);
         uint32_t first = 0;
         if (!reader.Take(&first)) return 0;
-        Actor = PlayStepsSlot(PlayWord_Get(first, PLAY_STEP_ACTOR));
-        Delay = static_cast<float>(PlayWord_Get(first, PLAY_STEP_DELAY)) / 16.0f;
+        PlayStepsReadActorAndDelay(this, first);
         const auto options = static_cast<int32_t>(PlayWord_Get(first, PLAY_STEP_AMOUNT));
         PathCount = static_cast<int32_t>(PlayWord_Get(first, PLAY_STEP_OPTION_PATHS));
         OptionCount = 0;

@@ -107,7 +107,9 @@ TEST_F(RecCenterGame, TheResultIsReportedAfterTheWalkOffAndOnceMoreAtTheSyncPoin
     EXPECT_EQ(game_->result_reported, 1);
     EXPECT_EQ(CountTrace("Park_ReportGameResult"), 2);
     for (int32_t i = 0; i < AiTrace_GetCount(); ++i) {
-        if (std::string(AiTrace_GetEntry(i)->name) == "Park_ReportGameResult") EXPECT_EQ(AiTrace_GetEntry(i)->first, 0.0f);
+        if (std::string(AiTrace_GetEntry(i)->name) == "Park_ReportGameResult") {
+            EXPECT_EQ(AiTrace_GetEntry(i)->first, 0.0f);
+        }
     }
 }
 

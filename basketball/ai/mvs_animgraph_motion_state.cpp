@@ -217,11 +217,10 @@ void MVS_ANIMGRAPH_MOTION_STATE::Start() {
 
 void MVS_ANIMGRAPH_MOTION_STATE::StartMotionGraph(int32_t g, int32_t keep_level, int32_t start) {
     graphIndex = std::clamp(g, 0, MVS_MOTION_GRAPH_COUNT - 1);
-    MVS_MOTION_GRAPH_ENTRY& entry = g_motion_graphs[graphIndex];
-    // Packages load after the table is made: a graph not found yet is looked
-    // up again when it is first wanted.
-    if (!entry.graph) entry.graph = Mvs_FindAnimGraph(entry.resource);
-    const ANIM_GRAPH* graph = entry.graph;
+    const MVS_MOTION_GRAPH_ENTRY& entry = g_motion_graphs[graphIndex];
+    // Without the load step the graph is looked up each time and not kept:
+    // its package may be unloaded before the next start.
+    const ANIM_GRAPH* graph = entry.graph ? entry.graph : Mvs_FindAnimGraph(entry.resource);
     if (!graph || graph->slot_count <= 0 || !owner || !owner->animator) return;
     const MVS_ACTOR_DATA* data = owner->motion_data;
     uint32_t desired = data ? data->desired_direction : owner->direction;

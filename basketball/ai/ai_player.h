@@ -88,6 +88,9 @@ class AI_OFFICIAL : public AI_QBL_ACTOR {
 
     explicit AI_OFFICIAL(AI_WORLD_FULL* world);
     AI_OFFICIAL* AsOfficial() override { return this; }
+    // This official's reaction to a call kind: a signal, a pair of signals,
+    // observing, the jump-ball toss, the inbound or the review.
+    void HandleCall(int32_t call_kind);
 
     int32_t role = 0;
 };

@@ -58,19 +58,45 @@ struct CON_CONTROLLER : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
 // Clears the request and its argument; what an AI controller's input does.
 int32_t Con_DefaultInputCallback(CON_CONTROLLER* controller);
 
+// The command queue is the ring of queued requests: `queuedRead` is the
+// oldest entry (the head) and the tail follows `queuedCount` entries later.
+
 // Queues a request the current state wants to hear about later (its
 // HandleCollision answers above 0); 1 when queued or already the newest.
 int32_t Con_OfferRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t request, int32_t argument);
+inline int32_t ConQueue_Offer(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t command,
+                              int32_t argument) {
+    return Con_OfferRequest(actor, controller, flag, command, argument);
+}
+// Stores a command with the state's answer. 0 for command or answer 0 and
+// when all four entries are taken; a follow-up 23 right after a queued
+// class-B command (22, 26..55) turns that entry into 24 with the new
+// argument instead.
+int32_t ConQueue_Enqueue(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t command, int32_t argument,
+                         int32_t state);
+int32_t ConQueue_Count(const CON_CONTROLLER* controller);
+void ConQueue_PeekHead(const CON_CONTROLLER* controller, int32_t* command, int32_t* argument);
+int32_t ConQueue_HeadCommand(const CON_CONTROLLER* controller);
+int32_t ConQueue_Contains(const CON_CONTROLLER* controller, int32_t command);
+// Offers the command word with its argument; on success both are cleared and
+// the answer is 1. A refused command stays in the command word.
+int32_t ConQueue_SubmitPending(AI_ACTOR* actor, CON_CONTROLLER* controller);
 // Offers the oldest queued request to the current state; on a nonzero
 // answer (from the same state, for the same entry) removes it and returns
 // the answer with its id and argument; otherwise 0.
 int32_t Con_TakeQueuedRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t* request,
                               int32_t* argument);
+inline int32_t ConQueue_TakeHead(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t flag, int32_t* command,
+                                 int32_t* argument) {
+    return Con_TakeQueuedRequest(actor, controller, flag, command, argument);
+}
 // Keeps only the queued requests a state accepted with code 2 (to be held
 // over a change of state), re-coded 1; drops the rest.
 void ConController_KeepHeldRequests(CON_CONTROLLER* controller);
+inline void ConQueue_Compact(CON_CONTROLLER* controller) { ConController_KeepHeldRequests(controller); }
 // Empties the ring and offers every entry again (after a change of state).
 void Con_RedeliverQueuedRequests(AI_ACTOR* actor);
+inline void ConQueue_ReofferAll(AI_ACTOR* actor) { Con_RedeliverQueuedRequests(actor); }
 // Repeats Con_TakeQueuedRequest while it answers 1; the last answer is the
 // disposition (0 when nothing was taken).
 int32_t Con_TakeQueuedRequests(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t* request, int32_t* argument,

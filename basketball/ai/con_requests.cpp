@@ -26,14 +26,11 @@ const CON_QUEUED_REQUEST* Newest(const CON_CONTROLLER* controller) {
     return &controller->queued[(controller->queuedRead + controller->queuedCount - 1) % CON_QUEUED_REQUESTS];
 }
 
-void Enqueue(CON_CONTROLLER* controller, const CON_QUEUED_REQUEST& entry) {
-    if (controller->queuedCount == CON_QUEUED_REQUESTS) {
-        controller->queuedRead = (controller->queuedRead + 1) % CON_QUEUED_REQUESTS;
-        --controller->queuedCount;
-    }
-    EntryAt(controller, controller->queuedCount) = entry;
-    ++controller->queuedCount;
-}
+// Class B: the commands a class-B follow-up (23) completes.
+bool ConQueueIsClassB(int32_t command) { return command == 22 || (command >= 26 && command <= 55); }
+
+constexpr int32_t kConQueueFollowUp = 23;
+constexpr int32_t kConQueueMerged = 24;
 
 void DropOldest(CON_CONTROLLER* controller) {
     controller->queuedRead = (controller->queuedRead + 1) % CON_QUEUED_REQUESTS;
@@ -53,11 +50,58 @@ int32_t Con_OfferRequest(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t fl
     if (newest && newest->request == request_id && newest->argument == argument) return 1;
     MVS_STATE* state = CurrentState(actor);
     if (!state) return 0;
-    CON_QUEUED_REQUEST entry = {request_id, argument, 0};
     int reaction = state->HandleCollision(request_id, flag, controller->queuedCount);
     if (reaction <= 0) return 0;
-    entry.reaction = reaction;
-    Enqueue(controller, entry);
+    return ConQueue_Enqueue(actor, controller, request_id, argument, reaction);
+}
+
+int32_t ConQueue_Enqueue(AI_ACTOR*, CON_CONTROLLER* controller, int32_t command, int32_t argument, int32_t state) {
+    if (!controller || command == 0 || state == 0) return 0;
+    // A follow-up completes the class-B command queued last instead of
+    // taking an entry of its own.
+    if (command == kConQueueFollowUp && controller->queuedCount > 0) {
+        CON_QUEUED_REQUEST& newest = EntryAt(controller, controller->queuedCount - 1);
+        if (ConQueueIsClassB(newest.request)) {
+            newest.request = kConQueueMerged;
+            newest.argument = argument;
+            return 1;
+        }
+    }
+    // A full queue refuses: the writer keeps the command in the command word
+    // and offers it again, so no queued command is lost.
+    if (controller->queuedCount >= CON_QUEUED_REQUESTS) return 0;
+    EntryAt(controller, controller->queuedCount) = {command, argument, state};
+    ++controller->queuedCount;
+    return 1;
+}
+
+int32_t ConQueue_Count(const CON_CONTROLLER* controller) { return controller ? controller->queuedCount : 0; }
+
+void ConQueue_PeekHead(const CON_CONTROLLER* controller, int32_t* command, int32_t* argument) {
+    const bool any = controller && controller->queuedCount > 0;
+    const CON_QUEUED_REQUEST* head = any ? &controller->queued[controller->queuedRead] : nullptr;
+    if (command) *command = head ? head->request : 0;
+    if (argument) *argument = head ? head->argument : 0;
+}
+
+int32_t ConQueue_HeadCommand(const CON_CONTROLLER* controller) {
+    int32_t command = 0;
+    ConQueue_PeekHead(controller, &command, nullptr);
+    return command;
+}
+
+int32_t ConQueue_Contains(const CON_CONTROLLER* controller, int32_t command) {
+    if (!controller) return 0;
+    for (int32_t i = 0; i < controller->queuedCount; ++i)
+        if (controller->queued[(controller->queuedRead + i) % CON_QUEUED_REQUESTS].request == command) return 1;
+    return 0;
+}
+
+int32_t ConQueue_SubmitPending(AI_ACTOR* actor, CON_CONTROLLER* controller) {
+    if (!controller || controller->input.request == 0) return 0;
+    if (!Con_OfferRequest(actor, controller, 0, controller->input.request, controller->input.requestArgument)) return 0;
+    controller->input.request = 0;
+    controller->input.requestArgument = 0;
     return 1;
 }
 
@@ -88,7 +132,8 @@ void Con_RedeliverQueuedRequests(AI_ACTOR* actor) {
     for (int i = 0; i < count; ++i) pending[i] = EntryAt(controller, i);
     controller->queuedCount = 0;
     controller->queuedRead = 0;
-    for (int i = 0; i < count; ++i) Con_OfferRequest(actor, controller, 0, pending[i].request, pending[i].argument);
+    // Offered as re-offers (source flag 1): the new state decides afresh.
+    for (int i = 0; i < count; ++i) Con_OfferRequest(actor, controller, 1, pending[i].request, pending[i].argument);
 }
 
 int32_t Con_TakeQueuedRequests(AI_ACTOR* actor, CON_CONTROLLER* controller, int32_t* request_id, int32_t* argument,

@@ -61,12 +61,13 @@ TEST_F(RequestPath, OffersQueueWhatTheStateWantsAndIgnoreRepeats) {
     state.collision_answer = 0;
     EXPECT_EQ(Con_OfferRequest(&actor, &controller, 0, 8, 80), 0);
     EXPECT_EQ(controller.queuedCount, 1);
-    // A full ring keeps the four newest.
+    // A full ring refuses a fifth request and keeps the four it holds.
     state.collision_answer = 2;
-    Queue({11, 12, 13, 14});
+    Queue({11, 12, 13});
+    EXPECT_EQ(Con_OfferRequest(&actor, &controller, 0, 14, 140), 0);
     EXPECT_EQ(controller.queuedCount, CON_QUEUED_REQUESTS);
-    EXPECT_EQ(controller.queued[controller.queuedRead].request, 11);
-    EXPECT_EQ(controller.queued[controller.queuedRead].reaction, 2);
+    EXPECT_EQ(controller.queued[controller.queuedRead].request, 7);
+    EXPECT_EQ(controller.queued[(controller.queuedRead + 1) % CON_QUEUED_REQUESTS].reaction, 2);
     CON_QUEUED_REQUEST wanted = {13, 130, 0}, other = {13, 131, 0};
     EXPECT_TRUE(Con_HasPendingCommand(&actor, &wanted));
     EXPECT_FALSE(Con_HasPendingCommand(&actor, &other));
@@ -198,6 +199,65 @@ TEST_F(RequestPath, RedeliveryOffersEveryEntryToTheNewState) {
     Con_RedeliverQueuedRequests(&actor);
     EXPECT_EQ(next->offered, std::vector<int>({1, 2, 3}));
     EXPECT_EQ(controller.queuedCount, 0);
+}
+
+TEST_F(RequestPath, AFifthCommandIsRefusedAndStaysInTheCommandWord) {
+    Queue({31, 32, 33, 34});
+    controller.input.request = 35;
+    controller.input.requestArgument = 9;
+    EXPECT_EQ(ConQueue_SubmitPending(&actor, &controller), 0);
+    EXPECT_EQ(controller.input.request, 35);
+    EXPECT_EQ(controller.input.requestArgument, 9);
+    EXPECT_EQ(ConQueue_Count(&controller), 4);
+    EXPECT_EQ(ConQueue_HeadCommand(&controller), 31);
+    EXPECT_EQ(ConQueue_Contains(&controller, 35), 0);
+    // Once the head is taken the command word gets its turn.
+    state.request_answers = {1};
+    int32_t command = 0, argument = 0;
+    EXPECT_EQ(ConQueue_TakeHead(&actor, &controller, 0, &command, &argument), 1);
+    EXPECT_EQ(command, 31);
+    EXPECT_EQ(ConQueue_SubmitPending(&actor, &controller), 1);
+    EXPECT_EQ(controller.input.request, 0);
+    EXPECT_EQ(ConQueue_Contains(&controller, 35), 1);
+}
+
+TEST_F(RequestPath, AFollowUpCompletesTheClassBCommandQueuedLast) {
+    const struct {
+        int32_t queued;
+        bool merges;
+    } cases[] = {{22, true}, {26, true}, {55, true}, {21, false}, {56, false}, {25, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.queued);
+        controller.queuedCount = 0;
+        controller.queuedRead = 3;  // the ring wraps
+        ASSERT_EQ(ConQueue_Offer(&actor, &controller, 0, c.queued, 4), 1);
+        ASSERT_EQ(ConQueue_Offer(&actor, &controller, 0, 23, 8), 1);
+        int32_t command = 0, argument = 0;
+        ConQueue_PeekHead(&controller, &command, &argument);
+        if (c.merges) {
+            EXPECT_EQ(ConQueue_Count(&controller), 1);
+            EXPECT_EQ(command, 24);
+            EXPECT_EQ(argument, 8);
+        } else {
+            EXPECT_EQ(ConQueue_Count(&controller), 2);
+            EXPECT_EQ(command, c.queued);
+            EXPECT_EQ(argument, 4);
+        }
+    }
+    // With nothing queued a follow-up is queued as it is.
+    controller.queuedCount = 0;
+    EXPECT_EQ(ConQueue_Enqueue(&actor, &controller, 23, 1, 1), 1);
+    EXPECT_EQ(ConQueue_HeadCommand(&controller), 23);
+    EXPECT_EQ(ConQueue_Enqueue(&actor, &controller, 0, 1, 1), 0);
+    EXPECT_EQ(ConQueue_Enqueue(&actor, &controller, 5, 1, 0), 0);
+}
+
+TEST_F(RequestPath, ARepeatedCommandAndArgumentIsQueuedOnce) {
+    EXPECT_EQ(ConQueue_Offer(&actor, &controller, 0, 40, 2), 1);
+    EXPECT_EQ(ConQueue_Offer(&actor, &controller, 0, 40, 2), 1);
+    EXPECT_EQ(ConQueue_Count(&controller), 1);
+    EXPECT_EQ(ConQueue_Offer(&actor, &controller, 0, 40, 3), 1);  // another argument is another command
+    EXPECT_EQ(ConQueue_Count(&controller), 2);
 }
 
 }  // namespace

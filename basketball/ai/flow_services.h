@@ -87,7 +87,7 @@ void Presentation_SetStoppageFlag(int32_t raised);
 void Bhv_StopPlayersMovement();
 
 // Game events.
-void EVT_ShotClockViolation();
+void EVT_ShotClockViolation();  // basketball/ai/evt_game_violations.h
 // The made-shot handling of the two- and three-point variants.
 void GameEvents_OnMadeShot(AI_QBL_ACTOR* shooter, bool three_point);
 void GameEvents_RunDeferredAction(void* request, int32_t value);

@@ -125,7 +125,6 @@ void Presentation_SetStoppageFlag(int32_t raised) {
 }
 void Bhv_StopPlayersMovement() { AiTrace_Record("Bhv_StopPlayersMovement"); }
 
-void EVT_ShotClockViolation() { AiTrace_Record("EVT_ShotClockViolation"); }
 void GameEvents_OnMadeShot(AI_QBL_ACTOR* /*shooter*/, bool three_point) {
     AiTrace_Record("GameEvents_OnMadeShot", three_point ? 3.0f : 2.0f);
 }

@@ -34,6 +34,14 @@ int32_t GameFlow_AwardFoulShots(AI_QBL_ACTOR* fouled, AI_QBL_ACTOR* fouler, int3
                                 int32_t* out_free_throws_follow, int32_t forced);
 // Kinds 0 violation, 1 and 2 technical, 3 team-AI restart, 4 flagrant.
 void GameFlow_StartDeadBallRestart(int32_t kind, AI_QBL_ACTOR* offender, AI_QBL_ACTOR* other);
+// The names the game events use.
+inline void GameFlow_AwardDeadBall(int32_t kind, AI_QBL_ACTOR* offender, AI_QBL_ACTOR* other) {
+    GameFlow_StartDeadBallRestart(kind, offender, other);
+}
+inline int32_t Fouls_AwardFreeThrows(AI_QBL_ACTOR* fouled, AI_QBL_ACTOR* fouler, int32_t shooting,
+                                     int32_t* out_assisted, int32_t forced) {
+    return GameFlow_AwardFoulShots(fouled, fouler, shooting, out_assisted, forced);
+}
 void GameFlow_StartStoppage(int32_t kind, AI_QBL_ACTOR* offender, AI_QBL_ACTOR* other);
 // The backcourt clock's length (8 or 10 s by the set-up's backcourt word).
 float GameFlow_GetBackcourtLength();

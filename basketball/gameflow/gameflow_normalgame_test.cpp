@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,87 @@ TEST_F(NormalGameFlow, TheInterruptedFreeThrowsComeBackAfterTheTechnical) {
     EXPECT_EQ(State().restart.actor, players[0][1]);
     EXPECT_EQ(State().restart.count, 2);
     EXPECT_EQ(State().saved_restart.kind, 0);
+}
+
+TEST_F(NormalGameFlow, TheLastSecondTicksOnceAndThePeriodEndsTheSameFrame) {
+    RunOutThePeriod(1);
+    State().period_clock.time = 0.4;
+    Frames(1);  // shows 1
+    AiTrace_Clear();
+    Frames(30);  // runs through 0
+    EXPECT_EQ(CountTrace("GameClock_SecondTick"), 1);
+    ASSERT_GE(AiTrace_GetCount(), 1);
+    EXPECT_EQ(std::count(periods_.log.begin(), periods_.log.end(), "ended1"), 1);
+    // The tick for 0 and the period's end fall in the same frame: nothing but
+    // the period break comes between them.
+    int tick = -1;
+    int ended = -1;
+    for (int32_t i = 0; i < AiTrace_GetCount(); ++i) {
+        const std::string name = AiTrace_GetEntry(i)->name;
+        if (name == "GameClock_SecondTick") tick = i;
+        if (name == "Presentation_EndOfClock") ended = i;
+    }
+    EXPECT_EQ(AiTrace_GetEntry(tick)->first, 0.0f);
+    EXPECT_EQ(ended, tick + 1);
+    EXPECT_EQ(State().current_period, 2);
+}
+
+TEST_F(NormalGameFlow, TheEndOfTheSecondPeriodPostsQuarterEndedOnce) {
+    RunOutThePeriod(2);
+    Frames(6);
+    EXPECT_EQ(periods_.log, (std::vector<std::string>{"ended2", "started3"}));
+    EXPECT_EQ(State().current_period, 3);
+}
+
+TEST_F(NormalGameFlow, AMadeShotWithAPendingAndOneStartsTheFoulShotsInsteadOfAnInbound) {
+    GameType_SetGameState(GAME_STATE_LIVE);
+    State().defense = AI_GetTeam(1);
+    State().restart = {players[0][1], 8, 0, 1, 0.0f};
+    GameFlow_OnShotMade(players[0][1], 2.0f);
+    EXPECT_EQ(CountTrace("Team_SetUpInbound"), 0);
+    EXPECT_TRUE(GameFlow_IsStoppagePending());
+    EXPECT_EQ(State().stoppage_action, &GameFlow_StartFreeThrows);
+    EXPECT_EQ(GameType_GetGameState(), GAME_STATE_DEAD_BALL);
+    EXPECT_EQ(State().made_basket, 1);
+}
+
+TEST_F(NormalGameFlow, AMadeShotWithoutACallHasTheDefenseInboundAfterTheBasket) {
+    GameType_SetGameState(GAME_STATE_LIVE);
+    State().defense = AI_GetTeam(1);
+    GameFlow_OnShotMade(players[0][1], 2.0f);
+    ASSERT_EQ(CountTrace("Team_SetUpInbound"), 1);
+    EXPECT_FALSE(GameFlow_IsStoppagePending());
+    EXPECT_EQ(GameType_GetGameState(), GAME_STATE_NEW_POSSESSION);
+}
+
+TEST_F(NormalGameFlow, ACallThatGivesTheOpponentTheBallMakesItTheOffenseBehindItsEndLine) {
+    GameType_SetGameState(GAME_STATE_LIVE);
+    State().offense = AI_GetTeam(0);
+    State().defense = AI_GetTeam(1);
+    State().restart = {players[0][1], 11, 0, 0, 0.0f};
+    GameFlow_OnShotMade(players[0][1], 2.0f);
+    EXPECT_EQ(State().offense, AI_GetTeam(1));
+    EXPECT_EQ(State().defense, AI_GetTeam(0));
+    EXPECT_EQ(CountTrace("Team_SetUpInboundAt"), 1);
+    EXPECT_EQ(State().restart.kind, 0);
+    EXPECT_EQ(GameType_GetGameState(), GAME_STATE_NEW_POSSESSION);
+}
+
+TEST_F(NormalGameFlow, AHeldBallWithoutOfficialsIsASidelineInboundForTheDefense) {
+    GameType_SetGameState(GAME_STATE_LIVE);
+    State().defense = AI_GetTeam(1);
+    ball.body.position = {-300, 100, 1200, 1};
+    GameFlow_OnHeldBall(players[0][1], players[1][1]);
+    EXPECT_EQ(CountTrace("EVT_HeldBall"), 1);
+    ASSERT_EQ(CountTrace("Team_SetUpInboundAt"), 1);
+    EXPECT_TRUE(GameFlow_IsStoppagePending());
+    EXPECT_EQ(State().stoppage_record.first_actor, players[0][1]);
+    EXPECT_EQ(GameType_GetGameState(), GAME_STATE_DEAD_BALL);
+    // Team-mates never tie the ball up.
+    AiTrace_Clear();
+    GameType_SetGameState(GAME_STATE_LIVE);
+    GameFlow_OnHeldBall(players[0][1], players[0][2]);
+    EXPECT_EQ(CountTrace("EVT_HeldBall"), 0);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ float GameClock_GetOvertimeLength();
 float GameClock_GetMinimumStopTime();
 // Pauses the period clock; a stopped clock always shows a positive time.
 void GameClock_StopPeriodClock();
+inline void GameClock_Stop() { GameClock_StopPeriodClock(); }
 void GameClock_ResumePeriodClock();
 // Resets the shot clock to the short reset when it shows less.
 void GameClock_ResetShotClockShort();

@@ -7,6 +7,7 @@
 
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_difficulty.h"
+#include "basketball/ai/evt_game.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
@@ -112,6 +113,7 @@ AI_TEAM_GAME_RECORD* GameFlow_GetTeamRecord(int32_t side) { return &g_team_recor
 
 void GameFlow_Start() {
     GameFlow_ResetState();
+    GameEvents_Init();
     ResetTeamRecord(0);
     ResetTeamRecord(1);
 }

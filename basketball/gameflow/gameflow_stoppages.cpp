@@ -196,6 +196,15 @@ bool GameFlow_CanRestartAfterDelay() {
     return !GameFlow_IsAnyActorShooting() && StoppageNow() >= StoppageState().stoppage_record.earliest_resume;
 }
 
+bool GameFlow_IsReadyToRestart() {
+    return GameFlow_IsPlaySettled() && StoppageNow() >= StoppageState().stoppage_record.earliest_resume;
+}
+
+bool GameFlow_IsReadyToRestartBallDown() {
+    const AI_BALL* ball = AI_GetGameBall();
+    return GameFlow_IsReadyToRestart() && !(ball && ball->state == AIBALL_STATE_SHOT);
+}
+
 bool GameFlow_CanStartHeldBall() {
     if (Bhv_IsStoppageReactionActive()) return false;
     for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor)) {

@@ -22,6 +22,11 @@ float GameFlow_GetWorldNow();
 // a null record clears the actors, the resume time and the whistle word.
 void GameFlow_BeginStoppage(GAMEFLOW_STOPPAGE_CONDITION condition, GAMEFLOW_STOPPAGE_ACTION action,
                             const STOPPAGE_RECORD* record);
+// The name the game events use for beginning a stoppage.
+inline void GameFlow_ScheduleRestart(GAMEFLOW_STOPPAGE_CONDITION condition, GAMEFLOW_STOPPAGE_ACTION action,
+                                     const STOPPAGE_RECORD* record) {
+    GameFlow_BeginStoppage(condition, action, record);
+}
 void GameFlow_CancelStoppage();
 // Once per frame: the delayed whistle reaction, then the condition and,
 // when it lets play resume, the action.
@@ -41,9 +46,16 @@ bool GameFlow_CanResumePresentation();
 bool GameFlow_CanResumeAfterCall();
 bool GameFlow_CanRestartAfterDelay();
 bool GameFlow_CanStartHeldBall();
+// The game events' restart conditions: play settled and the resume time
+// passed (the ball-down one also waits for a shot in flight to come down);
+// the free throws' one waits for no shooter.
+bool GameFlow_IsReadyToRestart();
+bool GameFlow_IsReadyToRestartBallDown();
 void GameFlow_StartHeldBallJump();
 void GameFlow_RestartToState14();
 void GameFlow_RestartToState14WithPhase();
+inline bool GameFlow_AreFreeThrowsReady() { return GameFlow_CanRestartAfterDelay(); }
+inline void GameFlow_StartFreeThrows() { GameFlow_RestartToState14WithPhase(); }
 
 // Jump balls and set pieces.
 void GameFlow_SetJumpBall(const KZVECTOR4& spot, AI_QBL_ACTOR* jumper_a, AI_QBL_ACTOR* jumper_b, int32_t kind);

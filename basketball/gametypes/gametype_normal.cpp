@@ -4,9 +4,9 @@
 
 void GAMETYPE_NORMAL::Update() {
     GAMETYPE_BASE::Update();
-    GameFlow_UpdateNormalGame();
+    NormalGame_Update();
 }
 
 void GAMETYPE_NORMAL::OnGameStateChange(int32_t new_state, int32_t old_state) {
-    GameFlow_OnNormalGameStateChange(new_state, old_state);
+    NormalGame_OnGameStateChange(new_state, old_state);
 }

@@ -23,3 +23,8 @@ void Audio_UpdateFade(float dt);
 void Audio_UpdateLoops(float dt);
 void Audio_UpdateMenuTime(float dt);
 void Audio_DrawDebug();
+
+// The audio state as a fixed-size block that game snapshots carry, and back.
+constexpr uint32_t AUDIO_STATE_BLOCK_BYTES = 46636;
+void Audio_WriteStateBlock(uint8_t* out);
+void Audio_ReadStateBlock(const uint8_t* in);

@@ -25,6 +25,16 @@ void Game_SetTeams(TEAMDATA* home, TEAMDATA* away) {
 void Game_SetKindWord(uint32_t kind) { g_Kind = kind; }
 
 namespace {
+PLAYBOOKDATA* g_GamePlaybooks[2] = {};
+}  // namespace
+
+PLAYBOOKDATA* Game_GetPlaybook(int index) { return index == 0 || index == 1 ? g_GamePlaybooks[index] : nullptr; }
+void Game_SetPlaybooks(PLAYBOOKDATA* first, PLAYBOOKDATA* second) {
+    g_GamePlaybooks[0] = first;
+    g_GamePlaybooks[1] = second;
+}
+
+namespace {
 int32_t g_game_context_kind = 0;
 }  // namespace
 

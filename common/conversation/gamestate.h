@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct PLAYBOOKDATA;
 struct TEAMDATA;
 
 bool Game_IsActive();
@@ -25,6 +26,11 @@ void Game_SetActive(bool active);
 void Game_SetStarting(bool starting);
 void Game_SetTeams(TEAMDATA* home, TEAMDATA* away);
 void Game_SetKindWord(uint32_t kind);
+
+// The playbooks of the game's first (0) and second (1) team; null for other
+// indices and until the game start hands them over.
+PLAYBOOKDATA* Game_GetPlaybook(int index);
+void Game_SetPlaybooks(PLAYBOOKDATA* first, PLAYBOOKDATA* second);
 
 // Sets the rotation and playing minutes of the team's players; 0 when the
 // roster is too small.

@@ -16,6 +16,7 @@
 #include "basketball/ai/anim_graph.h"
 #include "basketball/ai/anm_resources.h"
 #include "basketball/ai/layup_table.h"
+#include "basketball/ai/playdata.h"
 #include "common/datastore/gamedatastore.h"
 #include "common/kzui/kzangelscriptresourcehandler.h"
 #include "common/kzui/kzuielementresource.h"
@@ -94,7 +95,7 @@ TEST_F(BootContent, GlobalPackagesLoadWithTheResourcesTheBootReads) {
         const char* file;
         int32_t resources;
     } packages[] = {{"global.iff", 1},         {"menudata.iff", 0}, {"MenuKitGlobal.iff", 0},
-                    {"qbl_animations.iff", animations}, {"playdata.iff", 0}, {"videotutorialstext.iff", 1}};
+                    {"qbl_animations.iff", animations}, {"playdata.iff", 1}, {"videotutorialstext.iff", 1}};
     KZResource_GetGlobal()->RegisterHandler(Main_GetGlobalLightingHandler());
     KZResource_GetGlobal()->RegisterHandler(KZLocalize_GetResourceHandler());
     // Every record of the animation package is served: clips, the layup table and the graphs.
@@ -111,7 +112,11 @@ TEST_F(BootContent, GlobalPackagesLoadWithTheResourcesTheBootReads) {
             KZResource_LinkContextFront(&KZResource_GetGlobal()->contexts, &context);
             EXPECT_NE(Main_PointLightingHookAtGlobalLighting(), nullptr);
         }
+        // The play library becomes the current play data while its package is loaded.
+        const bool play_library = std::strcmp(package.file, "playdata.iff") == 0;
+        if (play_library) EXPECT_NE(PlayData_GetPlay(PlayRef_Make(1, 0)), nullptr);
         context.Unload();
+        if (play_library) EXPECT_EQ(PlayData_GetCurrentImage(), nullptr);
     }
     Main_PointLightingHookAtGlobalLighting();
     AnimGraph_GetHandler()->Unlink();

@@ -1,11 +1,15 @@
 #include "common/main/regionalformats.h"
 
 #include <cstring>
+#include <string>
 
 #include "common/datastore/settingscontainers.h"
 #include "common/main/language.h"
 #include "common/settings/settingsdata.h"
+#include "kzlibrary/core/kzcrc.h"
+#include "kzlibrary/core/kzstring.h"
 #include "kzlibrary/system/kzsystem.h"
+#include "kzlibrary/text/kzlocalize.h"
 #include "kzlibrary/text/kznumberformat.h"
 
 namespace {
@@ -84,6 +88,48 @@ const TIME_PATTERNS kPatterns[2][2] = {
      {u"", u"", u"H:mm", u"H:mm:ss", u"d/M/yyyy", u"d/M/yyyy H:mm", u"d/M/yyyy H:mm:ss", u"dddd, MMMM dd, yyyy H:mm",
       u"dddd, MMMM dd, yyyy H:mm:ss"}},
 };
+
+
+// The day and month names come from the language's texts. They are copied
+// here because the culture record keeps pointers and a language's table
+// goes away with its package; a name the language lacks stays as it was.
+constexpr int kCultureNameChars = 32;
+constexpr int kCultureNameCount = 7 + 7 + 12 + 12;
+kzwchar g_culture_names[kCultureNameCount][kCultureNameChars];
+
+// Text names in the culture record's order: days from Monday, then months.
+std::string CultureNameText(int index) {
+    if (index < 14) {
+        const int weekday = (index % 7 + 1) % 7;  // the texts count from Sunday
+        return (index < 7 ? "WEEKDAY_NAME_" : "WEEKDAY_ABBR_") + std::to_string(weekday);
+    }
+    const int month = (index - 14) % 12 + 1;
+    return (index < 26 ? "MONTH_NAME_" : "MONTH_ABBR_") + std::to_string(month);
+}
+
+const kzwchar** CultureNameSlot(CULTURE_FORMATS* culture, int index) {
+    if (index < 7) return &culture->day_names[index];
+    if (index < 14) return &culture->abbreviated_day_names[index - 7];
+    if (index < 26) return &culture->month_names[index - 14];
+    return &culture->abbreviated_month_names[index - 26];
+}
+
+void ApplyLocalisedNames(CULTURE_FORMATS* culture) {
+    const KZLOCALIZE* localize = KZLocalize_Get();
+    for (int i = 0; localize && i < kCultureNameCount; ++i) {
+        const std::string name = CultureNameText(i);
+        const kzwchar* text = localize->FindText(KZString_CrcNarrow(name.c_str(), KZSTRING_WHOLE_TEXT));
+        if (!text) continue;
+        kzwchar* copy = g_culture_names[i];
+        int length = 0;
+        while (text[length] && length < kCultureNameChars - 1) {
+            copy[length] = text[length];
+            ++length;
+        }
+        copy[length] = 0;
+        *CultureNameSlot(culture, i) = copy;
+    }
+}
 
 }  // namespace
 
@@ -183,5 +229,6 @@ void DateTime_ApplyFormats() {
         culture.decimal_separator = u',';
         culture.group_separator = u'.';
     }
+    ApplyLocalisedNames(&culture);
     KZString_SetCulture(&culture);
 }

@@ -7,7 +7,9 @@
 #include "common/datastore/settingscontainers.h"
 #include "common/main/language.h"
 #include "common/settings/settingsdata.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/text/kznumberformat.h"
+#include "kzlibrary/text/kztext_testing.h"
 
 namespace {
 
@@ -72,6 +74,28 @@ TEST_F(RegionalFormatsTest, DayFirstAndTwentyFourHourPatterns) {
     user->DateFormat = 5;  // not a choice: the patterns stay
     DateTime_ApplyFormats();
     EXPECT_EQ(Text(KZString_GetCulture()->short_date), u"M/d/yyyy");
+}
+
+TEST_F(RegionalFormatsTest, DayAndMonthNamesComeFromTheLanguagesTexts) {
+    const CULTURE_FORMATS* culture = KZString_GetCulture();
+    {
+        kztest::LINKED_TEXT_TABLE texts({
+            {KZStringCrcConst("WEEKDAY_NAME_1"), u"Lundi"},
+            {KZStringCrcConst("WEEKDAY_NAME_0"), u"Dimanche"},
+            {KZStringCrcConst("WEEKDAY_ABBR_3"), u"Mer"},
+            {KZStringCrcConst("MONTH_NAME_3"), u"Mars"},
+            {KZStringCrcConst("MONTH_ABBR_12"), u"Déc"},
+        });
+        DateTime_ApplyFormats();
+        EXPECT_EQ(Text(culture->day_names[0]), u"Lundi") << "Monday first";
+        EXPECT_EQ(Text(culture->day_names[6]), u"Dimanche");
+        EXPECT_EQ(Text(culture->abbreviated_day_names[2]), u"Mer");
+        EXPECT_EQ(Text(culture->month_names[2]), u"Mars");
+        EXPECT_EQ(Text(culture->abbreviated_month_names[11]), u"Déc");
+        EXPECT_EQ(Text(culture->day_names[1]), u"Tuesday") << "a name the language lacks stays";
+    }
+    // The names outlive the table they came from.
+    EXPECT_EQ(Text(culture->month_names[2]), u"Mars");
 }
 
 TEST_F(RegionalFormatsTest, RegionalDefaultsFollowTheLanguage) {

@@ -11,10 +11,12 @@
 #include "common/savesystem/savetypes.h"
 #include "common/settings/settingsaccess.h"
 #include "common/settings/settingssave.h"
+#include "common/settings/settingsstash.h"
 #include "kzlibrary/core/kzresult.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
 #include "platform/fs/plat_fs.h"
+#include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/rosterimport.h"
 #include "qbl/roster/rosteronloaded.h"
 #include "qbl/roster/rosterlists.h"
@@ -211,6 +213,19 @@ void SaveMgrImportTeamFile(uint8_t* file, uint32_t size) {
         Dialog_ShowMessage(SAVE_TEXT_TEAM_IMPORT_FAILED);
 }
 
+// The mode's own data comes in through the data store; here the settings
+// stash is refreshed and the running mode says what was loaded.
+void SaveMgrApplyModeSave(int32_t kind, const char* file_name) {
+    SaveBuffer_PackSettings();
+    if (GameMode_GetKind() == GAMEMODE_FRANCHISE) {
+        g_savemgr_state = SAVE_MANAGER_LOADED_FRANCHISE;
+        SaveMgrRecordFileInSlot(kind, file_name);
+    } else if (GameMode_GetKind() == GAMEMODE_CAREERMODE) {
+        g_savemgr_state = SAVE_MANAGER_LOADED_CAREER;
+        if (!GameMode_IsOnlineConnected()) SaveMgrRecordFileInSlot(kind, file_name);
+    }
+}
+
 // The buffer is the applier's: a team image is relocated in place.
 int32_t SaveMgrApplyLoadedFile(int32_t kind, const char* file_name, uint8_t* file, uint32_t size) {
     const uint8_t* payload = file + SAVE_HEADER_BYTES;
@@ -232,6 +247,9 @@ int32_t SaveMgrApplyLoadedFile(int32_t kind, const char* file_name, uint8_t* fil
             return 1;
         case 13: case 20:
             TuneData_Unpack(payload);
+            return 1;
+        case 6: case 7: case 8: case 10: case 15: case 24:
+            SaveMgrApplyModeSave(kind, file_name);
             return 1;
         default:
             // Replays, press books and mode saves are read and checked; their
@@ -398,6 +416,7 @@ void SaveManager_ProcessQueue(MENUKIT_MENU_STACK* stack) {
         SaveManager_SaveKind(stack, kind, SaveRequest_GetEntry(slot));
         SettingsSave_SetAutoSavePass(false);
         g_savemgr_auto_saving_kind = 0;
+        if (kind == 8 || kind == 15) GameMode_UpdateSaveDescription();
     }
     if (g_savemgr_extra_save.buffer)
         SaveManager_WriteFile(g_savemgr_extra_save.kind, g_savemgr_extra_save.file_name, g_savemgr_extra_save.buffer, g_savemgr_extra_save.size, false);
@@ -557,7 +576,12 @@ int32_t SaveManager_LoadEntry(int32_t index) {
 int32_t SaveManager_LoadByName(MENUKIT_MENU_STACK*, uint32_t, const char* file_name) {
     SaveManager_RefreshDirectory();
     const int32_t index = SaveManager_FindEntry(file_name);
+    g_savemgr_state = SAVE_MANAGER_IDLE;
     if (index < 0 || !SaveManager_LoadEntry(index)) return 5;
+    const int32_t loaded = g_savemgr_state;
+    g_savemgr_state = SAVE_MANAGER_IDLE;
+    if (loaded == SAVE_MANAGER_LOADED_FRANCHISE) return 2;
+    if (loaded == SAVE_MANAGER_LOADED_CAREER) return GameMode_IsOnlineConnected() ? 0 : 4;
     return 0;
 }
 

@@ -25,6 +25,9 @@ enum SAVE_MANAGER_STATE : int32_t {
     SAVE_MANAGER_READING = 5,
     SAVE_MANAGER_DELETING = 6,
     SAVE_MANAGER_REMOVING_FAILED = 7,
+    // A mode save was loaded: the franchise's (8) or the career's (10).
+    SAVE_MANAGER_LOADED_FRANCHISE = 8,
+    SAVE_MANAGER_LOADED_CAREER = 10,
 };
 int32_t SaveManager_GetState();
 
@@ -141,7 +144,8 @@ KZRESULT SaveManager_WriteFile(int32_t kind, const char* file_name, const uint8_
 int32_t SaveManager_ReadFile(const char* file_name, int32_t kind, uint32_t size, uint8_t* buffer, uint32_t offset);
 // Loads a directory entry and applies it by kind; 1 when it was applied.
 int32_t SaveManager_LoadEntry(int32_t entry);
-// Finds the file in the directory and loads it; 5 when missing or failed, else 0.
+// Finds the file in the directory and loads it: 5 when missing or failed;
+// after a mode save 2 for a franchise and 4 for an offline career; else 0.
 int32_t SaveManager_LoadByName(MENUKIT_MENU_STACK* stack, uint32_t size, const char* file_name);
 // Loads the file recorded in a slot; 1 when it loaded.
 int32_t SaveManager_LoadSlot(MENUKIT_MENU_STACK* stack, int32_t slot);

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "common/frontendscreens/savetable.h"
 #include "common/menus/dialog.h"
 #include "common/savesystem/saverequests.h"
 #include "common/savesystem/savesystem.h"
 #include "common/savesystem/savetypes.h"
 #include "common/settings/settingsaccess.h"
 #include "kzlibrary/core/kzresult.h"
+#include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/rosterlists.h"
 
 namespace {
@@ -266,6 +268,69 @@ TEST_F(SaveManagerTest, SlotsAnswerTheirKindsAndFilledState) {
     EXPECT_FALSE(SaveSlots_IsFilled(3));
     EXPECT_FALSE(SaveSlots_IsFilled(SAVE_REQUEST_NO_SLOT));
     EXPECT_FALSE(SaveSlots_Enqueue(SAVE_REQUEST_NO_SLOT));
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int32_t kSaveMgrTestModeKind = 8;
+constexpr int32_t kSaveMgrTestModeSlot = 2;
+
+class SaveManagerModeTest : public SaveManagerTest {
+protected:
+    void SetUp() override {
+        SaveManagerTest::SetUp();
+        GameMode_BindData(&record_);
+        SaveTable_Clear();
+    }
+    void TearDown() override {
+        SaveManager_SetKindPacker(kSaveMgrTestModeKind, nullptr);
+        GameMode_BindData(nullptr);
+        SaveTable_Clear();
+        SaveManagerTest::TearDown();
+    }
+    // A header-only mode save on the device, with no slot remembering it.
+    void WriteModeSave(const char* name) {
+        std::vector<uint8_t> file(SAVE_HEADER_BYTES);
+        SaveHeader_Write(kSaveMgrTestModeKind, file.data(), SAVE_HEADER_BYTES, 0);
+        ASSERT_EQ(SaveManager_WriteFile(kSaveMgrTestModeKind, name, file.data(), SAVE_HEADER_BYTES, true),
+                  KZRESULT_SUCCESS);
+        SaveSlots_Clear(kSaveMgrTestModeSlot);
+    }
+    GAMEMODE_DATA record_{};
+};
+
+TEST_F(SaveManagerModeTest, ALoadedModeSaveAnswersByTheRunningModeAndRecordsItsSlot) {
+    struct CASE {
+        uint32_t mode;
+        int32_t answer;
+        bool recorded;
+    };
+    const CASE cases[] = {
+        {GAMEMODE_FRANCHISE, 2, true},
+        {GAMEMODE_CAREERMODE, 4, true},
+        {0, 0, false},
+    };
+    for (const CASE& c : cases) {
+        WriteModeSave("Dynasty.FXG");
+        record_.Mode = c.mode;
+        EXPECT_EQ(SaveManager_LoadByName(nullptr, 0, "Dynasty.FXG"), c.answer) << c.mode;
+        EXPECT_EQ(SaveManager_GetState(), SAVE_MANAGER_IDLE) << c.mode;
+        EXPECT_EQ(std::u16string(SaveRequest_GetEntry(kSaveMgrTestModeSlot)->file_name) == u"Dynasty.FXG", c.recorded)
+            << c.mode;
+    }
+}
+
+TEST_F(SaveManagerModeTest, AQueuedModeSaveRefreshesTheModesSaveDescription) {
+    SaveManager_SetKindPacker(kSaveMgrTestModeKind, SaveMgrTestPackHeaderOnly);
+    Settings_SetAutoSave(1);
+    record_.Mode = GAMEMODE_FRANCHISE;
+    record_.SaveSlot = 3;
+    FillSlot(kSaveMgrTestModeSlot, u"Dynasty.FXG");
+    ASSERT_TRUE(SaveSlots_Enqueue(kSaveMgrTestModeSlot));
+    SaveManager_ProcessQueue(nullptr);
+    EXPECT_EQ(SaveTable_GetEntry(3)->SaveKind, 4);
 }
 
 }  // namespace

@@ -16,10 +16,6 @@
 #include "common/settings/settingsref.h"
 #include "common/settings/settingssteppers.h"
 #include "qbl/gamemodes/gamesetup.h"
-#include "qbl/roster/rosterdb.h"
-#include "qbl/roster/rostergen.h"
-#include "qbl/roster/rosterimage_builder.h"
-#include "qbl/roster/rosterrecords.h"
 
 namespace {
 
@@ -218,93 +214,6 @@ TEST(SettingsSteppers, OptionsAndPresetsWrapAtTheirEnds) {
     EXPECT_EQ(items->PAMusicVolume, 1.0f);  // preset 6 applied
     GlobalUserData_SetDefaults(items);
     DateTime_ApplyFormats();  // the formatter back to the default choices
-}
-
-class GameSnapshot : public SettingsStash {
-protected:
-    GameSnapshot() { Roster_Bind(RosterGen_BuildLeague(&builder_, 5)); }
-    ~GameSnapshot() override { Roster_Bind(nullptr); }
-    GAME_SNAPSHOT_SETUP ValidSetup() {
-        GAME_SNAPSHOT_SETUP setup{};
-        setup.arenaId = Roster_GetArenaByIndex(1)->ArenaId;
-        setup.homeRosterIndex = 3;
-        setup.awayRosterIndex = 4;
-        setup.homeUniformId = Roster_GetUniformByIndex(0)->UniformId;
-        setup.awayUniformId = Roster_GetUniformByIndex(1)->UniformId;
-        setup.presentationFlags[0] = 1;
-        setup.presentationFlags[1] = 2;
-        setup.setupBytes[1] = 9;
-        setup.slots[2].sideBits = 2;
-        return setup;
-    }
-    RosterImageBuilder builder_;
-};
-
-TEST_F(GameSnapshot, ASetupPartSetsTheArenaTeamsUniformsAndSlots) {
-    ASSERT_GE(Roster_GetArenaCount(), 2u);
-    ASSERT_GE(Roster_GetUniformCount(), 2u);
-    std::vector<uint8_t> bytes(GAME_SNAPSHOT_SETUP_BYTES);
-    GameSnapshot_PackSetup(ValidSetup(), bytes.data());
-    GameMode_GetUserSlot(0)->Controller = -1;  // no controller: takes nothing
-    GameMode_GetUserSlot(1)->Controller = 0;
-    ASSERT_TRUE(GameSnapshot_UnpackSetup(bytes.data(), GAME_SNAPSHOT_SETUP_BYTES));
-    EXPECT_EQ(GameMode_GetArena(), Roster_GetArenaByIndex(1));
-    EXPECT_EQ(GameMode_GetHomeTeam(), Roster_GetTeamByIndex(3));
-    EXPECT_EQ(GameMode_GetAwayTeam(), Roster_GetTeamByIndex(4));
-    EXPECT_EQ(GameMode_GetHomeUniform(), Roster_GetUniformByIndex(0));
-    EXPECT_EQ(GameMode_GetAwayUniform(), Roster_GetUniformByIndex(1));
-    EXPECT_EQ(GameSnapshot_GetAppliedSetup()->presentationFlags[0], 1);
-    EXPECT_EQ(GameSnapshot_GetAppliedSetup()->presentationFlags[1], 0);
-    EXPECT_EQ(GameSnapshot_GetAppliedSetup()->setupBytes[1], 9);
-    EXPECT_EQ(GameMode_GetUserSlot(0)->Side, 0);
-    EXPECT_EQ(GameMode_GetUserSlot(1)->Side, 2);
-}
-
-TEST_F(GameSnapshot, AnInconsistentSetupIsIgnoredWhole) {
-    struct CASE {
-        const char* what;
-        void (*spoil)(GAME_SNAPSHOT_SETUP*);
-    };
-    const CASE cases[] = {
-        {"unknown arena", [](GAME_SNAPSHOT_SETUP* s) { s->arenaId = 0xFFFF; }},
-        {"home index past the teams", [](GAME_SNAPSHOT_SETUP* s) { s->homeRosterIndex = 0xFF; }},
-        {"away index past the teams", [](GAME_SNAPSHOT_SETUP* s) { s->awayRosterIndex = 0xFF; }},
-        {"unknown home uniform", [](GAME_SNAPSHOT_SETUP* s) { s->homeUniformId = 0xFFFF; }},
-        {"unknown away uniform", [](GAME_SNAPSHOT_SETUP* s) { s->awayUniformId = 0xFFFF; }},
-    };
-    for (const CASE& c : cases) {
-        GameMode_InitSetup();
-        GAME_SNAPSHOT_SETUP setup = ValidSetup();
-        c.spoil(&setup);
-        std::vector<uint8_t> bytes(GAME_SNAPSHOT_SETUP_BYTES);
-        GameSnapshot_PackSetup(setup, bytes.data());
-        EXPECT_FALSE(GameSnapshot_UnpackSetup(bytes.data(), GAME_SNAPSHOT_SETUP_BYTES)) << c.what;
-        EXPECT_EQ(GameMode_GetHomeTeam(), nullptr) << c.what;
-        EXPECT_EQ(GameMode_GetArena(), nullptr) << c.what;
-    }
-    std::vector<uint8_t> bytes(GAME_SNAPSHOT_SETUP_BYTES);
-    GameSnapshot_PackSetup(ValidSetup(), bytes.data());
-    EXPECT_FALSE(GameSnapshot_UnpackSetup(bytes.data(), GAME_SNAPSHOT_SETUP_BYTES - 1));
-}
-
-TEST_F(GameSnapshot, AWholeImageRestoresTheSettingsAndClearsTheControllers) {
-    FillRecords();
-    GameDataStore_GetUserSavedItems()->TimeFormat = 1;
-    std::vector<uint8_t> image(GAME_SNAPSHOT_BYTES);
-    GameSnapshot_Pack(ValidSetup(), image.data());
-    ResetRecords();
-    ControllerProfiles_Clear();
-    PCInputDevices_Get(7)->buttons = 0x10;
-
-    EXPECT_FALSE(GameSnapshot_Unpack(image.data(), GAME_SNAPSHOT_BYTES - 4));
-    EXPECT_EQ(GameDataStore_GetUserSavedItems()->TimeFormat, 0);
-    ASSERT_TRUE(GameSettingsSnapshot_Read(image.data(), GAME_SNAPSHOT_BYTES));
-    EXPECT_EQ(SavedWords()[7], 0x107u);
-    EXPECT_EQ(GameDataStore_GetUserSavedItems()->TimeFormat, 1);
-    EXPECT_EQ(TuneData_GetPackedBytes()[3], 21);
-    EXPECT_EQ(ControllerProfiles_Get()->profiles[1].secondary[74], 0xBEEF);
-    EXPECT_EQ(GameMode_GetHomeTeam(), Roster_GetTeamByIndex(3));
-    EXPECT_EQ(PCInputDevices_Get(7)->buttons, 0u);
 }
 
 }  // namespace

@@ -1,47 +1,54 @@
 #include "qbl/coaching/playdata.h"
 
+#include "basketball/ai/playdata_resource.h"
+#include "common/conversation/gamestate.h"
+#include "qbl/roster/rosterlookups.h"
 #include "qbl/roster/rosterrecords.h"
 #include "qbl/roster/uniforms.h"
 
 namespace {
 
-const PLAY_RECORD* g_Plays = nullptr;
-int g_PlayCount = 0;
-constexpr uint32_t kReferenceStep = 16;
+// The bare list handed over without a package, dressed as an image whose
+// links are already addresses.
+PLAYDATA_IMAGE g_BarePlayList = {};
+
+constexpr int kFirstGamePlaybook = 71;   // 'G'
+constexpr int kSecondGamePlaybook = 72;  // 'H'
 
 }  // namespace
 
 void PlayData_SetPlayList(const PLAY_RECORD* plays, int count) {
-    g_Plays = count > 0 ? plays : nullptr;
-    g_PlayCount = plays ? (count > 0 ? count : 0) : 0;
-}
-
-int PlayData_FindPlayIndex(uint32_t id) {
-    int low = 0, high = g_PlayCount - 1;
-    while (low <= high) {
-        int middle = low + (high - low) / 2;
-        if (g_Plays[middle].Id == id) return middle;
-        if (g_Plays[middle].Id < id)
-            low = middle + 1;
-        else
-            high = middle - 1;
+    if (!plays || count <= 0) {
+        PlayData_SetCurrentImage(nullptr);
+        return;
     }
-    return -1;
+    g_BarePlayList = {};
+    g_BarePlayList.Plays[0] = reinterpret_cast<uint64_t>(plays);
+    g_BarePlayList.PlayCounts[0] = count;
+    PlayData_SetCurrentImage(&g_BarePlayList);
 }
 
-const PLAY_RECORD* PlayData_GetPlay(uint32_t reference) {
-    if (reference == 0) return nullptr;
-    uint32_t index = (reference - 1) / kReferenceStep;
-    return index < static_cast<uint32_t>(g_PlayCount) ? &g_Plays[index] : nullptr;
+PLAYBOOKDATA* Playbook_Find(int team_id) {
+    if (team_id == kFirstGamePlaybook) return Game_GetPlaybook(0);
+    if (team_id == kSecondGamePlaybook) return Game_GetPlaybook(1);
+    return Roster_FindPlaybookById(team_id);
+}
+
+uint32_t Playbook_GetPlayId(const PLAYBOOKDATA* playbook, int slot) {
+    if (!playbook || slot < 0 || slot >= PLAYBOOK_SLOTS) return 0;
+    return playbook->Slots[slot];
 }
 
 uint32_t Playbook_GetPlayRef(const PLAYBOOKDATA* playbook, int slot) {
-    if (!playbook || slot < 0 || slot >= PLAYBOOK_SLOTS || playbook->Slots[slot] == 0) return 0;
-    int index = PlayData_FindPlayIndex(playbook->Slots[slot]);
-    return index < 0 ? 0 : static_cast<uint32_t>(index) * kReferenceStep + 1;
+    const uint32_t id = Playbook_GetPlayId(playbook, slot);
+    if (id == 0) return 0;
+    const int index = PlayData_FindPlayIndex(id);
+    return index < 0 ? 0 : PlayRef_Make(static_cast<int>(PLAY_REF_LIST1), static_cast<uint32_t>(index));
 }
 
-void Playbook_SetPlayRef(PLAYBOOKDATA* playbook, int slot, uint32_t reference) {
+uint32_t Playbook_GetPlayRefByTeam(int team_id, int slot) { return Playbook_GetPlayRef(Playbook_Find(team_id), slot); }
+
+void Playbook_SetPlay(PLAYBOOKDATA* playbook, int slot, uint32_t reference) {
     const PLAY_RECORD* play = PlayData_GetPlay(reference);
     Playbook_SetSlot(playbook, slot, play ? play->Id : 0);
 }

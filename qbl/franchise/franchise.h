@@ -16,6 +16,9 @@ void Franchise_SetFrontOfficeVariant(bool front_office);
 // The general manager's team; null outside the variant or without one.
 TEAMDATA* Franchise_GetFrontOfficeTeam();
 void Franchise_SetFrontOfficeTeam(TEAMDATA* team);
+// The franchise's game-mode setting (1 names a save by its own title).
+int Franchise_GetGameModeSetting();
+void Franchise_SetGameModeSetting(int setting);
 // The effect fraction (0-1) of the general manager's special ability, 0 when
 // he has none.
 float Franchise_GetManagerAbilityEffect(int ability);

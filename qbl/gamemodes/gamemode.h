@@ -120,6 +120,28 @@ void GameMode_CaptureGameStart();
 // automatically (when the captured switch was on, in a season or playoffs)
 // and then runs the post-game update.
 void GameMode_OnGameEnd();
+
+// Describes the mode's save in the save screens' entry of its save slot
+// (nothing while the slot is 0): the save kind, whether it is an online
+// save, and a localised text of the mode, its date and its player or team,
+// cut to the entry's 64 characters.
+void GameMode_UpdateSaveDescription();
+constexpr uint32_t GAMEMODE_DESCRIPTION_CAREER = 0xF9D8463Au;
+constexpr uint32_t GAMEMODE_DESCRIPTION_CAREER_PLAYER = 0xBB80F717u;
+constexpr uint32_t GAMEMODE_DESCRIPTION_CAREER_TEAM = 0x56BF0F32u;
+constexpr uint32_t GAMEMODE_DESCRIPTION_CAREER_END = 0x515447B3u;
+constexpr uint32_t GAMEMODE_DESCRIPTION_FRONT_OFFICE = 0xE4D34D59u;
+constexpr uint32_t GAMEMODE_DESCRIPTION_FRANCHISE_SETTING = 0x701DD00Bu;
+constexpr uint32_t GAMEMODE_DESCRIPTION_FRANCHISE = 0x75EBFF44u;
+constexpr uint32_t GAMEMODE_DESCRIPTION_WITH_TEAM = 0xF4178985u;
+constexpr uint32_t GAMEMODE_DESCRIPTION_WITH_DATE = 0x47B64F68u;
+// The team id of the league's free-agent pool: a career there names no team.
+constexpr int GAMEMODE_FREE_AGENT_TEAM_ID = 501;
+
+// The user's local settings (volumes and the rest of the user record) are
+// copied before a special game and put back, once, afterwards.
+void GameMode_SaveLocalSettings();
+void GameMode_RestoreLocalSettings();
 uint32_t GameMode_GetSubMode();
 void GameMode_SetSubMode(uint32_t sub_mode);
 int GameMode_GetCurrentYear();

@@ -132,9 +132,6 @@ void GameMode_ClearTeams();
 // Uniform choice: filter bit 1 prefers sub-kind 1; sub-kinds pass by filter.
 UNIFORMDATA* Team_FindUniform(int side, const TEAMDATA* team, int filter);
 bool Uniform_PassesFilter(const UNIFORMDATA* uniform, int filter);
-// Team filters: the roster's teams that pass a mask, in roster order.
-int Team_CountFiltered(uint32_t mask);
-TEAMDATA* Team_GetNthFilteredTeam(uint32_t mask, int n);
 
 // User slots 0-9; operations on other slot numbers do nothing and answer 0,
 // null or -1.

@@ -71,7 +71,10 @@ const char* const kNicknames[] = {"Comets", "Foxes",  "Tides",   "Rooks",   "Emb
 
 class LEAGUE_WRITER {
 public:
-    LEAGUE_WRITER(RosterImageBuilder* builder, uint32_t seed) : m_Builder(builder) { KZRandom_Seed(&m_Random, seed); }
+    LEAGUE_WRITER(RosterImageBuilder* builder, uint32_t seed, const ROSTERGEN_PLAYS* plays)
+        : m_Builder(builder), m_Plays(plays) {
+        KZRandom_Seed(&m_Random, seed);
+    }
     ROSTER_DATABASE* Run();
 
 private:
@@ -100,9 +103,11 @@ private:
     void FillPositionTiers();
     void FillRecordBook();
     void FillSchedule();
+    void FillPlaybooks();
     void Remember(int table, const kzwchar* name);
 
     RosterImageBuilder* m_Builder;
+    const ROSTERGEN_PLAYS* m_Plays;
     KZRANDOM m_Random;
     // Every first, last and city name given out, for the sorted name tables.
     std::vector<std::u16string> m_Names[3];
@@ -373,6 +378,7 @@ ROSTER_DATABASE* LEAGUE_WRITER::Run() {
     for (int p = 0; p < kPositionTierTables; ++p) m_Builder->Reserve(ROSTER_TABLE_POSITION_RATINGS + p, kPositionTiers);
     m_Builder->Reserve(ROSTER_TABLE_RECORDS, kLeagueRecords + kTeams * kTeamRecords);
     m_Builder->Reserve(ROSTER_TABLE_SCHEDULE, ROSTERGEN_SCHEDULE_GAMES);
+    if (m_Plays) m_Builder->Reserve(ROSTER_TABLE_PLAYBOOKS, kLeagueTeams + 1);
     m_Builder->ReserveStrings(kStringChars);
     ROSTER_DATABASE* image = m_Builder->Build();
     if (!image) return nullptr;
@@ -390,12 +396,32 @@ ROSTER_DATABASE* LEAGUE_WRITER::Run() {
     FillPositionTiers();
     FillRecordBook();
     FillSchedule();
+    FillPlaybooks();
     return image;
+}
+
+void LEAGUE_WRITER::FillPlaybooks() {
+    if (!m_Plays) return;
+    const auto pick = [](const std::vector<uint32_t>& ids, int team) {
+        return ids.empty() ? 0u : ids[static_cast<size_t>(team) % ids.size()];
+    };
+    for (int t = 0; t <= kLeagueTeams; ++t) {
+        auto* playbook = m_Builder->Record<PLAYBOOKDATA>(ROSTER_TABLE_PLAYBOOKS, static_cast<uint32_t>(t));
+        if (t == kLeagueTeams) {
+            Bits_Set(&playbook->IdWord, 0, 7, ROSTERGEN_INBOUND_LIBRARY_TEAM);
+            for (size_t i = 0; i < m_Plays->inbound.size() && i < PLAYBOOK_SLOTS; ++i)
+                playbook->Slots[i] = m_Plays->inbound[i];
+            continue;
+        }
+        Bits_Set(&playbook->IdWord, 0, 7, m_Builder->Record<TEAMDATA>(ROSTER_TABLE_TEAMS, static_cast<uint32_t>(t))->TeamId);
+        playbook->Slots[0] = pick(m_Plays->half_court, t);
+        playbook->Slots[1] = pick(m_Plays->inbound, t);
+    }
 }
 
 }  // namespace
 
-ROSTER_DATABASE* RosterGen_BuildLeague(RosterImageBuilder* builder, uint32_t seed) {
-    LEAGUE_WRITER writer(builder, seed);
+ROSTER_DATABASE* RosterGen_BuildLeague(RosterImageBuilder* builder, uint32_t seed, const ROSTERGEN_PLAYS* plays) {
+    LEAGUE_WRITER writer(builder, seed, plays);
     return writer.Run();
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class RosterImageBuilder;
 struct ROSTER_DATABASE;
@@ -22,5 +23,18 @@ constexpr int ROSTERGEN_IMPORT_SLOTS = 20;
 // The seed the shipped league ("roster.iff") is generated from.
 constexpr uint32_t ROSTERGEN_LEAGUE_SEED = 1;
 
-// Null when the builder is too small for the league.
-ROSTER_DATABASE* RosterGen_BuildLeague(RosterImageBuilder* builder, uint32_t seed);
+// The team id of the shared library of inbound plays.
+constexpr int ROSTERGEN_INBOUND_LIBRARY_TEAM = 34;
+
+// The play ids the generated playbooks hold: each league team's playbook
+// takes a half-court play in slot 0 and an inbound play in slot 1 (taken in
+// turn by team), and the inbound library takes every inbound play.
+struct ROSTERGEN_PLAYS {
+    std::vector<uint32_t> half_court;
+    std::vector<uint32_t> inbound;
+};
+
+// Null when the builder is too small for the league. Without plays the
+// league has no playbooks.
+ROSTER_DATABASE* RosterGen_BuildLeague(RosterImageBuilder* builder, uint32_t seed,
+                                       const ROSTERGEN_PLAYS* plays = nullptr);

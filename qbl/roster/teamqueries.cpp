@@ -1,6 +1,7 @@
 #include "qbl/roster/teamqueries.h"
 
 #include "qbl/gamemodes/gamesetup.h"
+#include "qbl/gamemodes/teamfilter.h"
 #include "qbl/roster/teamratings.h"
 
 namespace {

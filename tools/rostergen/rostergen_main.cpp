@@ -1,5 +1,6 @@
-// kz_rostergen [seed] [--image FILE]: builds the generated league (by default
-// from the shipped league's seed), stores it in its self-relative form,
+// kz_rostergen [seed] [--image FILE] [--plays SOURCE]: builds the generated
+// league (by default from the shipped league's seed), with playbooks holding
+// the plays of the play library's text source when one is named; stores it in its self-relative form,
 // validates and relocates it as a loaded image would be, binds it and prints
 // a summary. With --image the stored form is written to FILE, from which the
 // build packs "roster.iff". Exit status 0 when the league is sound (and
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "basketball/ai/playdata.h"
+#include "basketball/ai/playdata_source.h"
 #include "common/season/seasonschedule.h"
 #include "kzlibrary/core/kzresult.h"
 #include "qbl/roster/rosterdb.h"
@@ -62,18 +65,32 @@ bool WriteFile(const char* path, const std::string& bytes) {
 int main(int argc, char** argv) {
     uint32_t seed = ROSTERGEN_LEAGUE_SEED;
     const char* image_path = nullptr;
+    const char* plays_path = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--image") == 0 && i + 1 < argc) {
             image_path = argv[++i];
+        } else if (std::strcmp(argv[i], "--plays") == 0 && i + 1 < argc) {
+            plays_path = argv[++i];
         } else if (argv[i][0] != '-') {
             seed = static_cast<uint32_t>(strtoul(argv[i], nullptr, 0));
         } else {
-            fprintf(stderr, "usage: kz_rostergen [seed] [--image FILE]\n");
+            fprintf(stderr, "usage: kz_rostergen [seed] [--image FILE] [--plays SOURCE]\n");
             return 2;
         }
     }
+    ROSTERGEN_PLAYS plays;
+    if (plays_path) {
+        PLAYDATA_SOURCE source;
+        std::string error;
+        if (!PlayDataSource_ParseFile(plays_path, &source, &error)) {
+            fprintf(stderr, "rostergen: %s: %s\n", plays_path, error.c_str());
+            return 1;
+        }
+        plays.half_court = PlayDataSource_GetPlayIds(source, PLAY_KIND_HALF_COURT);
+        plays.inbound = PlayDataSource_GetPlayIds(source, PLAY_KIND_INBOUND);
+    }
     RosterImageBuilder builder;
-    ROSTER_DATABASE* image = RosterGen_BuildLeague(&builder, seed);
+    ROSTER_DATABASE* image = RosterGen_BuildLeague(&builder, seed, plays_path ? &plays : nullptr);
     if (!image) {
         fprintf(stderr, "rostergen: the league does not fit the roster buffer\n");
         return 1;
@@ -90,10 +107,11 @@ int main(int argc, char** argv) {
     int broken = CountBrokenLinks();
     int uneven = CountUnevenScheduleTeams();
     printf("rostergen: seed %u, %llu bytes, %u teams (%d in the league), %u players, %u coaches, %u arenas, "
-           "%u uniforms, %u colleges, %u scheduled games, %d broken links, %d teams without 82 games\n",
+           "%u uniforms, %u colleges, %u scheduled games, %u playbooks, %d broken links, %d teams without 82 games\n",
            seed, static_cast<unsigned long long>(builder.GetUsedSize()), Roster_GetTeamCount(),
            Roster_GetLeagueTeamCount(), Roster_GetPlayerCount(), Roster_GetCoachCount(), Roster_GetArenaCount(),
-           Roster_GetUniformCount(), Roster_GetCollegeCount(), Roster_GetScheduleCount(0), broken, uneven);
+           Roster_GetUniformCount(), Roster_GetCollegeCount(), Roster_GetScheduleCount(0), Roster_GetPlaybookCount(),
+           broken, uneven);
     Roster_Bind(nullptr);
     if (broken != 0 || uneven != 0) return 1;
     if (image_path && !WriteFile(image_path, stored)) {

@@ -11,6 +11,16 @@
 struct ANIM_GRAPH_SLOT;
 struct ANIM_GRAPH_TRANSITION;
 struct ANM_ANIMATION;
+struct ANIM_GRAPH_SITUATION;
+struct ANIM_GRAPH_SPECIAL_NODES;
+
+// What one step of a graph did: nothing, a transition, or a transition that
+// ends the graph (the state then hands the actor on).
+enum ANIM_GRAPH_STEP_RESULT : int32_t {
+    ANIM_GRAPH_STEP_NONE = 0,
+    ANIM_GRAPH_STEP_TRANSITION = 1,
+    ANIM_GRAPH_STEP_ENDS = 2,
+};
 
 // Request bits that only moves carry: for a short while after a transition
 // nothing else may fire a conditional transition, so one push of the stick
@@ -34,6 +44,40 @@ class MVS_ANIM_GRAPH_BASE_STATE : public MVS_QBL_STATE {
     void AdvanceSwitchTime(float dt, MVS_ANIM_GRAPH_INPUT* input);
     void NoteTransition() { switchTime = 0.0f; }
 
+    // One frame of the graph: the first of the current node's transitions
+    // that the situation lets through and whose trigger the clip reaches
+    // within dt fires; its target starts at the trigger's entry window and
+    // its move code replaces the running one. Answers the step result and
+    // the fired transition's id.
+    virtual int32_t StepGraph(float dt, const ANIM_GRAPH_SITUATION* situation, int32_t* out_id);
+    // The node a transition (id) has just entered, after the previous one.
+    virtual void EnterNode(const ANIM_GRAPH_SLOT* /*node*/, int32_t /*id*/, const ANIM_GRAPH_SLOT* /*previous*/) {}
+    // The request flags a node kind answers to.
+    virtual uint32_t GetKindMask(int32_t /*kind*/) const { return 0; }
+    // The request masks of the transition ids (the condition table).
+    virtual const uint32_t* GetKindTable(int32_t* count) const {
+        *count = 0;
+        return nullptr;
+    }
+    // Moves (kinds above 1) keep the words that asked for them.
+    virtual int32_t IsMoveKind(int32_t kind) const { return kind > 1 ? 1 : 0; }
+
+    // The node the graph is playing; its clip is the animator's primary.
+    const ANIM_GRAPH_SLOT* node = nullptr;
+    const ANIM_GRAPH_SPECIAL_NODES* specials = nullptr;
+    // The move the current node stands for (graph move code 0..63).
+    int32_t moveCode = 0;
+    // The request, second word and stick-to-basket angle of the last frame
+    // whose node could take them, for a request that arrives between frames.
+    uint32_t savedSituation[3] = {};
+    // Uniform in [0, 1): the transitions' chance test.
+    float (*draw)() = nullptr;
+
+private:
+    void SaveSituationIfUsable(const ANIM_GRAPH_SITUATION* situation, const uint32_t* kind_table, int32_t kind_count);
+
+public:
+
     AI_ACTOR* partner = nullptr;
     int32_t currentSlot = -1;
     int32_t mirrored = 0;
@@ -52,6 +96,11 @@ class MVS_ANIM_GRAPH_BASE_STATE : public MVS_QBL_STATE {
 int32_t AnimGraph_FindTrigger(int32_t spacing_frames, int32_t first_frame, int32_t trigger_count, float speed_scale,
                               int32_t loops, float duration, float a, float b);
 float AnimGraph_GetTriggerTime(int32_t spacing_frames, int32_t first_frame, float speed_scale, int32_t index);
+// The move types a graph move code ends and starts, with the actor, as
+// reported to the move trackers; answers the move type (-1 none).
+int32_t AnimGraph_ReportMoveEnd(AI_ACTOR* actor, int32_t move_code);
+int32_t AnimGraph_ReportMoveStart(AI_ACTOR* actor, AI_ACTOR* partner, int32_t move_code);
+
 // A transition's chance in 127ths: 127 passes without drawing, 0 never
 // passes, others pass when chance/127 exceeds the draw (drawn only then).
 bool AnimGraph_PassesChance(int32_t chance, float (*draw)());

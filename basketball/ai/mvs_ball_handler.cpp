@@ -338,6 +338,7 @@ void MVS_BALL_HANDLER_STATE::Update() {
         stick, stick_direction,
         AI_GetHeadingToBasket(actor), controller ? controller->input.request : 0, Mvs_GetSlotMode(&slot),
         data ? static_cast<uint32_t>(data->qbl_flags) : 0);
+    FillSituationFlags(actor, data);
     const uint32_t mode_flags = Mvs_GetBallHandlerModeFlags(Mvs_GetSlotMode(&slot));
     if (mode_flags & 0x1c00u)
         actor->animator->primary.rate = Mvs_StepDribbleRate(actor->animator->primary.rate, rateScale, clock ? clock->last_step : 0.0f);
@@ -375,4 +376,16 @@ void MVS_BALL_HANDLER_STATE::Update() {
         NoteTransition();
         return;
     }
+}
+
+void MVS_BALL_HANDLER_STATE::FillSituationFlags(AI_QBL_ACTOR* actor, const MVS_QBL_ACTOR_DATA* data) {
+    const float distance = Actor_GetDistanceTo(actor, AI_GetTeamBasketPosition(actor));
+    nearBasket = Mvs_UpdateNearBasket(nearBasket, distance);
+    const int32_t pressure = Mvs_ClassifyDefenderPressure(pathBlocked != 0, nearBasket != 0);
+    // The handler keeps no stick-gesture tracker of his own yet, so no
+    // rotation gesture is reported.
+    const MVS_BALL_HANDLER_INPUT_FLAGS words =
+        Mvs_GetBallHandlerInputFlags(data ? data->qbl_flags : 0u, false, pressure, distance);
+    situationFlags = words.first;
+    situationSecond = words.second;
 }

@@ -24,6 +24,9 @@ class MVS_BALL_HANDLER_STATE : public MVS_ANIM_GRAPH_BASE_STATE {
     // state; otherwise the stick becomes a request and the graph may move on
     // at the current slot's bounce windows.
     void Update() override;
+    // The input record's situation words for this frame (near-basket band
+    // updated on the way).
+    void FillSituationFlags(AI_QBL_ACTOR* actor, const MVS_QBL_ACTOR_DATA* data);
 
     const ANIM_GRAPH* graph = nullptr;
     // The animation time the last update saw, for the trigger test.
@@ -37,6 +40,10 @@ class MVS_BALL_HANDLER_STATE : public MVS_ANIM_GRAPH_BASE_STATE {
     int32_t stickLevel = 6;
     int32_t nearBasket = 0;
     int32_t pathBlocked = 0;
+    // The situation words of the last input record: the stick-busy bit, the
+    // rotation gesture, the defender pressure and the range to the basket.
+    uint32_t situationFlags = 0;
+    uint32_t situationSecond = 0;
 };
 
 MVS_STATE* Mvs_CreateBallHandlerState(AI_ACTOR* actor);

@@ -14,18 +14,31 @@ class MVS_DENY_OFFENSE_STATE : public MVS_ANIM_GRAPH_BASE_STATE {
     MVS_STATE_IDENTITY(MVS_DENY_OFFENSE_STATE, MVS_ANIM_GRAPH_BASE_STATE)
     uint32_t GetStateNameHash() const override { return KZStringCrcConst("Deny Offense"); }
     int32_t GetStateType() const override { return 6; }
+    // Leaves when play stops or the player asks for another move; otherwise
+    // the stick becomes the graph's request and the graph steps.
+    void Update() override;
+    // Unlinks the defender still paired with him and remembers when the
+    // denial ended.
+    void End() override;
 };
 
 class MVS_DENY_DEFENSE_STATE : public MVS_ANIM_GRAPH_MULTI_DEFENSE_BASE_STATE {
     MVS_STATE_IDENTITY(MVS_DENY_DEFENSE_STATE, MVS_ANIM_GRAPH_MULTI_DEFENSE_BASE_STATE)
     uint32_t GetStateNameHash() const override { return KZStringCrcConst("Deny Defense"); }
     int32_t GetStateType() const override { return 6; }
+    // Without his man the defender is handed on; a move of his own breaks
+    // the pair.
+    void Update() override;
+    void End() override;
 };
 
 class MVS_POSTUP2_OFFENSE_STATE : public MVS_ANIM_GRAPH_BASE_STATE {
     MVS_STATE_IDENTITY(MVS_POSTUP2_OFFENSE_STATE, MVS_ANIM_GRAPH_BASE_STATE)
     uint32_t GetStateNameHash() const override { return KZStringCrcConst("Postup2 Offense"); }
     int32_t GetStateType() const override { return 34; }
+    // Releases the defender (marking the pair done) and stamps the end of
+    // the post-up, so the same defender is not posted up again at once.
+    void End() override;
 
     int32_t side = 0;
     int32_t facingSide = 0;
@@ -42,7 +55,18 @@ class MVS_POSTUP2_DEFENSE_STATE : public MVS_ANIM_GRAPH_MULTI_DEFENSE_BASE_STATE
     MVS_STATE_IDENTITY(MVS_POSTUP2_DEFENSE_STATE, MVS_ANIM_GRAPH_MULTI_DEFENSE_BASE_STATE)
     uint32_t GetStateNameHash() const override { return KZStringCrcConst("Postup2 Defense"); }
     int32_t GetStateType() const override { return 35; }
+    // Handed on once the offense has let the pair go; a move of his own
+    // breaks it.
+    void Update() override;
+    void End() override;
+
+    // Set by the offense when it leaves the pair.
+    int32_t offenseDone = 0;
 };
+
+// The deny offense's request from his stick: 0x1 below 0.4, 0x8 below 0.9,
+// else 0x10 with the button held or 0x2 without.
+uint32_t Mvs_DecideDenyRequest(float stick_magnitude, bool button_held);
 
 // Why a post-up pair did or did not start.
 enum MVS_PAIR_CHECK : int32_t {

@@ -134,6 +134,8 @@ class MVS_QBL_ACTOR_DATA : public MVS_ACTOR_DATA {
     int32_t motion_mode_type = 0;
     // Game time the actor's last post-up ended; long ago at first.
     double postup_end_time = -1.0e9;
+    // Game time until which the actor's last denial still counts as recent.
+    double deny_end_time = -1.0e9;
 };
 
 // The player who last let the ball go through the ball token; null when

@@ -58,7 +58,9 @@ TEST(PlayDataLookups, SearchFindsTheEndsOfTheSortedListAndNothingBetween) {
 }
 
 TEST(PlayDataLookups, IdsAboveTheSignBitSortLast) {
-    static const PLAY_RECORD kPlays[] = {{0x00000010u}, {0x7FFFFFFFu}, {0x80000001u}, {0xF0000000u}};
+    static PLAY_RECORD kPlays[4] = {};
+    const uint32_t sorted_ids[4] = {0x00000010u, 0x7FFFFFFFu, 0x80000001u, 0xF0000000u};
+    for (int i = 0; i < 4; ++i) kPlays[i].Id = sorted_ids[i];
     PlayData_SetPlayList(kPlays, 4);
     EXPECT_EQ(PlayData_FindPlayIndex(0x80000001u), 2);
     EXPECT_EQ(PlayData_FindPlayIndex(0xF0000000u), 3);

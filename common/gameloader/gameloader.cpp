@@ -2,4 +2,18 @@
 
 #include "common/module/standin.h"
 
-void GameLoader_Update() { StandIn_NoteCall("GameLoader_Update"); }
+namespace {
+bool g_game_load_started = false;
+}  // namespace
+
+int32_t GameLoader_StartLoad() {
+    g_game_load_started = true;
+    return 0;
+}
+
+int32_t GameLoader_Update() {
+    StandIn_NoteCall("GameLoader_Update");
+    return g_game_load_started ? 1 : 0;
+}
+
+void GameLoader_ReleaseLoad() { g_game_load_started = false; }

@@ -1,5 +1,13 @@
-// The game loader: the loading flow between the front end and a game. No
-// game can be loaded yet; its update is a stand-in that is only noted.
+// The game loader: the list of things a game loads between the front end and
+// its first frame, stepped once per frame until every item has finished.
 #pragma once
 
-void GameLoader_Update();
+#include <cstdint>
+
+// Begins loading the game's items; 0 while items remain.
+int32_t GameLoader_StartLoad();
+// One loading pass: 0 while items remain, 1 once every item has finished,
+// and 0 when no load was started.
+int32_t GameLoader_Update();
+// Releases what the load loaded (the game is being unloaded).
+void GameLoader_ReleaseLoad();

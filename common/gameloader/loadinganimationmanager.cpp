@@ -1,6 +1,8 @@
 #include "common/gameloader/loadinganimationmanager.h"
 
+#include "common/gameloader/gameloader.h"
 #include "common/main/loadingthread.h"
+#include "kzlibrary/module/kzlibrary_module.h"
 
 namespace {
 
@@ -8,6 +10,7 @@ int32_t g_start_count = 0;
 int32_t g_mode = 0;
 bool g_processing = false;
 float g_progress = 1.0f;
+bool g_quit_requested = false;
 
 }  // namespace
 
@@ -29,6 +32,23 @@ void LoadingAnimationManager_UpdateProgressMeter() {
 
 float LoadingAnimationManager_GetProgress() { return g_progress; }
 void LoadingAnimationManager_Freeze() {}
+
+int32_t LoadingAnimationManager_Process(int32_t) {
+    g_processing = true;
+    g_quit_requested = false;
+    int32_t result = GameLoader_StartLoad();
+    // The loader answers 0 while items remain; each pass lets the engine's
+    // asynchronous work complete.
+    while (result == 0) {
+        if (KZLibrary_Update()) g_quit_requested = true;
+        result = GameLoader_Update();
+    }
+    g_processing = false;
+    return result > 0 ? 1 : 0;
+}
+
+void LoadingAnimationManager_Finish() { g_processing = false; }
+bool LoadingAnimationManager_WasQuitRequested() { return g_quit_requested; }
 
 void LoadingAnimationManager_Reset() {
     g_start_count = 0;

@@ -17,6 +17,13 @@ void LoadingAnimationManager_Stop();
 // 1 while it is idle.
 void LoadingAnimationManager_UpdateProgressMeter();
 float LoadingAnimationManager_GetProgress();
+// Runs a game's load under the loading animation until it has finished; 1
+// when it succeeded. The load's items report their own failures.
+int32_t LoadingAnimationManager_Process(int32_t context);
+// Closes the loading animation after a load.
+void LoadingAnimationManager_Finish();
+// Whether the update list asked the program to quit during the last load.
+bool LoadingAnimationManager_WasQuitRequested();
 // The freeze hook of the main loop; nothing to freeze.
 void LoadingAnimationManager_Freeze();
 // Forgets the state (tests).

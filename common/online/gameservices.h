@@ -1,0 +1,16 @@
+// What a game's start, end, load and unload ask of this module. Its per-game
+// work is not built yet: each call is noted (common/module/standin.h) so the
+// order of a game's life cycle can be checked.
+#pragma once
+
+#include <cstdint>
+
+void Online_LeaveGameSession();
+void Online_ResetGameDialogs();
+void Online_BeginGame();
+void Online_EndGame();
+void Online_SetResumedFromSave(int32_t resumed);
+void OnlineSeason_PrepareGame();
+void Telemetry_LogGameSettings();
+void Telemetry_LogSessionEvent(int32_t event);
+void Telemetry_LogGameStats();

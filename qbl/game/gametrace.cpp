@@ -1,0 +1,28 @@
+#include "qbl/game/gametrace.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+std::vector<std::string> g_game_trace;
+}  // namespace
+
+void GameTrace_Step(const char* routine, int32_t step) {
+    g_game_trace.push_back(std::string(routine) + " " + std::to_string(step));
+}
+
+void GameTrace_Note(const std::string& line) { g_game_trace.push_back(line); }
+
+const std::vector<std::string>& GameTrace_Get() { return g_game_trace; }
+
+void GameTrace_Clear() { g_game_trace.clear(); }
+
+std::vector<int32_t> GameTrace_StepsOf(const char* routine) {
+    std::vector<int32_t> steps;
+    const size_t length = std::strlen(routine);
+    for (const std::string& line : g_game_trace) {
+        if (line.size() > length + 1 && line.compare(0, length, routine) == 0 && line[length] == ' ')
+            steps.push_back(std::atoi(line.c_str() + length + 1));
+    }
+    return steps;
+}

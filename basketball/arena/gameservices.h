@@ -1,6 +1,6 @@
-// What a game's start, end, load and unload ask of this module. Its per-game
-// work is not built yet: each call is noted (common/module/standin.h) so the
-// order of a game's life cycle can be checked.
+// What a running game (its start, frame, end, load and unload) asks of this
+// module. Its per-game work is not built yet: each call is noted
+// (common/module/standin.h) so the order of a game's life cycle can be checked.
 #pragma once
 
 #include <cstdint>
@@ -67,3 +67,16 @@ void PropInstances_Init(int32_t entries, int32_t arena_kind);
 void PropInstances_Destroy();
 void HighlightPackage_Reset();
 void Highlight_ClearCaptureHolds();
+void HighlightPackage_Update(float dt);
+void ArenaProps_RecordFrame(float step);
+void BasketSet_Update(float step);
+void BasketSet_UpdateNets(float step);
+void MediaDude_Update(float step);
+void ArenaPresentation_Update(float dt);
+void ArenaRibbonBoards_Update(float dt);
+void ArenaEffects_Update(float step);
+void Confetti_AddTime(float dt);
+void Crowd_Update(float dt);
+void ArenaLights_Update(float dt);
+void UserSlots_MarkInputSeen(int32_t slot);
+void Team_RequestTimeout(int32_t side);

@@ -64,3 +64,16 @@ void PropInstances_Init(int32_t, int32_t) { StandIn_NoteCall("PropInstances_Init
 void PropInstances_Destroy() { StandIn_NoteCall("PropInstances_Destroy"); }
 void HighlightPackage_Reset() { StandIn_NoteCall("HighlightPackage_Reset"); }
 void Highlight_ClearCaptureHolds() { StandIn_NoteCall("Highlight_ClearCaptureHolds"); }
+void HighlightPackage_Update(float) { StandIn_NoteCall("HighlightPackage_Update"); }
+void ArenaProps_RecordFrame(float) { StandIn_NoteCall("ArenaProps_RecordFrame"); }
+void BasketSet_Update(float) { StandIn_NoteCall("BasketSet_Update"); }
+void BasketSet_UpdateNets(float) { StandIn_NoteCall("BasketSet_UpdateNets"); }
+void MediaDude_Update(float) { StandIn_NoteCall("MediaDude_Update"); }
+void ArenaPresentation_Update(float) { StandIn_NoteCall("ArenaPresentation_Update"); }
+void ArenaRibbonBoards_Update(float) { StandIn_NoteCall("ArenaRibbonBoards_Update"); }
+void ArenaEffects_Update(float) { StandIn_NoteCall("ArenaEffects_Update"); }
+void Confetti_AddTime(float) { StandIn_NoteCall("Confetti_AddTime"); }
+void Crowd_Update(float) { StandIn_NoteCall("Crowd_Update"); }
+void ArenaLights_Update(float) { StandIn_NoteCall("ArenaLights_Update"); }
+void UserSlots_MarkInputSeen(int32_t) { StandIn_NoteCall("UserSlots_MarkInputSeen"); }
+void Team_RequestTimeout(int32_t) { StandIn_NoteCall("Team_RequestTimeout"); }

@@ -15,3 +15,6 @@ void Audio_EndGameMix() { StandIn_NoteCall("Audio_EndGameMix"); }
 void Audio_StopGameStreams() { StandIn_NoteCall("Audio_StopGameStreams"); }
 void ArenaAmbience_StartStream() { StandIn_NoteCall("ArenaAmbience_StartStream"); }
 void ArenaAmbience_StopStream() { StandIn_NoteCall("ArenaAmbience_StopStream"); }
+void AudioStreams_Update(float) { StandIn_NoteCall("AudioStreams_Update"); }
+void Announcer_Update(float) { StandIn_NoteCall("Announcer_Update"); }
+void CrowdAudio_Update(int32_t, float) { StandIn_NoteCall("CrowdAudio_Update"); }

@@ -1,6 +1,6 @@
-// What a game's start, end, load and unload ask of this module. Its per-game
-// work is not built yet: each call is noted (common/module/standin.h) so the
-// order of a game's life cycle can be checked.
+// What a running game (its start, frame, end, load and unload) asks of this
+// module. Its per-game work is not built yet: each call is noted
+// (common/module/standin.h) so the order of a game's life cycle can be checked.
 #pragma once
 
 #include <cstdint>
@@ -15,3 +15,6 @@ void PlayerIcons_DestroyViews();
 void PlayerIcons_EndGame();
 void UILighting_Create();
 void UILighting_Destroy();
+void PlayerIcons_UpdateViews(float dt);
+void Camera_UpdateStages(float dt);
+void Camera_Update(float dt, float blend);

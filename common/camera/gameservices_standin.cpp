@@ -12,3 +12,6 @@ void PlayerIcons_DestroyViews() { StandIn_NoteCall("PlayerIcons_DestroyViews"); 
 void PlayerIcons_EndGame() { StandIn_NoteCall("PlayerIcons_EndGame"); }
 void UILighting_Create() { StandIn_NoteCall("UILighting_Create"); }
 void UILighting_Destroy() { StandIn_NoteCall("UILighting_Destroy"); }
+void PlayerIcons_UpdateViews(float) { StandIn_NoteCall("PlayerIcons_UpdateViews"); }
+void Camera_UpdateStages(float) { StandIn_NoteCall("Camera_UpdateStages"); }
+void Camera_Update(float, float) { StandIn_NoteCall("Camera_Update"); }

@@ -1,6 +1,6 @@
-// What a game's start, end, load and unload ask of this module. Its per-game
-// work is not built yet: each call is noted (common/module/standin.h) so the
-// order of a game's life cycle can be checked.
+// What a running game (its start, frame, end, load and unload) asks of this
+// module. Its per-game work is not built yet: each call is noted
+// (common/module/standin.h) so the order of a game's life cycle can be checked.
 #pragma once
 
 #include <cstdint>

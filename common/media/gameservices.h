@@ -1,6 +1,6 @@
-// What a game's start, end, load and unload ask of this module. Its per-game
-// work is not built yet: each call is noted (common/module/standin.h) so the
-// order of a game's life cycle can be checked.
+// What a running game (its start, frame, end, load and unload) asks of this
+// module. Its per-game work is not built yet: each call is noted
+// (common/module/standin.h) so the order of a game's life cycle can be checked.
 #pragma once
 
 #include <cstdint>
@@ -21,3 +21,8 @@ void Movie_ResetGame();
 void Movie_ResetGameScene();
 void Movie_EndGame();
 void Screenshot_StopCapture();
+void ReplayCapture_AdvanceClock(double time, float step);
+void ReplayCapture_Update(float dt);
+void ReplayCapture_EndFrame();
+void ReplayPlayback_Update(float dt);
+void InstantReplay_RecordFrame();

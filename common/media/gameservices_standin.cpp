@@ -18,3 +18,8 @@ void Movie_ResetGame() { StandIn_NoteCall("Movie_ResetGame"); }
 void Movie_ResetGameScene() { StandIn_NoteCall("Movie_ResetGameScene"); }
 void Movie_EndGame() { StandIn_NoteCall("Movie_EndGame"); }
 void Screenshot_StopCapture() { StandIn_NoteCall("Screenshot_StopCapture"); }
+void ReplayCapture_AdvanceClock(double, float) { StandIn_NoteCall("ReplayCapture_AdvanceClock"); }
+void ReplayCapture_Update(float) { StandIn_NoteCall("ReplayCapture_Update"); }
+void ReplayCapture_EndFrame() { StandIn_NoteCall("ReplayCapture_EndFrame"); }
+void ReplayPlayback_Update(float) { StandIn_NoteCall("ReplayPlayback_Update"); }
+void InstantReplay_RecordFrame() { StandIn_NoteCall("InstantReplay_RecordFrame"); }

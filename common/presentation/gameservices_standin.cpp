@@ -15,3 +15,8 @@ void Presentation_EndGame() { StandIn_NoteCall("Presentation_EndGame"); }
 void Presentation_SetResumedFromSimulation(int32_t) { StandIn_NoteCall("Presentation_SetResumedFromSimulation"); }
 void StadiumPresentation_Init() { StandIn_NoteCall("StadiumPresentation_Init"); }
 void StadiumPresentation_Shutdown() { StandIn_NoteCall("StadiumPresentation_Shutdown"); }
+int32_t Presentation_AllowsGameInput() { StandIn_NoteCall("Presentation_AllowsGameInput"); return 1; }
+void Presentation_UpdateSubjects(float) { StandIn_NoteCall("Presentation_UpdateSubjects"); }
+void Presentation_UpdateQueries() { StandIn_NoteCall("Presentation_UpdateQueries"); }
+void Presentation_UpdateFlow(float) { StandIn_NoteCall("Presentation_UpdateFlow"); }
+void StadiumPresentation_Update(float) { StandIn_NoteCall("StadiumPresentation_Update"); }

@@ -16,6 +16,7 @@
 #include "common/overlay/gameservices.h"
 #include "common/presentation/gameservices.h"
 #include "qbl/game/game.h"
+#include "qbl/game/gameframe.h"
 #include "qbl/game/game_internal.h"
 #include "qbl/game/gamemodulestate.h"
 #include "qbl/game/gametrace.h"
@@ -72,6 +73,7 @@ void Game_End() {
     GameEnd_Step(6);
     Screenshot_StopCapture();
     HighlightExport_ShutdownModule();
+    StoryScene_ForgetQueue();
     Presentation_ClearPlayers();
     GameEnd_Step(7);
     Online_EndGame();

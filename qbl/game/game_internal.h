@@ -20,3 +20,8 @@ bool Game_ResumesFromSimulation();
 void Game_BeginScreenTransition();
 bool Game_IsConfettiReady();
 void Game_ReleaseConfetti();
+// Whether the attract (demo) loop plays this game.
+bool Game_IsInDemo();
+// Clears the stack and switches to the front end's home menu.
+struct MENUKIT_MENU_STACK;
+void Game_SwitchToFrontEndHome(MENUKIT_MENU_STACK* stack);

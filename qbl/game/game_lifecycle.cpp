@@ -3,10 +3,12 @@
 #include <cstdint>
 
 #include "basketball/arena/gameservices.h"
+#include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
 #include "common/audio/gameservices.h"
 #include "common/conversation/gamestate.h"
 #include "common/director/gameservices.h"
+#include "common/frontend/attractdemo.h"
 #include "common/frontend/frontend.h"
 #include "common/frontend/gameservices.h"
 #include "common/gameloader/gameloader.h"
@@ -17,6 +19,7 @@
 #include "common/online/online.h"
 #include "common/presentation/gameservices.h"
 #include "qbl/game/game.h"
+#include "qbl/game/gameframe.h"
 #include "qbl/game/game_internal.h"
 #include "qbl/game/gamedata.h"
 #include "qbl/game/gamemodulestate.h"
@@ -29,7 +32,6 @@
 namespace {
 
 constexpr int32_t GAMELIFE_MODE_KIND_CAREER = 2;
-constexpr int32_t GAMELIFE_SHOOTOUT_TYPE_FAMILY = 5;
 // Rules words of the set-up record the life cycle reads.
 constexpr int32_t GAMELIFE_RULE_REDUCED_CROWD = 22;
 constexpr int32_t GAMELIFE_RULE_PLAYOFF_STAGE = 45;
@@ -43,6 +45,8 @@ int GameMenu_Callback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU*) {
     switch (event) {
     case MENU_EVENT_INIT: return GameMenu_OnEnter(stack);
     case MENU_EVENT_DEINIT: return GameMenu_OnLeave(stack);
+    case MENU_EVENT_UPDATE: Game_UpdateFrame(stack); return 1;
+    case MENU_EVENT_DRAW: Game_DrawFrame(); return 1;
     default: return 0;
     }
 }
@@ -106,14 +110,19 @@ int32_t Game_ComputeArenaKind() {
     const int32_t kind = (arena->ArenaType >> 11) & 7;
     return kind >= 3 && kind <= 5 ? 1 : 0;
 }
-bool Game_IsThreePointShootout() {
-    const GAMETYPE_BASE* type = GameType_GetCurrent();
-    return type && type->description.family == GAMELIFE_SHOOTOUT_TYPE_FAMILY;
-}
+bool Game_IsThreePointShootout() { return GameType_IsThreePointShootout(); }
 bool Game_ResumesFromSimulation() { return g_game_resumes_from_simulation; }
 void Game_BeginScreenTransition() { GameTrace_Note("ScreenTransition_Begin 0"); }
 
 MENUKIT_MENU* Game_GetMenu() { return GameMenu_Build(); }
+
+bool Game_IsInDemo() { return Attract_IsDemoRunning(); }
+
+void Game_SwitchToFrontEndHome(MENUKIT_MENU_STACK* stack) {
+    // Without a front-end home menu (none is built yet) the game menu is
+    // simply popped.
+    if (stack) stack->Pop();
+}
 
 bool GameMenu_IsOnStack(const MENUKIT_MENU_STACK* stack) {
     return stack && stack->id >= 0 && stack->id < 32 && (g_game_menu_stacks >> stack->id) & 1u;

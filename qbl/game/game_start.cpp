@@ -20,6 +20,7 @@
 #include "common/presentation/gameservices.h"
 #include "kzlibrary/module/kzlibrary_module.h"
 #include "qbl/game/game.h"
+#include "qbl/game/gameframe.h"
 #include "qbl/game/game_internal.h"
 #include "qbl/game/gamemodulestate.h"
 #include "qbl/game/gametrace.h"
@@ -153,6 +154,7 @@ void Game_Start(int32_t replay) {
     Director_BeginGame();
     Director_ResetEvents();
     GameStart_Step(18);
+    Game_SetPendingRequest(0, 0);
     Movie_ResetGame();
     Overlay_BeginGame();
     GameStart_Step(19);
@@ -179,6 +181,7 @@ void Game_Start(int32_t replay) {
     GameStart_Step(25);
     Presentation_CollectPlayers();
     GameStart_Step(26);
+    StoryScene_ResetQueueForGame();
     GameStart_Step(27);
     GameStart_Step(28);
     if (!park) Game_BeginScreenTransition();

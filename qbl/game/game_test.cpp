@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "basketball/ai/ai_world.h"
@@ -81,6 +82,31 @@ TEST_F(GameLifeCycle, EndRunsItsTwentyOneStepsAndKeepsTheLoadedFlagUntilTheLastO
     EXPECT_EQ(AI_GetGameWorld(), nullptr);
 }
 
+// The context kind and the starting, active and loaded flags at one step.
+std::string g_sampled_at;
+std::vector<int32_t> g_sampled;
+void SampleStateAt(const std::string& line) {
+    if (line != g_sampled_at) return;
+    const GAME_MODULE_STATE* state = Game_GetModuleState();
+    g_sampled = {state->context_kind, state->starting, state->active, state->loaded};
+}
+
+TEST_F(GameLifeCycle, TheStateFlagsFollowTheStartThePlayAndTheEnd) {
+    GameTrace_SetObserver(&SampleStateAt);
+    g_sampled_at = "Game_Start 20";
+    Game_Setup(0);
+    Game_Start(0);
+    EXPECT_EQ(g_sampled, (std::vector<int32_t>{5, 1, 0, 0})) << "while starting";
+    g_sampled_at = "never";
+    SampleStateAt("never");
+    EXPECT_EQ(g_sampled, (std::vector<int32_t>{5, 0, 1, 1})) << "while playing";
+    g_sampled_at = "Game_End 10";
+    Game_End();
+    GameTrace_SetObserver(nullptr);
+    EXPECT_EQ((std::vector<int32_t>(g_sampled.begin() + 1, g_sampled.end())), (std::vector<int32_t>{0, 0, 1}))
+        << "while ending";
+}
+
 TEST_F(GameLifeCycle, EndWithoutAGameDoesNothing) {
     Game_End();
     EXPECT_TRUE(GameTrace_Get().empty());
@@ -97,10 +123,15 @@ TEST_F(GameLifeCycle, ReplayStartSettlesWithoutWaitingAndItsEndSkipsTheReplaySte
     for (const std::string& line : GameTrace_Get()) EXPECT_EQ(line.find("post-game"), std::string::npos) << line;
 }
 
-TEST_F(GameLifeCycle, AGameOutsideTheThreePointShootoutGetsTheSmallPropList) {
+TEST_F(GameLifeCycle, TheThreePointShootoutGetsTheLargePropListAndOtherGamesTheSmallOne) {
     Game_Setup(0);
     Game_Start(0);
     EXPECT_EQ(Game_GetPropInstanceCount(), 20);
+    Game_End();
+    GAMETYPE_FACTS facts{5, false, true, 6};
+    GameType_SetFacts(facts);
+    Game_Start(0);
+    EXPECT_EQ(Game_GetPropInstanceCount(), 115);
 }
 
 TEST_F(GameLifeCycle, SuspensionNestsAndAnUnmatchedResumeStaysUnsuspended) {

@@ -2,16 +2,25 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 std::vector<std::string> g_game_trace;
+GAMETRACE_OBSERVER g_game_trace_observer = nullptr;
+
+void GameTrace_Add(std::string line) {
+    g_game_trace.push_back(std::move(line));
+    if (g_game_trace_observer) g_game_trace_observer(g_game_trace.back());
+}
 }  // namespace
 
 void GameTrace_Step(const char* routine, int32_t step) {
-    g_game_trace.push_back(std::string(routine) + " " + std::to_string(step));
+    GameTrace_Add(std::string(routine) + " " + std::to_string(step));
 }
 
-void GameTrace_Note(const std::string& line) { g_game_trace.push_back(line); }
+void GameTrace_Note(const std::string& line) { GameTrace_Add(line); }
+
+void GameTrace_SetObserver(GAMETRACE_OBSERVER observer) { g_game_trace_observer = observer; }
 
 const std::vector<std::string>& GameTrace_Get() { return g_game_trace; }
 

@@ -13,3 +13,7 @@ const std::vector<std::string>& GameTrace_Get();
 void GameTrace_Clear();
 // The steps of one routine in the order they ran.
 std::vector<int32_t> GameTrace_StepsOf(const char* routine);
+// Called after every recorded line (a test samples the game's state at a
+// given step); null for none.
+using GAMETRACE_OBSERVER = void (*)(const std::string& line);
+void GameTrace_SetObserver(GAMETRACE_OBSERVER observer);

@@ -12,3 +12,6 @@ void StoryScene_UnloadTeammateFaces() { StandIn_NoteCall("StoryScene_UnloadTeamm
 void PortraitCache_ReleaseAll() { StandIn_NoteCall("PortraitCache_ReleaseAll"); }
 void CharacterRender_ReleaseAllSlots() { StandIn_NoteCall("CharacterRender_ReleaseAllSlots"); }
 void CharacterPhoto_ReleaseAll() { StandIn_NoteCall("CharacterPhoto_ReleaseAll"); }
+void* StoryEnvironment_CreateInGame(uint32_t) { StandIn_NoteCall("StoryEnvironment_CreateInGame"); return nullptr; }
+int32_t StoryEnvironment_HasStarted(void*) { StandIn_NoteCall("StoryEnvironment_HasStarted"); return 0; }
+void StoryEnvironment_RunFrame() { StandIn_NoteCall("StoryEnvironment_RunFrame"); }

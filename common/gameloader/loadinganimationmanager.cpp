@@ -1,8 +1,8 @@
 #include "common/gameloader/loadinganimationmanager.h"
 
-#include "common/gameloader/gameloader.h"
 #include "common/main/loadingthread.h"
 #include "kzlibrary/module/kzlibrary_module.h"
+#include "qbl/gameloader/loader.h"
 
 namespace {
 
@@ -36,15 +36,16 @@ void LoadingAnimationManager_Freeze() {}
 int32_t LoadingAnimationManager_Process(int32_t) {
     g_processing = true;
     g_quit_requested = false;
-    int32_t result = GameLoader_StartLoad();
-    // The loader answers 0 while items remain; each pass lets the engine's
-    // asynchronous work complete.
-    while (result == 0) {
+    GAME_LOADER* loader = GameLoader_GetInstance();
+    loader->Create();
+    loader->StartLoad();
+    // Every answer but 0 means not finished: a failed item delays the end
+    // by one pass and the game then starts without its package.
+    while (loader->Update() != 0) {
         if (KZLibrary_Update()) g_quit_requested = true;
-        result = GameLoader_Update();
     }
     g_processing = false;
-    return result > 0 ? 1 : 0;
+    return 1;
 }
 
 void LoadingAnimationManager_Finish() { g_processing = false; }

@@ -187,7 +187,9 @@ TEST_F(GameLifeCycle, PushingTheGameMenuLoadsAndStartsAndPoppingItEndsAndUnloads
     EXPECT_TRUE(Game_IsActive());
     GameMenu_OnLeave(stack);
     EXPECT_EQ(GameTrace_StepsOf("Game_End"), Steps(21));
-    EXPECT_EQ(GameTrace_Get().back(), "Game_Unload");
+    const std::vector<int32_t> unloaded = GameTrace_StepsOf("GameLoader_Unload");
+    ASSERT_FALSE(unloaded.empty());
+    for (size_t i = 1; i < unloaded.size(); ++i) EXPECT_LT(unloaded[i], unloaded[i - 1]) << "last started first";
     EXPECT_FALSE(Game_IsActive());
     EXPECT_EQ(Game_GetHomeTeam(), nullptr);
     EXPECT_EQ(AI_GetGameWorld(), nullptr);

@@ -21,3 +21,4 @@ void ArenaAmbience_StopStream();
 void AudioStreams_Update(float step);
 void Announcer_Update(float dt);
 void CrowdAudio_Update(int32_t mode, float dt);
+int32_t Audio_CountBuiltBankIndexes();

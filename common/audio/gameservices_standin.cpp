@@ -18,3 +18,4 @@ void ArenaAmbience_StopStream() { StandIn_NoteCall("ArenaAmbience_StopStream"); 
 void AudioStreams_Update(float) { StandIn_NoteCall("AudioStreams_Update"); }
 void Announcer_Update(float) { StandIn_NoteCall("Announcer_Update"); }
 void CrowdAudio_Update(int32_t, float) { StandIn_NoteCall("CrowdAudio_Update"); }
+int32_t Audio_CountBuiltBankIndexes() { StandIn_NoteCall("Audio_CountBuiltBankIndexes"); return 31; }

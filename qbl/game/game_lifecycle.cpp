@@ -1,6 +1,7 @@
 // The game menu: pushing it loads and starts the game, popping it ends and
 // unloads it; and the load, set-up, unload, restart and suspension around it.
 #include <cstdint>
+#include <string>
 
 #include "basketball/arena/gameservices.h"
 #include "basketball/gametypes/gametype.h"
@@ -83,6 +84,9 @@ void GameMenu_LeaveAfterFailedLoad(MENUKIT_MENU_STACK* stack) {
 }
 
 void GameLoad_Step(int32_t step) { GameTrace_Step("Game_Load", step); }
+
+// The loading screen's states show in the game's trace as they start.
+void GameLoad_NoteLoadingState(const char* state) { GameTrace_Note(std::string("LoadingState ") + state); }
 
 void GameLoad_ArenaCharacters() {
     Cheerleaders_CreateCharacters(10);
@@ -169,7 +173,7 @@ int GameMenu_OnLeave(MENUKIT_MENU_STACK* stack) {
     return 1;
 }
 
-bool Game_Load(MENUKIT_MENU_STACK*) {
+bool Game_Load(MENUKIT_MENU_STACK* stack) {
     GameLoad_Step(1);
     FrontEnd_ClearPendingLaunch();
     FrontEnd_ResetLaunchState();
@@ -192,7 +196,9 @@ bool Game_Load(MENUKIT_MENU_STACK*) {
     Presentation_PrepareGame();
     History_InitModule();
     GameLoad_Step(10);
-    const bool loaded = LoadingAnimationManager_Process(0) != 0;
+    LoadingAnimationManager_SetStateObserver(&GameLoad_NoteLoadingState);
+    const bool loaded = LoadingAnimationManager_Process(stack) != 0;
+    LoadingAnimationManager_SetStateObserver(nullptr);
     LoadingAnimationManager_Finish();
     GameLoad_Step(11);
     if (GameMode_GetSetupMode() == 5 && !loaded) return false;
@@ -237,6 +243,7 @@ void Game_Unload() {
     History_EndGame(0);
     Presentation_EndSubjects();
     GameLoader_ReleaseLoad();
+    LoadingAnimationManager_InitModule(1);
     FrontEnd_ReloadContexts();
     Music_PopContext();
 }

@@ -9,6 +9,7 @@
 #include "basketball/ai/world_start.h"
 #include "basketball/gametypes/gametype.h"
 #include "common/conversation/gamestate.h"
+#include "common/gameloader/loadinganimationmanager.h"
 #include "common/module/standin.h"
 #include "qbl/game/game_internal.h"
 #include "qbl/game/gamedata.h"
@@ -46,6 +47,7 @@ protected:
         Game_Unload();
         Game_ResetModuleState();
         GameTrace_Clear();
+        LoadingAnimationManager_Reset();
         GameMode_InitSetup();
         Roster_Bind(nullptr);
     }
@@ -180,6 +182,7 @@ TEST_F(GameLifeCycle, TheGameFlowFlagReadsOneWithoutAGame) {
 
 TEST_F(GameLifeCycle, PushingTheGameMenuLoadsAndStartsAndPoppingItEndsAndUnloads) {
     MENUKIT_MENU_STACK* stack = nullptr;
+    LoadingAnimationManager_SelectContext(10);
     ASSERT_EQ(GameMenu_OnEnter(stack), 1);
     EXPECT_EQ(GameTrace_StepsOf("GameMenu_OnEnter"), Steps(4));
     EXPECT_EQ(GameTrace_StepsOf("Game_Load"), Steps(12));

@@ -49,6 +49,19 @@ void BM_SolveBouncePass(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveBouncePass)->Unit(benchmark::kMicrosecond);
 
+// A pass off the glass, checked on the whole court.
+void BM_SolveBankPass(benchmark::State& state) {
+    CourtGeometry_Set(CourtGeometry_Get(), COURT_KIND_STANDARD);
+    const float face = CourtGeometry_Get()->BoardFrontZ;
+    const PHYSICS_BODY ball = BallSolverBenchBall(30.0f, 220.0f, face - 450.0f);
+    const KZVECTOR4 target = Vec(110.0f, 200.0f, face - 300.0f, 1.0f);
+    for (auto _ : state) {
+        PHYSICS_BODY_STATE out{};
+        benchmark::DoNotOptimize(Phy_SolveBankPass(&out, ball, 1.0f, target, nullptr));
+    }
+}
+BENCHMARK(BM_SolveBankPass)->Unit(benchmark::kMicrosecond);
+
 // One frame at the 16-step cap: the ring is restarted whenever it fills.
 void BM_BallFutureExtendFrame(benchmark::State& state) {
     CourtGeometry_Set(CourtGeometry_Get(), COURT_KIND_STANDARD);

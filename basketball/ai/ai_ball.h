@@ -54,6 +54,8 @@ class AI_BALL : public AI_PROP, public PHYSICS_EVENT_SUBSCRIBER {
     AI_ACTOR* previous_holder = nullptr;
     uint32_t flags = 0;
     int32_t made = 0;
+    // The shot's flag byte; the interference rules read bits 1 and 5.
+    uint8_t shot_flags = 0;
     int32_t floor_bounce_count = 0;
     int32_t backboard_contact_count = 0;
     int32_t rim_contact_count = 0;

@@ -9,6 +9,7 @@
 #include "basketball/ai/ai_timestamp.h"
 #include "basketball/ai/ball_forces.h"
 #include "basketball/ai/ball_future.h"
+#include "basketball/ai/ball_queries.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/anm_world.h"
 #include "basketball/ai/mood.h"
@@ -367,10 +368,24 @@ AI_CLOCK* AI_GetGameClock() {
     return world ? &world->game_clock : nullptr;
 }
 
+namespace {
+
+bool AiWorldBallFlightStartsFuture(int32_t state) {
+    return state == AIBALL_STATE_ROLLING || state == AIBALL_STATE_SHOT || state == AIBALL_STATE_MISSED ||
+           state == AIBALL_STATE_DEAD || state == AIBALL_STATE_THROUGH_NET;
+}
+
+}  // namespace
+
 void AI_AdvanceGamePhysics(float step) {
     AI_WORLD_FULL* world = AI_GetGameWorld();
     if (!world) return;
     world->physics.AdvanceTo(world->game_clock.time);
     // The prediction follows the live ball once the live world has moved on.
-    BallFuture_Extend(AI_GetGameBall(), step);
+    AI_BALL* ball = AI_GetGameBall();
+    BallFuture_Extend(ball, step);
+    BALL_FUTURE* future = BallFuture_Get();
+    if (future->active && (future->watched_ball != ball || !Ball_IsPredictionInStep(ball))) BallFuture_Reset();
+    // A ball flying free with no prediction that agrees with it starts one.
+    if (ball != nullptr && !future->active && AiWorldBallFlightStartsFuture(ball->state)) BallFuture_Start(ball);
 }

@@ -6,6 +6,7 @@
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/ball_forces.h"
 #include "basketball/ai/ball_listener.h"
+#include "basketball/ai/ball_queries.h"
 #include "basketball/ai/physics_math.h"
 #include "basketball/ai/physics_shapes.h"
 #include "basketball/ai/physics_world.h"
@@ -14,20 +15,6 @@ namespace {
 
 BALL_FUTURE g_ball_future;
 
-void BallFutureCopyBookkeeping(AI_BALL* to, const AI_BALL& from) {
-    to->body = from.body;
-    to->state = from.state;
-    to->flags = from.flags;
-    to->made = from.made;
-    to->floor_bounce_count = from.floor_bounce_count;
-    to->backboard_contact_count = from.backboard_contact_count;
-    to->rim_contact_count = from.rim_contact_count;
-    to->actor_contact_count = from.actor_contact_count;
-    to->last_rim_contact_time = from.last_rim_contact_time;
-    to->first_rim_contact_velocity = from.first_rim_contact_velocity;
-    to->backboard_ignore_count = from.backboard_ignore_count;
-    to->may_hit_actors = from.may_hit_actors;
-}
 
 void BallFutureWriteEntry(BALL_FUTURE_ENTRY* entry, float time, const AI_BALL& ball) {
     entry->time = time;
@@ -74,7 +61,7 @@ void BallFuture_Start(AI_BALL* ball) {
     BALL_FUTURE& future = g_ball_future;
     future.watched_ball = ball;
     future.active = 1;
-    BallFutureCopyBookkeeping(&future.predicted_ball, *ball);
+    Ball_CopyFlightRecord(&future.predicted_ball, *ball);
     future.predicted_ball.flight_clock = 0.0;
     future.now = 0.0f;
     future.end = 0.0f;

@@ -78,11 +78,8 @@ void Situation_SetRuleFlags(uint32_t first, uint32_t second);
 // scripted sequence forces the shot, else the side's next random value.
 class AI_ACTOR;
 float TeamShotSequence_GetShotValue(AI_ACTOR* shooter, float quality);
-// The normal game's own frame and state-change handling in the game flow,
-// the presentation clock routine, and the notice of a game-state change to
+// The presentation clock routine, and the notice of a game-state change to
 // behaviours, presentation and badges.
-void GameFlow_UpdateNormalGame();
-void GameFlow_OnNormalGameStateChange(int32_t new_state, int32_t old_state);
 void GameFlow_UpdatePresentationClock();
 void GameState_NotifyChange(int32_t old_state, int32_t new_state);
 void AI_UpdatePracticeDrill();

@@ -95,10 +95,6 @@ void Situation_SetRuleFlags(uint32_t first, uint32_t second) {
     g_situation_rule_flags[1] = second;
 }
 float TeamShotSequence_GetShotValue(AI_ACTOR*, float) { return Ball_RandomUnit(); }
-void GameFlow_UpdateNormalGame() { AiTrace_Record("GameFlow_UpdateNormalGame"); }
-void GameFlow_OnNormalGameStateChange(int32_t new_state, int32_t old_state) {
-    AiTrace_Record("GameFlow_OnNormalGameStateChange", static_cast<float>(new_state), static_cast<float>(old_state));
-}
 void GameFlow_UpdatePresentationClock() { AiTrace_Record("GameFlow_UpdatePresentationClock"); }
 void GameState_NotifyChange(int32_t old_state, int32_t new_state) {
     AiTrace_Record("GameState_NotifyChange", static_cast<float>(old_state), static_cast<float>(new_state));

@@ -79,6 +79,18 @@ struct MVS_REACH_OUTPUT {
 };
 constexpr int32_t MVS_REACH_TARGET_COUNT = 6;
 
+// A paired collision's blend of the airborne actor's height into its
+// animation: the height it started at, the progress (1 ends it), two track
+// values, a spare and the end time. The motion code reads it while it runs.
+struct MVS_HEIGHT_TRACK {
+    float start_height = 0.0f;
+    float progress = 1.0f;
+    float value_a = 0.0f;
+    float spare = 0.0f;
+    float value_b = 0.0f;
+    float end_time = 0.0f;
+};
+
 class MVS_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     KZ_CLASS("MVS_ACTOR_DATA", AI_DYNAMICALLY_ALLOCATED_OBJECT)
 
@@ -144,6 +156,7 @@ class MVS_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     float busy_time = 0.0f;
     MVS_REACH_TARGET reach_targets[MVS_REACH_TARGET_COUNT];
     MVS_REACH_OUTPUT reach_outputs[MVS_REACH_TARGET_COUNT];
+    MVS_HEIGHT_TRACK height_track;
 };
 
 // The one way an actor changes state; owns the state reference it is given.

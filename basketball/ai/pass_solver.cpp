@@ -1,5 +1,6 @@
 #include "basketball/ai/pass_solver.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "basketball/ai/ball_forces.h"
@@ -8,6 +9,7 @@
 #include "basketball/ai/physics_shapes.h"
 #include "basketball/ai/physics_world.h"
 #include "basketball/ai/shot_solver.h"
+#include "basketball/specialevents/courtgeometry.h"
 
 namespace {
 
@@ -221,5 +223,169 @@ int32_t Phy_SolveBouncePass(PHYSICS_BODY_STATE* out, const PHYSICS_BODY& ball, f
         }
     }
     Phy_SolveDirectFlight(out, ball, flight_time, target, spin_kind);
+    return 0;
+}
+
+namespace {
+
+// The bank pass's two-leg model of a flight: free to the glass, its velocity
+// there scaled per component by the measured rebound, free again to the end.
+struct BankPassModel {
+    KZVECTOR4 launch;
+    KZVECTOR4 contact;
+    KZVECTOR4 acceleration;
+    KZVECTOR4 acceleration_after;
+    KZVECTOR4 rebound;
+    float side;
+    float flight_time;
+};
+
+float BankFiniteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
+
+// The time the launch velocity reaches the glass: the positive root below the
+// flight time of the plane's distance along its normal; negative when none.
+float BankContactTime(const BankPassModel& model, float vz) {
+    const float a = -model.side * model.acceleration.z * 0.5f;
+    const float b = -model.side * vz;
+    const float c = -model.side * (model.launch.z - model.contact.z);
+    float roots[2] = {-1.0f, -1.0f};
+    if (a == 0.0f) {
+        if (b != 0.0f) roots[0] = -c / b;
+    } else {
+        const float discriminant = b * b - 4.0f * a * c;
+        if (discriminant >= 0.0f) {
+            const float root = std::sqrt(discriminant);
+            roots[0] = (-b - root) / (2.0f * a);
+            roots[1] = (-b + root) / (2.0f * a);
+        }
+    }
+    float best = -1.0f;
+    for (float t : roots)
+        if (t > 0.0f && t < model.flight_time && (best < 0.0f || t < best)) best = t;
+    return best;
+}
+
+// Newton steps on the model, one component at a time; answers the refined
+// launch velocity.
+KZVECTOR4 BankRefineVelocity(const BankPassModel& model, KZVECTOR4 v, const KZVECTOR4& target) {
+    const float big_t = model.flight_time;
+    for (int32_t step = 0; step < 8; ++step) {
+        const float t = BankContactTime(model, v.z);
+        if (t < 0.0f) break;
+        const float rest = big_t - t;
+        const float lanes_v[3] = {v.x, v.y, v.z};
+        const float lanes_a[3] = {model.acceleration.x, model.acceleration.y, model.acceleration.z};
+        const float lanes_after[3] = {model.acceleration_after.x, model.acceleration_after.y,
+                                      model.acceleration_after.z};
+        const float lanes_r[3] = {model.rebound.x, model.rebound.y, model.rebound.z};
+        const float lanes_launch[3] = {model.launch.x, model.launch.y, model.launch.z};
+        const float lanes_target[3] = {target.x, target.y, target.z};
+        // The contact time moves only with vz: d t / d vz from the plane
+        // equation a t^2 / 2 + vz t + (launch - contact) = 0.
+        const float closing = lanes_a[2] * t + lanes_v[2];
+        const float dt_dvz = BankFiniteOrZero(-t / closing);
+        float delta[3];
+        for (int i = 0; i < 3; ++i) {
+            const float at_contact = lanes_v[i] + lanes_a[i] * t;
+            const float arrival = lanes_launch[i] + lanes_v[i] * t + lanes_a[i] * t * t * 0.5f +
+                                  (lanes_r[i] * at_contact + lanes_after[i] * rest * 0.5f) * rest;
+            float slope = t + lanes_r[i] * rest;
+            if (i == 2) {
+                const float by_time =
+                    at_contact + lanes_r[i] * lanes_a[i] * rest - lanes_r[i] * at_contact - lanes_after[i] * rest;
+                slope += by_time * dt_dvz;
+            }
+            delta[i] = BankFiniteOrZero(-(arrival - lanes_target[i]) / slope);
+        }
+        v = Vec(v.x + delta[0], v.y + delta[1], v.z + delta[2]);
+        if (delta[0] * delta[0] + delta[1] * delta[1] + delta[2] * delta[2] < 0.0001f) break;
+    }
+    return v;
+}
+
+KZVECTOR4 BankSpin(const KZVECTOR4& v) { return Normalized3(Vec(-v.z, 0.0f, v.x)) * kPassPi; }
+
+void BankWrite(PHYSICS_BODY_STATE* out, const PHYSICS_BODY& ball, const KZVECTOR4& v) {
+    *out = PHYSICS_BODY_STATE{ball.position, ball.orientation, v, BankSpin(v)};
+}
+
+// Flies the written launch once through the real court, glass plane gone:
+// the rims and the board's edges may stop what the endless plane let by.
+bool BankVerifyOnCourt(PassFlight* flight, PHYSICS_BODY* plane, const PHYSICS_BODY_STATE& launch,
+                       const KZVECTOR4& target, float flight_time) {
+    flight->world.RemoveBody(plane);
+    PHYSICS_BODY court[6];
+    Phy_AddCourtBodies(&flight->world, court);
+    PhysicsBody_SetState(&flight->ball, launch);
+    flight->world.AdvanceTo(flight->world.GetTime() + flight_time);
+    const bool arrived = LengthSquared3(target - flight->ball.position) <= PASS_ARRIVAL_TOLERANCE_SQUARED;
+    for (PHYSICS_BODY& body : court) flight->world.RemoveBody(&body);
+    return arrived;
+}
+
+float BankFirstGuessRestitution() {
+    const float board = Phy_GetBackboardCollision()->material->Restitution();
+    const float ball = Phy_GetBallCollision()->material->Restitution();
+    return std::max(std::min(board, ball), 0.1f);
+}
+
+}  // namespace
+
+int32_t Phy_SolveBankPass(PHYSICS_BODY_STATE* out, const PHYSICS_BODY& ball, float flight_time,
+                          const KZVECTOR4& target, KZVECTOR4* contact_point) {
+    const float side = target.z < 0.0f ? -1.0f : 1.0f;
+    const float face = side * CourtGeometry_Get()->BoardFrontZ;
+    PassFlight flight(ball, false);
+    PHYSICS_BODY plane;
+    Phy_PlaceBankPlane(&plane, side);
+    flight.world.AddBody(&plane);
+    BankPassModel model{};
+    model.launch = flight.ball.position;
+    model.side = side;
+    model.flight_time = flight_time;
+    model.acceleration = Phy_GetBodyAcceleration(&flight.ball);
+    // Aim at the target's image behind the glass, stretched by the rebound.
+    KZVECTOR4 image = target;
+    image.z = face + (face - target.z) / BankFirstGuessRestitution();
+    KZVECTOR4 v = PassBallisticGuess(model.launch, image, model.acceleration, flight_time);
+    bool found = false;
+    g_pass_flight_count = 0;
+    for (int32_t flights = 0; flights < 16; ++flights) {
+        flight.Place(v, BankSpin(v));
+        BankWrite(out, flight.ball, v);
+        model.acceleration = Phy_GetBodyAcceleration(&flight.ball);
+        const double end = flight.world.GetTime() + flight_time;
+        AI_REF_PTR<PHYSICS_EVENT> event = flight.world.AdvanceToNextEvent(end);
+        ++g_pass_flight_count;
+        PHYSICS_BODY_STATE before{};
+        PHYSICS_BODY_STATE after{};
+        if (!PassReadImpact(event, &before, &after)) {
+            flight.Restore();
+            break;
+        }
+        model.acceleration_after = Phy_GetBodyAcceleration(&flight.ball);
+        flight.world.SetCollisionsOff(1);
+        flight.world.AdvanceTo(end);
+        flight.world.SetCollisionsOff(0);
+        model.contact = before.position;
+        if (contact_point != nullptr) *contact_point = before.position;
+        model.rebound = Vec(BankFiniteOrZero(after.linear_velocity.x / before.linear_velocity.x),
+                            BankFiniteOrZero(after.linear_velocity.y / before.linear_velocity.y),
+                            BankFiniteOrZero(after.linear_velocity.z / before.linear_velocity.z));
+        const KZVECTOR4 refined = BankRefineVelocity(model, v, target);
+        const KZVECTOR4 miss = target - flight.ball.position;
+        const float change = LengthSquared3(refined - v);
+        v = refined;
+        flight.Restore();
+        BankWrite(out, flight.ball, v);
+        if (LengthSquared3(miss) <= PASS_ARRIVAL_TOLERANCE_SQUARED) {
+            found = BankVerifyOnCourt(&flight, &plane, *out, target, flight_time);
+            break;
+        }
+        if (change < 0.01f) break;
+    }
+    if (plane.world != nullptr) flight.world.RemoveBody(&plane);
+    if (found) return 1;
+    Phy_SolveDirectFlight(out, ball, flight_time, target, 1);
     return 0;
 }

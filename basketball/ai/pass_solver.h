@@ -1,7 +1,8 @@
 // Launches for passes that must arrive at a point after a given flight time:
-// a free flight, and a bounce pass that meets the floor once. Each starts
-// from the closed-form throw, flies it and corrects until the ball arrives
-// within an inch; a bounce that cannot be found falls back to the free flight.
+// a free flight, a bounce pass that meets the floor once and a bank pass off
+// the glass. Each starts from the closed-form throw, flies it and corrects
+// until the ball arrives within an inch; a bounce or bank that cannot be found
+// falls back to the free flight.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,12 @@ void Phy_SolveDirectFlight(PHYSICS_BODY_STATE* out, const PHYSICS_BODY& ball, fl
 // 1 with a one-bounce launch; 0 with the direct flight written instead.
 int32_t Phy_SolveBouncePass(PHYSICS_BODY_STATE* out, const PHYSICS_BODY& ball, float flight_time,
                             const KZVECTOR4& target, int32_t spin_kind);
+
+// 1 with a launch off the glass of the target's half (checked against the
+// whole court); 0 with the direct flight (spin kind 1) written instead. The
+// contact point, when asked for, is where the ball last met the glass.
+int32_t Phy_SolveBankPass(PHYSICS_BODY_STATE* out, const PHYSICS_BODY& ball, float flight_time,
+                          const KZVECTOR4& target, KZVECTOR4* contact_point);
 
 // The bounce pass as three equations in the launch velocity: the position at
 // the flight time minus the target, for a flight that is free until it

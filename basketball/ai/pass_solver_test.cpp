@@ -8,6 +8,7 @@
 #include "basketball/ai/physics_math.h"
 #include "basketball/ai/physics_shapes.h"
 #include "basketball/ai/physics_world.h"
+#include "basketball/specialevents/courtgeometry.h"
 
 namespace {
 
@@ -115,6 +116,66 @@ TEST(PassSolver, BounceFunctionJacobianMatchesDifferences) {
         function.Evaluate(moved, g, nullptr);
         for (int r = 0; r < 3; ++r) EXPECT_NEAR((g[r] - f[r]) / 0.5f, j.At(r, c), 0.05f) << r << "," << c;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class BankPass : public ::testing::Test {
+protected:
+    void SetUp() override { CourtGeometry_Set(CourtGeometry_Get(), COURT_KIND_STANDARD); }
+    float Face() const { return CourtGeometry_Get()->BoardFrontZ; }
+};
+
+// Flies a launch through the whole court and answers where the ball is at
+// the time.
+KZVECTOR4 FlyOnCourt(const PHYSICS_BODY& template_body, const PHYSICS_BODY_STATE& launch, float time) {
+    PHYSICS_WORLD world;
+    world.SetForceSource(Phy_CreateComputeForces().Get());
+    PHYSICS_BODY ball(template_body);
+    ball.collision = Phy_GetBallCollision();
+    world.AddBody(&ball);
+    PHYSICS_BODY court[6];
+    Phy_AddCourtBodies(&world, court);
+    PhysicsBody_SetState(&ball, launch);
+    world.AdvanceTo(time);
+    const KZVECTOR4 end = ball.position;
+    world.RemoveBody(&ball);
+    for (PHYSICS_BODY& body : court) world.RemoveBody(&body);
+    return end;
+}
+
+TEST_F(BankPass, ArrivesOffTheGlassOnEitherSide) {
+    for (float side : {1.0f, -1.0f}) {
+        SCOPED_TRACE(side);
+        const PHYSICS_BODY ball = PassBall(Vec(30, 220, side * (Face() - 450), 1));
+        const KZVECTOR4 target = Vec(110, 200, side * (Face() - 300), 1);
+        PHYSICS_BODY_STATE out{};
+        KZVECTOR4 contact{};
+        ASSERT_EQ(Phy_SolveBankPass(&out, ball, 1.0f, target, &contact), 1);
+        // The glass of the target's half, on the court side of the face:
+        // the plane sits at the signed front face and is turned to face in.
+        EXPECT_NEAR(contact.z, side * (Face() - PHY_BALL_RADIUS), 1.0f);
+        EXPECT_GT(out.linear_velocity.z * side, 0.0f);  // thrown at the glass
+        EXPECT_NEAR(Length3(out.angular_velocity), 3.14159f, 1e-3);
+        const KZVECTOR4 arrival = FlyOnCourt(ball, out, 1.0f);
+        EXPECT_LE(LengthSquared3(arrival - target), PASS_ARRIVAL_TOLERANCE_SQUARED + 0.5f);
+    }
+}
+
+TEST_F(BankPass, StoppedOnTheRealCourtFallsBackToTheDirectFlight) {
+    // Off the endless plane the ball would come back through where the rim
+    // stands: the check on the real court refuses it and the direct flight
+    // (spin kind 1) is written.
+    const PHYSICS_BODY ball = PassBall(Vec(0, 330, Face() - 400, 1));
+    const KZVECTOR4 target = Vec(0, 300, CourtGeometry_Get()->BasketZ - 80.0f, 1);
+    PHYSICS_BODY_STATE out{};
+    EXPECT_EQ(Phy_SolveBankPass(&out, ball, 1.0f, target, nullptr), 0);
+    PHYSICS_BODY_STATE direct{};
+    Phy_SolveDirectFlight(&direct, ball, 1.0f, target, 1);
+    EXPECT_TRUE(SameLanes(out.linear_velocity, direct.linear_velocity));
+    EXPECT_TRUE(SameLanes(out.angular_velocity, direct.angular_velocity));
 }
 
 }  // namespace

@@ -57,8 +57,6 @@ struct ShotFlight {
     PHYSICS_WORLD world;
     PHYSICS_BODY ball;
     PHYSICS_BODY bank_plane;
-    COLLISION_SHAPE plane_shape{COLLISION_SHAPE_PLANE, 0.0f, 0.0f, {}};
-    COLLISION_DESCRIPTION plane_description{&plane_shape, nullptr};
 
     explicit ShotFlight(const PHYSICS_BODY& source) : ball(source) {
         world.SetForceSource(Phy_CreateComputeForces().Get());
@@ -69,13 +67,8 @@ struct ShotFlight {
         world.RemoveBody(&ball);
         if (bank_plane.world != nullptr) world.RemoveBody(&bank_plane);
     }
-    void AddBankPlane(float side, float front_z) {
-        plane_description.material = Phy_GetBackboardCollision()->material;
-        bank_plane.collision = &plane_description;
-        bank_plane.position = Vec(0.0f, 0.0f, side * front_z, 1.0f);
-        // The plane's normal is its local y: turned to face the court.
-        const float half = (side > 0.0f ? -0.5f : 0.5f) * 1.5707963f;
-        bank_plane.SetOrientation(KZQUAT{std::sin(half), 0.0f, 0.0f, std::cos(half)});
+    void AddBankPlane(float side) {
+        Phy_PlaceBankPlane(&bank_plane, side);
         world.AddBody(&bank_plane);
     }
     // Steps until the ball is at or below the height while falling: the
@@ -104,7 +97,7 @@ int32_t ShotRefineLaunch(PHYSICS_BODY* body, const KZVECTOR4& aim, KZVECTOR4 tar
     PhysicsBody_SetState(body, PHYSICS_BODY_STATE{body->position, body->orientation, body->linear_velocity,
                                                   Phy_ShotSpin(body->linear_velocity, spin_rate, shot_index)});
     ShotFlight flight(*body);
-    if (bank) flight.AddBankPlane(aim.z < 0.0f ? -1.0f : 1.0f, CourtGeometry_Get()->BoardFrontZ);
+    if (bank) flight.AddBankPlane(aim.z < 0.0f ? -1.0f : 1.0f);
     for (int32_t i = 0; i < iterations; ++i) {
         PHYSICS_BODY_STATE launch = body->GetState();
         ShotPlace(&flight.ball, launch);
@@ -132,6 +125,17 @@ int32_t ShotRefineLaunch(PHYSICS_BODY* body, const KZVECTOR4& aim, KZVECTOR4 tar
 }
 
 }  // namespace
+
+void Phy_PlaceBankPlane(PHYSICS_BODY* plane, float side) {
+    static const COLLISION_SHAPE plane_shape{COLLISION_SHAPE_PLANE, 0.0f, 0.0f, {}};
+    static const COLLISION_DESCRIPTION plane_description{&plane_shape, Phy_GetBackboardCollision()->material};
+    plane->collision = &plane_description;
+    plane->position = Vec(0.0f, 0.0f, side * CourtGeometry_Get()->BoardFrontZ, 1.0f);
+    // The plane's normal is its local y: a quarter turn about x makes it
+    // face the court.
+    const float half = (side > 0.0f ? -0.5f : 0.5f) * 1.5707963f;
+    plane->SetOrientation(KZQUAT{std::sin(half), 0.0f, 0.0f, std::cos(half)});
+}
 
 KZVECTOR4 Phy_GetBodyAcceleration(PHYSICS_BODY* body) {
     AI_REF_PTR<PHYSICS_COMPUTE_FORCES> forces = Phy_CreateComputeForces();

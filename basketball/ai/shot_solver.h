@@ -40,6 +40,11 @@ struct SHOT_FLIGHT_RESULT {
 };
 void Phy_FlyShot(SHOT_FLIGHT_RESULT* out, const PHYSICS_BODY& body, int32_t side);
 
+// Makes the body the glass of side s (±1) as an endless plane with the
+// backboard's material on the board's front face, facing the court: the
+// surface the bank solvers aim at.
+void Phy_PlaceBankPlane(PHYSICS_BODY* plane, float side);
+
 // Force times inverse mass of a body under the game's force model: the
 // acceleration the closed-form first guesses of the solvers use.
 KZVECTOR4 Phy_GetBodyAcceleration(PHYSICS_BODY* body);

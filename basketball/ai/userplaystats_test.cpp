@@ -6,6 +6,7 @@
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/userplaystats.h"
 #include "basketball/gameflow/gameclock.h"
+#include "basketball/gameflow/gamestatblock.h"
 #include "basketball/gametypes/gametype_base.h"
 #include "common/userdata/userprofile.h"
 #include "qbl/gamemodes/gamesetup.h"
@@ -92,7 +93,11 @@ TEST_F(UserPlayStats, PackSendsTheScoresTeamsAndOnlyTheSlotsInUse) {
     UserStats_CountPass(user(), {0, 0, 0, 1}, {2000, 0, 0, 1});
     UserStats_SetChoice(user(), 9);
     for (uint32_t i = 0; i < 3; ++i) UserStats_AddTeamEntry(0, 100 + i);
-    GameStats_SetScores(88, 91);
+    static GAME_TEAM_STAT_BLOCK home{}, away{};
+    home.scoring[0].points = 88;
+    away.scoring[0].points = 91;
+    GameStats_SetTeamBlock(0, &home);
+    GameStats_SetTeamBlock(1, &away);
 
     USERSTATS_PACKED packed;
     std::memset(&packed, 0xAB, sizeof packed);
@@ -115,7 +120,8 @@ TEST_F(UserPlayStats, PackSendsTheScoresTeamsAndOnlyTheSlotsInUse) {
     EXPECT_EQ(std::memcmp(&idle, &zero, sizeof zero), 0);
 
     UserStats_Pack(nullptr);
-    GameStats_SetScores(0, 0);
+    GameStats_SetTeamBlock(0, nullptr);
+    GameStats_SetTeamBlock(1, nullptr);
     GameMode_SetUserSlotProfile(3, nullptr);
 }
 

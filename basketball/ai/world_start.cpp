@@ -27,6 +27,7 @@
 #include "basketball/gametypes/situation_clock.h"
 #include "basketball/specialevents/census.h"
 #include "basketball/specialevents/specialevent_hooks.h"
+#include "common/history/history.h"
 #include "kzlibrary/system/kzrandom.h"
 #include "qbl/coaching/coach_difficulty.h"
 
@@ -144,6 +145,7 @@ void AI_WORLD_FULL::StartWorld() {
     GameFlow_Start();
     ResetGameSubsystems();
     Col_StartGameCollision();
+    History_StartGame();
     CrowdIntensity_Init();
     AiReplay_Create();
     ActionSupport_ResetActorMoveData();
@@ -175,6 +177,7 @@ void AI_WORLD_FULL::EndWorld() {
     GameFlow_RunEndHooks();
     AI_DestroyInjuryGameData();
     AiReplay_Destroy();
+    History_EndGame();
     TeamAi_ClearAssignments();
     TeamAi_ReleaseClocks();
     GameFlow_ReleaseClocks();

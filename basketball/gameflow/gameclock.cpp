@@ -8,7 +8,6 @@
 namespace {
 constexpr GAMEFLOW_FACTS kStartOfGame = {1, 720.0f, 720.0f, 1, {0, 0}, 1.0f / 60.0f};
 GAMEFLOW_FACTS g_Facts = kStartOfGame;
-int g_Scores[2] = {0, 0};
 }  // namespace
 
 int GameClock_GetPeriod() { return g_Facts.Period; }
@@ -19,16 +18,7 @@ void AI_SetOffenseDirection(int direction) { g_Facts.OffenseDirection = directio
 int GameStats_GetScoreMargin(int team) { return team == 0 || team == 1 ? g_Facts.ScoreMargin[team] : 0; }
 float AI_GetWorldClockLastStep() { return g_Facts.LastStep; }
 void GameFlow_SetFacts(const GAMEFLOW_FACTS& facts) { g_Facts = facts; }
-void GameFlow_ResetFacts() {
-    g_Facts = kStartOfGame;
-    g_Scores[0] = g_Scores[1] = 0;
-}
-int GameStats_GetHomeScore() { return g_Scores[0]; }
-int GameStats_GetAwayScore() { return g_Scores[1]; }
-void GameStats_SetScores(int home, int away) {
-    g_Scores[0] = home;
-    g_Scores[1] = away;
-}
+void GameFlow_ResetFacts() { g_Facts = kStartOfGame; }
 
 bool Court_IsPointInOffensePaint(const KZVECTOR4& point, float margin) {
     const COURT_GEOMETRY& court = *CourtGeometry_Get();

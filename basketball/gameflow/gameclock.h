@@ -23,10 +23,10 @@ int AI_GetOffenseDirection();
 // Sets the attack direction alone (any negative value attacks toward -z).
 void AI_SetOffenseDirection(int direction);
 int GameStats_GetScoreMargin(int team);
-// Points of the home and the away team (0 at the start of a game).
+// Points of the home and the away team: their team blocks' game points
+// (0 without a block).
 int GameStats_GetHomeScore();
 int GameStats_GetAwayScore();
-void GameStats_SetScores(int home, int away);
 float AI_GetWorldClockLastStep();
 
 // Whether a floor point lies in the lane of the basket the offense attacks,

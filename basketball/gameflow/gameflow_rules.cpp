@@ -7,6 +7,7 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
+#include "basketball/ai/flow_services.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_state.h"
@@ -114,7 +115,7 @@ void GameClock_ResetShotClockShort() {
     AiTrace_Record("History_RecordShotClockReset", std::floor(short_reset));
     state.shot_clock.time = short_reset;
     state.shot_clock_shown = static_cast<int32_t>(std::ceil(short_reset));
-    AiTrace_Record("Bhv_OnShotClockReset");
+    Bhv_OnShotClockReset();
 }
 
 bool GameFlow_IsCloseLateGame() {
@@ -166,7 +167,7 @@ void GameFlow_ExpireShotClock() {
     const AI_BALL* ball = AI_GetGameBall();
     const int32_t ball_state = ball ? ball->state : AIBALL_STATE_AT_REST;
     if (expiry.expired && ball_state != AIBALL_STATE_SHOT && ball_state != AIBALL_STATE_IN_NET) {
-        AiTrace_Record("EVT_ShotClockViolation");
+        EVT_ShotClockViolation();
     }
 }
 
@@ -182,9 +183,6 @@ void GameFlow_InitTeamRecords() {
     constexpr TIMEOUT_ALLOWANCE kAllowances[2] = {{6, 1}, {2, 0}};
     const TIMEOUT_ALLOWANCE allowance = kAllowances[GameRules_GetValue(kRulesWordTimeoutVariant) == 1 ? 1 : 0];
     const bool timeouts_on = GameType_GetRuleValue(kRulesTimeouts) != 0;
-    int32_t home_direction = -1;
-    if (GameMode_GetSetupMode() == 4 && GameMode_GetSetupSubMode() != 2) home_direction = 1;
-    const bool same_basket = GameType_GetRuleFlag(kRulesFlagSameBasket) != 0;
     for (int32_t side = 0; side < 2; ++side) {
         AI_TEAM* team = AI_GetTeam(side);
         AI_TEAM_GAME_RECORD* record = GameFlow_GetTeamRecord(side);
@@ -192,8 +190,15 @@ void GameFlow_InitTeamRecords() {
         if (team) team->game_record = record;
         record->full_timeouts = timeouts_on ? std::max(allowance.full, 0) : 0;
         record->short_timeouts = timeouts_on ? std::max(allowance.short_ones, 0) : 0;
-        record->attack_direction = same_basket ? 1 : (side == 0 ? home_direction : -home_direction);
+        record->attack_direction = GameFlow_GetInitialAttackDirection(side);
     }
+}
+
+int32_t GameFlow_GetInitialAttackDirection(int32_t side) {
+    if (GameType_GetRuleFlag(kRulesFlagSameBasket) != 0) return 1;
+    int32_t home_direction = -1;
+    if (GameMode_GetSetupMode() == 4 && GameMode_GetSetupSubMode() != 2) home_direction = 1;
+    return side == 0 ? home_direction : -home_direction;
 }
 
 void GameFlow_CountTeamFoul(const AI_ACTOR* actor, int32_t counts) {

@@ -47,6 +47,8 @@ int32_t GameFlow_GetCloseCallWordB();
 // Fills both teams' game records: time-outs by the rules variant, attack
 // directions (home -1, away +1; practice and half-court rules change them).
 void GameFlow_InitTeamRecords();
+// The attack direction a side starts a game with (0 home, 1 away).
+int32_t GameFlow_GetInitialAttackDirection(int32_t side);
 void GameFlow_CountTeamFoul(const AI_ACTOR* actor, int32_t counts);
 bool TeamGame_IsInPenalty(const AI_TEAM* team);
 int32_t TeamGame_GetFoulsToGive(const AI_TEAM* team);

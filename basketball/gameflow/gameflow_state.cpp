@@ -13,7 +13,10 @@
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_rules.h"
+#include "basketball/gameflow/gamestats_counters.h"
 #include "basketball/gameflow/scoringruns.h"
+#include "basketball/gameflow/shotluck.h"
+#include "basketball/gameflow/usertally.h"
 #include "basketball/gametypes/gametype.h"
 #include "qbl/gamemodes/gamesetup.h"
 
@@ -56,11 +59,7 @@ AI_TEAM_GAME_RECORD* RecordOf(int32_t side) {
     return team && team->game_record ? team->game_record : nullptr;
 }
 
-// The back-to-basket allowance shrinks as the difficulty rises.
-float BackToBasketSeconds() {
-    constexpr float kCurve[5] = {7.0f, 7.0f, 6.5f, 5.5f, 5.0f};
-    return AI_EvaluateDifficultyCurve(kCurve);
-}
+float BackToBasketSeconds() { return GameFlow_GetBackToBasketSeconds(); }
 
 // A cleared count-down clock under the parent, with its time, paused or not.
 void BuildClock(AI_CLOCK* clock, AI_CLOCK* parent, float time, bool paused) {
@@ -92,7 +91,7 @@ void ResetTeamRecord(int32_t side) {
     if (team && !team->game_record) team->game_record = &g_team_records[side];
     AI_TEAM_GAME_RECORD* record = RecordOf(side);
     if (!record) return;
-    record->attack_direction = side == 0 ? 1 : -1;
+    record->attack_direction = GameFlow_GetInitialAttackDirection(side);
     record->counts[0] = record->counts[1] = 0;
     record->full_timeouts = Rules().full_at_start;
     record->short_timeouts = Rules().short_at_start;
@@ -103,6 +102,12 @@ void ResetTeamRecord(int32_t side) {
 }  // namespace
 
 GAME_FLOW_STATE* GameFlow_GetState() { return &g_state; }
+
+// The back-to-basket allowance shrinks as the difficulty rises.
+float GameFlow_GetBackToBasketSeconds() {
+    constexpr float kCurve[5] = {7.0f, 7.0f, 6.5f, 5.5f, 5.0f};
+    return AI_EvaluateDifficultyCurve(kCurve);
+}
 AI_TEAM_GAME_RECORD* GameFlow_GetTeamRecord(int32_t side) { return &g_team_records[side == 1 ? 1 : 0]; }
 
 void GameFlow_Start() {
@@ -127,6 +132,9 @@ void GameFlow_ResetState() {
     g_state.time_at_zero = 0.0f;
     GameFlow_ClearShotClockExpiry();
     ScoringRun_Reset();
+    UserTally_ResetRows();
+    GameStats_ResetTeamCounters();
+    ShotLuck_Reset(ShotLuck_Get());
 }
 
 void GameFlow_ResetForGame() { GameFlow_ResetState(); }

@@ -14,6 +14,40 @@ class AI_QBL_ACTOR;
 
 constexpr int32_t GAMEFLOW_SLOT_COUNT = 5;
 
+// A pending stoppage: the actors the whistle concerns, the earliest world
+// time play may resume, whether the players' whistle reaction is still due,
+// and whether a shot released during the stoppage still counts.
+struct STOPPAGE_RECORD {
+    AI_QBL_ACTOR* first_actor;
+    AI_QBL_ACTOR* second_actor;
+    float earliest_resume;
+    int32_t whistle_pending;
+    int32_t continuation;
+    int32_t spare;
+};
+
+// The last restart decision; kind 8 with a positive count means free throws.
+struct RESTART_RECORD {
+    AI_QBL_ACTOR* actor;
+    int32_t kind;
+    int32_t sub_kind;
+    int32_t count;
+    float time;
+};
+
+// A stoppage asks its condition every frame and runs its action once the
+// condition lets play resume.
+using GAMEFLOW_STOPPAGE_CONDITION = bool (*)();
+using GAMEFLOW_STOPPAGE_ACTION = void (*)();
+
+// A presentation request (a substitution, say) that waits for a restart.
+class GAMEFLOW_DEFERRED_REQUEST {
+public:
+    virtual ~GAMEFLOW_DEFERRED_REQUEST() = default;
+    virtual AI_QBL_ACTOR* TargetPlayer() = 0;
+    virtual bool AcceptsValue(int32_t value) = 0;
+};
+
 struct GAME_FLOW_STATE {
     KZVECTOR4 restart_spot;
     int32_t timeout_kind;
@@ -23,6 +57,8 @@ struct GAME_FLOW_STATE {
     int32_t cleared_before_shown;
     int32_t shot_clock_shown;
     int32_t period_ended;  // the period clock is stopped for good (end of period or game)
+    int32_t restart_event;  // raised with the restart's director event, cleared in live play
+    int32_t defensive_touch;  // a defender touched the ball this possession
     int32_t flow_flags[2];
     int32_t backcourt;
     int32_t frontcourt_restart;
@@ -52,9 +88,9 @@ struct GAME_FLOW_STATE {
     AI_QBL_ACTOR* jumpers[2];
     KZVECTOR4 jump_spot;
     int32_t jump_kind;
-    AI_QBL_ACTOR* free_throw_shooter;
-    int32_t free_throw_kind;
-    int32_t free_throw_count;
+    RESTART_RECORD restart;
+    // The restart record a technical foul interrupted, moved back after it.
+    RESTART_RECORD saved_restart;
     int32_t free_throw_flag;
     AI_TEAM* restart_team;
     AI_QBL_ACTOR* clear_the_ball_player;
@@ -71,9 +107,36 @@ struct GAME_FLOW_STATE {
     int32_t close_call_word_a;
     int32_t close_call_word_b;
     int32_t game_over;
+    AI_TEAM* winning_team;
+    // Possession bookkeeping of restarts and period starts.
+    AI_TEAM* alternating_team;
+    AI_TEAM* opening_jump_team;
+    AI_QBL_ACTOR* inbound_receiver;
+    AI_QBL_ACTOR* designated_catcher;
+    AI_QBL_ACTOR* touch_actor;
+    int32_t period_clock_shown;
+    int32_t backcourt_counts;
+    int32_t made_basket;
+    int32_t period_started;
+    float since_restart;  // zeroed at a period start and after a basket
+    int32_t inbound_choice_latch;
+    // The practice possession reset: the delay of the armed reset.
+    float reset_delay;
+    int32_t reset_armed;
+    // A presentation request waiting for the next restart.
+    int32_t deferred_pending;
+    GAMEFLOW_DEFERRED_REQUEST* deferred_request;
+    int32_t deferred_value;
+    // The pending stoppage: null condition when none.
+    GAMEFLOW_STOPPAGE_CONDITION stoppage_condition;
+    GAMEFLOW_STOPPAGE_ACTION stoppage_action;
+    STOPPAGE_RECORD stoppage_record;
+    float stoppage_start;
 };
 
 GAME_FLOW_STATE* GameFlow_GetState();
+// Seconds of the difficulty (back-to-basket) clock at the game's difficulty.
+float GameFlow_GetBackToBasketSeconds();
 // The game record of side 0 (home) or 1 (away), kept beside the state.
 struct AI_TEAM_GAME_RECORD;
 AI_TEAM_GAME_RECORD* GameFlow_GetTeamRecord(int32_t side);

@@ -61,8 +61,9 @@ TEST_F(GameFlowState, ANormalGameStartsInPeriodOneWithTheQuarterOnThePausedPerio
     EXPECT_EQ(State().defense, AI_GetTeam(1));
     EXPECT_EQ(State().game_opening, 1);
     EXPECT_EQ((State().long_shot_value), 3);
-    EXPECT_EQ(records_[0].attack_direction, 1);
-    EXPECT_EQ(records_[1].attack_direction, -1);
+    // The same start directions as the team records' own set-up.
+    EXPECT_EQ(records_[0].attack_direction, -1);
+    EXPECT_EQ(records_[1].attack_direction, 1);
     EXPECT_EQ(records_[0].full_timeouts, 6);
     EXPECT_EQ(records_[0].short_timeouts, 1);
     // Game-flow clocks count down.

@@ -3,6 +3,17 @@
 // 5 every overtime together) of scoring, rebounds and play. The recorder
 // counts into the current period's record and record 0; readers address a
 // record by min(period, 5).
+//
+// How the box-score recorder's counters land in these records:
+//   shots after a live change of possession  -> fast_break_*
+//   points after a turnover and its counters  -> after_turnover_*
+//   points of a grouped (flagged) player      -> flagged_scorer_points
+//   kind-5 shot counters A and B              -> kind5_made, kind5_attempted
+//   and-one free throws made                  -> one_shot_free_throws_made
+//   the grouped-player word                   -> play[0].marker_word
+// Counters without a reader of their own are the extra fields at the end of
+// each record (history counters C and D, context groups F, G and H, points
+// by nominal value) and the team block's extras.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +44,13 @@ struct PERIOD_SCORING_RECORD {
     uint16_t post_attempted, post_made, post_points;
     uint16_t drive_attempted, drive_made, drive_points;
     uint16_t pick_attempted, pick_made, pick_points;
+    // Extras of the recorder.
+    uint16_t counter_c, counter_d;
+    uint16_t context_f_made, context_f_attempted, context_f_points;
+    uint16_t context_g_made, context_g_attempted, context_g_points;
+    uint16_t context_h_made, context_h_attempted, context_h_points;
+    int32_t nominal_points;  // +1, +2, +3 per basket whatever the rules' values
+    uint16_t made_context_i, made_context_j;  // the two contexts only a make carries
 };
 
 struct PERIOD_REBOUND_RECORD {
@@ -75,6 +93,7 @@ struct GAME_STAT_BLOCK {
 struct GAME_PLAYER_STAT_BLOCK : GAME_STAT_BLOCK {
     int32_t streaks[GAME_STAT_STREAKS];
     double total_seconds_played;
+    int32_t points_since_miss;  // extra of the recorder
 };
 
 struct GAME_TEAM_STAT_BLOCK : GAME_STAT_BLOCK {
@@ -89,6 +108,15 @@ struct GAME_TEAM_STAT_BLOCK : GAME_STAT_BLOCK {
     int32_t timeouts_called;
     double possession_seconds;  // the running time-of-possession timer
     int32_t timeouts_left[2];   // the full and short timeouts still to call
+    // Extras of the recorder.
+    int32_t counter_d2[GAME_STAT_PERIODS];
+    int32_t score_adjustment;        // training situations' points added or taken
+    int32_t free_throws_made_count;
+    int32_t quick_points;            // points inside the quick-play window
+    int32_t quick_turnovers;
+    float quick_play_stamp;          // world seconds the window opened; < 0 unset
+    int32_t possession_clock_running;
+    int32_t paint_streaks[2];        // makes and misses in a row inside the paint
 };
 
 // The block of a player's actor, null when the actor has none.

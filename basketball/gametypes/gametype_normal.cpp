@@ -1,6 +1,6 @@
 #include "basketball/gametypes/gametype_normal.h"
 
-#include "basketball/ai/frame_services.h"
+#include "basketball/gameflow/gameflow_normalgame.h"
 
 void GAMETYPE_NORMAL::Update() {
     GAMETYPE_BASE::Update();

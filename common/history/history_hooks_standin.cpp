@@ -1,11 +1,8 @@
-// Stand-in until the history exists: records its call.
+// Stand-in until the recorders of actor events and online games exist:
+// records its call; the online flag is set by a caller.
 #include "common/history/history_hooks.h"
 
 #include "common/ai/ai_calltrace.h"
-
-void History_UpdateModule(int32_t flag, float step) {
-    AiTrace_Record("History_UpdateModule", static_cast<float>(flag), step);
-}
 
 void History_RecordActorEvent(int32_t event, const void* actor) {
     (void)actor;
@@ -13,11 +10,8 @@ void History_RecordActorEvent(int32_t event, const void* actor) {
 }
 
 namespace {
-float g_world_time = 0.0f;
 bool g_online = false;
 }  // namespace
 
-float History_GetWorldTime() { return g_world_time; }
-void History_SetWorldTime(float seconds) { g_world_time = seconds; }
 bool GameType_IsOnline() { return g_online; }
 void GameType_SetOnline(bool online) { g_online = online; }

@@ -27,8 +27,15 @@ void GameSettings_SetDifficulty(float level) { g_Difficulty = level; }
 int GameSettings_GetQuarterLength() { return g_QuarterLength; }
 void GameSettings_SetQuarterLength(int minutes) { g_QuarterLength = minutes; }
 
+namespace {
+INTERFERENCE_RULE_WORDS g_InterferenceRuleWords = {};
+}
+
+INTERFERENCE_RULE_WORDS* GameSettings_GetInterferenceRuleWords() { return &g_InterferenceRuleWords; }
+
 void GameSettings_Reset() {
     for (uint32_t& word : g_Words) word = 0;
+    g_InterferenceRuleWords = {};
     g_Difficulty = kDefaultDifficulty;
     g_QuarterLength = kDefaultQuarterLength;
 }

@@ -23,6 +23,15 @@ void GameSettings_SetQuarterLength(int minutes);
 // Back to the start values: every word zero, difficulty 0.5, 12-minute quarters.
 void GameSettings_Reset();
 
+// The words the ball interference test reads: the rule variant (0 or 1; any
+// other value turns the test off) and the game mode (6 changes the rules, 4
+// keeps bench players out of collisions). Both 0 at start and after a reset.
+struct INTERFERENCE_RULE_WORDS {
+    uint32_t variant;
+    uint32_t game_mode;
+};
+INTERFERENCE_RULE_WORDS* GameSettings_GetInterferenceRuleWords();
+
 // How measures, dates and times are shown: height (0 feet and inches, 1
 // inches, 2 metres, 3 centimetres), weight (0 pounds, 1 kilograms, 2 stones),
 // date order (0 month first, 1 day first) and clock form.

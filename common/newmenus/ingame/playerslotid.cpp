@@ -23,6 +23,18 @@ PLAYERDATA* Game_GetTeamPlayerBySlotId(PLAYER_SLOT_ID id) {
     return team->Roster[index];
 }
 
+PLAYER_SLOT_ID Game_GetPlayerSlotId(const PLAYERDATA* player) {
+    if (!player) return PLAYER_SLOT_ID_NONE;
+    for (uint32_t side = 0; side < kSlotIdSideCount; ++side) {
+        const TEAMDATA* team = side == 0 ? Game_GetHomeTeam() : Game_GetAwayTeam();
+        if (!team) continue;
+        for (uint32_t index = 0; index < team->RosterCount && index < TEAM_ROSTER_SLOTS; ++index) {
+            if (team->Roster[index] == player) return PlayerSlotId_Make(side, index);
+        }
+    }
+    return PLAYER_SLOT_ID_NONE;
+}
+
 int32_t Game_IsUserOnAwaySide() {
     return GameMode_GetUserSlotSide(Options_GetPrimaryController()) == kSlotIdAwaySide ? 1 : 0;
 }

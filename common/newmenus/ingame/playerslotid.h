@@ -18,5 +18,8 @@ constexpr PLAYER_SLOT_ID PlayerSlotId_Make(uint32_t side, uint32_t roster_index)
 // The roster entry the id names, or null for no player, an invalid side, an
 // index beyond the roster count or the roster itself, or an empty entry.
 PLAYERDATA* Game_GetTeamPlayerBySlotId(PLAYER_SLOT_ID id);
+// The id of a player of either game team (home searched first), or
+// PLAYER_SLOT_ID_NONE for a player of neither.
+PLAYER_SLOT_ID Game_GetPlayerSlotId(const PLAYERDATA* player);
 // 1 when the primary user plays on the away side, else 0.
 int32_t Game_IsUserOnAwaySide();

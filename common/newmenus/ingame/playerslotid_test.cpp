@@ -52,6 +52,17 @@ TEST_F(PlayerSlotIds, InvalidIdsGiveNoPlayer) {
     EXPECT_EQ(Game_GetTeamPlayerBySlotId(0x00000000u), nullptr) << "no game";
 }
 
+TEST_F(PlayerSlotIds, APlayerOfEitherTeamHasTheIdThatResolvesToHim) {
+    EXPECT_EQ(Game_GetPlayerSlotId(&home_players_[2]), 0x00000002u);
+    EXPECT_EQ(Game_GetPlayerSlotId(&away_players_[1]), 0x00010001u);
+    EXPECT_EQ(Game_GetTeamPlayerBySlotId(Game_GetPlayerSlotId(&away_players_[0])), &away_players_[0]);
+    PLAYERDATA stranger{};
+    EXPECT_EQ(Game_GetPlayerSlotId(&stranger), PLAYER_SLOT_ID_NONE);
+    EXPECT_EQ(Game_GetPlayerSlotId(nullptr), PLAYER_SLOT_ID_NONE);
+    home_.RosterCount = 2;  // beyond the count he is not on the team
+    EXPECT_EQ(Game_GetPlayerSlotId(&home_players_[2]), PLAYER_SLOT_ID_NONE);
+}
+
 TEST(PlayerSlotSides, OnlyTheAwaySideCountsAsAway) {
     GameMode_InitSetup();
     Options_SetPrimaryController(4);

@@ -8,6 +8,5 @@
 void Director_PrepareGame();
 void Director_BeginGame();
 void Director_ResetEvents();
-void Director_TriggerEvent(int32_t event);
 void Director_EndGame();
 void Director_Update(float dt);

@@ -13,7 +13,7 @@
 #include "common/frontend/frontend.h"
 #include "common/frontend/gameservices.h"
 #include "common/gameloader/loadinganimationmanager.h"
-#include "common/history/gameservices.h"
+#include "common/history/history.h"
 #include "common/menus/menustack.h"
 #include "common/online/gameservices.h"
 #include "common/online/online.h"
@@ -240,7 +240,7 @@ void Game_Unload() {
     GameData_Reset();
     Game_SetTeams(nullptr, nullptr);
     Online_SetMatchType(0);
-    History_EndGame(0);
+    History_EndGame();
     Presentation_EndSubjects();
     GameLoader_ReleaseLoad();
     LoadingAnimationManager_InitModule(1);

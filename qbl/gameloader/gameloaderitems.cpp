@@ -17,6 +17,10 @@
 
 namespace {
 
+// The game's own packages live apart from the global ones the boot loads,
+// so a game never loads a second copy of a global package.
+constexpr const char* GAMELOADER_PACKAGE_FOLDER = "game/";
+
 using GAMELOADER_NEED = bool (*)();
 using GAMELOADER_FILE = std::string (*)();
 
@@ -123,7 +127,7 @@ public:
     void StartLoad() override {
         state_ = 2;
         loaded_name_ = context_name_;
-        const std::string file = GetFileName();
+        const std::string file = GAMELOADER_PACKAGE_FOLDER + std::string(GetFileName());
         // A package that is not there is refused at once; the game goes on
         // without it.
         if (!GameLoaderFile_Exists(file) ||

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "basketball/ai/ai_pose_corrections.h"
 #include "basketball/ai/animation_actor.h"
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/physics_body.h"
@@ -43,6 +44,7 @@ class AI_ACTOR : public ANIMATION_ACTOR, public ANIMATION_EVENT_SUBSCRIBER {
     float stride_scale = 1.0f;
     // Movement damping: 1 leaves the actor's movement alone, 0 holds it.
     float movement_damping = 1.0f;
+    AI_POSE_CORRECTIONS pose_corrections;
     // Owned; made on demand for players and officials.
     AI_FOOT_PLANTING* foot_planting = nullptr;
 };

@@ -4,6 +4,11 @@
 #include <cmath>
 
 #include "basketball/ai/ai_actor.h"
+#include "basketball/ai/ai_limb_measures.h"
+#include "basketball/ai/ai_player.h"
+#include "basketball/ai/animation_animator.h"
+#include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/gametypes/gametype.h"
 #include "basketball/ai/anm_skeleton.h"
 #include "basketball/ai/mvs_motion_request.h"
 #include "basketball/ai/mvs_qbl_state.h"
@@ -23,21 +28,20 @@ constexpr float kShotCorrectionCap = 365.76f;
 constexpr int32_t kFastCorrectionShotKind = 27;
 constexpr float kStepCap = 15.24f;
 constexpr float kStrideMargin = 0.5f;
-// Leg length of a player at scale 1, hip to sole.
-constexpr float kLegLength = 95.0f;
 constexpr uint32_t kPlantBitsActive = 1u << 6;
 constexpr uint32_t kPlantFootB = 1u << 22;
 constexpr uint32_t kPlantFootA = 1u << 23;
 
-// A node's world position; the actor's own position without a pose.
-KZVECTOR4 FootNodePosition(const AI_ACTOR* actor, int32_t node) {
-    if (!actor->world_matrices || !actor->skeleton) return actor->position;
-    const float* row = actor->world_matrices[node].m[3];
+// A named node's world position; the actor's own position without a pose.
+KZVECTOR4 FootNodePosition(const AI_ACTOR* actor, int32_t named_slot) {
+    const int32_t bone = actor->skeleton ? AnimSkeleton_GetNamedBone(actor->skeleton, named_slot) : -1;
+    if (bone < 0 || !actor->world_matrices) return actor->position;
+    const float* row = actor->world_matrices[bone].m[3];
     return Vec(row[0], row[1], row[2], 1.0f);
 }
 
-float FootHeight(const AI_ACTOR* actor, int32_t node) {
-    return actor->world_matrices && actor->skeleton ? FootNodePosition(actor, node).y : 0.0f;
+float FootHeight(const AI_ACTOR* actor, int32_t named_slot) {
+    return Limb_LowestFootPoint(actor, named_slot, actor->stride_scale) - actor->position.y;
 }
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -69,6 +73,8 @@ KZVECTOR4 FootPlanting_CapCorrection(const KZVECTOR4& correction, int32_t shot_k
 }
 
 int32_t AI_FOOT_PLANTING::Update(float dt) {
+    if (owner->animator && !(owner->animator->flags & ANIMATOR_POSE_VALID))
+        owner->animator->UpdatePose(KZStringCrcConst("ai_foot_planting.cpp"), __LINE__);
     const float hB = FootHeight(owner, MVS_FOOT_NODE_B);
     const float hA = FootHeight(owner, MVS_FOOT_NODE_A);
     MVS_ACTOR_DATA* data = owner->motion_data;
@@ -111,7 +117,7 @@ KZVECTOR4 AI_FOOT_PLANTING::LimitStep(KZVECTOR4* out_step, float* fraction, cons
         return u;
     };
     KZVECTOR4 u = toward(g);
-    const float leg = kLegLength * owner->stride_scale - kStrideMargin;
+    const float leg = Limb_LegLength(owner, fixed_node, owner->stride_scale) - kStrideMargin;
     const float reach = Length3(u - F);
     if (reach > leg) {
         const float d = Length3(M - F);
@@ -145,4 +151,39 @@ void AiFootPlanting_Reset(AI_FOOT_PLANTING* planting) {
     if (!planting) return;
     planting->mode = 1;
     for (KZVECTOR4& rotation : planting->extra) rotation = {0, 0, 0, 1};
+}
+
+namespace {
+
+constexpr int32_t kPlantingLiveGameState = 10;
+
+// The feet's tracked points: the floor point under each foot node.
+void PlantingTrackFeet(AI_FOOT_PLANTING* planting, KZVECTOR4* b, KZVECTOR4* a) {
+    *b = FootNodePosition(planting->owner, MVS_FOOT_NODE_B);
+    *a = FootNodePosition(planting->owner, MVS_FOOT_NODE_A);
+}
+
+bool PlantingRunsFor(const AI_FOOT_PLANTING* planting) {
+    AI_ACTOR* owner = planting->owner;
+    const AI_QBL_ACTOR* qbl = owner->AsQblActor();
+    if (!planting->enabled || !qbl || qbl->kind != AI_KIND_COURT_PLAYER) return false;
+    if (!GameType_IsActive() || GameType_GetGameState() != kPlantingLiveGameState) return false;
+    return !planting->IsSuspended();
+}
+
+}  // namespace
+
+void AI_UpdateFootPlanting(AI_ACTOR* actor, float dt) {
+    AI_FOOT_PLANTING* planting = actor ? actor->foot_planting : nullptr;
+    if (!planting || dt <= 0.0f) return;
+    PlantingTrackFeet(planting, &planting->pointB, &planting->pointA);
+    if (PlantingRunsFor(planting)) {
+        planting->mode = 2;
+        planting->Update(dt);
+    } else {
+        planting->mode = 1;
+        planting->weightB = planting->weightA = 0.0f;
+    }
+    PlantingTrackFeet(planting, &planting->previousB, &planting->previousA);
+    planting->previousPosition = actor->position;
 }

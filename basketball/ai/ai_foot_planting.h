@@ -53,3 +53,8 @@ void AiFootPlanting_Reset(AI_FOOT_PLANTING* planting);
 // allocation leaves it without one.
 void AI_CreateFootPlanting(AI_ACTOR* actor);
 void AI_DestroyFootPlanting(AI_ACTOR* actor);
+
+// The frame's planting of one actor: tracks the feet, runs the record while
+// a court player moves freely in live play (mode 2), otherwise lets go of
+// both feet (mode 1), and keeps the feet and position for the next frame.
+void AI_UpdateFootPlanting(AI_ACTOR* actor, float dt);

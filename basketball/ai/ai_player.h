@@ -30,6 +30,9 @@ class AI_PLAYER : public AI_QBL_ACTOR {
     void SetTeam(AI_TEAM* new_team) override;
     int32_t HasFacialAnimation() override { return 1; }
     int32_t GetMotionInterfaceKind() override { return kind == AI_KIND_COURT_PLAYER ? 1 : 2; }
+    // Whether the player gives up the locomotion for a move request now: his
+    // interface no longer keeps him in it and his game state lets him take it.
+    int32_t CanTakeMoveRequest() override;
     void SetRangeValue(float value) override { range_value = value; }
     float GetRangeValue() override { return range_value; }
     void JoinGroup(int32_t request) override;
@@ -56,6 +59,8 @@ class AI_PLAYER : public AI_QBL_ACTOR {
     KZVECTOR4 event_velocity{0, 0, 0, 1};
     int32_t event_flag = 0;
     float lowest_energy = 1.0f;
+    // Values animation tokens set for the player's behaviours to read.
+    float token_values[2] = {0.0f, 0.0f};
     float energy = 1.0f;
     float exertion = 0.0f;
     float condition = 1.0f;

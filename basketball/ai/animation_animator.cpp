@@ -26,7 +26,6 @@ uint64_t LayerBones(const ANIMATION_SKELETON* skeleton) { return AnimSkeleton_Al
 
 float WrapOrClamp(float time, const ANM_ANIMATION* animation) { return animation ? Anm_WrapTime(time, animation) : time; }
 
-KZQUAT Conjugate(const KZQUAT& q) { return {-q.x, -q.y, -q.z, q.w}; }
 
 // A pose buffer on the stack, for temporaries of one evaluation.
 struct SCRATCH_SLOT {
@@ -102,8 +101,8 @@ void MixSlots(ANIMATION_POSE_SLOT* out, const ANIMATION_POSE_SLOT& a, const ANIM
 
 void CorrectBones(ANIMATION_POSE* pose, bool into_corrected_frame) {
     if (AnimPose_SlotCount(pose) <= 11) return;
-    const KZQUAT c7 = into_corrected_frame ? Conjugate(kBoneCorrection7) : kBoneCorrection7;
-    const KZQUAT c11 = into_corrected_frame ? Conjugate(kBoneCorrection11) : kBoneCorrection11;
+    const KZQUAT c7 = into_corrected_frame ? KZQuat_Conjugate(kBoneCorrection7) : kBoneCorrection7;
+    const KZQUAT c11 = into_corrected_frame ? KZQuat_Conjugate(kBoneCorrection11) : kBoneCorrection11;
     pose->slots[7].rotation = KZQuat_Multiply(pose->slots[7].rotation, c7);
     pose->slots[11].rotation = KZQuat_Multiply(pose->slots[11].rotation, c11);
 }

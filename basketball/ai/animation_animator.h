@@ -27,6 +27,17 @@ struct ANIMATION_LAYER {
     float weight = 0.0f;
 };
 
+// A second animation played over the locomotion (an arm swing, a look
+// around): started and faded by the locomotion, kept here for the pose.
+struct ANIMATION_OVERLAY_LAYER {
+    const ANM_ANIMATION* animation = nullptr;
+    float time = 0.0f;
+    float rate = 1.0f;
+    float start_rate = 1.0f;
+    float blend_time = 0.0f;  // seconds of the blend-in; its weight fades with it
+    uint32_t flags = 0;
+};
+
 constexpr int32_t ANM_MAX_PROP_CHANNELS = 8;
 
 struct ANIMATION_POSE_SLOT {
@@ -129,6 +140,7 @@ class ANIMATION_ANIMATOR : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     // animator orphaned instead of deleting it under the running step.
     int32_t advancing = 0;
     bool orphaned = false;
+    ANIMATION_OVERLAY_LAYER overlay;
     // What the animator shows this frame, as the IK solver bends it.
     ANIMATION_SNAPSHOT_IK snapshot;
 

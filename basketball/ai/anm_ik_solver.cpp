@@ -14,20 +14,19 @@ constexpr float kSmallRotation = 0.00001f;
 constexpr float kStageDamping = 0.1f;
 const MATH_ROOT_SETTINGS kStageSettings = {10, 0.5f, 0.0001f, 0.001f, 0.0001f};
 
-KZQUAT Conj(const KZQUAT& q) { return {-q.x, -q.y, -q.z, q.w}; }
 KZQUAT Mul(const KZQUAT& a, const KZQUAT& b) { return KZQuat_Multiply(a, b); }
 KZVECTOR4 Sub(const KZVECTOR4& a, const KZVECTOR4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, 0.0f}; }
 KZVECTOR4 Add(const KZVECTOR4& a, const KZVECTOR4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, 0.0f}; }
 KZVECTOR4 Neg(const KZVECTOR4& a) { return {-a.x, -a.y, -a.z, 0.0f}; }
 // q v q* for a vector as a pure quaternion.
 KZVECTOR4 Rotate(const KZQUAT& q, const KZVECTOR4& v) {
-    const KZQUAT r = Mul(Mul(q, {v.x, v.y, v.z, 0.0f}), Conj(q));
+    const KZQUAT r = Mul(Mul(q, {v.x, v.y, v.z, 0.0f}), KZQuat_Conjugate(q));
     return {r.x, r.y, r.z, 0.0f};
 }
 // The change of q v q* for a change dq of q.
 KZVECTOR4 RotateDerivative(const KZQUAT& q, const KZQUAT& dq, const KZVECTOR4& v) {
     const KZQUAT pure = {v.x, v.y, v.z, 0.0f};
-    const KZQUAT r = Add(Mul(Mul(dq, pure), Conj(q)), Mul(Mul(q, pure), Conj(dq)));
+    const KZQUAT r = Add(Mul(Mul(dq, pure), KZQuat_Conjugate(q)), Mul(Mul(q, pure), KZQuat_Conjugate(dq)));
     return {r.x, r.y, r.z, 0.0f};
 }
 
@@ -37,7 +36,7 @@ struct ERROR_FRAME {
 };
 
 ERROR_FRAME ErrorFrame(const KZQUAT& current, const KZQUAT& target) {
-    const KZQUAT d = Mul(Conj(current), target);
+    const KZQUAT d = Mul(KZQuat_Conjugate(current), target);
     return d.w < 0.0f ? ERROR_FRAME{{-d.x, -d.y, -d.z, -d.w}, -1.0f} : ERROR_FRAME{d, 1.0f};
 }
 
@@ -52,7 +51,7 @@ KZVECTOR4 ErrorOf(const KZQUAT& d) {
 // The change of the rotation error for a change of the current rotation.
 KZVECTOR4 ErrorDerivative(const KZQUAT& current, const KZQUAT& target, const KZQUAT& d_current) {
     const ERROR_FRAME frame = ErrorFrame(current, target);
-    const KZQUAT dd0 = Mul(Conj(d_current), target);
+    const KZQUAT dd0 = Mul(KZQuat_Conjugate(d_current), target);
     const KZQUAT dd = {dd0.x * frame.sign, dd0.y * frame.sign, dd0.z * frame.sign, dd0.w * frame.sign};
     const KZQUAT& d = frame.d;
     const float w = std::min(d.w, 1.0f);
@@ -174,7 +173,7 @@ void ANIMATION_IK_CONSTRAINT_RELATIVE::Evaluate(int32_t first_row, float* residu
     ANIM_IK_TRANSFORM a, b;
     model_a->GetNodeTransform(node_a, &a);
     model_b->GetNodeTransform(node_b, &b);
-    const KZQUAT relative = Mul(Conj(a.rotation), b.rotation);
+    const KZQUAT relative = Mul(KZQuat_Conjugate(a.rotation), b.rotation);
     const KZVECTOR4 error = AnimIk_RotationError(relative, target.rotation);
     // The position error in world axes: where B is, less where the target puts it.
     const KZVECTOR4 offset = Sub(Sub(b.position, a.position), Rotate(a.rotation, target.position));
@@ -197,7 +196,7 @@ void ANIMATION_IK_CONSTRAINT_RELATIVE::Evaluate(int32_t first_row, float* residu
         ForEachMovingUnknown(
             model_a, node_a,
             [&](int32_t column, const KZQUAT& dq, const KZVECTOR4& dp) {
-                const KZQUAT d_relative = Mul(Conj(dq), b.rotation);
+                const KZQUAT d_relative = Mul(KZQuat_Conjugate(dq), b.rotation);
                 const KZVECTOR4 d_error = ErrorDerivative(relative, target.rotation, d_relative);
                 const KZVECTOR4 d_offset = Sub(Neg(dp), RotateDerivative(a.rotation, dq, target.position));
                 WriteRowDerivatives(flags, error, d_error, d_offset, j, first_row, column);
@@ -209,7 +208,7 @@ void ANIMATION_IK_CONSTRAINT_RELATIVE::Evaluate(int32_t first_row, float* residu
         ForEachMovingUnknown(
             model_b, node_b,
             [&](int32_t column, const KZQUAT& dq, const KZVECTOR4& dp) {
-                const KZQUAT d_relative = Mul(Conj(a.rotation), dq);
+                const KZQUAT d_relative = Mul(KZQuat_Conjugate(a.rotation), dq);
                 const KZVECTOR4 d_error = ErrorDerivative(relative, target.rotation, d_relative);
                 WriteRowDerivatives(flags, error, d_error, dp, j, first_row, column);
             },

@@ -24,7 +24,6 @@ KZQUAT AboutX(int32_t angle) {
     return {std::sin(half), 0.0f, 0.0f, std::cos(half)};
 }
 
-KZQUAT Conj(const KZQUAT& q) { return {-q.x, -q.y, -q.z, q.w}; }
 
 void Set(ANM_SYNTHESIS_CORRECTION* c, int32_t entry, const KZQUAT& q, float weight) {
     c[entry] = {q, weight, 1};
@@ -62,7 +61,7 @@ KZQUAT AnmSynthesis_RotateToward(const KZQUAT& current, const KZQUAT& target, fl
     if ((current.w < 0.0f) != (target.w < 0.0f) && dot > -0.995f) {
         const KZQUAT a = current.w < 0.0f ? KZQUAT{-current.x, -current.y, -current.z, -current.w} : current;
         const KZQUAT b = target.w < 0.0f ? KZQUAT{-target.x, -target.y, -target.z, -target.w} : target;
-        const KZQUAT between = KZQuat_Multiply(b, Conj(a));
+        const KZQUAT between = KZQuat_Multiply(b, KZQuat_Conjugate(a));
         const float length = std::sqrt(between.x * between.x + between.y * between.y + between.z * between.z);
         if (length == 0.0f) return a;
         const float angle = kTwoPi * KZMath_AcosTurns(std::clamp(between.w, -1.0f, 1.0f)) * fraction;
@@ -135,8 +134,8 @@ void ANM_DRIBBLE_SYNTHESIS::FillCorrections(ANM_SYNTHESIS_CORRECTION* c) {
     const KZQUAT up = AboutX(half), down = AboutX(-half);
     Set(c, 1, up, 1.0f);
     Set(c, 2, up, 1.0f);
-    Set(c, 4, Conj(up), 1.0f);
-    Set(c, 7, Conj(up), 1.0f);
+    Set(c, 4, KZQuat_Conjugate(up), 1.0f);
+    Set(c, 7, KZQuat_Conjugate(up), 1.0f);
     for (int32_t entry : {10, 11, 14, 15}) Set(c, entry, down, 1.0f);
     Set(c, 3, AboutX(-angle), 1.0f);
 }

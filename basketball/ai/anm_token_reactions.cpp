@@ -8,6 +8,7 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/anm_cbdt.h"
 #include "basketball/ai/anm_events.h"
+#include "basketball/ai/anm_token_events.h"
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/mvs_ball_handler.h"
@@ -20,8 +21,6 @@
 #include "common/ai/anm_rootmotion.h"
 
 namespace {
-
-using TOKEN_REACTION_FN = void (*)(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation);
 
 // Motion flags the reactions keep (the 64-bit flag word of the game's motion data).
 constexpr uint64_t kTokenBallHandFirst = 0x2;
@@ -40,16 +39,6 @@ const uint32_t* TokenReaction_Payload(const ANM_TOKEN* token) {
     return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(token) + token->payload_offset);
 }
 
-AI_QBL_ACTOR* TokenReaction_Actor(ANIMATION_ACTOR* owner) {
-    AI_ACTOR* actor = KZ_Cast<AI_ACTOR>(owner);
-    return actor ? actor->AsQblActor() : nullptr;
-}
-
-int32_t TokenReaction_StateType(AI_QBL_ACTOR* actor) {
-    MVS_STATE* state = Mvs_GetCurrentState(actor);
-    return state ? state->GetStateType() : -1;
-}
-
 uint32_t TokenReaction_AnimationFlags(AI_QBL_ACTOR* actor) {
     return actor->animator ? actor->animator->animation_flags : 0;
 }
@@ -60,7 +49,7 @@ bool TokenReaction_IsBallHandlerProper(AI_QBL_ACTOR* actor) {
 }
 
 bool TokenReaction_InShotState(AI_QBL_ACTOR* actor) {
-    const int32_t type = TokenReaction_StateType(actor);
+    const int32_t type = AnmToken_StateType(actor);
     return type == 21 || type == 22 || type == 0;
 }
 
@@ -86,7 +75,7 @@ void TokenReaction_MotionLevel(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, cons
 }
 
 void TokenReaction_Release5(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
-    switch (TokenReaction_StateType(actor)) {
+    switch (AnmToken_StateType(actor)) {
         case 13: Mvs_Block_OnRelease(actor, token, animation); break;
         case 55: Mvs_BenchOneShot_OnToken(actor, token, animation); break;
         default: break;
@@ -94,7 +83,7 @@ void TokenReaction_Release5(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const A
 }
 
 void TokenReaction_Token10(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
-    switch (TokenReaction_StateType(actor)) {
+    switch (AnmToken_StateType(actor)) {
         case 48: Mvs_Rebound_OnToken(actor, token, animation); return;
         case 65: Mvs_OffBallPlay_OnToken(actor, token, animation); return;
         case 39:
@@ -117,7 +106,7 @@ void TokenReaction_BallHandMarker(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, c
 }
 
 void TokenReaction_Catch13(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
-    const int32_t type = TokenReaction_StateType(actor);
+    const int32_t type = AnmToken_StateType(actor);
     const uint32_t flags = TokenReaction_AnimationFlags(actor);
     if (type == 77) {
         Mvs_StadiumIntro_OnToken(actor, token, animation);
@@ -134,7 +123,7 @@ void TokenReaction_Catch13(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const AN
 }
 
 void TokenReaction_Release14(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
-    const int32_t type = TokenReaction_StateType(actor);
+    const int32_t type = AnmToken_StateType(actor);
     const uint32_t flags = TokenReaction_AnimationFlags(actor);
     if (type == 43 || type == 34) return Mvs_TakeCharge_OnRelease(actor, token, animation);
     if (type == 19 || type == 20) return Mvs_DiveForBall_OnRelease(actor, token, animation);
@@ -150,7 +139,7 @@ void TokenReaction_Release14(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const 
 }
 
 void TokenReaction_Contact15(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
-    switch (TokenReaction_StateType(actor)) {
+    switch (AnmToken_StateType(actor)) {
         case 54: Mvs_Foul_OnContact(actor, token, animation); break;
         case 52: Mvs_Strip_OnContact(actor, token, animation); break;
         case 13: Mvs_Block_OnContact(actor, token, animation); break;
@@ -177,7 +166,7 @@ void TokenReaction_DribbleBeat(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, cons
     MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
     if (!data) return;
     data->qbl_flags = (data->qbl_flags & ~kTokenDribbleAwaitsBeat) | kTokenHandCheck;
-    const int32_t type = TokenReaction_StateType(actor);
+    const int32_t type = AnmToken_StateType(actor);
     if ((type == 16 || type == 33 || type == 34 || type == 3) && !(data->qbl_flags & kTokenStickFree)) {
         MVS_MOTION_RECORD* record = data->motion_record;
         if ((data->qbl_flags & kTokenStickBusy) && record) record->moveFlags = 0;
@@ -187,7 +176,7 @@ void TokenReaction_DribbleBeat(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, cons
 }
 
 void TokenReaction_ShotRelease(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
-    switch (TokenReaction_StateType(actor)) {
+    switch (AnmToken_StateType(actor)) {
         case 79: Mvs_Teaser_OnRelease(actor, token, animation); break;
         case 53: Mvs_Release53(actor, token, animation); break;
         case 76: Mvs_MidairCollision_OnShotRelease(actor, token, animation); break;
@@ -197,7 +186,7 @@ void TokenReaction_ShotRelease(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, cons
 }
 
 void TokenReaction_BallLeavesHand(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
-    switch (TokenReaction_StateType(actor)) {
+    switch (AnmToken_StateType(actor)) {
         case 53: Mvs_Release53(actor, token, animation); break;
         case 76: Mvs_MidairCollision_OnBallRelease(actor, token, animation); break;
         default:
@@ -225,7 +214,7 @@ void TokenReaction_Flag38(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM
 }
 
 void TokenReaction_Land(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
-    const int32_t type = TokenReaction_StateType(actor);
+    const int32_t type = AnmToken_StateType(actor);
     const uint32_t flags = TokenReaction_AnimationFlags(actor);
     if (type == 8) return Mvs_Tip_OnLand(actor, token, animation);
     if (TokenReaction_InShotState(actor) || (flags & (0x200 | 0x400 | 0x800 | 0x1000 | 0x400000))) {
@@ -248,7 +237,7 @@ void TokenReaction_Land(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_A
 
 void TokenReaction_ActionWindowOpens(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
     TokenReaction_SetMotionFlag(actor, 0x1000000000000ull, true);
-    switch (TokenReaction_StateType(actor)) {
+    switch (AnmToken_StateType(actor)) {
         case 73: Mvs_ContactShotDefense_SetContact(actor, token, animation); break;
         case 62: Mvs_MultiAmbient_OnContact(actor, token, animation); break;
         case 40: Mvs_Steal_SetWindow(actor, token, animation); break;
@@ -261,7 +250,7 @@ void TokenReaction_ActionWindowOpens(AI_QBL_ACTOR* actor, const ANM_TOKEN* token
 
 void TokenReaction_ActionWindowCloses(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
     TokenReaction_SetMotionFlag(actor, 0x1000000000000ull, false);
-    switch (TokenReaction_StateType(actor)) {
+    switch (AnmToken_StateType(actor)) {
         case 73: Mvs_ContactShotDefense_SetContact(actor, token, animation); break;
         case 40: Mvs_Steal_SetWindow(actor, token, animation); break;
         case 47: TokenReaction_SetMotionFlag(actor, 0x100000000ull, false); break;
@@ -272,7 +261,7 @@ void TokenReaction_ActionWindowCloses(AI_QBL_ACTOR* actor, const ANM_TOKEN* toke
 }
 
 void TokenReaction_Token63(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
-    switch (TokenReaction_StateType(actor)) {
+    switch (AnmToken_StateType(actor)) {
         case 43: Mvs_TakeCharge_Resolve(actor, token, animation); break;
         case 27: Mvs_IntentionalFoul_OnToken(actor, token, animation); break;
         case 2:
@@ -344,15 +333,15 @@ void TokenReaction_Reaction150(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, cons
 }
 
 void TokenReaction_Token116(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
-    if (TokenReaction_StateType(actor) == 13) Mvs_Block_OnToken116(actor, token, animation);
+    if (AnmToken_StateType(actor) == 13) Mvs_Block_OnToken116(actor, token, animation);
 }
 
 void TokenReaction_Token42(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
-    if (TokenReaction_StateType(actor) == 18) Mvs_BallSave_OnToken(actor, token, animation);
+    if (AnmToken_StateType(actor) == 18) Mvs_BallSave_OnToken(actor, token, animation);
 }
 
 void TokenReaction_Token62(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
-    switch (TokenReaction_StateType(actor)) {
+    switch (AnmToken_StateType(actor)) {
         case 46: Mvs_StealFromBallHandler(actor, token, animation); break;
         case 19:
         case 20: Mvs_DiveForBall_TakeBall(actor, token, animation); break;
@@ -363,7 +352,7 @@ void TokenReaction_Token62(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const AN
 }
 
 void TokenReaction_Token37(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
-    const int32_t type = TokenReaction_StateType(actor);
+    const int32_t type = AnmToken_StateType(actor);
     if (type == 52 || type == 2 || type == 3 || type == 4 || type == 35 || type == 46) {
         Mvs_Contact_Resolve(actor, token, animation);
     } else if (type == 19 || type == 20) {
@@ -376,7 +365,7 @@ void TokenReaction_ShotContact(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, cons
 }
 
 void TokenReaction_Token54(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const ANM_ANIMATION* animation) {
-    switch (TokenReaction_StateType(actor)) {
+    switch (AnmToken_StateType(actor)) {
         case 53: Mvs_BlockCollision_OnToken(actor, token, animation); break;
         case 76: Mvs_MidairCollision_OnToken(actor, token, animation); break;
         case 42:
@@ -385,67 +374,58 @@ void TokenReaction_Token54(AI_QBL_ACTOR* actor, const ANM_TOKEN* token, const AN
     }
 }
 
-template <TOKEN_REACTION_FN Reaction>
-void TokenReaction_Dispatch(const ANM_TOKEN* token, const ANM_ANIMATION* animation, ANIMATION_ACTOR* owner,
-                            const ANM_TOKEN_REACTION* table) {
-    (void)table;
-    AI_QBL_ACTOR* actor = TokenReaction_Actor(owner);
-    if (!actor || !token || !animation) return;
-    Reaction(actor, token, animation);
-}
-
 struct TOKEN_REACTION_ROW {
     int16_t type;
     ANM_TOKEN_CALLBACK callback;
 };
 
 const TOKEN_REACTION_ROW kTokenReactionRows[] = {
-    {1, &TokenReaction_Dispatch<TokenReaction_MotionLevel>},
-    {5, &TokenReaction_Dispatch<TokenReaction_Release5>},
-    {10, &TokenReaction_Dispatch<TokenReaction_Token10>},
-    {11, &TokenReaction_Dispatch<TokenReaction_BallHandMarker>},
-    {12, &TokenReaction_Dispatch<TokenReaction_BallHandMarker>},
-    {13, &TokenReaction_Dispatch<TokenReaction_Catch13>},
-    {14, &TokenReaction_Dispatch<TokenReaction_Release14>},
-    {15, &TokenReaction_Dispatch<TokenReaction_Contact15>},
-    {16, &TokenReaction_Dispatch<Mvs_BallToken16>},
-    {18, &TokenReaction_Dispatch<TokenReaction_BallHand>},
-    {19, &TokenReaction_Dispatch<TokenReaction_BallHand>},
-    {20, &TokenReaction_Dispatch<TokenReaction_BallHand>},
-    {21, &TokenReaction_Dispatch<TokenReaction_DribbleBeat>},
-    {22, &TokenReaction_Dispatch<TokenReaction_ShotRelease>},
-    {23, &TokenReaction_Dispatch<TokenReaction_ShotRelease>},
-    {24, &TokenReaction_Dispatch<TokenReaction_BallLeavesHand>},
-    {25, &TokenReaction_Dispatch<TokenReaction_BallLeavesHand>},
-    {29, &TokenReaction_Dispatch<TokenReaction_PlayerFlagSet>},
-    {30, &TokenReaction_Dispatch<TokenReaction_PlayerFlagSet>},
-    {33, &TokenReaction_Dispatch<Mvs_ShotToken33>},
-    {34, &TokenReaction_Dispatch<TokenReaction_Land>},
-    {37, &TokenReaction_Dispatch<TokenReaction_Token37>},
-    {38, &TokenReaction_Dispatch<TokenReaction_Flag36>},
-    {39, &TokenReaction_Dispatch<TokenReaction_Flag36>},
-    {42, &TokenReaction_Dispatch<TokenReaction_Token42>},
-    {43, &TokenReaction_Dispatch<TokenReaction_ActionWindowOpens>},
-    {44, &TokenReaction_Dispatch<TokenReaction_ActionWindowCloses>},
-    {47, &TokenReaction_Dispatch<Mvs_BallToken47>},
-    {52, &TokenReaction_Dispatch<TokenReaction_ShotContact>},
-    {54, &TokenReaction_Dispatch<TokenReaction_Token54>},
-    {55, &TokenReaction_Dispatch<Mvs_PlayerToken55>},
-    {62, &TokenReaction_Dispatch<TokenReaction_Token62>},
-    {63, &TokenReaction_Dispatch<TokenReaction_Token63>},
-    {90, &TokenReaction_Dispatch<TokenReaction_Flag38>},
-    {91, &TokenReaction_Dispatch<TokenReaction_Flag38>},
-    {92, &TokenReaction_Dispatch<TokenReaction_BallHoldMark>},
-    {93, &TokenReaction_Dispatch<TokenReaction_BallHoldMark>},
-    {96, &TokenReaction_Dispatch<TokenReaction_Token96>},
-    {97, &TokenReaction_Dispatch<TokenReaction_BallHoldMark>},
-    {98, &TokenReaction_Dispatch<TokenReaction_BallHoldMark>},
-    {114, &TokenReaction_Dispatch<Mvs_ActionToken114>},
-    {115, &TokenReaction_Dispatch<TokenReaction_Token115>},
-    {116, &TokenReaction_Dispatch<TokenReaction_Token116>},
-    {122, &TokenReaction_Dispatch<TokenReaction_LowFlag>},
-    {138, &TokenReaction_Dispatch<TokenReaction_Reaction138>},
-    {150, &TokenReaction_Dispatch<TokenReaction_Reaction150>},
+    {1, &AnmToken_Dispatch<TokenReaction_MotionLevel>},
+    {5, &AnmToken_Dispatch<TokenReaction_Release5>},
+    {10, &AnmToken_Dispatch<TokenReaction_Token10>},
+    {11, &AnmToken_Dispatch<TokenReaction_BallHandMarker>},
+    {12, &AnmToken_Dispatch<TokenReaction_BallHandMarker>},
+    {13, &AnmToken_Dispatch<TokenReaction_Catch13>},
+    {14, &AnmToken_Dispatch<TokenReaction_Release14>},
+    {15, &AnmToken_Dispatch<TokenReaction_Contact15>},
+    {16, &AnmToken_Dispatch<Mvs_BallToken16>},
+    {18, &AnmToken_Dispatch<TokenReaction_BallHand>},
+    {19, &AnmToken_Dispatch<TokenReaction_BallHand>},
+    {20, &AnmToken_Dispatch<TokenReaction_BallHand>},
+    {21, &AnmToken_Dispatch<TokenReaction_DribbleBeat>},
+    {22, &AnmToken_Dispatch<TokenReaction_ShotRelease>},
+    {23, &AnmToken_Dispatch<TokenReaction_ShotRelease>},
+    {24, &AnmToken_Dispatch<TokenReaction_BallLeavesHand>},
+    {25, &AnmToken_Dispatch<TokenReaction_BallLeavesHand>},
+    {29, &AnmToken_Dispatch<TokenReaction_PlayerFlagSet>},
+    {30, &AnmToken_Dispatch<TokenReaction_PlayerFlagSet>},
+    {33, &AnmToken_Dispatch<Mvs_ShotToken33>},
+    {34, &AnmToken_Dispatch<TokenReaction_Land>},
+    {37, &AnmToken_Dispatch<TokenReaction_Token37>},
+    {38, &AnmToken_Dispatch<TokenReaction_Flag36>},
+    {39, &AnmToken_Dispatch<TokenReaction_Flag36>},
+    {42, &AnmToken_Dispatch<TokenReaction_Token42>},
+    {43, &AnmToken_Dispatch<TokenReaction_ActionWindowOpens>},
+    {44, &AnmToken_Dispatch<TokenReaction_ActionWindowCloses>},
+    {47, &AnmToken_Dispatch<Mvs_BallToken47>},
+    {52, &AnmToken_Dispatch<TokenReaction_ShotContact>},
+    {54, &AnmToken_Dispatch<TokenReaction_Token54>},
+    {55, &AnmToken_Dispatch<Mvs_PlayerToken55>},
+    {62, &AnmToken_Dispatch<TokenReaction_Token62>},
+    {63, &AnmToken_Dispatch<TokenReaction_Token63>},
+    {90, &AnmToken_Dispatch<TokenReaction_Flag38>},
+    {91, &AnmToken_Dispatch<TokenReaction_Flag38>},
+    {92, &AnmToken_Dispatch<TokenReaction_BallHoldMark>},
+    {93, &AnmToken_Dispatch<TokenReaction_BallHoldMark>},
+    {96, &AnmToken_Dispatch<TokenReaction_Token96>},
+    {97, &AnmToken_Dispatch<TokenReaction_BallHoldMark>},
+    {98, &AnmToken_Dispatch<TokenReaction_BallHoldMark>},
+    {114, &AnmToken_Dispatch<Mvs_ActionToken114>},
+    {115, &AnmToken_Dispatch<TokenReaction_Token115>},
+    {116, &AnmToken_Dispatch<TokenReaction_Token116>},
+    {122, &AnmToken_Dispatch<TokenReaction_LowFlag>},
+    {138, &AnmToken_Dispatch<TokenReaction_Reaction138>},
+    {150, &AnmToken_Dispatch<TokenReaction_Reaction150>},
 };
 
 struct TOKEN_REACTION_TABLE {
@@ -462,6 +442,9 @@ struct TOKEN_REACTION_TABLE {
         for (int16_t type : kStopping) entries[type].flags |= ANM_TOKEN_FLAG_STOPS_STEP;
         for (int16_t type : kNotHoldingEnd) entries[type].flags |= ANM_TOKEN_FLAG_NOT_HOLDING_END;
         for (const TOKEN_REACTION_ROW& row : kTokenReactionRows) entries[row.type].callback = row.callback;
+        int32_t event_count = 0;
+        const ANM_TOKEN_EVENT_ROW* events = Anm_GetTokenEventRows(&event_count);
+        for (int32_t i = 0; i < event_count; ++i) entries[events[i].type].callback = events[i].callback;
     }
 };
 

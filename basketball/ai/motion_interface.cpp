@@ -17,6 +17,7 @@
 #include "basketball/ai/mvs_motion_state.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/mvs_state_catalogue.h"
+#include "basketball/gametypes/gametype.h"
 #include "common/ai/ai_clock.h"
 #include "common/ai/anm_animation.h"
 
@@ -228,6 +229,10 @@ float MOTION_ACTOR_INTERFACE::GetHandTargetWeight(AI_ACTOR* actor) {
     return 0.0f;
 }
 
+int32_t MOTION_ACTOR_INTERFACE::GetHandTargetHeading(AI_ACTOR* actor) {
+    return static_cast<int32_t>(Mvs_GetActorDirection(actor) & 0xffffu);
+}
+
 uint64_t MOTION_BENCH_INTERFACE::GetModelClass(AI_ACTOR* actor, const void* current_model) {
     (void)current_model;
     if (!AI_GetActorBall(actor)) return 0x2118880031ull;
@@ -254,6 +259,16 @@ uint64_t MOTION_PLAYER_INTERFACE::CompleteExcludedClasses(AI_ACTOR* actor, uint6
     if (!(*given & 0x80000000ull)) *out |= 0x80000000ull;
     if (!(*given & 0x1000ull)) *out |= 0x1000ull;
     return *out;
+}
+
+int32_t MOTION_PLAYER_INTERFACE::KeepsLocomotion(AI_ACTOR* actor) {
+    if (!AI_ActorHasBall(actor)) return 1;
+    const int32_t state = GameType_IsActive() ? GameType_GetGameState() : 0;
+    return state == 8 || state == 14 ? 1 : 0;
+}
+
+int32_t AI_PLAYER::CanTakeMoveRequest() {
+    return AI_GetMotionInterface(this)->KeepsLocomotion(this) == 0 && AI_PLAYER_CanTakeMoveRequestInGameState(this) ? 1 : 0;
 }
 
 int32_t MOTION_PLAYER_INTERFACE::GetSprintLevel(AI_ACTOR* actor) {

@@ -13,6 +13,8 @@
 
 class AI_ACTOR;
 class AI_QBL_ACTOR;
+class AI_PLAYER;
+struct MVS_MOTION_SELECTION;
 
 class MOTION_ACTOR_INTERFACE : public KZBASECLASS {
     KZ_CLASS("MOTION_ACTOR_INTERFACE", KZBASECLASS)
@@ -43,6 +45,29 @@ class MOTION_ACTOR_INTERFACE : public KZBASECLASS {
     virtual int32_t HasTuneFlag(AI_ACTOR* actor, int32_t index);
     virtual int32_t HasTuneFlagB(AI_ACTOR* actor, int32_t index);
     virtual float GetHandTargetWeight(AI_ACTOR* actor);
+    // The heading the guarding hands reach toward (the actor's heading).
+    virtual int32_t GetHandTargetHeading(AI_ACTOR* actor);
+
+    // The reaction a state node plans: the required flags of its query from
+    // the gated request and the pending turn; 0 for none. May replace the
+    // record's target with the current or the pre-animation-end selection.
+    virtual uint64_t GetReactionClass(AI_ACTOR* actor, uint32_t decision_flags, uint64_t* request, KZVECTOR4* point);
+    // The turn a reaction query aims at: the selection candidate's own.
+    virtual int32_t GetReactionTurn(AI_ACTOR* actor, const MVS_MOTION_SELECTION* selection, const uint64_t* required);
+    virtual void OnModeEntered(AI_ACTOR* actor);
+    virtual void OnModeExited(AI_ACTOR* actor, uint32_t decision_flags);
+    // The longest a node may run (none for generic actors).
+    virtual void UpdateNodeTimeLimit(AI_ACTOR* actor);
+    virtual void CheckIdleExit(AI_ACTOR* actor, MVS_MOTION_SELECTION* current);
+    // The facing a plan keeps: the record's, or toward the ball for a plan
+    // that asks to face it.
+    virtual int32_t GetPlanFacing(AI_ACTOR* actor, uint32_t selection_flags, int32_t facing);
+    virtual int32_t GetStepDirection(AI_ACTOR* actor, uint32_t decision_flags);
+    // An idle may start when the selection's clip runs on for more than 0.8 s.
+    virtual int32_t MayStartIdle(AI_ACTOR* actor, uint32_t decision_flags, const MVS_MOTION_SELECTION* selection);
+    virtual void OnSelectionEntered(AI_ACTOR* actor);
+    virtual int32_t IsGuardingBall(AI_ACTOR* actor, int32_t strict, int32_t inbound);
+    virtual int32_t WantsToFaceMark(AI_ACTOR* actor);
     // Lets the idle-start permission (move flag bit 20) lapse 5 s after the
     // next idle time.
     virtual void ExpireMoveFlags(AI_ACTOR* actor);
@@ -108,7 +133,32 @@ class MOTION_PLAYER_INTERFACE : public MOTION_ACTOR_INTERFACE {
     uint64_t GetReactionPreferred(AI_ACTOR* actor, uint64_t required) override;
     uint64_t GetReactionForbidden(AI_ACTOR* actor, const uint64_t* required) override;
     AI_ACTOR* GetMark(AI_ACTOR* actor, int32_t offensive) override;
+    // Without the ball the player stays in the locomotion; with it only in
+    // game states 8 and 14.
+    int32_t KeepsLocomotion(AI_ACTOR* actor) override;
+    // A turn reaction aims along the travel while the player moves (or for
+    // a turn-in-place request), else at the candidate's own turn.
+    int32_t GetReactionTurn(AI_ACTOR* actor, const MVS_MOTION_SELECTION* selection, const uint64_t* required) override;
+    // Nodes flagged for it run at most 2, 15 or 3 s; a held sprint uses the
+    // time up, a node without sprint flags gives it up at once.
+    void UpdateNodeTimeLimit(AI_ACTOR* actor) override;
+    // A held player asking to move on clears the hold when his candidate
+    // allows leaving.
+    void CheckIdleExit(AI_ACTOR* actor, MVS_MOTION_SELECTION* current) override;
+    // Outside live play every player watches the ball; in live play only one
+    // outside the court lines (an official only well behind the play).
+    int32_t ShouldWatchBall(AI_ACTOR* actor) override;
 };
+
+// Narrows a locomotion request to what the actor may react to now;
+// answers true when the decision flags alone restricted it.
+bool Motion_GateRequest(AI_ACTOR* actor, uint32_t decision_flags, uint64_t* request);
+// A reaction planned while standing, walking, running or turning keeps the
+// current selection, or the stand that an animation end just left.
+void Motion_AdoptReaction(AI_ACTOR* actor, MVS_MOTION_SELECTION* target);
+
+// The game-state part of a player's move-request gate.
+int32_t AI_PLAYER_CanTakeMoveRequestInGameState(AI_PLAYER* player);
 
 enum MOTION_INTERFACE_KIND : int32_t {
     MOTION_INTERFACE_GENERIC = 0,

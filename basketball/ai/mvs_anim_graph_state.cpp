@@ -1,5 +1,7 @@
 #include "basketball/ai/mvs_anim_graph_state.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 
@@ -170,6 +172,20 @@ const ANIM_GRAPH_TRANSITION* AnimGraph_FindTransitionById(const ANIM_GRAPH_SLOT*
     for (int32_t i = 0; i < count; ++i)
         if (AnimGraphState_TransitionId(transitions[i]) == id) return &transitions[i];
     return nullptr;
+}
+
+float AnimGraph_GetNodeExitTime(const ANIM_GRAPH_SLOT* node, const ANM_ANIMATION* animation, float t) {
+    if (!animation) return 0.0f;
+    const float speed_scale = animation->rate > 0 ? static_cast<float>(animation->rate) / 16384.0f : 1.0f;
+    const auto first_trigger = [&](const ANIM_GRAPH_TRANSITION* transition) {
+        const int32_t spacing = static_cast<int32_t>(((transition->timing >> 14) & 7u) + 1);
+        const int32_t first = static_cast<int32_t>((transition->timing >> 17) & 0x1ffu);
+        return std::min(AnimGraph_GetTriggerTime(spacing, first, speed_scale, 0), animation->duration);
+    };
+    const ANIM_GRAPH_TRANSITION* move_on = AnimGraph_FindTransitionById(node, 1);
+    if (move_on && move_on->target && t <= first_trigger(move_on)) return first_trigger(move_on);
+    if (const ANIM_GRAPH_TRANSITION* exit = AnimGraph_FindTransitionById(node, 0)) return first_trigger(exit);
+    return animation->duration;
 }
 
 const ANIM_GRAPH_TRANSITION* AnimGraph_FindTransitionByMask(const ANIM_GRAPH_SLOT* node, const uint32_t* kind_masks,

@@ -105,6 +105,10 @@ int32_t AnimGraph_GetMoveStartType(int32_t move_code);
 
 // A node's transition with the id (bits 0-6 of its id word), or null.
 const ANIM_GRAPH_TRANSITION* AnimGraph_FindTransitionById(const ANIM_GRAPH_SLOT* node, int32_t id);
+// When the node's clip (playing at time t) lets go: the first trigger of its
+// move-on transition (id 1, with a target) while still ahead, else that of
+// its exit (id 0), else the clip's end.
+float AnimGraph_GetNodeExitTime(const ANIM_GRAPH_SLOT* node, const ANM_ANIMATION* animation, float t);
 // The first transition whose id's kind mask (from the state's kind table)
 // meets the mask, or null.
 const ANIM_GRAPH_TRANSITION* AnimGraph_FindTransitionByMask(const ANIM_GRAPH_SLOT* node, const uint32_t* kind_masks,

@@ -172,6 +172,34 @@ TEST(MvsAnimGraph, TransitionsAreFoundByIdAndByKindMask) {
     EXPECT_EQ(AnimGraph_CanUseNode(&slots[0], 0x3, 0, 0x4, kinds, 7), 0) << "not asked for";
 }
 
+TEST(MvsAnimGraph, ANodeLetsGoAtItsMoveOnThenItsExitTrigger) {
+    ANIM_GRAPH_SOURCE source;
+    source.slots.resize(2);
+    ANIM_GRAPH_SOURCE_TRANSITION move_on;
+    move_on.target = 1;
+    move_on.idWord = 1;
+    move_on.triggerWord = 1u | (30u << 17);  // one trigger at frame 30
+    move_on.windows = {0, 0};
+    ANIM_GRAPH_SOURCE_TRANSITION exit;
+    exit.target = 1;
+    exit.idWord = 0;
+    exit.triggerWord = 1u | (12u << 17);
+    exit.windows = {0, 0};
+    source.slots[0].transitions = {move_on, exit};
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(AnimGraph_Write(source, &bytes, &error)) << error;
+    auto* graph = reinterpret_cast<ANIM_GRAPH*>(bytes.data());
+    ASSERT_TRUE(AnimGraph_Validate(graph, bytes.size()));
+    AnimGraph_Relocate(graph);
+    const auto* slots = reinterpret_cast<const ANIM_GRAPH_SLOT*>(static_cast<uintptr_t>(graph->slots));
+    const ANM_TEST_RECORD clip = AnmTest_Build(AnmTest_RootClip(31, 0.0f));
+    ASSERT_NE(clip.Get(), nullptr);
+    EXPECT_NEAR(AnimGraph_GetNodeExitTime(&slots[0], clip.Get(), 0.3f), 0.5f, 1e-5f);
+    EXPECT_NEAR(AnimGraph_GetNodeExitTime(&slots[0], clip.Get(), 0.6f), 0.2f, 1e-5f) << "past it: the exit's";
+    EXPECT_FLOAT_EQ(AnimGraph_GetNodeExitTime(&slots[1], clip.Get(), 0.3f), clip.Get()->duration) << "no transitions";
+}
+
 TEST(MvsAnimGraph, PhaseMatchingMapsCyclesBothWays) {
     ANM_CLIP_SOURCE two_cycles = AnmTest_RootClip(31, 0.0f);  // 1 s
     two_cycles.cycles = 2;

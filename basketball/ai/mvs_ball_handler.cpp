@@ -1,5 +1,7 @@
 #include "basketball/ai/mvs_ball_handler.h"
 
+#include "basketball/ai/mvs_ball_handler_stick.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,14 +10,21 @@
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/ai_world.h"
 #include "basketball/ai/anim_graph.h"
+#include "basketball/ai/anim_graph_gestures.h"
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/mvs_pair_states.h"
 #include "basketball/ai/mvs_requests.h"
+#include "basketball/gametypes/gametype.h"
+#include "common/ai/ai_clock.h"
 #include "common/ai/ai_report.h"
 #include "common/ai/anm_animation.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
+#include "qbl/roster/bodymeasures.h"
+#include "qbl/roster/rosterrecords.h"
 
 namespace {
 
@@ -246,6 +255,32 @@ uint32_t Mvs_DecideBallHandlerRequest(float stick_magnitude, uint32_t stick_dire
     return 0x2;
 }
 
+namespace {
+
+constexpr int32_t kBallHandlerPostupMove = 70;
+constexpr uint32_t kBallHandlerPostupModeFlag = 0x20000;
+constexpr float kBallHandlerPostupSettle = 0.1f;
+
+}  // namespace
+
+bool Mvs_CheckBallHandlerPostupEntry(MVS_ANIM_GRAPH_BASE_STATE* state, AI_QBL_ACTOR* actor, uint32_t mode_flags,
+                                     float time_in_state) {
+    CON_CONTROLLER* controller = actor ? actor->controller : nullptr;
+    if (!state || !controller) return false;
+    const MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+    const bool busy = data && (data->qbl_flags & 0x8u);
+    const bool blocked = !(mode_flags & kBallHandlerPostupModeFlag) || time_in_state < kBallHandlerPostupSettle;
+    if (controller->input.request != kBallHandlerPostupMove) {
+        if (blocked || !state->postUpArmed || busy) return false;
+        state->postUpArmed = 0;
+        controller->input.request = kBallHandlerPostupMove;
+    } else if (blocked || busy) {
+        state->postUpArmed = 1;
+        return false;
+    }
+    return Mvs_TryStartPostup(actor, nullptr, 0) != 0;
+}
+
 void MVS_BALL_HANDLER_STATE::Start() {
     AI_QBL_ACTOR* actor = owner ? owner->AsQblActor() : nullptr;
     if (!actor) return;
@@ -253,7 +288,10 @@ void MVS_BALL_HANDLER_STATE::Start() {
     const float rating = player ? std::max(player->attribute_cache[31], 0.0f) : 0.5f;
     const MVS_SPEED_TIER tier = player ? Mvs_GetSpeedTierForRating(rating < 0.01f ? 0.5f : rating, 0.5f, 1.0f)
                                        : MVS_SPEED_TIER{1, 0.0f, 1.0f, kBallHandlerTierFlags[1]};
-    flags = tier.flags;
+    const PLAYERDATA* record = player ? player->roster_record : nullptr;
+    const int32_t body = record ? Mvs_GetBodyClass(Player_GetHeight(record), record->Weight) : 0;
+    const float handling = player ? std::max(player->attribute_cache[12], 0.0f) : 0.0f;
+    flags = Mvs_GetBallHandlerProfileFlags(tier.flags, player != nullptr, body, handling, false);
     rateScale = tier.rateScale;
     graph = Mvs_FindAnimGraph(MVS_DRIBBLER_GRAPH);
     if (!graph || !actor->animator) return;
@@ -284,12 +322,25 @@ void MVS_BALL_HANDLER_STATE::Update() {
     const ANM_ANIMATION* animation = BallHandler_SlotAnimation(slot);
     if (!animation || actor->animator->primary.animation != animation) return;
     MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+    const float time_in_state = owner->motion_data ? owner->motion_data->time_in_state : 0.0f;
+    if (Mvs_CheckBallHandlerPostupEntry(this, actor, Mvs_GetBallHandlerModeFlags(Mvs_GetSlotMode(&slot)), time_in_state))
+        return;
     const CON_CONTROLLER* controller = actor->controller;
+    float stick = controller ? controller->input.stickSpeed : 0.0f;
+    uint32_t stick_direction = controller ? controller->input.stickDirection : 0;
+    MVS_STICK_SHAPER shaper{releaseTimer, stickLevel};
+    const AI_CLOCK* clock = AI_GetGameClock();
+    Mvs_ShapeBallHandlerStick(actor, &shaper, Mvs_GetSlotMode(&slot), Mvs_GetBallHandlerModeFlags(Mvs_GetSlotMode(&slot)),
+                              clock ? clock->last_step : 0.0f, &stick, &stick_direction);
+    releaseTimer = shaper.releaseTimer, stickLevel = shaper.stickLevel;
     MVS_ANIM_GRAPH_INPUT input{};
     input.request = Mvs_DecideBallHandlerRequest(
-        controller ? controller->input.stickSpeed : 0.0f, controller ? controller->input.stickDirection : 0,
+        stick, stick_direction,
         AI_GetHeadingToBasket(actor), controller ? controller->input.request : 0, Mvs_GetSlotMode(&slot),
         data ? static_cast<uint32_t>(data->qbl_flags) : 0);
+    const uint32_t mode_flags = Mvs_GetBallHandlerModeFlags(Mvs_GetSlotMode(&slot));
+    if (mode_flags & 0x1c00u)
+        actor->animator->primary.rate = Mvs_StepDribbleRate(actor->animator->primary.rate, rateScale, clock ? clock->last_step : 0.0f);
     const float now = actor->animator->primary.time;
     const float dt = now >= lastTime ? now - lastTime : now + animation->duration - lastTime;
     AdvanceSwitchTime(dt, &input);
@@ -314,8 +365,11 @@ void MVS_BALL_HANDLER_STATE::Update() {
         const ANM_ANIMATION* next = target ? BallHandler_SlotAnimation(*target) : nullptr;
         if (!next) continue;
         const auto* windows = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(transition.windows_or_key));
-        const float entry = windows ? static_cast<float>(windows[2 * trigger]) / 60.0f / speed_scale : 0.0f;
-        actor->animator->SetAnimation(next, std::min(entry, next->duration), 1.0f);
+        const float entry = windows ? AnimGraph_GetWindowEntry(windows + 2 * trigger, transition.timing, transition.flags,
+                                                               next, mirrored, actor->direction, actor->direction)
+                                          .start
+                                    : 0.0f;
+        actor->animator->SetAnimation(next, entry, 1.0f);
         currentSlot = static_cast<int32_t>(target - BallHandler_Slots(graph));
         lastTime = actor->animator->primary.time;
         NoteTransition();

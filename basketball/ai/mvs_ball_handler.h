@@ -104,3 +104,11 @@ uint32_t Mvs_GetBallHandlerConditionMask(int32_t condition);
 // (0x40) when it points away from the basket, else idle (0x1).
 uint32_t Mvs_DecideBallHandlerRequest(float stick_magnitude, uint32_t stick_direction, uint32_t basket_heading,
                                       int32_t move, int32_t mode, uint32_t motion_flags);
+
+class MVS_ANIM_GRAPH_BASE_STATE;
+// The ball handler's way into a post-up (move 70): blocked in modes without
+// flag 0x20000 and during the state's first 0.1 s. An armed handler asks
+// for it by itself; a request made while blocked arms it for later. True
+// when a post-up state started.
+bool Mvs_CheckBallHandlerPostupEntry(MVS_ANIM_GRAPH_BASE_STATE* state, AI_QBL_ACTOR* actor, uint32_t mode_flags,
+                                     float time_in_state);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/con_controller.h"
+
 namespace {
 
 TEST(MvsBallHandler, ModeRowsClampAtBothEnds) {
@@ -86,6 +89,31 @@ TEST(MvsBallHandler, StickAndMovesBecomeGraphRequests) {
     EXPECT_EQ(Mvs_GetBallHandlerConditionMask(6), 0xfeu);
     EXPECT_EQ(Mvs_GetBallHandlerConditionMask(40), 0x02000000u);
     EXPECT_EQ(Mvs_GetBallHandlerConditionMask(41), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MvsBallHandlerPostup, ARequestWhileBlockedArmsTheEntryForLater) {
+    AI_TEST_SCENE scene(1);
+    AI_PLAYER* player = scene.players[0];
+    AI_REF_PTR<MVS_STATE> state(Mvs_CreateBallHandlerState(player));
+    auto* handler = static_cast<MVS_BALL_HANDLER_STATE*>(state.Get());
+    CON_CONTROLLER* controller = player->controller;
+    controller->input.request = 70;
+    EXPECT_FALSE(Mvs_CheckBallHandlerPostupEntry(handler, player, 0, 1.0f)) << "the mode allows no post-up";
+    EXPECT_EQ(handler->postUpArmed, 1);
+    controller->input.request = 0;
+    EXPECT_FALSE(Mvs_CheckBallHandlerPostupEntry(handler, player, 0x20000, 0.05f)) << "too early in the state";
+    EXPECT_EQ(handler->postUpArmed, 1);
+    EXPECT_EQ(controller->input.request, 0);
+    EXPECT_FALSE(Mvs_CheckBallHandlerPostupEntry(handler, player, 0x20000, 0.5f)) << "no live play: nothing starts";
+    EXPECT_EQ(handler->postUpArmed, 0) << "the armed request was used";
+    EXPECT_EQ(controller->input.request, 70);
+    controller->input.request = 0;
+    EXPECT_FALSE(Mvs_CheckBallHandlerPostupEntry(handler, player, 0x20000, 0.5f));
+    EXPECT_EQ(controller->input.request, 0) << "not armed: no request of its own";
 }
 
 }  // namespace

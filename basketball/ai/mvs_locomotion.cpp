@@ -10,6 +10,7 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/motion_interface.h"
+#include "basketball/ai/mvs_motion_overlay.h"
 #include "basketball/ai/mvs_motion_record.h"
 #include "basketball/ai/mvs_motion_request.h"
 #include "basketball/ai/mvs_motion_resource.h"
@@ -240,6 +241,7 @@ uint32_t Mvs_Motion_UpdateState(AI_ACTOR* actor, uint32_t flags) {
         AI_Report(u"Mvs_Motion_UpdateState: the actor left its locomotion state during the decision");
         return result;
     }
+    Mvs_Motion_UpdateOverlay(actor, result);
     const float dt = LocoFrameTime();
     r->current.time += dt;
     r->modelTime += dt;
@@ -248,6 +250,7 @@ uint32_t Mvs_Motion_UpdateState(AI_ACTOR* actor, uint32_t flags) {
     if (honoured) r->current.flags |= MVS_MOTION_FLAG_HONOURED;
     if ((r->moveFlags & 0xffffu) && (kLocoKeepsTurnRequest[r->current.mode] || LocoStateClass(r->current.candidate)))
         r->moveFlags &= ~uint64_t{0xffff};
+    Mvs_Motion_UpdateHandTargets(actor);
     r->lastRequestedMode = r->requested.mode;
     return result;
 }
@@ -274,8 +277,7 @@ void Mvs_Motion_AnimOver(AI_ACTOR* actor, const ANM_ANIMATION* animation, uint32
     if (r->current.flags & MVS_MOTION_FLAG_DEST_SHORT)
         if (MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor)) data->action_request_kind = 0, data->action_request_argument = 0;
     if (r->overlay && Mvs_Candidate_Animation(r->overlay) == animation) {
-        r->overlay = nullptr;
-        r->overlayBlend = 1.0f;
+        Mvs_Motion_StopOverlay(actor, 1);
         return;
     }
     if (r->target.mode != MVS_MODE_STATE && !(r->target.candidate && Mvs_Candidate_Animation(r->target.candidate))) {

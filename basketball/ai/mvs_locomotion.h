@@ -70,6 +70,10 @@ KZVECTOR4 Mvs_Motion_CapCorrection(const KZVECTOR4& correction, float dt);
 // Turn class of an angle: 256..2048 by the thresholds passed, plus 64 for
 // a positive angle, 128 for a negative one; 0 when none is passed.
 int32_t Mvs_Motion_GetTurnClass(int32_t angle, const int32_t thresholds[4]);
+// The classes a shift query asks for: 0x80000 toward a forward run, else
+// by how the facing change w sits in its quarter turn (0x40000 none, 0x40200
+// a small turn, 0x40800 a larger one, plus the side 64 or 128).
+uint32_t Mvs_Motion_GetShiftClass(int32_t w, int32_t requested_mode, int32_t facing_change);
 // Allowed target modes (bit = mode) of the current mode for the gait.
 uint32_t Mvs_Motion_GetAllowedModes(AI_ACTOR* actor, uint32_t flags, uint32_t gait);
 uint32_t Mvs_Motion_GetGaitRequest(AI_ACTOR* actor);

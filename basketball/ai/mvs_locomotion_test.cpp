@@ -57,6 +57,30 @@ TEST(Locomotion, TurnClassesFollowTheThresholds) {
     EXPECT_EQ(Mvs_Motion_GetTurnClass(30000, directional), 2048 + 64);
 }
 
+TEST(Locomotion, ShiftClassesFollowTheFacingChangeInItsQuarter) {
+    EXPECT_EQ(Mvs_Motion_GetShiftClass(0, MVS_MODE_FORWARD, 12000), 0x80000u) << "toward a run";
+    EXPECT_EQ(Mvs_Motion_GetShiftClass(0, MVS_MODE_DIRECTIONAL, 5000), 0x40000u) << "a small facing change";
+    EXPECT_EQ(Mvs_Motion_GetShiftClass(0, MVS_MODE_DIRECTIONAL, 12000), 0x40200u | 64u);
+    EXPECT_EQ(Mvs_Motion_GetShiftClass(0, MVS_MODE_DIRECTIONAL, 25000), 0x40800u | 64u);
+    EXPECT_EQ(Mvs_Motion_GetShiftClass(0, MVS_MODE_DIRECTIONAL, -12000), 0x40200u | 128u);
+    // A quarter-turn shift measures the facing change from its own quarter.
+    EXPECT_EQ(Mvs_Motion_GetShiftClass(16384, MVS_MODE_DIRECTIONAL, -32768 + 5000), 0x40000u);
+    EXPECT_EQ(Mvs_Motion_GetShiftClass(16384, MVS_MODE_DIRECTIONAL, 16384), 0x40200u | 64u) << "side of the change";
+}
+
+TEST(Locomotion, TransitionalModesNeedTheirBitAndTheirTurn) {
+    AI_TEST_SCENE scene(1);
+    AI_PLAYER* player = scene.players[0];
+    MVS_MOTION_RECORD* record = Mvs_GetMotionRecord(player);
+    record->desiredTravelDir = 16384;
+    record->currentTravelDir = 0;
+    for (int32_t mode : {MVS_MODE_INSTEP, MVS_MODE_STEP, MVS_MODE_SHIFT})
+        EXPECT_FALSE(Mvs_Motion_GetMode(mode)->TryEnter(player, 0, 0, MVS_MODE_DIRECTIONAL)) << "not allowed: " << mode;
+    record->desiredTravelDir = 10922;
+    EXPECT_FALSE(Mvs_Motion_GetMode(MVS_MODE_SHIFT)->TryEnter(player, 0, Bit(MVS_MODE_SHIFT), MVS_MODE_DIRECTIONAL))
+        << "a change of 60 degrees or less is no shift";
+}
+
 TEST(Locomotion, TheStartCarriesTheThrottle) {
     EXPECT_FLOAT_EQ(Mvs_Motion_CarryThrottle(0.1f, 0.0f, true), 0.401f);
     EXPECT_FLOAT_EQ(Mvs_Motion_CarryThrottle(0.95f, 0.0f, false), 1.0f);

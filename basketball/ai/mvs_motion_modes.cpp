@@ -485,6 +485,61 @@ int32_t MVS_MOTION_MODE::Accept(AI_ACTOR* actor, uint32_t flags, uint32_t change
     }
 }
 
+namespace {
+
+// An instep turns the body into the travel while it keeps moving: the
+// travel error (at most 15 degrees) plus the facing change, on the side the
+// current candidate turns to.
+bool ModeTryInstep(AI_ACTOR* actor, uint32_t gait, int32_t from) {
+    MVS_MOTION_RECORD* r = ModeRecord(actor);
+    MVS_MOTION_MODE* current = Mvs_Motion_GetMode(from);
+    const int32_t x = std::clamp(Mvs_AngleDiff(r->currentTravelDir, r->desiredTravelDir), -2731, 2731);
+    const uint32_t side = static_cast<uint32_t>(current->TurnSide(&r->current));
+    const int32_t h = static_cast<int16_t>(static_cast<uint16_t>(AI_GetMotionInterface(actor)->AdjustTurn(
+        actor, static_cast<uint32_t>(x + Mvs_AngleDiff(r->desiredFacingDir, r->currentFacingDir)), 1, side)));
+    const uint32_t turn_class = static_cast<uint32_t>(Mvs_Motion_GetTurnClass(h, current->Descriptor()->turnThresholds));
+    const uint64_t required = turn_class | (gait & 0x3e00000u) | 0x4000000u;
+    return ModeQuery(actor, 3, Mvs_AngleDiff(r->desiredTravelDir, r->currentFacingDir), required, MVS_MODE_INSTEP) == 3;
+}
+
+// A shift changes the travel sharply: above motion level 3 a shift clip
+// whose angle lands near the wanted one, else a launch into the new travel.
+bool ModeTryShift(AI_ACTOR* actor, uint32_t gait) {
+    MVS_MOTION_RECORD* r = ModeRecord(actor);
+    const int32_t travel_change = Mvs_AngleDiff(r->desiredTravelDir, r->currentTravelDir);
+    if (std::abs(travel_change) <= 10922) return false;
+    const MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+    if (data && data->motion_level > 3) {
+        const MVS_MOTION_SELECTION saved = r->target;
+        const int32_t w = static_cast<int16_t>(static_cast<uint16_t>(
+            AI_GetMotionInterface(actor)->AdjustCutTurn(actor, gait, static_cast<uint32_t>(travel_change))));
+        const uint32_t shift_class =
+            Mvs_Motion_GetShiftClass(w, r->requested.mode, Mvs_AngleDiff(r->desiredFacingDir, r->currentFacingDir));
+        const uint64_t required = (gait | shift_class) & 0x3e00fc0u;
+        if (ModeQuery(actor, 2, Mvs_AngleDiff(r->currentTravelDir, r->currentFacingDir), required, MVS_MODE_SHIFT) == 3) {
+            const MVS_MOTION_CANDIDATE* answer = r->target.candidate;
+            const int32_t angle = answer && answer->kind == MVS_KIND_ANGLE ? Mvs_Candidate_Angle(answer) : 0;
+            if (std::abs(Mvs_AngleDiff(angle, w)) <= 10922) return true;
+            r->target = saved;
+        }
+    }
+    const uint32_t launch_gait = (gait & ~0xfc00000u) | 0x200000u;
+    return ModeQuery(actor, 2, Mvs_AngleDiff(r->desiredTravelDir, r->currentFacingDir), launch_gait & 0xc6fefc0u,
+                     MVS_MODE_LAUNCH) == 3;
+}
+
+}  // namespace
+
+uint32_t Mvs_Motion_GetShiftClass(int32_t w, int32_t requested_mode, int32_t facing_change) {
+    static constexpr int32_t kShiftThresholds[4] = {0, 10012, 24576, 27307};
+    if (requested_mode == MVS_MODE_FORWARD) return 0x80000u;
+    const int32_t quarter = static_cast<int32_t>(static_cast<uint16_t>(w + 8192) / 16384u);
+    const int32_t turn_class =
+        Mvs_Motion_GetTurnClass(static_cast<int16_t>(static_cast<uint16_t>(facing_change - quarter * 16384 - w)), kShiftThresholds);
+    if (!turn_class) return 0x40000u;
+    return ((turn_class & 512) ? 0x40200u : 0x40800u) | (facing_change > 0 ? 64u : 128u);
+}
+
 bool MVS_MOTION_MODE::TryEnter(AI_ACTOR* actor, uint32_t gait, uint32_t allowed, int32_t from) {
     if (!(allowed & (1u << number_))) return false;
     MVS_MOTION_RECORD* r = ModeRecord(actor);
@@ -515,6 +570,12 @@ bool MVS_MOTION_MODE::TryEnter(AI_ACTOR* actor, uint32_t gait, uint32_t allowed,
             if (!Mvs_Motion_GetTurnClass(cut, kThresholdsWide) || !(gait & 0x8000000u)) return false;
             return ModeQuery(actor, 3, cut, 0x8080000u, MVS_MODE_CUT) == 3;
         }
+        case MVS_MODE_INSTEP: return ModeTryInstep(actor, gait, from);
+        case MVS_MODE_STEP: {
+            const int32_t step = AI_GetMotionInterface(actor)->GetStepDirection(actor, 0);
+            return ModeQuery(actor, 4, Mvs_AngleDiff(step, r->desiredFacingDir), 0, MVS_MODE_STEP) == 3;
+        }
+        case MVS_MODE_SHIFT: return ModeTryShift(actor, gait);
         default: return false;
     }
 }

@@ -8,11 +8,13 @@
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_world.h"
+#include "basketball/ai/animation_animator.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/physics_math.h"
 #include "kzlibrary/math/kzmath.h"
+#include "kzlibrary/math/kzquat.h"
 
 namespace {
 
@@ -69,7 +71,9 @@ KZVECTOR4 RequestFootPoint(AI_ACTOR* actor, int32_t node) {
         AnimActor_GetFootPoints(actor, points);
         return node == MVS_FOOT_NODE_A ? points[1] : points[3];
     }
-    const KZMATRIX& m = actor->world_matrices[node];
+    const int32_t bone = AnimSkeleton_GetNamedBone(actor->skeleton, node);
+    if (bone < 0) return actor->position;
+    const KZMATRIX& m = actor->world_matrices[bone];
     return Vec(m.m[3][0] + 14.0f * m.m[2][0] - 6.0f * m.m[1][0], m.m[3][1] + 14.0f * m.m[2][1] - 6.0f * m.m[1][1],
                m.m[3][2] + 14.0f * m.m[2][2] - 6.0f * m.m[1][2], 1.0f);
 }
@@ -226,9 +230,54 @@ void Mvs_StartSpeedUpLean(AI_ACTOR* actor, uint32_t direction) { LeanStart(actor
 
 void Mvs_StartSlowDownLean(AI_ACTOR* actor, uint32_t direction) { LeanStart(actor, direction, kSlowDownLean); }
 
+namespace {
+
+constexpr float kLeanAngleToRadians = 6.28318531f / 65536.0f;
+constexpr int32_t kLeanSpineSlots[3] = {1, 4, 7};
+
+// Tilts the spine chain toward the lean direction: the first node takes the
+// rotation, the two below it the rotation that leaves their world
+// orientation as it was, so only the body between them leans.
+bool LeanRotateSpine(AI_ACTOR* actor, int32_t angle, int32_t direction) {
+    ANIMATION_ANIMATOR* animator = actor->animator;
+    if (!animator || !actor->skeleton) return false;
+    if (!(animator->flags & ANIMATOR_POSE_VALID)) animator->UpdatePose(KZStringCrcConst("mvs_motion_request.cpp"), __LINE__);
+    ANM_POSE_SLOT* slots = animator->current.pose.slots;
+    if (!slots) return false;
+    int32_t bones[3];
+    for (int32_t i = 0; i < 3; ++i) {
+        bones[i] = AnimSkeleton_GetNamedBone(actor->skeleton, kLeanSpineSlots[i]);
+        if (bones[i] < 0 || bones[i] >= AnimPose_SlotCount(&animator->current.pose)) return false;
+    }
+    const float relative = static_cast<float>(static_cast<int16_t>(static_cast<uint16_t>(direction - actor->direction))) *
+                           kLeanAngleToRadians;
+    // Rotating about up x lean carries the top of the body toward the lean.
+    const KZVECTOR4 axis = Vec(std::cos(relative), 0.0f, -std::sin(relative));
+    const KZQUAT tilt = KZQuat_FromAxisAngle(axis, static_cast<float>(angle) * kLeanAngleToRadians);
+    const KZQUAT before = slots[bones[0]].rotation;
+    const KZQUAT after = KZQuat_Multiply(tilt, before);
+    slots[bones[0]].rotation = after;
+    const KZQUAT undo = KZQuat_Multiply(KZQUAT{-after.x, -after.y, -after.z, after.w}, before);
+    for (int32_t i = 1; i < 3; ++i) slots[bones[i]].rotation = KZQuat_Multiply(undo, slots[bones[i]].rotation);
+    return true;
+}
+
+// The feet keep to the floor while the body rises or dips with the lean.
+void LeanOffsetFeet(AI_ACTOR* actor, float height) {
+    for (AI_FOOT_OFFSET& foot : actor->pose_corrections.feet) {
+        foot.offset = Vec(0.0f, -height, 0.0f);
+        foot.weight = 1.0f;
+        foot.source = AI_FOOT_OFFSET_BY_LEAN;
+    }
+}
+
+}  // namespace
+
 int32_t Mvs_ApplyLean(AI_ACTOR* actor, float dt) {
     MVS_ACTOR_DATA* data = actor ? actor->motion_data : nullptr;
     if (!data) return 0;
+    if (actor->animator && !(actor->animator->flags & ANIMATOR_POSE_VALID))
+        actor->animator->UpdatePose(KZStringCrcConst("mvs_motion_request.cpp"), __LINE__);
     constexpr uint32_t kAnyLean = MVS_MOTION_SPEED_UP_LEAN | MVS_MOTION_SLOW_DOWN_LEAN;
     if ((data->motion_flags & MVS_MOTION_NO_NEW_LEAN) && (data->motion_flags & kAnyLean)) {
         // No speed change asked for a lean since the last pass: it ends.
@@ -242,9 +291,14 @@ int32_t Mvs_ApplyLean(AI_ACTOR* actor, float dt) {
     ScalarSpring_Step(&data->lean_height, step);
     AngleSpring_Step(&data->lean_angle, step);
     int32_t changed = 0;
-    if ((data->motion_flags & MVS_MOTION_LEAN_APPLIED) && std::fabs(data->lean_height.value) > 0.01f) {
-        AnimActor_MoveBy(actor, Vec(0, data->lean_height.value, 0), 0);
-        changed = 1;
+    if (data->motion_flags & MVS_MOTION_LEAN_APPLIED) {
+        if (data->lean_angle.value != 0 && LeanRotateSpine(actor, data->lean_angle.value, data->lean_direction))
+            changed = 1;
+        if (std::fabs(data->lean_height.value) > 0.01f) {
+            AnimActor_MoveBy(actor, Vec(0, data->lean_height.value, 0), 0);
+            LeanOffsetFeet(actor, data->lean_height.value);
+            changed = 1;
+        }
     }
     data->motion_flags |= MVS_MOTION_NO_NEW_LEAN;
     return changed;
@@ -252,9 +306,22 @@ int32_t Mvs_ApplyLean(AI_ACTOR* actor, float dt) {
 
 namespace {
 
-// Moves the body by most of a planted foot's drift so the foot stays put.
-void FootPlantCorrectDrift(AI_ACTOR* actor, MVS_ACTOR_DATA* data, const KZVECTOR4& drift) {
-    const KZVECTOR4 move = Vec(drift.x * 0.75f, 0.0f, drift.z * 0.75f);
+constexpr float kPlantOffsetShare = 0.3f;
+constexpr float kPlantBodyShare = 0.75f;
+
+// Moves the body by most of a planted foot's drift so the foot stays put;
+// the first time, the foot's placement offset takes up part of it.
+void FootPlantCorrectDrift(AI_ACTOR* actor, MVS_ACTOR_DATA* data, const KZVECTOR4& drift, int32_t which) {
+    AI_FOOT_OFFSET& foot = actor->pose_corrections.feet[which];
+    const bool offset_unset = foot.offset.x == 0.0f && foot.offset.y == 0.0f && foot.offset.z == 0.0f;
+    if (foot.weight == 0.0f || (foot.weight == 1.0f && offset_unset)) {
+        foot.offset = Vec(drift.x * kPlantOffsetShare, 0.0f, drift.z * kPlantOffsetShare);
+        foot.weight = 1.0f;
+        foot.source = AI_FOOT_OFFSET_BY_PLANT;
+        KZVECTOR4& planted = which == AI_FOOT_OFFSET_B ? data->foot_point_b : data->foot_point_a;
+        planted = planted + foot.offset;
+    }
+    const KZVECTOR4 move = Vec(drift.x * kPlantBodyShare, 0.0f, drift.z * kPlantBodyShare);
     AnimActor_MoveBy(actor, move, 0);
     data->foot_point_a = data->foot_point_a + move;
     data->foot_point_b = data->foot_point_b + move;
@@ -271,14 +338,14 @@ int32_t Mvs_UpdateFootPlant(AI_ACTOR* actor) {
     if (data->plant_phase == 2 && root_motion) {
         const KZVECTOR4 drift = data->foot_point_b - b;
         data->foot_point_b = b, data->foot_point_a = a;
-        FootPlantCorrectDrift(actor, data, drift);
+        FootPlantCorrectDrift(actor, data, drift, AI_FOOT_OFFSET_B);
         return 1;
     }
     if (data->plant_phase == 3 && root_motion) {
         data->foot_point_b = b;
         const KZVECTOR4 drift = data->foot_point_a - a;
         data->foot_point_a = a;
-        FootPlantCorrectDrift(actor, data, drift);
+        FootPlantCorrectDrift(actor, data, drift, AI_FOOT_OFFSET_A);
         return 1;
     }
     if (data->plant_phase >= 0 && data->plant_phase <= 3) {

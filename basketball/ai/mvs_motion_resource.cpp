@@ -34,6 +34,7 @@ constexpr uint64_t kModelRelaxable = 0xa000ull;
 constexpr uint64_t kModelFacingBit = 1ull << 12;
 constexpr int32_t kFallbackModelIndex = 2;
 constexpr float kNoAnimationLength = 15.0f;
+constexpr uint64_t kVariantRecordSize = 24;
 
 struct MOTION_RESOURCE_STATE {
     MVS_MOTION_HEADER* header = nullptr;
@@ -136,8 +137,16 @@ bool ValidateCandidate(const MVS_MOTION_HEADER* h, const RESOURCE_BOUNDS& bounds
     if ((c->kind == MVS_KIND_ANGLE || Mvs_Candidate_IsStateKind(c) || Mvs_Candidate_IsState(c)) &&
         !bounds.Holds(tables[5] + static_cast<uint64_t>(c->angleIndex) * 4, 4))
         return ValidateFail(reason, "a candidate's angle is out of bounds");
-    const auto* record = ResourceAt<const MVS_MOTION_NODE_RECORD>(tables[0] + static_cast<uint64_t>(c->recordIndex) * 32);
-    if ((record->timing & 3u) != 0) return ValidateFail(reason, "variant tables are not supported");
+    const uint64_t record_address = tables[0] + static_cast<uint64_t>(c->recordIndex) * 32;
+    const auto* record = ResourceAt<const MVS_MOTION_NODE_RECORD>(record_address);
+    const uint32_t variant = record->timing & 3u;
+    if (variant == 0) return true;
+    // The clip field links to a variant table whose record v names the clip.
+    const uint64_t field = record_address + 8;
+    if (record->animation == 0 || record->animation - 1 > bounds.end - field)
+        return ValidateFail(reason, "a variant table is out of bounds");
+    if (!bounds.Holds(field + record->animation - 1, kVariantRecordSize * (variant + 1)))
+        return ValidateFail(reason, "a variant table is out of bounds");
     return true;
 }
 
@@ -164,6 +173,7 @@ void PrepareCandidate(MVS_MOTION_CANDIDATE* c) {
         return;
     }
     auto* record = const_cast<MVS_MOTION_NODE_RECORD*>(Mvs_Candidate_Record(c));
+    Mvs_Record_TakeVariant(record);
     // The file names the clip by its hash; from here on the field is the record.
     if (record->animation && !(record->animation >> 32)) {
         record->animation = reinterpret_cast<uintptr_t>(Anm_ResolveAnimationRef(static_cast<string_crc>(record->animation)));
@@ -206,6 +216,15 @@ uint32_t Mvs_Motion_PreparedEndTicks(uint32_t stored, float length) {
     // Truncation can still land past the clip's end in float: one tick less.
     if (static_cast<float>(end) / 300.0f > length) --end;
     return end;
+}
+
+uint64_t Mvs_Record_TakeVariant(MVS_MOTION_NODE_RECORD* record) {
+    if (const uint32_t variant = record->timing & 3u) {
+        const uint64_t table = ResourceTarget(&record->animation);
+        record->animation = *ResourceAt<const uint64_t>(table + kVariantRecordSize * variant);
+        record->timing &= ~3u;
+    }
+    return record->animation;
 }
 
 float Mvs_Record_Rate(const MVS_MOTION_NODE_RECORD* r) {

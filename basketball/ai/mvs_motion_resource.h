@@ -108,6 +108,11 @@ static_assert(sizeof(MVS_MOTION_NODE_RECORD) == 32);
 // clip's length, never past the clip's end.
 uint32_t Mvs_Motion_PreparedEndTicks(uint32_t stored, float length);
 
+// A record whose variant index (1-3) picks a clip of its variant table
+// takes that clip's name in place of the table link, once; answers the
+// clip field.
+uint64_t Mvs_Record_TakeVariant(MVS_MOTION_NODE_RECORD* record);
+
 // Node-record fields.
 inline int32_t Mvs_Record_Turn(const MVS_MOTION_NODE_RECORD* r) { return (r->turnAndRate >> 17) * 4; }
 float Mvs_Record_Rate(const MVS_MOTION_NODE_RECORD* r);  // 0 when none

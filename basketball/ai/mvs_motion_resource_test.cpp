@@ -9,8 +9,10 @@
 
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/mvs_motion_filters.h"
+#include "basketball/ai/mvs_motion_test_resource.h"
 #include "basketball/ai/mvs_motion_writer.h"
 #include "common/ai/ai_report.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/system/kzrandom.h"
 
 namespace {
@@ -35,41 +37,6 @@ MVS_MOTION_SOURCE SmallSource(std::vector<MVS_MOTION_SOURCE_CANDIDATE> tree) {
     source.models = {{0x1, 0}, {0x2, 0}, {0x3, 0}};
     return source;
 }
-
-// A written resource in an aligned buffer, checked and relocated like the
-// loader does, and in use.
-class LoadedResource {
-public:
-    explicit LoadedResource(const MVS_MOTION_SOURCE& source) {
-        std::vector<uint8_t> bytes;
-        std::string error;
-        EXPECT_TRUE(MvsMotionWriter_Write(source, &bytes, &error)) << error;
-        size_ = bytes.size();
-        memory_.reset(static_cast<uint8_t*>(std::aligned_alloc(16, (size_ + 15) / 16 * 16)));
-        std::memcpy(memory_.get(), bytes.data(), size_);
-        const char* reason = nullptr;
-        valid_ = Mvs_Motion_ValidateResource(memory_.get(), size_, &reason);
-        if (!valid_) return;
-        Mvs_Motion_RelocateResource(Header());
-        Mvs_Motion_UseResource(Header());
-    }
-    ~LoadedResource() { Mvs_Motion_ReleaseResource(); }
-    MVS_MOTION_HEADER* Header() { return reinterpret_cast<MVS_MOTION_HEADER*>(memory_.get()); }
-    const MVS_MOTION_NODE* Node(int32_t i) { return reinterpret_cast<const MVS_MOTION_NODE*>(Header()->nodes) + i; }
-    // Leaves of tree 0 of node 0, in order.
-    std::vector<const MVS_MOTION_CANDIDATE*> Leaves() {
-        std::vector<const MVS_MOTION_CANDIDATE*> leaves;
-        MVS_MOTION_TREE_ITERATOR it;
-        MvsTree_Begin(&it, Mvs_Node_Tree(Node(0), 0));
-        while (const MVS_MOTION_CANDIDATE* c = MvsTree_Next(&it)) leaves.push_back(c);
-        return leaves;
-    }
-    bool valid_ = false;
-
-private:
-    std::unique_ptr<uint8_t, decltype(&std::free)> memory_{nullptr, &std::free};
-    size_t size_ = 0;
-};
 
 TEST(MotionModels, FindModelNeedsRequiredBitsAndFallsBackInOrder) {
     const MVS_MOTION_MODEL_ENTRY models[4] = {{0, 0, 0x10}, {0, 0, 0x21}, {0, 0, 0x23}, {0, 0, 0x40}};
@@ -147,6 +114,67 @@ TEST(MotionModels, BrokenItemsAreRefusedBeforeAnythingIsRelocated) {
     bytes = pristine;
     EXPECT_TRUE(Mvs_Motion_ValidateResource(bytes.data(), bytes.size(), &reason));
     EXPECT_EQ(bytes, pristine) << "validation writes nothing";
+}
+
+// A written resource checked and relocated but not yet in use: its clip
+// names are still hashes.
+class MotionVariantBytes {
+public:
+    explicit MotionVariantBytes(const MVS_MOTION_SOURCE& source) {
+        std::string error;
+        EXPECT_TRUE(MvsMotionWriter_Write(source, &bytes_, &error)) << error;
+        memory_.reset(static_cast<uint8_t*>(std::aligned_alloc(16, (bytes_.size() + 15) / 16 * 16)));
+        std::memcpy(memory_.get(), bytes_.data(), bytes_.size());
+    }
+    bool Validate(const char** reason) { return Mvs_Motion_ValidateResource(memory_.get(), bytes_.size(), reason); }
+    MVS_MOTION_HEADER* Header() { return reinterpret_cast<MVS_MOTION_HEADER*>(memory_.get()); }
+    std::vector<uint8_t> bytes_;
+
+private:
+    std::unique_ptr<uint8_t, decltype(&std::free)> memory_{nullptr, &std::free};
+};
+
+TEST(MotionModels, AVariantIndexPicksTheClipOfItsTable) {
+    MVS_MOTION_SOURCE_CANDIDATE varied = Leaf(1, 0);
+    varied.animation = "plain";
+    varied.variants = {"first", "second", "third"};
+    varied.variant = 2;
+    MotionVariantBytes resource(SmallSource({varied}));
+    const char* reason = nullptr;
+    ASSERT_TRUE(resource.Validate(&reason)) << reason;
+    Mvs_Motion_RelocateResource(resource.Header());
+    // The tree's root group comes first; the leaf follows it.
+    const auto* leaf = reinterpret_cast<const MVS_MOTION_CANDIDATE*>(resource.Header()->candidates) + 1;
+    auto* record = const_cast<MVS_MOTION_NODE_RECORD*>(Mvs_Candidate_Record(leaf));
+    EXPECT_EQ(Mvs_Record_TakeVariant(record), KZStringCrcConst("third"));
+    EXPECT_EQ(record->timing & 3u, 0u);
+    EXPECT_EQ(Mvs_Record_TakeVariant(record), KZStringCrcConst("third")) << "taken once";
+}
+
+TEST(MotionModels, VariantTablesOutsideTheResourceAreRefused) {
+    MVS_MOTION_SOURCE_CANDIDATE varied = Leaf(1, 0);
+    varied.variants = {"first", "second"};
+    varied.variant = 1;
+    MotionVariantBytes resource(SmallSource({varied}));
+    const char* reason = nullptr;
+    ASSERT_TRUE(resource.Validate(&reason)) << reason;
+    // Point the variant index past the two-clip table, at the resource's end.
+    const uint64_t records = resource.Header()->nodeRecords;  // still self-relative
+    auto* record = reinterpret_cast<MVS_MOTION_NODE_RECORD*>(reinterpret_cast<uint8_t*>(&resource.Header()->nodeRecords) +
+                                                             records - 1) + 1;
+    record->timing |= 3u;
+    EXPECT_FALSE(resource.Validate(&reason));
+    EXPECT_STREQ(reason, "a variant table is out of bounds");
+    record->timing &= ~3u;
+    record->timing |= 1u;
+    record->animation = 0;
+    EXPECT_FALSE(resource.Validate(&reason)) << "a variant without a table";
+    MVS_MOTION_SOURCE_CANDIDATE unlisted = Leaf(1, 0);
+    unlisted.variants = {"only"};
+    unlisted.variant = 1;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_FALSE(MvsMotionWriter_Write(SmallSource({unlisted}), &bytes, &error)) << "the writer refuses it too";
 }
 
 TEST(MotionModels, TreesNestedDeeperThanFourGroupsAreRefused) {

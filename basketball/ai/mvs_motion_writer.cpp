@@ -39,6 +39,8 @@ private:
     std::vector<WRITER_CANDIDATE> entries_;
 };
 
+constexpr uint64_t kWriterVariantRecord = 24;
+
 uint64_t WriterAlign(uint64_t offset) { return (offset + 7u) & ~uint64_t{7}; }
 
 template <typename T>
@@ -98,7 +100,12 @@ bool MvsMotionWriter_Write(const MVS_MOTION_SOURCE& source, std::vector<uint8_t>
     const uint64_t values = WriterAlign(refs + 4 * n);
     const uint64_t angles = WriterAlign(values + 4 * n);
     const uint64_t unread = WriterAlign(angles + 4 * n);
-    out->assign(unread + 8, 0);
+    // Variant tables follow, 24 bytes a clip, the clip's hash first.
+    uint64_t variant_bytes = 0;
+    for (const WRITER_CANDIDATE& e : entries)
+        if (e.source && e.source->variant != 0) variant_bytes += kWriterVariantRecord * e.source->variants.size();
+    const uint64_t variant_tables = unread + 8;
+    out->assign(variant_tables + variant_bytes, 0);
 
     auto* h = WriterAt<MVS_MOTION_HEADER>(out, 0);
     h->candidateCount = static_cast<int32_t>(n);
@@ -133,6 +140,7 @@ bool MvsMotionWriter_Write(const MVS_MOTION_SOURCE& source, std::vector<uint8_t>
         WriterAt<MVS_MOTION_MODEL_ENTRY>(out, model_offset)->classMask = source.models[m].classMask;
     }
     // One slot of every side table per candidate: the candidate's index.
+    uint64_t next_table = variant_tables;
     for (uint64_t i = 0; i < n; ++i) {
         const WRITER_CANDIDATE& e = entries[i];
         auto* c = WriterAt<MVS_MOTION_CANDIDATE>(out, candidates + 32 * i);
@@ -143,6 +151,15 @@ bool MvsMotionWriter_Write(const MVS_MOTION_SOURCE& source, std::vector<uint8_t>
         if (!e.source) continue;
         c->flags = e.source->flags;
         WriterFillRecord(WriterAt<MVS_MOTION_NODE_RECORD>(out, records + 32 * i), *e.source);
+        if (e.source->variant != 0) {
+            if (e.source->variant > 3 || e.source->variant >= e.source->variants.size())
+                return *error = "a variant index names no clip of its table", false;
+            for (size_t v = 0; v < e.source->variants.size(); ++v)
+                *WriterAt<uint64_t>(out, next_table + kWriterVariantRecord * v) = KZStringCrcConst(e.source->variants[v].c_str());
+            WriterLink(out, records + 32 * i + 8, next_table);
+            WriterAt<MVS_MOTION_NODE_RECORD>(out, records + 32 * i)->timing |= e.source->variant;
+            next_table += kWriterVariantRecord * e.source->variants.size();
+        }
         *WriterAt<float>(out, floats + 4 * i) = e.source->floatValue;
         *WriterAt<uint32_t>(out, values + 4 * i) = e.source->value;
         *WriterAt<uint32_t>(out, angles + 4 * i) = static_cast<uint32_t>(e.source->angle) & 0xffffu;

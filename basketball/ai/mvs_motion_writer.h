@@ -18,6 +18,10 @@ struct MVS_MOTION_SOURCE_CANDIDATE {
     float end = 0.0f;       // seconds; 0 for the clip's length
     float blend = 0.0f;     // seconds
     uint32_t layerFlags = 0;
+    // A variant table: the clips the record may play; variant 1-3 picks the
+    // one played (0 plays `animation`).
+    std::vector<std::string> variants;
+    uint32_t variant = 0;
     float floatValue = 0.0f;
     uint32_t value = 0;  // value or state hash
     int32_t angle = 0;

@@ -5,12 +5,18 @@
 
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/ai_world.h"
+#include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/gametypes/gametype.h"
+#include "common/ai/ai_clock.h"
 
 namespace {
 
 constexpr float kPostupReachSquared = 45522.49f;  // 213.36 cm
 constexpr float kPostupNearest = 152.4f;
 constexpr float kPostupFarthest = 609.6f;
+constexpr double kPostupRepeatDelay = 1.0;
+constexpr int32_t kPostupLiveState = 10;  // seconds before a defender is posted up again
 
 bool PairStates_IsOpponent(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* other) {
     return other != actor && other->kind == AI_KIND_COURT_PLAYER && other->IsActive() &&
@@ -52,6 +58,11 @@ MVS_PAIR_CHECK Mvs_CheckPostupPair(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender, 
         const int32_t type = defender_state ? defender_state->GetStateType() : 0;
         if (type != 4 && type != 17) return MVS_PAIR_DEFENDER_BUSY;
     }
+    const MVS_QBL_ACTOR_DATA* defender_data = Mvs_GetQblData(defender);
+    const AI_CLOCK* clock = AI_GetGameClock();
+    if ((kind == 0 || kind == 1) && defender_data && clock &&
+        clock->time - defender_data->postup_end_time < kPostupRepeatDelay)
+        return MVS_PAIR_TOO_SOON;
     if (kind != 2 && kind != 3) {
         const float distance = PairStates_DistanceToTeamBasket(actor);
         if (distance < kPostupNearest || distance > kPostupFarthest) return MVS_PAIR_OUT_OF_RANGE;
@@ -63,4 +74,11 @@ MVS_PAIR_CHECK Mvs_CheckPostupPair(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender, 
 
 int32_t Mvs_TryStartPostupPair(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender, int32_t kind) {
     return Mvs_CheckPostupPair(actor, defender, kind) == MVS_PAIR_READY ? 1 : 0;
+}
+
+int32_t Mvs_TryStartPostup(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender, int32_t kind) {
+    if (!actor || !GameType_IsActive() || GameType_GetGameState() != kPostupLiveState) return 0;
+    if (!defender) defender = Mvs_FindPostupDefender(actor);
+    if (!defender) return 0;
+    return Mvs_TryStartPostupPair(actor, defender, kind);
 }

@@ -50,6 +50,8 @@ enum MVS_PAIR_CHECK : int32_t {
     MVS_PAIR_NO_DEFENDER,
     // The defender is held in another pair and may not react.
     MVS_PAIR_DEFENDER_BUSY,
+    // The defender's last post-up ended less than a second ago (kinds 0, 1).
+    MVS_PAIR_TOO_SOON,
     // Outside 5-20 ft of his basket (the kinds that care about distance).
     MVS_PAIR_OUT_OF_RANGE,
     // No entry of the post-up graph fits the two players.
@@ -66,3 +68,8 @@ MVS_PAIR_CHECK Mvs_CheckPostupPair(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender, 
 // Starts a two-player post-up; 0 (both actors left as they are) when a
 // check refuses.
 int32_t Mvs_TryStartPostupPair(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender, int32_t kind);
+
+// The post-up start of the ball handler and the catch states: only in live
+// play; the two-player post-up against the given or nearest defender. The
+// solo post-up is not played yet, so without a defender nothing starts.
+int32_t Mvs_TryStartPostup(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender, int32_t kind);

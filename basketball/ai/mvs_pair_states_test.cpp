@@ -4,7 +4,9 @@
 
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/mvs_animgraph_motion.h"
+#include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_requests.h"
+#include "common/ai/ai_clock.h"
 
 namespace {
 
@@ -69,6 +71,16 @@ TEST_F(MvsPostup, FromTwentyFeetOnlyTheKindsThatIgnoreDistanceGoOn) {
     EXPECT_EQ(Mvs_CheckPostupPair(offense, nullptr, 0), MVS_PAIR_NO_ENTRY);
     // Both players stay where they were.
     EXPECT_EQ(Mvs_GetCurrentState(offense)->ClassIdOf(), MVS_QBL_NULL_STATE::ClassId);
+}
+
+TEST_F(MvsPostup, ADefenderPostedUpUnderASecondAgoIsLeftAloneByKindsZeroAndOne) {
+    PlaceOffenseFromBasket(400.0f);
+    AI_CLOCK* clock = AI_GetGameClock();
+    Mvs_GetQblData(defense)->postup_end_time = clock->time - 0.9;
+    for (int32_t kind : {0, 1}) EXPECT_EQ(Mvs_CheckPostupPair(offense, nullptr, kind), MVS_PAIR_TOO_SOON) << kind;
+    for (int32_t kind : {2, 3, 4}) EXPECT_NE(Mvs_CheckPostupPair(offense, nullptr, kind), MVS_PAIR_TOO_SOON) << kind;
+    Mvs_GetQblData(defense)->postup_end_time = clock->time - 1.0;
+    EXPECT_EQ(Mvs_CheckPostupPair(offense, nullptr, 0), MVS_PAIR_NO_ENTRY);
 }
 
 TEST_F(MvsPostup, NeedsAnOpponentWithinSevenFeet) {

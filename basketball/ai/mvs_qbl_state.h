@@ -128,6 +128,12 @@ class MVS_QBL_ACTOR_DATA : public MVS_ACTOR_DATA {
     int32_t gait_band = 1;
     // The kind of the shot the actor's current state plays (0 none).
     int32_t current_shot_kind = 0;
+    // Set by animation tokens: the two hand values (0 none, 2 a one-hand
+    // hold) and the motion-mode type (0 free movement).
+    int32_t hand_values[2] = {0, 0};
+    int32_t motion_mode_type = 0;
+    // Game time the actor's last post-up ended; long ago at first.
+    double postup_end_time = -1.0e9;
 };
 
 // The player who last let the ball go through the ball token; null when

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "basketball/ai/ai_actor.h"
+#include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/ai_world.h"
+#include "basketball/ai/collision_data.h"
 #include "basketball/ai/anm_skeleton.h"
 #include "basketball/ai/physics_math.h"
 #include "basketball/specialevents/ease.h"
@@ -295,12 +298,96 @@ float Mvs_ApplyRootModifier(MVS_ROOT_MODIFIER* record, KZVECTOR4* step) {
     return answer;
 }
 
+namespace {
+
+constexpr float kDampingBlendRate = 5.0f;  // full weight 0.2 s after the start
+constexpr float kHandReachDistance = 30.48f;
+
+KZVECTOR4 DampingNodePosition(const AI_ACTOR* actor, int32_t named_slot) {
+    const int32_t bone = actor->skeleton ? AnimSkeleton_GetNamedBone(actor->skeleton, named_slot) : -1;
+    if (bone < 0 || !actor->world_matrices) return actor->position;
+    const float* row = actor->world_matrices[bone].m[3];
+    return Vec(row[0], row[1], row[2], 1.0f);
+}
+
+// The surface distance from a point to the nearest collision sphere of any
+// other active actor; a large value when there is none.
+float DampingNearestObstacle(const AI_ACTOR* actor, const KZVECTOR4& point) {
+    float nearest = 1e30f;
+    for (AI_QBL_ACTOR* other = AI_GetFirstActorInList(0); other; other = AI_NextInList(other)) {
+        if (static_cast<const AI_ACTOR*>(other) == actor || !other->collision) continue;
+        const COL_SPHERE_SET& set = other->collision->placed_set;
+        for (int32_t i = 0; i < set.count; ++i) {
+            const KZVECTOR4 d = point - set.spheres[i].centre;
+            nearest = std::min(nearest, Length3(d) - set.spheres[i].radius);
+        }
+    }
+    return nearest;
+}
+
+void DampingHoldFoot(AI_ACTOR* actor, int32_t which, const KZVECTOR4& offset, float weight) {
+    AI_FOOT_OFFSET& foot = actor->pose_corrections.feet[which];
+    if (foot.weight > 0.0f && foot.source != AI_FOOT_OFFSET_BY_DAMPING) return;  // someone else's
+    foot.offset = offset;
+    foot.weight = weight;
+    foot.source = AI_FOOT_OFFSET_BY_DAMPING;
+}
+
+void DampingReachHand(AI_ACTOR* actor, int32_t entry, int32_t named_slot, float blend) {
+    const KZVECTOR4 hand = DampingNodePosition(actor, named_slot);
+    const float distance = DampingNearestObstacle(actor, hand);
+    MVS_TARGET_LIST* list = &actor->pose_corrections.hand_targets;
+    if (distance < kHandReachDistance) {
+        TargetList_Set(list, entry, (1.0f - std::max(distance, 0.0f) / kHandReachDistance) * blend, hand, 0);
+    } else {
+        TargetList_Set(list, entry, 0.0f, hand, 0);
+    }
+}
+
+}  // namespace
+
+void AI_SetMovementDamping(AI_ACTOR* actor, float weight, float second_weight, const KZVECTOR4& constraint_direction) {
+    AI_POSE_CORRECTIONS& corrections = actor->pose_corrections;
+    const AI_CLOCK* clock = AI_GetGameClock();
+    actor->movement_damping = weight;
+    corrections.damping_start = clock ? static_cast<float>(clock->time) : 0.0f;
+    corrections.second_damping = second_weight;
+    corrections.constraint_direction = constraint_direction;
+    corrections.constraint_fresh = 1;
+}
+
 void AI_ApplyMovementDamping(AI_ACTOR* actor) {
     const float w = actor->movement_damping;
     if (w == 1.0f) return;
+    AI_POSE_CORRECTIONS& corrections = actor->pose_corrections;
+    const AI_CLOCK* clock = AI_GetGameClock();
+    const float now = clock ? static_cast<float>(clock->time) : corrections.damping_start;
+    const float blend = std::min(1.0f, kDampingBlendRate * (now - corrections.damping_start));
     const KZVECTOR4 moved = actor->position - actor->previous_position;
     actor->position.x = actor->previous_position.x + w * moved.x;
     actor->position.z = actor->previous_position.z + w * moved.z;
+    constexpr int32_t kFootSlots[2] = {ANM_NAMED_FOOT_B, ANM_NAMED_FOOT_A};
+    if (corrections.second_damping != 1.0f) {
+        for (int32_t which = 0; which < 2; ++which) {
+            KZVECTOR4 from_body = DampingNodePosition(actor, kFootSlots[which]) - actor->position;
+            from_body.y = 0.0f, from_body.w = 0.0f;
+            DampingHoldFoot(actor, which, from_body * (w - 1.0f), blend);
+        }
+        DampingReachHand(actor, AI_HAND_TARGET_B, ANM_NAMED_HAND_B, blend);
+        DampingReachHand(actor, AI_HAND_TARGET_A, ANM_NAMED_HAND_A, blend);
+        return;
+    }
+    KZVECTOR4& along = corrections.constraint_direction;
+    if (corrections.constraint_fresh) {
+        const float length = Length3(along);
+        if (length > 0.0f) along = along * (1.0f / length);
+        corrections.constraint_fresh = 0;
+    }
+    for (int32_t which = 0; which < 2; ++which) {
+        const KZVECTOR4 from_body = DampingNodePosition(actor, kFootSlots[which]) - actor->position;
+        const float share = (from_body.x * along.x + from_body.z * along.z) * (w - 1.0f);
+        DampingHoldFoot(actor, which, Vec(along.x * share, 0.0f, along.z * share, 0.0f), blend);
+    }
 }
 
 void TargetList_Set(MVS_TARGET_LIST* list, int32_t index, float weight, const KZVECTOR4& target, int32_t value) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "basketball/ai/ai_pose_corrections.h"
 #include "kzlibrary/math/kzmath_types.h"
 
 struct ANM_ANIMATION;
@@ -83,17 +84,13 @@ struct MVS_ROOT_MODIFIER {
 // step = (x, z, time offset, dt); x and z are replaced; answers the time change.
 float Mvs_ApplyRootModifier(MVS_ROOT_MODIFIER* record, KZVECTOR4* step);
 
-// Scales the actor's movement since the last frame by its damping weight.
+// Scales the actor's movement since the last frame by its damping weight
+// and keeps its feet (and, near obstacles, its hands) where they were.
 void AI_ApplyMovementDamping(AI_ACTOR* actor);
+// Starts damping the actor's movement by a weight (1 none, 0 held) from now;
+// the second weight 1 constrains the feet along the direction only.
+void AI_SetMovementDamping(AI_ACTOR* actor, float weight, float second_weight, const KZVECTOR4& constraint_direction);
 
-struct MVS_TARGET_ENTRY {
-    float weight;
-    KZVECTOR4 target;
-    int32_t value;
-};
-struct MVS_TARGET_LIST {
-    MVS_TARGET_ENTRY entries[6];
-};
 void TargetList_Set(MVS_TARGET_LIST* list, int32_t index, float weight, const KZVECTOR4& target, int32_t value);
 bool TargetList_AnyActive(const MVS_TARGET_LIST* list);
 void TargetList_Clear(MVS_TARGET_LIST* list);

@@ -5,6 +5,8 @@
 #include "basketball/ai/mvs_pair_states.h"
 #include "basketball/ai/mvs_requests.h"
 #include "basketball/ai/mvs_state_catalogue.h"
+#include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/gametype_base.h"
 #include "common/ai/ai_object.h"
 
 namespace {
@@ -120,6 +122,31 @@ TEST(MvsStateFactory, AnEmptyStateSettlesACourtPlayerInHisDefaultState) {
     EXPECT_EQ(data->previous_state.Get(), before.Get());
     EXPECT_FLOAT_EQ(data->time_in_previous_state, 0.5f);
     EXPECT_EQ(player->controller->input.request, 0);
+}
+
+// Holding the ball in live play the player leaves the locomotion for the
+// ball handler; without it, or while the game state keeps him moving, he
+// stays in the locomotion.
+TEST(MvsStateFactory, AnEmptyStateGivesABallHolderTheBallHandler) {
+    AI_TEST_SCENE scene(1);
+    AI_PLAYER* player = scene.players[0];
+    struct Case {
+        bool holds_ball;
+        int32_t game_state;
+        bool ball_handler;
+    };
+    const Case cases[] = {{true, 10, true}, {false, 10, false}, {true, 8, false}, {true, 14, false}, {true, 3, false}};
+    GameType_StartNormalGame();
+    for (const Case& c : cases) {
+        GameType_SetGameState(c.game_state);
+        if (c.holds_ball) scene.ball->AttachPropToActor(player);
+        EXPECT_EQ(player->CanTakeMoveRequest(), c.ball_handler ? 1 : 0) << c.game_state;
+        Mvs_ChangeState(Mvs_CreateStateById(player, 0), 0);
+        const KZCLASSID expected = c.ball_handler ? MVS_BALL_HANDLER_STATE::ClassId : MVS_MOTION_STATE::ClassId;
+        EXPECT_EQ(Mvs_GetCurrentState(player)->ClassIdOf(), expected) << c.holds_ball << " " << c.game_state;
+        if (c.holds_ball) scene.ball->DetachPropFromActor();
+    }
+    GameType_DestroyCurrent();
 }
 
 TEST(MvsStateFactory, AnEmptyStateSettlesOtherActorsInGeneralMovement) {

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "basketball/ai/ai_foot_planting.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/collision_data.h"
+#include "basketball/ai/mvs_motion_request.h"
+#include "basketball/ai/mvs_root_motion.h"
 #include "kzlibrary/math/kzquat.h"
 
 namespace {
@@ -77,6 +80,14 @@ void Phy_UpdateLimbProximityMask(AI_ACTOR* actor, const KZVECTOR4& reference) {
     record->mask_word = Phy_NextLimbProximityMask(record->mask_word, separation, std::fabs(PoseDot(axis, reference)));
 }
 
+int32_t Phy_ApplyPoseCorrections(AI_ACTOR* actor, float dt) {
+    Mvs_ApplyLean(actor, dt);
+    AI_ApplyMovementDamping(actor);
+    const int32_t moved = Mvs_UpdateFootPlant(actor) ? PHY_POSE_MASK_MOVED : 0;
+    if (moved) AnimActor_BuildWorldMatrices(actor);
+    return moved;
+}
+
 void Phy_UpdatePoseChange(AI_ACTOR* actor, float spread) {
     const float change = spread - actor->stride_spread;
     const float last = actor->stride_spread_change;
@@ -90,12 +101,16 @@ void Phy_UpdatePoseChange(AI_ACTOR* actor, float spread) {
 }
 
 void Phy_UpdatePlayerPoses(float dt) {
-    (void)dt;
     for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor)) {
         if (!PoseIsTeamCourtPlayer(actor)) continue;
+        Phy_ApplyPoseCorrections(actor, dt);
         Phy_UpdateLimbProximityMask(actor, PoseSub(PoseJointPosition(actor, 8), PoseJointPosition(actor, 5)));
         Phy_UpdatePoseChange(actor, Phy_GetJointSpread(actor));
     }
 }
 
-void Phy_UpdateActorPoses(float dt) { Phy_UpdatePlayerPoses(dt); }
+void Phy_UpdateActorPoses(float dt) {
+    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor))
+        AI_UpdateFootPlanting(actor, dt);
+    Phy_UpdatePlayerPoses(dt);
+}

@@ -29,6 +29,13 @@ float Phy_GetJointSpread(AI_ACTOR* actor);
 // the projection), 487 holds below 18 cm.
 uint32_t Phy_NextLimbProximityMask(uint32_t mask, float separation, float reference_projection);
 void Phy_UpdateLimbProximityMask(AI_ACTOR* actor, const KZVECTOR4& reference);
+// The bit the pose corrections add to the frame's mask when they moved the
+// actor.
+constexpr int32_t PHY_POSE_MASK_MOVED = 0x40;
+// The corrections of one actor's pose after animation: its lean, its
+// movement damping and the foot lock; the mask bits of what moved (the bone
+// matrices are rebuilt then).
+int32_t Phy_ApplyPoseCorrections(AI_ACTOR* actor, float dt);
 // Steps 8-9 of a player's pose pass: the pose-change flag from the new
 // spread, then the spread and its change are remembered.
 void Phy_UpdatePoseChange(AI_ACTOR* actor, float spread);

@@ -11,6 +11,9 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/player_queries.h"
+#include "basketball/ai/mvs_shot_queries.h"
+#include "basketball/ai/physics_shapes.h"
+#include "basketball/specialevents/courtgeometry.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_shots.h"
@@ -293,6 +296,89 @@ TEST_F(BoxScore, APlayResetBumpsThePendingShootersTeamCounterOnce) {
     EXPECT_EQ(game_.teams_[1].counter_d2[1], 1);
     GameStats_ResetPlayTracking();
     EXPECT_EQ(game_.teams_[1].counter_d2[0], 1);
+}
+
+// A counting shot coming down inside the cylinder at 304 cm: interference
+// under the first rule variant, not under the second (above the ring only).
+TEST_F(BoxScore, BasketInterferenceFollowsTheRulesVariantAndItsGates) {
+    game_.StartGame();
+    game_.SetPeriod(1);
+    AI_BALL& ball = game_.ball_;
+    Phy_MakeBallBody(&ball.body);
+    const float basket_z = CourtGeometry_Get()->BasketZ;
+    PhysicsBody_SetState(&ball.body, PHYSICS_BODY_STATE{{0, 304, basket_z + 10.0f, 1}, {0, 0, 0, 1}, {0, -200, 0, 0}, {}});
+    ball.state = AIBALL_STATE_SHOT;
+    ball.flags = BOXSCORE_BALL_COUNTS_FLAG;
+    AI_PLAYER* defender = game_.players_[1];
+    EXPECT_TRUE(GameFlow_IsBasketInterference(&ball, defender));
+    GameRules_SetValue(72, 1);
+    EXPECT_FALSE(GameFlow_IsBasketInterference(&ball, defender));
+    GameRules_SetValue(72, 2);
+    EXPECT_FALSE(GameFlow_IsBasketInterference(&ball, defender)) << "no such variant";
+    GameRules_SetValue(72, 0);
+    EXPECT_FALSE(GameFlow_IsBasketInterference(&ball, nullptr));
+    ball.flags = 0;
+    EXPECT_FALSE(GameFlow_IsBasketInterference(&ball, defender)) << "a shot that does not count";
+    ball.flags = BOXSCORE_BALL_COUNTS_FLAG;
+    GameType_SetGameState(8);
+    EXPECT_FALSE(GameFlow_IsBasketInterference(&ball, defender)) << "outside play";
+    GameType_SetGameState(10);
+    GameFlow_OnShotReleased(game_.players_[0], &ball);
+    ball.flags |= BOXSCORE_BALL_COUNTS_FLAG;
+    static const MVS_SHOT_DATA kJumpShot{1, 0};
+    MvsShotQueries_SetShooting(game_.players_[0], &kJumpShot);
+    EXPECT_FALSE(GameFlow_IsBasketInterference(&ball, defender)) << "the shooter is still in his shot";
+    MvsShotQueries_Clear();
+    EXPECT_TRUE(GameFlow_IsBasketInterference(&ball, defender));
+}
+
+TEST_F(BoxScore, ABallPositionAheadComesFromTheFlight) {
+    AI_BALL& ball = game_.ball_;
+    Phy_MakeBallBody(&ball.body);
+    PhysicsBody_SetState(&ball.body, PHYSICS_BODY_STATE{{0, 500, 0, 1}, {0, 0, 0, 1}, {100, 0, 0, 0}, {}});
+    KZVECTOR4 position{};
+    ASSERT_TRUE(AI_PredictBallPosition(&position, &ball, 0.5f));
+    EXPECT_NEAR(position.x, 50.0f, 0.5f);
+    EXPECT_LT(position.y, 500.0f) << "falling";
+    EXPECT_FALSE(AI_PredictBallPosition(&position, nullptr, 0.5f));
+}
+
+TEST_F(BoxScore, TheFirstDefensiveToucherIsKeptAndAnOffensiveTouchIsAShot) {
+    game_.StartGame();
+    game_.SetPeriod(1);
+    GameFlow_GetState()->offense = AI_GetTeam(0);
+    GameFlow_GetState()->defense = AI_GetTeam(1);
+    AI_PLAYER* defender = game_.players_[1];
+    AI_PLAYER* second_defender = game_.world_.players[1][1];
+    GameStats_AddSidePlayer(1, second_defender);
+    GameStats_OnBallTouched(game_.players_[0], &game_.ball_);
+    EXPECT_EQ(GameStats_GetPlayState()->first_defensive_toucher, nullptr) << "an attacker's touch";
+    GameStats_OnBallTouched(defender, &game_.ball_);
+    GameStats_OnBallTouched(second_defender, &game_.ball_);
+    EXPECT_EQ(GameStats_GetPlayState()->first_defensive_toucher, defender);
+    GameStats_OnBallCaught(game_.players_[0], &game_.ball_);
+    EXPECT_EQ(GameStats_GetPlayState()->last_catcher, game_.players_[0]);
+    // A tip by an attacker is his shot.
+    GameFlow_OnBallTouched(game_.players_[0], &game_.ball_);
+    EXPECT_EQ(GameFlow_GetLastShooter(), game_.players_[0]);
+    GameFlow_OnBallTouched(defender, &game_.ball_);
+    EXPECT_EQ(GameFlow_GetLastShooter(), game_.players_[0]) << "a defender's touch is no shot";
+}
+
+TEST_F(BoxScore, AStealNeedsBothThiefAndVictim) {
+    game_.StartGame();
+    game_.SetPeriod(1);
+    BOXSCORE_PLAY_STATE* play = GameStats_GetPlayState();
+    play->pending_thief = game_.players_[1];
+    play->pending_live_change = 1;
+    const AI_ACTOR* thief = nullptr;
+    const AI_ACTOR* victim = game_.players_[0];
+    GameStats_RecordSteal(&thief, &victim);
+    EXPECT_EQ(thief, game_.players_[1]);
+    EXPECT_EQ(victim, nullptr);
+    EXPECT_EQ(play->pending_thief, nullptr) << "handed over and cleared";
+    EXPECT_EQ(game_.lines_[1].play[0].steals, 0);
+    EXPECT_EQ(play->pending_live_change, 1) << "nothing after the hand-over";
 }
 
 TEST(BoxScoreTable, EventsReachTheLinesTheyNameAndNoOthers) {

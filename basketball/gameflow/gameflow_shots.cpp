@@ -6,7 +6,9 @@
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/ball_queries.h"
 #include "basketball/ai/flow_services.h"
+#include "basketball/ai/mvs_shot_queries.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_boxscore.h"
 #include "basketball/gameflow/gameflow_rules.h"
@@ -132,6 +134,36 @@ void GameFlow_OnShotReleased(const AI_ACTOR* shooter, AI_BALL* ball) {
         ball->flags &= ~BOXSCORE_BALL_THREE_POINT_FLAG;
     GameStats_GetPlayState()->free_throw = 0;
     GameFlow_MarkShotCounts(shooter, ball);
+}
+
+bool GameFlow_IsBasketInterference(const AI_BALL* ball, AI_ACTOR* actor) {
+    constexpr int32_t kShotsInAir = 3;
+    constexpr int32_t kShotsOnRim = 4;
+    constexpr int32_t kShotsLiveState = 10;
+    constexpr int32_t kShotsResumedState = 18;
+    constexpr int32_t kShotsInterferenceRulesWord = 72;
+    if (!actor || !ball) return false;
+    if ((ball->state != kShotsInAir && ball->state != kShotsOnRim) || !(ball->flags & BOXSCORE_BALL_COUNTS_FLAG))
+        return false;
+    const int32_t game_state = GameType_GetGameState();
+    if (game_state != kShotsLiveState && game_state != kShotsResumedState) return false;
+    // The shot still leaving the shooter's hands is his, not interference.
+    const AI_ACTOR* shooter = g_Shots.last_shooter;
+    const AI_QBL_ACTOR* court_shooter = shooter ? const_cast<AI_ACTOR*>(shooter)->AsQblActor() : nullptr;
+    if (court_shooter && Mvs_IsInShotState(court_shooter)) return false;
+    switch (GameRules_GetValue(kShotsInterferenceRulesWord)) {
+        case 0: return Ball_IsInterferenceTouch(ball, actor);
+        case 1: return Ball_IsInterferenceTouchAlt(ball, actor);
+        default: return false;
+    }
+}
+
+bool AI_PredictBallPosition(KZVECTOR4* position, const AI_BALL* ball, float time) {
+    if (!position || !ball) return false;
+    KZVECTOR4 velocity{};
+    if (AI_LookupPredictedBallState(position, &velocity, ball, time)) return true;
+    Ball_PredictStateAfter(position, &velocity, ball->body, time);
+    return true;
 }
 
 void GameFlow_OnBallTouched(const AI_ACTOR* actor, AI_BALL* ball) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "kzlibrary/math/kzmath_types.h"
+
 class AI_ACTOR;
 class AI_BALL;
 
@@ -29,6 +31,12 @@ const AI_ACTOR* GameStats_GetLastScorer();
 void GameFlow_ResetShots();
 
 void GameFlow_OnShotReleased(const AI_ACTOR* shooter, AI_BALL* ball);
+// Whether the actor's touch of a counting shot in the air or on the rim is
+// basket interference, by the rules' interference variant (word 72).
+bool GameFlow_IsBasketInterference(const AI_BALL* ball, AI_ACTOR* actor);
+// The ball's position `time` seconds ahead: the flight prediction when it
+// covers the time, else the ball body's own flight. False without a ball.
+bool AI_PredictBallPosition(KZVECTOR4* position, const AI_BALL* ball, float time);
 void GameFlow_OnBallTouched(const AI_ACTOR* actor, AI_BALL* ball);
 bool GameStats_RecordMissedShot(const GAME_SHOT_RECORD* shot);
 void GameStats_RecordMadeShot(const AI_ACTOR* shooter, const GAME_SHOT_RECORD* shot);

@@ -245,6 +245,9 @@ protected:
         }
         GameStats_AddSidePlayer(0, Actor(0));
         GameStats_AddSidePlayer(0, Actor(1));
+        saved_shot_clock_ = GameFlow_GetState()->shot_clock.time;
+        saved_period_clock_ = GameFlow_GetState()->period_clock.time;
+        saved_defense_ = GameFlow_GetState()->defense;
         GameFlow_GetState()->shot_clock.time = 0.4;
         GameFlow_GetState()->period_clock.time = 300.0;
         GameFlow_GetState()->defense = nullptr;
@@ -256,8 +259,9 @@ protected:
         GameStats_ResetTipStats(0);
         History_SetWorldTime(0.0f);
         GameType_SetGameState(0);
-        GameFlow_GetState()->shot_clock.time = 0.0;
-        GameFlow_GetState()->period_clock.time = 0.0;
+        GameFlow_GetState()->shot_clock.time = saved_shot_clock_;
+        GameFlow_GetState()->period_clock.time = saved_period_clock_;
+        GameFlow_GetState()->defense = saved_defense_;
         for (AI_PLAYER* player : players_) delete player;
         AI_FlushDeferredList();
         AI_SetDeferredDeletion(0);
@@ -269,6 +273,9 @@ protected:
         return n;
     }
     AI_PLAYER* players_[2] = {};
+    double saved_shot_clock_ = 0.0;
+    double saved_period_clock_ = 0.0;
+    AI_TEAM* saved_defense_ = nullptr;
 };
 
 TEST_F(ActionTrackers, ASecondDriveWithinFourSecondsExtendsTheFirst) {
@@ -326,7 +333,6 @@ TEST_F(ActionTrackers, TheDefenseStartsNoOneOnOne) {
     GameFlow_GetState()->defense = AI_GetTeam(0);  // the home side defends
     TrackerC_Start(Actor(1), 0.0f, 100.0f);
     EXPECT_FALSE(ActionTracker_IsOpen(ACTION_TRACKER_ONE_ON_ONE));
-    GameFlow_GetState()->defense = nullptr;
     AI_DestroyTeams();
 }
 

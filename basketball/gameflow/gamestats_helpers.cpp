@@ -5,6 +5,7 @@
 #include <iterator>
 #include <cstring>
 
+#include "basketball/gameflow/possession_trackers.h"
 #include "basketball/gameflow/teamtipstats.h"
 #include "basketball/history/historyeventtypesgame.h"
 #include "basketball/history/historyeventdata.h"
@@ -444,10 +445,11 @@ void GameStats_AddTeamTally(int side, int kind, float amount) {
     if (tallies && kind >= 0 && kind < TIPSTATS_TALLY_KINDS) tallies->tallies[kind] += amount;
 }
 
-void GameStats_CountTeamTally(int side, int member) {
+void GameStats_CountTeamTally(const AI_ACTOR* player, int side, int member) {
     static constexpr int kMemberEvents[3] = {0, 2, 5};
     TEAM_TALLY_RECORD* tallies = TipStatsActiveTallies(side);
-    if (tallies && member >= 0 && member < 3) tallies->events[kMemberEvents[member]] += 1.0f;
+    if (!tallies || GameStats_IsActorFiltered(player) || member < 0 || member >= 3) return;
+    tallies->events[kMemberEvents[member]] += 1.0f;
 }
 
 void GameStats_CountTeamEvent(int side, int member) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class AI_ACTOR;
 struct PLAY_RECORD;
 struct TEAM_TIP_STATS;
 struct TEAM_TALLY_LIST_ENTRY;
@@ -58,8 +59,9 @@ uint32_t GameStats_PackShotChartEntry(uint32_t previous, float depth_cm, float l
 // Updaters of side 0 (home) or 1 (away); each does nothing while the side's
 // record is not active.
 void GameStats_AddTeamTally(int side, int kind, float amount);
-// E0, E2 or E5 of the tally record by member 0, 1 or 2.
-void GameStats_CountTeamTally(int side, int member);
+// E0, E2 or E5 of the tally record by member 0, 1 or 2, for a player the
+// statistics do not skip.
+void GameStats_CountTeamTally(const AI_ACTOR* player, int side, int member);
 // Member 0: E7 +1; 1: E3 +1; 2: E4 +1; 3: E4 -1.
 void GameStats_CountTeamEvent(int side, int member);
 void GameStats_CountInList(int32_t value, TEAM_TALLY_LIST_ENTRY* list, int count);

@@ -93,8 +93,11 @@ TEST(GameStatsHelpers, TalliesChangeOnlyWhileTheRecordIsActive) {
     GameStats_AddTeamTally(0, 3, 1.0f);
     GameStats_AddTeamTally(0, 22, 1.0f);  // no such kind
     GameStats_CountTeamEvent(1, 3);
+    GameStats_CountTeamTally(nullptr, 1, 2);
+    GameStats_CountTeamTally(nullptr, 1, 3);  // no such member
     EXPECT_FLOAT_EQ(GameStats_GetTallyRecord(0)->tallies[3], 1.0f);
     EXPECT_FLOAT_EQ(GameStats_GetTallyRecord(1)->events[4], -1.0f);
+    EXPECT_FLOAT_EQ(GameStats_GetTallyRecord(1)->events[5], 1.0f);
     GameStats_ResetTipStats(0);
 }
 

@@ -9,7 +9,12 @@
 #include "common/kzui/kzuilighting.h"
 
 class KZHEAPINTERFACE;
+class KZSITETEXT;
+class KZTEXT;
 class KZUI;
+struct KZSCENE;
+struct KZSCENE_CAMERA;
+struct KZSCENE_MATERIAL;
 
 struct KZUI_SYSTEM {
     KZHEAPINTERFACE* heap = nullptr;
@@ -44,6 +49,9 @@ void KZUI_Reset();
 
 // Diagnostics of the last frame: a ring of the last eight {code, value}.
 constexpr int32_t KZUI_DIAGNOSTIC_MISSING_RESOURCE = 1;
+constexpr int32_t KZUI_DIAGNOSTIC_MISSING_CAMERA = 2;
+constexpr int32_t KZUI_DIAGNOSTIC_RIG_WITHOUT_LIGHTS = 3;
+constexpr int32_t KZUI_DIAGNOSTIC_MISSING_MATERIAL = 4;
 constexpr int32_t KZUI_DIAGNOSTIC_RENDER_WITHOUT_UPDATE = 5;
 constexpr int32_t KZUI_DIAGNOSTIC_UNRESOLVED_VALUE = 10;
 constexpr int32_t KZUI_DIAGNOSTIC_NO_RESOURCE_NAMED = 11;
@@ -89,6 +97,19 @@ class KZUIELEMENT_HANDLER : public KZBASECLASS {
     virtual int HandleCallback(string_crc callback, KZUIELEMENT* element) = 0;
 };
 
+// Told when a scene element applies one of its "MaterialCallback" children:
+// the scene's material, its replacement name, the scene element and the child.
+class KZUIMATERIALCALLBACKHANDLER : public KZBASECLASS {
+    KZ_CLASS("KZUIMATERIALCALLBACKHANDLER", KZBASECLASS)
+    virtual int HandleCallback(KZSCENE_MATERIAL*, string_crc, KZUIELEMENT*, KZUIELEMENT*) { return 0; }
+    // Asked when a tree is pushed: nonzero binds this handler to the child.
+    virtual int AcceptsElement(KZUIELEMENT*, KZUIELEMENT*) { return 0; }
+};
+// The two handler lists: 1 applies materials, 2 binds handlers to elements.
+constexpr int32_t KZUI_MATERIAL_LIST_APPLY = 1;
+constexpr int32_t KZUI_MATERIAL_LIST_BIND = 2;
+constexpr int32_t KZUI_MATERIAL_LIST_CAPACITY = 16;
+
 struct KZUI_POSTED_EVENT {
     string_crc element;
     string_crc event;
@@ -133,6 +154,9 @@ struct KZUI_POINTER_HIT {
     float depth_near = 0.0f;
     float depth_far = 0.0f;
 };
+
+// A placed text of a scene answers the pointer when its site word has this bit.
+constexpr uint32_t KZUI_SITETEXT_PICKABLE = 0x1;
 
 // A viewport the UI's views use instead of the whole back buffer.
 struct KZUI_VIEWPORT_OVERRIDE {
@@ -208,6 +232,8 @@ public:
     void SetPointerButtons(int32_t button_repeat, int32_t button_state);
     // Forgets the hit; the button and moved flags stay.
     void ClearPointerHit();
+    // Called by each update while the pointer hit is valid (null: nobody).
+    void SetPointerHitCallback(void (*callback)(KZUI* ui)) { pointer_hit_callback = callback; }
     void SetViewportOverride(int32_t x, int32_t y, int32_t width, int32_t height);
     // Back to the whole back buffer.
     void ClearViewportOverride();
@@ -217,9 +243,16 @@ public:
     void SetFlags(uint32_t value, uint32_t mask) { flag_word = (value & mask) | (flag_word & ~mask); }
     uint32_t GetFlags() const { return flag_word; }
     void SetPauseTimeScale(float scale) { pause_time_scale = scale; }
+    // The next update lists every block of the UI heap on the "KZUI" channel.
+    void RequestHeapReport() { heap_report_requested = 1; }
+    void WriteHeapReport(KZHEAPINTERFACE* heap);
+    int32_t heap_report_requested = 0;
+    // Used blocks of 8, 16, 32 and 64 bytes, added up over the reports.
+    int32_t heap_report_counts[4] = {};
     void SetPauseTimer(float seconds) { pause_timer = seconds; }
 
     KZUI_POINTER_HIT pointer;
+    void (*pointer_hit_callback)(KZUI* ui) = nullptr;
     float pointer_position[2] = {};  // as given, 0..1
     float pointer_centred[2] = {};   // in canvas units about the centre
     KZUI_VIEWPORT_OVERRIDE viewport;
@@ -243,13 +276,86 @@ public:
     // Draws an element and what its type draws below it into the sink.
     void DrawElement(KZUIELEMENT* element, const KZUI_MATRIX& parent);
     KZUI_DRAW_SINK* draw_sink = nullptr;
-    // The camera stack (entries 0-7; null entries allowed) and the lighting
-    // stack over records 0-7; record 8 is scratch, record 9 the default.
+    // The camera stack (entries 0-7; null entries allowed; entry 8 is the
+    // active group camera) and the lighting stack over records 0-7; record 8
+    // is scratch, record 9 the default.
     int32_t camera_depth = -1;
-    const void* cameras[KZUI_DRAW_STACK_DEPTH + 1] = {};
+    const KZSCENE_CAMERA* cameras[KZUI_DRAW_STACK_DEPTH + 1] = {};
     int32_t lighting_depth = -1;
     KZUILIGHTING lighting[10];
+    bool CameraStackHasRoom() const { return camera_depth + 1 < KZUI_DRAW_PUSH_LIMIT; }
+    bool LightingStackHasRoom() const { return lighting_depth + 1 < KZUI_DRAW_PUSH_LIMIT; }
     int32_t blink_phase = 0;
+    // Open groups that keep their view and camera / their lighting for the
+    // scenes below them.
+    int32_t hold_view = 0;
+    int32_t hold_lighting = 0;
+    // Open groups whose camera comes from an animated scene.
+    int32_t animated_camera_groups = 0;
+    // The two views' own camera frames (used without a scene camera), their
+    // projections for the pointer test (view, then projection, as rows), and
+    // the view the walk draws with.
+    KZUI_MATRIX view_camera[2] = {KZUI_MATRIX::Identity(), KZUI_MATRIX::Identity()};
+    KZUI_MATRIX view_projection[2] = {KZUI_MATRIX::Identity(), KZUI_MATRIX::Identity()};
+    int32_t current_view = 1;
+    KZUI_MATRIX current_camera = KZUI_MATRIX::Identity();
+    // Scene texts are tested against the pointer while on.
+    int32_t text_picking = 1;
+    // The shared text that frames measure their texts with (null: frames
+    // are not fitted).
+    KZTEXT* measuring_text = nullptr;
+    // Sizes the frame pieces of a frame element ("SetWidth", "SetHeight"...)
+    // to the text element's text as its placed text lays it out, and shows
+    // its material children only while the text is not empty.
+    void FitFramesToText(KZUIELEMENT* frame, KZUIELEMENT* text_element, KZSCENE* scene);
+    // The UI view matrices taken from animated scene cameras (see
+    // SetViewFromSceneCamera).
+    KZUI_MATRIX view_matrix[2] = {KZUI_MATRIX::Identity(), KZUI_MATRIX::Identity()};
+
+    // View matrix which (0 or 1) from the element's scene camera "UseCamera"
+    // at the clip's end (which 0) or start (which 1) in its play direction;
+    // 1 when set, 0 without the scene or the camera.
+    int SetViewFromSceneCamera(KZUIELEMENT* element, int32_t which);
+
+    // The camera a scene element is viewed with; *pushed tells the caller to
+    // pop the camera stack after drawing.
+    const KZSCENE_CAMERA* SelectCamera(KZUIDATABASE* values, KZSCENE* drawn, bool* pushed);
+    // The lighting a scene element is lit with (null: the default record);
+    // *pushed tells the caller to pop the lighting stack after drawing.
+    KZUILIGHTING* SelectLighting(KZUIDATABASE* values, KZSCENE* drawn, bool* pushed);
+    // The camera's frame in the space of the active group camera.
+    void MakeCameraRelative(const KZSCENE_CAMERA* camera, KZUI_MATRIX* out) const;
+    // The scene's placed text a "SceneText" element names by "TextLabel"; a
+    // label given by name is rewritten as the text's index.
+    KZSITETEXT* SelectSceneText(KZUIELEMENT* text_element, KZSCENE* scene);
+    // Records the element as the pointer's hit when the pointer lies inside
+    // the text's box under the matrix; true on a hit.
+    bool PickSceneText(KZUIELEMENT* element, const KZSITETEXT* text, const KZSCENE* scene,
+                       const KZUI_MATRIX& text_matrix, float box_x, float width, float height);
+    void DrawSprite(KZUIELEMENT* element, const KZUI_MATRIX& parent);
+    void ClearDepth();
+    // Debug outlines: a closed rectangle with a small square at its centre,
+    // and a rectangle doubled one unit inside itself.
+    void DrawDebugRect(float x0, float y0, float x1, float y1, const KZUI_MATRIX& transform, uint32_t colour);
+    void DrawDebugBox(const KZUI_MATRIX& transform, uint32_t colour, float x0, float y0, float x1, float y1);
+    // Outlines of a spreadsheet column ("Width" wide) and of a page of
+    // columns (the page, then each visible column from the left).
+    void DrawColumnOutline(KZUIELEMENT* element, const KZUI_MATRIX& transform);
+    void DrawColumnGroupOutline(KZUIELEMENT* element, const KZUI_MATRIX& transform);
+    // After the roots: the safe-area guides (flag bit 0) and the 4:3 side
+    // bars (flag bit 1).
+    void DrawDebugOverlays();
+    // Makes a view current with its camera frame and projection scale.
+    void ApplyView(int32_t view, const KZUI_MATRIX& camera, float projection_scale);
+    // Uploads a lighting record (null: the default) under the current view.
+    void UploadLighting(KZUILIGHTING* record);
+    // Binds material handlers of list 2 to the "MaterialCallback" elements
+    // below groups and material-processing scenes.
+    void BindMaterialCallbacks(KZUIELEMENT* element);
+    void AddMaterialHandler(int32_t list, KZUIMATERIALCALLBACKHANDLER* handler);
+    void RemoveMaterialHandler(int32_t list, KZUIMATERIALCALLBACKHANDLER* handler);
+    // Applies one "MaterialCallback" child to the scene (visibility, then handlers).
+    void ApplyMaterialChild(KZSCENE* scene, KZUIELEMENT* scene_element, KZUIELEMENT* child);
 
     const KZUI_TRACE_ENTRY* GetTrace(int32_t* next_index) const {
         *next_index = trace_index_;
@@ -286,6 +392,19 @@ private:
     void DrawGroup(KZUIELEMENT* element, const KZUI_MATRIX& parent);
     void DrawText(KZUIELEMENT* element, const KZUI_MATRIX& parent);
     void DrawScene(KZUIELEMENT* element, const KZUI_MATRIX& parent);
+    // A spreadsheet column or page outlined at its placement.
+    void DrawOutlined(KZUIELEMENT* element, const KZUI_MATRIX& parent);
+    void DrawSceneTexts(KZUIELEMENT* element, KZSCENE* scene, const KZUI_MATRIX& transform);
+    void ApplyMaterialChildren(KZUIELEMENT* element, KZSCENE* scene);
+    void PushGroupCamera(KZUIDATABASE* values, bool* pushed);
+    // The group's light rig (from its lighting element or its own override);
+    // with an animated camera the rig takes the camera's frame.
+    void PushGroupLighting(KZUIELEMENT* group, bool animated, bool* pushed);
+    bool PushLightingRecord(KZSCENE* rig, const KZUILIGHTING* copy);
+    // The group's camera from an animated scene element; true when applied.
+    bool ApplyAnimatedCamera(KZUIELEMENT* group);
+
+    KZUIMATERIALCALLBACKHANDLER* material_handlers_[2][KZUI_MATERIAL_LIST_CAPACITY] = {};
 
     KZUIELEMENT root_head_{};
     KZUIELEMENT stash_head_{};

@@ -5,12 +5,18 @@
 #include "common/kzui/kzscripthost.h"
 #include "common/kzui/kzui.h"
 #include "common/kzui/kzuielementresource.h"
+#include "kzlibrary/effect/kzeffecthandle.h"
+#include "kzlibrary/scene/kzscene.h"
+#include "kzlibrary/scene/kzscenematerial.h"
 
 namespace {
 
 constexpr string_crc kThis = KZStringCrcConst("THIS");
 constexpr string_crc kParent = KZStringCrcConst("PARENT");
 constexpr string_crc kDisableEvents = KZStringCrcConst("DisableEvents");
+constexpr string_crc kCommandResource = KZStringCrcConst("Resource");
+// The field-list tag a texture name carries (not the operand type "STRING_CRC").
+constexpr string_crc kFieldListCrcTag = KZStringCrcConst("STRINGCRC");
 
 enum OPCODE {
     CLEAR_VALUES = 0,
@@ -23,6 +29,9 @@ enum OPCODE {
     POP_ROOT = 8,
     REPLACE_ROOT = 10,
     GAME_EVENT = 11,
+    SELECT_BINDING = 12,
+    SET_BINDING_FLOAT = 13,
+    SET_BINDING_TEXTURE = 14,
     SEND_TO_CHILDREN = 15,
     SEND_TO_NEXT = 16,
     SEND_TO_PREVIOUS = 17,
@@ -30,6 +39,7 @@ enum OPCODE {
     POST_TO_NEXT = 19,
     POST_TO_PREVIOUS = 20,
     SET_CHILD_VALUE = 21,
+    SET_BINDING_COLOUR = 22,
     SEND_TO_PARENT = 23,
     SEND_TO_CHILD = 25,
     POST_TO_CHILD = 26,
@@ -82,6 +92,10 @@ public:
             }
             case SEND_TO_CHILD:
             case POST_TO_CHILD: ToChild(command, command->Opcode() == SEND_TO_CHILD); break;
+            case SELECT_BINDING: SelectBinding(command); break;
+            case SET_BINDING_FLOAT: SetBindingFloat(command); break;
+            case SET_BINDING_TEXTURE: SetBindingTexture(command); break;
+            case SET_BINDING_COLOUR: SetBindingColour(command); break;
             case CALL_SCRIPT:
             case CALL_SCRIPT_ALSO: CallScript(command); break;
             case POST_DELAYED: PostDelayed(command); break;
@@ -220,8 +234,55 @@ private:
         ui_->PostTimedEvent(target, event, delay.GetFloat());
     }
 
+    // The effect binding (a material of the scene) of that name in the
+    // element's "Resource" scene; null when either is missing.
+    static KZEFFECT_BINDING* FindBinding(KZUIELEMENT* owner, string_crc name) {
+        string_crc scene_name = 0;
+        if (!owner || !owner->values || !owner->values->GetStringCrc(kCommandResource, &scene_name)) return nullptr;
+        KZSCENE* scene = KZUI_FindScene(scene_name);
+        KZSCENE_MATERIAL* material =
+            scene ? KZSceneMaterial_Find(scene->materials, scene->material_count, name) : nullptr;
+        return material ? &material->binding : nullptr;
+    }
+
+    void SelectBinding(const KZUI_COMMAND* command) {
+        string_crc name = 0;
+        binding_ = Crc(command, 0, &name) ? FindBinding(element_, name) : nullptr;
+    }
+
+    void SetBindingFloat(const KZUI_COMMAND* command) const {
+        string_crc parameter = 0;
+        KZUIVALUE value;
+        if (!binding_ || !Crc(command, 0, &parameter) || !Fetch(command, 1, &value) || value.type != KZUIVALUE_FLOAT)
+            return;
+        KZEffectBinding_SetParameterByName(binding_, parameter, 0, 1, &value.payload.f, 1);
+    }
+
+    void SetBindingTexture(const KZUI_COMMAND* command) const {
+        string_crc sampler = 0;
+        KZUIVALUE value;
+        if (!binding_ || !Crc(command, 0, &sampler) || !Fetch(command, 1, &value) || value.type != kFieldListCrcTag)
+            return;
+        KZEffectBinding_SetTextureByName(binding_, sampler, KZUI_FindTexture(value.payload.crc));
+    }
+
+    void SetBindingColour(const KZUI_COMMAND* command) const {
+        string_crc name = 0, parameter = 0;
+        KZUIVALUE colour;
+        if (!Crc(command, 0, &name) || !Crc(command, 1, &parameter) || !Fetch(command, 2, &colour)) return;
+        KZUIELEMENT* owner = element_->type == KZUI_TYPE_MATERIALCALLBACK ? element_->parent : element_;
+        KZEFFECT_BINDING* binding = FindBinding(owner, name);
+        if (!binding) return;
+        // 0xAARRGGBB becomes one word whose bytes are R, G, B, A in memory.
+        const uint32_t argb = static_cast<uint32_t>(colour.GetInt());
+        const uint32_t word = ((argb >> 16) & 0xFFu) | (argb & 0xFF00u) | ((argb & 0xFFu) << 16) | (argb & 0xFF000000u);
+        KZEffectBinding_SetParameterWords(binding, parameter, 0, 1, &word);
+    }
+
     KZUI* ui_;
     KZUIELEMENT* element_;
+    // Chosen by SelectBinding for the rest of this run.
+    KZEFFECT_BINDING* binding_ = nullptr;
 };
 
 }  // namespace

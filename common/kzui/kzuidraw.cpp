@@ -90,3 +90,17 @@ const kzwchar* KZUI_GetUiString(string_crc id) {
     const kzwchar* text = g_strings ? g_strings(id) : nullptr;
     return text ? text : u"Sample";
 }
+
+bool KZUI_IsPointInQuad(const float quad[4][2], float x, float y) {
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float* a = quad[i];
+        const float* b = quad[(i + 1) % 4];
+        const float cross = (b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]);
+        const int side = cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        if (side == 0) continue;
+        if (sign != 0 && side != sign) return false;
+        sign = side;
+    }
+    return true;
+}

@@ -30,7 +30,7 @@ struct RECORDING_SINK final : KZUI_DRAW_SINK {
         texts.push_back({element->name, text, box_x, width, height, KZUI_Get()->camera_depth,
                          KZUI_Get()->lighting_depth});
     }
-    void DrawScene(KZUIELEMENT*, const KZUI_MATRIX&) override { ++scenes; }
+    void DrawScene(KZUIELEMENT*, const KZSCENE*, const KZUI_MATRIX&) override { ++scenes; }
     std::vector<TEXT> texts;
     int scenes = 0;
 };
@@ -73,7 +73,7 @@ TEST_F(Drawing, HiddenSubtreesAreSkippedAndTextsTakeTheirDefaults) {
     ui_->PopRoot(tree.Root());
 }
 
-TEST_F(Drawing, CameraAndLightingPushesNestAtMostEightDeep) {
+TEST_F(Drawing, AnEighthNestedCameraOrLightingPushIsIgnored) {
     KZUIELEMENT_SOURCE inner = Element("Text", "Text");
     for (int i = 0; i < 10; ++i) {
         KZUIELEMENT_SOURCE group = Element(("G" + std::to_string(i)).c_str(), "Group", {inner});
@@ -84,8 +84,9 @@ TEST_F(Drawing, CameraAndLightingPushesNestAtMostEightDeep) {
     TREE tree(Element("Root", "Group", {inner}));
     Draw(&tree);
     ASSERT_EQ(sink_.texts.size(), 1u);
-    EXPECT_EQ(sink_.texts[0].camera_depth, KZUI_DRAW_STACK_DEPTH - 1);
-    EXPECT_EQ(sink_.texts[0].lighting_depth, KZUI_DRAW_STACK_DEPTH - 1);
+    // Seven pushes stand (depths 0-6); the eighth and later are ignored.
+    EXPECT_EQ(sink_.texts[0].camera_depth, 6);
+    EXPECT_EQ(sink_.texts[0].lighting_depth, 6);
     EXPECT_EQ(ui_->camera_depth, -1);  // everything pushed was taken back
     ui_->PopRoot(tree.Root());
 }
@@ -315,6 +316,34 @@ TEST(UiLighting, PresetsTakeTheirRigAndCameraSwitchOrSwitchEverythingOff) {
     EXPECT_FLOAT_EQ(copy.registers45_44_40_46_41_48_49[3], 15.0f);
     EXPECT_FLOAT_EQ(copy.lights[2].target[3], 1.0f);
     KZUILighting_SetRigLookup(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiLighting, AnUploadTurnsCameraRelativeLightsByTheCameraAndFillsSixtyFourRegisters) {
+    KZUILIGHTING record;
+    record.Init();
+    record.lights[0].position[1] = 0.0f;
+    record.lights[0].position[2] = 10.0f;  // 10 along the camera's z
+    record.lights[0].target[2] = 0.0f;
+    record.camera_offset[0] = 1.0f;
+    // The camera's axes: x turned onto -z, z onto x (a quarter turn about y).
+    const float camera[16] = {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 5, 5, 5, 1};
+    float registers[KZUILIGHTING_UPLOAD_REGISTERS][4];
+    std::memset(registers, 0x7F, sizeof registers);
+    record.Upload(camera, registers);
+    // Not camera relative: the stored position goes out as it is.
+    EXPECT_FLOAT_EQ(registers[0][2], record.lights[0].cached_position[2]);
+    EXPECT_FLOAT_EQ(registers[63][0], 0.0f);  // the unused registers are cleared
+
+    record.camera_relative = 1;
+    record.Upload(camera, registers);
+    EXPECT_FLOAT_EQ(registers[0][0], 11.0f);  // z 10 became x 10, then the offset
+    EXPECT_FLOAT_EQ(registers[0][2], 0.0f);
+    EXPECT_FLOAT_EQ(registers[1][0], -1.0f);  // it looks back along -x
+    record.camera_relative = 0;
 }
 
 }  // namespace

@@ -162,7 +162,12 @@ class KZUIELEMENT_RESOURCE_NAME_ITERATOR final : public KZUI_EVENTCOMMAND_ITERAT
     string_crc second = 0;
 };
 
-bool Available(string_crc name, string_crc type) { return g_resource_lookup && g_resource_lookup(name, type); }
+// Scenes and textures are looked for where the drawing finds them, unless a
+// lookup of their own was installed.
+bool Available(string_crc name, string_crc type) {
+    if (g_resource_lookup) return g_resource_lookup(name, type);
+    return type == kScene ? KZUI_FindScene(name) != nullptr : KZUI_FindTexture(name) != nullptr;
+}
 
 // The second (camera scene) resource: 1 when absent or available.
 int CheckSecond(const KZUIELEMENT* element, string_crc second) {

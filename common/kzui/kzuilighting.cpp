@@ -269,3 +269,29 @@ void KZUILIGHTING::Pack(float registers[KZUILIGHTING_REGISTERS][4]) {
     registers[39][0] = switch_a ? register39 : 0.0f;
     registers[42][0] = switch42 ? 1.0f : 0.0f;
 }
+
+void KZUILIGHTING::Upload(const float* camera_frame, float registers[KZUILIGHTING_UPLOAD_REGISTERS][4]) {
+    if (!matrix_switch && camera_relative && camera_frame) {
+        for (KZUILIGHT& light : lights) {
+            // Rows of the frame are the camera's axes: a light given in
+            // camera space follows the camera.
+            for (int k = 0; k < 3; ++k) {
+                light.cached_position[k] = camera_offset[k];
+                light.cached_direction[k] = 0.0f;
+                for (int r = 0; r < 3; ++r) {
+                    light.cached_position[k] += light.position[r] * camera_frame[4 * r + k];
+                    const float d = light.target[r] - light.position[r];
+                    light.cached_direction[k] += d * camera_frame[4 * r + k];
+                }
+            }
+            const float* d = light.cached_direction;
+            const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            for (int k = 0; k < 3; ++k) light.cached_direction[k] = length > 0.0f ? d[k] / length : 0.0f;
+            light.cached_position[3] = 1.0f;
+        }
+    }
+    float packed[KZUILIGHTING_REGISTERS][4];
+    Pack(packed);
+    std::memset(registers, 0, sizeof(float) * KZUILIGHTING_UPLOAD_REGISTERS * 4);
+    std::memcpy(registers, packed, sizeof packed);
+}

@@ -23,6 +23,8 @@ struct KZUILIGHT {
 
 constexpr int32_t KZUILIGHTING_LIGHTS = 4;
 constexpr int32_t KZUILIGHTING_REGISTERS = 50;
+// The constant block an upload writes: 64 registers of four floats.
+constexpr int32_t KZUILIGHTING_UPLOAD_REGISTERS = 64;
 
 constexpr int32_t KZUILIGHTING_PRESETS = 7;
 // Where preset rigs are found: the scene of that name in the global context
@@ -68,6 +70,11 @@ struct KZUILIGHTING {
     // parameters in registers 32-49. With the matrix switch on, the lights'
     // cached position and direction are placed by the light matrix first.
     void Pack(float registers[KZUILIGHTING_REGISTERS][4]);
+    // The whole constant block of a lit draw. Camera-relative lights (when
+    // the light matrix does not place them) are turned by the camera's axes
+    // (a 4 x 4 frame, rows x, y, z, position; null: no turn) and moved by the
+    // camera-relative offset first.
+    void Upload(const float* camera_frame, float registers[KZUILIGHTING_UPLOAD_REGISTERS][4]);
 };
 
 // The wrap term of a light: 1 / (wrap + 1), kept just under 1 (the float

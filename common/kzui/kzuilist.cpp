@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <initializer_list>
+#include <tuple>
 
 #include "common/kzui/kzui.h"
 #include "kzlibrary/core/kzcrc.h"
@@ -39,6 +41,48 @@ constexpr string_crc kUp = KZStringCrcConst("Menu_Up");
 constexpr string_crc kDown = KZStringCrcConst("Menu_Down");
 constexpr string_crc kLeft = KZStringCrcConst("Menu_Left");
 constexpr string_crc kRight = KZStringCrcConst("Menu_Right");
+constexpr string_crc kListHighlight = 0x5c8e4596u;
+constexpr string_crc kFocusQuietOff = 0x33650e61u;
+constexpr string_crc kFocusQuietOn = 0x378e86feu;
+constexpr string_crc kNavigationOn = 0x81f82bdcu;
+constexpr string_crc kNavigationOff = 0x829396f9u;
+constexpr string_crc kHighlightOn = 0x43c62ccbu;
+constexpr string_crc kHighlightOff = 0xca506dfau;
+constexpr string_crc kPointerPress = 0xfc2b18ceu;
+constexpr string_crc kRowPressed = KZStringCrcConst("Pressed");
+constexpr string_crc kPressEventKey = 0xd5dd7516u;
+constexpr string_crc kMouseClickEvent = KZStringCrcConst("MouseClickEvent");
+constexpr string_crc kScrollCentered = KZStringCrcConst("ScrollCentered");
+constexpr string_crc kCentredZoom = 0x2d5f3164u;
+constexpr string_crc kItemShift = KZStringCrcConst("ItemShift");
+constexpr string_crc kListScale[3] = {KZStringCrcConst("Scale.x"), KZStringCrcConst("Scale.y"),
+                                      KZStringCrcConst("Scale.z")};
+constexpr string_crc kListOriginalScale[3] = {KZStringCrcConst("OriginalScale.x"), KZStringCrcConst("OriginalScale.y"),
+                                              KZStringCrcConst("OriginalScale.z")};
+constexpr string_crc kListScrollBar = 0xdc8fecf6u;
+constexpr string_crc kListScrollBarByIndex = 0x859d40a6u;
+constexpr string_crc kListScrollBarBeside = 0x37fd0881u;
+constexpr string_crc kVerticalScrollBar = 0xea094e77u;
+constexpr string_crc kHorizontalScrollBar = 0x10067314u;
+constexpr string_crc kRefreshKeepingSelection = 0x4f2da183u;
+constexpr string_crc kBeforeFirst = 0xccfbeec2u;
+constexpr string_crc kAfterLast = 0xb288ce13u;
+constexpr string_crc kButtonHighlight = KZStringCrcConst("ButtonHighlight");
+constexpr string_crc kButtonWidget = KZStringCrcConst("Button");
+constexpr string_crc kListWidget = KZStringCrcConst("List");
+constexpr string_crc kListUpdate = KZStringCrcConst("Update");
+// Scroll notices a list posts to itself.
+constexpr string_crc kScrolled = 0xc4c7afddu;
+constexpr string_crc kScrolledDown = 0x8f5a08b8u;
+constexpr string_crc kScrolledUp = 0xaf189807u;
+constexpr string_crc kScrolledRight = 0x2a107a24u;
+constexpr string_crc kScrolledLeft = 0xc4fd746fu;
+constexpr string_crc kListSelected = KZStringCrcConst("SELECTED");
+// What a move announces to the list and its namesakes while highlighted.
+constexpr string_crc kHighlightUp = 0xf3e39736u;
+constexpr string_crc kHighlightDown = 0x93050157u;
+constexpr string_crc kHighlightLeft = 0xf59d7604u;
+constexpr string_crc kHighlightRight = 0xf041a2f6u;
 
 struct FORWARD {
     string_crc incoming;
@@ -204,7 +248,9 @@ void KZUIWIDGET_LIST::Attach(KZUI* ui, KZUIELEMENT* element) {
     RefreshRows(ui, element);
     for (int32_t i = first_row_index; i < first_row_index + row_count; ++i)
         if (KZUIELEMENT* row = RowAt(element, i)) row->values->SetValue(kSelected, KZUIVALUE::Int(0));
-    Select(ui, element, 0);
+    int32_t first_item = 0;
+    while (first_item < item_count && FindHeaderIndex(element, first_item) >= 0) ++first_item;
+    Select(ui, element, first_item);
 }
 
 void KZUIWIDGET_LIST::Release(KZUIELEMENT* element) {
@@ -248,7 +294,12 @@ void KZUIWIDGET_LIST::Select(KZUI* ui, KZUIELEMENT* element, int32_t index) {
     }
 }
 
-int KZUIWIDGET_LIST::Move(KZUI* ui, KZUIELEMENT* element, int32_t step) {
+int KZUIWIDGET_LIST::Move(KZUI* ui, KZUIELEMENT* element, int32_t step, string_crc announced) {
+    if (KZUIElement_GetInt(element, kListHighlight, 0)) {
+        ui->SendEvent(element, announced);
+        for (KZUIELEMENT* sibling = element->next; sibling; sibling = sibling->next)
+            if (sibling->base_name == element->base_name) ui->SendEvent(sibling, announced);
+    }
     if (item_count <= 0 || (circular && item_count == 1)) return 1;
     const int32_t old = selected;
     int32_t target = old + step;
@@ -257,12 +308,23 @@ int KZUIWIDGET_LIST::Move(KZUI* ui, KZUIELEMENT* element, int32_t step) {
             target = 0;
         else if (wrap && step < 0 && old <= 0)
             target = item_count - 1;
-        else if (target < 0 || target >= item_count)
-            return 1;  // at the end without wrapping: the selection stays
+        else if (target < 0 || target >= item_count) {
+            // At the end without wrapping the selection stays; an element
+            // named beyond that end takes the focus.
+            if (KZUIELEMENT* beyond = FindRelative(element, target < 0 ? kBeforeFirst : kAfterLast))
+                KZUI_PassFocus(ui, element, beyond);
+            return 1;
+        }
     }
+    // Headers are passed over; leaving a header steps once more.
+    const bool from_header = FindHeaderIndex(element, Wrapped(old, item_count)) >= 0;
+    while (target >= 0 && target < item_count && FindHeaderIndex(element, target) >= 0) target += step;
+    if (from_header) target += step;
+    if (!circular && (target < 0 || target >= item_count)) return 1;
     const int32_t minimum = KZUIElement_GetInt(element, kMinSelectable, -1), maximum = KZUIElement_GetInt(element, kMaxSelectable, -1);
     if ((maximum != -1 && target > maximum) || (minimum != -1 && target < minimum)) return 1;
     Select(ui, element, target);
+    SendMoveNotices(ui, element, target);
     return 1;
 }
 
@@ -280,6 +342,25 @@ int KZUIWIDGET_LIST::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc even
                 return 1;
             }
         }
+    }
+    if (in_focus && event == kPointerPress && PressUnderPointer(ui, element)) return 1;
+    if (event == kRefreshKeepingSelection) {
+        const int32_t old = selected;
+        ui->SendEvent(element, kListRefresh);
+        const int32_t count = KZUIElement_GetInt(element, kItemCount, 0);
+        if (count >= 1) db->SetValue(kSelectionRequest, KZUIVALUE::Int(std::min(old, count - 1)));
+        return 1;
+    }
+    if (event == kFocusQuietOff || event == kFocusQuietOn) {
+        const int32_t on = event == kFocusQuietOn ? 1 : 0;
+        if (in_focus != on) db->SetValue(kListInFocus, KZUIVALUE::Int(on));
+        return 1;
+    }
+    for (const auto& [on, off, key] : {std::tuple{kNavigationOn, kNavigationOff, kListNavigation},
+                                       std::tuple{kHighlightOn, kHighlightOff, kListHighlight}}) {
+        if (event != on && event != off) continue;
+        if (in_focus) db->SetValue(key, KZUIVALUE::Int(event == on ? 1 : 0));
+        return 1;
     }
     if (event == kListFocus || event == kListBlur) {
         const int32_t on = event == kListFocus ? 1 : 0;
@@ -307,17 +388,156 @@ int KZUIWIDGET_LIST::HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc even
             db->RemoveValue(request);
             Select(ui, element, wanted.GetInt(db));
         }
-        if (scroller && scroller->Update(ui->last_frame_time)) RefreshRows(ui, element);
+        if (scroller) {
+            const int32_t first = scroller->GetFirstVisibleIndex() * items_per_line;
+            const bool selection_in_rows = RowShowing(element, selected) != nullptr;
+            scroller->Update(ui->last_frame_time);
+            const int32_t new_first = scroller->GetFirstVisibleIndex() * items_per_line;
+            if (selection_in_rows) FollowScroll(ui, element, first, new_first);
+            RefreshRows(ui, element);
+        }
+        ZoomCentredRows(element);
+        PlaceScrollBar(element);
         return 1;
     }
     if (!in_focus || !KZUIElement_GetInt(element, kListNavigation, 1)) return 0;
-    if (event == kUp && kind != HORIZONTAL) return Move(ui, element, kind == VERTICAL_GRID ? -items_per_line : -1);
-    if (event == kDown && kind != HORIZONTAL) return Move(ui, element, kind == VERTICAL_GRID ? items_per_line : 1);
+    if (event == kUp && kind != HORIZONTAL)
+        return Move(ui, element, kind == VERTICAL_GRID ? -items_per_line : -1, kHighlightUp);
+    if (event == kDown && kind != HORIZONTAL)
+        return Move(ui, element, kind == VERTICAL_GRID ? items_per_line : 1, kHighlightDown);
     if (event == kLeft && !(kind == VERTICAL))
-        return Move(ui, element, kind == HORIZONTAL_GRID ? -items_per_line : -1);
+        return Move(ui, element, kind == HORIZONTAL_GRID ? -items_per_line : -1, kHighlightLeft);
     if (event == kRight && !(kind == VERTICAL))
-        return Move(ui, element, kind == HORIZONTAL_GRID ? items_per_line : 1);
+        return Move(ui, element, kind == HORIZONTAL_GRID ? items_per_line : 1, kHighlightRight);
     return 0;
+}
+
+bool KZUIWIDGET_LIST::PressUnderPointer(KZUI* ui, KZUIELEMENT* element) {
+    KZUIELEMENT* row = RowShowing(element, selected);
+    KZUIELEMENT* under = ui->pointer.valid ? ui->pointer.element : nullptr;
+    if (!row || !under || !(under == row || under->IsInside(row))) return false;
+    // An element that says what a click does keeps the press to itself.
+    if (under->values && under->values->GetIntOr(kMouseClickEvent, 0) != 0) return false;
+    string_crc row_event = kRowPressed;
+    KZUIVALUE named;
+    if (under->values && under->values->GetValue(kPressEventKey, &named)) {
+        KZUIVALUE resolved;
+        if (!KZUIVALUE::Resolve(named, &resolved, under->values)) return false;
+        row_event = resolved.type == KZUIVALUE_INT ? static_cast<string_crc>(resolved.payload.i)
+                                                   : resolved.GetStringCrc(under->values);
+    }
+    if (!row->HasEventHandler(row_event)) return false;
+    ui->SendEvent(row, row_event);
+    return true;
+}
+
+void KZUIWIDGET_LIST::PointerOver(KZUI* ui, KZUIELEMENT* element, KZUIELEMENT* row, KZUIELEMENT*) {
+    if (!element || !row || !KZUIElement_GetInt(element, kListInFocus, 1) ||
+        !KZUIElement_GetInt(element, kListNavigation, 1))
+        return;
+    const int32_t index = KZUIElement_GetInt(row, kIndex, -1);
+    if (index < 0 || KZUIElement_GetInt(row, kSelected, 0) || centred || !scroller) return;
+    const int32_t line = items_per_line > 1 ? index / items_per_line : index;
+    // Only a line wholly in view is taken: the pointer never scrolls the list.
+    const float start = line * scroller->item_size, end = start + scroller->item_size;
+    if (start < scroller->position || end > scroller->position + scroller->view_size) return;
+    element->values->SetValue(kPointerRequest, KZUIVALUE::Int(index));
+    HandleEvent(ui, element, KZUI_CALLBACK_UPDATE);
+    pointer_selections += 1;
+}
+
+void KZUIWIDGET_LIST::PointerSelect(KZUI* ui, KZUIELEMENT* element, KZUIELEMENT* row, KZUIELEMENT* under) {
+    if (!element || !row || !KZUIElement_GetInt(element, kListInFocus, 1)) return;
+    PointerOver(ui, element, row, under);
+    if (KZUIElement_GetInt(row, kSelected, 0) || KZUIElement_GetInt(row, kScrollCentered, 0) != 1) return;
+    element->values->SetValue(kPointerRequest, KZUIVALUE::Int(KZUIElement_GetInt(row, kIndex, -1)));
+    HandleEvent(ui, element, KZUI_CALLBACK_UPDATE);
+}
+
+void KZUIWIDGET_LIST::ZoomCentredRows(KZUIELEMENT* element) {
+    const float zoom = element->values->GetFloatOr(kCentredZoom, 0.0f);
+    if (!centred || zoom <= 0.0f || !scroller || scroller->item_size == 0.0f) return;
+    const float item = kind == HORIZONTAL ? item_width : item_height;
+    // A centred list's window is one item wide: its position names the item
+    // at the centre, fractionally while it scrolls.
+    const float centre = scroller->position / scroller->item_size;
+    const int32_t first = scroller->GetFirstVisibleIndex() * items_per_line;
+    auto nearness = [centre](float item_index) { return std::max(0.0f, 1.0f - std::fabs(item_index - centre)); };
+    const float centre_nearness = std::max(nearness(std::floor(centre)), nearness(std::floor(centre) + 1.0f));
+    // The zoomed row grows by this much on each side; the others make room.
+    const float half_extra = (item * (1.0f + (zoom - 1.0f) * centre_nearness) - item) / 2;
+    for (int32_t i = first_row_index; i < first_row_index + row_count; ++i) {
+        KZUIELEMENT* row = RowAt(element, i);
+        if (!row || !row->values) continue;
+        row->values->RemoveValue(kItemShift);
+        const float distance = static_cast<float>(first + i) - centre;
+        const float near = nearness(static_cast<float>(first + i));
+        for (int axis = 0; axis < 3; ++axis) {
+            const float base = row->values->GetFloatOr(kListOriginalScale[axis], 1.0f);
+            row->values->SetValue(kListScale[axis], KZUIVALUE::Float(base + (zoom * base - base) * near));
+        }
+        if (std::fabs(distance) >= 0.5f)
+            row->values->SetValue(kItemShift, KZUIVALUE::Float(distance < 0 ? -half_extra : half_extra));
+    }
+}
+
+void KZUIWIDGET_LIST::PlaceScrollBar(KZUIELEMENT* element) {
+    if (!scroller) return;
+    const bool vertical = kind == VERTICAL || kind == VERTICAL_GRID;
+    string_crc bar = vertical ? kVerticalScrollBar : kHorizontalScrollBar;
+    element->values->GetStringCrc(kListScrollBar, &bar);
+    KZUIELEMENT* container = element->parent;
+    if (!KZUIElement_GetInt(element, kListScrollBarBeside, 0))
+        while (container && container->parent) container = container->parent;
+    if (container)
+        scroller->UpdateScrollBar(container, bar, vertical, KZUIElement_GetInt(element, kListScrollBarByIndex, 0) != 0);
+}
+
+bool KZUI_PassFocus(KZUI* ui, KZUIELEMENT* list_element, KZUIELEMENT* neighbour) {
+    if (!ui || !list_element || !neighbour) return false;
+    const string_crc type = neighbour->GetWidgetType();
+    if (type == kButtonWidget) {
+        ui->PostEvent(neighbour->name, kListFocus);
+        ui->PostEvent(neighbour->name, kButtonHighlight);
+    } else if (type == kListWidget && KZUIElement_GetInt(neighbour, kItemCount, 0) > 0) {
+        ui->PostEvent(neighbour->name, kListFocus);
+    } else {
+        return false;
+    }
+    ui->SendEventToElement(list_element->name, kListBlur);
+    return true;
+}
+
+int32_t UIElement_GetListSelectedIndex(KZUIELEMENT* element) { return UIList_GetSelectedIndex(UIElement_GetList(element)); }
+
+namespace {
+// The element of that name under the current root: one of its children, or
+// the first match below a child.
+KZUIELEMENT* ListUnderCurrentRoot(string_crc name) {
+    KZUIELEMENT* root = KZUI_Get()->current_root;
+    if (!root) return nullptr;
+    if (KZUIELEMENT* child = root->FindChild(name)) return child;
+    for (KZUIELEMENT* child = root->first_child; child; child = child->next)
+        if (KZUIELEMENT* found = KZUI_FindDescendantPiece(child, name)) return found;
+    return nullptr;
+}
+}  // namespace
+
+int32_t KZUI_GetListSelectedIndexByName(string_crc name) {
+    return UIElement_GetListSelectedIndex(ListUnderCurrentRoot(name));
+}
+
+void KZUI_SetListCountByName(string_crc name, int32_t count) {
+    KZUIELEMENT* root = KZUI_Get()->current_root;
+    KZUIELEMENT* element = root && root->name == name ? root : ListUnderCurrentRoot(name);
+    KZUI_SetListCount(element, count);
+}
+
+void KZUI_SetListCountAndSelection(KZUIELEMENT* element, int32_t count, int32_t selection) {
+    KZUI_SetListCount(element, count);
+    if (!element || !element->values || selection <= 0 || selection >= count) return;
+    element->values->SetValue(kSelectionRequest, KZUIVALUE::Int(selection));
+    KZUI_Get()->SendEventToElement(element->name, kListUpdate);
 }
 
 int32_t UIList_GetSelectedIndex(const KZUIWIDGET_LIST* list) {
@@ -383,6 +603,73 @@ void KZUIWIDGET_LIST::CopyAnimationTree(KZUIELEMENT* source, KZUIELEMENT* destin
             }
         CopyAnimationTree(source->first_child, destination->first_child);
     }
+}
+
+void KZUIWIDGET_LIST::CopyAnimationState(KZUIELEMENT* element, int32_t last, int32_t first) {
+    const int32_t step = last > first ? 1 : -1;
+    const int32_t distance = items_per_line > 1 ? step * items_per_line : step;
+    for (int32_t i = first; i != last; i += step) {
+        KZUIELEMENT* receiving = RowAt(element, i);
+        KZUIELEMENT* giving = RowAt(element, i + distance);
+        if (!receiving || !giving) continue;
+        // The row alone, then its subtree: its later siblings are other rows.
+        KZUIELEMENT* giving_next = giving->next;
+        KZUIELEMENT* receiving_next = receiving->next;
+        giving->next = receiving->next = nullptr;
+        CopyAnimationTree(giving, receiving);
+        giving->next = giving_next;
+        receiving->next = receiving_next;
+    }
+}
+
+void KZUIWIDGET_LIST::ResetLine(KZUI* ui, KZUIELEMENT* element, int32_t line) {
+    for (int32_t k = 0; k < items_per_line; ++k) {
+        KZUIELEMENT* row = RowShowing(element, line * items_per_line + k);
+        if (!row || !row->values) continue;
+        ui->ClearPointerHit();
+        ui->SendEvent(row, kReset);
+        row->values->SetValue(kSelected, KZUIVALUE::Int(0));
+    }
+}
+
+KZUIELEMENT* KZUIWIDGET_LIST::FindRelative(KZUIELEMENT* element, string_crc key) {
+    string_crc name = 0;
+    if (!element->values || !element->values->GetStringCrc(key, &name) || !name) return nullptr;
+    KZUIELEMENT* top = element;
+    while (top->parent) top = top->parent;
+    return top->name == name ? top : KZUI_FindDescendantPiece(top, name);
+}
+
+void KZUIWIDGET_LIST::SendMoveNotices(KZUI* ui, KZUIELEMENT* element, int32_t index) {
+    if (!scroller || (kind != VERTICAL && kind != HORIZONTAL)) return;
+    const bool vertical = kind == VERTICAL;
+    const float t = static_cast<float>(index) * (vertical ? item_height : item_width) - scroller->position;
+    const float view = vertical ? visible_height : visible_width;
+    if (t >= 0.0f && t <= view) return;
+    ui->SendEventToElement(element->name, kScrolled);
+    if (t < 0.0f)
+        ui->SendEventToElement(element->name, vertical ? kScrolledDown : kScrolledLeft);
+    else
+        ui->SendEventToElement(element->name, vertical ? kScrolledUp : kScrolledRight);
+}
+
+void KZUIWIDGET_LIST::FollowScroll(KZUI* ui, KZUIELEMENT* element, int32_t first, int32_t new_first) {
+    if (new_first == first) return;
+    const bool forward = new_first > first;
+    const bool vertical = kind == VERTICAL || kind == VERTICAL_GRID;
+    const int32_t last_row = first_row_index + row_count - 1;
+    // Each row's state moves with the item it showed.
+    if (forward) {
+        CopyAnimationState(element, last_row, first_row_index);
+        ResetLine(ui, element, (new_first + last_row) / items_per_line);
+    } else {
+        CopyAnimationState(element, first_row_index, last_row);
+        ResetLine(ui, element, (new_first + first_row_index) / items_per_line);
+    }
+    ui->PostEvent(element->name, kScrolled);
+    ui->PostEvent(element->name, forward ? (vertical ? kScrolledDown : kScrolledRight)
+                                         : (vertical ? kScrolledUp : kScrolledLeft));
+    if (forward) KeepSelectedOnTop(element, kListSelected);
 }
 
 KZUIELEMENT* KZUI_FindDescendantPiece(KZUIELEMENT* element, string_crc name) {

@@ -53,6 +53,11 @@ class KZUIWIDGET_LIST final : public KZUIWIDGET {
     void Attach(KZUI* ui, KZUIELEMENT* element) override;
     void Detach(KZUI* ui, KZUIELEMENT* element) override;
     int HandleEvent(KZUI* ui, KZUIELEMENT* element, string_crc event) override;
+    // The pointer over a row selects it when the row's line lies wholly in
+    // view (never in a centred list); a select also takes rows that ask to
+    // be scrolled to the centre ("ScrollCentered").
+    void PointerOver(KZUI* ui, KZUIELEMENT* element, KZUIELEMENT* row, KZUIELEMENT* under) override;
+    void PointerSelect(KZUI* ui, KZUIELEMENT* element, KZUIELEMENT* row, KZUIELEMENT* under) override;
 
     // The row element showing row index i (null outside the rows).
     KZUIELEMENT* RowAt(KZUIELEMENT* element, int32_t i) const;
@@ -68,6 +73,11 @@ class KZUIWIDGET_LIST final : public KZUIWIDGET {
     // visible row, "SELECTED" and the row-swap event move one of the two
     // behind the other; "INIT" and "DEINIT" forget the rows first.
     void KeepSelectedOnTop(KZUIELEMENT* element, string_crc event);
+    // Shifts the rows' animation state one row (one line in a grid) from
+    // last toward first, so each state follows its item as the window moves.
+    void CopyAnimationState(KZUIELEMENT* element, int32_t last, int32_t first);
+    // Resets the rows showing the items of one line.
+    void ResetLine(KZUI* ui, KZUIELEMENT* element, int32_t line);
 
     int32_t centred = 0;
     int32_t circular = 0;
@@ -85,9 +95,30 @@ class KZUIWIDGET_LIST final : public KZUIWIDGET {
     KZUIELEMENT* top_selected = nullptr;
     KZUIELEMENT* top_after = nullptr;
     KZUIELEMENT* moved_last = nullptr;
+    // Selections the pointer made (each would play the selection sound).
+    int32_t pointer_selections = 0;
 
 private:
-    int Move(KZUI* ui, KZUIELEMENT* element, int32_t step);
+    // announced: the event a highlighted list sends itself and its namesakes.
+    int Move(KZUI* ui, KZUIELEMENT* element, int32_t step, string_crc announced);
+    // A pointer press on the selected row (or inside it) becomes the row's
+    // press event when the row handles it; false leaves the press alone.
+    bool PressUnderPointer(KZUI* ui, KZUIELEMENT* element);
+    // Centred lists with a zoom scale the row at the centre up and move the
+    // others aside ("ItemShift").
+    void ZoomCentredRows(KZUIELEMENT* element);
+    // After the window scrolled from first to new_first (items): the rows'
+    // states follow their items, the line that came into view starts reset,
+    // and the list posts itself the scroll notices.
+    void FollowScroll(KZUI* ui, KZUIELEMENT* element, int32_t first, int32_t new_first);
+    // The element a list key names (before the first or after the last
+    // item) among the list's relatives; null when none.
+    static KZUIELEMENT* FindRelative(KZUIELEMENT* element, string_crc key);
+    // A move to an item outside the view tells the list so at once (single
+    // lines only; grids send nothing).
+    void SendMoveNotices(KZUI* ui, KZUIELEMENT* element, int32_t index);
+    // The scroller places the list's scroll bar (or hides it).
+    void PlaceScrollBar(KZUIELEMENT* element);
     void RefreshRows(KZUI* ui, KZUIELEMENT* element);
     void Select(KZUI* ui, KZUIELEMENT* element, int32_t index);
     KZUIELEMENT* RowShowing(KZUIELEMENT* element, int32_t item);
@@ -100,6 +131,18 @@ int32_t UIList_GetSelectedIndex(const KZUIWIDGET_LIST* list);
 KZUIWIDGET_LIST* UIElement_GetList(KZUIELEMENT* element);
 // Stores the item count and rebuilds the list.
 void KZUI_SetListCount(KZUIELEMENT* element, int32_t count);
+// The same for the element of that name under the current root.
+void KZUI_SetListCountByName(string_crc name, int32_t count);
+// Also asks for the selection when 0 < selection < count.
+void KZUI_SetListCountAndSelection(KZUIELEMENT* element, int32_t count, int32_t selection);
+// The selection of the element's list (0 without one), or of the list of
+// that name under the current root.
+int32_t UIElement_GetListSelectedIndex(KZUIELEMENT* element);
+int32_t KZUI_GetListSelectedIndexByName(string_crc name);
+// Hands the focus from a list to its neighbour: a button is focused and
+// highlighted, a list with items focused (both by posts); the list then
+// blurs at once. false when the neighbour takes no focus.
+bool KZUI_PassFocus(KZUI* ui, KZUIELEMENT* list_element, KZUIELEMENT* neighbour);
 
 // The "Index" of the list row holding the element (the nearest list element
 // or list clone above it); -1 outside every list.

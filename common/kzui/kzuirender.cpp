@@ -8,15 +8,16 @@ namespace {
 constexpr string_crc kPreDraw = KZStringCrcConst("PreDraw");
 constexpr string_crc kPostDraw = KZStringCrcConst("PostDraw");
 constexpr string_crc kRender = KZStringCrcConst("Render");
-constexpr string_crc kRenderOverrideCameraScene = KZStringCrcConst("OverrideCameraScene");
-constexpr string_crc kOverrideLightingScene = KZStringCrcConst("OverrideLightingScene");
-constexpr string_crc kNone = KZStringCrcConst("NONE");
+constexpr string_crc kRenderHoldView = 0x41eabe18u;
+constexpr string_crc kRenderHoldLighting = 0x5f0f526du;
+constexpr string_crc kRenderClearZ = KZStringCrcConst("ClearZ");
 constexpr string_crc kWidth = KZStringCrcConst("Width");
 constexpr string_crc kHeight = KZStringCrcConst("Height");
 constexpr string_crc kJustification = KZStringCrcConst("Justification");
 constexpr string_crc kTextField = KZStringCrcConst("TextField");
-constexpr string_crc kRenderResource = KZStringCrcConst("Resource");
 constexpr uint16_t kBlinks = 0x0001;
+constexpr string_crc kSpreadsheetColumn = KZStringCrcConst("Spreadsheet_Column");
+constexpr string_crc kSpreadsheetPage = KZStringCrcConst("Spreadsheet_Page");
 
 }  // namespace
 
@@ -32,9 +33,22 @@ void KZUI::DrawElement(KZUIELEMENT* element, const KZUI_MATRIX& parent) {
         DrawText(element, parent);
     else if (type == KZUI_TYPE_SCENE3D)
         DrawScene(element, parent);
+    else if (type == KZUI_TYPE_SPRITE)
+        DrawSprite(element, parent);
+    else if (type == kSpreadsheetColumn || type == kSpreadsheetPage)
+        DrawOutlined(element, parent);
     else if (type == KZUI_TYPE_CALLBACK)
         SendElementCallback(kRender, element);
     if (element->callback_flags & KZUIELEMENT_CALLBACK_POSTDRAW) SendElementCallback(kPostDraw, element);
+}
+
+void KZUI::DrawOutlined(KZUIELEMENT* element, const KZUI_MATRIX& parent) {
+    KZUI_MATRIX transform;
+    KZUI_ComputeElementMatrix(this, &transform, element, parent);
+    if (element->type == kSpreadsheetColumn)
+        DrawColumnOutline(element, transform);
+    else
+        DrawColumnGroupOutline(element, transform);
 }
 
 void KZUI::DrawGroup(KZUIELEMENT* element, const KZUI_MATRIX& parent) {
@@ -43,28 +57,20 @@ void KZUI::DrawGroup(KZUIELEMENT* element, const KZUI_MATRIX& parent) {
     KZUI_ComputeElementMatrix(this, &transform, element, parent);
     KZUIDATABASE* db = element->values;
     bool pushed_camera = false, pushed_lighting = false;
-    string_crc camera_scene = 0, lighting_scene = 0;
-    // Scenes and light rigs come with the scene module; "NONE" pushes an
-    // empty camera entry or a copy of the default lighting.
-    if (db && db->GetStringCrc(kRenderOverrideCameraScene, &camera_scene) && camera_scene &&
-        camera_depth < KZUI_DRAW_STACK_DEPTH - 1) {
-        if (camera_scene == kNone) {
-            cameras[++camera_depth] = nullptr;
-            pushed_camera = true;
-        } else {
-            KZUI_RecordDiagnostic(KZUI_DIAGNOSTIC_MISSING_RESOURCE, camera_scene);
-        }
-    }
-    if (db && db->GetStringCrc(kOverrideLightingScene, &lighting_scene) && lighting_scene &&
-        lighting_depth < KZUI_DRAW_STACK_DEPTH - 1) {
-        if (lighting_scene == kNone) {
-            lighting[++lighting_depth] = lighting[9];
-            pushed_lighting = true;
-        } else {
-            KZUI_RecordDiagnostic(KZUI_DIAGNOSTIC_MISSING_RESOURCE, lighting_scene);
-        }
-    }
+    const KZSCENE_CAMERA* saved_group_camera = cameras[KZUI_DRAW_STACK_DEPTH];
+    PushGroupCamera(db, &pushed_camera);
+    const bool animated = ApplyAnimatedCamera(element);
+    PushGroupLighting(element, animated, &pushed_lighting);
+    const bool holds_view = db && db->GetIntOr(kRenderHoldView, 0) != 0;
+    const bool holds_lighting = db && db->GetIntOr(kRenderHoldLighting, 0) != 0;
+    hold_view += holds_view;
+    hold_lighting += holds_lighting;
+    if (db && db->GetIntOr(kRenderClearZ, 0) != 0) ClearDepth();
     for (KZUIELEMENT* child = element->first_child; child; child = child->next) DrawElement(child, transform);
+    hold_lighting -= holds_lighting;
+    hold_view -= holds_view;
+    animated_camera_groups -= animated;
+    cameras[KZUI_DRAW_STACK_DEPTH] = saved_group_camera;
     if (pushed_lighting) --lighting_depth;
     if (pushed_camera) --camera_depth;
 }
@@ -72,6 +78,8 @@ void KZUI::DrawGroup(KZUIELEMENT* element, const KZUI_MATRIX& parent) {
 void KZUI::DrawText(KZUIELEMENT* element, const KZUI_MATRIX& parent) {
     KZUI_MATRIX transform;
     KZUI_ComputeElementMatrix(this, &transform, element, parent);
+    ApplyView(1, view_camera[1], 1.0f);
+    UploadLighting(&lighting[9]);
     // Text is laid out downward: the y row is negated.
     for (int c = 0; c < 4; ++c) transform.m[1][c] = -transform.m[1][c];
     KZUIDATABASE* db = element->values;
@@ -91,15 +99,3 @@ void KZUI::DrawText(KZUIELEMENT* element, const KZUI_MATRIX& parent) {
     if (draw_sink) draw_sink->PrintText(element, text, box_x, width, height, transform);
 }
 
-void KZUI::DrawScene(KZUIELEMENT* element, const KZUI_MATRIX& parent) {
-    string_crc scene = 0;
-    if (!element->values || !element->values->GetStringCrc(kRenderResource, &scene) || !scene) {
-        KZUI_RecordDiagnostic(KZUI_DIAGNOSTIC_MISSING_RESOURCE, 0);
-        return;
-    }
-    // The scene resources are not loaded by the UI yet: a named scene is
-    // handed to the sink, which draws what it has.
-    KZUI_MATRIX transform;
-    KZUI_ComputeElementMatrix(this, &transform, element, parent);
-    if (draw_sink) draw_sink->DrawScene(element, transform);
-}

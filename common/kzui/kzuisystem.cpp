@@ -5,6 +5,8 @@
 #include "common/kzui/kzui.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
 #include "common/kzui/kzuiwidget.h"
+#include "kzlibrary/heap/kzheapinterface.h"
+#include "kzlibrary/kzonline/kzlog.h"
 #include "kzlibrary/report/kzdebugmessage.h"
 
 namespace {
@@ -94,12 +96,15 @@ void KZUI::Reset() {
     while (callback_handlers_.forward != &callback_handlers_) Unlink(callback_handlers_.forward);
     current_root = current_element = nullptr;
     pointer = KZUI_POINTER_HIT{};
+    pointer_hit_callback = nullptr;
     pointer_position[0] = pointer_position[1] = pointer_centred[0] = pointer_centred[1] = 0.0f;
     viewport = KZUI_VIEWPORT_OVERRIDE{};
     half_width = 640.0f;
     half_height = 360.0f;
     pause_timer = pause_time_scale = 0.0f;
     updated_this_frame = 0;
+    heap_report_requested = 0;
+    for (int32_t& count : heap_report_counts) count = 0;
     flag_word = 0;
     pending_count = 0;
     timed_count = 0;
@@ -108,6 +113,16 @@ void KZUI::Reset() {
     draw_tree = nullptr;
     draw_sink = nullptr;
     camera_depth = lighting_depth = -1;
+    for (const KZSCENE_CAMERA*& camera : cameras) camera = nullptr;
+    hold_view = hold_lighting = animated_camera_groups = 0;
+    view_camera[0] = view_camera[1] = view_projection[0] = view_projection[1] = KZUI_MATRIX::Identity();
+    current_view = 1;
+    current_camera = KZUI_MATRIX::Identity();
+    text_picking = 1;
+    view_matrix[0] = view_matrix[1] = KZUI_MATRIX::Identity();
+    measuring_text = nullptr;
+    for (auto& list : material_handlers_)
+        for (KZUIMATERIALCALLBACKHANDLER*& handler : list) handler = nullptr;
     for (KZUILIGHTING& record : lighting) record.Init();
     // The UI's default lighting: four built-in lights, all switched off.
     lighting[9].SetLight(KZUILIGHT{}, 0);
@@ -212,6 +227,20 @@ bool KZUI::IsStashed(const KZUIELEMENT* element) const {
     return false;
 }
 
+namespace {
+constexpr string_crc kLogPushRoot = KZStringCrcConst("KZUI::PushRoot");
+constexpr string_crc kLogPopRoot = KZStringCrcConst("KZUI::PopRoot");
+// A name the root log leaves out.
+constexpr string_crc kLogUnloggedRoot = 0x6607757bu;
+
+// Roots coming and going go to the structured log while it is on.
+void LogRootChange(string_crc event, string_crc logged_name, string_crc name) {
+    KZLOG* log = KZLog_GetGeneral();
+    if (!log->enabled || name == 0 || name == kLogUnloggedRoot) return;
+    KZLog_WriteEvent(log, event, __LINE__, KZFormatArgs(logged_name));
+}
+}  // namespace
+
 void KZUI::PushRoot(KZUIELEMENT* element, int8_t priority, int32_t draw_filter) {
     if (!element) return;
     // Linking an element that is in a list already would corrupt both lists:
@@ -221,12 +250,15 @@ void KZUI::PushRoot(KZUIELEMENT* element, int8_t priority, int32_t draw_filter) 
         return;
     }
     element->priority = priority;
+    LogRootChange(kLogPushRoot, (element->flags & KZUIELEMENT_FLAG_CLONE) ? element->base_name : element->name,
+                  element->name);
     SendElementCallback(kPrePush, element);
     BindTree(element);
     LinkRoot(element, &root_head_);
     current_root = element;
     SubtreeWalk(element, 0, KZUI_EVENT_INIT);
     AttachWidgets(element);
+    BindMaterialCallbacks(element);
     ProcessPostedEvents();
     KZUIVALUE stored, resolved;
     if (!(element->values->GetValue(kDrawFilter, &stored) && KZUIVALUE::Resolve(stored, &resolved, element->values)))
@@ -237,6 +269,7 @@ void KZUI::PushRoot(KZUIELEMENT* element, int8_t priority, int32_t draw_filter) 
 
 void KZUI::PopRoot(KZUIELEMENT* element) {
     if (!element || !IsRoot(element)) return;
+    LogRootChange(kLogPopRoot, element->name, element->name);
     UnlinkRoot(element);
     DetachWidgets(element);
     SendElementCallback(kPop, element);
@@ -630,6 +663,7 @@ void KZUI::Update(float frame_seconds) {
             PopRoot(op.element);
     }
     pending_count = 0;
+    if (pointer.valid && pointer_hit_callback) pointer_hit_callback(this);
     for (KZUIELEMENT* root = GetFirstRoot(); root;) {
         KZUIELEMENT* next = GetNextRoot(root);
         if (!(root->flags & KZUIELEMENT_FLAG_NO_UPDATE)) {
@@ -640,6 +674,33 @@ void KZUI::Update(float frame_seconds) {
     }
     last_frame_time = frame_seconds;
     current_root = current_element = nullptr;
+    if (heap_report_requested) {
+        WriteHeapReport(KZUI_GetSystem()->heap);
+        heap_report_requested = 0;
+    }
+}
+
+void KZUI::WriteHeapReport(KZHEAPINTERFACE* heap) {
+    if (!heap) return;
+    KZHEAPLOCK walk{};
+    KZHeapLock_Enter(&walk, heap, 0, 0);
+    for (void* block = heap->BeginWalk(&walk); block; block = heap->NextWalk(&walk)) {
+        const uint64_t size = heap->GetBlockSize(&walk, block);
+        const uint64_t overhead = heap->GetBlockOverhead(&walk, block);
+        if (heap->IsFreeBlock(&walk, block)) {
+            KZReport_Printf(kReportChannel, u"F:{0}, {1}, 0, 0\n", size, overhead);
+            continue;
+        }
+        string_crc file = 0;
+        heap->GetBlockFileHash(&file, &walk, block);
+        KZReport_Printf(kReportChannel, u"A:{0}, {1}, {2}, {3}\n", size, overhead, file,
+                        heap->GetBlockLine(&walk, block));
+        for (int k = 0; k < 4; ++k)
+            if (size == (8u << k)) ++heap_report_counts[k];
+    }
+    KZHeapLock_Leave(&walk);
+    KZReport_Printf(kReportChannel, u"\n\nTotals:  8:{0}, 16:{1}, 32:{2}, 64:{3}\n", heap_report_counts[0],
+                    heap_report_counts[1], heap_report_counts[2], heap_report_counts[3]);
 }
 
 void KZUI::AdvanceSceneTime(KZUIELEMENT* element, float frame_seconds) {
@@ -726,4 +787,5 @@ void KZUI::Render(KZUIELEMENT* element, int32_t draw_mask) {
         }
     }
     current_root = nullptr;
+    DrawDebugOverlays();
 }

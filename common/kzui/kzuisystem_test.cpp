@@ -426,3 +426,102 @@ TEST(UiPointer, TheViewportOverrideReplacesTheWindowCorners) {
 }
 
 }  // namespace
+
+#include "kzlibrary/heap/kzgeneralheap.h"
+#include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/kzonline/kzlog.h"
+#include "kzlibrary/report/kzreport_testing.h"
+
+namespace {
+
+TEST(UiHeapReport, ARequestedReportListsEveryBlockOnceAndItsTotalsAddUp) {
+    KZUI* ui = KZUI_Get();
+    ui->Reset();
+    alignas(64) static unsigned char memory[4096];
+    KZHEAP heap;
+    heap.ConstructNamed(0, nullptr, 0, u"ui report");
+    ASSERT_EQ(heap.AddMemory(memory, sizeof memory, KZ_FILE_HASH, __LINE__, 0), 1);
+    ASSERT_TRUE(KZUI_Start(&heap, 1280, 720));
+    void* small = heap.Allocate(16, 0, 0, KZ_FILE_HASH, __LINE__);
+    void* large = heap.Allocate(64, 0, 0, KZ_FILE_HASH, __LINE__);
+    void* odd = heap.Allocate(24, 0, 0, KZ_FILE_HASH, __LINE__);
+    ASSERT_EQ(heap.GetBlockSize(small), 16u);
+    ASSERT_EQ(heap.GetBlockSize(large), 64u);
+    heap.Free(odd, KZ_FILE_HASH, __LINE__);
+    {
+        kzreport_testing::CAPTURED_OUTPUT output;
+        KZReport_SetChannelEnabled(KZStringCrcConst("KZUI"), 1);
+        ui->Update(0.0f);
+        EXPECT_TRUE(output.lines.empty());  // nothing asked
+        ui->RequestHeapReport();
+        ui->Update(0.0f);
+        const std::string all = output.All();
+        EXPECT_NE(all.find("A:16, "), std::string::npos) << all;
+        EXPECT_NE(all.find("A:64, "), std::string::npos) << all;
+        EXPECT_NE(all.find("F:"), std::string::npos) << all;
+        EXPECT_NE(all.find("\n\nTotals:  8:0, 16:1, 32:0, 64:1\n"), std::string::npos) << all;
+        // The request is served once; the counts add up over reports.
+        output.lines.clear();
+        ui->Update(0.0f);
+        EXPECT_TRUE(output.lines.empty());
+        ui->RequestHeapReport();
+        ui->Update(0.0f);
+        EXPECT_NE(output.All().find("Totals:  8:0, 16:2, 32:0, 64:2\n"), std::string::npos) << output.All();
+    }
+    heap.Free(small, KZ_FILE_HASH, __LINE__);
+    heap.Free(large, KZ_FILE_HASH, __LINE__);
+    KZUI_Reset();
+    ui->Reset();
+}
+
+TEST(UiRootLog, PushedAndPoppedRootsAreLoggedByNameWhileTheLogIsOn) {
+    using namespace kzui_testing;
+    KZUI* ui = KZUI_Get();
+    ui->Reset();
+    KZLOG* log = KZLog_GetGeneral();
+    const int32_t saved_enabled = log->enabled;
+    TREE quiet(Element("Quiet"));
+    log->enabled = 0;
+    ui->PushRoot(quiet.Root(), 0, 1);
+    const int32_t before = log->total;
+    log->enabled = 1;
+    TREE loud(Element("Loud"));
+    ui->PushRoot(loud.Root(), 0, 1);
+    ASSERT_EQ(log->total, before + 1);
+    EXPECT_EQ(KZLog_GetRecent(log, 0)->event, KZStringCrcConst("KZUI::PushRoot"));
+    EXPECT_EQ(KZLog_GetRecent(log, 0)->words[0], Crc("Loud"));
+    ui->PopRoot(loud.Root());
+    EXPECT_EQ(KZLog_GetRecent(log, 0)->event, KZStringCrcConst("KZUI::PopRoot"));
+    EXPECT_EQ(log->total, before + 2);
+    log->enabled = 0;
+    ui->PopRoot(quiet.Root());
+    EXPECT_EQ(log->total, before + 2);
+    log->enabled = saved_enabled;
+    ui->Reset();
+}
+
+}  // namespace
+
+namespace {
+
+int g_pointer_hit_calls = 0;
+
+TEST(UiPointer, TheHitCallbackRunsEachUpdateWhileTheHitIsValid) {
+    KZUI* ui = KZUI_Get();
+    ui->Reset();
+    g_pointer_hit_calls = 0;
+    ui->SetPointerHitCallback([](KZUI*) { ++g_pointer_hit_calls; });
+    ui->Update(0.0f);
+    EXPECT_EQ(g_pointer_hit_calls, 0);
+    ui->pointer.valid = 1;
+    ui->Update(0.0f);
+    ui->Update(0.0f);
+    EXPECT_EQ(g_pointer_hit_calls, 2);
+    ui->ClearPointerHit();
+    ui->Update(0.0f);
+    EXPECT_EQ(g_pointer_hit_calls, 2);
+    ui->Reset();
+    EXPECT_EQ(ui->pointer_hit_callback, nullptr);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,19 @@ protected:
         trees_.push_back(std::make_unique<TREE>(root));
         ui_->PushRoot(trees_.back()->Root(), 0, 1);
         return trees_.back().get();
+    }
+    // A 10-item "List" of 40-unit rows in 200 units whose counter key starts
+    // at 0 and whose event list for one event steps it.
+    KZUIELEMENT* PushCountingList(const char* counter, KZUIELEMENT_SOURCE_EVENT counting) {
+        KZUIELEMENT_SOURCE list = Element("L");
+        On(&list, "START_STATE", "Init",
+           {Set("WidgetType", KZUIArg_Crc(Crc("List"))), Set("ItemHeight", KZUIArg_Float(40)),
+            SetKey(0xb5292412u, KZUIArg_Float(200)), SetKey(0xc836a88au, KZUIArg_Int(10)),
+            Set(counter, KZUIArg_Int(0))});
+        list.states[0].events.push_back(std::move(counting));
+        trees_.push_back(std::make_unique<TREE>(Element("Root", "Group", {list})));
+        ui_->PushRoot(trees_.back()->Root(), 0, 1);
+        return trees_.back()->Find("L");
     }
     KZUI* ui_ = KZUI_Get();
     std::vector<std::unique_ptr<TREE>> trees_;
@@ -82,6 +96,193 @@ TEST_F(Widgets, AWrappingListGoesFromTheLastItemToTheFirst) {
         EXPECT_EQ(UIList_GetSelectedIndex(list), wrap ? 0 : 9);
         ui_->PopRoot(tree->Root());
     }
+}
+
+TEST_F(Widgets, AHighlightedListAnnouncesMovesAndTheFocusSwitchesGateThem) {
+    // The announced "down" (known by its hash only) counts on each element.
+    KZUIELEMENT* element =
+        PushCountingList("Heard", {0x93050157u, {Command(2, {KZUIArg_Crc(Crc("Heard"))})}});
+    KZUIWIDGET_LIST* widget = UIElement_GetList(element);
+    ASSERT_NE(widget, nullptr);
+    auto heard = [](KZUIELEMENT* e) { return KZUIElement_GetInt(e, Crc("Heard"), -1); };
+    const string_crc down = KZStringCrcConst("Menu_Down");
+
+    ui_->SendEvent(element, down);  // not highlighted: nobody hears of it
+    EXPECT_EQ(UIList_GetSelectedIndex(widget), 1);
+    EXPECT_EQ(heard(element), 0);
+    ui_->SendEvent(element, 0x43c62ccbu);  // highlight on
+    ui_->SendEvent(element, down);
+    EXPECT_EQ(UIList_GetSelectedIndex(widget), 2);
+    EXPECT_EQ(heard(element), 1);
+    EXPECT_EQ(heard(element->next), 1);  // a row: same base name, later sibling
+
+    // Navigation off: the move is not the list's; quiet focus off: neither.
+    ui_->SendEvent(element, 0x829396f9u);
+    EXPECT_EQ(ui_->SendEvent(element, down), 0);
+    EXPECT_EQ(UIList_GetSelectedIndex(widget), 2);
+    ui_->SendEvent(element, 0x81f82bdcu);
+    ui_->SendEvent(element, 0x33650e61u);
+    EXPECT_EQ(KZUIElement_GetInt(element, Crc("InFocus"), -1), 0);
+    ui_->SendEvent(element, down);
+    EXPECT_EQ(UIList_GetSelectedIndex(widget), 2);
+    ui_->SendEvent(element, 0x378e86feu);
+    ui_->SendEvent(element, down);
+    EXPECT_EQ(UIList_GetSelectedIndex(widget), 3);
+}
+
+TEST_F(Widgets, ThePointerSelectsRowsWhollyInViewAndPressesTheSelectedRow) {
+    KZUIELEMENT* element =
+        PushCountingList("Presses", {Crc("Pressed"), {Command(2, {KZUIArg_Crc(Crc("Presses"))})}});
+    KZUIWIDGET_LIST* widget = UIElement_GetList(element);
+    ASSERT_NE(widget, nullptr);
+    auto row_showing = [&](int32_t item) {
+        for (KZUIELEMENT* e = element; e; e = e->next)
+            if (KZUIElement_GetInt(e, Crc("Index"), -1) == item) return e;
+        return static_cast<KZUIELEMENT*>(nullptr);
+    };
+    widget->PointerOver(ui_, element, row_showing(2), nullptr);
+    EXPECT_EQ(UIList_GetSelectedIndex(widget), 2);
+    EXPECT_EQ(KZUIElement_GetInt(row_showing(2), Crc("Selected"), 0), 1);
+    EXPECT_EQ(widget->pointer_selections, 1);
+    // Item 5 lies below the 200-unit view: the pointer does not scroll to it.
+    widget->PointerOver(ui_, element, row_showing(5), nullptr);
+    EXPECT_EQ(UIList_GetSelectedIndex(widget), 2);
+    EXPECT_EQ(widget->pointer_selections, 1);
+
+    // A pointer press reaches the selected row only while the pointer is on it.
+    KZUIELEMENT* selected_row = row_showing(2);
+    ui_->pointer.valid = 1;
+    ui_->pointer.element = row_showing(3);
+    EXPECT_EQ(ui_->SendEvent(element, 0xfc2b18ceu), 0);
+    ui_->pointer.element = selected_row;
+    EXPECT_EQ(ui_->SendEvent(element, 0xfc2b18ceu), 1);
+    EXPECT_EQ(KZUIElement_GetInt(selected_row, Crc("Presses"), 0), 1);
+    ui_->ClearPointerHit();
+}
+
+TEST_F(Widgets, ScrollingMovesEachRowsStateWithItsItemAndPostsTheScrollNotices) {
+    // Counts the scroll notice on the list element (and its rows).
+    KZUIELEMENT* element = PushCountingList("Scrolled", {0xc4c7afddu, {Command(2, {KZUIArg_Crc(Crc("Scrolled"))})}});
+    KZUIWIDGET_LIST* list = UIElement_GetList(element);
+    ASSERT_NE(list, nullptr);
+    auto row_showing = [&](int32_t item) {
+        for (KZUIELEMENT* e = element; e; e = e->next)
+            if (KZUIElement_GetInt(e, Crc("Index"), -1) == item) return e;
+        return static_cast<KZUIELEMENT*>(nullptr);
+    };
+    // Item 3's row is mid-animation.
+    row_showing(3)->values->SetValue(Crc("SceneTime"), KZUIVALUE::Float(0.75f));
+    // Items 0-4 fill the view; item 5 starts right at its end and still has
+    // a row: the window scrolls one item and nothing is told at once.
+    const string_crc down = KZStringCrcConst("Menu_Down");
+    for (int i = 0; i < 5; ++i) ui_->SendEvent(element, down);
+    ASSERT_EQ(UIList_GetSelectedIndex(list), 5);
+    EXPECT_EQ(KZUIElement_GetInt(element, Crc("Scrolled"), 0), 0);
+    ui_->last_frame_time = 0.05f;
+    for (int frame = 0; frame < 60; ++frame) ui_->SendEvent(element, KZUI_CALLBACK_UPDATE);
+    EXPECT_EQ(list->scroller->GetFirstVisibleIndex(), 1);
+    // The state went along with item 3 to the row that shows it now.
+    EXPECT_FLOAT_EQ(row_showing(3)->values->GetFloatOr(Crc("SceneTime"), 0.0f), 0.75f);
+    EXPECT_FLOAT_EQ(row_showing(2)->values->GetFloatOr(Crc("SceneTime"), 0.0f), 0.0f);
+    EXPECT_EQ(KZUIElement_GetInt(element, Crc("Scrolled"), 0), 0);  // posted, not yet delivered
+    ui_->ProcessPostedEvents();
+    EXPECT_EQ(KZUIElement_GetInt(element, Crc("Scrolled"), 0), 1);
+    // Item 7 lies wholly past the view: the move tells the list at once.
+    ui_->SendEvent(element, down);
+    ui_->SendEvent(element, down);
+    EXPECT_EQ(KZUIElement_GetInt(element, Crc("Scrolled"), 0), 2);
+}
+
+TEST_F(Widgets, ListCountsSelectionsAndRefreshesKeepTheSelectionInRange) {
+    KZUIELEMENT* element = PushCountingList("Unused", {Crc("Never"), {}});
+    KZUIWIDGET_LIST* list = UIElement_GetList(element);
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 4; ++i) ui_->SendEvent(element, KZStringCrcConst("Menu_Down"));
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 4);
+    // Three items are left: the refresh keeping the selection lands on the last.
+    element->values->SetValue(0xc836a88au, KZUIVALUE::Int(3));
+    ui_->SendEvent(element, 0x4f2da183u);
+    ui_->SendEvent(element, KZUI_CALLBACK_UPDATE);
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 2);
+    // A count with selection 0 asks for none; with 7 of 20 it asks for 7.
+    KZUI_SetListCountAndSelection(element, 20, 0);
+    EXPECT_EQ(UIList_GetSelectedIndex(UIElement_GetList(element)), 0);
+    KZUI_SetListCountAndSelection(element, 20, 7);
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 7);
+    EXPECT_EQ(UIElement_GetList(element)->item_count, 20);
+    // By name under the current root.
+    ui_->current_root = trees_.back()->Root();
+    EXPECT_EQ(KZUI_GetListSelectedIndexByName(Crc("L")), 7);
+    KZUI_SetListCountByName(Crc("L"), 5);
+    EXPECT_EQ(UIElement_GetList(element)->item_count, 5);
+    EXPECT_EQ(KZUI_GetListSelectedIndexByName(Crc("Nobody")), 0);
+    ui_->current_root = nullptr;
+}
+
+TEST_F(Widgets, AListAtItsEndHandsTheFocusToTheElementNamedBeyondIt) {
+    KZUIELEMENT_SOURCE next = Element("Next");
+    On(&next, "START_STATE", "Init", {Set("WidgetType", KZUIArg_Crc(Crc("List"))), Set("ItemHeight", KZUIArg_Float(40)),
+                                      SetKey(0xb5292412u, KZUIArg_Float(80)), SetKey(0xc836a88au, KZUIArg_Int(2)),
+                                      Set("InFocus", KZUIArg_Int(0))});
+    TREE* tree = Push("L",
+                      {Set("WidgetType", KZUIArg_Crc(Crc("List"))), Set("ItemHeight", KZUIArg_Float(40)),
+                       SetKey(0xb5292412u, KZUIArg_Float(200)), SetKey(0xc836a88au, KZUIArg_Int(3)),
+                       SetKey(0xb288ce13u, KZUIArg_Crc(Crc("Next")))},
+                      {next, Element("Plain")});
+    KZUIELEMENT* element = tree->Find("L");
+    KZUIELEMENT* neighbour = tree->Find("Next");
+    for (int i = 0; i < 3; ++i) ui_->SendEvent(element, KZStringCrcConst("Menu_Down"));
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 2);  // the selection stays on the last item
+    EXPECT_EQ(KZUIElement_GetInt(element, Crc("InFocus"), -1), 0);  // blurred at once
+    EXPECT_EQ(KZUIElement_GetInt(neighbour, Crc("InFocus"), -1), 0);  // its focus is posted
+    ui_->ProcessPostedEvents();
+    EXPECT_EQ(KZUIElement_GetInt(neighbour, Crc("InFocus"), -1), 1);
+    // An element that is neither a button nor a list takes no focus.
+    EXPECT_FALSE(KZUI_PassFocus(ui_, neighbour, tree->Find("Plain")));
+    EXPECT_EQ(KZUIElement_GetInt(neighbour, Crc("InFocus"), -1), 1);
+}
+
+TEST_F(Widgets, MovesPassOverHeaders) {
+    TREE* tree = Push("L", {Set("WidgetType", KZUIArg_Crc(Crc("List"))), Set("ItemHeight", KZUIArg_Float(40)),
+                            SetKey(0xb5292412u, KZUIArg_Float(200)), SetKey(0xc836a88au, KZUIArg_Int(10)),
+                            Set("Header1", KZUIArg_Int(3)), Set("Header2", KZUIArg_Int(4)),
+                            Set("Header3", KZUIArg_Int(0))});
+    KZUIELEMENT* element = tree->Find("L");
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 1);  // the first item that is no header
+    ui_->SendEvent(element, KZStringCrcConst("Menu_Up"));
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 1);  // nothing but a header above
+    ui_->SendEvent(element, KZStringCrcConst("Menu_Down"));
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 2);
+    ui_->SendEvent(element, KZStringCrcConst("Menu_Down"));  // 3 and 4 are headers
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 5);
+    ui_->SendEvent(element, KZStringCrcConst("Menu_Up"));
+    EXPECT_EQ(UIElement_GetListSelectedIndex(element), 2);
+}
+
+TEST_F(Widgets, ACentredListZoomsTheRowAtTheCentreAndMovesTheOthersAside) {
+    TREE* tree = Push("L", {Set("WidgetType", KZUIArg_Crc(Crc("CenteredList"))), Set("ItemHeight", KZUIArg_Float(40)),
+                            SetKey(0xb5292412u, KZUIArg_Float(200)), SetKey(0xc836a88au, KZUIArg_Int(10)),
+                            SetKey(0x2d5f3164u, KZUIArg_Float(2))});
+    KZUIELEMENT* element = tree->Find("L");
+    ASSERT_NE(UIElement_GetList(element), nullptr);
+    ui_->SendEvent(element, KZUI_CALLBACK_UPDATE);
+    int zoomed = 0, shifted_up = 0, shifted_down = 0;
+    for (KZUIELEMENT* row = element; row; row = row->next) {
+        const float scale = row->values->GetFloatOr(Crc("Scale.y"), 0.0f);
+        const float shift = row->values->GetFloatOr(Crc("ItemShift"), 0.0f);
+        if (KZUIElement_GetInt(row, Crc("Index"), -1) == 0) {
+            EXPECT_FLOAT_EQ(scale, 2.0f);
+            EXPECT_FLOAT_EQ(shift, 0.0f);
+            ++zoomed;
+        } else {
+            EXPECT_FLOAT_EQ(scale, 1.0f);
+            EXPECT_FLOAT_EQ(std::fabs(shift), 20.0f);  // half the extra 40 units
+            (shift < 0 ? shifted_up : shifted_down) += 1;
+        }
+    }
+    EXPECT_EQ(zoomed, 1);
+    EXPECT_GT(shifted_up, 0);
+    EXPECT_GT(shifted_down, 0);
 }
 
 TEST_F(Widgets, ABoneMeterStepsFiveUnitsAnUpdate) {

@@ -8,6 +8,7 @@
 #include "common/director/director.h"
 #include "common/gameloader/loadinganimationmanager.h"
 #include "common/input/controlbinding.h"
+#include "common/menus/uidbglobal.h"
 #include "common/online/contenthistory.h"
 #include "common/input/controllermanager.h"
 #include "common/kzui/kzangelscriptresourcehandler.h"
@@ -453,6 +454,7 @@ void Main_InitKZUI() {
     KZUI_ComputeCanvas(state.wideUi != 0, state.narrowDisplay != 0, &canvas_width, &canvas_height);
     KZUI_Start(&g_ui_heap, canvas_width, canvas_height);
     KZUI_SetCapacities(MAIN_UI_CAPACITY, MAIN_UI_CAPACITY);
+    UIDB_InstallGlobal();
     if (g_spreadsheet_heap.name == nullptr)
         StartNamedHeap(&g_spreadsheet_heap, MAIN_SPREADSHEET_HEAP_BYTES, u"Main_InitKZUI");
 }

@@ -76,6 +76,10 @@ void MenuEntry_BindLayout(MENUKIT_MENU_STACK* stack);
 // entry has none yet.
 void MenuEntry_BindLayoutIfNeeded(MENUKIT_MENU_STACK* stack);
 
+// Draws the top entry's layout (when it has one) as the menu's own drawing:
+// pass 1 at the default offset into the layouts' draw sink.
+void MenuEntry_DrawLayout(MENUKIT_MENU_STACK* stack);
+
 // Receives what a layout draws.
 class MENU_LAYOUT_SINK {
 public:
@@ -97,3 +101,39 @@ int32_t Layout_GetQueuedCount();
 // The frame's end: draws the queued layouts in queue order at the default
 // offset with pass 0 and empties the queue.
 void Layout_DrawQueued();
+
+// Draws a bound layout as its own root: the pointer-target list starts
+// empty, then the layout and its sub-layouts draw with pass 1 at the default
+// offset. Overlays, loading screens and start-up painters draw this way.
+void Layout_DrawRootDefault(MENU_LAYOUT* layout, MENUKIT_MENU_STACK* stack);
+// The shared dialog backdrop layout, bound and drawn as a root; false when
+// it is not loaded.
+constexpr string_crc MENU_DIALOG_BACKDROP_LAYOUT = 0xe9644138u;
+bool Dialog_DrawBackdrop(MENUKIT_MENU_STACK* stack);
+
+// Clickable texts of the frame: screen quads (corners in 0..1 across the
+// viewport) recorded while the list has room, and tested against the
+// pointers whether recorded or not.
+constexpr int32_t MENU_POINTER_TARGET_POINTS = 256;
+void MenuLayout_ResetPointerTargets();
+int32_t MenuLayout_GetPointerTargetCount();  // points recorded (four a text)
+// Records one clickable text's quad and marks the active pointers inside it.
+void MenuLayout_AddPointerTarget(MENUKIT_MENU_STACK* stack, const MENU_LAYOUT* layout, const MENU_LAYOUT_NODE* node,
+                                 const void* text, const float corners[4][2]);
+
+// The menu projection's viewport rectangle for a target of that size:
+// left, right, top, bottom in menu units (480 high and as wide as the
+// target's aspect asks; 640 x 480 for targets taller than wide).
+void MenuView_ComputeMenuRectangle(float width, float height, float rectangle[4]);
+
+// Menu scene views. A menu view's logical rectangle is the menu rectangle of
+// its target's size with depths 0 to -1000; on the screen a perspective
+// view's projection scale is also corrected from 16:9 to the rectangle's
+// aspect.
+struct KZSCENEVIEW;
+void MenuView_SetMenuProjection(KZSCENEVIEW* view, float target_width, float target_height, bool screen);
+// A 2-D menu view of a target of that size looking down -z from 600 units in
+// front of the origin, moved by -offset.
+void MenuView_SetMenuCameraAt(KZSCENEVIEW* view, float target_width, float target_height, const float offset[4]);
+// The 640 x 480 menu: rectangle -320..320 by 240..-240 on a 640 x 480 viewport.
+void MenuView_Set640x480(KZSCENEVIEW* view);

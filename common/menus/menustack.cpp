@@ -2,13 +2,16 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "common/kzui/kzui.h"
 #include "common/menus/layoutmenu.h"
 #include "common/menus/menuinput.h"
 #include "common/menus/menuitems.h"
 #include "common/menus/menulayout.h"
+#include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/kzonline/kzlog.h"
+#include "kzlibrary/text/kztext.h"
 #include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 
@@ -51,10 +54,28 @@ void Menu_InitMenu(MENUKIT_MENU* menu) {
     menu->callback = Menu_StandardCallback;
 }
 
+namespace {
+
+// An activated entry starts from the legend's defaults with no second or
+// third header and no page counts.
+void MenuEntry_ResetTexts(MENUKIT_MENU_STACK* stack) {
+    MENUKIT_ENTRY_STATE* state = stack->GetEntryState(0);
+    if (!state) return;
+    stack->ResetLegend();
+    state->headers[1] = state->headers[2] = MENU_TEXT_SOURCE{};
+    state->page_counts[0] = state->page_counts[1] = 0;
+}
+
+}  // namespace
+
 int Menu_StandardCallback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU*) {
     // A menu's layout is taken afresh on each activation; one that was not
     // loaded then is bound once it can be found.
-    if (event == MENU_EVENT_ACTIVATE && !stack->unwinding) MenuEntry_BindLayout(stack);
+    if (event == MENU_EVENT_ACTIVATE && !stack->unwinding) {
+        MenuEntry_ResetTexts(stack);
+        MenuEntry_BindLayout(stack);
+    }
+    if (event == MENU_EVENT_DRAW) MenuEntry_DrawLayout(stack);
     if (event == MENU_EVENT_UPDATE) {
         MenuEntry_BindLayoutIfNeeded(stack);
         MenuInput_Update(stack);
@@ -334,6 +355,84 @@ int32_t MENUKIT_MENU_STACK::FindVisibleLegend(int32_t n) const {
     for (int32_t slot = MENU_LEGEND_FIRST_COUNTED; slot <= MENU_LEGEND_LAST_COUNTED; ++slot)
         if (IsLegendVisible(slot) && n-- == 0) return slot;
     return 0;
+}
+
+namespace {
+
+// The button glyph and button text of each legend slot.
+constexpr const char* kLegendGlyphNames[MENU_LEGEND_GLYPHS] = {
+    "Glyph_Help",      "Glyph_Title",     "Glyph_Accept",   "Glyph_Back",      "Glyph_Option1",  "Glyph_Option2",
+    "Glyph_Start",     "Glyph_Select",    "Glyph_Up",       "Glyph_Down",      "Glyph_Left",     "Glyph_Right",
+    "Glyph_LeftStick", "Glyph_PageUp",    "Glyph_PageLeft", "Glyph_PageFirst", "Glyph_PageDown", "Glyph_PageRight",
+    "Glyph_PageLast",  "Glyph_Spacer",    "Glyph_Status",   "Glyph_Footer",    "Glyph_Mouse",    "Glyph_Wheel",
+    "Glyph_Key1",      "Glyph_Key2",      "Glyph_Key3",     "Glyph_Key4"};
+
+string_crc LegendGlyphName(int32_t index) {
+    return index >= 0 && index < MENU_LEGEND_GLYPHS ? KZString_CrcNarrow(kLegendGlyphNames[index], KZSTRING_WHOLE_TEXT)
+                                                   : 0;
+}
+// The button text of a slot is the glyph's name with "_Text" after it.
+uint32_t LegendButtonText(int32_t index) {
+    if (index < 0 || index >= MENU_LEGEND_GLYPHS) return 0;
+    const std::string name = std::string(kLegendGlyphNames[index]) + "_Text";
+    return KZString_CrcNarrow(name.c_str(), KZSTRING_WHOLE_TEXT);
+}
+
+int32_t g_legend_first_override = 0;
+int32_t g_legend_second_override = 0;
+int32_t g_legend_game_mode = 0;
+
+constexpr int32_t kLegendSilentSlot = 19;
+constexpr int32_t kLegendPlainSlot = 20;
+
+}  // namespace
+
+void MenuLegend_SetOverrides(int32_t first, int32_t second, int32_t game_mode) {
+    g_legend_first_override = first;
+    g_legend_second_override = second;
+    g_legend_game_mode = game_mode;
+}
+
+string_crc MENUKIT_MENU_STACK::GetLegendGlyph(int32_t slot) const {
+    const MENUKIT_ENTRY_STATE* state = GetEntryState(0);
+    if (state && (state->flags & MENUKIT_ENTRY_FLAG_PAGE_KEYS_SWAPPED)) {
+        if (slot >= 13 && slot <= 15)
+            slot += 3;
+        else if (slot >= 16 && slot <= 18)
+            slot -= 3;
+    }
+    return LegendGlyphName(slot);
+}
+
+void MENUKIT_MENU_STACK::PrintLegendSlot(int32_t slot, KZTEXT* text, float x) {
+    if (!text) return;
+    text->pen[0] = x;
+    if (g_legend_first_override) {
+        text->Print(MENU_LEGEND_FIRST_OVERRIDE_TEXT, nullptr);
+        return;
+    }
+    if (g_legend_second_override && g_legend_game_mode != 2) {
+        text->Print(MENU_LEGEND_SECOND_OVERRIDE_TEXT, nullptr);
+        return;
+    }
+    const MENU_LEGEND_SLOT* legend = TopLegendSlot(slot);
+    if (!legend || slot == kLegendSilentSlot) return;
+    if (legend->function) {
+        text->PrintString(legend->function(this, legend->value), nullptr);
+        return;
+    }
+    if (!legend->value) return;
+    if (slot == kLegendPlainSlot) {
+        text->Print(legend->value, nullptr);
+        return;
+    }
+    const uint32_t value = legend->value;
+    const string_crc glyph = GetLegendGlyph(slot);
+    const MENUKIT_ENTRY_STATE* state = GetEntryState(0);
+    const bool swapped = state && (state->flags & MENUKIT_ENTRY_FLAG_PAGE_KEYS_SWAPPED);
+    const int32_t text_slot = swapped && slot >= 13 && slot <= 18 ? (slot <= 15 ? slot + 3 : slot - 3) : slot;
+    const uint32_t button = LegendButtonText(text_slot);
+    text->Print(MENU_LEGEND_BUTTON_TEXT, KZFormatArgs(value, KZArgCrc(glyph), button));
 }
 
 void MENUKIT_MENU_STACK::ResetLegend() {

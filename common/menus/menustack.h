@@ -107,6 +107,34 @@ int Menu_StandardCallback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU
 // Entry states of the shared pool in use.
 int32_t Menu_GetEntryStatesInUse();
 
+struct MENU_LAYOUT;
+struct MENU_LAYOUT_NODE;
+class KZTEXT;
+
+// The legend's glyph and button-text tables (one entry a slot, 28 slots).
+constexpr int32_t MENU_LEGEND_GLYPHS = 28;
+// The text a legend slot with a text id prints: its three parameters are the
+// text id, the glyph name and the button text.
+constexpr uint32_t MENU_LEGEND_BUTTON_TEXT = 0x15a9af6cu;
+constexpr uint32_t MENU_LEGEND_FIRST_OVERRIDE_TEXT = 0x58136f59u;
+constexpr uint32_t MENU_LEGEND_SECOND_OVERRIDE_TEXT = 0x7e2bbdf9u;
+// While the first condition holds every slot prints the first fixed text;
+// while the second does (and the game's mode word is not 2) the second.
+void MenuLegend_SetOverrides(int32_t first, int32_t second, int32_t game_mode);
+// Entry flag bit 0: the page keys are swapped.
+constexpr uint32_t MENUKIT_ENTRY_FLAG_PAGE_KEYS_SWAPPED = 0x1;
+
+constexpr int32_t MENU_POINTER_RECORDS = 10;
+struct MENU_POINTER_RECORD {
+    float x = 0.0f, y = 0.0f;  // 0..1 across the viewport
+    int32_t active = 0;
+    int32_t hit = 0;
+    float relative_x = 0.0f;  // where across the text the pointer lies
+    const MENU_LAYOUT* layout = nullptr;
+    const MENU_LAYOUT_NODE* node = nullptr;
+    const void* text = nullptr;
+};
+
 struct MENUKIT_MENU_STACK {
     static constexpr int32_t CAPACITY = 16;
     static constexpr int32_t POOL = 5;
@@ -150,6 +178,7 @@ struct MENUKIT_MENU_STACK {
     }
     bool Contains(const MENUKIT_MENU* menu) const;
     int32_t IsTopOverlay() const { return overlay[top]; }
+    int32_t IsCoveredByOverlay() const { return covered[top]; }
     void MarkInputHandled() { input_handled = 1; }
     void SetAnchorDepth(int32_t depth) { anchor_depth = depth < 0 ? 0 : depth; }
     // The top entry's header texts and button legend; each answers the top
@@ -165,6 +194,12 @@ struct MENUKIT_MENU_STACK {
     int32_t FindVisibleLegend(int32_t n) const;
     // Puts the top entry's legend back to its defaults.
     void ResetLegend();
+    // Prints legend slot n of the top entry into the text at pen x: the
+    // slot's function text, or its text id with the slot's button glyph and
+    // button text; slot 19 prints nothing.
+    void PrintLegendSlot(int32_t slot, KZTEXT* text, float x);
+    // The button glyph name of a slot (page keys swapped: 13-15 with 16-18).
+    string_crc GetLegendGlyph(int32_t slot) const;
 
     // True while the stack holds the front end busy (a dialog owns it); the
     // AI world does not update meanwhile.
@@ -185,6 +220,11 @@ struct MENUKIT_MENU_STACK {
     int32_t parent_id = -1;
     int32_t page_arrows = 0;
     int32_t busy = 0;
+    // One pointer record a controller: where its pointer is and the
+    // clickable text it lies on.
+    MENU_POINTER_RECORD pointers[MENU_POINTER_RECORDS];
+    // The controller slot whose pointer the stack follows; -1: none.
+    int32_t pointer_controller = -1;
     int32_t restricted_mode = 0;
     int32_t restricted_mode_ended = 1;
     int32_t item_transition_state = 0;

@@ -427,3 +427,69 @@ TEST_F(MenuStacks, TheLegendCountsAndFindsItsVisibleSlots) {
     EXPECT_EQ(stack->GetEntryState(0)->headers[2].function, text);
     EXPECT_EQ(stack->SetHeaderText(3, 1), -1);
 }
+
+#include "kzlibrary/core/kzcrc.h"
+#include "kzlibrary/text/kzformat.h"
+#include "kzlibrary/text/kztext.h"
+
+namespace {
+
+// Keeps what it was asked to print instead of laying it out.
+struct LEGEND_TEXT final : KZTEXT {
+    void PrintList(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack) override {
+        ids.push_back(text_id);
+        arguments.clear();
+        for (int32_t i = 0; pack && i < pack->count; ++i)
+            arguments.push_back(*static_cast<const uint32_t*>(pack->entries[i].value));
+    }
+    void PrintStringList(const kzwchar* format, KZFORMAT_ARGUMENT_PACK*) override { strings.push_back(format); }
+    std::vector<uint32_t> ids;
+    std::vector<uint32_t> arguments;
+    std::vector<std::u16string> strings;
+};
+
+uint32_t Hash(const char* text) { return KZString_CrcNarrow(text, KZSTRING_WHOLE_TEXT); }
+
+TEST_F(MenuStacks, LegendSlotsPrintTheirTextWithTheSlotsButtonOrAFixedText) {
+    MENUKIT_MENU_STACK* stack = Make(&menus_[0]);
+    stack->SetLegendText(2, 0x1234);
+    stack->SetLegendSource(3, [](MENUKIT_MENU_STACK*, uint32_t) { return u"Back"; }, 0);
+    stack->SetLegendText(13, 0x55);
+    stack->SetLegendText(19, 0x66);
+    stack->SetLegendText(20, 0x77);
+    LEGEND_TEXT text;
+    stack->PrintLegendSlot(2, &text, 40.0f);
+    EXPECT_FLOAT_EQ(text.pen[0], 40.0f);
+    ASSERT_EQ(text.ids.size(), 1u);
+    EXPECT_EQ(text.ids[0], MENU_LEGEND_BUTTON_TEXT);
+    EXPECT_EQ(text.arguments, (std::vector<uint32_t>{0x1234, Hash("Glyph_Accept"), Hash("Glyph_Accept_Text")}));
+    stack->PrintLegendSlot(3, &text, 0.0f);
+    EXPECT_EQ(text.strings, (std::vector<std::u16string>{u"Back"}));
+    stack->PrintLegendSlot(19, &text, 0.0f);  // prints nothing
+    stack->PrintLegendSlot(20, &text, 0.0f);  // its text id alone
+    EXPECT_EQ(text.ids.back(), 0x77u);
+    EXPECT_EQ(text.ids.size(), 2u);
+    // Page keys swapped: slot 13 shows the button of slot 16.
+    stack->PrintLegendSlot(13, &text, 0.0f);
+    EXPECT_EQ(text.arguments[1], Hash("Glyph_PageUp"));
+    stack->GetEntryState(0)->flags |= MENUKIT_ENTRY_FLAG_PAGE_KEYS_SWAPPED;
+    stack->PrintLegendSlot(13, &text, 0.0f);
+    EXPECT_EQ(text.arguments[1], Hash("Glyph_PageDown"));
+    EXPECT_EQ(text.arguments[2], Hash("Glyph_PageDown_Text"));
+    EXPECT_EQ(stack->GetLegendGlyph(16), Hash("Glyph_PageUp"));
+
+    // The fixed texts win over every slot (the second not in game mode 2).
+    const size_t before = text.ids.size();
+    MenuLegend_SetOverrides(0, 1, 2);
+    stack->PrintLegendSlot(19, &text, 0.0f);
+    EXPECT_EQ(text.ids.size(), before);
+    MenuLegend_SetOverrides(0, 1, 0);
+    stack->PrintLegendSlot(19, &text, 0.0f);
+    EXPECT_EQ(text.ids.back(), MENU_LEGEND_SECOND_OVERRIDE_TEXT);
+    MenuLegend_SetOverrides(1, 1, 0);
+    stack->PrintLegendSlot(2, &text, 0.0f);
+    EXPECT_EQ(text.ids.back(), MENU_LEGEND_FIRST_OVERRIDE_TEXT);
+    MenuLegend_SetOverrides(0, 0, 0);
+}
+
+}  // namespace

@@ -9,6 +9,8 @@
 
 // (axis x sin(angle/2), cos(angle/2)).
 KZQUAT KZQuat_FromAxisAngle(const KZVECTOR4& axis, float radians);
+// The conjugate, which for a unit quaternion is its inverse rotation.
+inline KZQUAT KZQuat_Conjugate(const KZQUAT& q) { return {-q.x, -q.y, -q.z, q.w}; }
 // The Hamilton product q1 q2.
 KZQUAT KZQuat_Multiply(const KZQUAT& q1, const KZQUAT& q2);
 // r q, r the rotation by the angle about the x, y or z axis.

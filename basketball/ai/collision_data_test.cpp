@@ -95,6 +95,7 @@ protected:
             player->controller->input.stickSpeed = 0.0f;
         }
         GameFlow_GetState()->defense = defender()->team;
+        AI_SetOffenseDirection(1);  // outside a started game nobody attacks
         GameType_StartNormalGame();
         GameType_SetGameState(0);
     }

@@ -13,13 +13,19 @@
 
 class AI_ACTOR;
 struct ANM_ANIMATION;
+struct ANM_MULTI_ANIMATION;
 
 constexpr int32_t MULTI_ANIM_MAX_ROLES = 13;
 
-// An animation by name hash, with the pointer the table's resolution fills.
+constexpr int32_t MULTI_ANIM_QUERY_ACTORS = 12;
+
+// An animation by name hash, with the pointers the table's resolution fills:
+// the multi-actor record of that name, and the single clip of that name for
+// the families that play one clip per participant.
 struct MultiAnimUtilAnimRef {
     string_crc name = 0;
     const ANM_ANIMATION* animation = nullptr;
+    ANM_MULTI_ANIMATION* multi = nullptr;
 };
 
 struct MultiAnimUtilRole {
@@ -31,6 +37,16 @@ struct MultiAnimUtilRole {
 // Entry flag bits the base reads.
 constexpr uint32_t MULTI_ANIM_ENTRY_LOOKUP_BY_NAME = 0x1;
 constexpr uint32_t MULTI_ANIM_ENTRY_SKIP_CLEARANCE = 0x2;
+constexpr uint32_t MULTI_ANIM_ENTRY_SHOT_STATES = 0x8;
+constexpr uint32_t MULTI_ANIM_ENTRY_FACE_TARGET = 0x10;
+// Bits 5..12: the direction classes 0..7 a target of kind 2 may lie in.
+constexpr int32_t MULTI_ANIM_ENTRY_CLASS_SHIFT = 5;
+constexpr uint32_t MULTI_ANIM_ENTRY_CLASS_BITS = 0xffu << MULTI_ANIM_ENTRY_CLASS_SHIFT;
+
+// Role flag bits the base reads.
+constexpr uint32_t MULTI_ANIM_ROLE_SAME_HEIGHT = 1u << 0;
+constexpr uint32_t MULTI_ANIM_ROLE_NOT_LEFT_HANDED = 1u << 1;
+constexpr uint32_t MULTI_ANIM_ROLE_LEFT_HANDED = 1u << 2;
 
 // One row of a family's table; animation B is the mirrored animation.
 struct MultiAnimUtilEntry {
@@ -90,6 +106,11 @@ struct MultiAnimUtilMatch {
     float align_time = 0.0f;
     // Scales the entry's authored distances and speeds to the actors' size.
     float time_scale = 1.0f;
+    // The multi-actor record the match plays (null for a family that plays
+    // one clip per participant) and how often the placement was turned
+    // toward a target.
+    ANM_MULTI_ANIMATION* multi = nullptr;
+    int32_t turns = 0;
 };
 
 // What each participant's multi-actor move state keeps of its group.
@@ -100,6 +121,8 @@ struct MULTI_ANIM_PARTICIPANT_RECORD {
     uint32_t flags = 0;
     const ANM_ANIMATION* animation = nullptr;
     float scale = 1.0f;
+    int32_t reach_kind = 0;  // 0 none, 1 left hand, else right hand
+    KZVECTOR4 reach_point{};
 };
 
 using MULTI_ANIM_PARTICIPANT_ACCESSOR = MULTI_ANIM_PARTICIPANT_RECORD* (*)(AI_ACTOR* actor);
@@ -133,8 +156,16 @@ public:
     virtual float GetClearanceRadius() { return 30.48f; }
 
     MULTI_ANIM_PARTICIPANT_RECORD* GetParticipantRecord(AI_ACTOR* actor) const {
-        return participant_accessor_ != nullptr ? participant_accessor_(actor) : nullptr;
+        return participant_accessor_ != nullptr && actor != nullptr ? participant_accessor_(actor) : nullptr;
     }
+    // 1 while the actor's group is intact; a member that left the group's
+    // state (or a ring longer than 12) dissolves it and answers 0.
+    int32_t UpdateParticipant(AI_ACTOR* actor);
+    // Unlinks the actor from his ring and clears his busy flag.
+    void LeaveGroup(AI_ACTOR* actor);
+    // Everyone of the actor's group (same state name and group identity)
+    // goes back to the null state, the actor last.
+    void DissolveGroup(AI_ACTOR* actor, bool try_change);
 
 protected:
     MULTI_ANIM_PARTICIPANT_ACCESSOR participant_accessor_;
@@ -146,3 +177,51 @@ int32_t MultiAnimUtilMatch_FindParticipant(const MultiAnimUtilMatch& match, cons
 // The participant record of the actor's multi-actor move state; null while
 // the actor is in no such state.
 MULTI_ANIM_PARTICIPANT_RECORD* MultiAnim_GetMoveStateRecord(AI_ACTOR* actor);
+
+// The largest float: no match.
+constexpr float MULTI_ANIM_NO_MATCH = 3.402823466e+38f;
+
+float MultiAnimUtil_FindBestMatch(MULTI_ANIM_UTIL* util, const MultiAnimUtilEntry& entry,
+                                  const MultiAnimUtilQuery& query, MultiAnimUtilMatch* out, int32_t stop_at_first);
+// A later entry replaces the choice when its cost is below the best cost
+// plus ten times its weight: a heavier entry may win at a higher cost.
+float MultiAnimUtil_PickBest(MULTI_ANIM_UTIL* util, const MultiAnimUtilEntry* table, int32_t count,
+                             const MultiAnimUtilQuery& query, MultiAnimUtilMatch* out);
+float MultiAnimUtil_PickWeighted(MULTI_ANIM_UTIL* util, const MultiAnimUtilEntry* table, int32_t count,
+                                 const MultiAnimUtilQuery& query, MultiAnimUtilMatch* out);
+// The multi-actor record of the match's entry: looked up by name among the
+// loaded records when the entry asks for it, else the resolved one.
+ANM_MULTI_ANIMATION* MultiAnimUtil_GetMatchAnimation(const MultiAnimUtilMatch& match);
+// True when anyone of the active list plays one of the record's parts.
+bool MultiAnimUtil_IsAnimationInUse(ANM_MULTI_ANIMATION* animation);
+
+// Role assignment by backtracking over the roles' candidate lists.
+bool MultiAnimUtil_AssignFirst(MULTI_ANIM_UTIL* util, const MultiAnimUtilQuery& query, MultiAnimUtilMatch* match);
+bool MultiAnimUtil_AssignNext(MULTI_ANIM_UTIL* util, const MultiAnimUtilQuery& query, MultiAnimUtilMatch* match);
+bool MultiAnimUtil_ValidateAssignment(MULTI_ANIM_UTIL* util, const MultiAnimUtilQuery& query,
+                                      MultiAnimUtilMatch* match);
+// The cost of the base: mean distance to the start spots beyond 24.384 and
+// the turns to the start headings, weighted.
+float MultiAnimUtil_ComputeMatchCost(const MultiAnimUtilMatch& match, float distance_weight, float turn_weight);
+
+// A floor spot: x, z and a 16-bit heading.
+struct MultiAnimRelativeSpot {
+    float x = 0.0f;
+    float z = 0.0f;
+    int32_t heading = 0;
+};
+void MultiAnim_RelativeSpotOfActor(MultiAnimRelativeSpot* out, const KZVECTOR4& origin, int32_t angle,
+                                   AI_ACTOR* actor);
+void MultiAnim_RelativeSpotInAnimation(MultiAnimRelativeSpot* out, ANM_MULTI_ANIMATION* animation,
+                                       int32_t participant, int32_t angle, float time);
+// (distance weight)^2 |scale P - spot|^2 + (turn weight (H - spot heading))^2
+// for participant index's entry spot (P, H) moved on by his root travel.
+float MultiAnim_RelativeSpotDistance(const MultiAnimRelativeSpot& spot, ANM_MULTI_ANIMATION* animation,
+                                     int32_t index, float time, float position_scale, float distance_weight,
+                                     float turn_weight);
+
+// The hand the ball handler's role holds the ball in: 1 left (motion flag
+// bit 22), 2 right (bit 23), 0 when the start word is 0, another
+// participant's first role value is set, the role's actor is not the game's
+// ball handler, or his motion flag bit 6 says he holds it in both.
+int32_t MultiAnimUtilMatch_GetBallHandSide(const MultiAnimUtilMatch& match, int32_t role_index);

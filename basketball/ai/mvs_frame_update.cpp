@@ -6,11 +6,16 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/animation_animator.h"
+#include "basketball/ai/anm_skeleton.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/mvs_collision.h"
 #include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/ai/world_start.h"
+#include "basketball/specialevents/courtgeometry.h"
 #include "common/ai/ai_clock.h"
 #include "common/ai/anm_animation.h"
+#include "kzlibrary/system/kzrandom.h"
 
 namespace {
 
@@ -174,14 +179,56 @@ void Mvs_UpdateCourtActors() {
     // The ball handler moves first, then the list from him on, wrapping round.
     AI_QBL_ACTOR* actor = first;
     do {
-        Mvs_UpdateActor(actor, dt);
-        Mvs_UpdateActorTimers(actor, dt);
+        if (!AI_IsNotTeamCourtPlayer(actor)) {
+            Mvs_UpdateActor(actor, dt);
+            Mvs_UpdateActorTimers(actor, dt);
+        }
         actor = AI_NextInList(actor);
         if (!actor) actor = AI_GetFirstActorInList(0);
     } while (actor && actor != first);
 }
 
+void Mvs_UpdateOffCourtActors() {
+    const float dt = FrameStep();
+    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor)) {
+        if (!AI_IsNotTeamCourtPlayer(actor)) continue;
+        Mvs_UpdateActor(actor, dt);
+        AI_FlushDeferredList();
+        MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+        if (!data) continue;
+        FrameUpdateStickTimers(actor, data, dt);
+        // Nobody off the court leads a contact.
+        FrameSetContactPriority(actor, 0);
+        FrameRefreshSpeedClass(actor, data);
+    }
+}
+
 void Mvs_UpdateAllActors() {
     Mvs_UpdateCourtActors();
+    Mvs_UpdateOffCourtActors();
     AI_FlushDeferredList();
+}
+
+void Mvs_LoadModule() { Col_LoadCollisionModels(); }
+
+void Mvs_ResetModule() { Col_ReleaseCollisionModels(); }
+
+const ANM_ANIMATION* Mvs_PickAnimInsideCourt(AI_ACTOR* actor, const ANM_ANIMATION* const* entries, int32_t count) {
+    constexpr float kCourtSlack = 152.4f;
+    const COURT_GEOMETRY* court = CourtGeometry_Get();
+    const ANM_ANIMATION* chosen = nullptr;
+    int32_t fitting = 0;
+    for (int32_t i = 0; actor && i < count; ++i) {
+        const ANM_ANIMATION* animation = entries[i];
+        if (!animation) continue;
+        ANM_ROOT_MOTION travel{};
+        Anm_GetRootMotionDeltaLooped(&travel, animation, 0.0f, animation->duration);
+        const KZVECTOR4 moved = Anm_TurnXZ(travel.displacement, static_cast<int32_t>(actor->direction));
+        const float x = actor->position.x + moved.x, z = actor->position.z + moved.z;
+        if (std::fabs(x) > court->HalfWidth + kCourtSlack || std::fabs(z) > court->HalfLength + kCourtSlack) continue;
+        // Reservoir choice: every fitting entry equally likely in one pass.
+        ++fitting;
+        if (KZRandom_Next(AI_GetRandom()) % static_cast<uint64_t>(fitting) == 0) chosen = animation;
+    }
+    return chosen;
 }

@@ -22,9 +22,25 @@ int32_t Anm_GetSpeedClass(const ANM_ANIMATION* animation, float time);
 // the animation is not the one playing).
 int32_t Mvs_GetAnimSpeedClass(AI_ACTOR* actor, const ANM_ANIMATION* animation);
 
+// The team players on the court, ball handler first.
 void Mvs_UpdateCourtActors();
+// The lighter pass of everyone else in play (bench, sideline, officials):
+// motion update, stick timers and speed class; they never lead a contact.
+void Mvs_UpdateOffCourtActors();
 // The world's motion step.
 void Mvs_UpdateAllActors();
 // One court actor's share of the pass after his motion update: speed class,
 // stopped and moving times, contact priority and stick timers.
 void Mvs_UpdateActorTimers(AI_ACTOR* actor, float dt);
+
+// The motion states' start with a full world: the collision models are
+// found among the loaded motion resources and prepared. (The families whose
+// tables the start also resolves load them with their own states.)
+void Mvs_LoadModule();
+// Their end with the full world: the collision models are let go.
+void Mvs_ResetModule();
+
+// One animation, chosen uniformly from the AI's stream, among those whose
+// whole root travel, started at the actor, ends on the court enlarged by
+// 152.4 cm on each axis; null when none does.
+const ANM_ANIMATION* Mvs_PickAnimInsideCourt(AI_ACTOR* actor, const ANM_ANIMATION* const* entries, int32_t count);

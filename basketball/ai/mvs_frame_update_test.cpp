@@ -6,7 +6,10 @@
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_state_identity.h"
+#include "basketball/ai/world_start.h"
+#include "basketball/specialevents/courtgeometry.h"
 #include "common/ai/anm_test_records.h"
+#include "kzlibrary/system/kzrandom.h"
 
 namespace {
 
@@ -98,6 +101,33 @@ TEST(MvsFrameUpdate, ThePassUpdatesEveryCourtActorOnceWithOrWithoutABallHandler)
         for (AI_PLAYER* player : scene.players)
             EXPECT_FLOAT_EQ(Mvs_GetQblData(player)->stopped_time, 0.125f) << with_handler;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MvsFrameUpdate, AnAnimationThatWouldCarryTheActorOffTheCourtIsNotPicked) {
+    AI_TEST_SCENE scene(1);
+    KZRandom_Seed(AI_GetRandom(), 3);
+    AI_PLAYER* player = scene.players[0];
+    const COURT_GEOMETRY* court = CourtGeometry_Get();
+    player->position = Vec(0, 0, court->HalfLength - 100.0f, 1);
+    Mvs_SetActorDirection(player, 0);  // facing +z, toward the end line
+    ANM_TEST_RECORD short_walk = AnmTest_Build(AnmTest_RootClip(31, 100.0f));  // 100 cm
+    ANM_TEST_RECORD long_run = AnmTest_Build(AnmTest_RootClip(31, 400.0f));    // 400 cm
+    const ANM_ANIMATION* entries[2] = {long_run.Get(), short_walk.Get()};
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(Mvs_PickAnimInsideCourt(player, entries, 2), short_walk.Get());
+    player->position = Vec(0, 0, 0, 1);
+    bool saw[2] = {false, false};
+    for (int i = 0; i < 50; ++i) {
+        const ANM_ANIMATION* picked = Mvs_PickAnimInsideCourt(player, entries, 2);
+        saw[picked == long_run.Get() ? 0 : 1] = true;
+    }
+    EXPECT_TRUE(saw[0] && saw[1]) << "both fit at mid-court and both are picked";
+    const ANM_ANIMATION* none[1] = {long_run.Get()};
+    player->position = Vec(0, 0, court->HalfLength, 1);
+    EXPECT_EQ(Mvs_PickAnimInsideCourt(player, none, 1), nullptr);
 }
 
 }  // namespace

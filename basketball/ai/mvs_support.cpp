@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
+#include "basketball/ai/anm_skeleton.h"
+#include "basketball/ai/collision_data.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/mvs_motion_state.h"
 #include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/ai/mvs_frame_update.h"
 #include "basketball/ai/mvs_requests.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "common/ai/ai_clock.h"
+#include "common/ai/anm_animation.h"
 
 namespace {
 
@@ -96,4 +101,114 @@ float Mvs_ClampToCourt(KZVECTOR4* position, float margin) {
     position->x = std::clamp(position->x, -half_x, half_x);
     position->z = std::clamp(position->z, -half_z, half_z);
     return half_z - std::fabs(position->z);
+}
+
+void Mvs_ResetActorControls(AI_ACTOR* actor) {
+    if (!actor) return;
+    AnimActor_ResetControls(actor);
+    AI_QBL_ACTOR* qbl = actor->AsQblActor();
+    if (qbl && qbl->collision) {
+        Col_ClearContactHistory(qbl->collision);
+        qbl->collision->push_priorities[MVS_CONTACT_PRIORITY_SLOT] = 0;
+    }
+}
+
+namespace {
+double g_support_last_tip_time = -1.0e30;
+constexpr int32_t kSupportTipStateType = 8;
+constexpr int32_t kSupportToggleOnToken = 43;
+constexpr int32_t kSupportToggleOffToken = 44;
+
+double SupportNow() {
+    const AI_CLOCK* clock = AI_GetGameClock();
+    return clock ? clock->time : 0.0;
+}
+
+const ANM_ANIMATION* SupportAnimation(AI_ACTOR* actor, float* time) {
+    if (!actor || !actor->animator) return nullptr;
+    *time = actor->animator->primary.time;
+    return actor->animator->primary.animation;
+}
+}  // namespace
+
+void Mvs_NoteTip() { g_support_last_tip_time = SupportNow(); }
+
+bool Mvs_IsTipOffActive() {
+    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor))
+        if (SupportStateType(Mvs_GetCurrentState(actor)) == kSupportTipStateType) return true;
+    return SupportNow() - g_support_last_tip_time < MVS_TIP_OFF_GRACE;
+}
+
+int32_t Mvs_GetToggleTokenState(AI_ACTOR* actor) {
+    float time = 0.0f;
+    const ANM_ANIMATION* animation = SupportAnimation(actor, &time);
+    if (!animation) return 0;
+    const ANM_TOKEN* on = Anm_FindLastTokenBeforeTime(animation, kSupportToggleOnToken, time);
+    const ANM_TOKEN* off = Anm_FindLastTokenBeforeTime(animation, kSupportToggleOffToken, time);
+    if (!on) return 0;
+    return !off || off->time < on->time ? 1 : 0;
+}
+
+bool Mvs_HasTokenBefore(AI_ACTOR* actor, int32_t token_type, float lead) {
+    float time = 0.0f;
+    const ANM_ANIMATION* animation = SupportAnimation(actor, &time);
+    const ANM_TOKEN* token = animation ? Anm_FindToken(animation, token_type) : nullptr;
+    return token && token->time < time - lead;
+}
+
+int32_t Mvs_MirrorSideClass(const int32_t* record) {
+    // The two lean sides swap; the other classes look the same mirrored.
+    static constexpr int32_t kMirrored[8] = {0, 1, 2, 3, 5, 4, 6, 7};
+    if (!record) return 0;
+    const uint32_t side = static_cast<uint32_t>(*record);
+    return side < 8 ? kMirrored[side] : static_cast<int32_t>(side);
+}
+
+uint32_t Mvs_GetGaitBits(AI_ACTOR* actor, AI_ACTOR* partner) {
+    static constexpr uint32_t kOwnSide[7] = {1, 1, 2, 4, 8, 16, 32};
+    static constexpr uint32_t kPartnerSide[7] = {64, 64, 128, 256, 512, 1024, 2048};
+    auto gait_index = [](AI_ACTOR* who) {
+        MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(who);
+        return data ? std::clamp(data->gait_band, 0, 6) : 0;
+    };
+    uint32_t bits = actor ? kOwnSide[gait_index(actor)] : 0u;
+    if (partner) bits |= kPartnerSide[gait_index(partner)];
+    return bits;
+}
+
+void Mvs_SetAnimationRate(AI_ACTOR* actor, float wanted_rate, float max_change) {
+    if (!actor || !actor->animator) return;
+    float& rate = actor->animator->primary.rate;
+    const float step = std::fabs(max_change) * SupportFrameStep();
+    rate += std::clamp(wanted_rate - rate, -step, step);
+}
+
+void Mvs_RequestStateNow(AI_ACTOR* actor, MVS_REQUEST_ID request, int32_t argument) {
+    if (!actor || !actor->controller || !actor->motion_data) return;
+    actor->controller->input.request = request;
+    actor->controller->input.requestArgument = argument;
+    actor->motion_data->flags &= ~MVS_FLAG_REQUEST_LOCK;
+    actor->motion_data->last_request_id = -1;
+    Mvs_UpdateActor(actor, SupportFrameStep());
+}
+
+float Mvs_GetMatchRate(AI_ACTOR* actor, const ANM_ANIMATION* animation, float time) {
+    constexpr float kWindow = 1.0f / 30.0f;
+    if (!actor || !animation) return 1.0f;
+    ANM_ROOT_MOTION motion{};
+    Anm_GetRootMotionDeltaLooped(&motion, animation, time, time + kWindow);
+    const float root_speed = std::sqrt(motion.displacement.x * motion.displacement.x +
+                                       motion.displacement.z * motion.displacement.z) / kWindow;
+    if (root_speed < 0.0001f) return 1.0f;
+    return std::sqrt(actor->velocity.x * actor->velocity.x + actor->velocity.z * actor->velocity.z) / root_speed;
+}
+
+void Mvs_MovePairTogether(AI_ACTOR* actor, AI_ACTOR* other, int32_t turn, float blend) {
+    if (!actor || !other) return;
+    // The other's place relative to the actor, turned with both of them.
+    const KZVECTOR4 gap{other->position.x - actor->position.x, 0.0f, other->position.z - actor->position.z, 0.0f};
+    const KZVECTOR4 turned = Anm_TurnXZ(gap, turn);
+    const KZVECTOR4 closing{turned.x - gap.x, 0.0f, turned.z - gap.z, 0.0f};
+    AnimActor_MoveBy(actor, {-closing.x * blend, 0.0f, -closing.z * blend, 0.0f}, turn);
+    AnimActor_MoveBy(other, {closing.x * (1.0f - blend), 0.0f, closing.z * (1.0f - blend), 0.0f}, turn);
 }

@@ -40,3 +40,36 @@ void Mvs_ClearFlags(uint64_t* motion_flags);
 // Clamps x and z inside the court's half sizes less the margin; answers the
 // room left along z.
 float Mvs_ClampToCourt(KZVECTOR4* position, float margin);
+
+// Animation controls reset, contact history forgotten and the contact
+// priority cleared: the actor starts over without leftovers of a contact.
+void Mvs_ResetActorControls(AI_ACTOR* actor);
+// A tip-off is running while anyone of the active list is in the tip state
+// (type 8) and for 1.5 s after the last tip noted.
+constexpr float MVS_TIP_OFF_GRACE = 1.5f;
+void Mvs_NoteTip();
+bool Mvs_IsTipOffActive();
+// 1 after the last toggle-on token (43) up to the current animation time,
+// 0 after a toggle-off token (44) or without either.
+int32_t Mvs_GetToggleTokenState(AI_ACTOR* actor);
+// True when a token of that type lies earlier than the current animation
+// time minus the lead.
+bool Mvs_HasTokenBefore(AI_ACTOR* actor, int32_t token_type, float lead);
+// The side class a mirrored animation plays on (0 for none).
+int32_t Mvs_MirrorSideClass(const int32_t* record);
+
+// Own-side gait bits by the actor's gait index, with the partner's
+// partner-side bits added when there is a partner.
+uint32_t Mvs_GetGaitBits(AI_ACTOR* actor, AI_ACTOR* partner);
+// Moves the animation's playback rate toward the wanted one by at most
+// max_change per second.
+void Mvs_SetAnimationRate(AI_ACTOR* actor, float wanted_rate, float max_change);
+// Makes the request the controller's and runs the motion update at once,
+// so the requested state starts this frame.
+void Mvs_RequestStateNow(AI_ACTOR* actor, MVS_REQUEST_ID request, int32_t argument);
+// The rate at which the animation's root, over the next 1/30 s from the
+// time, moves as fast as the actor (1 when the root barely moves).
+float Mvs_GetMatchRate(AI_ACTOR* actor, const ANM_ANIMATION* animation, float time);
+// Turns both by the turn and closes the rotated gap between them: the
+// actor moves by blend of it, the other by the rest.
+void Mvs_MovePairTogether(AI_ACTOR* actor, AI_ACTOR* other, int32_t turn, float blend);

@@ -7,6 +7,7 @@
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/mvs_motion_request.h"
 #include "basketball/ai/mvs_root_motion.h"
+#include "basketball/ai/phy_storyscene_props.h"
 #include "kzlibrary/math/kzquat.h"
 
 namespace {
@@ -113,4 +114,6 @@ void Phy_UpdateActorPoses(float dt) {
     for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor))
         AI_UpdateFootPlanting(actor, dt);
     Phy_UpdatePlayerPoses(dt);
+    Phy_PlaceGenericProps();
+    PHY_StorySceneUpdateProps();
 }

@@ -9,6 +9,8 @@
 #include "kzlibrary/math/kzmath_types.h"
 
 class AI_ACTOR;
+class AI_GENERIC_PROP;
+class PHYSICS_BODY;
 
 constexpr int32_t PHY_JOINT_COUNT = 22;
 constexpr uint32_t PHY_JOINT_MASK_ALL = 2047;
@@ -39,3 +41,10 @@ int32_t Phy_ApplyPoseCorrections(AI_ACTOR* actor, float dt);
 // Steps 8-9 of a player's pose pass: the pose-change flag from the new
 // spread, then the spread and its change are remembered.
 void Phy_UpdatePoseChange(AI_ACTOR* actor, float spread);
+
+// Generic props 0..9 by their scene callback, their carrier's animation or
+// left as they are; then the reporter's hand-held prop.
+void Phy_PlaceGenericProps();
+// The carrier's current prop channel taken into the world; without one, his
+// hand joint with no turn.
+void Phy_PlacePropFromAnimation(AI_GENERIC_PROP* prop, PHYSICS_BODY* body);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/generic_props.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "kzlibrary/math/kzquat.h"
 
@@ -85,6 +86,35 @@ TEST(PhyActorPoses, JointRotationsChainFromTheFacing) {
     // Joint 14 hangs from the root directly: one local turn.
     const KZQUAT fourteen = KZQuat_Multiply(out[0], local[14]);
     EXPECT_NEAR(out[14].x, fourteen.x, 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+void PoseTestPlacement(AI_GENERIC_PROP*, PHYSICS_BODY* body) { body->position = Vec(7, 8, 9, 1); }
+
+TEST(PhyGenericProps, ScenePropsUseTheirCallbackCarriedPropsTheirCarrierOthersStayPut) {
+    AI_TEST_SCENE scene(1);
+    AI_CreateGenericProps();
+    AI_GENERIC_PROP* loose = AI_GetGenericProp(0);
+    AI_GENERIC_PROP* handed = AI_GetGenericProp(1);
+    AI_GENERIC_PROP* carried = AI_GetGenericProp(2);
+    ASSERT_TRUE(loose && handed && carried);
+    loose->body.position = Vec(1, 2, 3, 1);
+    loose->body.linear_velocity = Vec(4, 5, 6);
+    handed->placement = PoseTestPlacement;
+    scene.players[0]->position = Vec(300, 0, -200, 1);
+    carried->AttachPropToActor(scene.players[0]);
+    Phy_PlaceGenericProps();
+    EXPECT_FLOAT_EQ(loose->body.position.y, 2.0f) << "no callback, no carrier: the body stays";
+    EXPECT_FLOAT_EQ(loose->body.linear_velocity.z, 6.0f);
+    EXPECT_FLOAT_EQ(handed->body.position.z, 9.0f);
+    EXPECT_FLOAT_EQ(carried->body.position.x, 300.0f) << "at the carrier";
+    EXPECT_FLOAT_EQ(carried->body.position.z, -200.0f);
+    carried->DetachPropFromActor();
+    handed->placement = nullptr;
+    AI_DestroyGenericProps();
 }
 
 }  // namespace

@@ -82,6 +82,28 @@ float PHY_StorySceneReleaseProp(AI_ACTOR* actor, int32_t prop_id, float t);
 // than 0.2 s past it.
 void PHY_StorySceneExpireKeyframe(STORY_PROP* prop, int32_t actor_index);
 void PHY_StorySceneReleaseAllProps();
+// Launches a ball-kind prop so that it reaches the catcher's attachment slot
+// (his animation sampled at the catch time) after the flight time.
+void PHY_StorySceneThrowProp(STORY_PROP* prop, int32_t catcher, int32_t catcher_prop_id, float catch_time,
+                             float flight_time);
+// A held prop follows its holder's attachment slot when the slot carries
+// the prop's kind; otherwise the prop has no current holder.
+void PHY_StoryScenePlaceHeldProp(STORY_PROP* prop, int32_t actor_index);
+void PHY_StorySceneCheckPropHolder(STORY_PROP* prop, int32_t actor_index);
+// The frame's placement of the scene's props (kinds 10 and up); answers the
+// actor count.
+int32_t PHY_StorySceneUpdateProps();
+// Every held prop at its last keyframe at or before the time (the first one
+// before it); no blending.
+void PHY_StoryScenePlayKeyframes(float time);
+// The grab and release tokens whose time has come, per scene actor.
+void PHY_StorySceneProcessTokens();
+// The prop's body position or orientation; (0, 0, 0, 1) without the prop.
+KZVECTOR4 PHY_StorySceneGetPropPosition(int32_t prop_id, int32_t actor_index);
+KZQUAT PHY_StorySceneGetPropOrientation(int32_t prop_id, int32_t actor_index);
+// The generic prop, only for its current holder or its catcher.
+AI_GENERIC_PROP* PHY_StorySceneGetPropObject(int32_t prop_id, int32_t actor_index);
+KZVECTOR4 PHY_StorySceneGetLastPropPosition();
 // Forgets actors and props without freeing them (the owners free them).
 void PHY_StorySceneReset();
 void PHY_StorySceneFreeAll();

@@ -107,6 +107,7 @@ TEST_F(StoryProps, ABallReleasedJustBeforeTheCatchIsNotThrown) {
     EXPECT_EQ(AiTrace_GetCount(), 0) << "nothing thrown";
     EXPECT_FLOAT_EQ(PHY_StorySceneReleaseProp(thrower, 0, 0.2f), 0.0f) << "early enough: thrown";
     EXPECT_EQ(AiTrace_GetCount(), 1);
+    EXPECT_NE(ball->body.world, nullptr) << "a thrown ball flies in the AI world";
     catcher->animator->primary.animation = nullptr;
 }
 
@@ -137,6 +138,80 @@ TEST_F(StoryProps, APensKeyframeExpiresAfterAFifthOfASecondABallsNever) {
         PHY_StorySceneExpireKeyframe(prop, 0);
         EXPECT_EQ(prop->keyframes == nullptr, kind == Pen()) << kind->index;
     }
+}
+
+TEST_F(StoryProps, AThrownBallIsLaunchedTowardTheCatcherOverTheTimeToTheCatch) {
+    AI_PLAYER* thrower = scene.players[0];
+    AI_PLAYER* catcher = scene.players[1];
+    thrower->position = Vec(0, 0, 0, 1);
+    catcher->position = Vec(600, 0, 0, 1);
+    STORY_PROP* ball = PHY_StorySceneCreateProp(thrower, Ball(), 0);
+    ASSERT_NE(PHY_StorySceneCreateProp(catcher, Ball(), 0), nullptr);
+    const int32_t holders[8] = {0, 0, 1, 0, -1, 0, -1, 0};
+    PHY_StorySceneDeclareHolders(holders);
+    ball->body.position = Vec(0, 150, 0, 1);
+    ANM_CLIP_SOURCE clip = AnmTest_RootClip(61, 0.0f);
+    clip.tokens.push_back({STORY_TOKEN_CATCH_B, 1.5f, {0}});
+    ANM_TEST_RECORD catch_animation = AnmTest_Build(clip);
+    ASSERT_NE(catch_animation.Get(), nullptr);
+    catcher->animator->primary.animation = catch_animation.Get();
+    SetTime(thrower, 0.5f);
+    EXPECT_FLOAT_EQ(PHY_StorySceneReleaseProp(thrower, 0, -1.0f), 0.0f);
+    EXPECT_EQ(ball->catcher, 1);
+    // One second of flight to a catcher 600 cm away along x.
+    EXPECT_NEAR(ball->body.linear_velocity.x, 600.0f, 60.0f);
+    EXPECT_NEAR(ball->body.linear_velocity.z, 0.0f, 1.0f);
+    EXPECT_GT(ball->body.linear_velocity.y, 0.0f) << "lofted against gravity";
+    catcher->animator->primary.animation = nullptr;
+}
+
+TEST_F(StoryProps, KeyframesComeFromThePropsTokensAndPlayWithoutBlending) {
+    AI_PLAYER* holder = scene.players[0];
+    ANM_CLIP_SOURCE clip = AnmTest_RootClip(61, 0.0f);
+    clip.tokens.push_back({STORY_TOKEN_GRAB, 0.3f, {2}});
+    clip.tokens.push_back({STORY_TOKEN_RELEASE, 1.2f, {2}});
+    clip.tokens.push_back({STORY_TOKEN_GRAB, 0.6f, {5}});
+    ANM_TEST_RECORD animation = AnmTest_Build(clip);
+    ASSERT_NE(animation.Get(), nullptr);
+    holder->animator->primary.animation = animation.Get();
+    STORY_PROP* prop = PHY_StorySceneCreateProp(holder, Pen(), 2);
+    ASSERT_NE(prop->keyframes, nullptr);
+    ASSERT_NE(prop->keyframes->next, nullptr);
+    EXPECT_FLOAT_EQ(prop->keyframes->time, 0.3f);
+    EXPECT_FLOAT_EQ(prop->keyframes->next->time, 1.2f);
+    EXPECT_EQ(prop->keyframes->next->next, nullptr) << "another prop id's token makes none";
+    EXPECT_EQ(prop->keyframes->holder, -1) << "an animation without attachment slots samples nothing";
+
+    prop->keyframes->position = Vec(1, 0, 0, 1);
+    prop->keyframes->next->position = Vec(2, 0, 0, 1);
+    prop->held = 1;
+    for (auto [time, x] : {std::pair{0.1f, 1.0f}, {0.9f, 1.0f}, {1.2f, 2.0f}, {5.0f, 2.0f}}) {
+        PHY_StoryScenePlayKeyframes(time);
+        EXPECT_FLOAT_EQ(prop->body.position.x, x) << time;
+    }
+    holder->animator->primary.animation = nullptr;
+}
+
+TEST_F(StoryProps, TokensWhoseTimeHasComeGrabAndQueriesAnswerOnlyTheHolders) {
+    AI_PLAYER* holder = scene.players[0];
+    STORY_PROP* prop = PHY_StorySceneCreateProp(holder, Pen(), 1);
+    ANM_CLIP_SOURCE clip = AnmTest_RootClip(61, 0.0f);
+    clip.tokens.push_back({STORY_TOKEN_GRAB, 0.3f, {1}});
+    ANM_TEST_RECORD animation = AnmTest_Build(clip);
+    ASSERT_NE(animation.Get(), nullptr);
+    holder->animator->primary.animation = animation.Get();
+    SetTime(holder, 0.2f);
+    PHY_StorySceneProcessTokens();
+    EXPECT_EQ(prop->held, 0) << "the grab is still ahead";
+    SetTime(holder, 0.4f);
+    PHY_StorySceneProcessTokens();
+    EXPECT_EQ(prop->held, 1);
+    EXPECT_EQ(PHY_StorySceneGetPropObject(1, 0), Pen());
+    EXPECT_EQ(PHY_StorySceneGetPropObject(1, 1), nullptr) << "not his prop";
+    const KZVECTOR4 missing = PHY_StorySceneGetPropPosition(9, 0);
+    EXPECT_EQ(missing.x, 0.0f);
+    EXPECT_EQ(missing.w, 1.0f);
+    holder->animator->primary.animation = nullptr;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "basketball/ai/generic_props.h"
 #include "basketball/ai/layup_table.h"
 #include "basketball/ai/mood.h"
+#include "basketball/ai/mvs_frame_update.h"
 #include "basketball/ai/mvs_motion_resource.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
@@ -132,6 +133,7 @@ void AI_WORLD_FULL::StartWorld() {
     AI_InitTimerPool();
     ActionSupport_ResetRatingCacheCursor();
     Mvs_Motion_ResetResource();
+    Mvs_LoadModule();
     ACTOR_CENSUS census;
     census.Fill();
     AI_AdjustStaffCounts(&census);
@@ -185,6 +187,7 @@ void AI_WORLD_FULL::EndWorld() {
     Col_DestroyActorCollisionData();
     Col_EndGameCollision();
     Mvs_EndGame();
+    Mvs_ResetModule();
     LayupTable_Unload();
     ActionSupport_EndUsers();
     AI_SetGameBall(nullptr);

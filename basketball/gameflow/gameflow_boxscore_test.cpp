@@ -194,6 +194,27 @@ TEST_F(BoxScore, ATwoRightAfterATurnoverPlayRaisesItsNotice) {
     History_SetTime(0.0f);
 }
 
+// The box score follows the game flow's period: once the first period's
+// clock runs out, a basket counts in the second period's line.
+TEST_F(BoxScore, AfterAPeriodEndsBasketsCountInTheNewPeriod) {
+    game_.StartGame();
+    game_.ball_.flags = BOXSCORE_BALL_COUNTS_FLAG;
+    GAME_FLOW_STATE& state = *GameFlow_GetState();
+    state.period_clock.time = 0.05;
+    AiClock_Resume(&state.period_clock);
+    for (int frame = 0; frame < 4; ++frame) {
+        game_.world_.Advance(1.0f / 60.0f);
+        GameType_CallUpdate();
+    }
+    ASSERT_EQ(GameClock_GetPeriod(), 2);
+    GameType_SetGameState(10);
+    const GAME_SHOT_RECORD shot = game_.Shot();
+    GameStats_RecordMadeShot(game_.players_[0], &shot);
+    EXPECT_EQ(game_.lines_[0].scoring[2].points, 2);
+    EXPECT_EQ(game_.lines_[0].scoring[1].points, 0);
+    EXPECT_EQ(game_.teams_[0].scoring[2].points, 2);
+}
+
 TEST_F(BoxScore, AMissBreaksTheStreakAndCountsItsAttemptAndContexts) {
     game_.StartGame();
     game_.SetPeriod(2);

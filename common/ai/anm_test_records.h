@@ -56,18 +56,9 @@ inline ANM_CLIP_SOURCE AnmTest_RootClip(int keys, float speed, int root_encoding
 // A multi-actor item as stored: header, participants, then each
 // participant's record (8-byte aligned), the participant links self-relative.
 inline std::vector<uint8_t> AnmTest_WriteMultiItem(const std::vector<ANM_CLIP_SOURCE>& clips) {
-    const size_t head = sizeof(ANM_MULTI_ANIMATION) + clips.size() * sizeof(ANM_MULTI_PARTICIPANT);
-    std::vector<uint8_t> bytes(head);
-    reinterpret_cast<ANM_MULTI_ANIMATION*>(bytes.data())->participant_count = static_cast<uint32_t>(clips.size());
-    for (size_t i = 0; i < clips.size(); ++i) {
-        std::vector<uint8_t> record;
-        AnmWriter_WriteRecord(clips[i], &record, nullptr);
-        const size_t at = (bytes.size() + 7) / 8 * 8;
-        bytes.resize(at);
-        bytes.insert(bytes.end(), record.begin(), record.end());
-        const size_t field = sizeof(ANM_MULTI_ANIMATION) + i * sizeof(ANM_MULTI_PARTICIPANT);
-        const uint64_t link = at - field + 1;
-        std::memcpy(bytes.data() + field, &link, sizeof(link));
-    }
+    std::vector<ANM_MULTI_PART_SOURCE> parts;
+    for (const ANM_CLIP_SOURCE& clip : clips) parts.push_back({clip, 0.0f, 0.0f, 0});
+    std::vector<uint8_t> bytes;
+    AnmWriter_WriteMultiRecord(parts, &bytes, nullptr);
     return bytes;
 }

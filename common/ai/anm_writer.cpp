@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "common/ai/anm_animation.h"
@@ -307,5 +308,34 @@ bool AnmWriter_WriteRecord(const ANM_CLIP_SOURCE& clip, std::vector<uint8_t>* ou
                              (bones_u16 << 45);
     sink.PutAt(offsets_at, offsets);
     sink.Align(8);
+    return true;
+}
+
+bool AnmWriter_WriteMultiRecord(const std::vector<ANM_MULTI_PART_SOURCE>& parts, std::vector<uint8_t>* out,
+                                std::string* error) {
+    if (parts.empty()) {
+        if (error) *error = "a multi-actor record needs a participant";
+        return false;
+    }
+    const size_t head = sizeof(ANM_MULTI_ANIMATION) + parts.size() * sizeof(ANM_MULTI_PARTICIPANT);
+    std::vector<uint8_t> bytes(head, 0);
+    const auto count = static_cast<uint32_t>(parts.size());
+    std::memcpy(bytes.data() + offsetof(ANM_MULTI_ANIMATION, participant_count), &count, sizeof(count));
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::vector<uint8_t> record;
+        if (!AnmWriter_WriteRecord(parts[i].clip, &record, error)) return false;
+        const size_t at = (bytes.size() + 7) / 8 * 8;
+        bytes.resize(at, 0);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+        ANM_MULTI_PARTICIPANT participant{};
+        const size_t field = sizeof(ANM_MULTI_ANIMATION) + i * sizeof(ANM_MULTI_PARTICIPANT);
+        // Self-relative, plus one so that 0 can mean "no link".
+        participant.animation = at - field + 1;
+        participant.x = parts[i].x;
+        participant.z = parts[i].z;
+        participant.direction = parts[i].direction;
+        std::memcpy(bytes.data() + field, &participant, sizeof(participant));
+    }
+    *out = std::move(bytes);
     return true;
 }

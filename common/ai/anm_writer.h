@@ -72,3 +72,18 @@ int32_t AnmWriter_KeyCount(const ANM_CLIP_SOURCE& clip);
 // stored self-relative. False with a reason when the description does not fit
 // the format (counts, offsets, key arrays of the wrong length).
 bool AnmWriter_WriteRecord(const ANM_CLIP_SOURCE& clip, std::vector<uint8_t>* out, std::string* error);
+
+// One participant of a multi-actor record: his clip and where he starts
+// relative to the record's origin (x, z in cm, a 16-bit direction).
+struct ANM_MULTI_PART_SOURCE {
+    ANM_CLIP_SOURCE clip;
+    float x = 0.0f;
+    float z = 0.0f;
+    uint32_t direction = 0;
+};
+
+// A multi-actor record item: the header, the participant table and each
+// participant's record (8-byte aligned) behind it, the links self-relative.
+// False with a reason when there is no participant or a clip does not fit.
+bool AnmWriter_WriteMultiRecord(const std::vector<ANM_MULTI_PART_SOURCE>& parts, std::vector<uint8_t>* out,
+                                std::string* error);

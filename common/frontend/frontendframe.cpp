@@ -12,6 +12,7 @@
 #include "common/main/main_lighting.h"
 #include "common/media/kztimer.h"
 #include "common/media/screeneffects.h"
+#include "common/screen/screentransition.h"
 #include "common/media/virtualkeyboard.h"
 #include "common/menus/dialog.h"
 #include "common/menus/menustack.h"

@@ -199,11 +199,15 @@ int32_t History_GetEventPlayIndex(const HISTORY_EVENT* event) {
         if (event->time > start->time) return play;
         if (event->time < start->time) continue;
         // Several plays can start while the clock stands still: the order of
-        // the events settles which one holds the event.
+        // the events settles which one holds the event. Later plays are asked
+        // first, so an event found after this start belongs to this play; one
+        // not found lies before it, in an earlier play of the same time or not.
         for (const HISTORY_EVENT* walk = start; walk && walk->time == start->time; walk = History_GetNextEvent(walk))
             if (walk == event) return play;
-        if (play <= 0 && event->time != 0.0f) History_Report("event before the first play");
-        return play - 1;
+        if (play <= 0) {
+            if (event->time != 0.0f) History_Report("event before the first play");
+            return play - 1;
+        }
     }
     const int32_t oldest_reachable = current - HISTORY_PLAY_RING_SIZE;
     return oldest_reachable < 0 ? 0 : oldest_reachable;

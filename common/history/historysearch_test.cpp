@@ -168,6 +168,18 @@ TEST_F(HistorySearch, AnEventAtTheSameTimeAsALaterPlayStartBelongsToTheEarlierPl
     EXPECT_EQ(History_GetEventPlayIndex(first[1]), 0);
 }
 
+TEST_F(HistorySearch, AnEventIsFoundAmongSeveralPlaysStartedAtTheSameTime) {
+    History_SetTime(5.0f);
+    auto opening = Record({kSearchMarker, kShot});
+    History_SetTime(10.0f);
+    // Three plays start while the clock stands still at 10 s.
+    auto stopped = Record({kSearchMarker, kPass, kSearchMarker, kOther, kSearchMarker, kShot});
+    ASSERT_EQ(History_GetCurrentPlayIndex(), 3);
+    EXPECT_EQ(History_GetEventPlayIndex(opening[1]), 0);
+    const int32_t expected[] = {1, 1, 2, 2, 3, 3};
+    for (size_t i = 0; i < stopped.size(); ++i) EXPECT_EQ(History_GetEventPlayIndex(stopped[i]), expected[i]) << i;
+}
+
 TEST_F(HistorySearch, OnlyTheLast256PlaysCanBeReached) {
     Record({kOther});
     for (int32_t play = 1; play <= 300; ++play) {

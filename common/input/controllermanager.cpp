@@ -6,7 +6,7 @@
 #include "common/conversation/gamestate.h"
 #include "common/frontendscreens/options.h"
 #include "common/lockstep/lockstep.h"
-#include "common/media/screeneffects.h"
+#include "common/screen/screentransition.h"
 #include "common/menus/dialog.h"
 #include "common/menus/menustack.h"
 #include "common/module/standin.h"
@@ -281,10 +281,12 @@ void ReleaseDroppedSlots() {
 }
 
 void RunReconnectDialog(MENUKIT_MENU_STACK* stack) {
-    const int32_t saved_draw_pass = ScreenTransition_DrawPass;
-    const int32_t saved_hold = ScreenTransition_Hold;
-    ScreenTransition_DrawPass = 1;
-    ScreenTransition_Hold = 1;
+    // The dialog runs its own loop: the transition draws in the dialog's pass
+    // and stands still until the controller is back.
+    const int32_t saved_layer = ScreenTransition_GetLayer();
+    const bool was_paused = ScreenTransition_GetState()->paused != 0;
+    ScreenTransition_SetLayer(1);
+    ScreenTransition_Pause();
     while (g_watch.acting_slot < 0) {
         DIALOG_TEXT_PARAMETERS parameters;
         DialogParams_Clear(&parameters);
@@ -294,8 +296,8 @@ void RunReconnectDialog(MENUKIT_MENU_STACK* stack) {
         g_watch.missing = ComputeMissing();
     }
     if (stack) stack->SendMenuEvent(CONTROLLERMANAGER_MENU_EVENT_RECONNECTED);
-    ScreenTransition_DrawPass = saved_draw_pass;
-    ScreenTransition_Hold = saved_hold;
+    ScreenTransition_SetLayer(saved_layer);
+    if (!was_paused) ScreenTransition_Resume();
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(ControllerManager, WithoutControllersNoPortIsPresentAndEveryPortReadsNoInpu
 
 #include "common/conversation/gamestate.h"
 #include "common/frontendscreens/options.h"
-#include "common/media/screeneffects.h"
+#include "common/screen/screentransition.h"
 #include "common/menus/dialog.h"
 #include "common/menus/menustack.h"
 #include "common/online/online.h"
@@ -132,11 +132,12 @@ TEST_F(ControllerWatch, NothingWatchedNeverOpensTheDialog) {
 TEST_F(ControllerWatch, AWatchedControllerThatReturnsAndPressesStartAnswersTheDialog) {
     ControllerManager_SetAllowedMask(1u << 2);
     Unplug(2);
-    ScreenTransition_DrawPass = 5;
+    ScreenTransition_SetLayer(5);
     static int32_t hold_seen;
     hold_seen = 0;
     Script([](int32_t shown) {
-        hold_seen |= ScreenTransition_Hold;
+        hold_seen |= ScreenTransition_GetState()->paused;
+        EXPECT_EQ(ScreenTransition_GetLayer(), 1);
         if (shown == 1) Plug(2, 2);        // back in: the dialog reopens with the new text
         if (shown == 2) PressStart(2);     // and start answers it
     });
@@ -149,11 +150,11 @@ TEST_F(ControllerWatch, AWatchedControllerThatReturnsAndPressesStartAnswersTheDi
     EXPECT_EQ(Shown(1).text_id, 0x8A9A0F49u);
     EXPECT_EQ(Lockstep_GetSlotPressedButtons(2, 0) & kStart, 0u) << "start is consumed";
     EXPECT_EQ(hold_seen, 1);
-    EXPECT_EQ(ScreenTransition_Hold, 0);
-    EXPECT_EQ(ScreenTransition_DrawPass, 5);
+    EXPECT_EQ(ScreenTransition_GetState()->paused, 0);
+    EXPECT_EQ(ScreenTransition_GetLayer(), 5);
     ASSERT_FALSE(g_menu_events.empty());
     EXPECT_EQ(g_menu_events.back(), CONTROLLERMANAGER_MENU_EVENT_RECONNECTED);
-    ScreenTransition_DrawPass = 0;
+    ScreenTransition_SetLayer(0);
 }
 
 TEST_F(ControllerWatch, LostControllersAreNamedInSlotOrderAndAThirdLossReopensTheDialog) {

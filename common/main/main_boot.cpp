@@ -4,6 +4,7 @@
 
 #include "common/audio/audio.h"
 #include "common/conversation/screenfade.h"
+#include "common/screen/screentransition.h"
 #include "common/datastore/gamedatastore.h"
 #include "common/director/director.h"
 #include "common/gameloader/loadinganimationmanager.h"
@@ -239,6 +240,7 @@ void StepInputAndHeaps() {
                                     Character_GetJitCacheAllocator());
     KZUI_SetAllocationHeap(KZHeap_GetGlobalHeap());
     ScreenFade_Create();
+    ScreenTransition_Init();
 }
 
 void StepTimerQueues() {

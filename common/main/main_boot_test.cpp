@@ -106,7 +106,7 @@ const MAIN_STEP_ROW kGlobalLoadRows[] = {
      },
      [] {
          for (int32_t queue = 0; queue < KZTIMER_QUEUE_COUNT; ++queue)
-             if (KZTimer_GetQueue(queue)->free_count != 16 || KZTimer_GetQueue(queue)->first != -1) return false;
+             if (KZTimer_GetPendingCount(queue) != 0 || KZTimer_GetQueue(queue)->first != -1) return false;
          return true;
      }},
     {19, "activates the controller manager's request block", nullptr,
@@ -211,8 +211,9 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
     // Both timer queues reset.
     for (int32_t queue = 0; queue < KZTIMER_QUEUE_COUNT; ++queue) {
         const KZTIMER_QUEUE* q = KZTimer_GetQueue(queue);
-        EXPECT_EQ(q->free_count, 16);
-        for (int32_t i = 0; i < 16; ++i) EXPECT_EQ(q->free_list[i], i);
+        EXPECT_EQ(q->take, 0);
+        EXPECT_EQ(q->give_back, 0);
+        for (int32_t i = 0; i < 16; ++i) EXPECT_EQ(q->free_ring[i], i);
         EXPECT_EQ(q->first, -1);
     }
 

@@ -18,6 +18,7 @@
 #include "common/main/main_boot.h"
 #include "common/media/kztimer.h"
 #include "common/media/screeneffects.h"
+#include "common/screen/screentransition.h"
 #include "common/menus/menustack.h"
 #include "common/online/online.h"
 #include "common/overlay/overlaymanager.h"

@@ -10,6 +10,7 @@
 #include "common/frontendscreens/menublur.h"
 #include "common/kzui/kzui.h"
 #include "common/media/kztimer.h"
+#include "common/screen/screentransition.h"
 #include "common/module/standin.h"
 #include "common/overlay/overlaymanager.h"
 #include "common/frontend/frontendstart.h"
@@ -268,7 +269,16 @@ const MAIN_STEP_ROW kFrameStepRows[] = {
      },
      [] { return g_timer_fired == 1; }},
     STANDIN_ROW(29, "FullScreenEffects_Update"),
-    STANDIN_ROW(30, "ScreenTransition_Update"),
+    {30, "advances the screen transition",
+     [] {
+         ScreenTransition_Init();  // the boot's step, for a process that did not boot
+         ScreenTransition_BeginFadeTo(0, SCREEN_TRANSITION_BLACK, 100.0f, nullptr, nullptr);
+     },
+     [] {
+         const bool advanced = ScreenTransition_GetState()->elapsed > 0.0f;
+         ScreenTransition_Cancel();
+         return advanced;
+     }},
     STANDIN_ROW(31, "Audio_UpdateLoops"),
     STANDIN_ROW(33, "GameLoader_Update"),
     STANDIN_ROW(34, "Presentation_UpdateStoryRequests"),

@@ -1,77 +1,116 @@
 #include "common/media/kztimer.h"
 
-#include <cmath>
-
 namespace {
-bool IsQueue(int32_t queue) { return queue >= 0 && queue < KZTIMER_QUEUE_COUNT; }
+bool TimerIsQueue(int32_t queue) { return queue >= 0 && queue < KZTIMER_QUEUE_COUNT; }
 
-void Reset(KZTIMER_QUEUE* q) {
+void TimerInit(KZTIMER_QUEUE* q) {
     for (int32_t i = 0; i < KZTIMER_ENTRY_COUNT; ++i) {
-        q->entries[i] = KZTIMER_ENTRY{0.0f, KZTIMER_END, nullptr, nullptr};
-        q->free_list[i] = i;
+        q->entries[i] = KZTIMER_ENTRY{-1, nullptr, nullptr, 0.0f, KZTIMER_END};
+        q->free_ring[i] = i;
     }
-    q->free_count = KZTIMER_ENTRY_COUNT;
+    q->take = 0;
+    q->give_back = 0;
     q->first = KZTIMER_END;
+    q->next_serial = 0;
 }
 
-// Empty from the first use on: a queue the boot has not reset yet must not
-// take entry 0 for a pending timer.
-KZTIMER_QUEUE* Queues() {
+// Empty from the first use on: a queue the boot has not set up yet must not
+// fire garbage.
+KZTIMER_QUEUE* TimerQueues() {
     static KZTIMER_QUEUE* const queues = [] {
         static KZTIMER_QUEUE storage[KZTIMER_QUEUE_COUNT];
-        for (KZTIMER_QUEUE& q : storage) Reset(&q);
+        for (KZTIMER_QUEUE& q : storage) TimerInit(&q);
         return storage;
     }();
     return queues;
 }
+
+void TimerInsertPending(KZTIMER_QUEUE* q, int32_t index, float delay) {
+    KZTIMER_ENTRY& entry = q->entries[index];
+    if (q->first == KZTIMER_END) {
+        entry.delta = delay;
+        entry.next = KZTIMER_END;
+        q->first = index;
+        return;
+    }
+    KZTIMER_ENTRY& head = q->entries[q->first];
+    if (delay < head.delta) {
+        entry.delta = delay;
+        entry.next = q->first;
+        head.delta -= delay;
+        q->first = index;
+        return;
+    }
+    // A timer due with the first one goes after it; one whose remaining delay
+    // equals a later timer's delta goes before that timer.
+    int32_t before = q->first;
+    float remaining = delay - head.delta;
+    while (q->entries[before].next != KZTIMER_END && q->entries[q->entries[before].next].delta < remaining) {
+        before = q->entries[before].next;
+        remaining -= q->entries[before].delta;
+    }
+    entry.delta = remaining;
+    entry.next = q->entries[before].next;
+    if (entry.next != KZTIMER_END) q->entries[entry.next].delta -= remaining;
+    q->entries[before].next = index;
+}
 }  // namespace
 
-KZTIMER_QUEUE* KZTimer_GetQueue(int32_t queue) { return IsQueue(queue) ? &Queues()[queue] : nullptr; }
+KZTIMER_QUEUE* KZTimer_GetQueue(int32_t queue) { return TimerIsQueue(queue) ? &TimerQueues()[queue] : nullptr; }
 
-void KZTimer_ResetQueue(int32_t queue) {
-    if (KZTIMER_QUEUE* q = KZTimer_GetQueue(queue)) Reset(q);
+void KZTimer_InitQueue(int32_t queue) {
+    if (KZTIMER_QUEUE* q = KZTimer_GetQueue(queue)) TimerInit(q);
 }
 
-int32_t KZTimer_Add(int32_t queue, float seconds, KZTIMER_CALLBACK callback, void* argument) {
+void KZTimer_ResetQueue(int32_t queue) { KZTimer_InitQueue(queue); }
+
+int32_t KZTimer_GetPendingCount(int32_t queue) {
+    const KZTIMER_QUEUE* q = KZTimer_GetQueue(queue);
+    if (!q) return 0;
+    int32_t count = 0;
+    for (int32_t i = q->first; i != KZTIMER_END; i = q->entries[i].next) ++count;
+    return count;
+}
+
+int32_t KZTimer_Add(int32_t queue, float delay, KZTIMER_CALLBACK callback, void* argument) {
     KZTIMER_QUEUE* q = KZTimer_GetQueue(queue);
-    if (!q || !callback || q->free_count <= 0) return -1;
-    // A span that is not a number would never fall due and block the queue behind it.
-    if (!(seconds > 0.0f)) seconds = 0.0f;
-    int32_t index = q->free_list[--q->free_count];
+    if (!q || !callback) return -1;
+    if ((q->take + 1) % KZTIMER_ENTRY_COUNT == q->give_back) return -1;
+    // A delay that is not a number would never fall due and block the queue behind it.
+    if (!(delay > 0.0f)) delay = 0.0f;
+    const int32_t index = q->free_ring[q->take];
+    q->take = (q->take + 1) % KZTIMER_ENTRY_COUNT;
     KZTIMER_ENTRY& entry = q->entries[index];
     entry.callback = callback;
     entry.argument = argument;
-
-    // Walk the delta list to the first timer due later; equal times keep the order they were added in.
-    int32_t* link = &q->first;
-    while (*link != KZTIMER_END && q->entries[*link].delta <= seconds) {
-        seconds -= q->entries[*link].delta;
-        link = &q->entries[*link].next;
-    }
-    entry.delta = seconds;
-    entry.next = *link;
-    if (entry.next != KZTIMER_END) q->entries[entry.next].delta -= seconds;
-    *link = index;
-    return index;
+    entry.serial = q->next_serial;
+    q->next_serial = (q->next_serial + 1) % KZTIMER_SERIAL_COUNT;
+    TimerInsertPending(q, index, delay);
+    return entry.serial;
 }
 
-void KZTimer_UpdateQueue(int32_t queue, float dt) {
+void KZTimer_UpdateQueue(int32_t queue, float elapsed) {
     KZTIMER_QUEUE* q = KZTimer_GetQueue(queue);
-    if (!q || !(dt >= 0.0f)) return;
+    if (!q || !(elapsed >= 0.0f)) return;
+    // Only the first timer examined takes the elapsed time; later ones carry
+    // the overshoot of the timers fired before them.
+    float step = elapsed;
     while (q->first != KZTIMER_END) {
-        KZTIMER_ENTRY& head = q->entries[q->first];
-        if (head.delta > dt) {
-            head.delta -= dt;
-            return;
-        }
-        dt -= head.delta;
-        int32_t index = q->first;
-        q->first = head.next;
+        const int32_t index = q->first;
+        KZTIMER_ENTRY& head = q->entries[index];
+        head.delta -= step;
+        step = 0.0f;
+        if (head.delta > 0.0f) return;
         KZTIMER_CALLBACK callback = head.callback;
         void* argument = head.argument;
-        head = KZTIMER_ENTRY{0.0f, KZTIMER_END, nullptr, nullptr};
-        q->free_list[q->free_count++] = index;
-        // The entry is free before the call, so a callback may add a timer again.
+        const float overshoot = head.delta;
+        q->first = head.next;
+        if (q->first != KZTIMER_END) q->entries[q->first].delta += overshoot;
+        head = KZTIMER_ENTRY{-1, nullptr, nullptr, 0.0f, KZTIMER_END};
+        q->free_ring[q->give_back] = index;
+        q->give_back = (q->give_back + 1) % KZTIMER_ENTRY_COUNT;
+        // The entry is free and unlinked before the call, so a callback may
+        // add a timer, which fires in this update when already due.
         callback(argument);
     }
 }

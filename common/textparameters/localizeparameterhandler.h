@@ -4,6 +4,8 @@
 #pragma once
 
 #include "kzlibrary/text/kzlocalize.h"
+// The record formatters of players, teams and coaches.
+#include "qbl/textparams/tokenformatters.h"
 
 class LOCALIZE_PARAMETER_HANDLER : public KZLOCALIZE_PARAMETER_HANDLER {
     KZ_CLASS("LOCALIZE_PARAMETER_HANDLER", KZLOCALIZE_PARAMETER_HANDLER)
@@ -15,12 +17,3 @@ class LOCALIZE_PARAMETER_HANDLER : public KZLOCALIZE_PARAMETER_HANDLER {
 // Writes an integer (value: a signed 32-bit integer) under the token's format
 // words; nothing for a null value.
 void ParameterHandler_FormatIntegerToken(KZSTRINGBUFFER* buffer, const void* value, const kzwchar** cursor);
-
-// The record formatters of the parameter handlers. Until the handlers of
-// players, teams and coaches exist, each remembers the record it was handed
-// (so the callers' choice can be seen) and writes nothing.
-void ParameterHandler_FormatPlayerToken(KZSTRINGBUFFER* buffer, const void* player, const kzwchar** cursor);
-void ParameterHandler_FormatTeamToken(KZSTRINGBUFFER* buffer, const void* team, const kzwchar** cursor);
-void ParameterHandler_FormatCoachToken(KZSTRINGBUFFER* buffer, const void* coach, const kzwchar** cursor);
-const void* ParameterHandler_GetLastFormattedRecord();
-void ParameterHandler_ResetLastFormattedRecord();

@@ -1,5 +1,8 @@
 #include "qbl/roster/player.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/roster/rosterdb.h"
 
@@ -64,6 +67,24 @@ void Player_SetPlayerType(PLAYERDATA* player, int type) {
     Bits_Set(&player->TypeWord, 5, 5, static_cast<uint32_t>(type));
 }
 int Player_GetNickname(const PLAYERDATA* player) { return static_cast<int>(Bits_Get(player->NicknameWord, 0, 7)); }
+
+namespace {
+// Word 185 of the record lies inside the style block.
+constexpr size_t kPlayerFatigueWordOffset = 185 * 4 - offsetof(PLAYERDATA, StyleWords);
+}  // namespace
+
+int Player_GetFatigue(const PLAYERDATA* player) {
+    uint32_t word = 0;
+    std::memcpy(&word, player->StyleWords + kPlayerFatigueWordOffset, sizeof(word));
+    return static_cast<int>(Bits_Get(word, 15, 7));
+}
+
+void Player_SetFatigue(PLAYERDATA* player, int fatigue) {
+    uint32_t word = 0;
+    std::memcpy(&word, player->StyleWords + kPlayerFatigueWordOffset, sizeof(word));
+    Bits_Set(&word, 15, 7, static_cast<uint32_t>(fatigue));
+    std::memcpy(player->StyleWords + kPlayerFatigueWordOffset, &word, sizeof(word));
+}
 
 int Player_GetAgeAt(const PLAYERDATA* player, GAMEDATE date) {
     int birth_year = Player_GetBirthYear(player);

@@ -42,6 +42,9 @@ int Player_GetDraftYear(const PLAYERDATA* player);
 int Player_GetPlayerType(const PLAYERDATA* player);
 void Player_SetPlayerType(PLAYERDATA* player, int type);
 int Player_GetNickname(const PLAYERDATA* player);
+// The 7-bit fatigue value (0-100), bits 15-21 of the record's word 185.
+int Player_GetFatigue(const PLAYERDATA* player);
+void Player_SetFatigue(PLAYERDATA* player, int fatigue);
 
 // Age in years: a stored age as it is; from the mode's current date in the
 // franchise and career modes; otherwise 2014 minus the birth year.

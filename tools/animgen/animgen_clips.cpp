@@ -23,7 +23,7 @@ constexpr int16_t kTokenLanding = 34;
 
 const std::set<std::string> kKinds = {"idle",  "loop",   "start", "stop",    "plantstop", "turn",
                                       "cut",   "step",   "layup", "mirror",  "table",     "dribble",
-                                      "crossover", "hold", "pairloop", "graph"};
+                                      "crossover", "hold", "pairloop", "graph",  "multi"};
 
 float Smooth(float u) {
     u = std::clamp(u, 0.0f, 1.0f);
@@ -155,7 +155,9 @@ bool AnimGen_Parse(const std::string& text, std::vector<ANIMGEN_CLIP>* clips, st
         }
         try {
             for (const auto& [key, value] : clip.keys)
-                if (key != "of" && key != "entries" && key != "slots" && key != "links") (void)std::stof(value);
+                if (key != "of" && key != "entries" && key != "slots" && key != "links" && key != "parts" &&
+                    key.rfind("at", 0) != 0)
+                    (void)std::stof(value);
         } catch (...) {
             *error = "line " + std::to_string(number) + ": a value is not a number";
             return false;
@@ -176,7 +178,7 @@ bool AnimGen_CheckSet(const std::vector<ANIMGEN_CLIP>& clips, std::string* error
         if (clip.Get("neutral", 0.0f) != 0.0f) neutral = &clip;
     }
     for (const ANIMGEN_CLIP& clip : clips) {
-        if (clip.kind == "graph") continue;  // its slots are checked when it is built
+        if (clip.kind == "graph" || clip.kind == "multi") continue;  // checked when it is built
         if (clip.kind == "table") {
             std::istringstream names(clip.keys.count("entries") ? clip.keys.at("entries") : "");
             for (std::string name; std::getline(names, name, ',');) {
@@ -202,7 +204,7 @@ bool AnimGen_CheckSet(const std::vector<ANIMGEN_CLIP>& clips, std::string* error
     }
     // A lookup of name 0 answers the record with the lowest name hash.
     for (const ANIMGEN_CLIP& clip : clips) {
-        if (clip.kind == "table" || clip.kind == "graph") continue;
+        if (clip.kind == "table" || clip.kind == "graph" || clip.kind == "multi") continue;
         if (&clip != neutral && KZStringCrcConst(clip.name.c_str()) < KZStringCrcConst(neutral->name.c_str())) {
             *error = "the neutral idle " + neutral->name + " does not have the lowest name hash (" + clip.name + ")";
             return false;

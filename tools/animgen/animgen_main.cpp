@@ -4,9 +4,10 @@
 // the loader does it, and sampled once, before anything is written. Exit
 // status 0 when every clip was written.
 //
-// kz_animgen --motion MOTION CLIPS OUTPUT_FOLDER: writes the motion resource
-// MOTION describes (motion.data) and "motion.manifest" that packs it into
-// "motion.iff"; every clip it names must be one CLIPS generates.
+// kz_animgen --motion MOTION CLIPS OUTPUT_FOLDER [COLLISION]: writes the
+// motion resource MOTION describes (motion.data), the collision models
+// COLLISION describes (collision.data) and "motion.manifest" that packs them
+// into "motion.iff"; every clip they name must be one CLIPS generates.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,7 @@
 #include "animgen_ballclips.h"
 #include "animgen_clips.h"
 #include "animgen_motion.h"
+#include "animgen_multi.h"
 #include "basketball/ai/anm_player_skeleton.h"
 #include "basketball/ai/mvs_motion_resource.h"
 #include "common/ai/anm_animation.h"
@@ -86,58 +88,83 @@ bool ReadText(const char* path, std::string* text) {
     return true;
 }
 
-int WriteMotion(const char* motion_path, const char* clips_path, const std::string& folder) {
-    std::string motion_text, clips_text, error;
-    if (!ReadText(motion_path, &motion_text) || !ReadText(clips_path, &clips_text)) {
-        std::fprintf(stderr, "kz_animgen: cannot read %s or %s\n", motion_path, clips_path);
-        return 1;
+// One motion resource from its description: every clip it names must be
+// one the clips file builds, and the bytes pass the loader's checks.
+bool BuildMotionBytes(const char* path, const std::set<std::string>& built, std::vector<uint8_t>* bytes,
+                      size_t* model_count, size_t* clip_count) {
+    std::string text, error;
+    if (!ReadText(path, &text)) {
+        std::fprintf(stderr, "kz_animgen: cannot read %s\n", path);
+        return false;
     }
-    std::vector<ANIMGEN_CLIP> clips;
     MVS_MOTION_SOURCE source;
     std::set<std::string> referenced;
-    if (!AnimGen_Parse(clips_text, &clips, &error) || !AnimGenMotion_Parse(motion_text, &source, &referenced, &error)) {
-        std::fprintf(stderr, "kz_animgen: %s\n", error.c_str());
+    if (!AnimGenMotion_Parse(text, &source, &referenced, &error)) {
+        std::fprintf(stderr, "kz_animgen: %s: %s\n", path, error.c_str());
+        return false;
+    }
+    for (const std::string& name : referenced) {
+        if (!built.count(name)) {
+            std::fprintf(stderr, "kz_animgen: %s names the clip %s, which the clips file does not build\n", path,
+                         name.c_str());
+            return false;
+        }
+    }
+    if (!MvsMotionWriter_Write(source, bytes, &error)) {
+        std::fprintf(stderr, "kz_animgen: %s: %s\n", path, error.c_str());
+        return false;
+    }
+    // The loader's checks, on a copy: relocation works in place.
+    std::vector<uint64_t> aligned((bytes->size() + 7) / 8);
+    std::memcpy(aligned.data(), bytes->data(), bytes->size());
+    const char* reason = nullptr;
+    if (!Mvs_Motion_ValidateResource(aligned.data(), bytes->size(), &reason)) {
+        std::fprintf(stderr, "kz_animgen: %s fails the loader's checks: %s\n", path, reason);
+        return false;
+    }
+    *model_count = source.models.size();
+    *clip_count = referenced.size();
+    return true;
+}
+
+// The locomotion's motion resource and, when given, the collision models
+// beside it in the same package.
+int WriteMotion(const char* motion_path, const char* clips_path, const std::string& folder,
+                const char* collision_path) {
+    std::string clips_text, error;
+    std::vector<ANIMGEN_CLIP> clips;
+    if (!ReadText(clips_path, &clips_text) || !AnimGen_Parse(clips_text, &clips, &error)) {
+        std::fprintf(stderr, "kz_animgen: cannot read %s %s\n", clips_path, error.c_str());
         return 1;
     }
     std::set<std::string> built;
     for (const ANIMGEN_CLIP& clip : clips) built.insert(clip.name);
-    for (const std::string& name : referenced) {
-        if (!built.count(name)) {
-            std::fprintf(stderr, "kz_animgen: %s names the clip %s, which %s does not build\n", motion_path,
-                         name.c_str(), clips_path);
-            return 1;
-        }
-    }
-    std::vector<uint8_t> bytes;
-    const char* reason = nullptr;
-    if (!MvsMotionWriter_Write(source, &bytes, &error)) {
-        std::fprintf(stderr, "kz_animgen: %s: %s\n", motion_path, error.c_str());
+    std::vector<uint8_t> bytes, collision;
+    size_t models = 0, named = 0, collision_models = 0, collision_named = 0;
+    if (!BuildMotionBytes(motion_path, built, &bytes, &models, &named)) return 1;
+    if (collision_path && !BuildMotionBytes(collision_path, built, &collision, &collision_models, &collision_named))
         return 1;
-    }
-    // The loader's checks, on a copy: relocation works in place.
-    std::vector<uint64_t> aligned((bytes.size() + 7) / 8);
-    std::memcpy(aligned.data(), bytes.data(), bytes.size());
-    if (!Mvs_Motion_ValidateResource(aligned.data(), bytes.size(), &reason)) {
-        std::fprintf(stderr, "kz_animgen: %s fails the loader's checks: %s\n", motion_path, reason);
-        return 1;
-    }
-    const std::string manifest = "# \"motion.iff\": the locomotion's motion resource, written by kz_animgen.\n"
-                                 "section DRAM DRAM align=16\nrecord 0x1ef79cbc 0x9d34e89e\ndata 0 motion.data\n";
+    std::string manifest = "# \"motion.iff\": the locomotion's motion resource, written by kz_animgen.\n"
+                           "section DRAM DRAM align=16\nrecord 0x1ef79cbc 0x9d34e89e\ndata 0 motion.data\n";
+    if (collision_path) manifest += "record 0x3e7eb781 0x9d34e89e\ndata 0 collision.data\n";
     if (!WriteFile(folder + "/motion.data", bytes.data(), bytes.size()) ||
+        (collision_path && !WriteFile(folder + "/collision.data", collision.data(), collision.size())) ||
         !WriteFile(folder + "/motion.manifest", manifest.data(), manifest.size())) {
         std::fprintf(stderr, "kz_animgen: cannot write the motion resource\n");
         return 1;
     }
-    std::printf("kz_animgen: motion resource with %zu models, %zu clips named\n", source.models.size(), referenced.size());
+    std::printf("kz_animgen: motion resource with %zu models, %zu clips named; %zu collision models\n", models, named,
+                collision_models);
     return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "--motion") == 0) return WriteMotion(argv[2], argv[3], argv[4]);
+    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--motion") == 0)
+        return WriteMotion(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : nullptr);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: kz_animgen SOURCE OUTPUT_FOLDER | --motion MOTION CLIPS OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: kz_animgen SOURCE OUTPUT_FOLDER | --motion MOTION CLIPS OUTPUT_FOLDER [COLLISION]\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -158,7 +185,18 @@ int main(int argc, char** argv) {
     std::vector<BUILT> built;
     std::vector<BUILT> tables;
     std::vector<BUILT> graphs;
+    std::vector<BUILT> multis;
     for (const ANIMGEN_CLIP& clip : clips) {
+        if (clip.kind == "multi") {
+            BUILT multi;
+            multi.name = clip.name;
+            if (!AnimGen_BuildMulti(clip, by_name, &multi.item, &error)) {
+                std::fprintf(stderr, "kz_animgen: line %d: %s\n", clip.line, error.c_str());
+                return 1;
+            }
+            multis.push_back(std::move(multi));
+            continue;
+        }
         if (clip.kind == "graph") {
             BUILT graph;
             graph.name = clip.name;
@@ -219,11 +257,19 @@ int main(int argc, char** argv) {
         }
         manifest << "record " << graph.name << " 0x0d53d4b3\ndata 0 " << graph.name << ".graph\n";
     }
+    for (const BUILT& multi : multis) {
+        if (!WriteFile(folder + "/" + multi.name + ".multi", multi.item.data(), multi.item.size())) {
+            std::fprintf(stderr, "kz_animgen: cannot write %s.multi\n", multi.name.c_str());
+            return 1;
+        }
+        manifest << "record " << multi.name << " 0x39f61d57\ndata 0 " << multi.name << ".multi\n";
+    }
     const std::string manifest_text = manifest.str();
     if (!WriteFile(folder + "/qbl_animations.manifest", manifest_text.data(), manifest_text.size())) {
         std::fprintf(stderr, "kz_animgen: cannot write the manifest\n");
         return 1;
     }
-    std::printf("kz_animgen: %zu clips, %zu tables, %zu graphs\n", built.size(), tables.size(), graphs.size());
+    std::printf("kz_animgen: %zu clips, %zu tables, %zu graphs, %zu multi-actor records\n", built.size(), tables.size(),
+                graphs.size(), multis.size());
     return 0;
 }

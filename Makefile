@@ -11,7 +11,7 @@ bootstrap:
 
 # With a display the game opens its window and runs until it is closed; without
 # one it boots headless, turns 600 main-loop passes and exits.
-RUN_ARGS ?= $(if $(DISPLAY)$(WAYLAND_DISPLAY),+user:$(or $(USER),player),+screen:null +user:$(or $(USER),player) +frames:600)
+RUN_ARGS ?= $(if $(DISPLAY)$(WAYLAND_DISPLAY),+user:$(or $(USER),player),+screen:null +user:$(or $(USER),player) +game:1 +quarter:1)
 
 run: bootstrap
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DKZ_TESTS=OFF

@@ -117,7 +117,8 @@ TEST(GameStatsHelpers, PossessionRatiosCountZeroPossessionsAsOne) {
 }
 
 TEST(GameStatsHelpers, PlayListEntriesLeadToTheirPlays) {
-    static const PLAY_RECORD plays[3] = {{0x100u, {}}, {0x200u, {}}, {0x300u, {}}};
+    static PLAY_RECORD plays[3] = {};
+    for (uint32_t i = 0; i < 3; ++i) plays[i].Id = 0x100u * (i + 1);
     PlayData_SetPlayList(plays, 3);
     auto record = std::make_unique<TEAM_TIP_STATS>();
     record->run_plays[0] = {2 * 16 + 1, 4};

@@ -1,6 +1,6 @@
-// Whether a game is being played or set up, and which teams play it. The
-// game flow owns these facts; until it exists the game start and end set
-// them here, and the roster code only reads them.
+// Whether a game is being played or set up, and which teams play it: the
+// queries over the game module's state record (qbl/game/gamemodulestate.h)
+// that the whole program reads.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +21,19 @@ uint32_t Game_GetKindWord();
 int32_t Game_GetContextKind();
 void Game_SetContextKind(int32_t kind);
 
-// Set by the code that starts and ends a game.
+// The game start and end write the state record; tests that need a game
+// without running one set the words here. Game set-up binds the teams to the
+// game's own copies; a test may bind any two records.
 void Game_SetActive(bool active);
 void Game_SetStarting(bool starting);
 void Game_SetTeams(TEAMDATA* home, TEAMDATA* away);
+bool Game_WasRestarted();
+// The game flow's play flag while a game is active, else 1.
+int32_t Game_GetGameFlowFlag();
+// The team player of a side (0 home, 1 away) in a roster slot; null for any
+// other side or a slot outside the team's dressed players.
+struct PLAYERDATA;
+PLAYERDATA* Game_GetTeamPlayer(int32_t side, int32_t slot);
 void Game_SetKindWord(uint32_t kind);
 
 // The playbooks of the game's first (0) and second (1) team; null for other
@@ -40,8 +49,10 @@ int Team_AutoAssignMinutes(TEAMDATA* team, int mode, int flag, int option);
 void Game_SetReturnMenu(uint32_t menu_name);
 uint32_t Game_GetReturnMenu();
 
-// Whether the running game is suspended, and suspending or resuming it
-// (until the game frame owns suspension: a flag, clear at start).
+// Suspension nests: the game is suspended while the count is above 0. The
+// first suspension freezes the game world for a front-end screen and the
+// last resume thaws it; an unmatched resume takes the count below 0 and
+// does nothing else. Both answer the new count.
 bool Game_IsSuspended();
-void Game_Suspend();
-void Game_Resume();
+int32_t Game_Suspend();
+int32_t Game_Resume();

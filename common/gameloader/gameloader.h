@@ -1,5 +1,6 @@
-// The game loader: the loading flow between the front end and a game. No
-// game can be loaded yet; its update is a stand-in that is only noted.
+// The game loader's per-frame hook of the main loop. The game loader itself
+// (its items, its load and its reset) lives with the game's content in
+// qbl/gameloader; a game's load is run by the loading-animation manager.
 #pragma once
 
 void GameLoader_Update();

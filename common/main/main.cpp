@@ -31,6 +31,7 @@
 #include "kzlibrary/kzonline/kzusers.h"
 #include "kzlibrary/module/kzlibrary_module.h"
 #include "kzlibrary/movie/kzmovie.h"
+#include "kzlibrary/system/kzframepacing.h"
 #include "kzlibrary/system/kzmain_services.h"
 #include "kzlibrary/system/kzsystem.h"
 #include "kzlibrary/text/kzformat.h"
@@ -38,6 +39,7 @@
 #include "kzlibrary/resource/kzstaticcontext.h"
 #include "kzlibrary/thread/kzthread.h"
 #include "platform/window/plat_window.h"
+#include "qbl/game/gamerunner.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/team.h"
 
@@ -125,6 +127,16 @@ bool ParseOption(const char* key, const char* value, MAIN_OPTIONS* options) {
     // Crashing on request is a development aid only.
     if (!std::strcmp(key, "debugcrash")) return false;
 #endif
+    if (!std::strcmp(key, "game")) {
+        if (!ParseNumber(value, 1000, &number) || number == 0) return false;
+        options->games = static_cast<int32_t>(number);
+        return true;
+    }
+    if (!std::strcmp(key, "quarter")) {
+        if (!ParseNumber(value, 12, &number) || number == 0) return false;
+        options->quarter = static_cast<int32_t>(number);
+        return true;
+    }
     if (!std::strcmp(key, "simseason")) {
         if (!ParseNumber(value, 1, &number)) return false;
         options->simseason = static_cast<int32_t>(number);
@@ -354,6 +366,7 @@ size_t Main_DescribeRun(char* text, size_t size, int32_t passes) {
         out.Add("; roster bound: %d league teams, %u players", Roster_GetLeagueTeamCount(), Roster_GetPlayerCount());
     else
         out.Add("; roster not bound (%s)", store->GetRosterErrorText());
+    if (*GameRunner_GetSummary()) out.Add("; %s", GameRunner_GetSummary());
     out.Add("; %d passes, %lld frames drawn, exit code %d", passes, static_cast<long long>(Main_GetDrawnFrameCount()),
             Main_GetExitCode());
     return out.length;
@@ -379,9 +392,15 @@ void KZMain() {
     if (g_options.debug_crash) raise(SIGSEGV);
     WriteStartupRecord("qbl: running");
     std::fflush(stdout);
-    do {
-        Main_CountLoopPass();
-    } while (Main_UpdateFrame(Main_GetMainMenuStack()));
+    if (g_options.games > 0) {
+        // Headless games in the fixed-step mode, then the program ends.
+        Main_BeginFixedStep(60.0f);
+        GameRunner_PlayOptionGames(Main_GetMainMenuStack(), g_options.games, g_options.quarter, &WriteStartupRecord);
+    } else {
+        do {
+            Main_CountLoopPass();
+        } while (Main_UpdateFrame(Main_GetMainMenuStack()));
+    }
     Main_ReleaseSingleInstance();
     Main_WriteRunSummary();
     Main_Shutdown();

@@ -28,6 +28,8 @@ struct MAIN_OPTIONS {
     int32_t log = 0;       // switches the general log on (the start-up records are echoed)
     int32_t debug_crash = 0;  // development: crash after the boot to prove the crash report
     int32_t simseason = 0;    // 1: simulate a whole season of the generated league instead of booting
+    int32_t games = 0;        // headless games played after the boot (then the program ends); 0 none
+    int32_t quarter = 0;      // period length in minutes (1-12) of those games; 0 the configured length
 };
 
 // Reads the "+key:value" arguments (argv[0] excluded). False, with a message in

@@ -54,13 +54,17 @@ TEST(MainOptions, ReadsEveryKeyOfTheHarness) {
     ASSERT_TRUE(Parse({"+simseason:1", "+seed:7"}, &options));
     EXPECT_EQ(options.simseason, 1);
     EXPECT_EQ(options.seed, 7u);
+    EXPECT_EQ(options.games, 0);
+    ASSERT_TRUE(Parse({"+game:3", "+quarter:12"}, &options));
+    EXPECT_EQ(options.games, 3);
+    EXPECT_EQ(options.quarter, 12);
 }
 
 TEST(MainOptions, RefusesWhatItCannotReadWithAMessage) {
     const std::string long_user = "+user:" + std::string(64, 'u');
     const char* bad[] = {"screen:null", "+screen:vulkan", "+frames:-1", "+frames:12x", "+frames:", "+seed:4294967296",
                          "+colour:1",   "+user:",          "+:1",        "+log:2",      long_user.c_str(), "+frames",
-                         "+simseason:2"};
+                         "+simseason:2", "+game:0", "+quarter:0", "+quarter:13"};
     for (const char* argument : bad) {
         MAIN_OPTIONS options;
         std::string error;

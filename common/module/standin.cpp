@@ -9,7 +9,7 @@ struct STANDIN_COUNT {
     int64_t calls;
 };
 // Room for every stand-in of the program; a name beyond it is not counted.
-constexpr int kCapacity = 128;
+constexpr int kCapacity = 512;
 STANDIN_COUNT g_counts[kCapacity];
 int g_used = 0;
 

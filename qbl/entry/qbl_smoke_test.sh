@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the game binary the way a player or CI does and checks how it ends.
 #   qbl_smoke_test.sh BINARY CASE
-# CASE: headless | heap-checks | broken-roster | second-instance | sigterm | crash | egl | sdl | simseason
+# CASE: headless | heap-checks | broken-roster | second-instance | sigterm | crash | egl | sdl | simseason | game
 # The sdl case needs xvfb-run and ends with 77 (skipped) without it.
 # Each case gets fresh user folders under $TMPDIR so runs never share a lock.
 set -u
@@ -202,6 +202,20 @@ sdl-in-display)
     code=$?
     [ $code -eq 0 ] || fail "exit code $code after SIGTERM"
     grep -q ' [1-9][0-9]* frames drawn' "$home/out.txt" || fail "no frame drawn"
+    ;;
+game)
+    # What "make run" does without a display: one headless game of four
+    # one-minute periods after the boot; the summary line reports it set up
+    # and ended with its score, and the program ends cleanly.
+    out="$home/game.txt"
+    "$qbl" +screen:null +user:ci +game:1 +quarter:1 +seed:7 >"$out" 2>&1
+    code=$?
+    cat "$out"
+    [ $code -eq 0 ] || fail "exit code $code"
+    grep '^qbl: language' "$out" | grep -q 'games played: 1 (game 1: 25 v 10 set up and ended [0-9]*-[0-9]*)' ||
+        fail "the summary line does not report the game"
+    "$qbl" +game:1 +quarter:13 >/dev/null 2>&1
+    [ $? -eq 2 ] || fail "a period of 13 minutes was accepted"
     ;;
 simseason)
     # A whole simulated season of league 7, twice: the same seed writes the

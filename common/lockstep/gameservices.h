@@ -1,0 +1,11 @@
+// What a running game (its start, frame, end, load and unload) asks of this
+// module. Its per-game work is not built yet: each call is noted
+// (common/module/standin.h) so the order of a game's life cycle can be checked.
+#pragma once
+
+#include <cstdint>
+
+void Lockstep_BeginGameClock();
+void Lockstep_StartTimer();
+void Lockstep_StopTimer();
+void Lockstep_EndGameClock();

@@ -10,7 +10,7 @@ bootstrap:
 	sh scripts/bootstrap.sh
 
 # With a display the game opens its window and runs until it is closed; without
-# one it boots headless, turns 600 main-loop passes and exits.
+# one it boots headless, plays one game of four one-minute periods and exits.
 RUN_ARGS ?= $(if $(DISPLAY)$(WAYLAND_DISPLAY),+user:$(or $(USER),player),+screen:null +user:$(or $(USER),player) +game:1 +quarter:1)
 
 run: bootstrap

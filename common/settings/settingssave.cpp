@@ -46,6 +46,11 @@ void SettingsSave_WriteFront(uint8_t* out) {
     TuneData_Pack(out + SETTINGS_SAVE_SLIDERS_AT);
 }
 
+uint64_t SettingsSave_WriteFirstParts(uint8_t* out) {
+    SettingsSave_WriteFront(out);
+    return TuneData_GetPackedSize();
+}
+
 int32_t SettingsSave_Write(uint8_t* buffer) {
     if (g_auto_save_pass && SettingsReference_Exists()) WriteFromReference(buffer);
     else SettingsSave_WriteFront(buffer);

@@ -18,6 +18,9 @@ uint64_t SettingsSave_GetFrontSize();
 
 // Writes / reads the first three parts.
 void SettingsSave_WriteFront(uint8_t* out);
+// The same for the automatic-save pass's temporary buffer of 19,432 + T
+// bytes; answers T, the packed size of the sliders.
+uint64_t SettingsSave_WriteFirstParts(uint8_t* out);
 // Fills a buffer of SettingsSave_GetSize() bytes; always 1. During the
 // automatic-save pass (with a reference copy) the record, profiles and
 // sliders are those of the reference copy; the cameras are the live ones.

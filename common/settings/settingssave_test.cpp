@@ -43,6 +43,19 @@ TEST_F(SettingsSaveTest, LayoutSizes) {
     EXPECT_EQ(SettingsSave_GetFrontSize(), 19432u + TuneData_GetPackedSize());
 }
 
+TEST_F(SettingsSaveTest, FirstPartsFillTheTemporaryBufferAndAnswerTheSliderSize) {
+    Settings_SetDifficulty(3);
+    TuneData_GetPackedBytes()[5] = 0x5A;
+    const uint64_t sliders = TuneData_GetPackedSize();
+    std::vector<uint8_t> temporary(19432u + sliders + 1, 0x77);
+    EXPECT_EQ(SettingsSave_WriteFirstParts(temporary.data()), sliders);
+    EXPECT_EQ(temporary[19432u + sliders], 0x77) << "nothing past 19,432 + T";
+    std::vector<uint8_t> whole(SettingsSave_GetSize(), 0);
+    SettingsSave_Write(whole.data());
+    EXPECT_EQ(std::memcmp(temporary.data(), whole.data(), 19432u + sliders), 0);
+    EXPECT_EQ(temporary[SETTINGS_SAVE_SLIDERS_AT + 5], 0x5A);
+}
+
 TEST_F(SettingsSaveTest, EveryPartRoundTripsIncludingFullSixteenBitValues) {
     Settings_SetDifficulty(4);
     CONTROLLER_PROFILE_TABLE* profiles = ControllerProfiles_Get();

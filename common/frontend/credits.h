@@ -48,3 +48,40 @@ void Credits_SetPrinter(CREDITS_PRINTER printer);
 // Drops the entries that left the top, then lays out and prints the lines
 // down to the bottom of the view.
 void Credits_Draw();
+
+// The credits roll's run: a title card fading in and out, then the lines
+// scrolling up with their own music.
+enum CREDITS_STATE : int32_t {
+    CREDITS_OFF = 0,
+    CREDITS_STARTING = 1,
+    CREDITS_FADING_IN = 2,
+    CREDITS_TITLE = 3,
+    CREDITS_FADING_OUT = 4,
+    CREDITS_SCROLLING = 5,
+    CREDITS_FINISHED = 6,
+    CREDITS_ACKNOWLEDGED = 7,
+};
+constexpr int32_t CREDITS_MUSIC_PRIORITY = 150;
+constexpr uint32_t CREDITS_DEFAULT_STYLE = 0x99AD992Cu;
+constexpr uint32_t CREDITS_FINISHED_EVENT = 0xD39CCF1Au;
+
+// The loaded credits resource (a 32-bit line count, then the lines), as its
+// handler registers it; null when none is loaded.
+void Credits_RegisterResource(const void* resource);
+void Credits_Start();
+void Credits_Stop();
+void Credits_Update(float dt);
+int32_t Credits_GetState();
+float Credits_GetElapsed();
+bool Credits_IsShowingTitle();
+float Credits_GetLineHeight(int32_t line);
+float Credits_GetStartY();
+void Credits_SetScrollSpeed(float speed);
+// The line the credits screen has scrolled to (it advances it as lines pass).
+void Credits_SetCurrentLine(int32_t line);
+int32_t Credits_GetCurrentLine();
+uint32_t Credits_GetStyleHash(int32_t style);
+// The height of the text style each of the line kinds 1-4 uses.
+void Credits_SetStyleHeight(int32_t kind, float height);
+void Credits_Acknowledge();
+bool Credits_IsDone();

@@ -49,6 +49,7 @@ void AttractDemo_InitState() { g_attract = ATTRACT_STATE{}; }
 bool Attract_IsDemoRunning() { return g_attract.demo_running != 0; }
 void Attract_SetDemoRunning(bool running) { g_attract.demo_running = running ? 1 : 0; }
 float AttractDemo_GetCountdown() { return g_attract.countdown; }
+void AttractDemo_ResetCountdown() { g_attract.countdown = ATTRACTDEMO_IDLE_SECONDS; }
 
 int32_t AttractDemo_IdleTimer(MENUKIT_MENU_STACK* stack, float dt, ATTRACTDEMO_LAUNCH function) {
     if (!stack) return 0;

@@ -21,6 +21,8 @@ void AttractDemo_InitState();
 bool Attract_IsDemoRunning();
 void Attract_SetDemoRunning(bool running);
 float AttractDemo_GetCountdown();
+// Back to the full 90 s (the user is active).
+void AttractDemo_ResetCountdown();
 
 // Counts the idle time down; any button resets it. 1 when the demo is
 // launched: a deferred call then runs the function and pushes the demo menus.

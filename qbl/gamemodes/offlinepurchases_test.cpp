@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 
 #include "qbl/franchise/franchise.h"
 #include "qbl/franchise/frontofficeupgrades.h"
@@ -18,8 +19,15 @@ static_assert(offsetof(OFFLINE_PURCHASED_DATA, UpgradeOwned) == 1612);
 
 class OfflinePurchases : public ::testing::Test {
 protected:
-    OfflinePurchases() { ResetAll(); }
-    ~OfflinePurchases() override { ResetAll(); }
+    // A mode record of its own: other tests may leave another one bound.
+    OfflinePurchases() : previous_mode_data(GameMode_GetData()), mode_data(std::make_unique<GAMEMODE_DATA>()) {
+        GameMode_BindData(mode_data.get());
+        ResetAll();
+    }
+    ~OfflinePurchases() override {
+        ResetAll();
+        GameMode_BindData(previous_mode_data);
+    }
     static void ResetAll() {
         Franchise_ResetFrontOfficeUpgrades();
         Franchise_SetFrontOfficeVariant(false);
@@ -32,6 +40,8 @@ protected:
         GameMode_SetKind(GAMEMODE_FRANCHISE);
         Franchise_SetFrontOfficeVariant(true);
     }
+    GAMEMODE_DATA* previous_mode_data;
+    std::unique_ptr<GAMEMODE_DATA> mode_data;
     OFFLINE_PURCHASED_DATA record{};
 };
 

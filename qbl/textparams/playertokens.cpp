@@ -9,8 +9,11 @@
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "qbl/roster/bodymeasures.h"
 #include "qbl/roster/contracts.h"
+#include "qbl/roster/injuries.h"
 #include "qbl/roster/player.h"
+#include "qbl/roster/playerlinks.h"
 #include "qbl/roster/rosterrecords.h"
+#include "qbl/textparams/nicknames.h"
 #include "qbl/textparams/textparamtexts.h"
 #include "qbl/textparams/tokenformatters.h"
 
@@ -130,6 +133,30 @@ void PlayerWriteFatigue(KZSTRINGBUFFER* buffer, const PLAYERDATA* player) {
     TextParams_AppendText(buffer, TEXTPARAM_TEXT::Fatigue[tier]);
 }
 
+// The month goes out as its index (0-11), as the month-name texts count.
+void PlayerWriteBirthDate(KZSTRINGBUFFER* buffer, const PLAYERDATA* player) {
+    const int32_t day = Player_GetBirthDay(player);
+    const int32_t month = Player_GetBirthMonth(player) - 1;
+    const int32_t year = Player_GetBirthYear(player);
+    GameText_AppendText(buffer, TEXTPARAM_TEXT::BirthDate, day, month, year);
+}
+
+// A year below the birth-year floor is an age kept in place of a birth date.
+void PlayerWriteBirthYear(KZSTRINGBUFFER* buffer, const PLAYERDATA* player) {
+    const int32_t year = Player_GetBirthYear(player);
+    if (year < PLAYER_BIRTH_YEAR_IS_AGE_BELOW) return TextParams_AppendText(buffer, TEXTPARAM_TEXT::BirthYearUnknown);
+    GameText_AppendText(buffer, TEXTPARAM_TEXT::BirthYear, year);
+}
+
+// A looked-up name inside the single-parameter text; a missing id writes nothing.
+void PlayerWriteTextId(KZSTRINGBUFFER* buffer, uint32_t text_id) {
+    if (text_id) TextParams_AppendIdOrString(buffer, text_id, nullptr);
+}
+
+void PlayerWriteNickname(KZSTRINGBUFFER* buffer, const PLAYERDATA* player) {
+    if (const uint32_t text = Nickname_GetTextId(Player_GetNickname(player))) TextParams_AppendText(buffer, text);
+}
+
 // While a game runs the player plays for the game team whose roster holds
 // him; otherwise for his own team.
 const TEAMDATA* PlayerGameTeam(const PLAYERDATA* player) {
@@ -199,6 +226,15 @@ void ParameterHandler_FormatPlayerToken(KZSTRINGBUFFER* buffer, const void* reco
         const int32_t years = PlayerIsRookie(player) ? 0 : Player_GetYearsPro(player) - 1;
         return TextParams_AppendNumber(buffer, years < 0 ? 0 : years);
     }
+    case KZStringCrcConst("BIRTHDATE"): return PlayerWriteBirthDate(buffer, player);
+    case KZStringCrcConst("BIRTHDAY"): return GameText_AppendText(buffer, TEXTPARAM_TEXT::BirthDay, int32_t{Player_GetBirthDay(player)});
+    case KZStringCrcConst("BIRTHMONTH"):
+        return GameText_AppendText(buffer, TEXTPARAM_TEXT::BirthMonth, int32_t{Player_GetBirthMonth(player) - 1});
+    case KZStringCrcConst("BIRTHYEAR"): return PlayerWriteBirthYear(buffer, player);
+    case KZStringCrcConst("CREATED_NICKNAME"): return PlayerWriteNickname(buffer, player);
+    case KZStringCrcConst("INJURY"): return PlayerWriteTextId(buffer, Injury_GetTypeTextId(Player_GetInjuryType(player, 0)));
+    case KZStringCrcConst("LAST_INJURY"):
+        return PlayerWriteTextId(buffer, Injury_GetTypeTextId(Player_GetLastInjuryType(player, 0)));
     case KZStringCrcConst("COLLEGE"): return PlayerWriteCollege(buffer, player, cursor);
     case KZStringCrcConst("TOTAL_MONEY"): return TextParams_AppendMoney(buffer, TEXTPARAM_TEXT::Money, PlayerContractTotal(player));
     case KZStringCrcConst("CONTRACT_DATA"):

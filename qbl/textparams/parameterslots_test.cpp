@@ -398,4 +398,54 @@ TEST_F(TextParameterSlots, PlayerBirthNicknameAndInjuriesWriteTheirTexts) {
     player.NicknameWord = NICKNAME_COUNT;
     EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CREATED_NICKNAME}"), u"") << "indices past the table name no nickname";
 }
+TEST_F(TextParameterSlots, PlayerContractAndInjuryStatusWriteTheirTexts) {
+    kzlocalize_testing::LOCALIZED_TEXTS status_texts({
+        {TEXTPARAM_TEXT::FreeAgent, u"free agent"},
+        {TEXTPARAM_TEXT::ContractOneYear, u"one year, {0}"},
+        {TEXTPARAM_TEXT::ContractYearsAndTotal, u"{0} years, {1}"},
+        {TEXTPARAM_TEXT::PlaysInjured, u"plays hurt"},
+        {TEXTPARAM_TEXT::Healthy, u"healthy"},
+        {TEXTPARAM_TEXT::InjuredButAvailable, u"doubtful"},
+        {TEXTPARAM_TEXT::InjuredOut, u"out"},
+        {TEXTPARAM_TEXT::PlaysInjuredIcon, u"[hurt]"},
+        {TEXTPARAM_TEXT::InjuredButAvailableIcon, u"[doubtful]"},
+        {TEXTPARAM_TEXT::InjuredOutIcon, u"[out]"},
+        {Contract_GetOptionTextId(2), u"team option"},
+        {GAMETEXT_TEXT::Thousands, u"{0}K"},
+    });
+    Player_SetContractYearsLeft(&player, 2);
+    Player_SetContractSalary(&player, 0, 1000);
+    Player_SetContractSalary(&player, 1, 2000);
+    Player_SetContractSalary(&player, 2, 4000);  // beyond the years left
+    Player_SetContractOption(&player, 2);
+    ParameterHandler_SetPlayer(nullptr, 0, &player, nullptr);
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CONTRACT}"), u"2 years, 3K") << "the total counts only the years left";
+    Player_SetContractYearsLeft(&player, 1);
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CONTRACT}"), u"one year, 1K");
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CONTRACT_OPTION}"), u"team option");
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CONTRACT_OPTION:NAME}"), u"team option");
+
+    struct INJURY_CASE {
+        const char* what;
+        int type, state;
+        const char16_t* plain;
+        const char16_t* icon;
+    };
+    const INJURY_CASE injuries[] = {
+        {"healthy", 0, 0, u"healthy", u""},
+        {"plays through an injury", 2, 0, u"plays hurt", u"[hurt]"},
+        {"injured but available", 2, 2, u"doubtful", u"[doubtful]"},
+        {"out", 2, AVAILABILITY_OUT, u"out", u"[out]"},
+    };
+    for (const INJURY_CASE& c : injuries) {
+        Player_SetInjuryType(&player, 0, c.type);
+        Player_SetInjuryState(&player, 0, c.state);
+        EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:INJURY_STATUS}"), c.plain) << c.what;
+        EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:INJURY_STATUS:ICON}"), c.icon) << c.what;
+    }
+
+    player.Team = nullptr;
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CONTRACT}"), u"free agent");
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CONTRACT_OPTION}"), u"free agent");
+}
 }  // namespace

@@ -157,6 +157,45 @@ void PlayerWriteNickname(KZSTRINGBUFFER* buffer, const PLAYERDATA* player) {
     if (const uint32_t text = Nickname_GetTextId(Player_GetNickname(player))) TextParams_AppendText(buffer, text);
 }
 
+// Two tests decide: whether he can play, then whether he plays hurt (when
+// he can) or is still available (when he cannot). A healthy player shows
+// no icon.
+void PlayerWriteInjuryStatus(KZSTRINGBUFFER* buffer, const PLAYERDATA* player, const kzwchar** cursor) {
+    const bool icon = TextParams_NextWord(cursor) == KZStringCrcConst("ICON");
+    if (Player_IsAvailableToPlay(player)) {
+        if (Player_IsPlayingThroughInjury(player))
+            return TextParams_AppendText(buffer, icon ? TEXTPARAM_TEXT::PlaysInjuredIcon : TEXTPARAM_TEXT::PlaysInjured);
+        if (!icon) TextParams_AppendText(buffer, TEXTPARAM_TEXT::Healthy);
+        return;
+    }
+    if (Player_IsAvailable(player))
+        return TextParams_AppendText(buffer,
+                                     icon ? TEXTPARAM_TEXT::InjuredButAvailableIcon : TEXTPARAM_TEXT::InjuredButAvailable);
+    TextParams_AppendText(buffer, icon ? TEXTPARAM_TEXT::InjuredOutIcon : TEXTPARAM_TEXT::InjuredOut);
+}
+
+// A player without a team has no contract to show: he is a free agent.
+void PlayerWriteContract(KZSTRINGBUFFER* buffer, const PLAYERDATA* player) {
+    if (!player->Team) return TextParams_AppendText(buffer, TEXTPARAM_TEXT::FreeAgent);
+    const int32_t total = PlayerContractTotal(player);
+    const int32_t years = Player_GetContractYearsLeft(player);
+    if (years == 1) return GameText_AppendText(buffer, TEXTPARAM_TEXT::ContractOneYear, TextParams_MoneyArgument(total));
+    GameText_AppendText(buffer, TEXTPARAM_TEXT::ContractYearsAndTotal, years, TextParams_MoneyArgument(total));
+}
+
+void PlayerWriteContractOptionName(KZSTRINGBUFFER* buffer, const PLAYERDATA* player) {
+    if (!player->Team) return TextParams_AppendText(buffer, TEXTPARAM_TEXT::FreeAgent);
+    if (const uint32_t text = Contract_GetOptionTextId(Player_GetContractOption(player))) TextParams_AppendText(buffer, text);
+}
+
+void PlayerWriteContractOption(KZSTRINGBUFFER* buffer, const PLAYERDATA* player, const kzwchar** cursor) {
+    switch (TextParams_NextWord(cursor)) {
+    case 0:
+    case KZStringCrcConst("NAME"): return PlayerWriteContractOptionName(buffer, player);
+    default: return;
+    }
+}
+
 // While a game runs the player plays for the game team whose roster holds
 // him; otherwise for his own team.
 const TEAMDATA* PlayerGameTeam(const PLAYERDATA* player) {
@@ -235,6 +274,9 @@ void ParameterHandler_FormatPlayerToken(KZSTRINGBUFFER* buffer, const void* reco
     case KZStringCrcConst("INJURY"): return PlayerWriteTextId(buffer, Injury_GetTypeTextId(Player_GetInjuryType(player, 0)));
     case KZStringCrcConst("LAST_INJURY"):
         return PlayerWriteTextId(buffer, Injury_GetTypeTextId(Player_GetLastInjuryType(player, 0)));
+    case KZStringCrcConst("INJURY_STATUS"): return PlayerWriteInjuryStatus(buffer, player, cursor);
+    case KZStringCrcConst("CONTRACT"): return PlayerWriteContract(buffer, player);
+    case KZStringCrcConst("CONTRACT_OPTION"): return PlayerWriteContractOption(buffer, player, cursor);
     case KZStringCrcConst("COLLEGE"): return PlayerWriteCollege(buffer, player, cursor);
     case KZStringCrcConst("TOTAL_MONEY"): return TextParams_AppendMoney(buffer, TEXTPARAM_TEXT::Money, PlayerContractTotal(player));
     case KZStringCrcConst("CONTRACT_DATA"):

@@ -59,6 +59,16 @@ constexpr uint32_t BirthDay = KZStringCrcConst("TEXTPARAM_BIRTH_DAY");
 constexpr uint32_t BirthMonth = KZStringCrcConst("TEXTPARAM_BIRTH_MONTH");
 constexpr uint32_t BirthYear = KZStringCrcConst("TEXTPARAM_BIRTH_YEAR");
 constexpr uint32_t BirthYearUnknown = KZStringCrcConst("TEXTPARAM_BIRTH_YEAR_UNKNOWN");
+constexpr uint32_t FreeAgent = KZStringCrcConst("TEXTPARAM_FREE_AGENT");
+constexpr uint32_t ContractOneYear = KZStringCrcConst("TEXTPARAM_CONTRACT_ONE_YEAR");
+constexpr uint32_t ContractYearsAndTotal = KZStringCrcConst("TEXTPARAM_CONTRACT_YEARS_AND_TOTAL");
+constexpr uint32_t PlaysInjured = KZStringCrcConst("TEXTPARAM_PLAYS_INJURED");
+constexpr uint32_t Healthy = KZStringCrcConst("TEXTPARAM_HEALTHY");
+constexpr uint32_t InjuredButAvailable = KZStringCrcConst("TEXTPARAM_INJURED_AVAILABLE");
+constexpr uint32_t InjuredOut = KZStringCrcConst("TEXTPARAM_INJURED_OUT");
+constexpr uint32_t PlaysInjuredIcon = KZStringCrcConst("TEXTPARAM_PLAYS_INJURED_ICON");
+constexpr uint32_t InjuredButAvailableIcon = KZStringCrcConst("TEXTPARAM_INJURED_AVAILABLE_ICON");
+constexpr uint32_t InjuredOutIcon = KZStringCrcConst("TEXTPARAM_INJURED_OUT_ICON");
 }  // namespace TEXTPARAM_TEXT
 
 // The six forms of a position's name; each form names positions 0-5 (5: none).

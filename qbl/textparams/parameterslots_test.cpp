@@ -444,6 +444,8 @@ TEST_F(TextParameterSlots, PlayerContractAndInjuryStatusWriteTheirTexts) {
         EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:INJURY_STATUS:ICON}"), c.icon) << c.what;
     }
 
+    player.Morale = 64.7f;
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:MORALE}"), u"64") << "morale is written as a whole number";
     player.Team = nullptr;
     EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CONTRACT}"), u"free agent");
     EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CONTRACT_OPTION}"), u"free agent");

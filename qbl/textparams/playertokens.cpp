@@ -274,6 +274,7 @@ void ParameterHandler_FormatPlayerToken(KZSTRINGBUFFER* buffer, const void* reco
     case KZStringCrcConst("INJURY"): return PlayerWriteTextId(buffer, Injury_GetTypeTextId(Player_GetInjuryType(player, 0)));
     case KZStringCrcConst("LAST_INJURY"):
         return PlayerWriteTextId(buffer, Injury_GetTypeTextId(Player_GetLastInjuryType(player, 0)));
+    case KZStringCrcConst("MORALE"): return TextParams_AppendNumber(buffer, static_cast<int32_t>(Player_GetMorale(player)));
     case KZStringCrcConst("INJURY_STATUS"): return PlayerWriteInjuryStatus(buffer, player, cursor);
     case KZStringCrcConst("CONTRACT"): return PlayerWriteContract(buffer, player);
     case KZStringCrcConst("CONTRACT_OPTION"): return PlayerWriteContractOption(buffer, player, cursor);

@@ -398,6 +398,7 @@ TEST_F(TextParameterSlots, PlayerBirthNicknameAndInjuriesWriteTheirTexts) {
     player.NicknameWord = NICKNAME_COUNT;
     EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CREATED_NICKNAME}"), u"") << "indices past the table name no nickname";
 }
+
 TEST_F(TextParameterSlots, PlayerContractAndInjuryStatusWriteTheirTexts) {
     kzlocalize_testing::LOCALIZED_TEXTS status_texts({
         {TEXTPARAM_TEXT::FreeAgent, u"free agent"},

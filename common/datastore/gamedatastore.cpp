@@ -141,8 +141,13 @@ void GAMEDATASTORE::UnloadRoster() {
 }
 
 void GAMEDATASTORE::Reset() {
+    if (bound_ && Roster_GetDatabase() == GetRosterDatabase()) {
+        Roster_Bind(nullptr);
+        // Binding chose the set-up's default teams inside this roster: they
+        // must not outlive it.
+        GameMode_ClearTeams();
+    }
     UnloadRoster();
-    if (bound_ && Roster_GetDatabase() == GetRosterDatabase()) Roster_Bind(nullptr);
     bound_ = false;
     roster_state_ = ROSTER_NONE;
     roster_error_ = GAMEDATASTORE_ROSTER_NOT_LOADED;

@@ -20,6 +20,7 @@
 #include "common/datastore/gamedatastore.h"
 #include "common/kzui/kzangelscriptresourcehandler.h"
 #include "common/kzui/kzuielementresource.h"
+#include "qbl/gamemodes/gamesetup.h"
 #include "common/main/loadingthread.h"
 #include "common/main/main_boot.h"
 #include "common/main/main_bootscreens.h"
@@ -114,9 +115,13 @@ TEST_F(BootContent, GlobalPackagesLoadWithTheResourcesTheBootReads) {
         }
         // The play library becomes the current play data while its package is loaded.
         const bool play_library = std::strcmp(package.file, "playdata.iff") == 0;
-        if (play_library) EXPECT_NE(PlayData_GetPlay(PlayRef_Make(1, 0)), nullptr);
+        if (play_library) {
+            EXPECT_NE(PlayData_GetPlay(PlayRef_Make(1, 0)), nullptr);
+        }
         context.Unload();
-        if (play_library) EXPECT_EQ(PlayData_GetCurrentImage(), nullptr);
+        if (play_library) {
+            EXPECT_EQ(PlayData_GetCurrentImage(), nullptr);
+        }
     }
     Main_PointLightingHookAtGlobalLighting();
     AnimGraph_GetHandler()->Unlink();
@@ -203,6 +208,9 @@ TEST_F(BootContent, TheBuiltRosterPackageBindsTheGeneratedLeague) {
     ASSERT_TRUE(store.FinalizeRosterLoad()) << store.GetRosterErrorText();
     ExpectBoundRosterIsTheGeneratedLeague(ROSTERGEN_LEAGUE_SEED);
     store.Reset();
+    // The set-up's teams pointed into the freed roster: they are gone with it.
+    EXPECT_EQ(GameMode_GetHomeTeam(), nullptr);
+    EXPECT_EQ(GameMode_GetAwayTeam(), nullptr);
     LoadingThread_Get()->Stop();
 }
 

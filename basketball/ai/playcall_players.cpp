@@ -106,3 +106,42 @@ PLAY_SITUATION_CALL Team_GetSituationCall(int32_t situation, float possession_ti
             return PLAY_SITUATION_NONE;
     }
 }
+
+int32_t PlayCall_ChooseWeighted(const float* weights, int32_t count, KZRANDOM* random) {
+    if (!weights || count <= 0) return -1;
+    if (!random) random = KZRandom_GetGlobal();
+    int32_t chosen = -1;
+    float sum = 0.0f;
+    for (int32_t i = 0; i < count; ++i) {
+        sum = std::max(sum + weights[i], 0.001f);
+        if (PlayCallRandom(random) < weights[i] / sum) chosen = i;
+    }
+    return chosen;
+}
+
+int32_t PlayCall_GetAttribute134Rating(float attribute134) {
+    return std::clamp(static_cast<int32_t>(std::lround(attribute134 * 100.0f)), 25, 99);
+}
+
+float PlayCall_GetWeightedPlayerWeight(const PLAY_WEIGHTED_PLAYER& player, int32_t kind) {
+    constexpr uint32_t kScreenerFocusKind = 3;
+    switch (kind) {
+        case 0:
+            return player.attribute86;
+        case 1:
+            for (int32_t slot = 1; slot <= 4; ++slot)
+                if (((player.focus_word >> (4 * (slot - 1))) & 0xFu) == kScreenerFocusKind)
+                    return static_cast<float>(15 - slot);
+            return static_cast<float>(player.position);
+        case 2:
+            return static_cast<float>(PlayCall_GetAttribute134Rating(player.attribute134));
+        default:
+            return 0.0f;
+    }
+}
+
+uint32_t PlayCall_MakeShortHandedPickAndRoll(int32_t handler_position, int32_t screener_position) {
+    const uint32_t positions = ((static_cast<uint32_t>(screener_position) * 8u) & 0x38u) |
+                               (static_cast<uint32_t>(handler_position) & 7u);
+    return (positions << 20) | PLAY_CALL_KIND_FOCUS;
+}

@@ -58,3 +58,25 @@ enum PLAY_SITUATION_CALL : int32_t {
     PLAY_SITUATION_LATE_FOCUS_CALL,   // PLAY_CALL_LATE_FOCUS, no playbook read
 };
 PLAY_SITUATION_CALL Team_GetSituationCall(int32_t situation, float possession_time_left);
+
+// A weighted draw in one pass where the running sum is taken as at least
+// 0.001: the index chosen, -1 for no candidates.
+int32_t PlayCall_ChooseWeighted(const float* weights, int32_t count, KZRANDOM* random);
+
+// AI attribute 134 (0..1) as a rating: times 100, rounded, clamped to 25..99.
+int32_t PlayCall_GetAttribute134Rating(float attribute134);
+
+// A player's weight in the team's weighted choice by kind: 0 raw attribute
+// 86; 1 15 - i for his first focus slot i (1..4) holding the screener kind,
+// his lineup position when none does; 2 his attribute-134 rating; others 0.
+struct PLAY_WEIGHTED_PLAYER {
+    float attribute86;
+    uint32_t focus_word;
+    int32_t position;
+    float attribute134;
+};
+float PlayCall_GetWeightedPlayerWeight(const PLAY_WEIGHTED_PLAYER& player, int32_t kind);
+
+// The short-handed pick-and-roll: focus call 0 with the handler's lineup
+// position in bits 20-22 and the screener's in bits 23-25.
+uint32_t PlayCall_MakeShortHandedPickAndRoll(int32_t handler_position, int32_t screener_position);

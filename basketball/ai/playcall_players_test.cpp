@@ -110,3 +110,35 @@ TEST(PlayCallPlayers, OutsideTheInboundStateFocusCallsAndSetPlaysAreUsableInboun
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayCallPlayers, WeightedChoiceRatingsAndWeightsByKind) {
+    KZRANDOM random;
+    KZRandom_Seed(&random, 99);
+    const float weights[] = {1.0f, 3.0f, 0.0f};
+    int counts[3] = {};
+    for (int i = 0; i < 4000; ++i) ++counts[PlayCall_ChooseWeighted(weights, 3, &random)];
+    EXPECT_NEAR(counts[1] / 4000.0, 0.75, 0.03);
+    EXPECT_EQ(counts[2], 0);
+    EXPECT_EQ(PlayCall_ChooseWeighted(weights, 0, &random), -1);
+
+    EXPECT_EQ(PlayCall_GetAttribute134Rating(0.1f), 25);
+    EXPECT_EQ(PlayCall_GetAttribute134Rating(0.555f), 56);
+    EXPECT_EQ(PlayCall_GetAttribute134Rating(1.0f), 99);
+
+    const PLAY_WEIGHTED_PLAYER screener{70.0f, 0x0031u, 4, 0.6f};  // kind 3 in focus slot 2
+    const PLAY_WEIGHTED_PLAYER other{50.0f, 0x0021u, 2, 0.3f};
+    EXPECT_FLOAT_EQ(PlayCall_GetWeightedPlayerWeight(screener, 0), 70.0f);
+    EXPECT_FLOAT_EQ(PlayCall_GetWeightedPlayerWeight(screener, 1), 13.0f);
+    EXPECT_FLOAT_EQ(PlayCall_GetWeightedPlayerWeight(other, 1), 2.0f);
+    EXPECT_FLOAT_EQ(PlayCall_GetWeightedPlayerWeight(other, 2), 30.0f);
+    EXPECT_FLOAT_EQ(PlayCall_GetWeightedPlayerWeight(other, 3), 0.0f);
+}
+
+TEST(PlayCallPlayers, TheShortHandedPickAndRollCarriesBothPositions) {
+    EXPECT_EQ(PlayCall_MakeShortHandedPickAndRoll(1, 4), (1u << 20) | (4u << 23) | 5u);
+    EXPECT_EQ(PlayCall_MakeFocusCall(2, 3), 0x25u | (3u << 20));
+}
+
+}  // namespace

@@ -8,11 +8,16 @@
 #include "common/textparameters/gametextwriters.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/text/kzlocalize_testing.h"
+#include "common/stat/statquery.h"
 #include "qbl/roster/coach.h"
 #include "qbl/roster/contracts.h"
+#include "qbl/roster/injuries.h"
 #include "qbl/roster/player.h"
+#include "qbl/roster/playerlinks.h"
 #include "qbl/roster/rosterrecords.h"
 #include "qbl/roster/team.h"
+#include "qbl/roster/teamrecord.h"
+#include "qbl/textparams/nicknames.h"
 #include "qbl/textparams/textparamtexts.h"
 #include "qbl/textparams/tokenformatters.h"
 
@@ -294,5 +299,156 @@ TEST(TokenFormatters, NullRecordsAndCursorsWriteNothing) {
     const void* no_team = nullptr;
     ParameterHandler_WriteTeamParameter(&buffer, &no_team, u"NAME}");
     EXPECT_EQ(buffer.GetLength(), 0);
+}
+// Season wins and losses come from the statistics service; 20-9 for every team.
+float TokenTestSeasonStat(const TEAMDATA*, int stat_id, int) {
+    if (stat_id == STAT_TEAM_WINS) return 20.0f;
+    if (stat_id == STAT_TEAM_LOSSES) return 9.0f;
+    return 0.0f;
+}
+
+TEST_F(TextParameterSlots, TeamRecordsStreaksAndRanksWriteTheirTexts) {
+    kzlocalize_testing::LOCALIZED_TEXTS record_texts({
+        {TEXTPARAM_TEXT::RecordSecondForm, u"{0} and {1}"},
+        {TEXTPARAM_TEXT::StreakWon, u"W{0}"},
+        {TEXTPARAM_TEXT::StreakLost, u"L{0}"},
+        {TEXTPARAM_TEXT::NoStreak, u"none"},
+        {TEXTPARAM_TEXT::WinningStreak, u"won {0}"},
+        {TEXTPARAM_TEXT::LosingStreak, u"lost {0}"},
+        {TEXTPARAM_TEXT::Dash, u"-"},
+        {TEXTPARAM_TEXT::RankSole, u"sole {0}"},
+        {TEXTPARAM_TEXT::RankTied, u"tied {0}"},
+        {TEXTPARAM_TEXT::RankSoleOrdinal, u"sole ordinal {0}"},
+        {TEXTPARAM_TEXT::RankTiedOrdinal, u"tied ordinal {0}"},
+        {GAMETEXT_TEXT::OrdinalNumber, u"{0}"},
+    });
+    Stat_SetSources(TokenTestSeasonStat, nullptr);
+    ParameterHandler_SetTeam(nullptr, 0, &team);
+    Team_RecordWin(&team, 1);
+    Team_RecordLoss(&team, 0);
+    Team_RecordLoss(&team, 0);  // lost two, the second and third on the road
+    for (const int won : {1, 0, 1}) Team_AddLastTenResult(&team, 1, won);
+    Team_AddLastTenResult(&team, 0, 0);
+
+    const PLACEHOLDER_CASE cases[] = {
+        {"season wins", u"{0:TEAM_SLOT0:WINS}", u"20"},
+        {"season losses", u"{0:TEAM_SLOT0:LOSSES}", u"9"},
+        {"away wins are the season's less the home wins", u"{0:TEAM_SLOT0:AWAY_WINS}", u"8"},
+        {"away losses", u"{0:TEAM_SLOT0:AWAY_LOSSES}", u"6"},
+        {"season record", u"{0:TEAM_SLOT0:RECORD}", u"20-9"},
+        {"overall record", u"{0:TEAM_SLOT0:RECORD:OVERALL}", u"20-9"},
+        {"last ten, all games", u"{0:TEAM_SLOT0:RECORD:LAST10}", u"2-2"},
+        {"last ten at home", u"{0:TEAM_SLOT0:RECORD:LAST10:HOME}", u"2-1"},
+        {"last ten on the road", u"{0:TEAM_SLOT0:RECORD:LAST10:ROAD:SEASON}", u"0-1"},
+        {"losing streak", u"{0:TEAM_SLOT0:RECORD:STREAK}", u"L2"},
+        {"home streak", u"{0:TEAM_SLOT0:RECORD:STREAK:HOME}", u"W1"},
+        {"road streak as a number", u"{0:TEAM_SLOT0:RECORD:STREAK:ROAD:NUM_ONLY}", u"-2"},
+        {"season streak as a number", u"{0:TEAM_SLOT0:RECORD:STREAK:SEASON:NUM_ONLY}", u"-2"},
+        {"no winning streak", u"{0:TEAM_SLOT0:RECORD:STREAK:WIN}", u"none"},
+        {"current streak", u"{0:TEAM_SLOT0:STREAK}", u"lost 2"},
+        {"conference rank", u"{0:TEAM_SLOT0:CONFERENCE_RANK}", u"sole 1"},
+        {"division rank", u"{0:TEAM_SLOT0:DIVISION_RANK:ORDINAL}", u"sole ordinal 1"},
+    };
+    for (const PLACEHOLDER_CASE& c : cases) EXPECT_EQ(SlotPrint(c.placeholder), c.expected) << c.what;
+
+    Team_RecordWin(&team, 1);
+    EXPECT_EQ(SlotPrint(u"{0:TEAM_SLOT0:STREAK}"), u"won 1");
+    Team_SetKind(&team, 5);
+    EXPECT_EQ(SlotPrint(u"{0:TEAM_SLOT0:RECORD}"), u"") << "kind-5 teams keep no season record";
+    EXPECT_EQ(SlotPrint(u"{0:TEAM_SLOT0:RECORD:OVERALL}"), u"");
+    EXPECT_EQ(SlotPrint(u"{0:TEAM_SLOT0:RECORD:HOME}"), u"12-3") << "the home bytes are still written";
+    team = TEAMDATA{};
+    team.TeamName = name;
+    ParameterHandler_SetTeam(nullptr, 0, &team);
+    EXPECT_EQ(SlotPrint(u"{0:TEAM_SLOT0:STREAK}"), u"-") << "no streak writes the dash";
+    EXPECT_EQ(SlotPrint(u"{0:TEAM_SLOT0:RECORD:STREAK}"), u"none");
+    Stat_SetSources(nullptr, nullptr);
+}
+
+TEST_F(TextParameterSlots, PlayerBirthNicknameAndInjuriesWriteTheirTexts) {
+    kzlocalize_testing::LOCALIZED_TEXTS biography_texts({
+        {TEXTPARAM_TEXT::BirthDate, u"{0}/{1}/{2}"},
+        {TEXTPARAM_TEXT::BirthDay, u"day {0}"},
+        {TEXTPARAM_TEXT::BirthMonth, u"month {0}"},
+        {TEXTPARAM_TEXT::BirthYear, u"year {0}"},
+        {TEXTPARAM_TEXT::BirthYearUnknown, u"year unknown"},
+        {Nickname_GetTextId(3), u"the third nickname"},
+        {Injury_GetTypeTextId(2), u"sprain"},
+        {Injury_GetTypeTextId(4), u"strain"},
+    });
+    Player_SetBirth(&player, 1990, 3, 14);
+    player.NicknameWord = 3;
+    Player_SetInjuryType(&player, 0, 2);
+    Player_SetLastInjuryType(&player, 0, 4);
+    ParameterHandler_SetPlayer(nullptr, 0, &player, nullptr);
+
+    const PLACEHOLDER_CASE cases[] = {
+        {"birth date, the month as its index", u"{0:PLAYER_SLOT0:BIRTHDATE}", u"14/2/1990"},
+        {"birth day", u"{0:PLAYER_SLOT0:BIRTHDAY}", u"day 14"},
+        {"birth month index", u"{0:PLAYER_SLOT0:BIRTHMONTH}", u"month 2"},
+        {"birth year", u"{0:PLAYER_SLOT0:BIRTHYEAR}", u"year 1990"},
+        {"created nickname", u"{0:PLAYER_SLOT0:CREATED_NICKNAME}", u"the third nickname"},
+        {"current injury", u"{0:PLAYER_SLOT0:INJURY}", u"sprain"},
+        {"last injury", u"{0:PLAYER_SLOT0:LAST_INJURY}", u"strain"},
+    };
+    for (const PLACEHOLDER_CASE& c : cases) EXPECT_EQ(SlotPrint(c.placeholder), c.expected) << c.what;
+
+    Player_SetBirth(&player, 31, 1, 1);  // an age kept in place of a birth date
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:BIRTHYEAR}"), u"year unknown");
+    player.NicknameWord = NICKNAME_COUNT;
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CREATED_NICKNAME}"), u"") << "indices past the table name no nickname";
+}
+
+TEST_F(TextParameterSlots, PlayerContractAndInjuryStatusWriteTheirTexts) {
+    kzlocalize_testing::LOCALIZED_TEXTS status_texts({
+        {TEXTPARAM_TEXT::FreeAgent, u"free agent"},
+        {TEXTPARAM_TEXT::ContractOneYear, u"one year, {0}"},
+        {TEXTPARAM_TEXT::ContractYearsAndTotal, u"{0} years, {1}"},
+        {TEXTPARAM_TEXT::PlaysInjured, u"plays hurt"},
+        {TEXTPARAM_TEXT::Healthy, u"healthy"},
+        {TEXTPARAM_TEXT::InjuredButAvailable, u"doubtful"},
+        {TEXTPARAM_TEXT::InjuredOut, u"out"},
+        {TEXTPARAM_TEXT::PlaysInjuredIcon, u"[hurt]"},
+        {TEXTPARAM_TEXT::InjuredButAvailableIcon, u"[doubtful]"},
+        {TEXTPARAM_TEXT::InjuredOutIcon, u"[out]"},
+        {Contract_GetOptionTextId(2), u"team option"},
+        {GAMETEXT_TEXT::Thousands, u"{0}K"},
+    });
+    Player_SetContractYearsLeft(&player, 2);
+    Player_SetContractSalary(&player, 0, 1000);
+    Player_SetContractSalary(&player, 1, 2000);
+    Player_SetContractSalary(&player, 2, 4000);  // beyond the years left
+    Player_SetContractOption(&player, 2);
+    ParameterHandler_SetPlayer(nullptr, 0, &player, nullptr);
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CONTRACT}"), u"2 years, 3K") << "the total counts only the years left";
+    Player_SetContractYearsLeft(&player, 1);
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CONTRACT}"), u"one year, 1K");
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CONTRACT_OPTION}"), u"team option");
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CONTRACT_OPTION:NAME}"), u"team option");
+
+    struct INJURY_CASE {
+        const char* what;
+        int type, state;
+        const char16_t* plain;
+        const char16_t* icon;
+    };
+    const INJURY_CASE injuries[] = {
+        {"healthy", 0, 0, u"healthy", u""},
+        {"plays through an injury", 2, 0, u"plays hurt", u"[hurt]"},
+        {"injured but available", 2, 2, u"doubtful", u"[doubtful]"},
+        {"out", 2, AVAILABILITY_OUT, u"out", u"[out]"},
+    };
+    for (const INJURY_CASE& c : injuries) {
+        Player_SetInjuryType(&player, 0, c.type);
+        Player_SetInjuryState(&player, 0, c.state);
+        EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:INJURY_STATUS}"), c.plain) << c.what;
+        EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:INJURY_STATUS:ICON}"), c.icon) << c.what;
+    }
+
+    player.Morale = 64.7f;
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:MORALE}"), u"64") << "morale is written as a whole number";
+    player.Team = nullptr;
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CONTRACT}"), u"free agent");
+    EXPECT_EQ(SlotPrint(u"{0:PLAYER_SLOT0:CONTRACT_OPTION}"), u"free agent");
 }
 }  // namespace

@@ -9,8 +9,11 @@
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "qbl/roster/bodymeasures.h"
 #include "qbl/roster/contracts.h"
+#include "qbl/roster/injuries.h"
 #include "qbl/roster/player.h"
+#include "qbl/roster/playerlinks.h"
 #include "qbl/roster/rosterrecords.h"
+#include "qbl/textparams/nicknames.h"
 #include "qbl/textparams/textparamtexts.h"
 #include "qbl/textparams/tokenformatters.h"
 
@@ -130,6 +133,69 @@ void PlayerWriteFatigue(KZSTRINGBUFFER* buffer, const PLAYERDATA* player) {
     TextParams_AppendText(buffer, TEXTPARAM_TEXT::Fatigue[tier]);
 }
 
+// The month goes out as its index (0-11), as the month-name texts count.
+void PlayerWriteBirthDate(KZSTRINGBUFFER* buffer, const PLAYERDATA* player) {
+    const int32_t day = Player_GetBirthDay(player);
+    const int32_t month = Player_GetBirthMonth(player) - 1;
+    const int32_t year = Player_GetBirthYear(player);
+    GameText_AppendText(buffer, TEXTPARAM_TEXT::BirthDate, day, month, year);
+}
+
+// A year below the birth-year floor is an age kept in place of a birth date.
+void PlayerWriteBirthYear(KZSTRINGBUFFER* buffer, const PLAYERDATA* player) {
+    const int32_t year = Player_GetBirthYear(player);
+    if (year < PLAYER_BIRTH_YEAR_IS_AGE_BELOW) return TextParams_AppendText(buffer, TEXTPARAM_TEXT::BirthYearUnknown);
+    GameText_AppendText(buffer, TEXTPARAM_TEXT::BirthYear, year);
+}
+
+// A looked-up name inside the single-parameter text; a missing id writes nothing.
+void PlayerWriteTextId(KZSTRINGBUFFER* buffer, uint32_t text_id) {
+    if (text_id) TextParams_AppendIdOrString(buffer, text_id, nullptr);
+}
+
+void PlayerWriteNickname(KZSTRINGBUFFER* buffer, const PLAYERDATA* player) {
+    if (const uint32_t text = Nickname_GetTextId(Player_GetNickname(player))) TextParams_AppendText(buffer, text);
+}
+
+// Two tests decide: whether he can play, then whether he plays hurt (when
+// he can) or is still available (when he cannot). A healthy player shows
+// no icon.
+void PlayerWriteInjuryStatus(KZSTRINGBUFFER* buffer, const PLAYERDATA* player, const kzwchar** cursor) {
+    const bool icon = TextParams_NextWord(cursor) == KZStringCrcConst("ICON");
+    if (Player_IsAvailableToPlay(player)) {
+        if (Player_IsPlayingThroughInjury(player))
+            return TextParams_AppendText(buffer, icon ? TEXTPARAM_TEXT::PlaysInjuredIcon : TEXTPARAM_TEXT::PlaysInjured);
+        if (!icon) TextParams_AppendText(buffer, TEXTPARAM_TEXT::Healthy);
+        return;
+    }
+    if (Player_IsAvailable(player))
+        return TextParams_AppendText(buffer,
+                                     icon ? TEXTPARAM_TEXT::InjuredButAvailableIcon : TEXTPARAM_TEXT::InjuredButAvailable);
+    TextParams_AppendText(buffer, icon ? TEXTPARAM_TEXT::InjuredOutIcon : TEXTPARAM_TEXT::InjuredOut);
+}
+
+// A player without a team has no contract to show: he is a free agent.
+void PlayerWriteContract(KZSTRINGBUFFER* buffer, const PLAYERDATA* player) {
+    if (!player->Team) return TextParams_AppendText(buffer, TEXTPARAM_TEXT::FreeAgent);
+    const int32_t total = PlayerContractTotal(player);
+    const int32_t years = Player_GetContractYearsLeft(player);
+    if (years == 1) return GameText_AppendText(buffer, TEXTPARAM_TEXT::ContractOneYear, TextParams_MoneyArgument(total));
+    GameText_AppendText(buffer, TEXTPARAM_TEXT::ContractYearsAndTotal, years, TextParams_MoneyArgument(total));
+}
+
+void PlayerWriteContractOptionName(KZSTRINGBUFFER* buffer, const PLAYERDATA* player) {
+    if (!player->Team) return TextParams_AppendText(buffer, TEXTPARAM_TEXT::FreeAgent);
+    if (const uint32_t text = Contract_GetOptionTextId(Player_GetContractOption(player))) TextParams_AppendText(buffer, text);
+}
+
+void PlayerWriteContractOption(KZSTRINGBUFFER* buffer, const PLAYERDATA* player, const kzwchar** cursor) {
+    switch (TextParams_NextWord(cursor)) {
+    case 0:
+    case KZStringCrcConst("NAME"): return PlayerWriteContractOptionName(buffer, player);
+    default: return;
+    }
+}
+
 // While a game runs the player plays for the game team whose roster holds
 // him; otherwise for his own team.
 const TEAMDATA* PlayerGameTeam(const PLAYERDATA* player) {
@@ -199,6 +265,19 @@ void ParameterHandler_FormatPlayerToken(KZSTRINGBUFFER* buffer, const void* reco
         const int32_t years = PlayerIsRookie(player) ? 0 : Player_GetYearsPro(player) - 1;
         return TextParams_AppendNumber(buffer, years < 0 ? 0 : years);
     }
+    case KZStringCrcConst("BIRTHDATE"): return PlayerWriteBirthDate(buffer, player);
+    case KZStringCrcConst("BIRTHDAY"): return GameText_AppendText(buffer, TEXTPARAM_TEXT::BirthDay, int32_t{Player_GetBirthDay(player)});
+    case KZStringCrcConst("BIRTHMONTH"):
+        return GameText_AppendText(buffer, TEXTPARAM_TEXT::BirthMonth, int32_t{Player_GetBirthMonth(player) - 1});
+    case KZStringCrcConst("BIRTHYEAR"): return PlayerWriteBirthYear(buffer, player);
+    case KZStringCrcConst("CREATED_NICKNAME"): return PlayerWriteNickname(buffer, player);
+    case KZStringCrcConst("INJURY"): return PlayerWriteTextId(buffer, Injury_GetTypeTextId(Player_GetInjuryType(player, 0)));
+    case KZStringCrcConst("LAST_INJURY"):
+        return PlayerWriteTextId(buffer, Injury_GetTypeTextId(Player_GetLastInjuryType(player, 0)));
+    case KZStringCrcConst("MORALE"): return TextParams_AppendNumber(buffer, static_cast<int32_t>(Player_GetMorale(player)));
+    case KZStringCrcConst("INJURY_STATUS"): return PlayerWriteInjuryStatus(buffer, player, cursor);
+    case KZStringCrcConst("CONTRACT"): return PlayerWriteContract(buffer, player);
+    case KZStringCrcConst("CONTRACT_OPTION"): return PlayerWriteContractOption(buffer, player, cursor);
     case KZStringCrcConst("COLLEGE"): return PlayerWriteCollege(buffer, player, cursor);
     case KZStringCrcConst("TOTAL_MONEY"): return TextParams_AppendMoney(buffer, TEXTPARAM_TEXT::Money, PlayerContractTotal(player));
     case KZStringCrcConst("CONTRACT_DATA"):

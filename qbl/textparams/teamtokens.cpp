@@ -3,11 +3,14 @@
 #include <cstdint>
 
 #include "common/conversation/gamestate.h"
+#include "common/stat/statquery.h"
 #include "common/textparameters/gametextappend.h"
+#include "common/textparameters/gametextwriters.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/text/kzlocalize.h"
 #include "qbl/roster/rosterrecords.h"
 #include "qbl/roster/team.h"
+#include "qbl/roster/teamrecord.h"
 #include "qbl/textparams/textparamtexts.h"
 #include "qbl/textparams/tokenformatters.h"
 
@@ -89,16 +92,107 @@ void TeamWriteCity(KZSTRINGBUFFER* buffer, const TEAMDATA* team, const kzwchar**
     }
 }
 
-void TeamWriteRecord(KZSTRINGBUFFER* buffer, const TEAMDATA* team, const kzwchar** cursor) {
+int32_t TeamSeasonWins(const TEAMDATA* team) {
+    return static_cast<int32_t>(Stat_GetTeamStat(team, STAT_TEAM_WINS, STAT_SCOPE_SEASON, 0));
+}
+int32_t TeamSeasonLosses(const TEAMDATA* team) {
+    return static_cast<int32_t>(Stat_GetTeamStat(team, STAT_TEAM_LOSSES, STAT_SCOPE_SEASON, 0));
+}
+
+// Exhibition-like kinds keep no season record of their own.
+bool TeamKeepsNoRecord(const TEAMDATA* team) {
+    const int kind = Team_GetKind(team);
+    return kind == 5 || kind == 6;
+}
+
+void TeamWriteWinsLosses(KZSTRINGBUFFER* buffer, uint32_t text, int32_t wins, int32_t losses) {
+    GameText_AppendText(buffer, text, wins, losses);
+}
+
+// The season record; a following second-form word picks the other wording.
+void TeamWriteSeasonRecord(KZSTRINGBUFFER* buffer, const TEAMDATA* team, const kzwchar** cursor) {
+    const bool second_form = TextParams_NextWord(cursor) == 0xC4E70700u;
+    TeamWriteWinsLosses(buffer, second_form ? TEXTPARAM_TEXT::RecordSecondForm : TEXTPARAM_TEXT::Record,
+                        TeamSeasonWins(team), TeamSeasonLosses(team));
+}
+
+void TeamWriteLastTen(KZSTRINGBUFFER* buffer, const TEAMDATA* team, const kzwchar** cursor) {
+    int window = TEAM_WINDOW_ALL;
     switch (TextParams_NextWord(cursor)) {
+    case KZStringCrcConst("HOME"): window = TEAM_WINDOW_HOME; break;
+    case KZStringCrcConst("ROAD"): window = TEAM_WINDOW_AWAY; break;
+    default: break;
+    }
+    TeamWriteWinsLosses(buffer, TEXTPARAM_TEXT::Record, Team_GetLastTenWins(team, window),
+                        Team_GetLastTenLosses(team, window));
+}
+
+// Positive streaks are wins, negative ones losses.
+int32_t TeamStreakOfKind(const TEAMDATA* team, string_crc kind) {
+    switch (kind) {
+    case KZStringCrcConst("HOME"): return team->HomeStreak;
+    case KZStringCrcConst("ROAD"): return team->AwayStreak;
+    case KZStringCrcConst("WIN"): return Team_GetWinStreak(team);
+    case KZStringCrcConst("LOSS"): return -Team_GetLosingStreak(team);
+    default: return Team_GetStreak(team);
+    }
+}
+
+void TeamWriteRecordStreak(KZSTRINGBUFFER* buffer, const TEAMDATA* team, const kzwchar** cursor) {
+    string_crc word = TextParams_NextWord(cursor);
+    const int32_t streak = TeamStreakOfKind(team, word);
+    // The kind word is optional: a first word that names no kind is the form word.
+    if (word == KZStringCrcConst("HOME") || word == KZStringCrcConst("ROAD") || word == KZStringCrcConst("WIN") ||
+        word == KZStringCrcConst("LOSS") || word == KZStringCrcConst("SEASON"))
+        word = TextParams_NextWord(cursor);
+    if (word == KZStringCrcConst("SEASON")) word = TextParams_NextWord(cursor);
+    if (word == KZStringCrcConst("NUM_ONLY")) return GameText_AppendText(buffer, TEXTPARAM_TEXT::Single, streak);
+    if (streak > 0) return GameText_AppendText(buffer, TEXTPARAM_TEXT::StreakWon, streak);
+    if (streak < 0) return GameText_AppendText(buffer, TEXTPARAM_TEXT::StreakLost, -streak);
+    GameText_AppendText(buffer, TEXTPARAM_TEXT::NoStreak, streak);
+}
+
+void TeamWriteRecord(KZSTRINGBUFFER* buffer, const TEAMDATA* team, const kzwchar** cursor) {
+    const string_crc word = TextParams_NextWord(cursor);
+    switch (word) {
     case KZStringCrcConst("HOME"): {
         const int32_t wins = team->HomeWins, losses = team->HomeLosses;
         return GameText_AppendText(buffer, TEXTPARAM_TEXT::Record, wins, losses);
     }
+    case KZStringCrcConst("LAST10"): return TeamWriteLastTen(buffer, team, cursor);
+    case KZStringCrcConst("STREAK"): return TeamWriteRecordStreak(buffer, team, cursor);
+    case 0:
+        if (TeamKeepsNoRecord(team)) return;
+        return TeamWriteWinsLosses(buffer, TEXTPARAM_TEXT::Record, TeamSeasonWins(team), TeamSeasonLosses(team));
+    case KZStringCrcConst("OVERALL"):
+        if (TeamKeepsNoRecord(team)) return;
+        return TeamWriteSeasonRecord(buffer, team, cursor);
     default:
-        // The season and situational records come with the season records' team statistics.
+        // The situational records come with the season records' team statistics.
         return;
     }
+}
+
+void TeamWriteCurrentStreak(KZSTRINGBUFFER* buffer, const TEAMDATA* team) {
+    if (const int32_t won = Team_GetWinStreak(team); won > 0)
+        return GameText_AppendText(buffer, TEXTPARAM_TEXT::WinningStreak, won);
+    if (const int32_t lost = Team_GetLosingStreak(team); lost > 0)
+        return GameText_AppendText(buffer, TEXTPARAM_TEXT::LosingStreak, lost);
+    TextParams_AppendText(buffer, TEXTPARAM_TEXT::Dash);
+}
+
+void TeamWriteRank(KZSTRINGBUFFER* buffer, int32_t rank, bool tied, const kzwchar** cursor) {
+    const bool ordinal = TextParams_NextWord(cursor) == KZStringCrcConst("ORDINAL");
+    const uint32_t text = ordinal ? (tied ? TEXTPARAM_TEXT::RankTiedOrdinal : TEXTPARAM_TEXT::RankSoleOrdinal)
+                                  : (tied ? TEXTPARAM_TEXT::RankTied : TEXTPARAM_TEXT::RankSole);
+    const KZFORMAT_ARGUMENT place{&rank, GameText_WriteOrdinal, 4, KZFORMAT_VALUE_SIGNED};
+    GameText_AppendText(buffer, text, place);
+}
+
+void TeamWriteDivisionRank(KZSTRINGBUFFER* buffer, const TEAMDATA* team, const kzwchar** cursor) {
+    int rank = 0, tied = 0;
+    Team_GetDivisionRank(team, &rank, &tied, 0);
+    TeamWriteRank(buffer, rank, tied != 0, cursor);
 }
 
 void TeamWriteOtherTeam(KZSTRINGBUFFER* buffer, const TEAMDATA* team, const kzwchar** cursor) {
@@ -127,6 +221,14 @@ void ParameterHandler_FormatTeamToken(KZSTRINGBUFFER* buffer, const void* record
         if (team->Staff[0]) ParameterHandler_FormatCoachToken(buffer, team->Staff[0], cursor);
         return;
     case KZStringCrcConst("RECORD"): return TeamWriteRecord(buffer, team, cursor);
+    case KZStringCrcConst("WINS"): return TextParams_AppendNumber(buffer, TeamSeasonWins(team));
+    case KZStringCrcConst("LOSSES"): return TextParams_AppendNumber(buffer, TeamSeasonLosses(team));
+    case KZStringCrcConst("AWAY_WINS"): return TextParams_AppendNumber(buffer, TeamSeasonWins(team) - team->HomeWins);
+    case KZStringCrcConst("AWAY_LOSSES"):
+        return TextParams_AppendNumber(buffer, TeamSeasonLosses(team) - team->HomeLosses);
+    case KZStringCrcConst("STREAK"): return TeamWriteCurrentStreak(buffer, team);
+    case KZStringCrcConst("CONFERENCE_RANK"): return TeamWriteRank(buffer, Team_GetConferenceRank(team), false, cursor);
+    case KZStringCrcConst("DIVISION_RANK"): return TeamWriteDivisionRank(buffer, team, cursor);
     case KZStringCrcConst("HOME_WINS"): return TextParams_AppendNumber(buffer, team->HomeWins);
     case KZStringCrcConst("HOME_LOSSES"): return TextParams_AppendNumber(buffer, team->HomeLosses);
     case KZStringCrcConst("PLAYOFF_APPEARANCES"): return TextParams_AppendNumber(buffer, team->PlayoffAppearances);

@@ -44,6 +44,31 @@ constexpr uint32_t HandLeft = KZStringCrcConst("TEXTPARAM_HAND_LEFT");
 constexpr uint32_t TitleShort = KZStringCrcConst("TEXTPARAM_PLAYER_TITLE_SHORT");
 constexpr uint32_t TitleLong = KZStringCrcConst("TEXTPARAM_PLAYER_TITLE_LONG");
 constexpr uint32_t PlayerTypeLong = KZStringCrcConst("TEXTPARAM_PLAYER_TYPE_LONG");
+constexpr uint32_t RecordSecondForm = KZStringCrcConst("TEXTPARAM_RECORD_SECOND_FORM");
+constexpr uint32_t StreakWon = KZStringCrcConst("TEXTPARAM_STREAK_WON");
+constexpr uint32_t StreakLost = KZStringCrcConst("TEXTPARAM_STREAK_LOST");
+constexpr uint32_t NoStreak = KZStringCrcConst("TEXTPARAM_NO_STREAK");
+constexpr uint32_t WinningStreak = KZStringCrcConst("TEXTPARAM_WINNING_STREAK");
+constexpr uint32_t LosingStreak = KZStringCrcConst("TEXTPARAM_LOSING_STREAK");
+constexpr uint32_t RankTiedOrdinal = KZStringCrcConst("TEXTPARAM_RANK_TIED_ORDINAL");
+constexpr uint32_t RankSoleOrdinal = KZStringCrcConst("TEXTPARAM_RANK_SOLE_ORDINAL");
+constexpr uint32_t RankTied = KZStringCrcConst("TEXTPARAM_RANK_TIED");
+constexpr uint32_t RankSole = KZStringCrcConst("TEXTPARAM_RANK_SOLE");
+constexpr uint32_t BirthDate = KZStringCrcConst("TEXTPARAM_BIRTH_DATE");
+constexpr uint32_t BirthDay = KZStringCrcConst("TEXTPARAM_BIRTH_DAY");
+constexpr uint32_t BirthMonth = KZStringCrcConst("TEXTPARAM_BIRTH_MONTH");
+constexpr uint32_t BirthYear = KZStringCrcConst("TEXTPARAM_BIRTH_YEAR");
+constexpr uint32_t BirthYearUnknown = KZStringCrcConst("TEXTPARAM_BIRTH_YEAR_UNKNOWN");
+constexpr uint32_t FreeAgent = KZStringCrcConst("TEXTPARAM_FREE_AGENT");
+constexpr uint32_t ContractOneYear = KZStringCrcConst("TEXTPARAM_CONTRACT_ONE_YEAR");
+constexpr uint32_t ContractYearsAndTotal = KZStringCrcConst("TEXTPARAM_CONTRACT_YEARS_AND_TOTAL");
+constexpr uint32_t PlaysInjured = KZStringCrcConst("TEXTPARAM_PLAYS_INJURED");
+constexpr uint32_t Healthy = KZStringCrcConst("TEXTPARAM_HEALTHY");
+constexpr uint32_t InjuredButAvailable = KZStringCrcConst("TEXTPARAM_INJURED_AVAILABLE");
+constexpr uint32_t InjuredOut = KZStringCrcConst("TEXTPARAM_INJURED_OUT");
+constexpr uint32_t PlaysInjuredIcon = KZStringCrcConst("TEXTPARAM_PLAYS_INJURED_ICON");
+constexpr uint32_t InjuredButAvailableIcon = KZStringCrcConst("TEXTPARAM_INJURED_AVAILABLE_ICON");
+constexpr uint32_t InjuredOutIcon = KZStringCrcConst("TEXTPARAM_INJURED_OUT_ICON");
 }  // namespace TEXTPARAM_TEXT
 
 // The six forms of a position's name; each form names positions 0-5 (5: none).

@@ -37,3 +37,26 @@ uint32_t Play_ChooseByFit(int team_id, uint32_t type_mask, const PLAY_FIT_PLAYER
 // over (margin at most 0 and at most 150 s left).
 float Team_GetPlayCallChance(float frequency, uint32_t control_bits, bool forced, int period, int margin,
                              float clock_seconds, bool* end_of_game);
+
+// The play types (bit per type) a focus kind 0..9 asks for. Kind 3 (screener)
+// adds the two-man types his pick-and-roll shares allow.
+uint32_t Player_GetFocusPlayTypeMask(int32_t focus_kind, float roll, float pop, float third);
+
+// The next play of the team's playbook from the cursor on whose type is in
+// the mask: any such play when `any`; otherwise with a positive second-player
+// test one whose second slot differs from its ball-holder slot, with a
+// negative test any, with 0 an off-ball play (focus slot not the holder).
+// The cursor ends one past the slot looked at last (50 at the end); 0 when
+// no play matches.
+uint32_t Playbook_FindNextPlay(int team_id, int32_t* cursor, uint32_t type_mask, int32_t second_test, bool any);
+
+// A uniform choice among the inbound library's plays of the given inbound
+// kind (4 or 5) and type whose focus slot differs from (flag 0) or equals
+// (flag 1) their ball-holder slot; 0 when none.
+uint32_t Play_ChooseInboundPlay(int32_t inbound_kind, int32_t play_type, bool focus_is_inbounder, KZRANDOM* random);
+
+// A two-man play for a screener and a ball handler, weighed by the
+// screener's roll, pop and third shares: a roll play (types 2 and 5), a pop
+// play (type 3, else 5) and a third-option play (type 4).
+uint32_t Play_ChooseTwoManPlay(int team_id, const PLAY_FIT_PLAYER& screener, const PLAY_FIT_PLAYER& handler,
+                               float roll, float pop, float third, KZRANDOM* random);

@@ -20,7 +20,9 @@ constexpr float kContactClearanceMax = 10.16f;
 constexpr int32_t kContactTokenStyleLeft = 18;
 constexpr int32_t kContactTokenStyleRight = 19;
 
-const ANM_ANIMATION* ContactAnimResolve(string_crc name) {
+}  // namespace
+
+const ANM_ANIMATION* ContactAnim_FindClip(string_crc name) {
     if (!name || name == ANM_NULL_NAME) return nullptr;
     for (string_crc context : {kContactAnimContext, string_crc{0}}) {
         auto* found = static_cast<const ANM_ANIMATION*>(KZResource_GetGlobal()->FindResource(
@@ -29,6 +31,8 @@ const ANM_ANIMATION* ContactAnimResolve(string_crc name) {
     }
     return nullptr;
 }
+
+namespace {
 
 float ContactAnimTokenTime(const ANM_ANIMATION* animation, int32_t type) {
     const ANM_TOKEN* token = Anm_FindToken(animation, type);
@@ -104,9 +108,9 @@ bool ContactAnim_InitEntry(ContactAnimEntry* row, int32_t contact_token) {
     row->mirror = nullptr;
     row->contact_time = CONTACT_TIME_NONE;
     if (!ContactAnim_IsRowValid(*row)) return false;
-    const ANM_ANIMATION* animation = ContactAnimResolve(row->animation_name);
+    const ANM_ANIMATION* animation = ContactAnim_FindClip(row->animation_name);
     if (!animation) return false;
-    return ContactAnim_PrepareEntry(row, animation, row->mirror_name ? ContactAnimResolve(row->mirror_name) : nullptr,
+    return ContactAnim_PrepareEntry(row, animation, row->mirror_name ? ContactAnim_FindClip(row->mirror_name) : nullptr,
                                     contact_token);
 }
 

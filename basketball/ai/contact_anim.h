@@ -81,6 +81,9 @@ struct ContactAnimEntry {
     int32_t group_id = 0;
 };
 
+// A clip by name hash from the game's animations (then any package), with
+// its data; null when there is none.
+const ANM_ANIMATION* ContactAnim_FindClip(string_crc name);
 // The playable clip of a row's side (null when that side does not resolve).
 const ANM_ANIMATION* ContactAnim_GetAnimation(const ContactAnimEntry& row, int32_t mirror);
 // Resolves the row's animations and derives its fields from the clip's

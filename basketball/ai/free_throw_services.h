@@ -79,3 +79,6 @@ void AI_NudgeActor(AI_ACTOR* actor, float dx, float dz);
 
 // Every settable answer above back to its default.
 void FreeThrowServices_Reset();
+
+// The game's special mode word while its special-mode flag is set, else 0.
+int32_t GameType_GetSpecialMode();

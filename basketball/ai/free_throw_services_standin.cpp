@@ -163,3 +163,5 @@ void FreeThrowServices_Reset() {
     ft_service_value = 0.75f;
     ft_service_clutch = 0;
 }
+
+int32_t GameType_GetSpecialMode() { return 0; }

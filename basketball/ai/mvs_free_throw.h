@@ -211,3 +211,28 @@ void FreeThrow_CancelWait();
 int32_t FreeThrow_GetWaitMode();
 bool Mvs_AnyActorHasFlag39();
 constexpr uint64_t MVS_QBL_FLAG_39 = 1ull << 39;
+
+// The line-up players of a free throw, held only while the game stays in
+// its free-throw states (14 or 18).
+class MVS_MULTI_FREE_THROW_STATE : public MVS_QBL_STATE {
+    MVS_STATE_IDENTITY(MVS_MULTI_FREE_THROW_STATE, MVS_QBL_STATE)
+    uint32_t GetStateNameHash() const override { return KZStringCrcConst("Multi Free Throw State"); }
+    int32_t GetStateType() const override { return 63; }
+    void Update() override;
+};
+
+// One lane player's reaction to an attempt; hands him to the wait for the
+// pass when it ends.
+class MVS_FREE_THROW_REACTION_STATE : public MVS_QBL_STATE {
+    MVS_STATE_IDENTITY(MVS_FREE_THROW_REACTION_STATE, MVS_QBL_STATE)
+    uint32_t GetStateNameHash() const override { return KZStringCrcConst("Free Throw Reaction State"); }
+    int32_t GetStateType() const override { return 23; }
+    int32_t AnimOver(const ANIMATION_EVENT* event, MVS_REQUEST_ID request) override;
+};
+bool MvsState_IsFreeThrowReactionState(AI_REF_PTR<MVS_STATE> state);
+bool Mvs_IsInFreeThrowReactionState(AI_ACTOR* actor);
+// The given value when a reaction is drawn for the shooter's mood, else 1.
+float FreeThrow_ReactionChance(float value);
+// The chance itself, for the shooter's rating, the period index and his
+// team's margin.
+float FreeThrow_ComputeReactionChance(float rating, int32_t period_index, int32_t special_mode, int32_t margin);

@@ -9,6 +9,9 @@
 #include "basketball/gameflow/gameflow_test_world.h"
 #include "common/conversation/freethrow_meter.h"
 #include "common/lockstep/lockstep.h"
+#include "basketball/ai/player_queries.h"
+#include "qbl/roster/player.h"
+#include "qbl/roster/ratings.h"
 
 namespace {
 
@@ -337,6 +340,47 @@ TEST_F(FreeThrowTripTest, StatesKeepTheirIdentities) {
         EXPECT_EQ(c.state->GetCreateFunction(), nullptr);
     }
     EXPECT_EQ(0x881070b0u, KZStringCrcConst("Free Throw Setting Up State"));
+}
+
+TEST(FreeThrowReactions, ChanceByPeriodRatingAndMargin) {
+    const struct {
+        float rating;
+        int32_t period_index;
+        int32_t margin;
+        float chance;
+    } cases[] = {
+        {0.0f, 0, 0, 0.1f},   {15.0f, 3, 0, 0.25f}, {30.0f, 2, -20, 0.25f},
+        {0.0f, 4, 0, 0.2f},   {15.0f, 4, 0, 0.8f},  {15.0f, 4, -15, 0.0f}, {15.0f, 5, -14, 0.8f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(FreeThrow_ComputeReactionChance(c.rating, c.period_index, 0, c.margin), c.chance)
+            << c.rating << " " << c.period_index << " " << c.margin;
+}
+
+TEST_F(FreeThrowTripTest, TrailingBy15LateTheReactionIsNeverDrawn) {
+    GAMEFLOW_FACTS facts{5, 720.0f, 100.0f, 1, {-15, 15}, kFtStep};
+    GameFlow_SetFacts(facts);
+    PLAYERDATA body{};
+    Player_SetAttribute57(&body, 15);
+    AiPlayerFacts_Set(AiPlayerFacts_Make(shooter, &body, 0));
+    for (int32_t i = 0; i < 20; ++i) EXPECT_EQ(FreeThrow_ReactionChance(0.3f), 1.0f);
+    AiPlayerFacts_Clear();
+    GameFlow_ResetFacts();
+}
+
+TEST_F(FreeThrowTripTest, LineUpStateReleasesItsActorOutsideTheFreeThrowStates) {
+    AI_PLAYER* lane = players[1][2];
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(AI_New<MVS_MULTI_FREE_THROW_STATE>(lane)), 0);
+    Mvs_GetCurrentState(lane)->Update();
+    EXPECT_EQ(Mvs_GetCurrentState(lane)->ClassIdOf(), MVS_MULTI_FREE_THROW_STATE::ClassId) << "state 14 keeps him";
+    GameType_SetGameState(GAME_STATE_LIVE);
+    Mvs_GetCurrentState(lane)->Update();
+    EXPECT_NE(Mvs_GetCurrentState(lane)->ClassIdOf(), MVS_MULTI_FREE_THROW_STATE::ClassId);
+    // A reaction ends in the wait for the pass.
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(AI_New<MVS_FREE_THROW_REACTION_STATE>(lane)), 0);
+    EXPECT_TRUE(Mvs_IsInFreeThrowReactionState(lane));
+    Mvs_GetCurrentState(lane)->AnimOver(nullptr, -1);
+    EXPECT_EQ(Mvs_GetCurrentState(lane)->ClassIdOf(), MVS_FREE_THROW_WAIT_FOR_PASS_STATE::ClassId);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/con_controller.h"
 #include "basketball/ai/contact_anim.h"
 #include "basketball/ai/court_queries.h"
 #include "basketball/ai/mvs_motion_data.h"

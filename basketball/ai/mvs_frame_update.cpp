@@ -6,6 +6,7 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/contact_anim.h"
+#include "basketball/ai/pass_anim_table.h"
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/anm_skeleton.h"
 #include "basketball/ai/collision_data.h"
@@ -213,6 +214,7 @@ void Mvs_UpdateAllActors() {
 void Mvs_LoadModule() {
     Col_LoadCollisionModels();
     ContactAnim_InitGameTables();
+    Pass_InitAnimationTable();
 }
 
 void Mvs_ResetModule() { Col_ReleaseCollisionModels(); }

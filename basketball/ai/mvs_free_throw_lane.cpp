@@ -8,6 +8,7 @@
 #include "basketball/ai/actor_queries.h"
 #include "basketball/ai/ai_actor_iterator.h"
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/collision_data.h"
@@ -88,7 +89,7 @@ void FtLaneToNullState(AI_ACTOR* actor) {
     if (state) Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(state), 0);
 }
 
-int32_t FtLaneSigned16(int32_t angle) { return static_cast<int16_t>(static_cast<uint16_t>(angle & 0xffff)); }
+int32_t FtLaneSigned16(int32_t angle) { return AI_AngleDifference(static_cast<uint32_t>(angle), 0u); }
 
 }  // namespace
 

@@ -65,6 +65,6 @@ float FreeThrow_ReactionChance(float value) {
     const int32_t side = shooter->team == AI_GetTeam(1) ? 1 : 0;
     const float chance = FreeThrow_ComputeReactionChance(rating, GameClock_GetPeriod() - 1, GameType_GetSpecialMode(),
                                                          GameStats_GetScoreMargin(side));
-    const float u = static_cast<float>(KZRandom_Next(AI_GetRandom()) >> 40) / static_cast<float>(1ull << 24);
+    const float u = KZRandom_ToUnitFloat(KZRandom_Next(AI_GetRandom()));
     return u < chance ? value : 1.0f;
 }

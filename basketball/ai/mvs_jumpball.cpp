@@ -98,9 +98,7 @@ constexpr float JUMPBALL_RARE_CHANCE = 0.33f;
 constexpr uint32_t JUMPBALL_VARIANT_ACTOR_FLAG = 0x10;
 constexpr uint16_t JUMPBALL_CONTACT_PRIORITY = 2000;
 
-float JumpBallUniform() {
-    return static_cast<float>(KZRandom_Next(AI_GetRandom()) >> 40) / static_cast<float>(1ull << 24);
-}
+float JumpBallUniform() { return KZRandom_ToUnitFloat(KZRandom_Next(AI_GetRandom())); }
 
 uint32_t JumpBallMirrorFlags(uint32_t flags) {
     const uint32_t a = flags & JUMPBALL_FLAG_SIDE_A;

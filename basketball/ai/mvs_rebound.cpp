@@ -90,9 +90,7 @@ float ReboundNow() {
     return clock ? static_cast<float>(clock->time) : 0.0f;
 }
 
-float ReboundUniform() {
-    return static_cast<float>(KZRandom_Next(AI_GetRandom()) >> 40) / static_cast<float>(1ull << 24);
-}
+float ReboundUniform() { return KZRandom_ToUnitFloat(KZRandom_Next(AI_GetRandom())); }
 
 float ReboundFloorDistanceSquared(const KZVECTOR4& a, const KZVECTOR4& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
@@ -213,7 +211,8 @@ void Rebound_BuildSearchQuery(AI_PLAYER* player, ReboundSearchQuery* query, int3
     if (ball) {
         const KZVECTOR4& v = ball->body.linear_velocity;
         const int32_t ball_heading = static_cast<int32_t>(AI_HeadingOf(v.x, v.z));
-        if (std::abs(static_cast<int16_t>(static_cast<uint16_t>(ball_heading - query->heading))) < 13653) query->mask |= 0x800;
+        if (std::abs(AI_AngleDifference(static_cast<uint32_t>(ball_heading), static_cast<uint32_t>(query->heading))) < 13653)
+            query->mask |= 0x800;
         if (ball->state == AIBALL_STATE_THROUGH_NET || ball->state == AIBALL_STATE_IN_NET) {
             query->mask |= 0x200;
             query->required |= 0x200;
@@ -276,7 +275,7 @@ bool Rebound_PassesPrimaryGates(AI_PLAYER* player, const KZVECTOR4& predicted, f
     if (d2 < 121.92f * 121.92f || d2 > 365.76f * 365.76f) return false;
     const int32_t to_point = static_cast<int32_t>(Actor_GetHeadingTo(player, predicted));
     const int32_t heading = AnimActor_GetBoneHeading(player);
-    if (std::abs(static_cast<int16_t>(static_cast<uint16_t>(to_point - heading))) > 27307) return false;
+    if (std::abs(AI_AngleDifference(static_cast<uint32_t>(to_point), static_cast<uint32_t>(heading))) > 27307) return false;
     // The nearest opponent to the point must be close to it, and the
     // player well behind him: a reach over a nearer opponent.
     AI_PLAYER* nearest = nullptr;
@@ -585,7 +584,7 @@ void Mvs_InitReboundPlan(AI_PLAYER* player, const ContactSearchResult& result) {
     }
     plan->secure_tried = 0;
     const int32_t to_target = static_cast<int32_t>(Actor_GetHeadingTo(player, result.contact_point));
-    plan->turn_side = static_cast<int16_t>(static_cast<uint16_t>(to_target - static_cast<int32_t>(result.move_heading))) > 0;
+    plan->turn_side = AI_AngleDifference(static_cast<uint32_t>(to_target), result.move_heading) > 0;
     plan->outlet_heading = player->team && player->team->game_record && player->team->game_record->attack_direction > 0 ? 0 : 0x8000;
     plan->end_flag = result.row && result.row->animation ? static_cast<int32_t>((result.row->animation->flags >> 15) & 1u) : 0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "basketball/ai/ai_actor_iterator.h"
+#include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/anm_resources.h"
 #include "basketball/ai/collision_data.h"
@@ -54,7 +55,7 @@ MVS_TIP_STATE* TipStateOf(AI_ACTOR* actor) {
     return state && state->IsKindOf(MVS_TIP_STATE::ClassId) ? static_cast<MVS_TIP_STATE*>(state) : nullptr;
 }
 
-int32_t TipSigned16(int32_t angle) { return static_cast<int16_t>(static_cast<uint16_t>(angle & 0xffff)); }
+int32_t TipSigned16(int32_t angle) { return AI_AngleDifference(static_cast<uint32_t>(angle), 0u); }
 
 // Scores one form of a stop-turn entry: the squared turn error while both
 // errors stay under 30 degrees.
@@ -110,7 +111,7 @@ void MVS_TIP_STATE::Start() {
     const int32_t direction_class = tip_sector_classes[sector & 7];
     side_flag = TipSigned16(static_cast<int32_t>(Mvs_GetActorDirection(jumper)) - to_centre) > 0 ? 1 : 0;
     entry_index = Mvs_ChooseTipEntry(direction_class, other_index);
-    const float r = static_cast<float>(KZRandom_Next(AI_GetRandom()) >> 40) / static_cast<float>(1ull << 24);
+    const float r = KZRandom_ToUnitFloat(KZRandom_Next(AI_GetRandom()));
     tip_distance = TIP_BASE_DISTANCE + TIP_DISTANCE_SPREAD * r;
     if (jumper->motion_data) jumper->motion_data->flags |= MVS_FLAG_REQUEST_LOCK;
     if (self && self->collision) self->collision->flags &= ~0x10u;

@@ -30,3 +30,8 @@ FRONTEND_NAMED_FUNCTION FrontEnd_FindNamedCallback(FRONTEND_CALLBACK_ROLE role, 
 // Adds or replaces a row; false when the role's table is full.
 bool FrontEnd_RegisterNamedCallback(FRONTEND_CALLBACK_ROLE role, string_crc name, FRONTEND_NAMED_FUNCTION function);
 void FrontEnd_ClearNamedCallbacks();
+
+// The front end's menu-list data by name (the second HUD's item lists).
+struct MENUHUD2_LIST_DATA;
+const MENUHUD2_LIST_DATA* FrontEnd_FindMenuListData(string_crc name);
+bool FrontEnd_RegisterMenuListData(string_crc name, const MENUHUD2_LIST_DATA* data);

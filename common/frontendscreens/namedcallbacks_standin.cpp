@@ -11,6 +11,13 @@ struct NAMED_CALLBACK_ROW {
 };
 NAMED_CALLBACK_ROW g_named_callbacks[FRONTEND_CALLBACK_ROLES][kNamedCallbackRows] = {};
 
+constexpr int32_t kMenuListDataRows = 32;
+struct MENULIST_DATA_ROW {
+    string_crc name;
+    const MENUHUD2_LIST_DATA* data;
+};
+MENULIST_DATA_ROW g_menu_list_data[kMenuListDataRows] = {};
+
 bool NamedCallbacks_ValidRole(FRONTEND_CALLBACK_ROLE role) { return role >= 0 && role < FRONTEND_CALLBACK_ROLES; }
 
 }  // namespace
@@ -44,4 +51,21 @@ bool FrontEnd_RegisterNamedCallback(FRONTEND_CALLBACK_ROLE role, string_crc name
 void FrontEnd_ClearNamedCallbacks() {
     for (auto& table : g_named_callbacks)
         for (NAMED_CALLBACK_ROW& row : table) row = {};
+    for (MENULIST_DATA_ROW& row : g_menu_list_data) row = {};
+}
+
+const MENUHUD2_LIST_DATA* FrontEnd_FindMenuListData(string_crc name) {
+    for (const MENULIST_DATA_ROW& row : g_menu_list_data)
+        if (name && row.name == name) return row.data;
+    return nullptr;
+}
+
+bool FrontEnd_RegisterMenuListData(string_crc name, const MENUHUD2_LIST_DATA* data) {
+    if (!name) return false;
+    for (MENULIST_DATA_ROW& row : g_menu_list_data) {
+        if (row.name != name && row.name) continue;
+        row = {name, data};
+        return true;
+    }
+    return false;
 }

@@ -17,6 +17,7 @@
 #include "common/kzui/kzuielementresource.h"
 #include "common/main/main_frame.h"
 #include "common/menus/menuhud/menuhud.h"
+#include "common/menus/menuhud/menuhud2.h"
 #include "common/menus/menuhud/menuhudresource.h"
 #include "common/menus/menukitmenu.h"
 #include "common/menus/menustack.h"
@@ -49,6 +50,7 @@ protected:
         Menu_StartInterface();
         Menu_InitStackPool();
         MenuHud_Reset();
+        MenuHUD2_Reset();
         MenuTransition_Reset();
         Menu_InitMenu(&root_);
         root_.name = Crc("NavRoot");
@@ -60,6 +62,7 @@ protected:
         MenuTransition_Reset();
         stack_->ClearStackSwitchTo(&root_);
         MenuHud_Reset();
+        MenuHUD2_Reset();
         Main_SetMainMenuStack(nullptr, -1);
         Menu_InitStackPool();
         Menu_StopInterface();

@@ -137,7 +137,8 @@ TEST(MenuHudResources, TheTextFormWritesLinkedEntriesAndRefusesMistakes) {
                                        &written, &error))
         << error;
     ASSERT_EQ(written.size(), 2u);
-    ASSERT_EQ(written[0].bytes.size(), sizeof(NAVMENU_RESOURCE) + sizeof(NAVMENU_ENTRY));
+    ASSERT_GE(written[0].bytes.size(), sizeof(NAVMENU_RESOURCE) + sizeof(NAVMENU_ENTRY));
+    EXPECT_EQ(written[1].bytes.size() % 16, 0u) << "the next record in the section stays aligned";
     const auto* nav = reinterpret_cast<const NAVMENU_RESOURCE*>(written[0].bytes.data());
     EXPECT_EQ(nav->count, 1);
     EXPECT_EQ(nav->wrap, 1);

@@ -76,6 +76,8 @@ std::string MenuHudResource_Bytes(RESOURCE header, const std::vector<ENTRY>& ent
     header.entries = entries.empty() ? 0 : sizeof(RESOURCE) - offsetof(RESOURCE, entries) + 1;
     std::string bytes(reinterpret_cast<const char*>(&header), sizeof(header));
     if (!entries.empty()) bytes.append(reinterpret_cast<const char*>(entries.data()), sizeof(ENTRY) * entries.size());
+    // Records lie back to back in their section: keep the next one aligned.
+    bytes.resize((bytes.size() + 15) / 16 * 16, '\0');
     return bytes;
 }
 

@@ -13,11 +13,10 @@
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 
-namespace {
-
 // Resolves the entry link of a loaded resource inside its package section.
 template <class RESOURCE, class ENTRY>
-int MenuHudResource_Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package, KZRESOURCECONTEXT* context) {
+int MENUHUD_RESOURCE_HANDLER_BASE<RESOURCE, ENTRY>::Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package,
+                                                         KZRESOURCECONTEXT* context) {
     auto* resource = static_cast<RESOURCE*>(ResourceItem_FindData(record, package, context));
     if (!resource) return 0;
     if (record->initialised) return 1;
@@ -33,8 +32,9 @@ int MenuHudResource_Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE*
                : 0;
 }
 
-template <class RESOURCE>
-int MenuHudResource_Deinit(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package, KZRESOURCECONTEXT* context) {
+template <class RESOURCE, class ENTRY>
+int MENUHUD_RESOURCE_HANDLER_BASE<RESOURCE, ENTRY>::Deinit(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package,
+                                                           KZRESOURCECONTEXT* context) {
     auto* resource = static_cast<RESOURCE*>(ResourceItem_FindData(record, package, context));
     if (!resource) return 0;
     if (record->initialised && resource->entries) {
@@ -43,6 +43,11 @@ int MenuHudResource_Deinit(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FIL
     }
     return 1;
 }
+
+template class MENUHUD_RESOURCE_HANDLER_BASE<NAVMENU_RESOURCE, NAVMENU_ENTRY>;
+template class MENUHUD_RESOURCE_HANDLER_BASE<MENULIST_RESOURCE, MENULIST_ENTRY>;
+
+namespace {
 
 string_crc MenuHudResource_Hash(const std::string& text) {
     if (text.size() == 10 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
@@ -82,23 +87,6 @@ std::string MenuHudResource_Bytes(RESOURCE header, const std::vector<ENTRY>& ent
 }
 
 }  // namespace
-
-int NAVMENU_RESOURCE_HANDLER::Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package,
-                                   KZRESOURCECONTEXT* context) {
-    return MenuHudResource_Init<NAVMENU_RESOURCE, NAVMENU_ENTRY>(record, package, context);
-}
-int NAVMENU_RESOURCE_HANDLER::Deinit(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package,
-                                     KZRESOURCECONTEXT* context) {
-    return MenuHudResource_Deinit<NAVMENU_RESOURCE>(record, package, context);
-}
-int MENULIST_RESOURCE_HANDLER::Init(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package,
-                                    KZRESOURCECONTEXT* context) {
-    return MenuHudResource_Init<MENULIST_RESOURCE, MENULIST_ENTRY>(record, package, context);
-}
-int MENULIST_RESOURCE_HANDLER::Deinit(KZSTATICCONTEXT_RESOURCE* record, KZSTATICCONTEXT_FILE* package,
-                                      KZRESOURCECONTEXT* context) {
-    return MenuHudResource_Deinit<MENULIST_RESOURCE>(record, package, context);
-}
 
 NAVMENU_RESOURCE_HANDLER* MenuHud_GetNavMenuHandler() {
     static NAVMENU_RESOURCE_HANDLER handler;

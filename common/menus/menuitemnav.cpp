@@ -2,6 +2,7 @@
 // back step of one level and the availability of items (an item that only
 // opens a further level is usable when something below it is).
 #include "common/menus/menuaudio.h"
+#include "common/menus/menulayout.h"
 #include "common/menus/menuitems.h"
 #include "common/menus/menustack.h"
 
@@ -76,6 +77,28 @@ int32_t ItemNav_KeepWindow(int32_t start, int32_t visible, int32_t size, int32_t
     return start < 0 ? 0 : start;
 }
 
+// The tile nodes of the item layouts by their window offset (two names a
+// tile for the first eight).
+struct ITEMNAV_TILE {
+    int32_t offset;
+    string_crc node;
+};
+constexpr ITEMNAV_TILE kItemNavTiles[] = {
+    {0, 0x0b79e3a6u}, {0, 0x86af8f05u}, {1, 0x9270b21cu}, {1, 0x1fa6debfu}, {2, 0xe577828au}, {2, 0x68a1ee29u},
+    {3, 0x7b131729u}, {3, 0xf6c57b8au}, {4, 0x0c1427bfu}, {4, 0x81c24b1cu}, {5, 0x951d7605u}, {5, 0x18cb1aa6u},
+    {6, 0xe21a4693u}, {6, 0x6fcc2a30u}, {7, 0x72a55b02u}, {7, 0xff7337a1u}, {8, 0x05a26b94u},
+};
+
+// The node under the pointer that drives the stack: its own pointer
+// controller, else the first whose pointer record has the flag set.
+const MENU_LAYOUT_NODE* ItemNav_PointedNode(const MENUKIT_MENU_STACK* stack, bool hit) {
+    const int32_t own = stack->pointer_controller;
+    if (own >= 0 && own < MENU_POINTER_RECORDS) return stack->pointers[own].node;
+    for (const MENU_POINTER_RECORD& pointer : stack->pointers)
+        if (hit ? pointer.hit : pointer.active) return pointer.node;
+    return nullptr;
+}
+
 }  // namespace
 
 MENU_ITEM_NAVIGATION* MenuItems_GetNavigation() { return &g_item_navigation; }
@@ -144,6 +167,30 @@ void MenuItems_Right(MENUKIT_MENU_STACK* stack) {
     if (!ItemNav_Begin(stack, &move) || !ItemNav_IsGrid(move.menu)) return;
     if (move.visible >= move.count - 1 || move.visible % 3 == 2) return;
     ItemNav_Finish(stack, move, move.visible + 1, MENU_ITEM_CHANGE_RIGHT);
+}
+
+int32_t MenuItems_TileOffsetOfNode(string_crc node) {
+    for (const ITEMNAV_TILE& tile : kItemNavTiles)
+        if (tile.node == node) return tile.offset;
+    return -1;
+}
+
+void MenuItems_SelectUnderPointer(MENUKIT_MENU_STACK* stack) {
+    ITEMNAV_MOVE move{};
+    if (!ItemNav_Begin(stack, &move)) return;
+    const MENU_LAYOUT_NODE* node = ItemNav_PointedNode(stack, true);
+    const int32_t offset = node ? MenuItems_TileOffsetOfNode(node->id) : -1;
+    if (offset < 0) return;
+    const int32_t level = ItemNav_CurrentLevel(stack);
+    const int32_t target = g_item_navigation.window_start[level + 1] + offset;
+    const int32_t item = ItemNav_ItemAtVisibleIn(move.menu, target);
+    if (target >= move.count || item == MENU_ITEM_NONE || item == *move.selected) return;
+    ItemNav_Finish(stack, move, target, target < move.visible ? MENU_ITEM_CHANGE_UP : MENU_ITEM_CHANGE_DOWN);
+}
+
+void MenuItems_AcceptOnTileClick(MENUKIT_MENU_STACK* stack) {
+    const MENU_LAYOUT_NODE* node = ItemNav_PointedNode(stack, false);
+    if (node && MenuItems_TileOffsetOfNode(node->id) >= 0) stack->SendMenuEvent(12);
 }
 
 void MenuItems_NotifyChange(MENUKIT_MENU_STACK* stack, int32_t kind, int32_t previous_visible) {

@@ -15,6 +15,8 @@ MENU_ITEM_HOOK g_stack_hook = nullptr;
 
 constexpr int32_t kItemsMenuBack = 35;
 constexpr int32_t kItemsOpenRoot = 27;
+constexpr int32_t kItemsPointerHover = 31;
+constexpr int32_t kItemsPointerClick = 32;
 constexpr int32_t kItemsOpenRootQuery = 39;
 constexpr int32_t kItemsRefreshA = 45;
 constexpr int32_t kItemsRefreshB = 46;
@@ -126,6 +128,10 @@ int MenuItems_Callback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU* m
             if (state && state->activation && state->activation->kind == MENU_ITEM_OPEN_LEVEL) stack->SendMenuEvent(12);
             break;
         }
+        case kItemsPointerHover:
+            if (menu->kind == MENU_ITEMS_LIST) MenuItems_SelectUnderPointer(stack);
+            break;
+        case kItemsPointerClick: MenuItems_AcceptOnTileClick(stack); break;
         case kItemsOpenRoot:
             if (stack->restricted_mode && stack->restricted_mode_ended) MenuItems_Leave(stack);
             break;

@@ -116,6 +116,13 @@ void MenuItems_Up(MENUKIT_MENU_STACK* stack);
 void MenuItems_Down(MENUKIT_MENU_STACK* stack);
 void MenuItems_Left(MENUKIT_MENU_STACK* stack);
 void MenuItems_Right(MENUKIT_MENU_STACK* stack);
+// Selects the tile under the pointer (the stack's pointer controller, else
+// the first controller whose pointer hits something).
+void MenuItems_SelectUnderPointer(MENUKIT_MENU_STACK* stack);
+// The window offset 0-8 a tile node stands for; -1 for any other node.
+int32_t MenuItems_TileOffsetOfNode(string_crc node);
+// Sends the accept (event 12) when the pointer lies on one of the tiles.
+void MenuItems_AcceptOnTileClick(MENUKIT_MENU_STACK* stack);
 void MenuItems_NotifyChange(MENUKIT_MENU_STACK* stack, int32_t kind, int32_t previous_visible);
 MENU_ITEM_ACTIVATION* MenuItems_CallChangeCallback(MENUKIT_MENU_STACK* stack, int32_t kind, int32_t previous,
                                                    int32_t current);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/menus/menuaudio.h"
+#include "common/menus/menulayout.h"
 #include "common/menus/menustack.h"
 
 namespace {
@@ -285,6 +286,31 @@ TEST_F(ItemMenus, WindowsFollowTheSelectionByItemsInListsAndRowsInGrids) {
     *MenuItems_SelectedByte(stack_) = 7;
     MenuItems_KeepWindows(stack_);
     EXPECT_EQ(MenuItems_GetNavigation()->window_start[1], 5);
+}
+
+TEST_F(ItemMenus, ThePointerSelectsTheTileItLiesOnWithinTheWindow) {
+    Build(&a_, MENU_ITEMS_LIST, 12, 1);
+    stack_->Push(&a_.menu);
+    *MenuItems_SelectedByte(stack_) = 1;
+    MenuItems_GetNavigation()->window_start[1] = 2;
+    MENU_LAYOUT_NODE tile;
+    tile.id = 0x7b131729u;  // the tile at window offset 3
+    stack_->pointer_controller = -1;
+    stack_->pointers[4].hit = 1;
+    stack_->pointers[4].node = &tile;
+    stack_->SendMenuEvent(31);
+    EXPECT_EQ(SelectedVisible(), 5);
+
+    tile.id = 0x05a26b94u;  // offset 8: beyond the visible items
+    MenuItems_GetNavigation()->window_start[1] = 5;
+    MenuItems_SelectUnderPointer(stack_);
+    EXPECT_EQ(SelectedVisible(), 5);
+    tile.id = 0x12345678u;  // not a tile
+    MenuItems_GetNavigation()->window_start[1] = 0;
+    MenuItems_SelectUnderPointer(stack_);
+    EXPECT_EQ(SelectedVisible(), 5);
+    EXPECT_EQ(MenuItems_TileOffsetOfNode(0x86af8f05u), 0);
+    EXPECT_EQ(MenuItems_TileOffsetOfNode(0), -1);
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ constexpr uint32_t kItemsHostAcceptedFlag = 0x2;
 constexpr uint32_t kItemsRootForbiddenFlag = 0x4;
 constexpr uint32_t kItemsAllButtons = 0x3fffffffu;
 
+int32_t Items_PathLimit() { return MENUKIT_MENU_STACK::ITEM_LEVELS; }
+
 bool Items_IsItemMenu(const MENUKIT_MENU* menu) { return menu && menu->callback == MenuItems_Callback; }
 
 int32_t Items_CurrentLevel(const MENUKIT_MENU_STACK* stack) {
@@ -301,4 +303,57 @@ bool MenuItems_IsSelectionUsable(MENUKIT_MENU_STACK* stack, int32_t level) {
                                                                                    : stack->GetTopMenu();
     const uint8_t selected = stack->restricted_mode ? stack->selected_level[level] : stack->selected_item[stack->top];
     return menu && selected < menu->item_count && !(menu->items[selected].state.flags & MENU_ITEM_HIDDEN);
+}
+
+int MenuItems_ReopenPendingPath(MENUKIT_MENU_STACK* stack) {
+    MENUKIT_MENU* top = stack->GetTopMenu();
+    const MENUKIT_MENU_STACK::ITEM_PATH& path = stack->pending_path;
+    if (!top || stack->PermitsRestrictedMode(top) || !top->item_root || path.count <= 0) return 0;
+    MenuItems_OpenRoot(stack, path.levels[0].menu);
+    if (stack->item_depth <= 0) return 0;
+    stack->selected_level[0] = static_cast<uint8_t>(path.levels[0].selected);
+    if (MenuItems_IsSelectionUsable(stack, 0)) {
+        for (int32_t i = 1; i < path.count && i < Items_PathLimit(); ++i) {
+            MENU_ITEM_ACTIVATION* activation = MenuItems_GetActivation(stack, stack->item_depth - 1);
+            const MENU_ITEM_STATE* state = Items_SelectedState(stack);
+            if (!activation || activation->kind == 0 || MenuItem_IsUnavailable(stack, state)) break;
+            MenuItems_PushLevel(stack, activation, path.levels[i].menu);
+            const int32_t level = stack->item_depth - 1;
+            stack->selected_level[level] = static_cast<uint8_t>(path.levels[i].selected);
+            if (!MenuItems_IsSelectionUsable(stack, level)) {
+                MenuItems_ClampSelection(stack, level);
+                break;
+            }
+        }
+        MenuItems_NotifyItem(stack, MENU_ITEM_CHANGE_OPENED);
+    } else {
+        MenuItems_ClampSelection(stack, 0);
+    }
+    stack->MarkInputHandled();
+    return 1;
+}
+
+int MenuItems_OpenRootFor(MENUKIT_MENU_STACK* stack, MENUKIT_MENU* menu, int32_t controller) {
+    if (!menu || stack->PermitsRestrictedMode(menu)) return 0;
+    if (MenuItems_ReopenPendingPath(stack)) return 1;
+    if (!menu->item_root) return 0;
+    const MENUKIT_MENU* before = stack->GetTopMenu();
+    stack->active_controller = controller;
+    stack->SendMenuEvent(kItemsOpenRoot);
+    return stack->GetTopMenu() != before ? 1 : 0;
+}
+
+void MenuItems_SavePath(MENUKIT_MENU_STACK* stack, const MENUKIT_MENU* from) {
+    MENUKIT_MENU_STACK::ITEM_PATH& saved = stack->saved_path;
+    saved.count = 0;
+    bool started = from == nullptr;
+    for (int32_t level = 0; level < stack->item_depth; ++level) {
+        MENUKIT_MENU_STACK::ITEM_LEVEL entry = stack->item_stack[level];
+        if (level == stack->item_depth - 1) entry.selected = stack->selected_level[level];
+        started = started || entry.menu == from;
+        if (!started) continue;
+        const bool repeated = saved.count > 0 && saved.levels[saved.count - 1].menu == entry.menu &&
+                              saved.levels[saved.count - 1].selected == entry.selected;
+        if (!repeated) saved.levels[saved.count++] = entry;
+    }
 }

@@ -168,6 +168,14 @@ int MenuItems_OfferLeaf(MENUKIT_MENU_STACK* stack);
 void MenuItems_BackStep(MENUKIT_MENU_STACK* stack);
 void MenuItems_Leave(MENUKIT_MENU_STACK* stack);
 void MenuItems_OpenRootEvent(MENUKIT_MENU_STACK* stack);
+// Reopens the remembered levels over the top menu's item root; 1 when it did.
+int MenuItems_ReopenPendingPath(MENUKIT_MENU_STACK* stack);
+// Opens the menu's item root for a controller (the pending path first);
+// 1 when something opened.
+int MenuItems_OpenRootFor(MENUKIT_MENU_STACK* stack, MENUKIT_MENU* menu, int32_t controller);
+// Copies the open levels (with the current selection) into the saved path
+// from the given menu on, without repeated neighbours.
+void MenuItems_SavePath(MENUKIT_MENU_STACK* stack, const MENUKIT_MENU* from);
 void MenuItems_ClampSelection(MENUKIT_MENU_STACK* stack, int32_t level);
 bool MenuItems_IsSelectionUsable(MENUKIT_MENU_STACK* stack, int32_t level);
 void MenuItems_NotifyItem(MENUKIT_MENU_STACK* stack, int32_t kind);

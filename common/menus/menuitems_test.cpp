@@ -313,4 +313,65 @@ TEST_F(ItemMenus, ThePointerSelectsTheTileItLiesOnWithinTheWindow) {
     EXPECT_EQ(MenuItems_TileOffsetOfNode(0), -1);
 }
 
+TEST_F(ItemMenus, ThePendingPathReopensTheRememberedLevels) {
+    Build(&a_, MENU_ITEMS_LIST, 3);
+    Build(&b_, MENU_ITEMS_LIST, 4);
+    Opens(&a_, 1, &b_);
+    MENU_ITEM_ROOT root{nullptr, &a_.menu};
+    MENUKIT_MENU host;
+    Menu_InitMenu(&host);
+    host.item_root = &root;
+    stack_->Push(&host);
+    stack_->pending_path.count = 2;
+    stack_->pending_path.levels[0] = {&a_.menu, 1};
+    stack_->pending_path.levels[1] = {&b_.menu, 2};
+    EXPECT_EQ(MenuItems_ReopenPendingPath(stack_), 1);
+    EXPECT_EQ(stack_->item_depth, 2);
+    EXPECT_EQ(stack_->GetTopMenu(), &b_.menu);
+    EXPECT_EQ(stack_->selected_level[0], 1);
+    EXPECT_EQ(stack_->selected_level[1], 2);
+
+    MenuItems_SavePath(stack_, nullptr);
+    ASSERT_EQ(stack_->saved_path.count, 2);
+    EXPECT_EQ(stack_->saved_path.levels[1].selected, 2) << "the last level keeps its current selection";
+    MenuItems_SavePath(stack_, &b_.menu);
+    EXPECT_EQ(stack_->saved_path.count, 1) << "levels before the given menu are dropped";
+}
+
+TEST_F(ItemMenus, APathStopsAtALevelItsSelectionCannotOpen) {
+    Build(&a_, MENU_ITEMS_LIST, 3);
+    Build(&b_, MENU_ITEMS_LIST, 4);
+    MENU_ITEM_ROOT root{nullptr, &a_.menu};
+    MENUKIT_MENU host;
+    Menu_InitMenu(&host);
+    host.item_root = &root;
+    stack_->Push(&host);
+    stack_->pending_path.count = 2;
+    a_.items[1].defaults.activation = nullptr;  // item 1 does nothing: no level below it
+    stack_->pending_path.levels[0] = {&a_.menu, 1};
+    stack_->pending_path.levels[1] = {&b_.menu, 2};
+    EXPECT_EQ(MenuItems_ReopenPendingPath(stack_), 1);
+    EXPECT_EQ(stack_->item_depth, 1);
+    stack_->pending_path.lock = 1;
+    stack_->ClearPendingPath();
+    EXPECT_EQ(stack_->pending_path.count, 2) << "a locked path stays";
+    stack_->pending_path.lock = 0;
+    stack_->ClearPendingPath();
+    EXPECT_EQ(stack_->pending_path.count, 0);
+}
+
+TEST_F(ItemMenus, OpeningForAControllerTakesTheSlotAndOpensTheItemRoot) {
+    Build(&a_, MENU_ITEMS_LIST, 3);
+    MENU_ITEM_ROOT root{nullptr, &a_.menu};
+    MENUKIT_MENU host;
+    Menu_InitMenu(&host);
+    host.item_root = &root;
+    stack_->Push(&host);
+    EXPECT_EQ(MenuItems_OpenRootFor(stack_, &host, 3), 1);
+    EXPECT_EQ(stack_->GetActiveController(), 3);
+    EXPECT_TRUE(stack_->IsRestrictedMode());
+    EXPECT_EQ(stack_->GetTopMenu(), &a_.menu);
+    EXPECT_EQ(MenuItems_OpenRootFor(stack_, &a_.menu, 0), 0) << "an item menu that may stand in restricted mode";
+}
+
 }  // namespace

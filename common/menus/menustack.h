@@ -267,6 +267,18 @@ struct MENUKIT_MENU_STACK {
     uint8_t selected_item[CAPACITY] = {};
     uint8_t selected_level[ITEM_LEVELS + 1] = {};
     ITEM_LEVEL item_stack[ITEM_LEVELS] = {};
+    // The path of levels to reopen, and the last path saved.
+    struct ITEM_PATH {
+        int32_t count;
+        int32_t lock;
+        ITEM_LEVEL levels[ITEM_LEVELS];
+    };
+    ITEM_PATH pending_path = {};
+    ITEM_PATH saved_path = {};
+    // Empties the pending path unless it is locked.
+    void ClearPendingPath() {
+        if (!pending_path.lock) pending_path.count = 0;
+    }
     // The entry's input is held (events 49 and 50) and its top item flag.
     int32_t item_input_blocked = 0;
     int32_t top_item_flagged[CAPACITY] = {};

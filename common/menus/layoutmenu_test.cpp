@@ -16,6 +16,7 @@
 #include "common/kzui/kzuielementresource.h"
 #include "common/kzui/kzuilayoutsource.h"
 #include "common/kzui/kzuielementwriter.h"
+#include "common/kzui/kzuiwidget.h"
 #include "common/lockstep/lockstep.h"
 #include "common/main/main_frame.h"
 #include "common/frontendscreens/codemenus.h"
@@ -429,14 +430,37 @@ TEST_F(LayoutMenus, ABackgroundLayoutIsShownBehindAndSwitched) {
     EXPECT_EQ(Menu_GetBackground(), 0u);
 }
 
-TEST_F(LayoutMenus, ARedirectedPrimaryClickQueuesItsMenuEventForTheNextFrame) {
+// Counts the primary clicks its items get.
+class LAYOUTMENU_TEST_WIDGET final : public KZUIWIDGET {
+    KZ_CLASS("LAYOUTMENU_TEST_WIDGET", KZUIWIDGET)
+    void PointerSelect(KZUI*, KZUIELEMENT*, KZUIELEMENT*, KZUIELEMENT*) override { ++selects; }
+
+public:
+    int selects = 0;
+};
+
+TEST_F(LayoutMenus, ARedirectedPrimaryClickQueuesItsMenuEventForTheNextFrameInsteadOfReachingTheWidget) {
     ASSERT_TRUE(loaded_);
     ASSERT_TRUE(Menu_PushMenuByName(Menu_GetInterface(), Crc("Second")));
     KZUIELEMENT* heading = KZUI_FindLayout(Crc("Second"))->FindChild(Crc("Heading"));
-    heading->values->SetValue(LAYOUT_MENU_KEY_REDIRECT_32, KZUIVALUE::StringCrc(0x4992f3adu));
+    LAYOUTMENU_TEST_WIDGET widget;
+    const uint16_t flags = heading->flags;
+    void* extension = heading->extension;
+    heading->flags |= KZUIELEMENT_FLAG_WIDGET;
+    heading->extension = &widget;
     ui_->current_element = heading;
+
+    stack_->SendMenuEvent(32);  // no redirection: the focused item's widget takes the click
+    EXPECT_EQ(widget.selects, 1);
+    EXPECT_FALSE(Menu_HasDeferredCalls(Menu_GetInterface()));
+
+    heading->values->SetValue(LAYOUT_MENU_KEY_REDIRECT_32, KZUIVALUE::StringCrc(0x4992f3adu));
+    ui_->current_element = heading;  // the UI's dispatch of the first click moved on
     stack_->SendMenuEvent(32);
     ui_->current_element = nullptr;
+    heading->flags = flags;
+    heading->extension = extension;
+    EXPECT_EQ(widget.selects, 1) << "the widget was not called";
     EXPECT_TRUE(Menu_HasDeferredCalls(Menu_GetInterface()));
     EXPECT_EQ(Counter("Onlines"), 0) << "not in this frame";
     Menu_RunDeferredCalls(Menu_GetInterface(), stack_);

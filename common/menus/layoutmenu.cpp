@@ -256,6 +256,16 @@ void Menu_StashStackLayouts(MENUKIT_MENU_STACK* stack) {
     if (shown && (ui->IsRoot(shown) || ui->RestoreStashedElement(background))) shown->priority = kBackgroundPriority;
 }
 
+void Menu_RestoreTopLayouts(MENUKIT_MENU_STACK* stack) {
+    if (!stack) return;
+    KZUI* ui = KZUI_Get();
+    for (int32_t index = stack->top; index >= 0; --index) {
+        KZUIELEMENT* element = LayoutMenu_ElementAt(stack, index);
+        if (element && ui->IsStashed(element)) ui->RestoreStashedElement(element->name);
+        if (!stack->overlay[index]) break;
+    }
+}
+
 // --- the background stack ---------------------------------------------------
 
 void Menu_UpdateBackground(string_crc event) {

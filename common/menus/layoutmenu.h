@@ -54,6 +54,9 @@ int Menu_MenuExists(MENUKITMENU_INTERFACE* menu_interface, string_crc name);
 // Before a push (not an overlay push): stashes the stack's layouts except
 // the background, and keeps the background in front of the stash.
 void Menu_StashStackLayouts(MENUKIT_MENU_STACK* stack);
+// Brings back the layouts of the top entry and the entries its overlays
+// show (after a push the stack refused, so the screen does not go blank).
+void Menu_RestoreTopLayouts(MENUKIT_MENU_STACK* stack);
 
 // --- the background stack ---------------------------------------------------
 constexpr int32_t MENU_BACKGROUND_SLOTS = 16;

@@ -330,6 +330,18 @@ TEST_F(DeferredMenuCalls, ALayoutRecordWhosePushTheFullStackRefusesGoesBackToThe
     EXPECT_EQ(heap->GetUsedBlockCount(), used);
 }
 
+TEST_F(DeferredMenuCalls, APushTheFullStackRefusesLeavesTheTopLayoutOnScreen) {
+    ASSERT_TRUE(loaded_);
+    for (int32_t i = 0; i < 14; ++i) Menu_PushMenuByName(Menu_GetInterface(), Name(i));
+    ASSERT_TRUE(Menu_PushMenuByName(Menu_GetInterface(), Crc("UITest")));
+    ASSERT_EQ(stack_->top, 15);
+    KZUIELEMENT* top_layout = KZUI_FindLayout(Crc("UITest"));
+    EXPECT_TRUE(Menu_PushMenuByName(Menu_GetInterface(), Crc("Second")));
+    EXPECT_EQ(stack_->GetTopMenu()->name, Crc("UITest"));
+    EXPECT_TRUE(ui_->IsRoot(top_layout));
+    EXPECT_FALSE(ui_->IsStashed(top_layout));
+}
+
 TEST_F(DeferredMenuCalls, AnExitedLayoutRecordGoesBackToTheHeap) {
     ASSERT_TRUE(loaded_);
     KZHEAPINTERFACE* heap = Menu_GetInterface()->Heap;

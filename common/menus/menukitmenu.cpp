@@ -59,7 +59,11 @@ void MenuKit_MoveWithRecord(MENUKIT_MENU_STACK* stack, MENUKIT_MENU* menu, MOVE 
 void MenuKit_Push(MENUKIT_MENU_STACK* stack, MENUKIT_MENU* menu) {
     MenuKit_MoveWithRecord(stack, menu, [](MENUKIT_MENU_STACK* s, MENUKIT_MENU* m) {
         Menu_StashStackLayouts(s);
+        const MENUKIT_MENU* before = s->GetTopMenu();
+        const int32_t depth = s->top;
         s->Push(m);
+        // A refused push must not leave the screen without its layouts.
+        if (s->top == depth && s->GetTopMenu() == before) Menu_RestoreTopLayouts(s);
     });
 }
 void MenuKit_PushOverlay(MENUKIT_MENU_STACK* stack, MENUKIT_MENU* menu) {

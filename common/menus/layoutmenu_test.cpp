@@ -354,6 +354,46 @@ TEST_F(DeferredMenuCalls, AnExitedLayoutRecordGoesBackToTheHeap) {
     EXPECT_EQ(heap->GetUsedBlockCount(), used);
 }
 
+// Keeps the values of the last game event it saw (and passes it on).
+class LAYOUTMENU_TEST_GAME_EVENTS final : public KZUIGAMEEVENTHANDLER {
+    KZ_CLASS("LAYOUTMENU_TEST_GAME_EVENTS", KZUIGAMEEVENTHANDLER)
+    int HandleGameEvent(const KZUIVALUE& event, const KZUIVALUE& first, const KZUIVALUE& second, KZUIELEMENT*) override {
+        seen = {event.GetStringCrc(), first.GetStringCrc(), static_cast<uint32_t>(second.GetInt())};
+        return 0;
+    }
+
+public:
+    std::vector<uint32_t> seen;
+};
+
+TEST_F(DeferredMenuCalls, MenuGameEventsCarryTheirValueUnderTheGamesNames) {
+    LAYOUTMENU_TEST_GAME_EVENTS handler;
+    ui_->AddGameEventHandler(&handler);
+    const struct {
+        string_crc value, sent;
+    } rows[] = {{0x98e7a23cu, 0x24687107u}, {0xa6d4ef25u, 0xc943a7d8u}, {0x11111111u, 0x11111111u}};
+    for (const auto& row : rows) {
+        Menu_SendGameEvent(Menu_GetInterface(), row.value, 7);
+        EXPECT_EQ(handler.seen, (std::vector<uint32_t>{MENU_GAME_EVENT, row.sent, 7u})) << row.value;
+    }
+    KZUI::RemoveHandler(&handler);
+}
+
+TEST_F(DeferredMenuCalls, ClosingOverlaysSwitchesBelowThemAndMissingNamesDoNothing) {
+    Menu_PushMenuByName(Menu_GetInterface(), Name(0));
+    stack_->SetAnchorDepth(1);
+    Menu_PushOverlayByName(Menu_GetInterface(), Name(1));
+    ASSERT_TRUE(stack_->IsTopOverlay());
+    EXPECT_TRUE(Menu_CloseOverlaysSwitchToByName(Menu_GetInterface(), Name(2)));
+    EXPECT_EQ(stack_->top, 1);
+    EXPECT_EQ(stack_->GetTopMenu(), &menus_[2]);
+    EXPECT_FALSE(Menu_SwitchToMenuByName(Menu_GetInterface(), Crc("Nowhere")));
+    EXPECT_EQ(stack_->GetTopMenu(), &menus_[2]);
+    EXPECT_EQ(Menu_MenuExists(Menu_GetInterface(), Name(3)), 1);
+    EXPECT_EQ(Menu_MenuExists(Menu_GetInterface(), Crc("Nowhere")), 0);
+    EXPECT_EQ(Menu_PushLayoutByName(Menu_GetInterface(), Crc("Nowhere"), 0), 0);
+}
+
 // --- layout menus -------------------------------------------------------------
 
 TEST(LayoutMenuEvents, MenuEventsReachLayoutsUnderTheirUiNames) {

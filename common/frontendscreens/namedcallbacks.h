@@ -30,6 +30,13 @@ FRONTEND_NAMED_FUNCTION FrontEnd_FindNamedCallback(FRONTEND_CALLBACK_ROLE role, 
 // Adds or replaces a row; false when the role's table is full.
 bool FrontEnd_RegisterNamedCallback(FRONTEND_CALLBACK_ROLE role, string_crc name, FRONTEND_NAMED_FUNCTION function);
 void FrontEnd_ClearNamedCallbacks();
+// Calls the named function of the role with its own name; the fallback
+// when there is none.
+inline int32_t FrontEnd_CallNamed(FRONTEND_CALLBACK_ROLE role, string_crc name, uint32_t first, uint32_t second,
+                                  const void* entry, int32_t fallback) {
+    FRONTEND_NAMED_FUNCTION function = FrontEnd_FindNamedCallback(role, name, nullptr);
+    return function ? function(name, first, second, entry) : fallback;
+}
 
 // The front end's menu-list data by name (the second HUD's item lists).
 struct MENUHUD2_LIST_DATA;

@@ -54,11 +54,20 @@ protected:
         m->activations[i].kind = MENU_ITEM_OPEN_LEVEL;
         m->activations[i].target = &nested->menu;
     }
+    // Pushes a plain menu whose item root opens the given menu.
+    void PushHost(MENUKIT_MENU* root_menu) {
+        host_root_ = MENU_ITEM_ROOT{nullptr, root_menu};
+        Menu_InitMenu(&host_);
+        host_.item_root = &host_root_;
+        stack_->Push(&host_);
+    }
     int32_t SelectedVisible() { return MenuItems_VisibleIndexOf(stack_, *MenuItems_SelectedByte(stack_)); }
 
     MENUKIT_MENU root_;
     MENUKIT_MENU_STACK* stack_ = nullptr;
     ITEM_MENU a_, b_, c_;
+    MENU_ITEM_ROOT host_root_;
+    MENUKIT_MENU host_;
 };
 
 TEST_F(ItemMenus, SelectionMovesOverListsAndGridsOfVisibleItems) {
@@ -317,11 +326,7 @@ TEST_F(ItemMenus, ThePendingPathReopensTheRememberedLevels) {
     Build(&a_, MENU_ITEMS_LIST, 3);
     Build(&b_, MENU_ITEMS_LIST, 4);
     Opens(&a_, 1, &b_);
-    MENU_ITEM_ROOT root{nullptr, &a_.menu};
-    MENUKIT_MENU host;
-    Menu_InitMenu(&host);
-    host.item_root = &root;
-    stack_->Push(&host);
+    PushHost(&a_.menu);
     stack_->pending_path.count = 2;
     stack_->pending_path.levels[0] = {&a_.menu, 1};
     stack_->pending_path.levels[1] = {&b_.menu, 2};
@@ -341,11 +346,7 @@ TEST_F(ItemMenus, ThePendingPathReopensTheRememberedLevels) {
 TEST_F(ItemMenus, APathStopsAtALevelItsSelectionCannotOpen) {
     Build(&a_, MENU_ITEMS_LIST, 3);
     Build(&b_, MENU_ITEMS_LIST, 4);
-    MENU_ITEM_ROOT root{nullptr, &a_.menu};
-    MENUKIT_MENU host;
-    Menu_InitMenu(&host);
-    host.item_root = &root;
-    stack_->Push(&host);
+    PushHost(&a_.menu);
     stack_->pending_path.count = 2;
     a_.items[1].defaults.activation = nullptr;  // item 1 does nothing: no level below it
     stack_->pending_path.levels[0] = {&a_.menu, 1};
@@ -362,12 +363,8 @@ TEST_F(ItemMenus, APathStopsAtALevelItsSelectionCannotOpen) {
 
 TEST_F(ItemMenus, OpeningForAControllerTakesTheSlotAndOpensTheItemRoot) {
     Build(&a_, MENU_ITEMS_LIST, 3);
-    MENU_ITEM_ROOT root{nullptr, &a_.menu};
-    MENUKIT_MENU host;
-    Menu_InitMenu(&host);
-    host.item_root = &root;
-    stack_->Push(&host);
-    EXPECT_EQ(MenuItems_OpenRootFor(stack_, &host, 3), 1);
+    PushHost(&a_.menu);
+    EXPECT_EQ(MenuItems_OpenRootFor(stack_, &host_, 3), 1);
     EXPECT_EQ(stack_->GetActiveController(), 3);
     EXPECT_TRUE(stack_->IsRestrictedMode());
     EXPECT_EQ(stack_->GetTopMenu(), &a_.menu);

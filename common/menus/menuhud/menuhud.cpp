@@ -73,20 +73,13 @@ void MenuHud_AddListed(MENUHUD_DISABLED* list, const MENUHUD_DISABLED& row) {
     }
 }
 
-// Calls the named function of the role; answers fallback without one.
-int32_t MenuHud_Call(FRONTEND_CALLBACK_ROLE role, string_crc name, uint32_t first, uint32_t second, const void* entry,
-                     int32_t fallback) {
-    FRONTEND_NAMED_FUNCTION function = FrontEnd_FindNamedCallback(role, name, nullptr);
-    return function ? function(name, first, second, entry) : fallback;
-}
-
 int32_t MenuHud_EntryState(const MENUHUD& level, const NAVMENU_ENTRY& entry) {
     if (MenuHud_FindListed(g_menuhud_disabled, level.navigation_name, entry.name)) {
         KZReport_Printf(KZStringCrcConst("MENU"), u"[HUD] (\"{0}\" -> \"{1}\") DISABLED\n", level.navigation_name,
                         entry.name);
         return MENUHUD_HIDDEN;
     }
-    return MenuHud_Call(FRONTEND_CALLBACK_AVAILABILITY, entry.availability, 0, 0, &entry, MENUHUD_NORMAL);
+    return FrontEnd_CallNamed(FRONTEND_CALLBACK_AVAILABILITY, entry.availability, 0, 0, &entry, MENUHUD_NORMAL);
 }
 
 bool MenuHud_IsExit(string_crc target) {
@@ -163,12 +156,12 @@ void MenuHud_DeferredOpen(MENUKIT_MENU_STACK*, uint64_t argument) {
     if (!level || Menu_IsMenuOnStack(Menu_GetInterface(), level->hud_menu)) return;
     Menu_PushOverlayByName(Menu_GetInterface(), level->hud_menu);
     level->busy = 0;
-    if (level->navigation) MenuHud_Call(FRONTEND_CALLBACK_START, level->navigation->start, 0, 0, level->navigation, 0);
+    if (level->navigation) FrontEnd_CallNamed(FRONTEND_CALLBACK_START, level->navigation->start, 0, 0, level->navigation, 0);
 }
 
 void MenuHud_DismissWith(MENUHUD* level, bool run_dismiss_callback) {
     if (run_dismiss_callback && level->navigation)
-        MenuHud_Call(FRONTEND_CALLBACK_DISMISS, level->navigation->dismiss, 0, 0, level->navigation, 0);
+        FrontEnd_CallNamed(FRONTEND_CALLBACK_DISMISS, level->navigation->dismiss, 0, 0, level->navigation, 0);
     level->list_entry = 0;
     level->list = nullptr;
     level->busy = 0;
@@ -183,7 +176,7 @@ void MenuHud_DeferredDismissBack(MENUKIT_MENU_STACK*, uint64_t argument) {
 
 bool MenuHud_ListEntryUsable(const MENULIST_ENTRY& entry) {
     return Menu_MenuExists(Menu_GetInterface(), entry.menu) &&
-           MenuHud_Call(FRONTEND_CALLBACK_LIST_AVAILABILITY, entry.availability, 0, 0, &entry, 0) == 0;
+           FrontEnd_CallNamed(FRONTEND_CALLBACK_LIST_AVAILABILITY, entry.availability, 0, 0, &entry, 0) == 0;
 }
 
 void MenuHud_DeferredOpenList(MENUKIT_MENU_STACK*, uint64_t argument) {
@@ -216,7 +209,7 @@ void MenuHud_Queue(MENU_DEFERRED_FUNCTION function) {
 void MenuHud_Select(MENUHUD* level) {
     if (level->busy || MenuHud_TopFlagged() || level->count <= 0) return;
     const NAVMENU_ENTRY* item = level->items[level->selected_row];
-    MenuHud_Call(FRONTEND_CALLBACK_SELECT, item->select, 0, 0, item, 0);
+    FrontEnd_CallNamed(FRONTEND_CALLBACK_SELECT, item->select, 0, 0, item, 0);
     const NAVMENU_ENTRY* centre = MenuHud_Centre(*level);
     const string_crc target = centre ? centre->target : 0;
     if (target == MENUHUD_TARGET_SELECT_ONLY) return;
@@ -226,7 +219,7 @@ void MenuHud_Select(MENUHUD* level) {
         return;
     }
     const string_crc list_name = centre->target_callback
-                                     ? static_cast<string_crc>(MenuHud_Call(FRONTEND_CALLBACK_TARGET,
+                                     ? static_cast<string_crc>(FrontEnd_CallNamed(FRONTEND_CALLBACK_TARGET,
                                                                             centre->target_callback, 0, 0, centre, 0))
                                      : target;
     level->list_entry = 0;
@@ -284,7 +277,7 @@ bool MenuHud_Flip(int32_t direction) {
     bool allowed = true;
     for (int32_t step = 1; step < count; ++step) {
         const int32_t candidate = ((start + direction * step) % count + count) % count;
-        allowed = MenuHud_Call(FRONTEND_CALLBACK_LEAVE, current.leave, current.menu, entries[candidate].menu, &current,
+        allowed = FrontEnd_CallNamed(FRONTEND_CALLBACK_LEAVE, current.leave, current.menu, entries[candidate].menu, &current,
                                1) != 0;
         if (!allowed) return false;
         if (!MenuHud_ListEntryUsable(entries[candidate])) continue;
@@ -294,7 +287,7 @@ bool MenuHud_Flip(int32_t direction) {
     if (chosen == start) return allowed;
     level->list_entry = chosen;
     const MENULIST_ENTRY& next = entries[chosen];
-    MenuHud_Call(FRONTEND_CALLBACK_ENTER, next.enter, 0, 0, &next, 0);
+    FrontEnd_CallNamed(FRONTEND_CALLBACK_ENTER, next.enter, 0, 0, &next, 0);
     if (MENUKIT_MENU* code_menu = Menu_FindCodeMenu(next.menu))
         Menu_SwitchToMenu(Menu_GetInterface(), code_menu);
     else
@@ -345,7 +338,7 @@ void MenuHUD_Dismiss() {
     MENUHUD* level = MenuHud_GetCurrent();
     if (!level || level->busy) return;
     if (MENUKIT_MENU_STACK* stack = Main_GetMainMenuStack()) stack->MarkInputHandled();
-    if (level->navigation) MenuHud_Call(FRONTEND_CALLBACK_BACK, level->navigation->back, 0, 0, level->navigation, 0);
+    if (level->navigation) FrontEnd_CallNamed(FRONTEND_CALLBACK_BACK, level->navigation->back, 0, 0, level->navigation, 0);
     level->busy = 1;
     MenuHud_Queue(MenuHud_DeferredDismissBack);
 }
@@ -424,7 +417,7 @@ int MenuHud_HandleGameEvent(string_crc event, string_crc argument) {
         case MENUHUD_REFRESH:
             MenuHud_Refresh(level);
             if (level->navigation)
-                MenuHud_Call(FRONTEND_CALLBACK_START, level->navigation->start, 0, 0, level->navigation, 0);
+                FrontEnd_CallNamed(FRONTEND_CALLBACK_START, level->navigation->start, 0, 0, level->navigation, 0);
             level->busy = 0;
             PlayMenuAudio(kMenuHudRefreshSound);
             return 1;

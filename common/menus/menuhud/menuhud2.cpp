@@ -67,12 +67,6 @@ bool MenuHud2_IsExit(string_crc target) {
            target == kMenuHud2TargetExitC;
 }
 
-int32_t MenuHud2_Call(FRONTEND_CALLBACK_ROLE role, string_crc name, uint32_t first, uint32_t second, const void* entry,
-                      int32_t fallback) {
-    FRONTEND_NAMED_FUNCTION function = FrontEnd_FindNamedCallback(role, name, nullptr);
-    return function ? function(name, first, second, entry) : fallback;
-}
-
 // An entry is taken unless its availability callback answers 1; a named
 // callback without a function is reported and the entry taken.
 bool MenuHud2_SubItemSelectable(const MENULIST_ENTRY& entry, const MENUHUD2_ITEM* item) {
@@ -89,7 +83,7 @@ bool MenuHud2_SubItemSelectable(const MENULIST_ENTRY& entry, const MENUHUD2_ITEM
 
 string_crc MenuHud2_SubListName(const MENUHUD2_ITEM* item) {
     if (!item) return 0;
-    if (item->sub_list) return static_cast<string_crc>(MenuHud2_Call(FRONTEND_CALLBACK_TARGET, item->sub_list, 0, 0, item, 0));
+    if (item->sub_list) return static_cast<string_crc>(FrontEnd_CallNamed(FRONTEND_CALLBACK_TARGET, item->sub_list, 0, 0, item, 0));
     return item->target;
 }
 
@@ -99,7 +93,7 @@ void MenuHud2_DeferredOpen(MENUKIT_MENU_STACK*, uint64_t argument) {
     if (Menu_IsMenuOnStack(Menu_GetInterface(), level.hud_menu)) return;
     Menu_PushOverlayByName(Menu_GetInterface(), level.hud_menu);
     g_menuhud2_busy = 0;
-    if (level.data) MenuHud2_Call(FRONTEND_CALLBACK_START, level.data->start, 0, 0, level.data, 0);
+    if (level.data) FrontEnd_CallNamed(FRONTEND_CALLBACK_START, level.data->start, 0, 0, level.data, 0);
     PlayMenuAudio(kMenuHud2OpenSound);
 }
 
@@ -107,7 +101,7 @@ void MenuHud2_DeferredOpen(MENUKIT_MENU_STACK*, uint64_t argument) {
 // callback runs first).
 void MenuHud2_DeferredDismiss(MENUKIT_MENU_STACK*, uint64_t argument) {
     MENUHUD2* level = MenuHUD2_GetCurrent();
-    if (argument && level && level->data) MenuHud2_Call(FRONTEND_CALLBACK_DISMISS, level->data->exit, 0, 0, level->data, 0);
+    if (argument && level && level->data) FrontEnd_CallNamed(FRONTEND_CALLBACK_DISMISS, level->data->exit, 0, 0, level->data, 0);
     g_menuhud2_busy = 0;
     PlayMenuAudio(kMenuHud2DismissSound);
     Menu_PopMain();
@@ -171,7 +165,7 @@ void MenuHUD2_InitItemList(MENUHUD2* level) {
     }
     for (int32_t i = 0; i < level->data->item_count && level->item_count < MENUHUD2_ITEMS; ++i) {
         const MENUHUD2_ITEM* item = &level->data->items[i];
-        int32_t state = MenuHud2_Call(FRONTEND_CALLBACK_AVAILABILITY, item->availability, 0, 0, item, MENUHUD_NORMAL);
+        int32_t state = FrontEnd_CallNamed(FRONTEND_CALLBACK_AVAILABILITY, item->availability, 0, 0, item, MENUHUD_NORMAL);
         if (state == MENUHUD_HIDDEN) continue;
         // A section whose screens are all unavailable cannot be chosen.
         if (!MenuHud2_IsSpecial(item->target) && MenuHud_FindMenuList(MenuHud2_SubListName(item)) &&
@@ -213,7 +207,7 @@ void MenuHUD2_Dismiss() {
     MENUHUD2* level = MenuHUD2_GetCurrent();
     if (!level || g_menuhud2_busy) return;
     if (MENUKIT_MENU_STACK* stack = Main_GetMainMenuStack()) stack->MarkInputHandled();
-    if (level->data) MenuHud2_Call(FRONTEND_CALLBACK_DISMISS, level->data->dismiss, 0, 0, level->data, 0);
+    if (level->data) FrontEnd_CallNamed(FRONTEND_CALLBACK_DISMISS, level->data->dismiss, 0, 0, level->data, 0);
     g_menuhud2_busy = 1;
     Menu_QueueDeferredCall(Menu_GetInterface(), MenuHud2_DeferredDismiss, 0, KZ_FILE_HASH, __LINE__);
 }
@@ -223,8 +217,8 @@ void MenuHUD2_Select() {
     if (!level || g_menuhud2_busy || level->item_count <= 0) return;
     const MENUHUD2_ITEM* item = level->items[level->item_row];
     if (level->item_states[level->item_row] == MENUHUD_GREYED) return;
-    if (!MenuHud2_Call(FRONTEND_CALLBACK_PRE_SELECT, item->pre_select, 0, 0, item, 1)) return;
-    MenuHud2_Call(FRONTEND_CALLBACK_SELECT, item->select, 0, 0, item, 0);
+    if (!FrontEnd_CallNamed(FRONTEND_CALLBACK_PRE_SELECT, item->pre_select, 0, 0, item, 1)) return;
+    FrontEnd_CallNamed(FRONTEND_CALLBACK_SELECT, item->select, 0, 0, item, 0);
     if (item->target == MENUHUD_TARGET_SELECT_ONLY) return;
     if (MenuHud2_IsExit(item->target)) {
         g_menuhud2_busy = 1;

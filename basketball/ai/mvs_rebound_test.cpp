@@ -14,6 +14,7 @@
 #include "basketball/gameflow/gameflow_shots.h"
 #include "basketball/gameflow/gameflow_test_world.h"
 #include "common/ai/anm_animation.h"
+#include "common/ai/anm_test_records.h"
 
 namespace {
 
@@ -243,6 +244,24 @@ TEST(AvoidGoaltend, EntriesWithoutALandingTokenAreRefusedAndTheAccelerationIsFlo
         EXPECT_FLOAT_EQ(a, c.expected) << c.landing_time;
     }
     EXPECT_FLOAT_EQ(Mvs_AvoidGoaltendAcceleration(1.0f, 0.0f, 0.1f, 500.0f, 100.0f), -1219.2f) << "floored";
+}
+
+TEST(AvoidGoaltend, ClipsAreTakenOnlyWithALandingTokenAfterTheStart) {
+    const struct {
+        bool with_token;
+        float token_time;
+        bool taken;
+    } cases[] = {{false, 0.0f, false}, {true, 0.0f, false}, {true, 0.4f, true}};
+    for (const auto& c : cases) {
+        ANM_CLIP_SOURCE clip = AnmTest_RootClip(31, 0.0f);
+        if (c.with_token) clip.tokens.push_back({34, c.token_time, {}});
+        ANM_TEST_RECORD record = AnmTest_Build(clip);
+        ASSERT_NE(record.Get(), nullptr);
+        AVOID_GOALTEND_ENTRY entry{0, nullptr, 0.0f, 0.0f, 0.0f};
+        EXPECT_EQ(Mvs_PrepareAvoidGoaltendEntry(&entry, record.Get()), c.taken) << c.with_token << " " << c.token_time;
+        EXPECT_EQ(entry.animation != nullptr, c.taken);
+        if (c.taken) EXPECT_FLOAT_EQ(entry.landing_time, c.token_time);
+    }
 }
 
 TEST(ReboundStateRequests, AnswersOfTheRequestLayer) {

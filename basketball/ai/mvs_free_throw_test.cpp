@@ -4,12 +4,13 @@
 
 #include "basketball/ai/actor_queries.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/frame_services.h"
 #include "basketball/ai/free_throw_services.h"
 #include "basketball/ai/mvs_requests.h"
+#include "basketball/ai/player_queries.h"
 #include "basketball/gameflow/gameflow_test_world.h"
 #include "common/conversation/freethrow_meter.h"
 #include "common/lockstep/lockstep.h"
-#include "basketball/ai/player_queries.h"
 #include "qbl/roster/player.h"
 #include "qbl/roster/ratings.h"
 
@@ -381,6 +382,44 @@ TEST_F(FreeThrowTripTest, LineUpStateReleasesItsActorOutsideTheFreeThrowStates) 
     EXPECT_TRUE(Mvs_IsInFreeThrowReactionState(lane));
     Mvs_GetCurrentState(lane)->AnimOver(nullptr, -1);
     EXPECT_EQ(Mvs_GetCurrentState(lane)->ClassIdOf(), MVS_FREE_THROW_WAIT_FOR_PASS_STATE::ClassId);
+}
+
+TEST_F(FreeThrowTripTest, WhoShootsByTheControllerRecord) {
+    CON_CONTROLLER* c = shooter->controller;
+    const struct {
+        int32_t slot;
+        uint32_t flags;
+        bool situation;
+        int32_t step;
+        int32_t computer;
+        int32_t user_slot;
+    } cases[] = {
+        {-1, 0, false, 0, 1, -1},       {3, 0, false, 0, 0, 3},      {3, 0x20000, false, 0, 1, -1},
+        {3, 0, true, 0, 1, -1},         {3, 0, true, 2, 0, 3},
+    };
+    for (const auto& k : cases) {
+        c->slot = k.slot;
+        c->flags = k.flags;
+        Situation_SetRunning(k.situation);
+        Situation_SetStepAndModeFlag(k.step, 0);
+        EXPECT_EQ(FreeThrow_IsComputerControlled(c), k.computer) << k.slot << " " << k.flags;
+        FreeThrow_SelectUserSlot(c);
+        EXPECT_EQ(FreeThrow_GetControl()->user_slot, k.user_slot);
+        EXPECT_EQ(FreeThrowMeter_Get()->user_slot, k.user_slot) << "the meter follows";
+        EXPECT_EQ(FreeThrow_GetControl()->reselect_slot, 0);
+    }
+    Situation_SetRunning(false);
+    Situation_SetStepAndModeFlag(0, 0);
+    c->slot = -1;
+    c->flags = 0;
+}
+
+TEST_F(FreeThrowTripTest, LaneReactionPlaysTheEmotionOfLanePlayersOnly) {
+    AI_PLAYER* lane = players[1][1];
+    Bhv_SetHasFtLane(lane, 1);
+    AiTrace_Clear();
+    FreeThrow_OnLaneReaction(lane, players[1][2]);
+    EXPECT_EQ(CountTrace("Mvs_TryOneShotEmotion"), 1);
 }
 
 }  // namespace

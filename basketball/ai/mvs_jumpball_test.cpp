@@ -253,4 +253,18 @@ TEST(JumpBallIdentity, StateHashAgreesWithTheName) {
     EXPECT_EQ(KZStringCrcConst("Jumpball State"), 0x5bb57934u);
 }
 
+TEST_F(JumpBallTest, SlotSelectionsAreKeptByTeamAndPosition) {
+    JUMPBALL_SELECTION selection;
+    ASSERT_EQ(JumpBall_SelectAnimation(players[1][2], &selection, 1), 1);
+    JumpBall_StoreSlotSelection(players[1][2], selection);
+    JUMPBALL_SELECTION loaded;
+    EXPECT_EQ(JumpBall_LoadSlotSelection(players[0][2], &loaded), 0) << "the other team's slot";
+    ASSERT_EQ(JumpBall_LoadSlotSelection(players[1][2], &loaded), 1);
+    EXPECT_EQ(loaded.index, selection.index);
+    // Releasing the entry clears the slot that holds it.
+    JumpBall_ReleaseEntry(players[1][2], selection.index);
+    EXPECT_EQ(JumpBall_LoadSlotSelection(players[1][2], &loaded), 0);
+    EXPECT_EQ(JumpBall_GetUsage(selection.index), 0);
+}
+
 }  // namespace

@@ -1,0 +1,341 @@
+#include "common/menus/menutable.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/menus/menuaudio.h"
+#include "common/menus/menustack.h"
+#include "kzlibrary/text/kzformat.h"
+#include "kzlibrary/text/kzstringbuffer.h"
+#include "kzlibrary/text/kztext.h"
+
+namespace {
+
+// A text that records what is printed on it: the text id and the
+// parameters after the handler-list anchor, formatted.
+class RecordingTableText : public KZTEXT {
+public:
+    void PrintList(uint32_t text_id, KZFORMAT_ARGUMENT_PACK* pack) override {
+        ids.push_back(text_id);
+        std::vector<std::u16string> values;
+        for (int32_t i = 1; pack && i < pack->count; ++i) {
+            kzwchar out[64] = {};
+            KZSTRINGBUFFER buffer(out, 64, 0);
+            pack->entries[i].handler(&buffer, pack->entries[i].value, u"}");
+            values.emplace_back(out, buffer.GetLength());
+        }
+        parameters.push_back(values);
+    }
+    std::vector<uint32_t> ids;
+    std::vector<std::vector<std::u16string>> parameters;
+};
+
+// Test data: rows with a key, built in order.
+struct TABLE_TEST_DATA {
+    int32_t rows = 4;
+    std::vector<float> keys = {2, 1, 2, 1};
+    std::vector<std::string> calls;
+};
+TABLE_TEST_DATA g_table_data;
+
+uint64_t TableTestRowCount(MENU_TABLE_CALL&) { return static_cast<uint64_t>(g_table_data.rows); }
+uint64_t TableTestRowData(MENU_TABLE_CALL& call) { return call.arguments[0] + 100; }
+uint64_t TableTestKey(MENU_TABLE_CALL& call) {
+    return MenuTable_FloatAnswer(g_table_data.keys[static_cast<size_t>(call.arguments[0])]);
+}
+uint64_t TableTestRecordDescription(MENU_TABLE_CALL&) {
+    g_table_data.calls.push_back("description");
+    return 0;
+}
+uint64_t TableTestRecordSet(MENU_TABLE_CALL&) {
+    g_table_data.calls.push_back("set");
+    return 0;
+}
+uint64_t TableTestRecordCell(MENU_TABLE_CALL&) {
+    g_table_data.calls.push_back("cell");
+    return 0;
+}
+uint64_t TableTestRecordAfterChange(MENU_TABLE_CALL&) {
+    g_table_data.calls.push_back("after");
+    return 0;
+}
+
+constexpr uint16_t kArgRow = MENU_TABLE_ARG_ROW;
+const MENU_TABLE_CALLBACK kRowCount{TableTestRowCount, 0, 0, {}};
+const MENU_TABLE_CALLBACK kRowData{TableTestRowData, kArgRow, 1, {}};
+const MENU_TABLE_CALLBACK kKey{TableTestKey, kArgRow, 1, {}};
+const MENU_TABLE_CALLBACK kDescriptionAction{TableTestRecordDescription, 0, 0, {}};
+const MENU_TABLE_CALLBACK kSetAction{TableTestRecordSet, 0, 0, {}};
+const MENU_TABLE_CALLBACK kCellAction{TableTestRecordCell, 0, 0, {}};
+const MENU_TABLE_CALLBACK kAfterChange{TableTestRecordAfterChange, 0, 0, {}};
+
+MENU_TABLE_COLUMN MakeColumn(uint32_t kind) {
+    MENU_TABLE_COLUMN column;
+    column.packed = MenuTable_PackColumn(kind);
+    column.display = &kKey;
+    column.actions[0] = &kCellAction;
+    return column;
+}
+
+const MENU_TABLE_COLUMN kNumberColumn = MakeColumn(MENU_TABLE_CELL_NUMBER);
+const MENU_TABLE_COLUMN kTextColumn = MakeColumn(MENU_TABLE_CELL_TEXT);
+const MENU_TABLE_COLUMN* const kTwoColumns[] = {&kNumberColumn, &kTextColumn, nullptr};
+const MENU_TABLE_COLUMN* const kNoColumns[] = {nullptr};
+const int32_t kNoSort[] = {MENU_TABLE_SORT_LIST_END};
+
+MENU_TABLE_COLUMN_SET MakeSet(const MENU_TABLE_COLUMN* const* columns) {
+    MENU_TABLE_COLUMN_SET set;
+    set.row_count = &kRowCount;
+    set.row_data = &kRowData;
+    set.actions[0] = &kSetAction;
+    set.sort_list = kNoSort;
+    set.columns = columns;
+    return set;
+}
+
+const MENU_TABLE_COLUMN_SET kTwoColumnSet = MakeSet(kTwoColumns);
+const MENU_TABLE_COLUMN_SET kEmptySet = MakeSet(kNoColumns);
+const MENU_TABLE_COLUMN_SET* const kTwoColumnPage[] = {&kTwoColumnSet, nullptr};
+const MENU_TABLE_COLUMN_SET* const kEmptyPage[] = {&kEmptySet, nullptr};
+const MENU_TABLE_COLUMN_SET* const kTwoSetPage[] = {&kTwoColumnSet, &kEmptySet, nullptr};
+
+MENU_TABLE_DESCRIPTION MakeDescription(const MENU_TABLE_COLUMN_SET* const* page) {
+    MENU_TABLE_DESCRIPTION description;
+    description.flags = MENU_TABLE_DESC_ROW_SELECTION | MENU_TABLE_DESC_VERTICAL_BAR;
+    description.actions[0] = &kDescriptionAction;
+    description.after_change = &kAfterChange;
+    description.pages[0] = page;
+    return description;
+}
+
+class MenuTableTest : public ::testing::Test {
+protected:
+    MenuTableTest() {
+        g_table_data = TABLE_TEST_DATA{};
+        Menu_InitStackPool();
+        Menu_ResetMenuAudio();
+        MenuTable_SetTextObject(&text_);
+    }
+    ~MenuTableTest() override {
+        MenuTable_Free(&table_);
+        MenuTable_SetTextObject(nullptr);
+        Menu_InitStackPool();
+    }
+    void Build(const MENU_TABLE_DESCRIPTION& description) {
+        description_ = description;
+        MenuTable_Init(&table_, &description_, nullptr, 0, 600, 0, 400);
+    }
+    std::vector<uint64_t> RowOrder() const {
+        return std::vector<uint64_t>(table_.row_data, table_.row_data + table_.row_count);
+    }
+
+    RecordingTableText text_;
+    MENU_TABLE_DESCRIPTION description_;
+    MENU_TABLE table_;
+};
+
+TEST_F(MenuTableTest, ColumnSetWithoutColumnsHasNoVisibleColumnsAndClampsSelectionsToZero) {
+    Build(MakeDescription(kEmptyPage));
+    EXPECT_EQ(table_.visible_columns, 0);
+    MenuTable_SetSelectedColumn(&table_, 5);
+    MenuTable_SetSelectedRow(&table_, 2);
+    EXPECT_EQ(table_.selected_column, 0);
+    EXPECT_EQ(table_.selected_row, 2);
+    MenuTable_SetSelectedRow(&table_, 9);
+    EXPECT_EQ(table_.selected_row, 3);
+    EXPECT_EQ(MenuTable_GetCell(&table_, 0, 0), nullptr);
+}
+
+TEST_F(MenuTableTest, NoRowsGivesNoCellsAndMovesDoNothingButPrimaryActionRunsTheUpperLevels) {
+    g_table_data.rows = 0;
+    Build(MakeDescription(kTwoColumnPage));
+    EXPECT_EQ(table_.row_count, 0);
+    EXPECT_EQ(table_.cells, nullptr);
+    EXPECT_FALSE(MenuTable_Up(&table_));
+    EXPECT_FALSE(MenuTable_ScrollDown(&table_));
+    EXPECT_EQ(Menu_GetLastMenuAudio(), 0u);
+    EXPECT_TRUE(MenuTable_PrimaryAction(&table_));
+    EXPECT_EQ(g_table_data.calls, (std::vector<std::string>{"description", "set"}));
+}
+
+TEST_F(MenuTableTest, PrimaryActionRunsDescriptionSetAndCellInOrderAndSecondaryStopsAtFirst) {
+    Build(MakeDescription(kTwoColumnPage));
+    EXPECT_TRUE(MenuTable_PrimaryAction(&table_));
+    EXPECT_EQ(g_table_data.calls, (std::vector<std::string>{"description", "set", "cell"}));
+    g_table_data.calls.clear();
+    EXPECT_FALSE(MenuTable_SecondaryAction(&table_));
+    MENU_TABLE_DESCRIPTION with_secondary = MakeDescription(kTwoColumnPage);
+    with_secondary.actions[1] = &kDescriptionAction;
+    MenuTable_Free(&table_);
+    Build(with_secondary);
+    g_table_data.calls.clear();
+    EXPECT_TRUE(MenuTable_SecondaryAction(&table_));
+    EXPECT_EQ(g_table_data.calls, (std::vector<std::string>{"description"}));
+}
+
+TEST_F(MenuTableTest, EqualKeysKeepBuildOrderAscendingAndReverseItDescending) {
+    Build(MakeDescription(kTwoColumnPage));
+    // keys by build row: 2, 1, 2, 1 (row data 100..103)
+    MenuTable_SortBy(&table_, 0, 0, 0);
+    EXPECT_EQ(RowOrder(), (std::vector<uint64_t>{101, 103, 100, 102}));
+    MenuTable_SortBy(&table_, 0, 1, 0);
+    EXPECT_EQ(RowOrder(), (std::vector<uint64_t>{102, 100, 103, 101}));
+    EXPECT_TRUE(table_.flags & MENU_TABLE_SORTED);
+    EXPECT_EQ(table_.sort_column, 0);
+}
+
+TEST_F(MenuTableTest, TextColumnsSortByBuildOrderOnly) {
+    Build(MakeDescription(kTwoColumnPage));
+    MenuTable_SortBy(&table_, 1, 0, 1);
+    EXPECT_EQ(RowOrder(), (std::vector<uint64_t>{100, 101, 102, 103}));
+    MenuTable_SortBy(&table_, 1, 1, 1);
+    EXPECT_EQ(RowOrder(), (std::vector<uint64_t>{103, 102, 101, 100}));
+}
+
+TEST_F(MenuTableTest, ManyRowsSortIntoKeyOrder) {
+    g_table_data.rows = 50;
+    g_table_data.keys.clear();
+    for (int32_t i = 0; i < 50; ++i) g_table_data.keys.push_back(static_cast<float>((i * 37) % 50));
+    Build(MakeDescription(kTwoColumnPage));
+    MenuTable_SortBy(&table_, 0, 0, 0);
+    for (int32_t r = 1; r < 50; ++r)
+        EXPECT_LE(MenuTable_GetCell(&table_, r - 1, 0)->value.number, MenuTable_GetCell(&table_, r, 0)->value.number);
+}
+
+TEST_F(MenuTableTest, UpAndDownMoveTheSelectionWithTheMoveSoundWithinTheRows) {
+    Build(MakeDescription(kTwoColumnPage));
+    EXPECT_FALSE(MenuTable_Up(&table_));
+    EXPECT_TRUE(MenuTable_ScrollDown(&table_));
+    EXPECT_EQ(table_.selected_row, 1);
+    EXPECT_EQ(Menu_GetLastMenuAudio(), MENU_TABLE_MOVE_SOUND);
+    for (int32_t i = 0; i < 5; ++i) MenuTable_ScrollDown(&table_);
+    EXPECT_EQ(table_.selected_row, 3);
+}
+
+TEST_F(MenuTableTest, NextColumnSetWrapsAndAnswersZeroWithOneSet) {
+    Build(MakeDescription(kTwoColumnPage));
+    EXPECT_EQ(MenuTable_NextColumnSet(&table_), 0);
+    MENU_TABLE_DESCRIPTION two = MakeDescription(kTwoSetPage);
+    MenuTable_Free(&table_);
+    Build(two);
+    EXPECT_EQ(MenuTable_NextColumnSet(&table_), 1);
+    EXPECT_EQ(MenuTable_GetColumnSetIndex(&table_), 1);
+    EXPECT_EQ(table_.visible_columns, 0);
+    EXPECT_EQ(MenuTable_NextColumnSet(&table_), 1);
+    EXPECT_EQ(MenuTable_GetColumnSetIndex(&table_), 0);
+    EXPECT_EQ(table_.visible_columns, 2);
+}
+
+TEST_F(MenuTableTest, RefreshWithoutSelectionRestoreTakesTheRebuildSelection) {
+    MENU_TABLE_DESCRIPTION description = MakeDescription(kTwoColumnPage);
+    description.flags |= MENU_TABLE_DESC_NO_SELECTION_RESTORE;
+    Build(description);
+    MenuTable_SetSelectedRow(&table_, 3);
+    g_table_data.rows = 2;
+    MenuTable_Refresh(&table_);
+    EXPECT_EQ(table_.selected_row, 1);
+    EXPECT_EQ(table_.selected_column, table_.first_scrolled_column);
+}
+
+TEST_F(MenuTableTest, RowCheckTogglesOnlyZeroAndOne) {
+    static const MENU_TABLE_COLUMN check = MakeColumn(MENU_TABLE_CELL_CHECK);
+    static const MENU_TABLE_COLUMN* const columns[] = {&check, nullptr};
+    static const MENU_TABLE_COLUMN_SET set = MakeSet(columns);
+    static const MENU_TABLE_COLUMN_SET* const page[] = {&set, nullptr};
+    g_table_data.keys = {0, 1, 7, 0};
+    Build(MakeDescription(page));
+    // Integer-kind values come from the display callback's integer answer:
+    // a float answer's bits, so set them directly.
+    MenuTable_GetCell(&table_, 0, 0)->value.integer = 0;
+    MenuTable_GetCell(&table_, 1, 0)->value.integer = 1;
+    MenuTable_GetCell(&table_, 2, 0)->value.integer = 7;
+    for (int32_t r = 0; r < 3; ++r) MenuTable_ToggleRowCheck(&table_, r);
+    EXPECT_TRUE(MenuTable_IsRowChecked(&table_, 0));
+    EXPECT_FALSE(MenuTable_IsRowChecked(&table_, 1));
+    EXPECT_EQ(MenuTable_GetCell(&table_, 2, 0)->value.integer, 7);
+}
+
+struct NUMBER_FORMAT_CASE {
+    uint32_t format;
+    float value;
+    uint32_t text_id;
+    std::vector<std::u16string> parameters;
+};
+
+TEST_F(MenuTableTest, NumberFormatsPrintTheirTextsAndParameters) {
+    const NUMBER_FORMAT_CASE cases[] = {
+        {5, 0.3336f, 0x79e9fef8u, {u"3", u"3", u"4"}},
+        {0, 12.7f, 0x103cdaf2u, {u"12"}},
+        {1, 0.25f, 0xfa9e8d70u, {u"25"}},
+        {3, 8.0f, 0x47ad2be1u, {u"42"}},
+        {3, -8.0f, 0x4051d6eeu, {u"42"}},
+        {8, 2.3f, 0x41e414b2u, {u"2"}},
+        {8, 2.2f, 0x103cdaf2u, {u"2"}},
+        {12, 4.0f, 0x13db3c54u, {}},
+    };
+    for (const NUMBER_FORMAT_CASE& test : cases) {
+        RecordingTableText text;
+        MenuTable_PrintNumber(&text, test.format, test.value);
+        ASSERT_EQ(text.ids.size(), 1u) << test.format;
+        EXPECT_EQ(text.ids[0], test.text_id) << test.format << " " << test.value;
+        EXPECT_EQ(text.parameters[0], test.parameters) << test.format << " " << test.value;
+    }
+    RecordingTableText whole;
+    MenuTable_PrintNumber(&whole, 5, 1.25f);
+    EXPECT_EQ(whole.ids[0], 0x0300e068u);
+}
+
+// ---- tables of a menu on a stack
+
+MENU_TABLE_DESCRIPTION g_stack_description = MakeDescription(kTwoColumnPage);
+const MENU_TABLE_PLACEMENT kFivePlacements[] = {
+    {&g_stack_description, 0, 600, 0, 400}, {&g_stack_description, 0, 600, 0, 400},
+    {&g_stack_description, 0, 600, 0, 400}, {&g_stack_description, 0, 600, 0, 400},
+    {&g_stack_description, 0, 600, 0, 400}, {nullptr, 0, 0, 0, 0},
+};
+const MENU_TABLE_PLACEMENT kTwoPlacements[] = {
+    {&g_stack_description, 0, 600, 0, 400}, {&g_stack_description, 0, 600, 0, 400}, {nullptr, 0, 0, 0, 0}};
+
+TEST_F(MenuTableTest, AFifthPlacementEndsTheBuildWithoutAfterChangeCalls) {
+    MENUKIT_MENU menu;
+    Menu_InitMenu(&menu);
+    menu.callback = MenuTables_Callback;
+    menu.tables = kFivePlacements;
+    MENUKIT_MENU root;
+    Menu_InitMenu(&root);
+    MENUKIT_MENU_STACK* stack = MENUKIT_MENU_STACK::FindById(MENUKIT_MENU_STACK::Create(1, &root));
+    stack->Push(&menu);
+    EXPECT_EQ(MenuTables_GetCount(stack), 4);
+    EXPECT_TRUE(std::find(g_table_data.calls.begin(), g_table_data.calls.end(), "after") == g_table_data.calls.end());
+    EXPECT_TRUE(MenuTables_Get(stack, 0)->flags & MENU_TABLE_FOCUSED);
+    EXPECT_FALSE(MenuTables_Get(stack, 1)->flags & MENU_TABLE_FOCUSED);
+    stack->Pop();
+    // Popping released the tables of the entry it left.
+    EXPECT_EQ(MenuTables_GetCount(stack), 0);
+}
+
+TEST_F(MenuTableTest, TableMenuRoutesEventsToTheFocusedTableOnly) {
+    MENUKIT_MENU menu;
+    Menu_InitMenu(&menu);
+    menu.callback = MenuTables_Callback;
+    menu.tables = kTwoPlacements;
+    MENUKIT_MENU root;
+    Menu_InitMenu(&root);
+    MENUKIT_MENU_STACK* stack = MENUKIT_MENU_STACK::FindById(MENUKIT_MENU_STACK::Create(1, &root));
+    stack->Push(&menu);
+    EXPECT_EQ(std::count(g_table_data.calls.begin(), g_table_data.calls.end(), "after"), 2);
+    stack->SendMenuEvent(20);
+    EXPECT_EQ(MenuTables_Get(stack, 0)->selected_row, 1);
+    EXPECT_EQ(MenuTables_Get(stack, 1)->selected_row, 0);
+    MenuTables_Focus(stack, 1);
+    stack->SendMenuEvent(20);
+    EXPECT_EQ(MenuTables_Get(stack, 0)->selected_row, 1);
+    EXPECT_EQ(MenuTables_Get(stack, 1)->selected_row, 1);
+    stack->Pop();
+}
+
+}  // namespace

@@ -544,9 +544,25 @@ int MENUKIT_MENU_STACK::SendMenuEvent(int32_t event) {
     return GetTopMenu() == menu ? 1 : 0;
 }
 
-void Menu_StackUpdate(int32_t id, float dt) {
-    MENUKIT_MENU_STACK* stack = MENUKIT_MENU_STACK::FindById(id);
-    if (!stack) return;
+namespace {
+
+// Deeper nesting than the pool holds can only be a cycle of parent ids.
+constexpr int32_t kChildStackDepth = MENUKIT_MENU_STACK::POOL;
+
+void MenuStack_UpdatePasses(MENUKIT_MENU_STACK* stack, float dt, int32_t depth);
+
+// Child stacks update before their parent, with its frame time. Nothing
+// would start a thread of their own for them, so a parent waiting on one
+// would wait forever: they run inline on the caller's thread.
+void MenuStack_UpdateChildren(MENUKIT_MENU_STACK* parent, float dt, int32_t depth) {
+    if (depth >= kChildStackDepth) return;
+    for (MENUKIT_MENU_STACK& child : g_stacks)
+        if (child.id > 0 && &child != parent && child.parent_id == parent->id)
+            MenuStack_UpdatePasses(&child, dt, depth + 1);
+}
+
+void MenuStack_UpdatePasses(MENUKIT_MENU_STACK* stack, float dt, int32_t depth) {
+    MenuStack_UpdateChildren(stack, dt, depth);
     stack->frame_time = dt;
     // A menu pushed during the update is updated before the frame draws.
     for (int32_t pass = 0; pass < kUpdatePasses; ++pass) {
@@ -555,6 +571,14 @@ void Menu_StackUpdate(int32_t id, float dt) {
         stack->SendMenuEvent(MENU_EVENT_UPDATE);
         if (!stack->changed) break;
     }
+}
+
+}  // namespace
+
+void Menu_StackUpdate(int32_t id, float dt) {
+    MENUKIT_MENU_STACK* stack = MENUKIT_MENU_STACK::FindById(id);
+    if (!stack) return;
+    MenuStack_UpdatePasses(stack, dt, 0);
     Menu_RunDeferredCalls();
 }
 

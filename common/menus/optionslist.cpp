@@ -11,6 +11,7 @@
 #include "common/menus/menustack.h"
 #include "common/textparameters/menuhelp.h"
 #include "kzlibrary/heap/kzheap.h"
+#include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/text/kzlocalize.h"
 #include "kzlibrary/text/kzstringbuffer.h"
 #include "kzlibrary/text/kztext.h"

@@ -129,11 +129,22 @@ protected:
         description_ = description;
         MenuTable_Init(&table_, &description_, nullptr, 0, 600, 0, 400);
     }
+    // A stack whose top menu has the tables of the placements.
+    MENUKIT_MENU_STACK* PushTableMenu(const MENU_TABLE_PLACEMENT* placements) {
+        Menu_InitMenu(&root_menu_);
+        Menu_InitMenu(&table_menu_);
+        table_menu_.callback = MenuTables_Callback;
+        table_menu_.tables = placements;
+        MENUKIT_MENU_STACK* stack = MENUKIT_MENU_STACK::FindById(MENUKIT_MENU_STACK::Create(1, &root_menu_));
+        stack->Push(&table_menu_);
+        return stack;
+    }
     std::vector<uint64_t> RowOrder() const {
         return std::vector<uint64_t>(table_.row_data, table_.row_data + table_.row_count);
     }
 
     RecordingTableText text_;
+    MENUKIT_MENU root_menu_, table_menu_;
     MENU_TABLE_DESCRIPTION description_;
     MENU_TABLE table_;
 };
@@ -301,32 +312,18 @@ const MENU_TABLE_PLACEMENT kTwoPlacements[] = {
     {&g_stack_description, 0, 600, 0, 400}, {&g_stack_description, 0, 600, 0, 400}, {nullptr, 0, 0, 0, 0}};
 
 TEST_F(MenuTableTest, AFifthPlacementEndsTheBuildWithoutAfterChangeCalls) {
-    MENUKIT_MENU menu;
-    Menu_InitMenu(&menu);
-    menu.callback = MenuTables_Callback;
-    menu.tables = kFivePlacements;
-    MENUKIT_MENU root;
-    Menu_InitMenu(&root);
-    MENUKIT_MENU_STACK* stack = MENUKIT_MENU_STACK::FindById(MENUKIT_MENU_STACK::Create(1, &root));
-    stack->Push(&menu);
+    MENUKIT_MENU_STACK* stack = PushTableMenu(kFivePlacements);
     EXPECT_EQ(MenuTables_GetCount(stack), 4);
     EXPECT_TRUE(std::find(g_table_data.calls.begin(), g_table_data.calls.end(), "after") == g_table_data.calls.end());
     EXPECT_TRUE(MenuTables_Get(stack, 0)->flags & MENU_TABLE_FOCUSED);
     EXPECT_FALSE(MenuTables_Get(stack, 1)->flags & MENU_TABLE_FOCUSED);
+    // Popping releases the tables' arrays (the leak check of the run sees any left).
     stack->Pop();
-    // Popping released the tables of the entry it left.
     EXPECT_EQ(MenuTables_GetCount(stack), 0);
 }
 
 TEST_F(MenuTableTest, TableMenuRoutesEventsToTheFocusedTableOnly) {
-    MENUKIT_MENU menu;
-    Menu_InitMenu(&menu);
-    menu.callback = MenuTables_Callback;
-    menu.tables = kTwoPlacements;
-    MENUKIT_MENU root;
-    Menu_InitMenu(&root);
-    MENUKIT_MENU_STACK* stack = MENUKIT_MENU_STACK::FindById(MENUKIT_MENU_STACK::Create(1, &root));
-    stack->Push(&menu);
+    MENUKIT_MENU_STACK* stack = PushTableMenu(kTwoPlacements);
     EXPECT_EQ(std::count(g_table_data.calls.begin(), g_table_data.calls.end(), "after"), 2);
     stack->SendMenuEvent(20);
     EXPECT_EQ(MenuTables_Get(stack, 0)->selected_row, 1);

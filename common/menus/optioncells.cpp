@@ -211,9 +211,7 @@ void OPTIONS_SLIDER_CELL::SetFromPointer(MENUKIT_MENU_STACK* stack, float fracti
     OPTIONS_ROW_HOLDER* reference = nullptr;
     OptionsHolder_Reference(holder, &reference);
     MENU_OPTION_ROW* row = reference ? reference->row : nullptr;
-    if (!row || !row->item || CellRowDisabled(row) ||
-        (row->kind != MENU_OPTION_SLIDER && row->kind != MENU_OPTION_TOGGLE && row->kind != MENU_OPTION_TOGGLE_SELECT &&
-         row->kind != MENU_OPTION_BREADCRUMBS)) {
+    if (!row || !row->item || CellRowDisabled(row)) {
         OptionsHolder_Release(&reference);
         return;
     }

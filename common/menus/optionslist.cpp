@@ -346,32 +346,35 @@ void OptionsList_MoveFocus(MENUKIT_MENU_STACK* stack, int32_t step) {
 
 // ---------------------------------------------------------------- steps and accepts
 
-int32_t OptionsList_StepPrevious(MENUKIT_MENU_STACK* stack, OPTIONS_ROW_HOLDER* holder, int32_t play_sound) {
+namespace {
+
+bool OptionsSteps(const MENU_OPTION_ROW* row) {
+    return row->kind == MENU_OPTION_SLIDER || row->kind == MENU_OPTION_TOGGLE || row->kind == MENU_OPTION_TOGGLE_SELECT ||
+           row->kind == MENU_OPTION_BREADCRUMBS;
+}
+
+// One step of the row's item (direction 1 previous, 0 next); only a step
+// that changed the value sounds, animates the cells and sends the change.
+int32_t OptionsStep(MENUKIT_MENU_STACK* stack, OPTIONS_ROW_HOLDER* holder, int32_t play_sound, int32_t direction) {
     MENU_OPTION_ROW* row = holder ? holder->row : nullptr;
-    if (!row || (row->state.flags & MENU_OPTION_ROW_DISABLED) || !row->item) return 0;
-    if (row->kind != MENU_OPTION_SLIDER && row->kind != MENU_OPTION_TOGGLE && row->kind != MENU_OPTION_TOGGLE_SELECT &&
-        row->kind != MENU_OPTION_BREADCRUMBS)
-        return 0;
-    const int32_t changed = row->item->Previous(&row->state, play_sound, row);
+    if (!row || (row->state.flags & MENU_OPTION_ROW_DISABLED) || !row->item || !OptionsSteps(row)) return 0;
+    const int32_t changed = direction == 1 ? row->item->Previous(&row->state, play_sound, row)
+                                           : row->item->Next(&row->state, play_sound, row);
     if (!changed) return 0;
-    if (play_sound) PlayMenuAudio(OPTIONS_PREVIOUS_SOUND);
-    OptionsTellCells(holder, 1);
+    if (play_sound) PlayMenuAudio(direction == 1 ? OPTIONS_PREVIOUS_SOUND : OPTIONS_NEXT_SOUND);
+    OptionsTellCells(holder, direction);
     OptionsSendChanged(stack);
     return changed;
 }
 
+}  // namespace
+
+int32_t OptionsList_StepPrevious(MENUKIT_MENU_STACK* stack, OPTIONS_ROW_HOLDER* holder, int32_t play_sound) {
+    return OptionsStep(stack, holder, play_sound, 1);
+}
+
 int32_t OptionsList_StepNext(MENUKIT_MENU_STACK* stack, OPTIONS_ROW_HOLDER* holder, int32_t play_sound) {
-    MENU_OPTION_ROW* row = holder ? holder->row : nullptr;
-    if (!row || (row->state.flags & MENU_OPTION_ROW_DISABLED) || !row->item) return 0;
-    if (row->kind != MENU_OPTION_SLIDER && row->kind != MENU_OPTION_TOGGLE && row->kind != MENU_OPTION_TOGGLE_SELECT &&
-        row->kind != MENU_OPTION_BREADCRUMBS)
-        return 0;
-    const int32_t changed = row->item->Next(&row->state, play_sound, row);
-    if (!changed) return 0;
-    if (play_sound) PlayMenuAudio(OPTIONS_NEXT_SOUND);
-    OptionsTellCells(holder, 0);
-    OptionsSendChanged(stack);
-    return changed;
+    return OptionsStep(stack, holder, play_sound, 0);
 }
 
 namespace {
@@ -399,15 +402,29 @@ void OptionsSideStep(MENUKIT_MENU_STACK* stack, bool right) {
 void OptionsList_Left(MENUKIT_MENU_STACK* stack) { OptionsSideStep(stack, false); }
 void OptionsList_Right(MENUKIT_MENU_STACK* stack) { OptionsSideStep(stack, true); }
 
-int32_t OptionsList_AcceptRow(MENUKIT_MENU_STACK* stack, OPTIONS_ROW_HOLDER* holder) {
+namespace {
+
+// Accept by row kind. In two columns the steppable kinds step forward and a
+// toggle-select row does nothing; otherwise those ignore accept and the
+// toggle-select row activates.
+int32_t OptionsAcceptByKind(MENUKIT_MENU_STACK* stack, OPTIONS_ROW_HOLDER* holder, bool two_columns) {
     MENU_OPTION_ROW* row = holder ? holder->row : nullptr;
     if (!row) return 0;
     switch (row->kind) {
+        case MENU_OPTION_SLIDER:
+        case MENU_OPTION_TOGGLE:
+        case MENU_OPTION_BREADCRUMBS:
+            if (!two_columns || !row->item || !row->item->Next(&row->state, 1, row)) return 0;
+            PlayMenuAudio(OPTIONS_NEXT_SOUND);
+            OptionsTellCells(holder, 0);
+            break;
         case MENU_OPTION_USERTEXT:
         case MENU_OPTION_PASSWORD:
             if (!OptionsEditText(row)) return 0;
             break;
         case MENU_OPTION_TOGGLE_SELECT:
+            if (two_columns) return 0;
+            [[fallthrough]];
         case MENU_OPTION_SELECT:
         case MENU_OPTION_TITLE_ONLY_SELECT:
         case MENU_OPTION_COLOR:
@@ -419,30 +436,14 @@ int32_t OptionsList_AcceptRow(MENUKIT_MENU_STACK* stack, OPTIONS_ROW_HOLDER* hol
     return 1;
 }
 
+}  // namespace
+
+int32_t OptionsList_AcceptRow(MENUKIT_MENU_STACK* stack, OPTIONS_ROW_HOLDER* holder) {
+    return OptionsAcceptByKind(stack, holder, false);
+}
+
 int32_t OptionsList_AcceptRowTwoColumn(MENUKIT_MENU_STACK* stack, OPTIONS_ROW_HOLDER* holder) {
-    MENU_OPTION_ROW* row = holder ? holder->row : nullptr;
-    if (!row) return 0;
-    switch (row->kind) {
-        case MENU_OPTION_SLIDER:
-        case MENU_OPTION_TOGGLE:
-        case MENU_OPTION_BREADCRUMBS:
-            if (!row->item || !row->item->Next(&row->state, 1, row)) return 0;
-            PlayMenuAudio(OPTIONS_NEXT_SOUND);
-            OptionsTellCells(holder, 0);
-            break;
-        case MENU_OPTION_USERTEXT:
-        case MENU_OPTION_PASSWORD:
-            if (!OptionsEditText(row)) return 0;
-            break;
-        case MENU_OPTION_SELECT:
-        case MENU_OPTION_TITLE_ONLY_SELECT:
-        case MENU_OPTION_COLOR:
-            if (row->item) row->item->Activate(&row->state);
-            break;
-        default: return 0;
-    }
-    OptionsSendChanged(stack);
-    return 1;
+    return OptionsAcceptByKind(stack, holder, true);
 }
 
 int32_t OptionsList_Accept(MENUKIT_MENU_STACK* stack) {

@@ -300,6 +300,148 @@ TEST_F(MenuTableTest, NumberFormatsPrintTheirTextsAndParameters) {
     EXPECT_EQ(whole.ids[0], 0x0300e068u);
 }
 
+uint64_t TableTestDataSetCount(MENU_TABLE_CALL&) { return 3; }
+uint64_t TableTestRecordNextDataSet(MENU_TABLE_CALL& call) {
+    g_table_data.calls.push_back("next data set " + std::to_string(call.arguments[0]));
+    return 0;
+}
+const MENU_TABLE_CALLBACK kDataSetCount{TableTestDataSetCount, 0, 0, {}};
+const MENU_TABLE_CALLBACK kNextDataSet{TableTestRecordNextDataSet, MENU_TABLE_ARG_DATA_SET, 1, {}};
+
+TEST_F(MenuTableTest, DataSetsWrapAndRunTheirCallbackWithTheNewIndex) {
+    MENU_TABLE_DESCRIPTION description = MakeDescription(kTwoColumnPage);
+    EXPECT_EQ(MenuTable_NextDataSet((Build(description), &table_)), 0);
+    MenuTable_Free(&table_);
+    description.data_set_count = &kDataSetCount;
+    description.next_data_set = &kNextDataSet;
+    Build(description);
+    g_table_data.calls.clear();
+    EXPECT_EQ(MenuTable_NextDataSet(&table_), 1);
+    EXPECT_EQ(MenuTable_NextDataSet(&table_), 1);
+    EXPECT_EQ(MenuTable_NextDataSet(&table_), 1);
+    EXPECT_EQ(MenuTable_GetDataSetIndex(&table_), 0);
+    EXPECT_EQ(g_table_data.calls[0], "next data set 1");
+    EXPECT_EQ(g_table_data.calls[1], "after");
+    EXPECT_EQ(MenuTable_PrevDataSet(&table_), 1);
+    EXPECT_EQ(MenuTable_GetDataSetIndex(&table_), 2);
+    MenuTable_SetDataSet(&table_, 7);
+    EXPECT_EQ(MenuTable_GetDataSetIndex(&table_), 2);
+}
+
+TEST_F(MenuTableTest, SortingBySelectedColumnFlipsWithColumnSelectionAndRefusesNoSortColumns) {
+    MENU_TABLE_DESCRIPTION description = MakeDescription(kTwoColumnPage);
+    description.flags |= MENU_TABLE_DESC_COLUMN_SELECTION;
+    Build(description);
+    MenuTable_SetSelectedRow(&table_, 2);
+    MenuTable_SortBySelectedColumnWithSound(&table_);
+    EXPECT_EQ(table_.descending, 1);  // a new sort column starts descending
+    EXPECT_EQ(table_.selected_row, 0);
+    EXPECT_EQ(Menu_GetLastMenuAudio(), MENU_TABLE_MOVE_SOUND);
+    MenuTable_SortBySelectedColumn(&table_);
+    EXPECT_EQ(table_.descending, 0);
+    EXPECT_EQ(RowOrder(), (std::vector<uint64_t>{101, 103, 100, 102}));
+
+    static MENU_TABLE_COLUMN unsortable = MakeColumn(MENU_TABLE_CELL_NUMBER);
+    unsortable.no_sort = 1;
+    static const MENU_TABLE_COLUMN* const columns[] = {&unsortable, nullptr};
+    static const MENU_TABLE_COLUMN_SET set = MakeSet(columns);
+    static const MENU_TABLE_COLUMN_SET* const page[] = {&set, nullptr};
+    MenuTable_Free(&table_);
+    Build(MakeDescription(page));
+    MenuTable_SetSelectedRow(&table_, 2);
+    MenuTable_SortBySelectedColumn(&table_);
+    EXPECT_FALSE(table_.flags & MENU_TABLE_SORTED);
+    EXPECT_EQ(table_.selected_row, 2);
+}
+
+TEST_F(MenuTableTest, KeepingTheSortAcrossColumnSetsCarriesOnlyARealSort) {
+    MENU_TABLE_DESCRIPTION description = MakeDescription(kTwoSetPage);
+    description.flags |= MENU_TABLE_DESC_KEEP_SORT_COLUMN_SETS;
+    static const MENU_TABLE_COLUMN_SET* const page[] = {&kTwoColumnSet, &kTwoColumnSet, nullptr};
+    description.pages[0] = page;
+    Build(description);
+    MenuTable_NextColumnSet(&table_);
+    EXPECT_FALSE(table_.flags & MENU_TABLE_SORTED);
+    EXPECT_EQ(RowOrder(), (std::vector<uint64_t>{100, 101, 102, 103}));
+    MenuTable_SortBy(&table_, 0, 0, 0);
+    MenuTable_NextColumnSet(&table_);
+    EXPECT_TRUE(table_.flags & MENU_TABLE_SORTED);
+    EXPECT_EQ(RowOrder(), (std::vector<uint64_t>{101, 103, 100, 102}));
+}
+
+TEST_F(MenuTableTest, ABookmarkRestoresSelectionAndSortOnTheSameMenu) {
+    MENU_TABLE_DESCRIPTION description = MakeDescription(kTwoColumnPage);
+    static const MENU_TABLE_PLACEMENT placements[] = {{&description, 0, 600, 0, 400}, {nullptr, 0, 0, 0, 0}};
+    MENUKIT_MENU_STACK* stack = PushTableMenu(placements);
+    MENU_TABLE* table = MenuTables_Get(stack, 0);
+    MenuTable_SortBy(table, 0, 1, 0);
+    MenuTable_SetSelectedRow(table, 2);
+    MENU_TABLE_BOOKMARK bookmark;
+    MenuTable_SaveBookmark(&bookmark, stack);
+    MenuTable_Refresh(table);  // the rebuild forgets the sort
+    EXPECT_FALSE(table->flags & MENU_TABLE_SORTED);
+    MenuTable_RestoreBookmark(&bookmark);
+    EXPECT_TRUE(table->flags & MENU_TABLE_SORTED);
+    EXPECT_EQ(table->descending, 1);
+    EXPECT_EQ(table->selected_row, 2);
+    stack->Pop();
+    MenuTable_RestoreBookmark(&bookmark);  // another menu on top: nothing happens
+}
+
+TEST_F(MenuTableTest, WithoutColumnSelectionLeftAndRightScrollTheColumns) {
+    Build(MakeDescription(kTwoColumnPage));
+    EXPECT_FALSE(MenuTable_Left(&table_));
+    // Both columns fit: there is nothing to scroll to.
+    EXPECT_FALSE(MenuTable_Right(&table_));
+    MENU_TABLE_DESCRIPTION selectable = MakeDescription(kTwoColumnPage);
+    selectable.flags |= MENU_TABLE_DESC_COLUMN_SELECTION;
+    MenuTable_Free(&table_);
+    Build(selectable);
+    EXPECT_TRUE(MenuTable_Right(&table_));
+    EXPECT_EQ(table_.selected_column, 1);
+    EXPECT_FALSE(MenuTable_Right(&table_));
+}
+
+TEST_F(MenuTableTest, LayoutFitsRowsAndScrollsToTheSelection) {
+    g_table_data.rows = 40;
+    g_table_data.keys.assign(40, 1.0f);
+    Build(MakeDescription(kTwoColumnPage));
+    // Style 0: 19-unit rows from the body top (title band off, no header: 4).
+    EXPECT_FLOAT_EQ(table_.body_top, 4.0f);
+    EXPECT_GT(table_.fitting_rows, 0);
+    EXPECT_LT(table_.fitting_rows, 40);
+    EXPECT_EQ(table_.vertical_overflow, 1);
+    MenuTable_SetSelectedRow(&table_, 39);
+    EXPECT_EQ(table_.first_visible_row, 40 - table_.fitting_rows);
+    EXPECT_EQ(table_.fitting_columns, 2);
+}
+
+std::vector<float> g_drawn_widths;
+float TableTestCustomWidth(MENU_TABLE*, MENU_TABLE_CELL*) { return 40.0f; }
+float TableTestCustomHeight(MENU_TABLE*, MENU_TABLE_CELL*) { return 10.0f; }
+void TableTestCustomDraw(MENU_TABLE*, MENU_TABLE_CELL*, float, float, float, float width) { g_drawn_widths.push_back(width); }
+
+TEST_F(MenuTableTest, ASingleColumnDrawsStretchedToTheBodyRight) {
+    static MENU_TABLE_COLUMN custom = MakeColumn(MENU_TABLE_CELL_CUSTOM);
+    custom.width = TableTestCustomWidth;
+    custom.height = TableTestCustomHeight;
+    custom.draw = TableTestCustomDraw;
+    static const MENU_TABLE_COLUMN* const columns[] = {&custom, nullptr};
+    static const MENU_TABLE_COLUMN_SET set = MakeSet(columns);
+    static const MENU_TABLE_COLUMN_SET* const page[] = {&set, nullptr};
+    g_drawn_widths.clear();
+    Build(MakeDescription(page));
+    // A 10-unit cell takes one whole 19-unit row.
+    EXPECT_FLOAT_EQ(MenuTable_GetRowHeight(&table_, 0), 19.0f);
+    MenuTable_Draw(&table_);
+    ASSERT_EQ(g_drawn_widths.size(), 4u);
+    const float inner = table_.body_right - table_.body_left - 14.0f;
+    EXPECT_FLOAT_EQ(g_drawn_widths[0], inner - (inner * 0.11f + 1.0f));
+    MenuTable_SetShown(&table_, false);
+    MenuTable_Draw(&table_);
+    EXPECT_EQ(g_drawn_widths.size(), 4u);
+}
+
 // ---- tables of a menu on a stack
 
 MENU_TABLE_DESCRIPTION g_stack_description = MakeDescription(kTwoColumnPage);

@@ -222,7 +222,8 @@ void OptionsList_SetRows(MENUKIT_MENU_STACK* stack, int32_t mode, MENU_OPTION_RO
 
 void OptionsList_Open(MENUKIT_MENU_STACK* stack, const OPTIONS_LIST_PLACEMENT* placement) {
     OPTIONS_LIST& list = g_options_list;
-    OptionsHelpHandler().Register();
+    // One list, one registration: a reopened list does not count twice.
+    if (!OptionsHelpHandler().IsLinked()) OptionsHelpHandler().Register();
     MENUKIT_MENU* menu = stack ? stack->GetTopMenu() : nullptr;
     MENU_OPTION_ROW* rows = menu ? menu->option_rows : nullptr;
     const int32_t count = menu ? menu->option_row_count : 0;

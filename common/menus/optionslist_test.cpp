@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "common/audio/audiosounds.h"
+#include "common/media/virtualkeyboard.h"
 #include "common/menus/menuaudio.h"
 #include "common/menus/menulayout.h"
 #include "common/menus/menuoptionitems.h"
 #include "common/menus/menustack.h"
 #include "common/textparameters/menuhelp.h"
 #include "kzlibrary/text/kzformat.h"
+#include "kzlibrary/text/kzlocalize.h"
 #include "kzlibrary/text/kzstringbuffer.h"
 #include "kzlibrary/text/kztext.h"
 
@@ -364,6 +367,97 @@ TEST_F(OptionsListTest, TheMenuCallbackOpensOnActivateAndClosesOnDeactivate) {
     stack_->Pop();
     EXPECT_EQ(OptionsList_Get()->style, OPTIONS_LIST_CLOSED);
     EXPECT_EQ(OptionsList_Get()->holder_count, 0);
+}
+
+int32_t g_activations = 0;
+int32_t CountActivation(MENU_OPTION_ITEM_INTERFACE*, MENU_OPTION_ROW_STATE*) { return ++g_activations; }
+
+kzwchar g_user_text_storage[8] = u"abc";
+KZSTRINGBUFFER g_user_text(g_user_text_storage, 8, 3);
+KZSTRINGBUFFER* UserText(MENU_OPTION_ITEM_INTERFACE*, MENU_OPTION_ROW_STATE*) { return &g_user_text; }
+
+TEST_F(OptionsListTest, AcceptActivatesSelectKindsAndEditsTextOnlyWhenConfirmed) {
+    g_activations = 0;
+    MENU_OPTION_ITEM_SELECT_INTERFACE select(CountActivation, nullptr, 0);
+    MENU_OPTION_ITEM_STRING_INTERFACE user_text(nullptr, nullptr, UserText, nullptr, 0);
+    Open({Row(MENU_OPTION_TOGGLE_SELECT, &select, 10), Row(MENU_OPTION_TOGGLE, &toggle_, 20),
+          Row(MENU_OPTION_USERTEXT, &user_text, 30)});
+    EXPECT_EQ(OptionsList_Accept(stack_), 1);
+    EXPECT_EQ(g_activations, 1);
+    EXPECT_EQ(g_option_events.size(), 1u);
+    OptionsList_MoveFocus(stack_, 1);
+    EXPECT_EQ(OptionsList_Accept(stack_), 0);  // a toggle ignores accept
+    EXPECT_EQ(g_toggle_value, 0);
+    OptionsList_MoveFocus(stack_, 1);
+    VirtualKeyboard_ClearAnswers();
+    EXPECT_EQ(OptionsList_Accept(stack_), 0);  // cancelled: text and events unchanged
+    EXPECT_EQ(std::u16string(g_user_text.PeekWide()), u"abc");
+    EXPECT_EQ(g_option_events.size(), 1u);
+    VirtualKeyboard_QueueAnswer(u"xyz1");
+    EXPECT_EQ(OptionsList_Accept(stack_), 1);
+    EXPECT_EQ(std::u16string(g_user_text.PeekWide()), u"xyz1");
+    EXPECT_EQ(g_option_events.size(), 2u);
+    VirtualKeyboard_ClearAnswers();
+}
+
+TEST_F(OptionsListTest, APasswordRowShowsTheMaskOnlyWhenNotEmpty) {
+    MENU_OPTION_ITEM_STRING_INTERFACE password(nullptr, nullptr, UserText, nullptr, 0);
+    Open({Row(MENU_OPTION_PASSWORD, &password, 10)});
+    g_user_text.Clear();
+    g_user_text.AppendWideString(u"pw");
+    text_.ids.clear();
+    OptionsList_Draw(1);
+    EXPECT_EQ(std::count(text_.ids.begin(), text_.ids.end(), OPTIONS_PASSWORD_MASK_TEXT), 1);
+    g_user_text.Clear();
+    text_.ids.clear();
+    OptionsList_Draw(1);
+    EXPECT_EQ(std::count(text_.ids.begin(), text_.ids.end(), OPTIONS_PASSWORD_MASK_TEXT), 0);
+    g_user_text.AppendWideString(u"abc");
+}
+
+TEST_F(OptionsListTest, InTwoColumnsLeftAndRightMoveBetweenTheColumnsOnly) {
+    Open({Row(MENU_OPTION_TOGGLE, &toggle_, 10), Row(MENU_OPTION_TOGGLE, &toggle_, 20),
+          Row(MENU_OPTION_TOGGLE, &toggle_, 30)});
+    OptionsList_Get()->style = OPTIONS_LIST_TWO_COLUMNS;
+    OptionsList_Left(stack_);
+    EXPECT_EQ(Focus(), 0);
+    OptionsList_Right(stack_);
+    EXPECT_EQ(Focus(), 1);
+    OptionsList_Right(stack_);
+    EXPECT_EQ(Focus(), 1);
+    EXPECT_EQ(g_toggle_value, 0);
+    // Accept steps forward and the alternate button steps back.
+    EXPECT_EQ(OptionsList_Accept(stack_), 1);
+    EXPECT_EQ(g_toggle_value, 1);
+    OptionsList_AlternateStep(stack_);
+    EXPECT_EQ(g_toggle_value, 0);
+}
+
+TEST_F(OptionsListTest, PagingDownNearTheEndKeepsAFullWindow) {
+    std::vector<MENU_OPTION_ROW> rows;
+    for (int32_t i = 0; i < 20; ++i) rows.push_back(Row(MENU_OPTION_TOGGLE, &toggle_, 10 * (i + 1)));
+    Open(rows, 100);  // 20-unit rows, 25-unit pitch: four lines
+    OPTIONS_LIST* list = OptionsList_Get();
+    ASSERT_EQ(list->visible_count, 4);
+    OptionsList_Draw(1);
+    const float below_thumb_x = list->scroll_x;
+    const float below_thumb_y = list->page_down_area[0][1] + 1.0f;
+    for (int32_t i = 0; i < 6; ++i) OptionsList_PageByPointer(below_thumb_x, below_thumb_y);
+    EXPECT_EQ(list->first_visible, 16);
+    EXPECT_EQ(Focus(), 16);
+}
+
+TEST_F(OptionsListTest, TheHelpTokenIsRegisteredWhileTheListIsOpen) {
+    Open({Row(MENU_OPTION_TOGGLE, &toggle_, 10)});
+    KZLOCALIZE_PARAMETER_HANDLER* handler = nullptr;
+    for (KZLOCALIZE_PARAMETER_HANDLER* h = GameText_GetParameterAnchor()->next; h != GameText_GetParameterAnchor();
+         h = h->next)
+        if (h->token_hash == KZStringCrcConst("OPTIONSMENU")) handler = h;
+    ASSERT_NE(handler, nullptr);
+    OptionsList_Close();
+    for (KZLOCALIZE_PARAMETER_HANDLER* h = GameText_GetParameterAnchor()->next; h != GameText_GetParameterAnchor();
+         h = h->next)
+        EXPECT_NE(h, handler);
 }
 
 }  // namespace

@@ -442,6 +442,20 @@ TEST_F(MenuTableTest, ASingleColumnDrawsStretchedToTheBodyRight) {
     EXPECT_EQ(g_drawn_widths.size(), 4u);
 }
 
+TEST_F(MenuTableTest, TheFirstPointerEventOnlyWakesThePointerThenAHoveredCellIsSelectedAndActedOn) {
+    Build(MakeDescription(kTwoColumnPage));
+    EXPECT_EQ(MenuTable_HandleMouse(&table_), 0);
+    EXPECT_TRUE(table_.pointer_state & MENU_TABLE_POINTER_ACTIVE);
+    EXPECT_EQ(MenuTable_HandleMouse(&table_), 0);  // nothing hovered
+    table_.pointer_state |= MENU_TABLE_POINTER_HOVER;
+    table_.hover_row = 2;
+    table_.hover_column = 1;
+    g_table_data.calls.clear();
+    EXPECT_EQ(MenuTable_HandleMouse(&table_), 1);
+    EXPECT_EQ(table_.selected_row, 2);
+    EXPECT_EQ(g_table_data.calls.front(), "description");
+}
+
 // ---- tables of a menu on a stack
 
 MENU_TABLE_DESCRIPTION g_stack_description = MakeDescription(kTwoColumnPage);

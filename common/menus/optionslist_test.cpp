@@ -460,4 +460,20 @@ TEST_F(OptionsListTest, TheHelpTokenIsRegisteredWhileTheListIsOpen) {
         EXPECT_NE(h, handler);
 }
 
+TEST_F(OptionsListTest, MovingUpBelowAHeaderAtTheWindowTopScrollsTheHeaderIntoView) {
+    std::vector<MENU_OPTION_ROW> rows;
+    for (int32_t i = 0; i < 10; ++i)
+        rows.push_back(i == 4 ? Row(MENU_OPTION_HEADER, &g_header_item) : Row(MENU_OPTION_TOGGLE, &toggle_, 10 * (i + 1)));
+    Open(rows, 100);
+    OPTIONS_LIST* list = OptionsList_Get();
+    OptionsList_SelectIndex(6);
+    list->first_visible = 5;
+    OptionsList_MoveFocus(stack_, -1);
+    EXPECT_EQ(Focus(), 5);
+    EXPECT_EQ(list->first_visible, 4);
+    // Up again jumps over the header.
+    OptionsList_MoveFocus(stack_, -1);
+    EXPECT_EQ(Focus(), 3);
+}
+
 }  // namespace

@@ -39,7 +39,6 @@ class MENUAUDIO_GAMEEVENTHANDLER final : public KZUIGAMEEVENTHANDLER {
     }
 };
 
-MENUAUDIO_GAMEEVENTHANDLER g_menu_audio_handler;
 
 // Runs once on the worker: the thread starts above normal and does its
 // work below normal.
@@ -87,11 +86,17 @@ void MenuAudio_EventSound(int32_t event) {
     PlayMenuAudio(MENU_EVENT_39_SOUND);
 }
 
-KZUIGAMEEVENTHANDLER* MenuAudio_GetEventHandler() { return &g_menu_audio_handler; }
+KZUIGAMEEVENTHANDLER* MenuAudio_GetEventHandler() {
+    // Made after the UI, so it leaves the UI's list before the UI goes.
+    KZUI_Get();
+    static MENUAUDIO_GAMEEVENTHANDLER handler;
+    return &handler;
+}
 
 void MenuAudio_RegisterEventHandler() {
-    if (g_menu_audio_handler.forward != &g_menu_audio_handler) return;  // already in a list
-    KZUI_Get()->AddGameEventHandler(&g_menu_audio_handler);
+    KZUIGAMEEVENTHANDLER* handler = MenuAudio_GetEventHandler();
+    if (handler->forward != handler) return;  // already in the list
+    KZUI_Get()->AddGameEventHandler(handler);
 }
 
 string_crc Menu_GetLastMenuAudio() { return g_menu_audio_last; }

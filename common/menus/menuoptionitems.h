@@ -51,6 +51,8 @@ struct MENU_OPTION_ROW {
     MENU_OPTION_AVAILABILITY availability = nullptr;
     MENU_OPTION_ROW_STATE state;
 };
+// The row tables of the menus and modes are built with this layout.
+static_assert(sizeof(MENU_OPTION_ROW) == 56);
 // The name used by the item callbacks of the settings screens.
 using MENU_OPTION_ENTRY = MENU_OPTION_ROW;
 using MENU_OPTION_STATE = MENU_OPTION_ROW_STATE;

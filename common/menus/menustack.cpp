@@ -40,7 +40,17 @@ MENUKIT_ENTRY_STATE* TakeState() {
     return state;
 }
 
-void ReturnState(MENUKIT_ENTRY_STATE* state) { g_state_list[--g_states_in_use] = state; }
+// Tables still built when their entry goes (an entry dropped without its
+// "Menu_Deactivate") give their arrays back here.
+void FreeStateTables(MENUKIT_ENTRY_STATE* state) {
+    for (int32_t i = 0; i < state->table_count && i < MENU_TABLES_PER_ENTRY; ++i) MenuTable_Free(&state->tables[i]);
+    state->table_count = 0;
+}
+
+void ReturnState(MENUKIT_ENTRY_STATE* state) {
+    FreeStateTables(state);
+    g_state_list[--g_states_in_use] = state;
+}
 
 void ResetControllerInput() {
     // Buttons held through a transition must not act on the new menu; the
@@ -94,6 +104,7 @@ void Menu_InitStackPool() {
         stack = MENUKIT_MENU_STACK{};
     }
     g_next_id = 1;
+    for (MENUKIT_ENTRY_STATE& state : g_state_records) FreeStateTables(&state);
     for (int32_t i = 0; i < MENUKIT_ENTRY_STATE_POOL; ++i) g_state_list[i] = &g_state_records[i];
     g_states_in_use = 0;
 }

@@ -491,4 +491,13 @@ TEST_F(MenuTableTest, TableMenuRoutesEventsToTheFocusedTableOnly) {
     stack->Pop();
 }
 
+TEST_F(MenuTableTest, DroppingEveryStackGivesBackTheArraysOfTablesStillBuilt) {
+    MENUKIT_MENU_STACK* stack = PushTableMenu(kTwoPlacements);
+    ASSERT_NE(MenuTables_Get(stack, 0)->cells, nullptr);
+    // No "Menu_Deactivate" reaches the entry: the pool frees its tables
+    // (a leak would show in the run's leak check).
+    Menu_InitStackPool();
+    EXPECT_EQ(Menu_GetEntryStatesInUse(), 0);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "common/lockstep/lockstep.h"
 #include "common/menus/menuaudio.h"
+#include "common/menus/menulayout.h"
 #include "common/menus/menustack.h"
 #include "kzlibrary/heap/kzheaparray.h"
 
@@ -188,6 +189,34 @@ void MenuTableRunStyleLayout(MENU_TABLE* table) {
 
 }  // namespace
 
+namespace {
+
+// The list node of that name in the layout or its sub-layouts.
+const MENU_LAYOUT_NODE* MenuTableFindListNode(const MENU_LAYOUT* layout, string_crc name, int32_t depth) {
+    if (!layout || depth > 8) return nullptr;
+    for (const MENU_LAYOUT_NODE* node = layout->nodes; node; node = node->next) {
+        if (node->kind == MENU_LAYOUT_NODE_LIST && node->id == name) return node;
+        if (node->kind == MENU_LAYOUT_NODE_SUBLAYOUT || node->kind == MENU_LAYOUT_NODE_EMBEDDED)
+            if (const MENU_LAYOUT_NODE* found = MenuTableFindListNode(node->sub_layout, name, depth + 1)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool MenuTable_PlaceFromLayout(const MENU_LAYOUT* layout, MENU_TABLE* table, string_crc name) {
+    const MENU_LAYOUT_NODE* node = MenuTableFindListNode(layout, name, 0);
+    if (!node) return false;
+    // A list node's position holds x, y, width and height.
+    const float x = node->position[0], y = node->position[1], width = node->position[2], height = node->position[3];
+    table->left = table->initial_left = x;
+    table->right = table->initial_right = x + width;
+    table->top_offset = y;
+    table->height = height;
+    table->screen_bottom = y + height;
+    return true;
+}
+
 void MenuTable_Init(MENU_TABLE* table, const MENU_TABLE_DESCRIPTION* description, MENUKIT_MENU_STACK* stack,
                     float left, float right, float top, float bottom) {
     MenuTable_Reset(table);
@@ -209,6 +238,10 @@ void MenuTable_Init(MENU_TABLE* table, const MENU_TABLE_DESCRIPTION* description
     table->flags = MenuTableFlagsFromDescription(description->flags);
     table->controller_mask = (1u << MENU_TABLE_CONTROLLERS) - 1;
     table->pointer_state = MENU_TABLE_POINTER_FIT_WHOLE_ROWS;
+    if (description->layout_node && stack) {
+        const MENUKIT_ENTRY_STATE* state = stack->GetEntryState(0);
+        MenuTable_PlaceFromLayout(state ? state->layout_instance : nullptr, table, description->layout_node);
+    }
     if (description->style)
         if (auto* style = reinterpret_cast<const MENU_TABLE_STYLE*>(MenuTable_EvaluateAddress(table, description->style)))
             table->style = style;

@@ -13,6 +13,8 @@ class KZHEAPINTERFACE;
 struct MENUKIT_MENU_STACK;
 struct MENU_TABLE;
 struct MENU_TABLE_CELL;
+struct MENU_LAYOUT;
+struct MENUKIT_MENU;
 
 // The record a table callback receives: exactly `count` arguments, each
 // evaluated from the table's state by the callback's argument kinds. A
@@ -297,6 +299,9 @@ MENU_TABLE* MenuTables_Get(MENUKIT_MENU_STACK* stack, int32_t index);
 void MenuTable_Reset(MENU_TABLE* table);
 void MenuTable_Init(MENU_TABLE* table, const MENU_TABLE_DESCRIPTION* description, MENUKIT_MENU_STACK* stack,
                     float left, float right, float top, float bottom);
+// Places the table on the list node of that name in the layout (or its
+// sub-layouts); false when there is none.
+bool MenuTable_PlaceFromLayout(const MENU_LAYOUT* layout, MENU_TABLE* table, string_crc name);
 void MenuTable_Reload(MENU_TABLE* table);
 void MenuTable_Rebuild(MENU_TABLE* table);
 void MenuTable_Free(MENU_TABLE* table);
@@ -376,7 +381,6 @@ void MenuTable_RestoreBookmark(const MENU_TABLE_BOOKMARK* bookmark);
 
 // The standard callback of menus with tables, and its table part alone
 // (non-zero when the event is one the tables handle).
-struct MENUKIT_MENU;
 int MenuTables_Callback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU* menu);
 int MenuTables_HandleEvent(MENUKIT_MENU_STACK* stack, int32_t event);
 void MenuTables_Update(MENUKIT_MENU_STACK* stack);

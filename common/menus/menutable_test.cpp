@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/menus/menuaudio.h"
+#include "common/menus/menulayout.h"
 #include "common/menus/menustack.h"
 #include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/text/kzstringbuffer.h"
@@ -498,6 +499,36 @@ TEST_F(MenuTableTest, DroppingEveryStackGivesBackTheArraysOfTablesStillBuilt) {
     // (a leak would show in the run's leak check).
     Menu_InitStackPool();
     EXPECT_EQ(Menu_GetEntryStatesInUse(), 0);
+}
+
+TEST_F(MenuTableTest, ATableNamingALayoutNodeIsPlacedOnThatListNode) {
+    MENU_LAYOUT_NODE other;
+    other.kind = MENU_LAYOUT_NODE_MODEL;
+    other.id = 0x7ab1e001u;
+    MENU_LAYOUT_NODE list;
+    list.kind = MENU_LAYOUT_NODE_LIST;
+    list.id = 0x7ab1e001u;
+    list.position[0] = 40;
+    list.position[1] = 60;
+    list.position[2] = 300;
+    list.position[3] = 200;
+    MENU_LAYOUT inner;
+    inner.nodes = &list;
+    MENU_LAYOUT_NODE sub;
+    sub.kind = MENU_LAYOUT_NODE_EMBEDDED;
+    sub.sub_layout = &inner;
+    other.next = &sub;
+    MENU_LAYOUT layout;
+    layout.nodes = &other;
+    MENU_TABLE_DESCRIPTION description = MakeDescription(kTwoColumnPage);
+    Build(description);
+    EXPECT_TRUE(MenuTable_PlaceFromLayout(&layout, &table_, 0x7ab1e001u));
+    EXPECT_FLOAT_EQ(table_.left, 40.0f);
+    EXPECT_FLOAT_EQ(table_.right, 340.0f);
+    EXPECT_FLOAT_EQ(table_.top_offset, 60.0f);
+    EXPECT_FLOAT_EQ(table_.height, 200.0f);
+    EXPECT_FLOAT_EQ(table_.screen_bottom, 260.0f);
+    EXPECT_FALSE(MenuTable_PlaceFromLayout(&layout, &table_, 0x7ab1e002u));
 }
 
 }  // namespace

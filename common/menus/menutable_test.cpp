@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/lockstep/lockstep.h"
 #include "common/menus/menuaudio.h"
+#include "common/menus/menuinput.h"
 #include "common/menus/menulayout.h"
 #include "common/menus/menustack.h"
 #include "kzlibrary/text/kzformat.h"
@@ -529,6 +531,31 @@ TEST_F(MenuTableTest, ATableNamingALayoutNodeIsPlacedOnThatListNode) {
     EXPECT_FLOAT_EQ(table_.height, 200.0f);
     EXPECT_FLOAT_EQ(table_.screen_bottom, 260.0f);
     EXPECT_FALSE(MenuTable_PlaceFromLayout(&layout, &table_, 0x7ab1e002u));
+}
+
+TEST_F(MenuTableTest, AClickBelowTheThumbPagesDownByHalfTheFittingRows) {
+    g_table_data.rows = 40;
+    g_table_data.keys.assign(40, 1.0f);
+    MENU_TABLE_DESCRIPTION description = MakeDescription(kTwoColumnPage);
+    static const MENU_TABLE_PLACEMENT placements[] = {{&description, 0, 600, 0, 400}, {nullptr, 0, 0, 0, 0}};
+    MENUKIT_MENU_STACK* stack = PushTableMenu(placements);
+    MENU_TABLE* table = MenuTables_Get(stack, 0);
+    ASSERT_EQ(table->vertical_overflow, 1);
+    MenuTable_HandleMouse(table);  // the first pointer event wakes the pointer
+    // The pointer beside the bar on the right, low in the body, pressed this frame.
+    stack->pointers[0].active = 1;
+    stack->pointers[0].x = (table->body_right - table->style->vertical_bar_width + 3.0f) / 640.0f;
+    stack->pointers[0].y = (table->body_bottom - 10.0f) / 480.0f;
+    Lockstep_SetSlotInput(0, 1, 0x10000000u, nullptr, 0);
+    MenuInput_Update(stack);
+    MenuTable_Draw(table);
+    EXPECT_EQ(table->pointer_action, 1);
+    EXPECT_EQ(MenuTable_HandleMouse(table), 0);
+    EXPECT_EQ(table->first_visible_row, std::max(1, table->fitting_rows / 2));
+    EXPECT_EQ(table->pointer_action, 0);
+    Lockstep_SetSlotInput(0, 1, 0, nullptr, 0);
+    MenuInput_Reset();
+    stack->Pop();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/menus/menuinput.h"
 #include "common/menus/menustack.h"
 #include "common/menus/menutable.h"
 #include "kzlibrary/text/kzformat.h"
@@ -499,6 +500,56 @@ bool TableDrawPointer(const MENU_TABLE* table, float* x, float* y) {
     return false;
 }
 
+constexpr uint32_t kTablePointerButton = 0x10000000u;
+
+// Whether the pointer's button went down this frame on a controller of the
+// table's mask that shows a pointer.
+bool TableDrawPointerClicked(const MENU_TABLE* table) {
+    if (!table->stack) return false;
+    for (int32_t c = 0; c < MENU_POINTER_RECORDS; ++c)
+        if (table->stack->pointers[c].active && (table->controller_mask & (1u << c)) &&
+            (MenuInput_GetPressed(c) & kTablePointerButton))
+            return true;
+    return false;
+}
+
+// A click beside the vertical bar pages: above the thumb (fraction 0) or
+// below it (1).
+void TableDrawHitVerticalBar(MENU_TABLE* table, float x, float y) {
+    const MENU_TABLE_STYLE* style = table->style;
+    if (!table->vertical_overflow) return;
+    const float bar_x = (style->scroll_bar_on_right ? table->body_right - style->vertical_bar_width - style->outer_margins[2]
+                                                   : table->body_left - style->vertical_bar_width - style->outer_margins[0]) +
+                        3.0f;
+    const float top = table->body_top + table->top_offset;
+    const float body_height = table->body_bottom - table->body_top;
+    if (x < bar_x - 10.0f || x > bar_x + 15.0f || y < top || y > top + body_height) return;
+    const int32_t scrollable = std::max(1, table->row_count - table->fitting_rows);
+    const float thumb = static_cast<float>(table->first_visible_row) / static_cast<float>(scrollable) * (body_height - 17.0f);
+    table->pointer_action = 1;
+    table->pointer_fraction = y - top < thumb ? 0.0f : 1.0f;
+}
+
+// A click in the header band selects the column under it.
+void TableDrawHitHeader(MENU_TABLE* table, float x, float y) {
+    if (!(table->flags & MENU_TABLE_COLUMN_HEADERS) || !(table->flags & MENU_TABLE_FOCUSED)) return;
+    if (table->stack && table->stack->IsCoveredByOverlay()) return;
+    const float top = table->header_bottom + table->top_offset;
+    if (y < top || y >= table->body_top + table->top_offset) return;
+    float column_x = table->body_left;
+    for (int32_t n = 0; n < table->fitting_columns; ++n) {
+        const int32_t v = n < table->frozen_count ? n : table->first_scrolled_column + (n - table->frozen_count);
+        const float width = MenuTable_GetColumnWidth(table, v);
+        if (x >= column_x && x < column_x + width) {
+            table->selected_column = std::clamp(v, 0, std::max(0, table->visible_columns - 1));
+            MenuTable_ClampScroll(table);
+            table->header_clicked = 1;
+            return;
+        }
+        column_x += width + table->style->column_gap;
+    }
+}
+
 }  // namespace
 
 void MenuTable_Draw(MENU_TABLE* table) {
@@ -510,6 +561,10 @@ void MenuTable_Draw(MENU_TABLE* table) {
     float pointer_x = 0.0f, pointer_y = 0.0f;
     const bool pointer = TableDrawPointer(table, &pointer_x, &pointer_y);
     const MENU_TABLE_STYLE* style = table->style;
+    if (pointer && TableDrawPointerClicked(table)) {
+        TableDrawHitVerticalBar(table, pointer_x, pointer_y);
+        TableDrawHitHeader(table, pointer_x, pointer_y);
+    }
     float row_top = table->body_top + table->top_offset;
     for (int32_t i = 0; i < table->fitting_rows; ++i) {
         const int32_t row = table->first_visible_row + i;

@@ -558,4 +558,25 @@ TEST_F(MenuTableTest, AClickBelowTheThumbPagesDownByHalfTheFittingRows) {
     stack->Pop();
 }
 
+TEST_F(MenuTableTest, TableMenusDrawTheirDrawableTablesWithTheMenu) {
+    static MENU_TABLE_COLUMN custom = MakeColumn(MENU_TABLE_CELL_CUSTOM);
+    custom.width = TableTestCustomWidth;
+    custom.height = TableTestCustomHeight;
+    custom.draw = TableTestCustomDraw;
+    static const MENU_TABLE_COLUMN* const columns[] = {&custom, nullptr};
+    static const MENU_TABLE_COLUMN_SET set = MakeSet(columns);
+    static const MENU_TABLE_COLUMN_SET* const page[] = {&set, nullptr};
+    static MENU_TABLE_DESCRIPTION drawn = MakeDescription(page);
+    static MENU_TABLE_DESCRIPTION undrawn = MakeDescription(page);
+    undrawn.flags |= MenuTable_StyleFlags(1);
+    static const MENU_TABLE_PLACEMENT placements[] = {
+        {&drawn, 0, 600, 0, 400}, {&undrawn, 0, 600, 0, 400}, {nullptr, 0, 0, 0, 0}};
+    MENUKIT_MENU_STACK* stack = PushTableMenu(placements);
+    g_drawn_widths.clear();
+    Menu_DrawEntries(stack);
+    // Four rows of the style-0 table; the style-1 table has no layout pass and is not drawn.
+    EXPECT_EQ(g_drawn_widths.size(), 4u);
+    stack->Pop();
+}
+
 }  // namespace

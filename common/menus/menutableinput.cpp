@@ -260,6 +260,12 @@ int MenuTables_HandleEvent(MENUKIT_MENU_STACK* stack, int32_t event) {
         case MENU_EVENT_ACTIVATE: MenuTables_Build(stack); return 1;
         case MENU_EVENT_DEACTIVATE: MenuTables_Release(stack); return 1;
         case MENU_EVENT_UPDATE: MenuTables_Update(stack); return 1;
+        case MENU_EVENT_DRAW:
+            // The layout drawing does not place tables at their list nodes
+            // yet: the drawable tables draw with the menu.
+            for (int32_t i = 0; i < MenuTables_GetCount(stack); ++i)
+                if (MenuTables_Get(stack, i)->drawable) MenuTable_Draw(MenuTables_Get(stack, i));
+            return 1;
         case 12:
             TableInputForFocused(stack, MenuTable_PrimaryAction);
             TableInputConsume(stack, kTableInputPrimaryButton);

@@ -560,27 +560,22 @@ namespace {
 // Deeper nesting than the pool holds can only be a cycle of parent ids.
 constexpr int32_t kChildStackDepth = MENUKIT_MENU_STACK::POOL;
 
-void MenuStack_UpdatePasses(MENUKIT_MENU_STACK* stack, float dt, int32_t depth);
-
-// Child stacks update before their parent, with its frame time. Nothing
-// would start a thread of their own for them, so a parent waiting on one
-// would wait forever: they run inline on the caller's thread.
+// Child stacks update before their parent, with its frame time, and leave
+// the deferred calls to the parent's pass. Nothing would start a thread of
+// their own for them, so a parent waiting on one would wait forever: they
+// run inline on the caller's thread.
 void MenuStack_UpdateChildren(MENUKIT_MENU_STACK* parent, float dt, int32_t depth) {
     if (depth >= kChildStackDepth) return;
-    for (MENUKIT_MENU_STACK& child : g_stacks)
-        if (child.id > 0 && &child != parent && child.parent_id == parent->id)
-            MenuStack_UpdatePasses(&child, dt, depth + 1);
-}
-
-void MenuStack_UpdatePasses(MENUKIT_MENU_STACK* stack, float dt, int32_t depth) {
-    MenuStack_UpdateChildren(stack, dt, depth);
-    stack->frame_time = dt;
-    // A menu pushed during the update is updated before the frame draws.
-    for (int32_t pass = 0; pass < kUpdatePasses; ++pass) {
-        stack->changed = 0;
-        stack->input_handled = 0;
-        stack->SendMenuEvent(MENU_EVENT_UPDATE);
-        if (!stack->changed) break;
+    for (MENUKIT_MENU_STACK& child : g_stacks) {
+        if (child.id <= 0 || &child == parent || child.parent_id != parent->id) continue;
+        MenuStack_UpdateChildren(&child, dt, depth + 1);
+        child.frame_time = dt;
+        for (int32_t pass = 0; pass < kUpdatePasses; ++pass) {
+            child.changed = 0;
+            child.input_handled = 0;
+            child.SendMenuEvent(MENU_EVENT_UPDATE);
+            if (!child.changed) break;
+        }
     }
 }
 
@@ -589,7 +584,15 @@ void MenuStack_UpdatePasses(MENUKIT_MENU_STACK* stack, float dt, int32_t depth) 
 void Menu_StackUpdate(int32_t id, float dt) {
     MENUKIT_MENU_STACK* stack = MENUKIT_MENU_STACK::FindById(id);
     if (!stack) return;
-    MenuStack_UpdatePasses(stack, dt, 0);
+    MenuStack_UpdateChildren(stack, dt, 0);
+    stack->frame_time = dt;
+    // A menu pushed during the update is updated before the frame draws.
+    for (int32_t pass = 0; pass < kUpdatePasses; ++pass) {
+        stack->changed = 0;
+        stack->input_handled = 0;
+        stack->SendMenuEvent(MENU_EVENT_UPDATE);
+        if (!stack->changed) break;
+    }
     Menu_RunDeferredCalls();
 }
 

@@ -417,6 +417,12 @@ void MenuTable_Draw(MENU_TABLE* table);
 void MenuTable_ResetDrawState(MENU_TABLE* table);
 void MenuTable_ResetDrawStateAll(MENU_TABLE* table);
 float MenuTable_GetHighlightSceneTime(int32_t state);
+// The point of the plane z = depth that projects to the screen point:
+// squares from -3000..3000 are quartered towards it until none holds it or
+// one is at most 0.5 wide; result is that square's centre (x, y, depth, 1).
+using MENU_TABLE_PROJECT = void (*)(const void* view, const float point[3], float screen[2]);
+void MenuTable_ScreenToPlane(MENU_TABLE_PROJECT project, const void* view, float x, float y, float depth,
+                             float result[4]);
 // Sets up a cell's functions and colours by its column's kind.
 void MenuTable_SetUpCell(MENU_TABLE* table, MENU_TABLE_CELL* cell, const MENU_TABLE_COLUMN* column);
 // Prints a number cell's value with the column's number format.

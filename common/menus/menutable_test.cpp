@@ -579,4 +579,22 @@ TEST_F(MenuTableTest, TableMenusDrawTheirDrawableTablesWithTheMenu) {
     stack->Pop();
 }
 
+// A simple perspective: the screen point is (x, y) / (z + 10) scaled by 100.
+void TableTestProject(const void*, const float point[3], float screen[2]) {
+    screen[0] = 100.0f * point[0] / (point[2] + 10.0f);
+    screen[1] = 100.0f * point[1] / (point[2] + 10.0f);
+}
+
+TEST(MenuTableScreenToPlane, FindsThePlanePointUnderAScreenPoint) {
+    float result[4] = {};
+    MenuTable_ScreenToPlane(TableTestProject, nullptr, 20.0f, -50.0f, 5.0f, result);
+    // At depth 5 the scale is 100 / 15: x = 20 * 0.15 = 3, y = -7.5.
+    EXPECT_NEAR(result[0], 3.0f, 0.5f);
+    EXPECT_NEAR(result[1], -7.5f, 0.5f);
+    EXPECT_FLOAT_EQ(result[2], 5.0f);
+    // A point no square covers stays at the centre of the whole square.
+    MenuTable_ScreenToPlane(TableTestProject, nullptr, 1e9f, 0.0f, 5.0f, result);
+    EXPECT_FLOAT_EQ(result[0], 0.0f);
+}
+
 }  // namespace

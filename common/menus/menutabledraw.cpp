@@ -591,3 +591,51 @@ void MenuTable_Draw(MENU_TABLE* table) {
         row_top += row_height + style->row_gap;
     }
 }
+
+// ---------------------------------------------------------------- screen to plane
+
+namespace {
+
+float TableDrawCross(const float a[2], const float b[2], const float p[2]) {
+    return (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0]);
+}
+
+// Whether the projected quadrilateral (corners in order) holds the point:
+// every edge's cross product has the same sign.
+bool TableDrawQuadHolds(const float corners[4][2], const float point[2]) {
+    bool negative = false, positive = false;
+    for (int32_t i = 0; i < 4; ++i) {
+        const float cross = TableDrawCross(corners[i], corners[(i + 1) % 4], point);
+        negative |= cross < 0.0f;
+        positive |= cross > 0.0f;
+    }
+    return !(negative && positive);
+}
+
+}  // namespace
+
+void MenuTable_ScreenToPlane(MENU_TABLE_PROJECT project, const void* view, float x, float y, float depth,
+                             float result[4]) {
+    float left = -3000.0f, bottom = -3000.0f, size = 6000.0f;
+    const float point[2] = {x, y};
+    while (project && size > 0.5f) {
+        const float half = size * 0.5f;
+        bool found = false;
+        for (int32_t quarter = 0; quarter < 4 && !found; ++quarter) {
+            const float qx = left + (quarter & 1) * half, qy = bottom + (quarter >> 1) * half;
+            const float world[4][3] = {{qx, qy, depth}, {qx + half, qy, depth}, {qx + half, qy + half, depth}, {qx, qy + half, depth}};
+            float corners[4][2];
+            for (int32_t c = 0; c < 4; ++c) project(view, world[c], corners[c]);
+            if (!TableDrawQuadHolds(corners, point)) continue;
+            left = qx;
+            bottom = qy;
+            found = true;
+        }
+        if (!found) break;
+        size = half;
+    }
+    result[0] = left + size * 0.5f;
+    result[1] = bottom + size * 0.5f;
+    result[2] = depth;
+    result[3] = 1.0f;
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/lockstep/lockstep.h"
+#include "common/menus/dialog.h"
 #include "common/menus/menuaudio.h"
 #include "common/menus/menustack.h"
 #include "common/menus/menutable.h"
@@ -302,7 +303,8 @@ int MenuTables_HandleEvent(MENUKIT_MENU_STACK* stack, int32_t event) {
         case 21: TableInputForFocused(stack, MenuTable_Left); return 1;
         case 22: TableInputForFocused(stack, MenuTable_Right); return 1;
         case 32: {
-            if (stack->busy) return 1;
+            // A busy stack or an open modal dialog keeps the pointer off the tables.
+            if (stack->busy || Dialog_IsModalOpen()) return 1;
             const bool answered = TableInputForFocused(stack, [](MENU_TABLE* table) { return MenuTable_HandleMouse(table) != 0; });
             if (answered) {
                 PlayMenuAudio(MENU_TABLE_FORWARD_SOUND);

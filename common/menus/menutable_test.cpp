@@ -424,14 +424,23 @@ float TableTestCustomWidth(MENU_TABLE*, MENU_TABLE_CELL*) { return 40.0f; }
 float TableTestCustomHeight(MENU_TABLE*, MENU_TABLE_CELL*) { return 10.0f; }
 void TableTestCustomDraw(MENU_TABLE*, MENU_TABLE_CELL*, float, float, float, float width) { g_drawn_widths.push_back(width); }
 
-TEST_F(MenuTableTest, ASingleColumnDrawsStretchedToTheBodyRight) {
-    static MENU_TABLE_COLUMN custom = MakeColumn(MENU_TABLE_CELL_CUSTOM);
-    custom.width = TableTestCustomWidth;
-    custom.height = TableTestCustomHeight;
-    custom.draw = TableTestCustomDraw;
+// A page of one custom column whose cells record the width they draw with.
+const MENU_TABLE_COLUMN_SET* const* CustomColumnPage() {
+    static const MENU_TABLE_COLUMN custom = [] {
+        MENU_TABLE_COLUMN column = MakeColumn(MENU_TABLE_CELL_CUSTOM);
+        column.width = TableTestCustomWidth;
+        column.height = TableTestCustomHeight;
+        column.draw = TableTestCustomDraw;
+        return column;
+    }();
     static const MENU_TABLE_COLUMN* const columns[] = {&custom, nullptr};
     static const MENU_TABLE_COLUMN_SET set = MakeSet(columns);
     static const MENU_TABLE_COLUMN_SET* const page[] = {&set, nullptr};
+    return page;
+}
+
+TEST_F(MenuTableTest, ASingleColumnDrawsStretchedToTheBodyRight) {
+    const MENU_TABLE_COLUMN_SET* const* page = CustomColumnPage();
     g_drawn_widths.clear();
     Build(MakeDescription(page));
     // A 10-unit cell takes one whole 19-unit row.
@@ -559,13 +568,7 @@ TEST_F(MenuTableTest, AClickBelowTheThumbPagesDownByHalfTheFittingRows) {
 }
 
 TEST_F(MenuTableTest, TableMenusDrawTheirDrawableTablesWithTheMenu) {
-    static MENU_TABLE_COLUMN custom = MakeColumn(MENU_TABLE_CELL_CUSTOM);
-    custom.width = TableTestCustomWidth;
-    custom.height = TableTestCustomHeight;
-    custom.draw = TableTestCustomDraw;
-    static const MENU_TABLE_COLUMN* const columns[] = {&custom, nullptr};
-    static const MENU_TABLE_COLUMN_SET set = MakeSet(columns);
-    static const MENU_TABLE_COLUMN_SET* const page[] = {&set, nullptr};
+    const MENU_TABLE_COLUMN_SET* const* page = CustomColumnPage();
     static MENU_TABLE_DESCRIPTION drawn = MakeDescription(page);
     static MENU_TABLE_DESCRIPTION undrawn = MakeDescription(page);
     undrawn.flags |= MenuTable_StyleFlags(1);

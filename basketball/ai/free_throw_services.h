@@ -66,8 +66,6 @@ void FreeThrow_SetMissIntent(int32_t answer);
 // The team AI hears that its shooter's free throw starts.
 void TeamAI_OnFreeThrowShot(AI_ACTOR* shooter);
 
-// The one-shot emotion of an actor, forced or not (recorded).
-void Mvs_TryOneShotEmotion(AI_ACTOR* actor, int32_t emotion, int32_t forced);
 // The boxout battle of a defender and an attacker; 1 when it started.
 int32_t Boxout_TryStartBattle(AI_ACTOR* defender, AI_ACTOR* attacker);
 // The actor's speed limit worked out again (recorded).

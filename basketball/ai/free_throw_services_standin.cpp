@@ -122,11 +122,6 @@ void TeamAI_OnFreeThrowShot(AI_ACTOR* shooter) {
     AiTrace_Record("TeamAI_OnFreeThrowShot");
 }
 
-void Mvs_TryOneShotEmotion(AI_ACTOR* actor, int32_t emotion, int32_t forced) {
-    (void)actor;
-    AiTrace_Record("Mvs_TryOneShotEmotion", static_cast<float>(emotion), static_cast<float>(forced));
-}
-
 int32_t Boxout_TryStartBattle(AI_ACTOR* defender, AI_ACTOR* attacker) {
     (void)defender, (void)attacker;
     AiTrace_Record("Boxout_TryStartBattle");

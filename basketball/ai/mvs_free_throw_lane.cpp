@@ -15,6 +15,7 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/free_throw_services.h"
 #include "basketball/ai/mvs_free_throw.h"
+#include "basketball/ai/mvs_ambient_stand.h"
 #include "basketball/ai/mvs_requests.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"

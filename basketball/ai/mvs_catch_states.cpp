@@ -265,6 +265,9 @@ void MVS_RECEIVER_CATCH_STATE::Start() {
 void MVS_RECEIVER_CATCH_STATE::Update() {
     AI_ACTOR* actor = owner;
     CatchStepPlacement(actor, &plan);
+    if (!plan.ball_taken && plan.ball && plan.ball->state == AIBALL_STATE_PASS &&
+        CatchNow() + 0.5 * CatchFrameStep() >= plan.arrival_time)
+        Mvs_TakeBallOnArrival(actor);
     if (!plan.ball_taken && plan.ball && plan.ball->holder == actor) plan.ball_taken = 1;
     const bool holds = AI_GetActorBall(actor) != nullptr;
     if (!holds && CatchNow() >= plan.arrival_time + kCatchMissGrace &&
@@ -346,6 +349,46 @@ int32_t MVS_OFFBALL_2P_CATCH_OFFENSE_STATE::AcceptRequest(MVS_REQUEST_ID request
     const int32_t code = CatchRequestCode(plan, owner);
     if (CatchIsPassRequest(request) || CatchIsShotRequest(request) || request == 23 || request == 24) return code;
     return Mvs_CatchRequestFilter(request, plan.follow_up_allowed, code);
+}
+
+KZVECTOR4 Catch_GetHandPoint(AI_ACTOR* actor, const CatchPlan& plan) {
+    if (!plan.row || !plan.row->animation) return actor->position;
+    ANM_ROOT_SAMPLE root;
+    Anm_GetRootSample(plan.row->animation, plan.row->contact_time, &root);
+    const KZVECTOR4& ball = plan.row->ball_model.base;
+    const KZVECTOR4 offset = Math_RotateXZ(plan.catch_heading, KZVECTOR4{ball.x - root.x, 0.0f, ball.z - root.z, 0.0f});
+    return {actor->position.x + offset.x, ball.y, actor->position.z + offset.z, 1.0f};
+}
+
+bool Mvs_IsBallPathWithinReach(const KZVECTOR4& ball_position, const KZVECTOR4& ball_velocity,
+                               const KZVECTOR4& hand, float reach_squared) {
+    // The ball's path from 0.02 s before to 0.04 s after now.
+    const KZVECTOR4 from{ball_position.x - ball_velocity.x * 0.02f, ball_position.y - ball_velocity.y * 0.02f,
+                         ball_position.z - ball_velocity.z * 0.02f, 1.0f};
+    const KZVECTOR4 step{ball_velocity.x * 0.06f, ball_velocity.y * 0.06f, ball_velocity.z * 0.06f, 0.0f};
+    const float length_squared = step.x * step.x + step.y * step.y + step.z * step.z;
+    float t = 0.0f;
+    if (length_squared > 0.0f)
+        t = std::clamp(((hand.x - from.x) * step.x + (hand.y - from.y) * step.y + (hand.z - from.z) * step.z) /
+                           length_squared,
+                       0.0f, 1.0f);
+    const float dx = from.x + step.x * t - hand.x, dy = from.y + step.y * t - hand.y, dz = from.z + step.z * t - hand.z;
+    return dx * dx + dy * dy + dz * dz <= reach_squared;
+}
+
+void Mvs_TakeBallOnArrival(AI_ACTOR* receiver) {
+    CatchPlan* plan = Mvs_GetCatchPlan(receiver);
+    if (!plan || !plan->ball || !plan->row) return;
+    if (plan->row->flags & kCatchRowNoTake) return;
+    AI_BALL* ball = plan->ball;
+    if (ball->holder) return;
+    const PHYSICS_BODY_STATE state = ball->body.GetState();
+    if (!Mvs_IsBallPathWithinReach(state.position, state.linear_velocity, Catch_GetHandPoint(receiver, *plan),
+                                   CATCH_ARRIVAL_REACH_SQUARED))
+        return;
+    Actor_TakeBall(receiver, ball, (plan->row->flags & kCatchRowTwoHanded) != 0);
+    plan->ball_taken = 1;
+    AiTrace_Record("Catch_ContactPriority", 0);
 }
 
 int32_t Mvs_CatchBallContact(AI_ACTOR* actor, AI_BALL* ball, uint32_t contact_flags) {

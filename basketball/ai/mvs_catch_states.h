@@ -145,6 +145,14 @@ float Catch_GetCatchRate(float contact_time, float time_left);
 float Catch_GetCatchBlend(float contact_time, float rate, bool two_actor);
 // Plays the catch row of the actor's current catch state.
 void Catch_StartCatchAnimation(AI_ACTOR* actor);
+// At the ball's arrival: the receiver takes it when its path passes within
+// 45.72 cm of his catching hands.
+constexpr float CATCH_ARRIVAL_REACH_SQUARED = 2090.32f;
+void Mvs_TakeBallOnArrival(AI_ACTOR* receiver);
+bool Mvs_IsBallPathWithinReach(const KZVECTOR4& ball_position, const KZVECTOR4& ball_velocity,
+                               const KZVECTOR4& hand, float reach_squared);
+// Where the catch row's hands meet the ball, for the actor where he stands.
+KZVECTOR4 Catch_GetHandPoint(AI_ACTOR* actor, const CatchPlan& plan);
 // The ball-contact rule of a catch: 1 leaves the contact to physics.
 int32_t Mvs_CatchBallContact(AI_ACTOR* actor, AI_BALL* ball, uint32_t contact_flags);
 // What a catch answers for a request id outside the pass and shot ids.

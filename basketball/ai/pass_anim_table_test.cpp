@@ -11,8 +11,9 @@ namespace {
 
 ANM_TEST_RECORD PassAnimTestClip() {
     ANM_CLIP_SOURCE clip = AnmTest_RootClip(25, 20.0f);
-    clip.tokens.push_back({13, 0.1f, {}});
-    clip.tokens.push_back({14, 0.25f, {0x80u}});
+    clip.tokens.push_back({13, 0.25f, {}});
+    clip.tokens.push_back({14, 0.25f, {}});
+    clip.flags2 = 0x80;
     return AnmTest_Build(clip);
 }
 

@@ -288,6 +288,9 @@ bool AnimGen_Build(const ANIMGEN_CLIP& clip, const ANIMGEN_CLIP* mirrored_source
     }
     out->duration = frames / kFrameRate;
     AddTokens(clip, out->duration, out);
+    // The clip's own flag bits the game reads from the record (0x80 marks a
+    // pass whose release token puts the ball into flight).
+    out->flags2 |= static_cast<uint32_t>(clip.Get("flags", 0.0f)) & 0x00fffffcu;
     if (out->root_encoding == 1 || out->root_encoding == 3) {
         for (const ANM_ROOT_KEY& key : out->root)
             if (key.angle) {

@@ -544,3 +544,35 @@ float Mvs_GetBallTimeToPoint(const KZVECTOR4& ball_position, const KZVECTOR4& ba
     const float along = (point.x - ball_position.x) * ball_velocity.x + (point.z - ball_position.z) * ball_velocity.z;
     return std::max(0.0f, along / speed_squared) + extra;
 }
+
+namespace {
+
+bool CatchRowHas(AI_ACTOR* actor, uint64_t bits) {
+    const CatchPlan* plan = Mvs_GetCatchPlan(actor);
+    return plan && plan->row && (plan->row->flags & bits);
+}
+
+}  // namespace
+
+bool Mvs_IsCatchFlag40000000(AI_ACTOR* actor) { return CatchRowHas(actor, 0x40000000ull); }
+bool Mvs_IsCatchFlag20000000(AI_ACTOR* actor) { return CatchRowHas(actor, 0x20000000ull); }
+bool Mvs_IsCatchFlagBit50(AI_ACTOR* actor) { return CatchRowHas(actor, 1ull << 50); }
+bool Mvs_IsCatchFlag800(AI_ACTOR* actor) { return CatchRowHas(actor, 0x800ull); }
+
+bool Mvs_IsCatchEntryPlain(AI_ACTOR* actor) {
+    const CatchPlan* plan = Mvs_GetCatchPlan(actor);
+    if (!plan) return false;
+    return !plan->row || !(plan->row->flags & (0x40000000ull | 0x80000000ull));
+}
+
+bool Mvs_CanCatchBeInterrupted(AI_ACTOR* actor, MVS_REQUEST_ID request) {
+    const CatchPlan* plan = Mvs_GetCatchPlan(actor);
+    if (!plan || !plan->ball_taken || !AI_GetActorBall(actor)) return false;
+    const auto* data = actor->AsQblActor() ? static_cast<const MVS_QBL_ACTOR_DATA*>(actor->motion_data) : nullptr;
+    if (data && (data->qbl_flags & MVS_QBL_AIRBORNE)) return false;
+    if (CatchIsShotRequest(request) && !(plan->row && (plan->row->flags & 0x60000000ull))) return true;
+    const ANM_ANIMATION* animation = actor->animator ? actor->animator->primary.animation : nullptr;
+    const ANM_TOKEN* exit = animation ? Anm_FindToken(animation, 10) : nullptr;
+    if (exit) return exit->time <= actor->animator->primary.time;
+    return false;
+}

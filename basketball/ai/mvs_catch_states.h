@@ -195,6 +195,18 @@ float Mvs_GetFacingWeightedSpeed(const AI_ACTOR* receiver);
 float Mvs_GetBallTimeToPoint(const KZVECTOR4& ball_position, const KZVECTOR4& ball_velocity, float extra,
                              const KZVECTOR4& point);
 
+// Queries on an actor in a catch: each answers false outside one.
+bool Mvs_IsCatchFlag40000000(AI_ACTOR* actor);
+bool Mvs_IsCatchFlag20000000(AI_ACTOR* actor);
+bool Mvs_IsCatchFlagBit50(AI_ACTOR* actor);
+bool Mvs_IsCatchFlag800(AI_ACTOR* actor);
+// True without a row, or for a row with neither 0x40000000 nor 0x80000000.
+bool Mvs_IsCatchEntryPlain(AI_ACTOR* actor);
+// A request may cut the catch short once the ball is in the hands: a shot
+// at once unless the row holds the ball with its hand classes, anything
+// else once the animation passed its exit token (10).
+bool Mvs_CanCatchBeInterrupted(AI_ACTOR* actor, MVS_REQUEST_ID request);
+
 // Gives the ball to the actor (held in both hands when asked).
 void Actor_TakeBall(AI_ACTOR* actor, AI_BALL* ball, int32_t two_handed);
 // The receiver's catch behaviour (pushed on the usual road of a pass).

@@ -55,7 +55,9 @@ TEST_F(PassAnimSearchTest, HeadingDifferenceIsTestedUnwrappedUpTo13653) {
         int32_t fits;
     } cases[] = {{0, 13653, 1}, {0, 13654, 0}, {20000, 6347, 1}, {-13653, 0, 1},
                  // Not wrapped: 32000 and -32000 are close as angles but far as integers.
-                 {32000, -32000, 0}};
+                 {32000, -32000, 0},
+                 // Reference 0 (inbounds, flag 0x800) skips the heading test.
+                 {30000, 0, 1}};
     for (const Case& c : cases) {
         entry_.heading = c.entry_heading;
         EXPECT_EQ(Search(&entry_, 1, 0, c.reference, kCare, kRequired), c.fits)

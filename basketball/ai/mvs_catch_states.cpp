@@ -82,6 +82,20 @@ STATE* CatchCreate(AI_ACTOR* actor, const CatchPlan& plan) {
     return state;
 }
 
+// The waiting states' frame: once the catch must start, the receiver catch
+// takes a copy of the plan over and plays the row.
+void CatchStartWhenDue(AI_ACTOR* actor, const CatchPlan& plan) {
+    if (CatchNow() < plan.catch_start_time) return;
+    MVS_RECEIVER_CATCH_STATE* next = CatchCreate<MVS_RECEIVER_CATCH_STATE>(actor, plan);
+    if (!next) return;
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(next), 0);
+    if (actor->motion_data) {
+        actor->motion_data->flags |= MVS_FLAG_REQUEST_LOCK;
+        actor->motion_data->flags &= ~MVS_FLAG_HEADING_OVERRIDE;
+    }
+    Catch_StartCatchAnimation(actor);
+}
+
 }  // namespace
 
 int32_t MVS_CATCH_BASE_STATE::AcceptRequest(MVS_REQUEST_ID request) {
@@ -225,18 +239,7 @@ void MVS_RECEIVER_WAIT_STATE::Start() {
     AiTrace_Record("Catch_ContactPriority", kCatchPriority);
 }
 
-void MVS_RECEIVER_WAIT_STATE::Update() {
-    if (CatchNow() < plan.catch_start_time) return;
-    AI_ACTOR* actor = owner;
-    MVS_RECEIVER_CATCH_STATE* next = CatchCreate<MVS_RECEIVER_CATCH_STATE>(actor, plan);
-    if (!next) return;
-    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(next), 0);
-    if (actor->motion_data) {
-        actor->motion_data->flags |= MVS_FLAG_REQUEST_LOCK;
-        actor->motion_data->flags &= ~MVS_FLAG_HEADING_OVERRIDE;
-    }
-    Catch_StartCatchAnimation(actor);
-}
+void MVS_RECEIVER_WAIT_STATE::Update() { CatchStartWhenDue(owner, plan); }
 
 void MVS_RECEIVER_WAIT_STATE::End() {
     AiTrace_Record("Catch_ContactPriority", 0);
@@ -297,15 +300,7 @@ void MVS_FREE_THROW_CATCH_STATE::Start() {
     AiTrace_Record("Catch_ContactPriority", kCatchPriority);
 }
 
-void MVS_FREE_THROW_CATCH_STATE::Update() {
-    if (CatchNow() < plan.catch_start_time) return;
-    AI_ACTOR* actor = owner;
-    MVS_RECEIVER_CATCH_STATE* next = CatchCreate<MVS_RECEIVER_CATCH_STATE>(actor, plan);
-    if (!next) return;
-    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(next), 0);
-    if (actor->motion_data) actor->motion_data->flags |= MVS_FLAG_REQUEST_LOCK;
-    Catch_StartCatchAnimation(actor);
-}
+void MVS_FREE_THROW_CATCH_STATE::Update() { CatchStartWhenDue(owner, plan); }
 
 void MVS_FREE_THROW_CATCH_STATE::End() {
     AiTrace_Record("Catch_ContactPriority", 0);

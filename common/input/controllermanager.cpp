@@ -135,7 +135,9 @@ void ControllerManager_ResetRequestBlock() {
 const CONTROLLERMANAGER_REQUEST_BLOCK* ControllerManager_GetRequestBlock() { return &g_requests; }
 
 void ControllerManager_RegisterControllerListener() {
-    if (g_manager_listening) return;
+    // The controller module's shut-down forgets its listeners: a manager that
+    // was listening before it must join again.
+    if (g_manager_listening && KZController_HasListener(&g_manager_listener)) return;
     KZController_AddListener(&g_manager_listener);
     g_manager_listening = true;
 }

@@ -23,7 +23,14 @@ constexpr OPCODE_NAME kOpcodes[] = {
     {"CallScript", 27},       {"PlaySection", 29},     {"PostDelayed", 30},
 };
 
-string_crc Hash(const std::string& text) { return KZString_CrcNarrow(text.c_str(), KZSTRING_WHOLE_TEXT); }
+// A name written as "0x" and eight hex digits is that hash itself: screens
+// that look elements and keys up by hash alone can be authored too.
+string_crc Hash(const std::string& text) {
+    if (text.size() == 10 && text[0] == '0' && text[1] == 'x' &&
+        text.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos)
+        return static_cast<string_crc>(std::stoul(text.substr(2), nullptr, 16));
+    return KZString_CrcNarrow(text.c_str(), KZSTRING_WHOLE_TEXT);
+}
 
 // Words of a line; a quoted word keeps its blanks (without the quotes).
 bool Split(const std::string& line, std::vector<std::string>* words) {
@@ -110,10 +117,11 @@ private:
 
     bool Statement(const std::vector<std::string>& w, std::vector<KZUIELEMENT_SOURCE>* layouts) {
         if (w[0] == "element") {
-            if (w.size() != 3) return Problem("element NAME TYPE");
+            if (w.size() != 3 && w.size() != 4) return Problem("element NAME TYPE [BASE_NAME]");
             open_.push_back(KZUIELEMENT_SOURCE{});
             open_.back().name = Hash(w[1]);
             open_.back().type = Hash(w[2]);
+            if (w.size() == 4) open_.back().base_name = Hash(w[3]);
             has_list_ = false;
             return true;
         }

@@ -1,14 +1,17 @@
 // The text form of element trees that the layout tool reads:
 //
 //   # a comment
-//   element NAME TYPE            opens an element (closed by "end")
+//   element NAME TYPE [BASE]     opens an element (closed by "end"); the
+//                                base name (the name unless given) names
+//                                the script module of a dialog layout
 //     value KEY TYPE VALUE       set when the tree is pushed ("Init")
 //     on STATE EVENT             the commands below run for (STATE, EVENT)
 //       COMMAND ARG...           by name (SetValue, SendEvent, CallScript ...)
 //   end
 //
 // An argument is a type word and a value: int 5, float 0.5, crc Name,
-// expr Path:Key, text "...", string "...". Quotes keep blanks.
+// expr Path:Key, text "...", string "...". Quotes keep blanks. A name
+// (element, key or crc value) written 0x12345678 is that hash.
 #pragma once
 
 #include <string>

@@ -9,3 +9,11 @@ struct MENUKIT_MENU_STACK;
 void Spreadsheets_Update(MENUKIT_MENU_STACK* stack);
 void Notices_Update(float dt);
 void KZUI_UpdatePointer(MENUKIT_MENU_STACK* stack);
+
+// After a dialog closes or a sheet is set up, the sheets ignore their row
+// clicks for half a second, so the press that closed the dialog does not
+// land on the screen below.
+constexpr float SPREADSHEET_INPUT_BLOCK_OUT_SECONDS = 0.5f;
+void Spreadsheet_ArmInputBlockOut();
+// Seconds of the block-out still to run.
+float Spreadsheet_GetInputBlockOut();

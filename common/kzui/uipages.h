@@ -1,7 +1,7 @@
-// The UI data pages: spreadsheets and dialogs over the main menu stack, the
-// now-playing and music notices, and the UI pointer driven by an input slot
-// with a pointer device. None of them has content yet; each update is a
-// stand-in that is only noted.
+// The UI data pages' per-frame steps: the spreadsheets over the main menu
+// stack (their click block-out and their notifications), the now-playing and
+// music notices, and the UI pointer driven by an input slot with a pointer
+// device. The notices and the pointer are stand-ins that are only noted.
 #pragma once
 
 struct MENUKIT_MENU_STACK;

@@ -171,6 +171,15 @@ bool Spreadsheet_RegisterHandlerKind(string_crc kind, SPREADSHEET_HANDLER_FACTOR
 void Spreadsheet_ForgetHandlerKinds() { g_sheet_kind_count = 0; }
 
 void Spreadsheet_InitModule() {
+    KZUI::RemoveHandler(&g_sheet_element_callback);
+    KZUI_Get()->AddElementCallbackHandler(&g_sheet_element_callback);
+    KZUI_EnablePointer(1);
+    KZUI_SetSpreadsheetPointerGate(SheetPointerGate);
+    // A second start keeps the pools: live sheets still hold their records.
+    if (g_sheet_pools) {
+        KZUI_SetSpreadsheetPool(&g_sheet_pools->pool);
+        return;
+    }
     g_sheet_pools = std::make_unique<SPREADSHEET_POOLS>();
     SPREADSHEET_POOLS& pools = *g_sheet_pools;
     pools.pool.Init();
@@ -182,10 +191,6 @@ void Spreadsheet_InitModule() {
     AddInterfaces(&pools.pool, pools.nolines);
     AddInterfaces(&pools.pool, pools.dark);
     KZUI_SetSpreadsheetPool(&pools.pool);
-    KZUI_EnablePointer(1);
-    KZUI_SetSpreadsheetPointerGate(SheetPointerGate);
-    KZUI::RemoveHandler(&g_sheet_element_callback);
-    KZUI_Get()->AddElementCallbackHandler(&g_sheet_element_callback);
     for (SPREADSHEET_ENTRY& entry : g_sheet_table) entry = SPREADSHEET_ENTRY{};
     g_sheet_active = -1;
     g_sheet_multi = SPREADSHEET_MULTI{};

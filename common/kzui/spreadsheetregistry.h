@@ -32,7 +32,7 @@ bool Spreadsheet_RegisterHandlerKind(string_crc kind, SPREADSHEET_HANDLER_FACTOR
 void Spreadsheet_ForgetHandlerKinds();
 
 // Hands the UI its pools and interfaces, links the element callback and
-// empties the table (again: every sheet's state starts over).
+// empties the table (a second start keeps the pools of the live sheets).
 void Spreadsheet_InitModule();
 void Spreadsheet_ShutdownModule();
 

@@ -19,6 +19,7 @@
 #include "common/kzui/kzui.h"
 #include "common/kzui/kzuielementresource.h"
 #include "common/kzui/kzuiwidget.h"
+#include "common/kzui/spreadsheetregistry.h"
 #include "common/lockstep/lockstep.h"
 #include "common/main/main_frame.h"
 #include "common/menus/dialog.h"
@@ -66,6 +67,7 @@ protected:
         ui_->Start();
         if (!KZUI_FindWidgetType(Crc("List"))) KZUI_RegisterWidgetTypes();
         LayoutMenu_RegisterElementCallback();
+        Spreadsheet_InitModule();
         Menu_InitStackPool();
         MenuInput_Reset();
         Dialog_ResetList();
@@ -90,6 +92,7 @@ protected:
         Dialog_ResetFunctions();
         LayoutMenu_UnregisterElementCallback();
         ui_->Reset();
+        Spreadsheet_ShutdownModule();
         KZAngelScript_Shutdown(KZAngelScript_GetHost());
         KZUI_ResetUIResources();
         layouts_.Unload();

@@ -520,17 +520,26 @@ void KZUISPREADSHEET::MoveRow(int32_t d, int32_t adjust_scroll) {
     }
 }
 
-void KZUISPREADSHEET::MoveDown(int32_t adjust_scroll) {
-    MoveRow(1, adjust_scroll);
-    KZUISPREADSHEET_PAGE* page = GetCurrentPage();
-    if (!page) return;
-    const int32_t count = data.interface->GetRowCount();
-    while (data.interface->IsRowUnselectable(page->MapRow(page->selected_row)) && page->selected_row >= 1 &&
+namespace {
+// Moves on in direction d while the selection rests on a row the cursor may
+// not rest on, never onto the first or the last row.
+void SkipUnselectableRows(KZUISPREADSHEET* sheet, int32_t d, int32_t adjust_scroll) {
+    KZUISPREADSHEET_PAGE* page = sheet->GetCurrentPage();
+    KZUISPREADSHEET_INTERFACE* style = sheet->data.interface;
+    const int32_t count = style->GetRowCount();
+    while (style->IsRowUnselectable(page->MapRow(page->selected_row)) && page->selected_row >= 1 &&
            page->selected_row <= count - 2) {
         const int32_t before = page->selected_row;
-        MoveRow(1, adjust_scroll);
+        sheet->MoveRow(d, adjust_scroll);
         if (page->selected_row == before) break;
     }
+}
+}  // namespace
+
+void KZUISPREADSHEET::MoveDown(int32_t adjust_scroll) {
+    if (!GetCurrentPage()) return;
+    MoveRow(1, adjust_scroll);
+    SkipUnselectableRows(this, 1, adjust_scroll);
 }
 
 void KZUISPREADSHEET::MoveUp(int32_t adjust_scroll) {
@@ -542,13 +551,7 @@ void KZUISPREADSHEET::MoveUp(int32_t adjust_scroll) {
         return;
     }
     MoveRow(-1, adjust_scroll);
-    const int32_t count = data.interface->GetRowCount();
-    while (data.interface->IsRowUnselectable(page->MapRow(page->selected_row)) && page->selected_row >= 1 &&
-           page->selected_row <= count - 2) {
-        const int32_t before = page->selected_row;
-        MoveRow(-1, adjust_scroll);
-        if (page->selected_row == before) break;
-    }
+    SkipUnselectableRows(this, -1, adjust_scroll);
 }
 
 void KZUISPREADSHEET::MoveColumn(int32_t d) {

@@ -43,9 +43,9 @@ constexpr int32_t KZUISPREADSHEET_POOL_NODES = 1024;
 constexpr int32_t KZUISPREADSHEET_ARRAY_AREA = 16 * 1024;
 constexpr int32_t KZUISPREADSHEET_PLAN_COLUMNS = 24;
 // The element callbacks the UI sends after a sheet is created and before it
-// is released ("SpreadsheetDeinit").
-constexpr string_crc KZUISPREADSHEET_CALLBACK_CREATED = 0x81906a20u;
-constexpr string_crc KZUISPREADSHEET_CALLBACK_DESTROYED = 0x40925e29u;
+// is released.
+constexpr string_crc KZUISPREADSHEET_CALLBACK_CREATED = KZStringCrcConst("SpreadsheetInit");
+constexpr string_crc KZUISPREADSHEET_CALLBACK_DESTROYED = KZStringCrcConst("SpreadsheetDeinit");
 
 struct KZUISPREADSHEET_RECT {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;

@@ -42,6 +42,13 @@ public:
     static inline int32_t end_sorts = 0;
 };
 
+// Row 2 is a section heading the cursor may not rest on.
+class SHEET_HEADED_ROWS final : public PAGEDATAHANDLER_INTERFACE {
+    KZ_CLASS("SHEET_HEADED_ROWS", PAGEDATAHANDLER_INTERFACE)
+    void Populate(KZUISPREADSHEET_PAGE*) override { AllocateRows(5); }
+    int IsHeaderRow(int32_t row) override { return row == 2 || row == 4; }
+};
+
 KZUIELEMENT_SOURCE_COMMAND SetCrc(const char* key, string_crc value) { return kzui_testing::Set(key, KZUIArg_Crc(value)); }
 KZUIELEMENT_SOURCE_COMMAND SetInt(const char* key, int32_t value) { return kzui_testing::Set(key, KZUIArg_Int(value)); }
 KZUIELEMENT_SOURCE_COMMAND SetFloat(const char* key, float value) { return kzui_testing::Set(key, KZUIArg_Float(value)); }
@@ -75,6 +82,9 @@ protected:
         Spreadsheet_InitModule();
         Spreadsheet_RegisterHandlerKind(Crc("SheetTestRows"), [](KZUISPREADSHEET_PAGE*) {
             return static_cast<PAGEDATAHANDLER_INTERFACE*>(new SHEET_TEST_ROWS);
+        });
+        Spreadsheet_RegisterHandlerKind(Crc("SheetHeadedRows"), [](KZUISPREADSHEET_PAGE*) {
+            return static_cast<PAGEDATAHANDLER_INTERFACE*>(new SHEET_HEADED_ROWS);
         });
         SHEET_TEST_ROWS::Keys() = {10, 20, 30, 40, 50};
         SHEET_TEST_ROWS::end_sorts = 0;
@@ -203,6 +213,35 @@ TEST_F(Spreadsheets, DownMovesTheSelectionAndStopsAtTheLastRow) {
     ui_->SendEvent(element, KZStringCrcConst("Blur"));
     ui_->SendEvent(element, KZStringCrcConst("Menu_Up"));
     EXPECT_EQ(Spreadsheet_GetSelectedRow(), 4) << "an inactive sheet does not move";
+}
+
+TEST_F(Spreadsheets, DownSkipsASectionHeadingButNeverOntoTheLastRow) {
+    KZUIELEMENT_SOURCE page = Element("Page", "Spreadsheet_Page", {Column()});
+    kzui_testing::On(&page, "START_STATE", "InitValues", {SetCrc("DataType", Crc("SheetHeadedRows"))});
+    KZUISPREADSHEET* sheet = PushSheet("Headings", SPREADSHEET_STYLE_NORMAL, {page});
+    ASSERT_NE(sheet, nullptr);
+    ui_->Update(1.0f / 60);
+    sheet->MoveDown(0);
+    EXPECT_EQ(sheet->GetCurrentPage()->selected_row, 1);
+    sheet->MoveDown(0);
+    EXPECT_EQ(sheet->GetCurrentPage()->selected_row, 3) << "row 2 is a heading";
+    sheet->MoveDown(0);
+    EXPECT_EQ(sheet->GetCurrentPage()->selected_row, 4) << "the last row ends the skipping";
+    sheet->MoveUp(0);
+    EXPECT_EQ(sheet->GetCurrentPage()->selected_row, 3);
+    sheet->MoveUp(0);
+    EXPECT_EQ(sheet->GetCurrentPage()->selected_row, 1);
+}
+
+TEST_F(Spreadsheets, ANoticeRaisedWhileClicksAreBlockedOutIsDropped) {
+    TREE* tree = Push(Sheet("Notices", SPREADSHEET_STYLE_BASIC, {Page(1), Page(1)}));
+    KZUISPREADSHEET* sheet = KZUISPREADSHEET_Of(tree->Root()->first_child);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_GT(Spreadsheet_GetInputBlockOut(), 0.0f) << "a new sheet blocks its clicks for a while";
+    sheet->NextPage();
+    EXPECT_EQ(sheet->page_notice, 1);
+    Spreadsheet_SendNotifications(tree->Root());
+    EXPECT_EQ(sheet->page_notice, 0) << "dropped, not sent";
 }
 
 TEST_F(Spreadsheets, SortingTheSameColumnTwiceFlipsTheOrder) {

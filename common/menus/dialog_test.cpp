@@ -1,13 +1,13 @@
 #include "common/menus/dialog.h"
 
-#include "common/menus/dialog_testing.h"
+#include "common/menus/menuscreen_testing.h"
 #include "common/menus/menuinput.h"
 #include "common/menus/standarddialog.h"
 
 namespace {
 
 
-class DialogFunctions : public dialog_testing::DIALOG_SCREEN {};
+class DialogFunctions : public menuscreen_testing::MENU_SCREEN {};
 
 TEST_F(DialogFunctions, ATimedMessageAnswersFalseWhenItsTimeRunsOutAndTrueOnAnEarlierPress) {
     ASSERT_TRUE(loaded_);

@@ -18,6 +18,7 @@
 #include "common/lockstep/lockstep.h"
 #include "common/main/main_frame.h"
 #include "common/menus/menuinput.h"
+#include "common/menus/menuscreen_testing.h"
 #include "common/menus/menustack.h"
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/core/kzstring.h"
@@ -31,67 +32,10 @@ namespace {
 
 string_crc Crc(const char* text) { return KZString_CrcNarrow(text, KZSTRING_WHOLE_TEXT); }
 
-std::string BuiltFile(const char* name) {
-    const char* dir = std::getenv("KZ_BINARY_DIR");
-    std::ifstream in(std::string(dir ? dir : ".") + "/bin/" + name, std::ios::binary);
-    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The UI, the script host and the main stack over the packages the layout
 // tool and the script compiler built.
-class LayoutMenus : public ::testing::Test {
+class LayoutMenus : public menuscreen_testing::MENU_SCREEN {
 protected:
-    LayoutMenus() : current_("UIE:"), memory_(24u << 20) {
-        heap_.ConstructNamed(0, nullptr, 0, u"layout menu test");
-        heap_.AddMemory(memory_.data(), memory_.size(), KZ_FILE_HASH, __LINE__, 0);
-        KZResource_GetGlobal()->boot_time_init.Init();
-        KZUIElement_RegisterResourceHandler();
-        KZAngelScriptResourceHandler_Register();
-        current_.device.files["uitest.iff"] = BuiltFile("uitest.iff");
-        current_.device.files["angelscript_test.iff"] = BuiltFile("angelscript_test.iff");
-        loaded_ = Load(&layouts_, "UILAYOUTS", u"uitest.iff") && Load(&scripts_, "UISCRIPTS", u"angelscript_test.iff");
-        KZUI_AddLayoutContext(&layouts_);
-        KZUI_AddLayoutContext(&scripts_);
-        // A host another test (or the boot) left running belongs to another heap.
-        KZAngelScript_Shutdown(KZAngelScript_GetHost());
-        KZAngelScript_Init(KZAngelScript_GetHost(), &heap_);
-        natives_ = Script_RegisterGlobalFunctions(KZAngelScript_GetHost()->engine);
-        ui_->Reset();
-        ui_->Start();
-        LayoutMenu_RegisterElementCallback();
-        Menu_InitStackPool();
-        MenuInput_Reset();
-        Menu_InitMenu(&root_);
-        id_ = MENUKIT_MENU_STACK::Create(Crc("Main"), &root_);
-        stack_ = MENUKIT_MENU_STACK::FindById(id_);
-        Main_SetMainMenuStack(stack_, id_);
-    }
-    ~LayoutMenus() override {
-        Lockstep_SetSlotInput(0, 0, 0, nullptr, 0);
-        stack_->ClearStackSwitchTo(&root_);
-        Main_SetMainMenuStack(nullptr, -1);
-        Menu_InitStackPool();
-        MenuInput_Reset();
-        LayoutMenu_UnregisterElementCallback();
-        ui_->Reset();
-        KZAngelScript_Shutdown(KZAngelScript_GetHost());
-        KZUI_ResetUIResources();
-        layouts_.Unload();
-        scripts_.Unload();
-        KZUIElement_GetResourceHandler()->Unlink();
-        KZAngelScript_GetResourceHandler()->Unlink();
-        heap_.RemoveMemory(memory_.data(), memory_.size());
-    }
-    bool Load(KZSTATICCONTEXT* context, const char* name, const kzwchar* file) {
-        KZRESOURCE_GLOBAL* directory = KZResource_GetGlobal();
-        return context->Load(Crc(name), file, nullptr, &directory->allocators, nullptr, directory, nullptr, 0, 0, 0,
-                             0, nullptr) == 1;
-    }
-    // One main-loop pass: menus, then the UI.
-    void Pass() {
-        Menu_StackUpdate(id_, 1.0f / 60);
-        ui_->Update(1.0f / 60);
-    }
     bool Traced(string_crc event, string_crc element) const {
         int32_t next = 0;
         const KZUI_TRACE_ENTRY* trace = ui_->GetTrace(&next);
@@ -103,16 +47,6 @@ protected:
         KZUIELEMENT* heading = KZUI_FindLayout(Crc("Second"))->FindChild(Crc("Heading"));
         return heading->values ? heading->values->GetIntOr(Crc(key), -1) : -1;
     }
-
-    kzfile_testing::CURRENT_DEVICE current_;
-    std::vector<unsigned char> memory_;
-    KZHEAP heap_;
-    KZSTATICCONTEXT layouts_, scripts_;
-    bool loaded_ = false, natives_ = false;
-    KZUI* ui_ = KZUI_Get();
-    MENUKIT_MENU root_;
-    int32_t id_ = -1;
-    MENUKIT_MENU_STACK* stack_ = nullptr;
 };
 
 TEST_F(LayoutMenus, APressedButtonRunsItsScriptWhichPushesTheNextLayout) {

@@ -1,7 +1,8 @@
 #include "common/menus/menudialog.h"
 
-#include "common/menus/dialog_testing.h"
+#include "common/menus/menuscreen_testing.h"
 #include "common/kzui/uipages.h"
+#include "kzlibrary/resource/kzresourcepackage.h"
 #include "common/menus/standarddialog.h"
 
 namespace {
@@ -24,7 +25,7 @@ public:
     int32_t before_show = 0, shown = 0, updates = 0, torn_down = 0, close_at_update = -1;
 };
 
-class MenuDialogs : public dialog_testing::DIALOG_SCREEN {};
+class MenuDialogs : public menuscreen_testing::MENU_SCREEN {};
 
 TEST_F(MenuDialogs, ADialogInUseRefusesASecondOpen) {
     ASSERT_TRUE(loaded_);
@@ -57,7 +58,7 @@ TEST_F(MenuDialogs, TwoShownDialogsHoldTheMaterialHandlerUntilTheSecondIsTornDow
     MENUKIT_DIALOG::Open(&second, MENUKIT_DIALOG_NON_MODAL, TASKDIALOG_DEFAULT_LAYOUT);
     EXPECT_EQ(Dialog_GetShownDialogCount(), 2);
     EXPECT_EQ(KZAngelScript_GetLoadCount("TaskDialog"), 1u);
-    EXPECT_TRUE(Dialog_ContainsElementNamed(dialog_testing::Crc("TaskDialogText")));
+    EXPECT_TRUE(Dialog_ContainsElementNamed(menuscreen_testing::Crc("TaskDialogText")));
     first.state = MENUKIT_DIALOG_STATE_CLOSING;
     Pass();
     EXPECT_EQ(Dialog_GetShownDialogCount(), 1);
@@ -99,9 +100,20 @@ TEST_F(MenuDialogs, AModalDialogRunsPassesUntilItIsTornDown) {
     EXPECT_FLOAT_EQ(Spreadsheet_GetInputBlockOut(), 0.5f);
 }
 
+// Dialog modules are compiled script resources of the script type; the
+// number some texts give for it names no resource here.
+TEST_F(MenuDialogs, ADialogModuleIsAScriptResourceOfTheScriptType) {
+    ASSERT_TRUE(loaded_);
+    const string_crc module = menuscreen_testing::Crc("StandardDialog");
+    EXPECT_NE(KZUI_FindContextResource(KZRESOURCE_SECTION::DRAM, module, KZANGELSCRIPT_RESOURCE_TYPE), nullptr);
+    EXPECT_EQ(KZUI_FindContextResource(KZRESOURCE_SECTION::DRAM, module, 0x73cd6647u), nullptr);
+    EXPECT_NE(KZUI_FindLayout(STANDARDDIALOG_LAYOUT), nullptr);
+    EXPECT_EQ(KZUI_FindLayout(STANDARDDIALOG_LAYOUT)->base_name, module);
+}
+
 TEST_F(MenuDialogs, AMissingLayoutLeavesTheDialogListedWithoutAClone) {
     RECORDING_DIALOG dialog;
-    EXPECT_EQ(MENUKIT_DIALOG::Open(&dialog, MENUKIT_DIALOG_NON_MODAL, dialog_testing::Crc("NoSuchDialog")), 1);
+    EXPECT_EQ(MENUKIT_DIALOG::Open(&dialog, MENUKIT_DIALOG_NON_MODAL, menuscreen_testing::Crc("NoSuchDialog")), 1);
     EXPECT_EQ(dialog.layout_instance, nullptr);
     EXPECT_TRUE(Dialog_IsAnyOpen());
     dialog.state = MENUKIT_DIALOG_STATE_CLOSING;

@@ -7,7 +7,7 @@
 #include "common/kzui/pagedatahandler.h"
 #include "common/kzui/spreadsheetinterfaces.h"
 #include "common/menus/dialog.h"
-#include "common/menus/dialog_testing.h"
+#include "common/menus/menuscreen_testing.h"
 #include "common/menus/menuinput.h"
 
 namespace {
@@ -26,7 +26,7 @@ class SHEETTEST_ROWS final : public PAGEDATAHANDLER_INTERFACE {
 class SHEETTEST_QUESTION final : public KZUIGAMEEVENTHANDLER {
     KZ_CLASS("SHEETTEST_QUESTION", KZUIGAMEEVENTHANDLER)
     int OnGameEvent(const KZUIVALUE& event) override {
-        if (event.GetStringCrc() != dialog_testing::Crc("SheetTestConfirm")) return 0;
+        if (event.GetStringCrc() != menuscreen_testing::Crc("SheetTestConfirm")) return 0;
         ++asked;
         answer = Dialog_ShowConfirm(0x5e7e7e57u) ? 1 : 0;
         return 1;
@@ -37,10 +37,10 @@ public:
     int32_t answer = -1;
 };
 
-class SheetTestScreen : public dialog_testing::DIALOG_SCREEN {
+class SheetTestScreen : public menuscreen_testing::MENU_SCREEN {
 protected:
     SheetTestScreen() {
-        Spreadsheet_RegisterHandlerKind(dialog_testing::Crc("SheetTestRows"), [](KZUISPREADSHEET_PAGE*) {
+        Spreadsheet_RegisterHandlerKind(menuscreen_testing::Crc("SheetTestRows"), [](KZUISPREADSHEET_PAGE*) {
             return static_cast<PAGEDATAHANDLER_INTERFACE*>(new SHEETTEST_ROWS);
         });
         ui_->AddGameEventHandler(&question_);
@@ -68,17 +68,17 @@ protected:
 TEST_F(SheetTestScreen, AScriptPushesTheSheetWhoseButtonAsksAndThenLeaves) {
     ASSERT_TRUE(loaded_);
     ASSERT_TRUE(natives_);
-    ASSERT_TRUE(Menu_PushMenuByName(dialog_testing::Crc("UITest")));
+    ASSERT_TRUE(Menu_PushMenuByName(menuscreen_testing::Crc("UITest")));
     MENUKIT_MENU* first = stack_->GetTopMenu();
     Pass();
     ASSERT_TRUE(KZAngelScript_CallFunction(KZAngelScript_GetHost(), "UITest", "void UITest_OpenSheet()", nullptr,
                                            nullptr));
     EXPECT_EQ(stack_->GetTopMenu(), first) << "deferred to the end of the next menu update";
     Pass();
-    ASSERT_EQ(stack_->GetTopMenu()->name, dialog_testing::Crc("SheetTest"));
+    ASSERT_EQ(stack_->GetTopMenu()->name, menuscreen_testing::Crc("SheetTest"));
     KZUISPREADSHEET* sheet = Spreadsheet_GetActiveSpreadsheet();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(Spreadsheet_GetName(sheet), dialog_testing::Crc("TestSheet"));
+    EXPECT_EQ(Spreadsheet_GetName(sheet), menuscreen_testing::Crc("TestSheet"));
     string_crc style = 0;
     EXPECT_EQ(*sheet->data.interface->GetStyleName(&style), SPREADSHEET_STYLE_BASIC);
     EXPECT_EQ(Spreadsheet_GetNumPages(0), 2u);
@@ -102,7 +102,7 @@ TEST_F(SheetTestScreen, AScriptPushesTheSheetWhoseButtonAsksAndThenLeaves) {
 
     Pass();
     EXPECT_EQ(stack_->GetTopMenu(), first) << "the deferred pop ran";
-    EXPECT_FALSE(ui_->IsRoot(KZUI_FindLayout(dialog_testing::Crc("SheetTest"))));
+    EXPECT_FALSE(ui_->IsRoot(KZUI_FindLayout(menuscreen_testing::Crc("SheetTest"))));
     EXPECT_EQ(Spreadsheet_GetActiveSpreadsheet(), nullptr) << "its sheet went with its tree";
 }
 

@@ -2,13 +2,13 @@
 
 #include "common/kzui/kzuilist.h"
 #include "common/menus/dialog.h"
-#include "common/menus/dialog_testing.h"
+#include "common/menus/menuscreen_testing.h"
 #include "common/menus/menuinput.h"
 
 namespace {
 
 
-class StandardDialogs : public dialog_testing::DIALOG_SCREEN {
+class StandardDialogs : public menuscreen_testing::MENU_SCREEN {
 protected:
     // The two-button question, answered by the step.
     int32_t AskTwoButtons(STANDARDDIALOG* dialog, int32_t controller = -1) {

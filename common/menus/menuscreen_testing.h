@@ -1,4 +1,4 @@
-// A fixture for tests of dialogs and screens: the UI, the script host and
+// A fixture for tests of menu screens and dialogs: the UI, the script host and
 // the main stack over the packages the layout tool and the script compiler
 // built, with a light main-loop pass (the menu update and the UI) that runs
 // a test's step first and lets each press last one pass.
@@ -35,7 +35,7 @@
 #include "kzlibrary/resource/kzresourcecontext.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
 
-namespace dialog_testing {
+namespace menuscreen_testing {
 
 inline string_crc Crc(const char* text) { return KZString_CrcNarrow(text, KZSTRING_WHOLE_TEXT); }
 
@@ -45,11 +45,11 @@ inline std::string BuiltFile(const char* name) {
     return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class DIALOG_SCREEN : public ::testing::Test {
+class MENU_SCREEN : public ::testing::Test {
 protected:
     static constexpr float kPassSeconds = 1.0f / 60;
 
-    DIALOG_SCREEN() : current_("UIE:"), memory_(24u << 20) {
+    MENU_SCREEN() : current_("UIE:"), memory_(24u << 20) {
         heap_.ConstructNamed(0, nullptr, 0, u"dialog test");
         heap_.AddMemory(memory_.data(), memory_.size(), KZ_FILE_HASH, __LINE__, 0);
         KZResource_GetGlobal()->boot_time_init.Init();
@@ -77,12 +77,13 @@ protected:
         stack_ = MENUKIT_MENU_STACK::FindById(id_);
         Main_SetMainMenuStack(stack_, id_);
         Active() = this;
-        Dialog_SetModalPass(&DIALOG_SCREEN::ModalPass);
+        Dialog_SetModalPass(&MENU_SCREEN::ModalPass);
     }
-    ~DIALOG_SCREEN() override {
+    ~MENU_SCREEN() override {
         Dialog_SetModalPass(nullptr);
         Active() = nullptr;
         ReleaseAllPresses();
+        Lockstep_SetSlotInput(0, 0, 0, nullptr, 0);
         while (Menu_GetDeferredCallCount() > 0) Menu_RunDeferredCalls();
         stack_->ClearStackSwitchTo(&root_);
         Main_SetMainMenuStack(nullptr, -1);
@@ -106,14 +107,14 @@ protected:
         return context->Load(Crc(name), file, nullptr, &directory->allocators, nullptr, directory, nullptr, 0, 0, 0,
                              0, nullptr) == 1;
     }
-    static DIALOG_SCREEN*& Active() {
-        static DIALOG_SCREEN* active = nullptr;
+    static MENU_SCREEN*& Active() {
+        static MENU_SCREEN* active = nullptr;
         return active;
     }
     // One pass of the loop a modal dialog runs: the test's step, the menu
     // update (the dialogs first) and the UI; presses last one pass.
     static int ModalPass(MENUKIT_MENU_STACK*) {
-        DIALOG_SCREEN* self = Active();
+        MENU_SCREEN* self = Active();
         ++self->passes_;
         if (self->passes_ > self->pass_limit_) return 0;  // a test that never closes its dialog fails, not hangs
         if (self->step_) self->step_(self->passes_);
@@ -144,4 +145,4 @@ protected:
     int32_t pass_limit_ = 2000;
 };
 
-}  // namespace dialog_testing
+}  // namespace menuscreen_testing

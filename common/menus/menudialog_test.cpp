@@ -3,6 +3,8 @@
 #include "common/menus/menuscreen_testing.h"
 #include "common/kzui/uipages.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
+#include "kzlibrary/system/kzframepacing.h"
+#include "kzlibrary/thread/kzticks.h"
 #include "common/menus/standarddialog.h"
 
 namespace {
@@ -109,6 +111,24 @@ TEST_F(MenuDialogs, ADialogModuleIsAScriptResourceOfTheScriptType) {
     EXPECT_EQ(KZUI_FindContextResource(KZRESOURCE_SECTION::DRAM, module, 0x73cd6647u), nullptr);
     EXPECT_NE(KZUI_FindLayout(STANDARDDIALOG_LAYOUT), nullptr);
     EXPECT_EQ(KZUI_FindLayout(STANDARDDIALOG_LAYOUT)->base_name, module);
+}
+
+TEST_F(MenuDialogs, AModalDialogRunsWholeMainLoopPassesUntilItIsTornDown) {
+    ASSERT_TRUE(loaded_);
+    Dialog_SetModalPass(nullptr);  // the game's own main loop
+    Main_InitFramePacing();
+    Main_SetLastFrameTick(KZSystem_GetTicks());
+    static int32_t main_passes = 0;
+    main_passes = 0;
+    Main_SetUpdateFrameObserver([](int32_t step) { main_passes += step == 1; });
+    RECORDING_DIALOG dialog;
+    dialog.close_at_update = 2;
+    EXPECT_EQ(MENUKIT_DIALOG::Open(&dialog, MENUKIT_DIALOG_MODAL, STANDARDDIALOG_LAYOUT), 1);
+    Main_SetUpdateFrameObserver(nullptr);
+    Main_InitFramePacing();
+    EXPECT_EQ(main_passes, 3) << "two open updates and the closing one";
+    EXPECT_EQ(dialog.torn_down, 1);
+    EXPECT_FALSE(Dialog_IsAnyOpen());
 }
 
 TEST_F(MenuDialogs, AMissingLayoutLeavesTheDialogListedWithoutAClone) {

@@ -31,6 +31,8 @@ class DIALOG_TASK : public KZBASECLASS {
     // Nonzero while the task is still busy.
     virtual int Update(DIALOG_CONTEXT* context, float frame_time) = 0;
     virtual void Cancel() {}
+    // Whether the task may run now (online actions need the services).
+    virtual bool IsAvailable() { return true; }
 
     // Status word 0, running, time left = time limit when timed.
     void Start(DIALOG_CONTEXT* context);

@@ -135,9 +135,10 @@ void ControllerManager_ResetRequestBlock() {
 const CONTROLLERMANAGER_REQUEST_BLOCK* ControllerManager_GetRequestBlock() { return &g_requests; }
 
 void ControllerManager_RegisterControllerListener() {
-    // The controller module's shut-down forgets its listeners: a manager that
-    // was listening before it must join again.
-    if (g_manager_listening && KZController_HasListener(&g_manager_listener)) return;
+    // A shutdown of the controller module empties its listener list: the
+    // manager is listening only while its node is still linked there.
+    const bool linked = g_manager_listener.previous && g_manager_listener.previous->next == &g_manager_listener;
+    if (g_manager_listening && linked) return;
     KZController_AddListener(&g_manager_listener);
     g_manager_listening = true;
 }

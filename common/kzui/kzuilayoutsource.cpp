@@ -23,10 +23,10 @@ constexpr OPCODE_NAME kOpcodes[] = {
     {"CallScript", 27},       {"PlaySection", 29},     {"PostDelayed", 30},
 };
 
-// A name written as "0x" and eight hex digits is that hash itself: screens
-// that look elements and keys up by hash alone can be authored too.
+// A name, or a name hash written as "0x" and eight hex digits (for names
+// whose text is not known, only their hash).
 string_crc Hash(const std::string& text) {
-    if (text.size() == 10 && text[0] == '0' && text[1] == 'x' &&
+    if (text.size() == 10 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
         text.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos)
         return static_cast<string_crc>(std::stoul(text.substr(2), nullptr, 16));
     return KZString_CrcNarrow(text.c_str(), KZSTRING_WHOLE_TEXT);

@@ -5,7 +5,7 @@
 
 #include "common/loadsavebug/loadsavebug.h"
 #include "common/main/loadingthread.h"
-#include "common/menus/layoutmenu.h"
+#include "common/menus/menukitmenu.h"
 #include "common/menus/standarddialog.h"
 #include "common/online/onlineactions.h"
 
@@ -143,6 +143,10 @@ const DIALOG_BUTTON DIALOG_BUTTONS_TWO_ACKNOWLEDGE[3] = {{0x5a4fab40u, 1}, {0xa9
 const DIALOG_BUTTON DIALOG_BUTTONS_QUESTION[3] = {{0xfb2c0645u, 3}, {0xa7249b30u, DIALOG_ANSWER_YES}, {0, 0}};
 
 namespace {
+
+// Where the busy blocker's deferred call says it was queued (the transition log).
+constexpr uint32_t kDialogSourceFile = 0x3b15b0cau;
+constexpr int32_t kDialogBusyBlockerLine = 1428;
 
 struct DIALOG_FUNCTIONS_STATE {
     int32_t shown = 0;
@@ -296,8 +300,10 @@ const char* Dialog_GetLastErrorCodeText() { return g_dialog_functions.error_code
 
 void Dialog_BeginBusyBlocker(int32_t flag) {
     if (g_dialog_functions.busy_count == 0)
-        Menu_QueueDeferredCall([](string_crc argument) { Dialog_ShowBusyBlocker(static_cast<int32_t>(argument)); },
-                               static_cast<string_crc>(flag));
+        Menu_QueueDeferredCall(
+            Menu_GetInterface(),
+            [](MENUKIT_MENU_STACK*, uint64_t argument) { Dialog_ShowBusyBlocker(static_cast<int32_t>(argument)); },
+            static_cast<uint64_t>(static_cast<uint32_t>(flag)), kDialogSourceFile, kDialogBusyBlockerLine);
     ++g_dialog_functions.busy_count;
 }
 

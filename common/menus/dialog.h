@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/menus/dialogtask.h"
+#include "common/menus/menudialog.h"
 
 struct SEASON_GAME;
 struct GAMETEXT_ONLINE_MEMBER;

@@ -2,6 +2,7 @@
 
 #include "common/menus/menuscreen_testing.h"
 #include "common/menus/menuinput.h"
+#include "common/menus/menukitmenu.h"
 #include "common/menus/standarddialog.h"
 
 namespace {
@@ -54,11 +55,13 @@ TEST_F(DialogFunctions, TwoBeginsAndTwoEndsShowOneBusyBlocker) {
     Dialog_BeginBusyBlocker(0);
     Dialog_BeginBusyBlocker(0);
     EXPECT_EQ(Dialog_GetBusyBlockerCount(), 2);
-    EXPECT_EQ(Menu_GetDeferredCallCount(), 1) << "only the first begin queues the blocker";
+    int32_t queued = 0;
+    for (MENU_DEFERRED_FUNCTION call : Menu_GetInterface()->Calls) queued += call != nullptr;
+    EXPECT_EQ(queued, 1) << "only the first begin queues the blocker";
     step_ = [&](int32_t pass) {
         if (pass == 5 || pass == 9) Dialog_EndBusyBlocker();
     };
-    Menu_RunDeferredCalls();
+    Menu_RunDeferredCalls(Menu_GetInterface(), stack_);
     EXPECT_EQ(Dialog_GetBusyBlockerRuns(), 1);
     EXPECT_EQ(Dialog_GetBusyBlockerCount(), 0);
     EXPECT_GE(passes_, 9) << "the blocker stayed up until the second end";

@@ -18,6 +18,7 @@ MENUKIT_DIALOG* g_dialog_head = nullptr;
 int32_t g_dialog_looping = 0;
 int32_t g_dialog_any_modal = 0;
 int32_t g_dialogs_shown = 0;
+int32_t g_dialog_hold_word = 0;
 MENUKIT_DIALOG_PASS g_dialog_pass = nullptr;
 
 // Material callbacks of a dialog's scenes go to the dialog that owns the tree.
@@ -230,8 +231,11 @@ bool Dialog_IsLooping() { return g_dialog_looping != 0; }
 bool Dialog_IsModalOpen() {
     for (const MENUKIT_DIALOG* dialog = g_dialog_head; dialog; dialog = dialog->next)
         if (dialog->mode == MENUKIT_DIALOG_MODAL && dialog->state != MENUKIT_DIALOG_STATE_CLOSED) return true;
-    return g_dialog_any_modal != 0;
+    return g_dialog_any_modal != 0 || g_dialog_hold_word != 0;
 }
+
+void Dialog_SetModalOpen(bool open) { g_dialog_hold_word = open ? 1 : 0; }
+int32_t Dialog_GetHoldWord() { return g_dialog_hold_word; }
 
 bool Dialog_ContainsElementNamed(string_crc name) {
     for (MENUKIT_DIALOG* dialog = g_dialog_head; dialog; dialog = dialog->next)
@@ -256,4 +260,5 @@ void Dialog_ResetList() {
     while (g_dialog_head) UnlinkDialog(g_dialog_head);
     g_dialog_looping = 0;
     g_dialog_any_modal = 0;
+    g_dialog_hold_word = 0;
 }

@@ -99,7 +99,13 @@ bool Dialog_IsAnyOpen();
 bool Dialog_IsAnyOpenOrLooping();
 // True while a modal dialog's nested main-loop pass runs.
 bool Dialog_IsLooping();
+// True while a listed modal dialog is not closed, the last update saw one, or
+// the hold word is set.
 bool Dialog_IsModalOpen();
+// The hold word: set, the menus are held as by a modal dialog (a screen that
+// blocks without a dialog object, and tests).
+void Dialog_SetModalOpen(bool open);
+int32_t Dialog_GetHoldWord();
 // Whether a listed dialog's layout holds an element of that name.
 bool Dialog_ContainsElementNamed(string_crc name);
 // The dialog whose layout holds the element (its root's dialog pointer); null

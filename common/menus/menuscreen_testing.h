@@ -1,7 +1,7 @@
 // A fixture for tests of menu screens and dialogs: the UI, the script host and
 // the main stack over the packages the layout tool and the script compiler
-// built, with a light main-loop pass (the menu update and the UI) that runs
-// a test's step first and lets each press last one pass.
+// built, with a light main-loop pass (the menu update, the UI and the queued
+// menu calls) that runs a test's step first and lets each press last one pass.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,7 +23,9 @@
 #include "common/lockstep/lockstep.h"
 #include "common/main/main_frame.h"
 #include "common/menus/dialog.h"
+#include "common/frontendscreens/codemenus.h"
 #include "common/menus/layoutmenu.h"
+#include "common/menus/menukitmenu.h"
 #include "common/menus/menudialog.h"
 #include "common/menus/menuinput.h"
 #include "common/menus/menustack.h"
@@ -66,7 +68,7 @@ protected:
         ui_->Reset();
         ui_->Start();
         if (!KZUI_FindWidgetType(Crc("List"))) KZUI_RegisterWidgetTypes();
-        LayoutMenu_RegisterElementCallback();
+        Menu_StartInterface();
         Spreadsheet_InitModule();
         Menu_InitStackPool();
         MenuInput_Reset();
@@ -84,14 +86,15 @@ protected:
         Active() = nullptr;
         ReleaseAllPresses();
         Lockstep_SetSlotInput(0, 0, 0, nullptr, 0);
-        while (Menu_GetDeferredCallCount() > 0) Menu_RunDeferredCalls();
+        Menu_ClearDeferredCalls(Menu_GetInterface());
         stack_->ClearStackSwitchTo(&root_);
         Main_SetMainMenuStack(nullptr, -1);
         Menu_InitStackPool();
         MenuInput_Reset();
         Dialog_ResetList();
         Dialog_ResetFunctions();
-        LayoutMenu_UnregisterElementCallback();
+        Menu_StopInterface();
+        Menu_ClearCodeMenus();
         ui_->Reset();
         Spreadsheet_ShutdownModule();
         KZAngelScript_Shutdown(KZAngelScript_GetHost());
@@ -124,6 +127,7 @@ protected:
     void Pass() {
         Menu_UpdateStack(id_, kPassSeconds);
         ui_->Update(kPassSeconds);
+        Menu_RunDeferredCalls(Menu_GetInterface(), stack_);
         ReleaseAllPresses();
     }
     static void Press(int32_t slot, uint32_t buttons) { Lockstep_SetSlotFrame(slot, 0, true, buttons); }

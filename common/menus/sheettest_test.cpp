@@ -9,6 +9,7 @@
 #include "common/menus/dialog.h"
 #include "common/menus/menuscreen_testing.h"
 #include "common/menus/menuinput.h"
+#include "common/menus/menukitmenu.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ protected:
 TEST_F(SheetTestScreen, AScriptPushesTheSheetWhoseButtonAsksAndThenLeaves) {
     ASSERT_TRUE(loaded_);
     ASSERT_TRUE(natives_);
-    ASSERT_TRUE(Menu_PushMenuByName(menuscreen_testing::Crc("UITest")));
+    ASSERT_TRUE(Menu_PushMenuByName(Menu_GetInterface(), menuscreen_testing::Crc("UITest")));
     MENUKIT_MENU* first = stack_->GetTopMenu();
     Pass();
     ASSERT_TRUE(KZAngelScript_CallFunction(KZAngelScript_GetHost(), "UITest", "void UITest_OpenSheet()", nullptr,

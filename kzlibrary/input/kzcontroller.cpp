@@ -503,12 +503,6 @@ void KZController_RemoveListener(KZCONTROLLER_LISTENER* node) {
     node->previous = node->next = nullptr;
 }
 
-bool KZController_HasListener(const KZCONTROLLER_LISTENER* node) {
-    for (const KZCONTROLLER_LISTENER* at = g_listeners.next; at != &g_listeners; at = at->next)
-        if (at == node) return true;
-    return false;
-}
-
 void KZController_NotifyListeners(int32_t event, int32_t index) {
     for (KZCONTROLLER_LISTENER* node = g_listeners.next; node != &g_listeners;) {
         KZCONTROLLER_LISTENER* next = node->next;  // the listener may remove itself

@@ -220,8 +220,6 @@ KZRESULT KZController_SetPortTag(int32_t index, uintptr_t tag);
 uintptr_t KZController_GetPortTag(int32_t index);
 void KZController_AddListener(KZCONTROLLER_LISTENER* node);
 void KZController_RemoveListener(KZCONTROLLER_LISTENER* node);
-// Whether the node is in the listener list (a shut-down forgets every node).
-bool KZController_HasListener(const KZCONTROLLER_LISTENER* node);
 void KZController_NotifyListeners(int32_t event, int32_t index);
 
 // One update pass (the update module's step).

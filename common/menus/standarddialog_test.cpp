@@ -4,6 +4,7 @@
 #include "common/menus/dialog.h"
 #include "common/menus/menuscreen_testing.h"
 #include "common/menus/menuinput.h"
+#include "common/menus/menukitmenu.h"
 
 namespace {
 
@@ -206,6 +207,22 @@ TEST_F(StandardDialogs, TheMenusBelowAModalDialogGetNoUpdate) {
     EXPECT_FALSE(Dialog_IsLooping());
     Pass();
     EXPECT_EQ(updates, 2);
+}
+
+TEST_F(StandardDialogs, AMenuCallQueuedUnderAModalDialogRunsInTheFirstPassAfterItCloses) {
+    ASSERT_TRUE(loaded_);
+    static int32_t runs = 0;
+    runs = 0;
+    step_ = [&](int32_t pass) {
+        if (pass == 1)
+            Menu_QueueDeferredCall(Menu_GetInterface(), [](MENUKIT_MENU_STACK*, uint64_t) { ++runs; }, 0, 0, 0);
+        if (pass == 3) Press(0, MENU_BUTTON_PRIMARY);
+    };
+    STANDARDDIALOG dialog;
+    AskTwoButtons(&dialog);
+    EXPECT_EQ(runs, 0) << "held while the dialog was open";
+    Pass();
+    EXPECT_EQ(runs, 1) << "the first pass after it closed";
 }
 
 TEST_F(StandardDialogs, ANonModalMessageStaysUpUntilDismissed) {

@@ -51,6 +51,13 @@ uint32_t JogMoodClass(uint32_t mood_bits) {
 
 }  // namespace
 
+bool Mvs_AmbientWeightQualifies(float weight) { return weight >= 1.0f || JogUniform() < weight; }
+
+bool Mvs_AmbientOfferWeighted(float* running_sum, float weight) {
+    *running_sum += weight;
+    return *running_sum > 0.0f && weight / *running_sum > JogUniform();
+}
+
 uint8_t Mvs_GetAmbientGaitClass(int32_t gait_level, int32_t motion_mode_type) {
     if (gait_level <= 2 || motion_mode_type != 0) return 1;
     return gait_level < 4 ? 2 : 4;
@@ -114,10 +121,9 @@ int32_t Mvs_PickAmbientJogEntry(AI_ACTOR* actor, const KZVECTOR4& destination, c
             if (JogAbs(Mvs_GetContextFacingError(actor, entry.context_words, heading_to_spot + sign * entry.facing_turn)) >
                 JOG_FACING_TOLERANCE)
                 continue;
-            if (entry.weight < 1.0f && !(JogUniform() < entry.weight)) continue;
+            if (!Mvs_AmbientWeightQualifies(entry.weight)) continue;
             if (!Ambient_PassesSpaceTest(actor, entry.fit_value, request.strict)) continue;
-            weight_sum += entry.weight;
-            if (!(weight_sum > 0.0f && entry.weight / weight_sum > JogUniform())) continue;
+            if (!Mvs_AmbientOfferWeighted(&weight_sum, entry.weight)) continue;
             *out = AMBIENT_JOG_CHOICE{};
             out->animation = animation;
             out->context_words[0] = entry.context_words[0];

@@ -76,6 +76,13 @@ struct AMBIENT_TURN_START_ENTRY {
 // A spot this close never starts a jog, cm.
 constexpr float AMBIENT_JOG_MIN_DISTANCE = 60.96f;
 
+// The weight rule of the ambient entries: 1 or more always qualifies, less
+// only when a random fraction is below it.
+bool Mvs_AmbientWeightQualifies(float weight);
+// The weighted choice among qualifying candidates: the candidate replaces
+// the choice when its weight over the running sum is above a random fraction.
+bool Mvs_AmbientOfferWeighted(float* running_sum, float weight);
+
 // 1, 2 or 4 by the gait level and motion-mode type.
 uint8_t Mvs_GetAmbientGaitClass(int32_t gait_level, int32_t motion_mode_type);
 int32_t Mvs_PickAmbientJogEntry(AI_ACTOR* actor, const KZVECTOR4& destination, const AMBIENT_ANIM_ENTRY* entries,

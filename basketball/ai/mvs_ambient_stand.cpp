@@ -4,6 +4,7 @@
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ambient_context.h"
+#include "basketball/ai/mvs_ambient_jog.h"
 #include "basketball/ai/mvs_motion_state.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/world_start.h"
@@ -38,23 +39,11 @@ int32_t EmotionSignedAngle(int32_t angle) { return static_cast<int16_t>(static_c
 
 int32_t EmotionAbs(int32_t value) { return value < 0 ? -value : value; }
 
-bool EmotionWeightQualifies(float weight) { return weight >= 1.0f || EmotionUniform() < weight; }
-
 bool EmotionContextMatches(const uint64_t entry_words[2], const uint64_t actor_words[2]) {
     return (entry_words[0] & ~actor_words[0]) == 0 && (entry_words[1] & ~actor_words[1]) == 0;
 }
 
 bool EmotionIsLocked(AI_ACTOR* actor) { return actor->motion_data && (actor->motion_data->flags & MVS_FLAG_REQUEST_LOCK); }
-
-// The weighted choice: a candidate of weight w replaces the choice when
-// w / s is above a random fraction, s the running sum of weights.
-struct EMOTION_WEIGHTED_PICK {
-    float sum = 0.0f;
-    bool Offer(float weight) {
-        sum += weight;
-        return sum > 0.0f && weight / sum > EmotionUniform();
-    }
-};
 
 void EmotionRecordChoice(const EMOTION_ENTRY& entry, const void* animation, const uint64_t words[2],
                          int32_t facing_error, int32_t value, EMOTION_CHOICE* out) {
@@ -167,7 +156,7 @@ int32_t Mvs_PickEmotionEntry(AI_ACTOR* actor, const EMOTION_SET& set, int32_t va
     uint64_t mirrored_words[2];
     Ambient_MirrorContextWords(context.words, mirrored_words);
     const int32_t direction = static_cast<int32_t>(Mvs_GetActorDirection(actor));
-    EMOTION_WEIGHTED_PICK pick;
+    float weight_sum = 0.0f;
     int32_t found = 0;
     for (int32_t i = 0; i < set.count; ++i) {
         const EMOTION_ENTRY& entry = set.entries[i];
@@ -184,8 +173,8 @@ int32_t Mvs_PickEmotionEntry(AI_ACTOR* actor, const EMOTION_SET& set, int32_t va
             if (EmotionAbs(facing_error) > EMOTION_FACING_TOLERANCE) continue;
             if (!Ambient_PassesSpaceTest(actor, entry.fit_value, value)) continue;
             if (!Ambient_PassesBallTest(actor)) continue;
-            if (!EmotionWeightQualifies(entry.weight)) continue;
-            if (!pick.Offer(entry.weight)) continue;
+            if (!Mvs_AmbientWeightQualifies(entry.weight)) continue;
+            if (!Mvs_AmbientOfferWeighted(&weight_sum, entry.weight)) continue;
             EmotionRecordChoice(entry, animation, entry.context_words, facing_error, value, out);
             found = 1;
         }

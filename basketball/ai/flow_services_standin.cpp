@@ -44,7 +44,6 @@ void Ball_RunLivePlayRestart(int32_t argument) {
 }
 
 bool Mvs_IsInPumpFakeState(const AI_QBL_ACTOR* /*actor*/) { return false; }
-bool AI_IsTimedFlagActive(const AI_QBL_ACTOR* /*actor*/) { return false; }
 void Mvs_StartJumpBallStates() { AiTrace_Record("Mvs_StartJumpBallStates"); }
 
 void Referee_Signal(int32_t signal) { AiTrace_Record("Referee_Signal", static_cast<float>(signal)); }

@@ -48,6 +48,13 @@ class MVS_COLLISION_STATE : public MVS_QBL_STATE {
     float start_effort = 0.0f;
     int32_t words[2] = {0, 0};
     int32_t pick = 0;
+    // Time gathered while the user pushes hard but the player moves slowly;
+    // past 1/15 s he may break out of the reaction.
+    float break_time = 0.0f;
+    // Lets the user steer during the reaction.
+    int32_t free_turn = 0;
+    // Both players play their contact reactions.
+    int32_t two_sided = 0;
 };
 
 // The base of the two-player contact states (the strip states, the

@@ -73,8 +73,6 @@ bool Mvs_StartCollisionState(AI_ACTOR* reactor, AI_ACTOR* other, const COL_REACT
     return true;
 }
 
-void Mvs_StartGetUp(AI_ACTOR*, int32_t kind) { AiTrace_Record("Mvs_StartGetUp", static_cast<float>(kind)); }
-
 namespace {
 struct CONTACT_ASSIGNMENT {
     AI_ACTOR* actor;

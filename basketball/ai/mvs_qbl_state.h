@@ -11,6 +11,7 @@
 struct MVS_MOTION_RECORD;
 
 class AI_QBL_ACTOR;
+class AI_BALL;
 
 // Animation token type of a ball contact: the states' ball handling.
 constexpr int32_t MVS_BALL_TOKEN_TYPE = 61;
@@ -144,6 +145,8 @@ class MVS_QBL_ACTOR_DATA : public MVS_ACTOR_DATA {
     // actors (bit = roster index mod 32) that reached for his ball in it.
     double reach_window_time = -1.0e9;
     uint32_t reach_window_mask = 0;
+    // The ball the actor's loose-ball move goes after (null: the game ball).
+    AI_BALL* loose_ball_target = nullptr;
     // The ballistic record a fall or an airborne move gives the actor: floor
     // start and velocity, start height, elapsed time, vertical velocity,
     // gravity and end time (+infinity: open). The motion code integrates it.

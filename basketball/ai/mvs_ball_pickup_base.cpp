@@ -38,6 +38,12 @@ AI_ACTOR* Ball_GetLastToucher(const AI_BALL* ball) {
     return ball->owner ? ball->owner : ball->previous_holder;
 }
 
+void LooseBall_GiveToActor(AI_BALL* ball, AI_ACTOR* actor) {
+    if (ball->owner) ball->DetachPropFromActor();
+    ball->AttachPropToActor(actor);
+    ball->state = AIBALL_STATE_HELD;
+}
+
 float LooseBall_FloorDistance(const KZVECTOR4& a, const KZVECTOR4& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return std::sqrt(dx * dx + dz * dz);

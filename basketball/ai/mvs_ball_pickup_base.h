@@ -57,5 +57,7 @@ int32_t Mvs_IsOtherActorInStateTypes(const AI_ACTOR* actor, const int32_t* types
 int32_t Mvs_GetCurrentStateType(AI_ACTOR* actor);
 // The player who last touched the ball (its holder, else its last holder).
 AI_ACTOR* Ball_GetLastToucher(const AI_BALL* ball);
+// Puts the ball in the actor's hands (out of anyone else's).
+void LooseBall_GiveToActor(AI_BALL* ball, AI_ACTOR* actor);
 // The floor distance between two points (y ignored).
 float LooseBall_FloorDistance(const KZVECTOR4& a, const KZVECTOR4& b);

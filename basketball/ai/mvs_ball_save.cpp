@@ -13,6 +13,7 @@
 #include "basketball/ai/ball_queries.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/mvs_foot_flags.h"
+#include "basketball/ai/mvs_pickup_ball.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "common/ai/anm_animation.h"
@@ -34,11 +35,6 @@ bool SaveBallIsLoose(const AI_BALL* ball) {
     const int32_t s = ball->state;
     return s == AIBALL_STATE_AT_REST || s == AIBALL_STATE_ROLLING || s == AIBALL_STATE_DEAD ||
            s == AIBALL_STATE_THROUGH_NET;
-}
-
-double SaveNow() {
-    const AI_CLOCK* clock = AI_GetGameClock();
-    return clock ? clock->time : 0.0;
 }
 
 const AI_TEAM* SaveTeamOf(const AI_ACTOR* actor) {
@@ -85,7 +81,7 @@ int32_t Ball_CanBeSaved(AI_BALL* ball) {
     if (!ball || !SaveInLivePlay()) return 0;
     if (GameType_GetRuleFlag(10) || GameType_IsThreePointShootout()) return 0;
     if (!SaveBallIsLoose(ball)) return 0;
-    if (SaveNow() - ball->last_rim_contact_time < kSaveUntouchedTime && ball->rim_contact_count > 0) return 0;
+    if (Mvs_GetGameClockTime() - ball->last_rim_contact_time < kSaveUntouchedTime && ball->rim_contact_count > 0) return 0;
     static const int32_t kBusyTypes[] = {18, 33};
     return !Mvs_IsOtherActorInStateTypes(nullptr, kBusyTypes, 2);
 }
@@ -122,16 +118,13 @@ void BallSave_OnJumpToken(float token_time, const ANM_ANIMATION* animation, AI_A
 
 void BallSave_OnCatchToken(AI_ACTOR* actor, const KZVECTOR4& catch_point) {
     MVS_BALL_SAVE_STATE* save = BallSave_GetData(actor ? actor->motion_data : nullptr);
-    AI_BALL* ball = Mvs_GetQblData(actor) && Mvs_GetQblData(actor)->loose_ball_target
-                        ? Mvs_GetQblData(actor)->loose_ball_target
-                        : AI_GetGameBall();
+    AI_BALL* ball = Mvs_GetPickupTargetBall(actor);
     if (!save || !ball || ball->owner) return;
     const KZVECTOR4& b = ball->body.position;
     const float dx = b.x - catch_point.x, dy = b.y - catch_point.y, dz = b.z - catch_point.z;
     if (std::sqrt(dx * dx + dy * dy + dz * dz) > kSaveCatchDistance) return;
     save->caught = 1;
-    ball->AttachPropToActor(actor);
-    ball->state = AIBALL_STATE_HELD;
+    LooseBall_GiveToActor(ball, actor);
 }
 
 bool Mvs_CanSaveBall(AI_ACTOR* player, AI_BALL* ball) {

@@ -35,11 +35,6 @@ constexpr float kBoxoutNearBasket = 487.68f;
 constexpr int32_t kBoxoutStateType = 47;
 constexpr int32_t kBoxoutDefaultWeight = 220;
 
-double BoxoutNow() {
-    const AI_CLOCK* clock = AI_GetGameClock();
-    return clock ? clock->time : 0.0;
-}
-
 int32_t BoxoutSlot(AI_ACTOR* actor) {
     AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
     return qbl ? static_cast<int32_t>(static_cast<uint32_t>(qbl->actor_id) & 15u) : 0;
@@ -158,7 +153,7 @@ int32_t Boxout_CanStart(AI_ACTOR* actor, AI_ACTOR* opponent) {
 }
 
 void Boxout_NotePositionWon(AI_ACTOR* actor) {
-    g_boxout_position_times[BoxoutSlot(actor)] = BoxoutNow();
+    g_boxout_position_times[BoxoutSlot(actor)] = Mvs_GetGameClockTime();
     if (uint64_t* flags = BoxoutFlags(actor)) *flags |= BOXOUT_POSITION_FLAG;
 }
 
@@ -176,7 +171,7 @@ int32_t Boxout_HoldsPosition(AI_ACTOR* actor, float maximum_age) {
     if (!BoxoutPlayer(actor) || !BoxoutHasPositionFlag(actor)) return 0;
     if (Mvs_GetCurrentStateType(actor) == kBoxoutStateType) return 1;
     const float age = maximum_age == 0.0f ? BOXOUT_POSITION_AGE : maximum_age;
-    return BoxoutNow() - g_boxout_position_times[BoxoutSlot(actor)] < age;
+    return Mvs_GetGameClockTime() - g_boxout_position_times[BoxoutSlot(actor)] < age;
 }
 
 int32_t Boxout_IsBallLive(int32_t flag) {
@@ -242,14 +237,14 @@ int32_t Boxout_Contest(AI_ACTOR* pusher, AI_ACTOR* opponent, int32_t push_kind) 
     AI_PLAYER* b = BoxoutPlayer(opponent);
     const float s = (a ? AI_GetPlayerAttribute(a, 34) : 0.0f) - (b ? AI_GetPlayerAttribute(b, 34) : 0.0f);
     // The free win: a computer pusher wins outright now and then.
-    if (BoxoutNow() - g_boxout_last_free_win > 720.0 && !BoxoutIsUserControlled(pusher)) {
+    if (Mvs_GetGameClockTime() - g_boxout_last_free_win > 720.0 && !BoxoutIsUserControlled(pusher)) {
         static const RANGE_MAP2 kWeightBonus{0.5f, 0.0f, 1.0f, 0.1f, 1.5f, 0.4f};
         static const RANGE_MAP2 kStrengthBonus{-0.2f, 0.0f, 0.0f, 0.05f, 0.2f, 0.2f};
         const float rating = a ? static_cast<float>(AI_GetPlayerAttributeRating(a, 17)) : 0.0f;
         const float p0 = std::fmin(std::fmax((0.01f * rating + RangeMap2_Evaluate(kWeightBonus, w) +
                                               RangeMap2_Evaluate(kStrengthBonus, s)) / 3.0f, 0.0f), 1.0f);
         if (BoxoutRandom() < p0) {
-            g_boxout_last_free_win = BoxoutNow();
+            g_boxout_last_free_win = Mvs_GetGameClockTime();
             return 0;
         }
     }
@@ -289,12 +284,12 @@ int32_t Boxout_GetPositionHolder(AI_ACTOR* actor, AI_ACTOR** out_other, AI_ACTOR
 int32_t Boxout_HoldRequest(AI_ACTOR* actor, int32_t request) {
     BOXOUT_BATTLE_DATA* data = Boxout_GetCurrentStateData(actor);
     if (!data || Mvs_GetCurrentStateType(data->partner) != kBoxoutStateType) return 0;
-    if (data->pending_request != 0) return BoxoutNow() - data->pending_time < BOXOUT_REQUEST_HOLD;
+    if (data->pending_request != 0) return Mvs_GetGameClockTime() - data->pending_time < BOXOUT_REQUEST_HOLD;
     AI_ACTOR* other = nullptr;
     AI_ACTOR* holder = nullptr;
     if (!Boxout_GetPositionHolder(actor, &other, &holder) || holder != actor) return 0;
     data->pending_request = request;
-    data->pending_time = BoxoutNow();
+    data->pending_time = Mvs_GetGameClockTime();
     return 1;
 }
 

@@ -13,11 +13,6 @@ namespace {
 
 constexpr double kFootTimedLapsed = 3.402823466e+38;
 
-double FootFlagsNow() {
-    const AI_CLOCK* clock = AI_GetGameClock();
-    return clock ? clock->time : 0.0;
-}
-
 MVS_QBL_ACTOR_DATA* FootFlagsQbl(MVS_ACTOR_DATA* data) { return data ? KZ_Cast<MVS_QBL_ACTOR_DATA>(data) : nullptr; }
 
 void FootFlagsSet(uint64_t* flags, uint64_t bit, bool on) {
@@ -99,11 +94,16 @@ void Mvs_UpdateFootContactFlags(AI_ACTOR* actor, MVS_ACTOR_DATA* data) {
     Mvs_ApplyFootContactPoints(FootFlagsQbl(data), points, direction, court->HalfWidth, court->HalfLength);
 }
 
+double Mvs_GetGameClockTime() {
+    const AI_CLOCK* clock = AI_GetGameClock();
+    return clock ? clock->time : 0.0;
+}
+
 void AI_SetTimedFlag(MVS_ACTOR_DATA* data) {
     MVS_QBL_ACTOR_DATA* qbl = FootFlagsQbl(data);
     if (!qbl) return;
     qbl->qbl_flags |= MVS_QBL_AIR_TIMED_FLAG;
-    qbl->air_timed_stamp = FootFlagsNow();
+    qbl->air_timed_stamp = Mvs_GetGameClockTime();
 }
 
 void Mvs_SetActorTimedFlag(AI_ACTOR* actor) { AI_SetTimedFlag(actor ? actor->motion_data : nullptr); }
@@ -111,7 +111,7 @@ void Mvs_SetActorTimedFlag(AI_ACTOR* actor) { AI_SetTimedFlag(actor ? actor->mot
 int32_t AI_IsTimedFlagActive(MVS_ACTOR_DATA* data) {
     MVS_QBL_ACTOR_DATA* qbl = FootFlagsQbl(data);
     if (!qbl || !(qbl->qbl_flags & MVS_QBL_AIR_TIMED_FLAG)) return 0;
-    if (FootFlagsNow() - qbl->air_timed_stamp > MVS_AIR_TIMED_SECONDS) {
+    if (Mvs_GetGameClockTime() - qbl->air_timed_stamp > MVS_AIR_TIMED_SECONDS) {
         qbl->qbl_flags &= ~MVS_QBL_AIR_TIMED_FLAG;
         qbl->air_timed_stamp = kFootTimedLapsed;
         return 0;
@@ -141,7 +141,7 @@ uint32_t ReachWindowBit(AI_ACTOR* actor) {
 void Reach_MarkTry(MVS_ACTOR_DATA* handler_data, AI_ACTOR* actor) {
     MVS_QBL_ACTOR_DATA* qbl = FootFlagsQbl(handler_data);
     if (!qbl) return;
-    const double now = FootFlagsNow();
+    const double now = Mvs_GetGameClockTime();
     if (now - qbl->reach_window_time > MVS_REACH_WINDOW_SECONDS) qbl->reach_window_mask = 0;
     const uint32_t bit = ReachWindowBit(actor);
     if (qbl->reach_window_mask & bit) return;
@@ -153,7 +153,7 @@ int32_t Reach_CanTry(MVS_ACTOR_DATA* handler_data, AI_ACTOR* actor) {
     MVS_QBL_ACTOR_DATA* qbl = FootFlagsQbl(handler_data);
     if (!qbl) return 1;
     return !(qbl->reach_window_mask & ReachWindowBit(actor)) ||
-           FootFlagsNow() - qbl->reach_window_time > MVS_REACH_WINDOW_SECONDS;
+           Mvs_GetGameClockTime() - qbl->reach_window_time > MVS_REACH_WINDOW_SECONDS;
 }
 
 void Mvs_SetMotionModeType(MVS_ACTOR_DATA* data, int32_t type) {

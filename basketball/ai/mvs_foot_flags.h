@@ -46,6 +46,9 @@ void Mvs_ApplyFootContactPoints(MVS_QBL_ACTOR_DATA* data, const KZVECTOR4 points
                                 float half_width, float half_length);
 void Mvs_UpdateFootContactFlags(AI_ACTOR* actor, MVS_ACTOR_DATA* data);
 
+// The game clock's time (0 without a game world).
+double Mvs_GetGameClockTime();
+
 // Sets the air timed flag and stamps it with the game clock.
 void AI_SetTimedFlag(MVS_ACTOR_DATA* data);
 void Mvs_SetActorTimedFlag(AI_ACTOR* actor);

@@ -217,6 +217,20 @@ TEST_F(LooseBall, OneSaveAtATime) {
     EXPECT_EQ(BallSave_CanStart(saver), 0) << "the other team touched it last";
 }
 
+TEST_F(LooseBall, TheSaverTakesTheBallOnlyWithinReachOfHisCatchPoint) {
+    AI_PLAYER* saver = scene.players[0];
+    auto* save = EnterState<MVS_BALL_SAVE_STATE>(saver);
+    const KZVECTOR4 catch_point{100, 150, 100, 1};
+    PlaceBall(100.0f, 150.0f + 45.8f, 100.0f);
+    BallSave_OnCatchToken(saver, catch_point);
+    EXPECT_EQ(scene.ball->owner, nullptr) << "45.8 cm away the ball stays free";
+    EXPECT_EQ(save->caught, 0);
+    PlaceBall(100.0f, 150.0f + 45.7f, 100.0f);
+    BallSave_OnCatchToken(saver, catch_point);
+    EXPECT_EQ(scene.ball->owner, saver);
+    EXPECT_EQ(save->caught, 1);
+}
+
 TEST(BallSaveNumbers, JumpScalingStaysWithinEightToTwelveTenths) {
     struct Case {
         float ball, reach, root, scale;

@@ -28,12 +28,6 @@ KZVECTOR4 PickupHandPoint(AI_ACTOR* actor) {
     return KZVECTOR4{0.5f * (left.x + right.x), 0.5f * (left.y + right.y), 0.5f * (left.z + right.z), 1};
 }
 
-void PickupGiveBall(AI_BALL* ball, AI_ACTOR* actor) {
-    if (ball->owner) ball->DetachPropFromActor();
-    ball->AttachPropToActor(actor);
-    ball->state = AIBALL_STATE_HELD;
-}
-
 // A rival picker nearer the ball by more than the margin takes it instead.
 bool PickupRivalIsNearer(AI_ACTOR* picker, const AI_BALL* ball, float distance) {
     static const int32_t kLooseBallTypes[] = {33, 18, 19, 20};
@@ -87,7 +81,7 @@ void Mvs_PickupTryGrabBall(AI_ACTOR* actor) {
     if (record && record->contact_flag) {
         if (ball->owner && !handover) return;
         if (ball->owner) ball->state = AIBALL_STATE_DEAD;
-        PickupGiveBall(ball, actor);
+        LooseBall_GiveToActor(ball, actor);
         return;
     }
     if (ball->owner && !handover) return;
@@ -101,7 +95,7 @@ void Mvs_PickupTryGrabBall(AI_ACTOR* actor) {
         return;
     }
     if (handover) ball->state = AIBALL_STATE_DEAD;
-    PickupGiveBall(ball, actor);
+    LooseBall_GiveToActor(ball, actor);
     if (record) record->contact_flag = 1;
 }
 

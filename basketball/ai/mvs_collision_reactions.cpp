@@ -167,3 +167,29 @@ float Mvs_GetCollisionReactionVelocity(AI_ACTOR* actor, const KZVECTOR4& contact
     if (out_heading) *out_heading = static_cast<int32_t>(AI_HeadingOf(v.x, v.z));
     return length;
 }
+
+int32_t Mvs_CanBreakOutOfCollision(AI_ACTOR* actor, float frame_time) {
+    MVS_COLLISION_STATE* state = Mvs_GetCollisionData(actor);
+    if (!state) return 0;
+    const uint64_t entry_flags = ReactionEntryFlags(state);
+    const uint32_t set_flags = state->plan.entry ? state->plan.entry->flags : 0u;
+    const CON_CONTROLLER* controller = actor->controller;
+    const bool commanded = controller && (controller->command != 0 || (controller->flags & 1u));
+    if ((state->free_turn || (entry_flags & 0x8000000u)) && commanded) return 1;
+    if (!state->free_turn || !controller) return 0;
+    const float stick = controller->input.stickSpeed;
+    const float speed = std::sqrt(actor->velocity.x * actor->velocity.x + actor->velocity.z * actor->velocity.z);
+    if (stick < 0.4f) return !(set_flags & 1u) && speed > 182.88f;
+    if (stick > 0.9f) {
+        const MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
+        const int32_t level = data ? data->anim_speed_class : 0;
+        if ((set_flags & 1u) || ((set_flags & 2u) && level < 4)) return 1;
+        if (speed < 259.08f) {
+            const float before = state->break_time;
+            state->break_time += frame_time;
+            return before > 1.0f / 15.0f;
+        }
+    }
+    const int32_t off = AI_AngleDifference(controller->input.stickDirection, AI_HeadingOf(actor->velocity.x, actor->velocity.z));
+    return std::abs(off) > 10923;
+}

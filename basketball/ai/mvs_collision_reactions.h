@@ -50,6 +50,12 @@ int32_t Mvs_LimitCollisionTurn(AI_ACTOR* actor, AI_ACTOR* other, uint32_t requir
 float Mvs_GetCollisionReactionVelocity(AI_ACTOR* actor, const KZVECTOR4& contact_velocity, KZVECTOR4* out_velocity,
                                        int32_t* out_heading);
 
+// Whether the user may cut the actor's reaction short now: a free-turn
+// reaction (or one any command breaks) with a command given; else by the
+// stick against the actor's speed, slow pushes gathering break time over
+// the frame time.
+int32_t Mvs_CanBreakOutOfCollision(AI_ACTOR* actor, float frame_time);
+
 // Queries on the actor's current collision reaction (0 or null otherwise).
 MVS_COLLISION_STATE* Mvs_GetCollisionData(AI_ACTOR* actor);
 int32_t Mvs_IsCollisionFall(AI_ACTOR* actor);

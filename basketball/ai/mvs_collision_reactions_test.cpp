@@ -4,6 +4,8 @@
 
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/mvs_foot_flags.h"
+#include "basketball/ai/con_controller.h"
+#include "basketball/ai/mvs_collision_state.h"
 #include "basketball/ai/mvs_qbl_state.h"
 
 namespace {
@@ -84,6 +86,42 @@ TEST_F(CollisionReactionActors, StrengthRatioBetweenPlayers) {
     EXPECT_FLOAT_EQ(Mvs_GetCollisionStrengthRatio(actor, actor), 1.0f);
     EXPECT_FLOAT_EQ(Mvs_GetCollisionStrengthRatio(nullptr, other), 2.0f);
     EXPECT_FLOAT_EQ(Mvs_GetCollisionStrengthRatio(actor, nullptr), 0.5f);
+}
+
+TEST_F(CollisionReactionActors, TheUserBreaksOutOfAFreeTurnReactionByCommandOrStick) {
+    MVS_COLLISION_STATE* state = AI_New<MVS_COLLISION_STATE>(actor);
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(state), 0);
+    ASSERT_EQ(Mvs_GetCollisionData(actor), state);
+    CON_CONTROLLER* controller = actor->controller;
+    controller->command = 5;
+    EXPECT_EQ(Mvs_CanBreakOutOfCollision(actor, 1.0f / 60.0f), 0) << "no free turn";
+    Mvs_MarkCollisionFreeTurn(actor);
+    EXPECT_EQ(state->free_turn, 1);
+    EXPECT_EQ(Mvs_CanBreakOutOfCollision(actor, 1.0f / 60.0f), 1) << "a command breaks a free-turn reaction";
+    controller->command = 0;
+    struct Case {
+        float stick;
+        float speed;
+        int32_t breaks;
+    };
+    for (const Case& c : {Case{0.3f, 190.0f, 1}, Case{0.3f, 180.0f, 0}}) {
+        controller->input.stickSpeed = c.stick;
+        actor->velocity = KZVECTOR4{0, 0, c.speed, 0};
+        EXPECT_EQ(Mvs_CanBreakOutOfCollision(actor, 1.0f / 60.0f), c.breaks) << c.stick << " " << c.speed;
+    }
+    // A hard push while slow gathers break time: out after more than 1/15 s.
+    controller->input.stickSpeed = 1.0f;
+    controller->input.stickDirection = 0;
+    actor->velocity = KZVECTOR4{0, 0, 100, 0};
+    int32_t frames = 0;
+    while (!Mvs_CanBreakOutOfCollision(actor, 1.0f / 60.0f) && frames < 20) ++frames;
+    EXPECT_EQ(frames, 5) << "five frames of 1/60 s gather more than 1/15 s";
+    // A medium push breaks out only against the direction of motion.
+    controller->input.stickSpeed = 0.6f;
+    actor->velocity = KZVECTOR4{0, 0, 300, 0};
+    EXPECT_EQ(Mvs_CanBreakOutOfCollision(actor, 1.0f / 60.0f), 0);
+    controller->input.stickDirection = 16384;
+    EXPECT_EQ(Mvs_CanBreakOutOfCollision(actor, 1.0f / 60.0f), 1) << "90 degrees off the motion";
 }
 
 }  // namespace

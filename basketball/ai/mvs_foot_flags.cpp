@@ -6,6 +6,7 @@
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/anim_nodes.h"
 #include "basketball/ai/mvs_qbl_state.h"
+#include "common/ai/ai_object.h"
 #include "basketball/ai/mvs_state_catalogue.h"
 #include "basketball/specialevents/courtgeometry.h"
 
@@ -166,6 +167,13 @@ int32_t Mvs_GetKindMotionModeType(AI_ACTOR* actor) {
     if (qbl->kind == 8) return 2;
     if (qbl->kind == 14) return 1;
     return 0;
+}
+
+void Mvs_DestroyAllMotionData() {
+    AI_FlushDeferredList();
+    for (int32_t list = 0; list < 4; ++list)
+        for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(list); actor; actor = AI_NextInList(actor))
+            if (actor->motion_data) Mvs_DestroyActorData(actor);
 }
 
 int32_t Mvs_IsMidairCollisionState(AI_REF_PTR<MVS_STATE> state) {

@@ -70,5 +70,9 @@ void Mvs_SetMotionModeType(MVS_ACTOR_DATA* data, int32_t type);
 // 1 for kind 14, 0 otherwise.
 int32_t Mvs_GetKindMotionModeType(AI_ACTOR* actor);
 
+// Ends the AI world's motion: the deferred objects go first, then every
+// actor of the four actor lists loses its motion data.
+void Mvs_DestroyAllMotionData();
+
 // 1 when the state is a mid-air collision state (consumes the reference).
 int32_t Mvs_IsMidairCollisionState(AI_REF_PTR<MVS_STATE> state);

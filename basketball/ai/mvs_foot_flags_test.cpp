@@ -115,4 +115,14 @@ TEST_F(MvsFootFlags, KindTablesGiveTheStartingMotionModeType) {
     EXPECT_EQ(data->motion_mode_type, 3);
 }
 
+TEST_F(MvsFootFlags, EndingTheWorldsMotionTakesEveryActorsMotionData) {
+    ASSERT_NE(scene.players[0]->motion_data, nullptr);
+    ASSERT_NE(scene.players[1]->motion_data, nullptr);
+    Mvs_DestroyAllMotionData();
+    EXPECT_EQ(scene.players[0]->motion_data, nullptr);
+    EXPECT_EQ(scene.players[1]->motion_data, nullptr);
+    // The actors can be given motion data again.
+    EXPECT_TRUE(Mvs_CreateActorData(scene.players[0]));
+}
+
 }  // namespace

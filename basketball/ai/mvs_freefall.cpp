@@ -12,6 +12,7 @@
 #include "basketball/ai/anim_nodes.h"
 #include "basketball/ai/anm_resources.h"
 #include "basketball/ai/matchups.h"
+#include "basketball/ai/mvs_contact_services.h"
 #include "basketball/ai/mvs_foot_flags.h"
 #include "basketball/ai/mvs_root_motion.h"
 #include "basketball/ai/mvs_shot_queries.h"
@@ -432,6 +433,10 @@ int32_t Mvs_TryFreefall(int32_t kind, AI_ACTOR* actor, AI_ACTOR* other) {
             // Kind 7 turns toward a target facing no caller sets yet.
             return 0;
     }
+}
+
+bool Mvs_TryFreefallMove(int32_t kind, AI_ACTOR* actor, AI_ACTOR* other) {
+    return Mvs_TryFreefall(kind, actor, other) != 0;
 }
 
 void Mvs_StartFreefall(int32_t kind, AI_ACTOR* actor, const FALL_ENTRY* entry, int32_t mirrored, float start_time,

@@ -6,7 +6,9 @@
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/ai_world.h"
 #include "basketball/ai/anim_nodes.h"
+#include "basketball/ai/animation_animator.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/mvs_collision_state.h"
 #include "basketball/ai/mvs_foot_flags.h"
@@ -192,4 +194,18 @@ int32_t Mvs_CanBreakOutOfCollision(AI_ACTOR* actor, float frame_time) {
     }
     const int32_t off = AI_AngleDifference(controller->input.stickDirection, AI_HeadingOf(actor->velocity.x, actor->velocity.z));
     return std::abs(off) > 10923;
+}
+
+int32_t MVS_COLLISION_STATE::HandleRequest(MVS_REQUEST_ID request, int32_t force) {
+    (void)request;
+    const int32_t forced = force ? 1 : 0;
+    if (owner->animator && (owner->animator->flags & ANIMATOR_PAUSED)) return forced;
+    const CON_CONTROLLER* controller = owner->controller;
+    const bool user = controller && controller->slot != -1 && controller->aiOverride == 0;
+    if (user) {
+        if (force && !Mvs_IsCollisionFall(owner)) return 3;
+        const AI_CLOCK* clock = AI_GetGameClock();
+        if (!force && Mvs_CanBreakOutOfCollision(owner, clock ? clock->last_step : 0.0f)) return 3;
+    }
+    return forced;
 }

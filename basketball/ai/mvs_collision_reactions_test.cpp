@@ -4,6 +4,7 @@
 
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/mvs_foot_flags.h"
+#include "basketball/ai/animation_animator.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/mvs_collision_state.h"
 #include "basketball/ai/mvs_qbl_state.h"
@@ -122,6 +123,22 @@ TEST_F(CollisionReactionActors, TheUserBreaksOutOfAFreeTurnReactionByCommandOrSt
     EXPECT_EQ(Mvs_CanBreakOutOfCollision(actor, 1.0f / 60.0f), 0);
     controller->input.stickDirection = 16384;
     EXPECT_EQ(Mvs_CanBreakOutOfCollision(actor, 1.0f / 60.0f), 1) << "90 degrees off the motion";
+}
+
+TEST_F(CollisionReactionActors, QueuedRequestsWhileReactingFollowTheForceFlag) {
+    MVS_COLLISION_STATE* state = AI_New<MVS_COLLISION_STATE>(actor);
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(state), 0);
+    CON_CONTROLLER* controller = actor->controller;
+    controller->slot = -1;
+    EXPECT_EQ(state->HandleRequest(7, 0), 0) << "a computer player's request waits";
+    EXPECT_EQ(state->HandleRequest(7, 1), 1);
+    controller->slot = 0;
+    EXPECT_EQ(state->HandleRequest(7, 1), 3) << "a user's forced request acts on a reaction that is no fall";
+    actor->animator->flags |= ANIMATOR_PAUSED;
+    EXPECT_EQ(state->HandleRequest(7, 1), 1) << "paused: the force flag alone";
+    EXPECT_EQ(state->HandleRequest(7, 0), 0);
+    actor->animator->flags &= static_cast<uint8_t>(~ANIMATOR_PAUSED);
+    controller->slot = -1;
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ class MVS_COLLISION_STATE : public MVS_QBL_STATE {
         (void)flag;
         return AcceptRequest(request, entry);
     }
+    // A queued request while reacting: kept (0) or dropped (1) by the force
+    // flag, acted on now (3) when the user may cut the reaction short.
+    int32_t HandleRequest(MVS_REQUEST_ID request, int32_t force) override;
 
     COL_REACTION_PLAN plan;
     AI_ACTOR* other = nullptr;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/mvs_frame_update.h"
 #include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/specialevents/courtgeometry.h"
 #include "common/ai/ai_clock.h"
 
 namespace {
@@ -113,6 +115,15 @@ TEST_F(MvsFootFlags, KindTablesGiveTheStartingMotionModeType) {
     player->kind = kind;
     Mvs_SetMotionModeType(player->motion_data, 3);
     EXPECT_EQ(data->motion_mode_type, 3);
+}
+
+TEST_F(MvsFootFlags, TheCourtActorsUpdateKeepsTheFootFlags) {
+    // Both feet standing out past the sideline.
+    player->position = KZVECTOR4{CourtGeometry_Get()->HalfWidth + 40.0f, 0, 0, 1};
+    data->qbl_flags &= ~(MVS_FOOT_A_OUT | MVS_FOOT_B_OUT);
+    Mvs_UpdateCourtActors();
+    EXPECT_NE(data->qbl_flags & MVS_FOOT_A_OUT, 0u);
+    EXPECT_NE(data->qbl_flags & MVS_FOOT_B_OUT, 0u);
 }
 
 TEST_F(MvsFootFlags, EndingTheWorldsMotionTakesEveryActorsMotionData) {

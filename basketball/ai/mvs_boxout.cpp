@@ -15,6 +15,7 @@
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/mvs_ball_pickup_base.h"
 #include "basketball/ai/mvs_foot_flags.h"
+#include "basketball/ai/mvs_free_throw.h"
 #include "basketball/ai/mvs_state_catalogue.h"
 #include "basketball/ai/rangemap.h"
 #include "basketball/ai/world_start.h"
@@ -119,12 +120,6 @@ int32_t Boxout_GetApproach(AI_ACTOR* actor, AI_ACTOR* opponent) {
     if (32768 - d <= BOXOUT_MIN_OFF_LINE) return 0;
     if (LooseBall_FloorDistance(actor->position, basket) > BOXOUT_SIDE_MAX_BASKET_DISTANCE) return -1;
     return AI_AngleDifference(a, b) <= 0 ? 2 : 1;
-}
-
-int32_t FreeThrow_IsInLaneBoxout(AI_ACTOR* actor) {
-    MVS_STATE* state = actor ? Mvs_GetCurrentState(actor) : nullptr;
-    return state && (state->IsKindOf(MVS_FREE_THROW_BOXOUT_OFFENSE_STATE::ClassId) ||
-                     state->IsKindOf(MVS_FREE_THROW_BOXOUT_DEFENSE_STATE::ClassId));
 }
 
 int32_t Boxout_IsGuardingBall(AI_ACTOR* actor) {

@@ -50,7 +50,6 @@ int32_t Boxout_IsOpponentOffBasketLine(AI_ACTOR* actor, AI_ACTOR* opponent);
 int32_t Boxout_GetApproach(AI_ACTOR* actor, AI_ACTOR* opponent);
 int32_t Boxout_CanStart(AI_ACTOR* actor, AI_ACTOR* opponent);
 int32_t Boxout_IsGuardingBall(AI_ACTOR* actor);
-int32_t FreeThrow_IsInLaneBoxout(AI_ACTOR* actor);
 
 // The position table: the game-clock time each player slot last won a
 // boxout position (0 lost).

@@ -87,10 +87,6 @@ const ANM_ANIMATION* FallVariantAnimation(const FALL_ENTRY* entry, int32_t mirro
     return mirrored ? entry->mirror : entry->animation;
 }
 
-int32_t FallHeadingOfVelocity(const KZVECTOR4& velocity) {
-    return static_cast<int32_t>(AI_HeadingOf(velocity.x, velocity.z));
-}
-
 KZVECTOR4 FallVelocityWithVerticalSpeed(const KZVECTOR4& velocity, float vertical) {
     return KZVECTOR4{velocity.x, vertical, velocity.z, 0.0f};
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "basketball/ai/bhv_stack.h"
 #include "basketball/gametypes/gametype.h"
 
 class AI_QBL_ACTOR;
@@ -25,7 +26,6 @@ void Bhv_UpdateAllActors();
 void Bhv_UpdateUserPrompts();
 void Bhv_UpdateDelayTimers(float step);
 void AI_UpdateBalls();
-void Bhv_PopBehaviour(AI_QBL_ACTOR* actor);
 // Resets an actor's motion and pose for a jump to a new place.
 void AI_ResetActorForWarp(AI_QBL_ACTOR* actor);
 // Action support.

@@ -116,6 +116,11 @@ bool AI_IsActorOnDefense(const AI_QBL_ACTOR* actor) {
 
 void Bhv_StopCommand(AI_QBL_ACTOR* actor) { Bhv_IdleAIController(actor); }
 
+float Bhv_GetGameTime() {
+    const AI_CLOCK* clock = AI_GetGameClock();
+    return clock ? static_cast<float>(clock->time) : 0.0f;
+}
+
 void Bhv_HandleFrameUpdate(AI_QBL_ACTOR* actor, BHV_STACK* stack) {
     if (!actor || !stack) return;
     CON_CONTROLLER* controller = actor->controller;
@@ -265,7 +270,7 @@ int32_t AI_TryAmbientMoveToPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point, in
                                game_state == kFrameGameStateLive;
     if (!allowed_state) return 0;
     BHV_STACK* stack = actor->behaviour_data;
-    const float now = static_cast<float>(AI_GetGameClock()->time);
+    const float now = Bhv_GetGameTime();
     if (now - stack->last_ambient_time < 10.0f) return 0;
     if (!AI_TryAmbientJog(actor, point, jog_option)) return 0;
     stack->last_ambient_time = stack->last_group_ambient_time = now;

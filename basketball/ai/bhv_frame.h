@@ -45,6 +45,8 @@ int32_t AI_TryAmbientMoveToPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point, in
 // Whether the actor's team is the one on offense (false without a team).
 bool AI_IsActorOnOffense(const AI_QBL_ACTOR* actor);
 bool AI_IsActorOnDefense(const AI_QBL_ACTOR* actor);
+// The game clock's time in seconds (0 without a game world).
+float Bhv_GetGameTime();
 // Stops the command of an actor nobody drives (or the AI took over):
 // throttle 0 and the sprint, 0x2, 0x8, 0x10 and 0x100 bits cleared.
 void Bhv_StopCommand(AI_QBL_ACTOR* actor);

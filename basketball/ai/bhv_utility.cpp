@@ -26,7 +26,7 @@ constexpr float kUtilitySpeedTable[5] = {1.0f, 1.0f, 0.751f, 0.65f, 0.41f};
 constexpr int32_t kUtilityQuickMoves[5] = {0, 8, 24, 99, 102};
 constexpr float kUtilityMoveDefaultRadius = 76.2f;
 
-float UtilityNow() { return static_cast<float>(AI_GetGameClock()->time); }
+float UtilityNow() { return Bhv_GetGameTime(); }
 
 float UtilityDistanceSquared(const AI_QBL_ACTOR* actor, const KZVECTOR4& point) {
     const float dx = point.x - actor->position.x;

@@ -1,6 +1,9 @@
 #include "basketball/ai/bhv_frame.h"
 
+#include <cmath>
+
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/bhv_actor_queries.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
@@ -11,6 +14,7 @@
 #include "basketball/ai/court_queries.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/gametypes/gametype.h"
+#include "common/ai/ai_calltrace.h"
 #include "common/ai/ai_report.h"
 
 namespace {
@@ -242,6 +246,12 @@ void AI_UpdateActorBehaviours() {
     }
 }
 
+void Bhv_UpdateAllActors() {
+    // Recorded so that the order of the world's frame steps stays checkable.
+    AiTrace_Record("Bhv_UpdateAllActors");
+    AI_UpdateActorBehaviours();
+}
+
 AI_PLAYER* AI_GetNearestOpponentExcept(AI_QBL_ACTOR* actor, const AI_QBL_ACTOR* skip, int32_t cone) {
     if (!actor || !actor->team || !actor->team->opponent) return nullptr;
     // 50 degrees in 16-bit angle units, rounded.
@@ -258,6 +268,30 @@ AI_PLAYER* AI_GetNearestOpponentExcept(AI_QBL_ACTOR* actor, const AI_QBL_ACTOR* 
         }
     }
     return best;
+}
+
+float AI_OnBallAssistCurve(float angle_degrees, float allowance_degrees) {
+    if (allowance_degrees <= 0.0f) return 0.0f;
+    const float past = angle_degrees - allowance_degrees;
+    if (past <= 0.0f) return 1.0f;
+    if (past <= 10.0f) return 1.0f - 0.05f * past;
+    if (past < 15.0f) return 0.5f - 0.1f * (past - 10.0f);
+    return 0.0f;
+}
+
+float AI_GetOnBallAssistFactor(AI_QBL_ACTOR* defender, AI_QBL_ACTOR* opponent) {
+    if (!defender || !opponent || !Bhv_IsUserDriven(defender)) return 0.0f;
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    const float ax = defender->position.x - opponent->position.x;
+    const float az = defender->position.z - opponent->position.z;
+    const float bx = basket.x - opponent->position.x;
+    const float bz = basket.z - opponent->position.z;
+    const float lengths = std::sqrt((ax * ax + az * az) * (bx * bx + bz * bz));
+    if (lengths <= 0.0f) return 0.0f;
+    const float cosine = std::fmax(-1.0f, std::fmin(1.0f, (ax * bx + az * bz) / lengths));
+    const float angle = std::acos(cosine) * (180.0f / 3.14159265f);
+    const float allowance = Con_GetAssistConeDegrees(defender->controller->slot, ax * ax + az * az);
+    return AI_OnBallAssistCurve(angle, allowance);
 }
 
 int32_t AI_TryAmbientMoveToPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t group, int32_t jog_option) {

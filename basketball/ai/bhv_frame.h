@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "basketball/ai/bhv_actor_data.h"
+#include "kzlibrary/math/kzmath_types.h"
 
 class AI_QBL_ACTOR;
 class AI_TEAM;
@@ -20,6 +21,8 @@ constexpr int32_t BHV_FIRST_UNKEPT_REQUEST = 203;
 
 // The pass over all actors, once per world update.
 void AI_UpdateActorBehaviours();
+// The world frame's behaviour step: the same pass.
+void Bhv_UpdateAllActors();
 // The court players: user control or behaviours.
 void AI_UpdatePlayerControl();
 // One actor's behaviours for the frame (a player with an empty stack gets a
@@ -39,6 +42,12 @@ AI_PLAYER* AI_GetBallChaser(int32_t side);
 // The nearest opposing player other than `skip`; with the cone flag only
 // those in the 50-degree cone toward the basket.
 AI_PLAYER* AI_GetNearestOpponentExcept(AI_QBL_ACTOR* actor, const AI_QBL_ACTOR* skip, int32_t cone);
+// 0..1: how strongly the AI helps a user's defender stay on the man, from
+// the angle by which the defender is off the man's line to the basket past
+// the user's assist cone (0 without a user or a cone).
+float AI_GetOnBallAssistFactor(AI_QBL_ACTOR* defender, AI_QBL_ACTOR* opponent);
+// The same curve from the angle and the allowance, in degrees.
+float AI_OnBallAssistCurve(float angle_degrees, float allowance_degrees);
 // An ambient jog (or a group ambient) toward a point when the game state
 // and the actor's timers allow one; 1 when it started.
 int32_t AI_TryAmbientMoveToPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t group, int32_t jog_option);

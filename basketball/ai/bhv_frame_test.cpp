@@ -185,6 +185,19 @@ TEST_F(BehaviourFrame, AnUpdateThatEndsTheNextActorEndsTheWalkAfterIt) {
     delete last;
 }
 
+TEST(BehaviourOnBallAssist, TheCurveFallsFromFullToNoneFifteenDegreesPastTheCone) {
+    struct CASE {
+        float angle, allowance, factor;
+    };
+    for (const CASE& c : {CASE{30, 45, 1.0f}, CASE{45, 45, 1.0f}, CASE{50, 45, 0.75f}, CASE{55, 45, 0.5f},
+                          CASE{57.5f, 45, 0.25f}, CASE{60, 45, 0.0f}, CASE{10, 0, 0.0f}})
+        EXPECT_NEAR(AI_OnBallAssistCurve(c.angle, c.allowance), c.factor, 1e-5f) << c.angle << " " << c.allowance;
+    // Without a user the AI gives no assist.
+    AI_OFFICIAL a(nullptr);
+    AI_OFFICIAL b(nullptr);
+    EXPECT_EQ(AI_GetOnBallAssistFactor(&a, &b), 0.0f);
+}
+
 TEST(BehaviourBallChaser, TheFirstInTeamOrderWinsATie) {
     AI_TEST_SCENE scene(10);
     AI_SetGameBall(scene.ball);

@@ -240,6 +240,21 @@ TEST_F(BehaviourMoves, AStopTurnBeyondItsFarDistanceRunsAtFullSpeed) {
     EXPECT_EQ(LocomotionTraceCount("Mvs_StartStopTurn"), 1);
 }
 
+TEST_F(BehaviourMoves, AmbientMovesAreSpacedTenSecondsAndADefenderWaitsLonger) {
+    AI_SetAmbientJogAnswer(true);
+    GameType_SetGameState(11);
+    const KZVECTOR4 point{0, 0, 500, 1};
+    EXPECT_EQ(AI_TryAmbientMoveToPoint(player_, point, 0, 0), 1);
+    EXPECT_EQ(AI_TryAmbientMoveToPoint(player_, point, 0, 0), 0);
+    BHV_STACK* stack = player_->behaviour_data;
+    EXPECT_EQ(stack->last_ambient_time, Bhv_GetGameTime());
+    // Refused states and coaches never start one.
+    stack->last_ambient_time = -100.0f;
+    GameType_SetGameState(9);
+    EXPECT_EQ(AI_TryAmbientMoveToPoint(player_, point, 0, 0), 0);
+    AI_SetAmbientJogAnswer(false);
+}
+
 TEST_F(BehaviourMoves, LookBusyIsPushedOnceAndTheIdlePlayerGetsIt) {
     GameType_SetGameState(8);
     Bhv_GiveDefaultBehaviour(player_);

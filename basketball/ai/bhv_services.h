@@ -38,6 +38,7 @@ void Route_ResetQueries();
 float Mvs_AdjustSpeedCapToBand(AI_QBL_ACTOR* actor, float cap);
 // An ambient jog toward a point; true when one started.
 bool AI_TryAmbientJog(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t jog_option);
+void AI_SetAmbientJogAnswer(bool starts);
 
 // Behaviours and decisions of other families.
 // The ball handler's decision: 2 when it pushed something to run now.

@@ -15,6 +15,7 @@ struct BHV_SERVICES_STANDIN_STATE {
     float restart_end_time = -1.0e9f;
     BHV_ROUTE_QUERY last_query{};
     int32_t query_count = 0;
+    bool ambient_jog_starts = false;
 };
 
 BHV_SERVICES_STANDIN_STATE& BhvServicesStandin() {
@@ -54,8 +55,12 @@ void Route_ResetQueries() {
 
 float Mvs_AdjustSpeedCapToBand(AI_QBL_ACTOR* actor, float cap) { return (void)actor, cap; }
 bool AI_TryAmbientJog(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t jog_option) {
-    return (void)actor, (void)point, (void)jog_option, false;
+    (void)actor, (void)point, (void)jog_option;
+    AiTrace_Record("AI_TryAmbientJog");
+    return BhvServicesStandin().ambient_jog_starts;
 }
+
+void AI_SetAmbientJogAnswer(bool starts) { BhvServicesStandin().ambient_jog_starts = starts; }
 
 int32_t Bhv_RunOffenseDecision(AI_QBL_ACTOR* actor, uint32_t option_mask) {
     (void)actor;

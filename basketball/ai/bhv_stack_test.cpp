@@ -68,6 +68,9 @@ protected:
 TEST_F(BehaviourStack, AFreshStackIsOwnedEmptyAndKeepsTheSpecialMemoryWords) {
     EXPECT_EQ(stack_->owner, player_);
     EXPECT_EQ(stack_->depth, 0);
+    EXPECT_EQ(stack_->stack_flags, BHV_STACK_AUTO_PICKUP | BHV_STACK_PLAYER);
+    AI_OFFICIAL official(nullptr);
+    EXPECT_EQ(official.behaviour_data->stack_flags, 0u);
     EXPECT_EQ(stack_->memory[BHV_MEMORY_PLANNED_HEADING], -32768);
     EXPECT_EQ(static_cast<uint32_t>(stack_->memory[17]), 0x4E4E4E4Eu);
     EXPECT_FALSE(Bhv_GetTopBehaviour(stack_));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/gametypes/gametype.h"
 
@@ -22,7 +23,6 @@ void* Mvs_FindMultiActorFocus(AI_QBL_ACTOR* actor, int32_t a, int32_t b, int32_t
 // Behaviours.
 void Bhv_UpdateUserCommands(float step);
 void Bhv_UpdateGameStateBehaviours(float step);
-void Bhv_UpdateAllActors();
 void Bhv_UpdateUserPrompts();
 void Bhv_UpdateDelayTimers(float step);
 void AI_UpdateBalls();

@@ -30,7 +30,6 @@ void* Mvs_FindMultiActorFocus(AI_QBL_ACTOR* actor, int32_t a, int32_t b, int32_t
 }
 void Bhv_UpdateUserCommands(float step) { AiTrace_Record("Bhv_UpdateUserCommands", step); }
 void Bhv_UpdateGameStateBehaviours(float step) { AiTrace_Record("Bhv_UpdateGameStateBehaviours", step); }
-void Bhv_UpdateAllActors() { AiTrace_Record("Bhv_UpdateAllActors"); }
 void Bhv_UpdateUserPrompts() { AiTrace_Record("Bhv_UpdateUserPrompts"); }
 void Bhv_UpdateDelayTimers(float step) { AiTrace_Record("Bhv_UpdateDelayTimers", step); }
 void AI_UpdateBalls() { AiTrace_Record("AI_UpdateBalls"); }

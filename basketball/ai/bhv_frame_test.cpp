@@ -8,6 +8,7 @@
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/bhv_test_behaviours.h"
 #include "basketball/gametypes/gametype.h"
 #include "common/ai/ai_report.h"
 
@@ -32,16 +33,7 @@ private:
 };
 
 // Stands for the rebound wait, which is built elsewhere: only its name counts.
-class WAIT_FOR_REACHABLE_REBOUND_STUB : public BHV_BASE {
-public:
-    static constexpr KZCLASSID ClassId = KZStringCrcConst("BHV_WAITFORREACHABLEREBOUND");
-    KZCLASSID* GetClassId(KZCLASSID* out) const override {
-        *out = ClassId;
-        return out;
-    }
-    KZBASECLASS* IsKindOf(KZCLASSID id) override { return id == ClassId ? this : BHV_BASE::IsKindOf(id); }
-    int32_t Update(AI_QBL_ACTOR* actor) override { return (void)actor, 0; }
-};
+using WAIT_FOR_REACHABLE_REBOUND_STUB = BHV_NAMED_TEST_BEHAVIOUR<KZStringCrcConst("BHV_WAITFORREACHABLEREBOUND")>;
 
 FRAME_TEST_BEHAVIOUR* Returning(int32_t result) {
     return new FRAME_TEST_BEHAVIOUR([result](AI_QBL_ACTOR*) { return result; });

@@ -83,6 +83,16 @@ void Bhv_WriteMoveCommand(AI_QBL_ACTOR* actor, const BHV_MOVE_REQUEST& request) 
     controller->input.stickSpeed = request.speed;
 }
 
+void Bhv_WriteSprintFlag(AI_QBL_ACTOR* actor, bool sprint) {
+    CON_CONTROLLER* controller = actor->controller;
+    if (!controller) return;
+    if (sprint) {
+        controller->input.inputFlags |= CON_COMMAND_SPRINT;
+    } else {
+        controller->input.inputFlags &= ~CON_COMMAND_SPRINT;
+    }
+}
+
 int32_t Bhv_MoveTowardPoint(BHV_MOVE_REQUEST* request, AI_QBL_ACTOR* actor, const KZVECTOR4& point, float speed,
                             float arrival_radius, int32_t move_kind, float outer_radius) {
     const float radius = arrival_radius > 0.0f ? arrival_radius : BHV_DEFAULT_ARRIVAL_RADIUS;
@@ -119,11 +129,7 @@ int32_t Bhv_CommandMoveTowardPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point, 
     CON_CONTROLLER* controller = actor->controller;
     if (!controller) return result;
     Bhv_WriteMoveCommand(actor, request);
-    if (request.deny || request.sprint_wanted) {
-        controller->input.inputFlags |= CON_COMMAND_SPRINT;
-    } else {
-        controller->input.inputFlags &= ~CON_COMMAND_SPRINT;
-    }
+    Bhv_WriteSprintFlag(actor, request.deny || request.sprint_wanted);
     if (controller->input.request == 0 && LocomotionIsInPostUp(actor))
         controller->input.request = kLocomotionRequestPostUp;
     return result;

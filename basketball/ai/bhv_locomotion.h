@@ -50,5 +50,7 @@ uint32_t Bhv_GetRouteFlags(AI_QBL_ACTOR* actor, int32_t move_kind);
 // Writes the request's heading and speed into the command, dropping the
 // input bits a move does not keep.
 void Bhv_WriteMoveCommand(AI_QBL_ACTOR* actor, const BHV_MOVE_REQUEST& request);
+// Sets the command's sprint flag when asked, else clears it.
+void Bhv_WriteSprintFlag(AI_QBL_ACTOR* actor, bool sprint);
 // The horizontal distance from the actor to the point.
 float Bhv_FloorDistanceTo(const AI_QBL_ACTOR* actor, const KZVECTOR4& point);

@@ -180,12 +180,8 @@ int32_t BHV_MOVETOPOINT::Update(AI_QBL_ACTOR* actor) {
         Bhv_SteerTowardPoint(&request, actor, target, speed, kind, BHV_AVOID_EVERYONE);
     }
     Bhv_WriteMoveCommand(actor, request);
+    Bhv_WriteSprintFlag(actor, request.deny || sprint);
     if (controller) {
-        if (request.deny || sprint) {
-            controller->input.inputFlags |= CON_COMMAND_SPRINT;
-        } else {
-            controller->input.inputFlags &= ~CON_COMMAND_SPRINT;
-        }
         const int32_t type = Mvs_GetActorStateType(actor);
         if (controller->input.request == 0 && (type == 34 || type == 35)) controller->input.request = 71;
     }
@@ -335,13 +331,7 @@ int32_t BHV_GETOUTOFKEY::Update(AI_QBL_ACTOR* actor) {
     BHV_MOVE_REQUEST request;
     Bhv_SteerTowardPoint(&request, actor, point, 1.0f, BHV_MOVE_STEERED, BHV_AVOID_EVERYONE);
     Bhv_WriteMoveCommand(actor, request);
-    if (CON_CONTROLLER* controller = actor->controller) {
-        if (request.deny || request.speed >= 1.0f) {
-            controller->input.inputFlags |= CON_COMMAND_SPRINT;
-        } else {
-            controller->input.inputFlags &= ~CON_COMMAND_SPRINT;
-        }
-    }
+    Bhv_WriteSprintFlag(actor, request.deny || request.speed >= 1.0f);
     return 0;
 }
 

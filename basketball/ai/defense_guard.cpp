@@ -102,15 +102,6 @@ float GuardSettledSlowRadius(AI_QBL_ACTOR* d, AI_QBL_ACTOR* m, const AI_GUARD_PO
     return band.slow * k;
 }
 
-void GuardSetTurbo(AI_QBL_ACTOR* actor, bool on) {
-    if (!actor->controller) return;
-    if (on) {
-        actor->controller->input.inputFlags |= CON_COMMAND_SPRINT;
-    } else {
-        actor->controller->input.inputFlags &= ~CON_COMMAND_SPRINT;
-    }
-}
-
 // Blends the defender's own velocity with the man's so that he shadows the
 // man's moves.
 void GuardMirror(AI_QBL_ACTOR* d, AI_QBL_ACTOR* m, const KZVECTOR4& spot, float effective, bool driving) {
@@ -306,7 +297,7 @@ void AI_MoveToGuardPosition(AI_QBL_ACTOR* d, AI_QBL_ACTOR* m, AI_GUARD_POSITION*
     float speed = 0.0f;
     if (std::fmax(dist, effective) < arrive) {
         command.stickSpeed = 0.0f;
-        GuardSetTurbo(d, false);
+        Bhv_WriteSprintFlag(d, false);
     } else {
         if (d_still) effective -= 3.0f;
         const float second_speed = d->controller->previousInput.stickSpeed;
@@ -343,7 +334,7 @@ void AI_MoveToGuardPosition(AI_QBL_ACTOR* d, AI_QBL_ACTOR* m, AI_GUARD_POSITION*
                 turbo = dist > std::fmax(band.full_speed, h);
             }
         }
-        GuardSetTurbo(d, turbo);
+        Bhv_WriteSprintFlag(d, turbo);
         if (!turbo && game_state == kGuardStateLive) {
             if (g->flags & AI_GUARD_SPRINT_ALLOWED) {
                 command.stickSpeed = 1.0f;

@@ -7,6 +7,7 @@
 #include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_services.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/bhv_test_behaviours.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
@@ -16,16 +17,7 @@
 namespace {
 
 // Stands for the help-commit behaviour built elsewhere: only its name counts.
-class GUARD_TEST_HELPCOMMIT : public BHV_BASE {
-public:
-    static constexpr KZCLASSID ClassId = KZStringCrcConst("BHV_HELPCOMMIT");
-    KZCLASSID* GetClassId(KZCLASSID* out) const override {
-        *out = ClassId;
-        return out;
-    }
-    KZBASECLASS* IsKindOf(KZCLASSID id) override { return id == ClassId ? this : BHV_BASE::IsKindOf(id); }
-    int32_t Update(AI_QBL_ACTOR* actor) override { return (void)actor, 0; }
-};
+using GUARD_TEST_HELPCOMMIT = BHV_NAMED_TEST_BEHAVIOUR<KZStringCrcConst("BHV_HELPCOMMIT")>;
 
 class GuardMover : public ::testing::Test {
 protected:

@@ -9,6 +9,9 @@
 #include "basketball/ai/coach_team_record.h"
 #include "basketball/ai/court_queries.h"
 #include "basketball/ai/evt_game_services.h"
+#include "basketball/ai/flow_services.h"
+#include "basketball/ai/mvs_shot_queries.h"
+#include "basketball/specialevents/courtgeometry.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_rules.h"
 #include "basketball/gameflow/gameflow_state.h"
@@ -26,6 +29,7 @@ struct GAME_SITUATION_VALUES {
     int32_t counter = 0;
     int32_t phase_value = 0;
     TRANSITION_ENTRY transition[TRANSITION_ENTRIES] = {};
+    KZVECTOR4 play_area[2] = {{-9999.0f, 0.0f, -9999.0f, 1.0f}, {9999.0f, 0.0f, 9999.0f, 1.0f}};
     int32_t lanes[7] = {};
 };
 
@@ -212,4 +216,97 @@ float Bhv_GetAcceleratedSpeed(AI_QBL_ACTOR* actor, float current, float wanted, 
     const float* rates = game_state == 14 ? kFreeThrowRates : (game_state == 10 ? kLivePlayRates : kOtherRates);
     const float frame_time = AI_GetWorldClockLastStep();
     return std::fmin(maximum, std::fmax(minimum, current + rates[slot] * frame_time));
+}
+
+KZVECTOR4 AI_GetBasketPosition(int32_t direction) {
+    return KZVECTOR4{0.0f, 0.0f, static_cast<float>(direction) * CourtGeometry_Get()->BasketZ, 1.0f};
+}
+
+void AI_SetPlayArea(float x0, float x1, float z0, float z1) {
+    g_game_situation.play_area[0] = KZVECTOR4{x0, 0.0f, z0, 1.0f};
+    g_game_situation.play_area[1] = KZVECTOR4{x1, 0.0f, z1, 1.0f};
+}
+
+void AI_GetPlayArea(KZVECTOR4* first, KZVECTOR4* second) {
+    if (first) *first = g_game_situation.play_area[0];
+    if (second) *second = g_game_situation.play_area[1];
+}
+
+void AI_ResetPlayAreaToCourt() {
+    const COURT_GEOMETRY* court = CourtGeometry_Get();
+    float near_z = -court->PlayAreaHalfZ;
+    float far_z = court->PlayAreaHalfZ;
+    if (GameType_GetRuleFlag(5)) {
+        far_z = 0.0f;
+        if (AI_GetOffenseDirection() > 0) {
+            near_z = 0.0f;
+            far_z = court->HalfLength;
+        }
+    }
+    AI_SetPlayArea(-court->PlayAreaHalfX, court->PlayAreaHalfX, near_z, far_z);
+}
+
+bool AI_IsCourtQuiet() {
+    for (int32_t side = 0; side < 2; ++side) {
+        const AI_TEAM* team = AI_GetTeam(side);
+        for (AI_PLAYER* player = team ? team->player_lists[0] : nullptr; player; player = player->next_teammate) {
+            const AI_QBL_ACTOR* actor = player;
+            const int32_t type = Mvs_GetActorStateType(actor);
+            if (Mvs_IsInShotState(actor) || AI_IsTimedFlagActive(actor) || type == 80 || type == 35 || type == 44)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool AI_IsBallHandlerBusy() {
+    const AI_BALL* ball = AI_GetGameBall();
+    if (!ball) return false;
+    AI_QBL_ACTOR* holder = ball->holder ? ball->holder->AsQblActor() : nullptr;
+    if (holder && holder->AsPlayer()) {
+        return Bhv_IsActorTopBehaviour(holder, Bhv_IsClassId<KZStringCrcConst("BHV_DRIVELANE")>) ||
+               static_cast<bool>(Bhv_FindActorBehaviour(holder, Bhv_IsClassId<KZStringCrcConst("BHV_SHOOT")>));
+    }
+    return ball->state == AIBALL_STATE_PASS || ball->state == AIBALL_STATE_SHOT;
+}
+
+float AiTeam_TransitionChance(bool waiting, float x, int32_t row) {
+    static constexpr float kWaiting[8][3] = {{0, 0, 0},          {0, 0, 0},          {0, 0, 0},   {0, 0, 0},
+                                             {0.5f, 0.15f, 0},   {0.75f, 0.33f, 0},  {0, 0, 0},   {1, 0.75f, 0.15f}};
+    static constexpr float kNormal[8][3] = {{0, 0, 0},    {0, 0, 0},    {0.5f, 0, 0}, {0.75f, 0, 0},
+                                            {1, 0.5f, 0}, {1, 0.6f, 0}, {1, 0.6f, 0}, {1, 1, 0.15f}};
+    if (row < 0 || row > 7) return 0.0f;
+    const float* y = waiting ? kWaiting[row] : kNormal[row];
+    if (x <= 0.0f) return y[0];
+    if (x >= 1.0f) return y[2];
+    if (x <= 0.5f) return y[0] + (y[1] - y[0]) * (x / 0.5f);
+    return y[1] + (y[2] - y[1]) * ((x - 0.5f) / 0.5f);
+}
+
+bool AiTeam_RollTransitionChance(const AI_TEAM* team, float x, int32_t row) {
+    (void)team;
+    if (x == 0.0f) return true;
+    // The possessor's slot entry says whether the plan has him waiting.
+    const bool waiting = Transition_IsSlotWaiting(AI_GetBallPossessorPlayer());
+    const float draw = KZRandom_ToUnitFloat(KZRandom_Next(KZRandom_GetGlobal()));
+    return draw < AiTeam_TransitionChance(waiting, x, row);
+}
+
+bool AiTeam_IsTeamPlayAllowed(const AI_TEAM* team) {
+    if (!team || GameType_GetRuleFlag(5) || GameType_GetRuleFlag(10)) return false;
+    int32_t players = 0;
+    for (AI_PLAYER* player = team->player_lists[0]; player; player = player->next_teammate) ++players;
+    return players > 1 && !Game_IsDunkContest();
+}
+
+float AI_GetDistanceToOwnBasketPlusPenalty(AI_QBL_ACTOR* actor) {
+    if (!actor) return 0.0f;
+    KZVECTOR4 ahead{};
+    AI_PredictActorFloorPosition(&ahead, actor, 0.4f);
+    const KZVECTOR4 basket = AI_GetBasketPosition(-AI_GetActorAttackDirection(actor));
+    const float dx = basket.x - ahead.x;
+    const float dz = basket.z - ahead.z;
+    float distance = std::sqrt(dx * dx + dz * dz);
+    if (Bhv_IsActorTopBehaviour(actor, Bhv_IsClassId<KZStringCrcConst("BHV_CRASHBOARDS")>)) distance += 914.4f;
+    return distance;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "kzlibrary/math/kzmath_types.h"
+
 class AI_QBL_ACTOR;
 class AI_PLAYER;
 class AI_TEAM;
@@ -77,6 +79,31 @@ bool Transition_IsSlotWaiting(const AI_QBL_ACTOR* actor);
 int32_t Transition_GetModeForOffense1();
 void Transition_Clear();
 void Transition_ClearInInbound();
+
+// The basket at the end a team attacking along `direction` (+1 or -1) attacks.
+KZVECTOR4 AI_GetBasketPosition(int32_t direction);
+// The rectangle actors are kept in: corners (x0, 0, z0) and (x1, 0, z1).
+void AI_SetPlayArea(float x0, float x1, float z0, float z1);
+void AI_GetPlayArea(KZVECTOR4* first, KZVECTOR4* second);
+// The whole play area of the arena; half-court games keep the attacked half.
+void AI_ResetPlayAreaToCourt();
+// True unless a court player shoots, has a timed flag running, or plays a
+// motion state of type 80, 35 or 44.
+bool AI_IsCourtQuiet();
+// A ball-holding player driving or with a shot on his stack; without a
+// holder, a ball in a pass or a shot.
+bool AI_IsBallHandlerBusy();
+// The roll of whether a team runs in transition from `x` (0..1) by the row
+// (0-7) of the waiting or the normal table.
+bool AiTeam_RollTransitionChance(const AI_TEAM* team, float x, int32_t row);
+// The chance itself (before the roll).
+float AiTeam_TransitionChance(bool waiting, float x, int32_t row);
+// Whether a team may run team play: rule flags 5 and 10 off, more than one
+// player and no dunk contest.
+bool AiTeam_IsTeamPlayAllowed(const AI_TEAM* team);
+// The distance from where the actor will be in 0.4 s to the basket his team
+// defends; 914.4 cm more while he crashes the boards.
+float AI_GetDistanceToOwnBasketPlusPenalty(AI_QBL_ACTOR* actor);
 
 // The speed an actor accelerates to from `current` toward `wanted`, within
 // [minimum, maximum], at the rate of his position slot and the game state.

@@ -4,7 +4,10 @@
 
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_player.h"
+#include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/evt_game_services.h"
+#include "basketball/gameflow/gameclock.h"
 #include "basketball/ai/bhv_actor_queries.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
@@ -151,6 +154,77 @@ TEST(BehaviourActorQueries, AnAIBallHandlerHeadingOutOverTheNearLineIsStopped) {
     }
     ball.DetachPropFromActor();
     GameType_DestroyCurrent();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameSituationMore, TransitionChancesFollowTheirTables) {
+    struct CASE {
+        bool waiting;
+        float x;
+        int32_t row;
+        float chance;
+    };
+    const CASE cases[] = {
+        {false, 0.0f, 7, 1.0f},  {false, 0.5f, 7, 1.0f},   {false, 1.0f, 7, 0.15f}, {false, 0.25f, 4, 0.75f},
+        {true, 0.5f, 5, 0.33f},  {true, 0.75f, 7, 0.45f},  {true, 0.3f, 2, 0.0f},   {false, 2.0f, 2, 0.0f},
+    };
+    for (const CASE& c : cases)
+        EXPECT_NEAR(AiTeam_TransitionChance(c.waiting, c.x, c.row), c.chance, 1e-5f)
+            << c.waiting << " " << c.x << " " << c.row;
+    // x = 0 always runs.
+    EXPECT_TRUE(AiTeam_RollTransitionChance(nullptr, 0.0f, 0));
+    // A chance of 0 never does.
+    EXPECT_FALSE(AiTeam_RollTransitionChance(nullptr, 0.5f, 0));
+}
+
+TEST(GameSituationMore, HalfCourtGamesKeepTheAttackedHalfInPlay) {
+    CourtGeometry_Set(CourtGeometry_Get(), 0);
+    GameType_StartNormalGame();
+    const COURT_GEOMETRY* court = CourtGeometry_Get();
+    KZVECTOR4 first{};
+    KZVECTOR4 second{};
+    GameType_SetRuleFlag(5, 0);
+    AI_ResetPlayAreaToCourt();
+    AI_GetPlayArea(&first, &second);
+    EXPECT_EQ(first.z, -court->PlayAreaHalfZ);
+    EXPECT_EQ(second.z, court->PlayAreaHalfZ);
+    EXPECT_EQ(second.x, court->PlayAreaHalfX);
+    GameType_SetRuleFlag(5, 1);
+    AI_SetOffenseDirection(1);
+    AI_ResetPlayAreaToCourt();
+    AI_GetPlayArea(&first, &second);
+    EXPECT_EQ(first.z, 0.0f);
+    EXPECT_EQ(second.z, court->HalfLength);
+    AI_SetOffenseDirection(-1);
+    AI_ResetPlayAreaToCourt();
+    AI_GetPlayArea(&first, &second);
+    EXPECT_EQ(first.z, -court->PlayAreaHalfZ);
+    EXPECT_EQ(second.z, 0.0f);
+    GameType_SetRuleFlag(5, 0);
+    GameType_DestroyCurrent();
+    EXPECT_EQ(AI_GetBasketPosition(-1).z, -court->BasketZ);
+}
+
+TEST(GameSituationMore, TheCourtIsQuietUntilSomeoneShootsOrPlaysABusyState) {
+    AI_TEST_SCENE scene(4);
+    EXPECT_TRUE(AI_IsCourtQuiet());
+    MvsStateTypes_Set(scene.players[2], 35);
+    EXPECT_FALSE(AI_IsCourtQuiet());
+    MvsStateTypes_Set(scene.players[2], 0);
+    EXPECT_TRUE(AI_IsCourtQuiet());
+}
+
+TEST(GameSituationMore, ABallInAPassOrAShotKeepsTheHandlerBusy) {
+    AI_TEST_SCENE scene(2);
+    AI_SetGameBall(scene.ball);
+    scene.ball->state = AIBALL_STATE_PASS;
+    EXPECT_TRUE(AI_IsBallHandlerBusy());
+    scene.ball->state = AIBALL_STATE_ROLLING;
+    EXPECT_FALSE(AI_IsBallHandlerBusy());
+    AI_SetGameBall(nullptr);
 }
 
 }  // namespace

@@ -76,6 +76,8 @@ int Menu_StandardCallback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU
         MenuEntry_BindLayout(stack);
     }
     if (event == MENU_EVENT_DRAW) MenuEntry_DrawLayout(stack);
+    // Event 27 opens the menu's nested item root, when it has one.
+    if (event == 27) MenuItems_OpenRootEvent(stack);
     if (event == MENU_EVENT_UPDATE) {
         MenuEntry_BindLayoutIfNeeded(stack);
         MenuInput_Update(stack);
@@ -555,7 +557,6 @@ void Menu_StackUpdate(int32_t id, float dt) {
         stack->SendMenuEvent(MENU_EVENT_UPDATE);
         if (!stack->changed) break;
     }
-    Menu_RunDeferredCalls();
 }
 
 // The draw events 9, 7, 8 to the top entry, after the entries under its

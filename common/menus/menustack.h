@@ -33,6 +33,13 @@ constexpr int32_t MENU_EVENT_COVERED = 52;
 constexpr int32_t MENU_EVENT_UNDER_OVERLAY = 56;
 
 using MENUKIT_MENU_CALLBACK = int (*)(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU* menu);
+struct MENU_ITEM;
+// The nested item root event 27 opens: a function, or the user data as the
+// root menu.
+struct MENU_ITEM_ROOT {
+    void (*function)(MENUKIT_MENU_STACK* stack, void* user_data) = nullptr;
+    void* user_data = nullptr;
+};
 
 // One action of an event-table row; kind 0 ends the list.
 struct MENUKIT_MENU_ACTION {
@@ -69,6 +76,12 @@ struct MENUKIT_MENU {
     string_crc layout_name = 0;
     uint32_t flags = 0x1 | 0x2 | 0x8;
     uint32_t second_flags = 0x2f;
+    // Item menus: the items, the arrangement (kind above), the nested root
+    // and the quick-navigation icon ("random" picks one).
+    MENU_ITEM* items = nullptr;
+    int32_t item_count = 0;
+    const MENU_ITEM_ROOT* item_root = nullptr;
+    string_crc quicknav_icon = 0x163bdad5u;
 };
 
 // A text shown by a menu: its function's text when it has one, else the
@@ -243,6 +256,34 @@ struct MENUKIT_MENU_STACK {
     uint64_t event_mask = ~0ull;
     int32_t active = 0;
     uint32_t column_values[CAPACITY][8] = {};
+
+    // Item menus: the selected item of each entry (outside restricted mode)
+    // and of each level (in it), and the path of open levels.
+    static constexpr int32_t ITEM_LEVELS = 255;
+    struct ITEM_LEVEL {
+        MENUKIT_MENU* menu;
+        int32_t selected;
+    };
+    uint8_t selected_item[CAPACITY] = {};
+    uint8_t selected_level[ITEM_LEVELS + 1] = {};
+    ITEM_LEVEL item_stack[ITEM_LEVELS] = {};
+    // The path of levels to reopen, and the last path saved.
+    struct ITEM_PATH {
+        int32_t count;
+        int32_t lock;
+        ITEM_LEVEL levels[ITEM_LEVELS];
+    };
+    ITEM_PATH pending_path = {};
+    ITEM_PATH saved_path = {};
+    // Empties the pending path unless it is locked.
+    void ClearPendingPath() {
+        if (!pending_path.lock) pending_path.count = 0;
+    }
+    // The entry's input is held (events 49 and 50) and its top item flag.
+    int32_t item_input_blocked = 0;
+    int32_t top_item_flagged[CAPACITY] = {};
+    bool IsTopItemFlagged() const { return top_item_flagged[top] != 0; }
+    void SetTopItemFlagged(bool flagged) { top_item_flagged[top] = flagged ? 1 : 0; }
 
 private:
     void TakeLive(int32_t index);

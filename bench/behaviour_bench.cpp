@@ -11,6 +11,7 @@
 #include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_locomotion.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/court_queries.h"
 #include "basketball/ai/defense_guard.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/bhv_services.h"
 #include "basketball/ai/bhv_test_behaviours.h"
+#include "basketball/ai/bhv_utility.h"
+#include "basketball/ai/court_queries.h"
+#include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/gametype_base.h"
 #include "common/ai/ai_report.h"
 
 namespace {
@@ -205,6 +211,89 @@ TEST(BehaviourBallChaser, TheFirstInTeamOrderWinsATie) {
     second->position = {99, 0, 0, 1};
     EXPECT_EQ(AI_FindBallChaser(team), second);
     AI_SetGameBall(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+int32_t FrameTraceCount(const char* name) {
+    int32_t count = 0;
+    for (int32_t i = 0; i < AiTrace_GetCount(); ++i)
+        if (std::strcmp(AiTrace_GetEntry(i)->name, name) == 0) ++count;
+    return count;
+}
+
+class BehaviourDefaults : public ::testing::Test {
+protected:
+    BehaviourDefaults() : scene_(4) {
+        GameType_StartNormalGame();
+        AI_SetOffenseDirection(1);
+        offense_ = AI_GetOffenseTeam();
+        for (AI_PLAYER* player : scene_.players) {
+            if (player->team == offense_ && !attacker_) attacker_ = player;
+            if (player->team != offense_ && !defender_) defender_ = player;
+        }
+    }
+    ~BehaviourDefaults() override {
+        TeamAi_SetPlayState(offense_, 0);
+        GameType_DestroyCurrent();
+    }
+
+    AI_TEST_SCENE scene_;
+    AI_TEAM* offense_ = nullptr;
+    AI_PLAYER* attacker_ = nullptr;
+    AI_PLAYER* defender_ = nullptr;
+};
+
+TEST_F(BehaviourDefaults, AnIdlePlayerGetsTheDefaultOfTheGameState) {
+    ASSERT_NE(offense_, nullptr);
+    ASSERT_NE(attacker_, nullptr);
+    ASSERT_NE(defender_, nullptr);
+    struct CASE {
+        int32_t game_state;
+        bool attacking;
+        int32_t play_state;
+        bool look_busy;
+        int32_t restart_defence;
+        int32_t keep_pressing;
+    };
+    const CASE cases[] = {
+        {8, false, 0, false, 1, 0}, {8, true, 0, true, 0, 0},   {10, true, 0, true, 0, 0},
+        {10, true, 1, true, 0, 1},  {10, false, 0, false, 1, 0}, {11, true, 0, false, 0, 1},
+        {3, true, 0, false, 0, 0},
+    };
+    for (const CASE& c : cases) {
+        AI_PLAYER* player = c.attacking ? attacker_ : defender_;
+        Bhv_PopBehavioursTo(player, 0);
+        GameType_SetGameState(c.game_state);
+        TeamAi_SetPlayState(offense_, c.play_state);
+        player->controller->input.stickSpeed = 0.7f;
+        AiTrace_Clear();
+        Bhv_GiveDefaultBehaviour(player);
+        EXPECT_EQ(Bhv_IsActorTopBehaviour(player, Bhv_IsClass<BHV_LOOKBUSY>), c.look_busy) << c.game_state;
+        EXPECT_EQ(FrameTraceCount("Bhv_RestartDefence"), c.restart_defence) << c.game_state;
+        EXPECT_EQ(FrameTraceCount("Bhv_PushKeepPressing"), c.keep_pressing) << c.game_state;
+        if (c.game_state == 3) EXPECT_EQ(player->controller->input.stickSpeed, 0.0f);
+        Bhv_PopBehavioursTo(player, 0);
+    }
+}
+
+TEST_F(BehaviourDefaults, ARestartTakeoverHoldsAUserDefenderUntilHeTouchesTheStick) {
+    GameType_SetGameState(10);
+    AI_REF_PTR<FRAME_TEST_BEHAVIOUR> behaviour(Returning(0));
+    Bhv_PushActorBehaviour(defender_, behaviour);
+    defender_->controller->slot = 0;
+    defender_->controller->aiOverride = 0x40;
+    defender_->controller->input.stickSpeed = 0.0f;
+    AI_UpdatePlayerControl();
+    EXPECT_EQ(behaviour->runs, 1) << "the behaviours drive him";
+    defender_->controller->input.stickSpeed = 0.8f;
+    AI_UpdatePlayerControl();
+    EXPECT_EQ(defender_->controller->aiOverride, 0u);
+    EXPECT_EQ(behaviour->runs, 1) << "the user drives him now";
+    EXPECT_EQ(defender_->controller->input.stickSpeed, 0.8f);
+    defender_->controller->slot = -1;
 }
 
 }  // namespace

@@ -255,6 +255,29 @@ TEST_F(BehaviourMoves, AmbientMovesAreSpacedTenSecondsAndADefenderWaitsLonger) {
     AI_SetAmbientJogAnswer(false);
 }
 
+TEST_F(BehaviourMoves, DuringAnInboundLookBusyWaitsForTheBallInAPlayersHands) {
+    GameType_SetGameState(8);
+    AI_PLAYER inbounder(nullptr);
+    AI_BALL ball;
+    AI_SetGameBall(&ball);
+    player_->position = {0, 0, 200, 1};
+    Bhv_PushLookBusy(player_);
+    Command().stickSpeed = 0.9f;
+    TeamAi_SetPhase(3);
+    Bhv_HandleFrameUpdate(player_, player_->behaviour_data);
+    EXPECT_EQ(Route_GetQueryCount(), 0) << "no ball in hand yet";
+    ball.AttachPropToActor(&inbounder);
+    Bhv_HandleFrameUpdate(player_, player_->behaviour_data);
+    EXPECT_EQ(Route_GetQueryCount(), 0) << "standing at his own spot";
+    player_->position = {0, 0, CourtGeometry_Get()->HalfLength + 50.0f, 1};
+    Bhv_HandleFrameUpdate(player_, player_->behaviour_data);
+    EXPECT_EQ(Route_GetQueryCount(), 1) << "stepping back inside the court";
+    EXPECT_LE(Command().stickSpeed, 0.4f);
+    ball.DetachPropFromActor();
+    AI_SetGameBall(nullptr);
+    TeamAi_SetPhase(0);
+}
+
 TEST_F(BehaviourMoves, LookBusyIsPushedOnceAndTheIdlePlayerGetsIt) {
     GameType_SetGameState(8);
     Bhv_GiveDefaultBehaviour(player_);

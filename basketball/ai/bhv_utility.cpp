@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/bhv_frame.h"
@@ -10,6 +11,7 @@
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/evt_game_services.h"
+#include "basketball/ai/game_situation.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
@@ -209,10 +211,11 @@ void BHV_LOOKBUSY::End(AI_QBL_ACTOR* actor) {
 int32_t BHV_LOOKBUSY::Update(AI_QBL_ACTOR* actor) {
     UtilityClearActionRequest(actor);
     if (UtilityNow() != start_time) Bhv_StopCommand(actor);
+    if (Game_IsDunkContest()) return 0;
     const int32_t game_state = GameType_GetGameState();
     if (game_state == kUtilityStateInbound) {
-        // Only once the inbound is set and the ball is in an inbounder's hands.
-        if (TeamAi_GetPhase() != 3) return 0;
+        // Only once the inbound is set and the ball is in a player's hands.
+        if (TeamAi_GetPhase() != 3 || !AI_GetGameBallHoldingPlayer()) return 0;
         const KZVECTOR4 spot = UtilityClampInside(actor->position, 91.44f);
         Bhv_MoveTowardPointSimple(actor, spot, 0.4f, 0.0f, BHV_MOVE_STEERED, 0.0f);
         return 0;

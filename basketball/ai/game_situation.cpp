@@ -95,12 +95,19 @@ float GameClock_GetPossessionTimeLeft() {
                                            SituationShotClockLeft(), GameClock_GetShotClockLength());
 }
 
+AI_PLAYER* AI_GetGameBallHoldingPlayer() {
+    const AI_BALL* ball = AI_GetGameBall();
+    if (!ball) return nullptr;
+    AI_ACTOR* in_hands = ball->owner ? ball->owner : ball->holder;
+    AI_QBL_ACTOR* holder = in_hands ? in_hands->AsQblActor() : nullptr;
+    return holder ? holder->AsPlayer() : nullptr;
+}
+
 AI_PLAYER* AI_GetBallPossessorPlayer() {
     if (Game_IsDunkContest()) return nullptr;
     AI_BALL* ball = AI_GetGameBall();
     if (!ball) return nullptr;
-    AI_QBL_ACTOR* holder = ball->holder ? ball->holder->AsQblActor() : nullptr;
-    if (holder && holder->AsPlayer()) return holder->AsPlayer();
+    if (AI_PLAYER* handler = AI_GetGameBallHoldingPlayer()) return handler;
     if (ball->state != AIBALL_STATE_PASS) return nullptr;
     AI_QBL_ACTOR* target = Ball_GetPassReceiver();
     AI_QBL_ACTOR* last = ball->previous_holder ? ball->previous_holder->AsQblActor() : nullptr;
@@ -262,8 +269,7 @@ bool AI_IsCourtQuiet() {
 bool AI_IsBallHandlerBusy() {
     const AI_BALL* ball = AI_GetGameBall();
     if (!ball) return false;
-    AI_QBL_ACTOR* holder = ball->holder ? ball->holder->AsQblActor() : nullptr;
-    if (holder && holder->AsPlayer()) {
+    if (AI_PLAYER* holder = AI_GetGameBallHoldingPlayer()) {
         return Bhv_IsActorTopBehaviour(holder, Bhv_IsClassId<KZStringCrcConst("BHV_DRIVELANE")>) ||
                static_cast<bool>(Bhv_FindActorBehaviour(holder, Bhv_IsClassId<KZStringCrcConst("BHV_SHOOT")>));
     }

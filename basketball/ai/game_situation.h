@@ -42,6 +42,9 @@ void GameSituation_Reset();
 float GameClock_GetPossessionTimeLeft();
 // The same rule from its inputs.
 float GameClock_PossessionTimeLeftFor(bool shot_clock_on, float period_left, float shot_clock, float shot_length);
+// The player with the game ball in his hands (or marked as holding it);
+// null when nobody holds it.
+AI_PLAYER* AI_GetGameBallHoldingPlayer();
 // The player holding the ball, or during a pass between two team-mates its
 // target; null in a dunk contest and otherwise.
 AI_PLAYER* AI_GetBallPossessorPlayer();

@@ -228,3 +228,29 @@ TEST(GameSituationMore, ABallInAPassOrAShotKeepsTheHandlerBusy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameSituationMore, ThePossessorIsTheHolderOrTheTargetOfAPassBetweenTeamMates) {
+    AI_TEST_SCENE scene(4);
+    AI_SetGameBall(scene.ball);
+    AI_PLAYER* passer = scene.players[0];
+    AI_PLAYER* team_mate = scene.players[2];
+    AI_PLAYER* opponent = scene.players[1];
+    EXPECT_EQ(AI_GetBallPossessorPlayer(), nullptr);
+    scene.ball->AttachPropToActor(passer);
+    EXPECT_EQ(AI_GetBallPossessorPlayer(), passer);
+    scene.ball->DetachPropFromActor();
+    scene.ball->state = AIBALL_STATE_PASS;
+    scene.ball->previous_holder = passer;
+    Ball_SetPassReceiver(team_mate);
+    EXPECT_EQ(AI_GetBallPossessorPlayer(), team_mate);
+    Ball_SetPassReceiver(opponent);
+    EXPECT_EQ(AI_GetBallPossessorPlayer(), nullptr);
+    Ball_SetPassReceiver(nullptr);
+    scene.ball->previous_holder = nullptr;
+    scene.ball->state = AIBALL_STATE_AT_REST;
+    AI_SetGameBall(nullptr);
+}
+
+}  // namespace

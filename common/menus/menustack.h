@@ -5,12 +5,14 @@
 // the main one is "Main". A running game is itself a menu on the main stack.
 #pragma once
 
+#include "common/menus/menutable.h"
 #include "kzlibrary/core/kztypes.h"
 
 struct KZUIELEMENT;
 struct MENU_LAYOUT;
 struct MENUKIT_MENU;
 struct MENUKIT_MENU_STACK;
+struct MENU_OPTION_ROW;
 
 // Menu events.
 constexpr int32_t MENU_EVENT_INIT = 1;
@@ -82,6 +84,10 @@ struct MENUKIT_MENU {
     int32_t item_count = 0;
     const MENU_ITEM_ROOT* item_root = nullptr;
     string_crc quicknav_icon = 0x163bdad5u;
+    // The menu's tables (ending with a null description) and option rows.
+    const MENU_TABLE_PLACEMENT* tables = nullptr;
+    MENU_OPTION_ROW* option_rows = nullptr;
+    int32_t option_row_count = 0;
 };
 
 // A text shown by a menu: its function's text when it has one, else the
@@ -109,6 +115,10 @@ struct MENUKIT_ENTRY_STATE {
     MENU_LEGEND_SLOT legend[MENU_LEGEND_SLOTS] = {};
     uint32_t flags = 0;
     int32_t page_counts[2] = {};
+    int32_t table_count = 0;
+    MENU_TABLE tables[MENU_TABLES_PER_ENTRY] = {};
+    // What the focused table publishes: its column-set and data-set tabs.
+    MENU_TABLE_TABS table_tabs = {};
 };
 constexpr uint32_t MENUKIT_ENTRY_FLAG_INPUT_BLOCKED = 0x8;
 constexpr int32_t MENUKIT_ENTRY_STATE_POOL = 30;
@@ -146,6 +156,7 @@ struct MENU_POINTER_RECORD {
     const MENU_LAYOUT* layout = nullptr;
     const MENU_LAYOUT_NODE* node = nullptr;
     const void* text = nullptr;
+    float wheel = 0.0f;  // the wheel's movement this frame (positive: towards the first row)
 };
 
 struct MENUKIT_MENU_STACK {
@@ -219,6 +230,8 @@ struct MENUKIT_MENU_STACK {
     bool IsBusy() const { return busy != 0; }
     // The slot 0-9 of the controller that drives the menus.
     int32_t GetActiveController() const { return active_controller; }
+    // Rebuilds every table of the top entry from its callbacks.
+    void RefreshTopLists();
     // A column value (0-7) of the top entry's list state.
     void SetColumnValue(int32_t column, uint32_t value);
     uint32_t GetColumnValue(int32_t column) const;

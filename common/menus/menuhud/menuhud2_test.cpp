@@ -4,14 +4,23 @@
 
 namespace {
 
+// A hub item with only its id, label and target set.
+MENUHUD2_ITEM HubItem(string_crc id, uint32_t label, string_crc target) {
+    MENUHUD2_ITEM item = {};
+    item.id = id;
+    item.label = label;
+    item.target = target;
+    return item;
+}
+
 class MenuHud2s : public MenuNavContent {
 protected:
     MenuHud2s() {
         MenuHUD2_Reset();
-        items_[0] = MENUHUD2_ITEM{Crc("Sections"), Crc("Hub_Sections"), {}, Crc("TestHubList")};
-        items_[1] = MENUHUD2_ITEM{Crc("Locked"), Crc("Hub_Locked"), {}, Crc("TestLockedList")};
-        items_[2] = MENUHUD2_ITEM{Crc("Unknown"), Crc("Hub_Unknown"), {}, Crc("TestUnknownCallbackList")};
-        items_[3] = MENUHUD2_ITEM{Crc("Leave"), Crc("Hub_Leave"), {}, MENUHUD_TARGET_EXIT_A};
+        items_[0] = HubItem(Crc("Sections"), Crc("Hub_Sections"), Crc("TestHubList"));
+        items_[1] = HubItem(Crc("Locked"), Crc("Hub_Locked"), Crc("TestLockedList"));
+        items_[2] = HubItem(Crc("Unknown"), Crc("Hub_Unknown"), Crc("TestUnknownCallbackList"));
+        items_[3] = HubItem(Crc("Leave"), Crc("Hub_Leave"), MENUHUD_TARGET_EXIT_A);
         data_.item_count = 4;
         data_.items = items_;
         FrontEnd_RegisterMenuListData(Crc("TestHub2"), &data_);

@@ -111,7 +111,6 @@ bool TeamAi_IsThreePointSpot(const AI_QBL_ACTOR* player) {
 }
 float GameRules_GetTeamSliderValue(const AI_TEAM* /*team*/, int32_t /*slider*/) { return 0.5f; }
 
-AI_QBL_ACTOR* AI_GetInbounder() { return nullptr; }
 void TeamAi_ResetInboundChoice() { AiTrace_Record("TeamAi_ResetInboundChoice"); }
 void Officials_StartStanding(AI_QBL_ACTOR* /*official*/) { AiTrace_Record("Officials_StartStanding"); }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/ambient_context.h"
+#include "basketball/ai/mvs_state.h"
 #include "basketball/gameflow/gameflow_test_world.h"
 
 namespace {

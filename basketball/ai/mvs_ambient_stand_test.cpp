@@ -4,6 +4,7 @@
 
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ambient_context.h"
+#include "basketball/ai/mvs_state.h"
 #include "common/ai/anm_animation.h"
 #include "basketball/gameflow/gameflow_test_world.h"
 

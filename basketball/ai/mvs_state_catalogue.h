@@ -9,6 +9,7 @@
 #include "basketball/ai/mvs_ball_handler.h"
 #include "basketball/ai/mvs_collision_state.h"
 #include "basketball/ai/mvs_motion_state.h"
+#include "basketball/ai/mvs_scoring_state.h"
 #include "basketball/ai/mvs_state_identity.h"
 #include "common/ai/ai_object.h"
 
@@ -122,7 +123,6 @@ MVS_CATALOGUE_STATE(MVS_PLAY_DUNK_ANIM_STATE, MVS_DUNK_CONTEST_BASE_STATE, 1, KZ
 MVS_CATALOGUE_STATE(MVS_PUMP_UP_CROWD_STATE, MVS_QBL_STATE, 61, KZStringCrcConst("Pump Up Crowd State"))
 MVS_CATALOGUE_STATE(MVS_PUTBACK_STATE, MVS_AOOP_FINISH_STATE, 36, 0xf1cff06c)
 MVS_RECREATABLE_STATE(MVS_REBOUND_STATE, MVS_QBL_STATE, 48, KZStringCrcConst("Rebound"))
-MVS_ABSTRACT_STATE(MVS_SCORING_STATE, MVS_QBL_STATE)
 MVS_CATALOGUE_STATE(MVS_SELF_OOP_GATHER_STATE, MVS_QBL_STATE, 10, 0x2cabfb79)
 MVS_RECREATABLE_STATE(MVS_SHOT_SELECTION_STATE, MVS_QBL_STATE, 0, 0x298caf69)
 MVS_CATALOGUE_STATE(MVS_SIDELINE_ACTOR_AUTO_COLLISION_STATE, MVS_QBL_STATE, 64, 0x4e132cc9)

@@ -6,12 +6,15 @@
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
+#include "basketball/ai/anm_resources.h"
 #include "basketball/ai/anm_shot_tokens.h"
+#include "basketball/ai/anm_skeleton.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/player_queries.h"
 #include "basketball/ai/shot_services.h"
 #include "basketball/gametypes/gametype.h"
 #include "common/ai/anm_animation.h"
+#include "kzlibrary/core/kzstringcrc_const.h"
 #include "qbl/roster/player.h"
 
 namespace {
@@ -235,11 +238,27 @@ bool Mvs_IsInShotGather(AI_ACTOR* actor) {
     return state && state->GetStateType() == kTimingGatherType;
 }
 
-const MVS_SHOT_GATHER_ROW* Mvs_GetShotGatherRows() {
-    static const MVS_SHOT_GATHER_ROW rows[MVS_SHOT_GATHER_ROW_COUNT] = {
-        {"shot_gather_square", 0, 2, 90.0f},
-        {"shot_gather_left", 0, 2, 90.0f},
-        {"shot_gather_left", 1, 2, 90.0f},
+MVS_SHOT_GATHER_ROW* Mvs_GetShotGatherRows() {
+    static MVS_SHOT_GATHER_ROW rows[MVS_SHOT_GATHER_ROW_COUNT] = {
+        {"shot_gather_square", 0, "shot_gather_square", 2, 90.0f, nullptr, 0},
+        {"shot_gather_left", 0, "shot_gather_right", 2, 90.0f, nullptr, 0},
+        {"shot_gather_left", 1, "shot_gather_right", 2, 90.0f, nullptr, 0},
     };
     return rows;
+}
+
+int32_t Mvs_LoadShotGatherAnims(KZRESOURCECONTEXT* context) {
+    int32_t resolved = 0;
+    for (int32_t i = 0; i < MVS_SHOT_GATHER_ROW_COUNT; ++i) {
+        MVS_SHOT_GATHER_ROW& row = Mvs_GetShotGatherRows()[i];
+        const char* name = row.mirrored ? row.mirrored_name : row.animation_name;
+        row.animation = context ? Anm_FindAnimation(context, KZStringCrcConst(name), 1) : nullptr;
+        row.total_turn = 0;
+        if (!row.animation) continue;
+        ANM_ROOT_MOTION motion{};
+        Anm_GetRootMotionDeltaLooped(&motion, row.animation, 0.0f, row.animation->duration);
+        row.total_turn = motion.turn;
+        ++resolved;
+    }
+    return resolved;
 }

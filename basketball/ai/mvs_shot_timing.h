@@ -38,13 +38,22 @@ float ShotTiming_GetReleaseError(AI_ACTOR* actor, float reference_time);
 int32_t Mvs_GetGatherSide(AI_ACTOR* actor, bool by_hand);
 bool Mvs_IsInShotGather(AI_ACTOR* actor);
 
-// The game's shot-gather rows: side class 2, a 90-degree tolerance, and
-// the animation each plays (mirrored when the row says so).
+// The game's shot-gather rows: the animation and its mirrored form (the
+// mirrored one plays when the row says so), side class 2, a 90-degree
+// tolerance, and the animation's total turn measured at load.
 struct MVS_SHOT_GATHER_ROW {
     const char* animation_name;
     int32_t mirrored;
+    const char* mirrored_name;
     int32_t side_class;
     float turn_tolerance_degrees;
+    const ANM_ANIMATION* animation;
+    int32_t total_turn;
 };
 constexpr int32_t MVS_SHOT_GATHER_ROW_COUNT = 3;
-const MVS_SHOT_GATHER_ROW* Mvs_GetShotGatherRows();
+MVS_SHOT_GATHER_ROW* Mvs_GetShotGatherRows();
+// Resolves the rows' animations in the context and measures their turns;
+// the number of rows whose animation resolved (a row without one is never
+// chosen).
+class KZRESOURCECONTEXT;
+int32_t Mvs_LoadShotGatherAnims(KZRESOURCECONTEXT* context);

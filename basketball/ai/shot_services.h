@@ -34,3 +34,7 @@ int32_t ShotPad_GetNotedAttempts();
 
 // The game time of the current frame (1/30 s before the first update).
 float Mvs_GetFrameStep();
+
+class MVS_ACTOR_DATA;
+// The actor's time-varying reaction noise at a game time, 0..1.
+float MvsActorData_GetReactionNoise(const MVS_ACTOR_DATA* data, double game_time);

@@ -82,3 +82,8 @@ float Mvs_GetFrameStep() {
     const float step = world ? world->last_scaled_step : 0.0f;
     return step > 0.0f ? step : 1.0f / 30.0f;
 }
+
+float MvsActorData_GetReactionNoise(const MVS_ACTOR_DATA* data, double game_time) {
+    (void)data, (void)game_time;
+    return 0.5f;
+}

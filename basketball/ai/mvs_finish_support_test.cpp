@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/mvs_state_catalogue.h"
 #include "basketball/ai/shots_test_support.h"
 
 namespace {

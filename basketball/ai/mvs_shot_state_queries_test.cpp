@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/injurytypes.h"
 #include "basketball/ai/shot_services.h"

@@ -137,6 +137,8 @@ class MVS_QBL_ACTOR_DATA : public MVS_ACTOR_DATA {
     double postup_end_time = -1.0e9;
     // Game time until which the actor's last denial still counts as recent.
     double deny_end_time = -1.0e9;
+    // Game time before which the actor does not body up again.
+    double bodyup_cooldown_end = -1.0e9;
     // A player's shot modifiers, made when first asked for; owned.
     MVS_SHOT_MODIFIERS* shot_modifiers = nullptr;
 };

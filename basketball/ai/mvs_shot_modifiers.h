@@ -9,6 +9,7 @@
 
 #include "basketball/ai/ai_gameevents.h"
 
+class AI_ACTOR;
 class AI_PLAYER;
 
 // What a released shot tells the shot event subscribers.

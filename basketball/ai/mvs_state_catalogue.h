@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "basketball/ai/mvs_ball_handler.h"
+#include "basketball/ai/mvs_block_state.h"
 #include "basketball/ai/mvs_collision_state.h"
 #include "basketball/ai/mvs_finish_moves.h"
 #include "basketball/ai/mvs_motion_state.h"
@@ -64,10 +65,6 @@ MVS_RECREATABLE_STATE(MVS_BENCH_PLAYER_SIT_STATE, MVS_QBL_STATE, 1, KZStringCrcC
 MVS_RECREATABLE_STATE(MVS_BENCH_SIT_DOWN_STATE, MVS_QBL_STATE, 1, 0xcbe8af75)
 MVS_RECREATABLE_STATE(MVS_BENCH_SQUAT_STATE, MVS_QBL_STATE, 1, 0x8ede393c)
 MVS_RECREATABLE_STATE(MVS_BENCH_STAND_UP_STATE, MVS_QBL_STATE, 1, 0xb809ff69)
-MVS_TYPED_BASE_STATE(MVS_BLOCK_BASE_STATE, MVS_QBL_STATE, 13)
-MVS_RECREATABLE_STATE(MVS_BLOCK_SHOT_STATE, MVS_BLOCK_BASE_STATE, 13, KZStringCrcConst("Block shot"))
-MVS_CATALOGUE_STATE(MVS_BODYUP_DEFENSE_STATE, MVS_ANIM_GRAPH_MULTI_DEFENSE_BASE_STATE, 4, KZStringCrcConst("Bodyup Defense"))
-MVS_CATALOGUE_STATE(MVS_BODYUP_OFFENSE_STATE, MVS_BALL_HANDLER_STATE, 3, KZStringCrcConst("Bodyup Offense"))
 MVS_CATALOGUE_STATE(MVS_BOXOUT_BATTLE_STATE, MVS_QBL_STATE, 47, KZStringCrcConst("BoxoutBattleState"))
 MVS_RECREATABLE_STATE(MVS_CAMERAMAN_AMBIENT_STATE, MVS_QBL_STATE, 1, KZStringCrcConst("Cameraman Ambient State"))
 MVS_RECREATABLE_STATE(MVS_CAMERAMAN_SIT_DOWN_STATE, MVS_BENCH_AMBIENT_BASE_STATE, 1, KZStringCrcConst("Cameraman Sit Down State"))
@@ -150,6 +147,9 @@ MVS_CATALOGUE_STATE(MVS_FREE_THROW_WAIT_STATE, MVS_SCORING_STATE, 24, KZStringCr
 MVS_CATALOGUE_STATE(MVS_INJURED_GET_UP_STATE, MVS_MULTI_ANIM_MOVE_BASE_STATE, 44, KZStringCrcConst("Injured Getup State"))
 MVS_RECREATABLE_STATE(MVS_MIDAIR_COLLISION_STATE, MVS_MULTI_ANIM_MOVE_BASE_STATE, 76, KZStringCrcConst("Midair Collision"))
 // clang-format on
+
+// States whose base is declared above.
+#include "basketball/ai/mvs_bodyup.h"
 
 // The number of request ids the factory knows: 0 to 202.
 constexpr int32_t MVS_STATE_REQUEST_COUNT = 203;

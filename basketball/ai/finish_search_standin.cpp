@@ -45,11 +45,6 @@ const FINISH_PACKAGE_ROW* Mvs_FindContactDunkRow(AI_ACTOR* player, FINISH_SITUAT
     return nullptr;
 }
 
-int32_t Mvs_StartJumpShot(AI_ACTOR* player) {
-    (void)player;
-    return 0;
-}
-
 bool MVS_InitiatePassOutOfShot(AI_ACTOR* actor, int32_t request, int32_t argument, int32_t flag, int32_t contact) {
     (void)actor, (void)request, (void)argument, (void)flag, (void)contact;
     ++g_finish_standin_pass_outs;

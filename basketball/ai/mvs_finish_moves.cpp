@@ -84,6 +84,8 @@ bool Mvs_IsPastShotRelease(AI_ACTOR* actor) {
     return layer.animation && layer.time >= Anm_GetReleaseEndTime(layer.animation);
 }
 
+bool Mvs_IsPastShotReleaseOf(AI_ACTOR* actor) { return Mvs_IsPastShotRelease(actor); }
+
 void MVS_SHOT_SELECTION_STATE::Start() { Mvs_SelectShot(owner); }
 
 void Mvs_SelectShot(AI_ACTOR* actor) {

@@ -126,6 +126,10 @@ public:
     // behaviours and the mode bit, then the base end.
     void End() override;
 
+    // The ball token: in the air or past the release window the held ball
+    // goes up as a shot; otherwise it is lost.
+    void HandleBallToken(const ANIMATION_EVENT* event) override;
+
     // Asked every frame while a dunk holds the ball: whether the contest
     // knocks it out before the release.
     virtual bool ShouldLoseBallToContest();
@@ -165,4 +169,6 @@ bool Mvs_DecideBankShotFrom(const KZVECTOR4& basket_minus_ball, int32_t attack_d
                             int32_t stick_mode, int32_t stick_aim, float bank_rating, float draw);
 
 bool Mvs_IsDriveCrowded(AI_ACTOR* actor);
+// In a shooting move past its release window (the finishing moves' query).
+bool Mvs_IsPastShotReleaseOf(AI_ACTOR* actor);
 bool Mvs_IsHeaveSituation(AI_ACTOR* actor, float possession_time_left);

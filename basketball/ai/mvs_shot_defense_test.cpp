@@ -5,6 +5,7 @@
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/mvs_block_state.h"
 #include "basketball/ai/mvs_bodyup.h"
+#include "basketball/ai/mvs_requests.h"
 #include "basketball/ai/shots_test_support.h"
 
 TEST(MvsShotDefense, FoulBudgetAfterAWholeGame) {

@@ -10,6 +10,7 @@
 #include "basketball/ai/mvs_block_state.h"
 #include "basketball/ai/mvs_collision_state.h"
 #include "basketball/ai/mvs_finish_moves.h"
+#include "basketball/ai/mvs_jump_shot.h"
 #include "basketball/ai/mvs_motion_state.h"
 #include "basketball/ai/mvs_scoring_state.h"
 #include "basketball/ai/mvs_state_identity.h"

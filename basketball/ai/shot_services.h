@@ -38,3 +38,7 @@ float Mvs_GetFrameStep();
 class MVS_ACTOR_DATA;
 // The actor's time-varying reaction noise at a game time, 0..1.
 float MvsActorData_GetReactionNoise(const MVS_ACTOR_DATA* data, double game_time);
+
+// A scripted scene's forced shot outcome: 1 make, -1 miss, 0 none.
+int32_t ShotLaunch_GetForcedOutcome();
+void ShotLaunch_SetForcedOutcome(int32_t outcome);

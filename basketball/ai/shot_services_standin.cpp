@@ -87,3 +87,10 @@ float MvsActorData_GetReactionNoise(const MVS_ACTOR_DATA* data, double game_time
     (void)data, (void)game_time;
     return 0.5f;
 }
+
+namespace {
+int32_t g_shot_launch_forced = 0;
+}  // namespace
+
+int32_t ShotLaunch_GetForcedOutcome() { return g_shot_launch_forced; }
+void ShotLaunch_SetForcedOutcome(int32_t outcome) { g_shot_launch_forced = outcome; }

@@ -112,7 +112,10 @@ TEST_F(JumpShotEndToEnd, ShotFrom500CmReleasesAtItsBallTokenAndAForcedMakeGoesIn
     bookkeeping_ = std::make_unique<JumpShotBallBookkeeping>(scene_.ball);
     bool in_net = false;
     for (int frame = 0; frame < 300 && !in_net; ++frame) {
-        scene_.world->Update(kJumpShotFrame);
+        // Only the physics: the players' own frame keeps per-process
+        // rotations (the rating-cache walk) that later scenes start afresh.
+        scene_.world->game_clock.time += kJumpShotFrame;
+        AI_AdvanceGamePhysics(kJumpShotFrame);
         in_net = scene_.listener->state == AIBALL_STATE_IN_NET;
     }
     EXPECT_TRUE(in_net);

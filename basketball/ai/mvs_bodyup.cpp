@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "basketball/ai/shot_helpers.h"
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
@@ -20,20 +21,9 @@ constexpr float kBodyUpBandBack = -30.48f;
 constexpr float kBodyUpBandFront = 76.2f;
 constexpr float kBodyUpMovingSpeed = 75.0f;
 
-double BodyUpClockNow() {
-    const AI_CLOCK* clock = AI_GetGameClock();
-    return clock ? clock->time : 0.0;
-}
-
 void BodyUpStartCooldown(AI_ACTOR* actor) {
     if (MVS_QBL_ACTOR_DATA* data = actor ? Mvs_GetQblData(actor) : nullptr)
-        data->bodyup_cooldown_end = BodyUpClockNow() + BODYUP_COOLDOWN;
-}
-
-AI_TEAM* BodyUpOpponents(AI_ACTOR* actor) {
-    AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
-    if (!qbl || !qbl->team) return nullptr;
-    return qbl->team->opponent ? qbl->team->opponent : AI_GetTeam(qbl->team == AI_GetTeam(0) ? 1 : 0);
+        data->bodyup_cooldown_end = Shot_ClockNow() + BODYUP_COOLDOWN;
 }
 
 uint32_t BodyUpReferenceHeading(AI_ACTOR* ball_handler, int32_t type) {
@@ -54,7 +44,7 @@ void MVS_BODYUP_DEFENSE_STATE::End() {
 }
 
 AI_ACTOR* BodyUp_FindDefender(AI_ACTOR* ball_handler, int32_t type) {
-    AI_TEAM* opponents = BodyUpOpponents(ball_handler);
+    AI_TEAM* opponents = Shot_GetOpposingTeam(ball_handler);
     if (!opponents) return nullptr;
     const uint32_t reference = BodyUpReferenceHeading(ball_handler, type);
     AI_ACTOR* best = nullptr;
@@ -86,7 +76,7 @@ bool BodyUp_IsInCentreBand(AI_ACTOR* ball_handler) {
 
 bool BodyUp_IsCooledDown(AI_ACTOR* actor) {
     const MVS_QBL_ACTOR_DATA* data = actor ? Mvs_GetQblData(actor) : nullptr;
-    return !data || BodyUpClockNow() >= data->bodyup_cooldown_end;
+    return !data || Shot_ClockNow() >= data->bodyup_cooldown_end;
 }
 
 int32_t BodyUp_CanStart(AI_ACTOR* ball_handler, AI_ACTOR* defender, int32_t type) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "basketball/ai/shot_helpers.h"
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
@@ -26,11 +27,6 @@ constexpr float kFinishSlowSpeed = 91.44f;
 constexpr float kFinishBlendTime = 0.17f;
 constexpr int32_t kFinishLastPassRequest = 21;
 constexpr int32_t kFinishHoldRequest = 7;
-
-float FinishMovesClockNow() {
-    const AI_CLOCK* clock = AI_GetGameClock();
-    return clock ? static_cast<float>(clock->time) : 0.0f;
-}
 
 bool FinishMovesGameStateQualifies() {
     const int32_t state = GameType_GetGameState();
@@ -197,7 +193,7 @@ void Mvs_StartLayup(AI_ACTOR* actor, const FINISH_PACKAGE_ROW* row, const FINISH
     record->shot_class = MVS_SHOT_CLASS_LAYUP;
     record->move_kind = row->move_kind;
     for (int32_t i = 0; i < 3; ++i) record->package_values[i] = row->package_values[i];
-    record->release_stamp = FinishMovesClockNow() + Mvs_RandomReleaseDelay();
+    record->release_stamp = Shot_ClockNow() + Mvs_RandomReleaseDelay();
     if (move->contact) record->flags |= MVS_SHOT_THROUGH_CONTACT;
     record->contact_defender = move->contact_defender;
     const ANM_ANIMATION* animation =

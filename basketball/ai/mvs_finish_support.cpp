@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "basketball/ai/shot_helpers.h"
 #include "basketball/ai/ai_attributes.h"
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_math.h"
@@ -42,20 +43,6 @@ constexpr float kFinishBlockerMargin = 15.24f;
 constexpr int32_t kFinishPathAngle = 12743;
 constexpr float kFinishNearBlockRadius = 152.4f;
 
-float FinishRandomUnit() { return KZRandom_ToUnitFloat(KZRandom_Next(AI_GetRandomStreamA())); }
-
-float FinishFloorDistanceSquared(const KZVECTOR4& a, const KZVECTOR4& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
-AI_TEAM* FinishOpponents(AI_ACTOR* actor) {
-    AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
-    if (!qbl || !qbl->team) return nullptr;
-    return qbl->team->opponent ? qbl->team->opponent : AI_GetTeam(qbl->team == AI_GetTeam(0) ? 1 : 0);
-}
-
 AI_PLAYER* FinishPlayer(AI_ACTOR* actor) {
     AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
     return qbl ? qbl->AsPlayer() : nullptr;
@@ -64,11 +51,6 @@ AI_PLAYER* FinishPlayer(AI_ACTOR* actor) {
 bool FinishIsAirborne(AI_ACTOR* actor) {
     const MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor);
     return data && (data->qbl_flags & MVS_QBL_AIRBORNE);
-}
-
-bool FinishIsUserControlled(AI_ACTOR* actor) {
-    const CON_CONTROLLER* controller = actor ? actor->controller : nullptr;
-    return controller && controller->slot != -1 && controller->aiOverride == 0;
 }
 
 float FinishPlayerHeight(AI_ACTOR* actor) { return Player_GetHeight(AI_GetActorPlayerData(actor)); }
@@ -133,7 +115,7 @@ bool Mvs_WillContestShot(AI_ACTOR* defender) {
     MVS_STATE* state = Mvs_GetCurrentState(defender);
     if (state && !FinishIsAirborne(defender) && state->IsKindOf(MVS_BLOCK_BASE_STATE::ClassId)) return true;
     if (state && state->IsKindOf(MVS_CONTACT_SHOT_DEFENSE_STATE::ClassId)) return true;
-    if (FinishIsUserControlled(defender)) return false;
+    if (Shot_IsUserDriven(defender)) return false;
     AI_PLAYER* player = FinishPlayer(defender);
     if (!player) return false;
     const float rating =
@@ -145,14 +127,14 @@ bool Mvs_WillContestShot(AI_ACTOR* defender) {
 
 void Mvs_CollectShotDefenders(AI_ACTOR* shooter, FINISH_SITUATION* situation) {
     situation->defender_count = 0;
-    AI_TEAM* opponents = FinishOpponents(shooter);
+    AI_TEAM* opponents = Shot_GetOpposingTeam(shooter);
     if (!opponents) return;
     const int32_t shooter_class = Mvs_GetSizeClass(shooter);
     const uint32_t to_basket = Actor_GetHeadingTo(shooter, AI_GetTeamBasketPosition(shooter->AsQblActor()));
     for (AI_PLAYER* p = opponents->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE]; p; p = p->next_teammate) {
         if (situation->defender_count >= FINISH_MAX_DEFENDERS) break;
         if (!Mvs_IsFreeDefender(p)) continue;
-        if (FinishFloorDistanceSquared(p->position, shooter->position) > kFinishCollectRadiusSquared) continue;
+        if (Shot_FloorDistanceSquared(p->position, shooter->position) > kFinishCollectRadiusSquared) continue;
         if (shooter_class == 2 && Mvs_GetSizeClass(p) == 0) continue;
         const uint32_t heading = Actor_GetHeadingTo(shooter, p->position);
         FINISH_DEFENDER& entry = situation->defenders[situation->defender_count++];
@@ -161,8 +143,8 @@ void Mvs_CollectShotDefenders(AI_ACTOR* shooter, FINISH_SITUATION* situation) {
         entry.heading_from_shooter = AI_AngleDifference(heading, to_basket);
         entry.court_heading = AI_AngleDifference(heading, 0);
         entry.contests = Mvs_WillContestShot(p) ? 1 : 0;
-        entry.user_controlled = FinishIsUserControlled(p) ? 1 : 0;
-        entry.pair_measure = std::sqrt(FinishFloorDistanceSquared(p->position, shooter->position));
+        entry.user_controlled = Shot_IsUserDriven(p) ? 1 : 0;
+        entry.pair_measure = std::sqrt(Shot_FloorDistanceSquared(p->position, shooter->position));
     }
 }
 
@@ -192,7 +174,7 @@ bool Mvs_IsLaneClear(AI_ACTOR* actor, float start_radius, float length, float wi
 
 bool Mvs_IsChaserBehind(AI_ACTOR* actor) {
     AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
-    AI_TEAM* opponents = FinishOpponents(actor);
+    AI_TEAM* opponents = Shot_GetOpposingTeam(actor);
     if (!qbl || !opponents) return false;
     const KZVECTOR4 basket = AI_GetTeamBasketPosition(qbl);
     const uint32_t to_basket = Actor_GetHeadingTo(actor, basket);
@@ -284,16 +266,16 @@ KZVECTOR4 Rim_GetEdgePoint(const KZVECTOR4& point, int32_t positive_basket) {
 
 float Finish_IsPathBlocked(AI_ACTOR* actor) {
     AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
-    AI_TEAM* opponents = FinishOpponents(actor);
+    AI_TEAM* opponents = Shot_GetOpposingTeam(actor);
     if (!qbl || !opponents) return 0.0f;
     const KZVECTOR4 basket = AI_GetTeamBasketPosition(qbl);
-    const float to_basket_squared = FinishFloorDistanceSquared(actor->position, basket);
+    const float to_basket_squared = Shot_FloorDistanceSquared(actor->position, basket);
     const bool near = to_basket_squared <= kFinishNearBasket * kFinishNearBasket;
     const uint32_t heading = Actor_GetHeadingTo(actor, basket);
     const float height = FinishPlayerHeight(actor);
     bool counted = false;
     for (AI_PLAYER* p = opponents->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE]; p; p = p->next_teammate) {
-        const float d = FinishFloorDistanceSquared(actor->position, p->position);
+        const float d = Shot_FloorDistanceSquared(actor->position, p->position);
         const bool counts = near ? d <= kFinishNearBlockRadius * kFinishNearBlockRadius
                                  : d < to_basket_squared &&
                                        std::abs(AI_AngleDifference(Actor_GetHeadingTo(actor, p->position), heading)) <
@@ -306,7 +288,7 @@ float Finish_IsPathBlocked(AI_ACTOR* actor) {
     AI_PLAYER* player = FinishPlayer(actor);
     const float rating = player ? std::floor(AI_GetPlayerAttribute(player, 29) * 100.0f) / 100.0f : 0.0f;
     const float chance = RangeMap2_Evaluate(RANGE_MAP2{0.5f, 0.0f, 0.7f, 0.3f, 0.99f, 0.8f}, rating);
-    return FinishRandomUnit() >= chance ? kFinishInfinity : 0.0f;
+    return Shot_RandomUnit() >= chance ? kFinishInfinity : 0.0f;
 }
 
 bool Shot_HasFlag10(AI_ACTOR* actor) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "basketball/ai/shot_helpers.h"
 #include "basketball/ai/actorcollision.h"
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_qbl_actor.h"
@@ -25,11 +26,6 @@ constexpr uint32_t kJumpShotIgnoreMask = 0x33000u;
 constexpr int32_t kJumpShotIgnoreKind = 8;
 // A shot's quality when nothing graded its release: an even chance.
 constexpr float kJumpShotDefaultQuality = 0.5f;
-
-double JumpShotClockNow() {
-    const AI_CLOCK* clock = AI_GetGameClock();
-    return clock ? clock->time : 0.0;
-}
 
 }  // namespace
 
@@ -56,7 +52,7 @@ bool Mvs_LaunchJumpShot(AI_ACTOR* actor) {
     PhysicsBody_SetState(&ball->body, launch.state);
     ball->SetStateWithMotion(AIBALL_STATE_SHOT);
     record->flags |= MVS_SHOT_LAUNCHED | MVS_SHOT_BALL_RELEASED;
-    ColActorData_SetIgnoreWindow(actor, kJumpShotIgnoreKind, kJumpShotIgnoreMask, JumpShotClockNow() + kJumpShotIgnoreTime);
+    ColActorData_SetIgnoreWindow(actor, kJumpShotIgnoreKind, kJumpShotIgnoreMask, Shot_ClockNow() + kJumpShotIgnoreTime);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "basketball/ai/anm_package_testing.h"
 #include "basketball/ai/anm_shot_tokens.h"
 #include "basketball/ai/ball_future.h"
+#include "basketball/ai/ball_test_bookkeeping.h"
 #include "basketball/ai/ball_kinematics.h"
 #include "basketball/ai/finish_search.h"
 #include "basketball/ai/mvs_jump_shot.h"
@@ -20,24 +21,6 @@
 namespace {
 
 constexpr float kJumpShotFrame = 1.0f / 60.0f;
-
-// Keeps the ball's state word in step with its flight, as the game's ball
-// follows its listener.
-class JumpShotBallBookkeeping : public PHY_BALL_EVENT_LISTENER {
-public:
-    explicit JumpShotBallBookkeeping(AI_BALL* ball) : PHY_BALL_EVENT_LISTENER(&ball->body, ball), ball_(ball) {}
-    void PhysicsEvent(AI_REF_PTR<::PHYSICS_EVENT> event) override {
-        PHY_BALL_EVENT_LISTENER::PhysicsEvent(event);
-        WriteBack(ball_);
-    }
-    void PhysicsBodyUpdated(PHYSICS_BODY* updated, const PHYSICS_BODY_STATE* previous) override {
-        PHY_BALL_EVENT_LISTENER::PhysicsBodyUpdated(updated, previous);
-        WriteBack(ball_);
-    }
-
-private:
-    AI_BALL* ball_;
-};
 
 class JumpShotEndToEnd : public ::testing::Test {
 protected:
@@ -60,7 +43,7 @@ protected:
     }
     ANM_TEST_PACKAGE package_;
     AI_TEST_SCENE scene_{2};
-    std::unique_ptr<JumpShotBallBookkeeping> bookkeeping_;
+    std::unique_ptr<BALL_TEST_BOOKKEEPING> bookkeeping_;
 };
 
 }  // namespace
@@ -109,7 +92,7 @@ TEST_F(JumpShotEndToEnd, ShotFrom500CmReleasesAtItsBallTokenAndAForcedMakeGoesIn
     const PHYSICS_BODY_STATE launched = scene_.ball->body.GetState();
     scene_.DropBall(launched.position.x, launched.position.y, launched.position.z);
     PhysicsBody_SetState(&scene_.ball->body, launched);
-    bookkeeping_ = std::make_unique<JumpShotBallBookkeeping>(scene_.ball);
+    bookkeeping_ = std::make_unique<BALL_TEST_BOOKKEEPING>(scene_.ball);
     bool in_net = false;
     for (int frame = 0; frame < 300 && !in_net; ++frame) {
         // Only the physics: the players' own frame keeps per-process

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "basketball/ai/shot_helpers.h"
 #include "basketball/ai/ai_attributes.h"
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_math.h"
@@ -42,13 +43,6 @@ constexpr float kCrowdedDriveMinDistance = 280.416f;
 constexpr float kCrowdedDriveRadius = 152.4f;
 constexpr int32_t kCrowdedDriveAngle = 10924;
 
-double ScoringClockNow() {
-    const AI_CLOCK* clock = AI_GetGameClock();
-    return clock ? clock->time : 0.0;
-}
-
-float ScoringRandomUnit() { return KZRandom_ToUnitFloat(KZRandom_Next(AI_GetRandomStreamA())); }
-
 MVS_QBL_ACTOR_DATA* ScoringQblData(AI_ACTOR* actor) { return actor ? Mvs_GetQblData(actor) : nullptr; }
 
 AI_PLAYER* ScoringPlayer(AI_ACTOR* actor) {
@@ -56,24 +50,8 @@ AI_PLAYER* ScoringPlayer(AI_ACTOR* actor) {
     return qbl ? qbl->AsPlayer() : nullptr;
 }
 
-bool ScoringControllerInUse(const CON_CONTROLLER* controller) {
-    return controller && controller->slot != -1 && controller->aiOverride == 0;
-}
-
-float ScoringFloorDistanceSquared(const KZVECTOR4& a, const KZVECTOR4& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
 float ScoringBoneHeight(AI_ACTOR* actor, int32_t bone) {
     return AnimActor_GetNodeWorldPoint(actor, bone, KZVECTOR4{0, 0, 0, 1}).y;
-}
-
-AI_TEAM* ScoringOpponents(AI_ACTOR* actor) {
-    AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
-    if (!qbl || !qbl->team) return nullptr;
-    return qbl->team->opponent ? qbl->team->opponent : AI_GetTeam(qbl->team == AI_GetTeam(0) ? 1 : 0);
 }
 
 }  // namespace
@@ -97,7 +75,7 @@ MVS_SCORING_STATE::MVS_SCORING_STATE(AI_ACTOR* state_owner) : MVS_QBL_STATE(stat
     __builtin_memcpy(&sentinel, &kScoringSentinelBits, sizeof(sentinel));
     spare_values[0] = spare_values[1] = sentinel;
     ShotRecord_Init(&shot);
-    shot.start_time = static_cast<float>(ScoringClockNow());
+    shot.start_time = static_cast<float>(Shot_ClockNow());
     CON_CONTROLLER* controller = state_owner ? state_owner->controller : nullptr;
     if (controller) {
         shot.start_request = controller->input.request;
@@ -112,7 +90,7 @@ MVS_SCORING_STATE::MVS_SCORING_STATE(AI_ACTOR* state_owner) : MVS_QBL_STATE(stat
         shot.ball = AI_GetActorBall(state_owner);
     }
     shot.spare_handle = -1;
-    if (ScoringControllerInUse(controller)) {
+    if (Shot_IsUserDriven(state_owner)) {
         shot.stick_magnitude = Pad_ReadInput(controller->slot, PAD_SHOT_STICK_INPUT);
         shot.stick_direction = static_cast<int32_t>(Pad_ReadDirection(controller->slot, PAD_SHOT_STICK_INPUT));
         shot.stick_mode = shot.stick_magnitude > kStrongStick ? 2 : 1;
@@ -141,7 +119,7 @@ float Mvs_GetDefenderContest(int32_t angle_off_line, float defender_height, floa
 }
 
 float MVS_SCORING_STATE::GetContestLevel() {
-    AI_TEAM* opponents = ScoringOpponents(owner);
+    AI_TEAM* opponents = Shot_GetOpposingTeam(owner);
     AI_QBL_ACTOR* shooter = owner ? owner->AsQblActor() : nullptr;
     if (!opponents || !shooter) return 0.0f;
     const float shooter_height = ScoringBoneHeight(owner, kShooterHeightBone);
@@ -149,7 +127,7 @@ float MVS_SCORING_STATE::GetContestLevel() {
     float sum = 0.0f;
     for (AI_PLAYER* defender = opponents->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE]; defender;
          defender = defender->next_teammate) {
-        if (ScoringFloorDistanceSquared(defender->position, owner->position) >= kContestRadiusSquared) continue;
+        if (Shot_FloorDistanceSquared(defender->position, owner->position) >= kContestRadiusSquared) continue;
         const int32_t off_line = AI_AngleDifference(Actor_GetHeadingTo(owner, defender->position), to_basket);
         float reach = -std::numeric_limits<float>::max();
         for (int32_t bone : kDefenderReachBones) reach = std::fmax(reach, ScoringBoneHeight(defender, bone));
@@ -184,7 +162,7 @@ bool MVS_SCORING_STATE::ShouldLoseBallToContest() {
     const float left = ball_time - layer.time;
     chance = chance * dt / std::fmax(dt, left);
     if (shot.move_kind == kAlleyOopFinishKind) chance *= 1.5f;
-    return ScoringRandomUnit() < chance;
+    return Shot_RandomUnit() < chance;
 }
 
 MVS_SHOT_RECORD* Mvs_GetShotRecord(AI_ACTOR* actor) {
@@ -231,7 +209,7 @@ void Mvs_BeginShot(AI_ACTOR* actor) {
     MVS_SHOT_RECORD* record = Mvs_GetShotRecord(actor);
     if (!record) return;
     for (int32_t& counter : record->counters) counter = 0;
-    const double now = ScoringClockNow();
+    const double now = Shot_ClockNow();
     if (MVS_QBL_ACTOR_DATA* data = ScoringQblData(actor)) {
         data->qbl_flags |= MVS_QBL_AIRBORNE;
         data->airborne_time = static_cast<float>(now);
@@ -290,19 +268,19 @@ bool Mvs_DecideBankShot(AI_ACTOR* shooter, AI_BALL* ball, int32_t kind) {
     AI_PLAYER* player = qbl->AsPlayer();
     const float rating = player ? AI_GetPlayerAttribute(player, 85) * 100.0f : 50.0f;
     return Mvs_DecideBankShotFrom(v, AI_GetActorAttackDirection(qbl), kind, record ? record->stick_mode : 1,
-                                  record ? record->stick_aim : 0, rating, ScoringRandomUnit());
+                                  record ? record->stick_aim : 0, rating, Shot_RandomUnit());
 }
 
 bool Mvs_IsDriveCrowded(AI_ACTOR* actor) {
     AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
-    AI_TEAM* opponents = ScoringOpponents(actor);
+    AI_TEAM* opponents = Shot_GetOpposingTeam(actor);
     if (!qbl || !opponents) return false;
     const KZVECTOR4 basket = AI_GetTeamBasketPosition(qbl);
     if (Actor_GetDistanceTo(actor, basket) < kCrowdedDriveMinDistance) return false;
     const uint32_t to_basket = Actor_GetHeadingTo(actor, basket);
     int32_t count = 0;
     for (AI_PLAYER* other = opponents->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE]; other; other = other->next_teammate) {
-        if (ScoringFloorDistanceSquared(other->position, actor->position) >= kCrowdedDriveRadius * kCrowdedDriveRadius)
+        if (Shot_FloorDistanceSquared(other->position, actor->position) >= kCrowdedDriveRadius * kCrowdedDriveRadius)
             continue;
         if (std::abs(AI_AngleDifference(Actor_GetHeadingTo(actor, other->position), to_basket)) < kCrowdedDriveAngle)
             ++count;

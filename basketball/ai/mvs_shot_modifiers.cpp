@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "basketball/ai/shot_helpers.h"
 #include "basketball/ai/ai_attributes.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
@@ -50,8 +51,6 @@ constexpr int32_t kModifiersCareerModeKind = 2;
 constexpr int32_t kModifiersRegulationPeriods = 4;
 constexpr float kModifiersLastMinute = 60.0f;
 
-float ModifiersRandomUnit() { return KZRandom_ToUnitFloat(KZRandom_Next(AI_GetRandomStreamA())); }
-
 bool ModifiersInTraining() {
     const int mode = GameMode_GetSetupMode();
     return mode == kModifiersSetupTraining || mode == kModifiersSetupPractice;
@@ -97,8 +96,8 @@ float ShotModifiers_TeamFactor(float rating, float lo, float hi) {
 MVS_SHOT_MODIFIERS::MVS_SHOT_MODIFIERS(AI_PLAYER* owner)
     : player(owner), attempt_rate(std::numeric_limits<float>::max()) {
     ComputeAttemptRate();
-    load_offset_low = ModifiersRandomUnit() * 3.0f;
-    load_offset_high = ModifiersRandomUnit() * 12.0f;
+    load_offset_low = Shot_RandomUnit() * 3.0f;
+    load_offset_high = Shot_RandomUnit() * 12.0f;
     AI_WORLD_FULL* world = AI_GetGameWorld();
     if (player && world) {
         world->GetGameFlowEventManager()->AddSubscriber(static_cast<AI_GAME_FLOW_EVENT_SUBSCRIBER*>(this));
@@ -140,7 +139,7 @@ void MVS_SHOT_MODIFIERS::ShotReleased(const void* shot) {
 float MVS_SHOT_MODIFIERS::RollConsistency() {
     if (!player) return 1.0f;
     const float rating = AI_GetPlayerAttribute(player, 40);
-    return 1.0f - 0.05f * ModifiersRandomUnit() + 0.1f * (rating - 0.4f);
+    return 1.0f - 0.05f * Shot_RandomUnit() + 0.1f * (rating - 0.4f);
 }
 
 void MVS_SHOT_MODIFIERS::ComputeAttemptRate() {

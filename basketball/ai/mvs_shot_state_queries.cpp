@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "basketball/ai/shot_helpers.h"
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
@@ -33,37 +34,13 @@ constexpr float kQueriesOutrunSpeed = 243.84f;
 constexpr float kQueriesFinishLinger = 0.5f;
 constexpr int32_t kQueriesRuleNoLatency = 7;
 
-float QueriesRandomUnit() { return KZRandom_ToUnitFloat(KZRandom_Next(AI_GetRandomStreamA())); }
-
-float QueriesClockNow() {
-    const AI_CLOCK* clock = AI_GetGameClock();
-    return clock ? static_cast<float>(clock->time) : 0.0f;
-}
-
-AI_TEAM* QueriesOpponents(AI_ACTOR* actor) {
-    AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
-    if (!qbl || !qbl->team) return nullptr;
-    return qbl->team->opponent ? qbl->team->opponent : AI_GetTeam(qbl->team == AI_GetTeam(0) ? 1 : 0);
-}
-
 AI_TEAM* QueriesDefense() {
     AI_TEAM* offense = AI_GetOffenseTeam();
     if (!offense) return nullptr;
     return offense->opponent ? offense->opponent : AI_GetTeam(offense == AI_GetTeam(0) ? 1 : 0);
 }
 
-float QueriesFloorDistanceSquared(const KZVECTOR4& a, const KZVECTOR4& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return dx * dx + dz * dz;
-}
-
 uint32_t QueriesHeading(const KZVECTOR4& from, const KZVECTOR4& to) { return AI_HeadingOf(to.x - from.x, to.z - from.z); }
-
-bool QueriesUserDriven(AI_ACTOR* actor) {
-    const CON_CONTROLLER* controller = actor ? actor->controller : nullptr;
-    return controller && controller->slot != -1 && controller->aiOverride == 0;
-}
 
 int32_t QueriesStateType(AI_ACTOR* actor) {
     MVS_STATE* state = actor ? Mvs_GetCurrentState(actor) : nullptr;
@@ -153,14 +130,14 @@ void Mvs_InitRateRamp(float* ramp, float a, float b, float c) {
     ramp[3] = a != b ? c : 0.0f;
 }
 
-float Mvs_RandomReleaseDelay() { return 0.04f + 0.11f * QueriesRandomUnit(); }
+float Mvs_RandomReleaseDelay() { return 0.04f + 0.11f * Shot_RandomUnit(); }
 
 int32_t Mvs_CountDefendersBeyond(AI_ACTOR* actor, float radius) {
     AI_TEAM* defense = QueriesDefense();
     if (!actor || !defense) return 0;
     int32_t count = 0;
     for (AI_PLAYER* p = defense->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE]; p; p = p->next_teammate)
-        if (QueriesFloorDistanceSquared(p->position, actor->position) > radius * radius) ++count;
+        if (Shot_FloorDistanceSquared(p->position, actor->position) > radius * radius) ++count;
     return count;
 }
 
@@ -185,13 +162,13 @@ float Mvs_GetTimeToLanding(AI_ACTOR* actor) {
 }
 
 AI_ACTOR* Mvs_FindOpponentNearLine(AI_ACTOR* actor, const KZVECTOR4& point, float radius, int32_t max_angle) {
-    AI_TEAM* opponents = QueriesOpponents(actor);
+    AI_TEAM* opponents = Shot_GetOpposingTeam(actor);
     if (!opponents) return nullptr;
     const uint32_t to_basket = QueriesHeading(point, AI_GetTeamBasketPosition(actor->AsQblActor()));
     AI_ACTOR* best = nullptr;
     float bound = radius * radius;
     for (AI_PLAYER* p = opponents->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE]; p; p = p->next_teammate) {
-        const float distance = QueriesFloorDistanceSquared(p->position, point);
+        const float distance = Shot_FloorDistanceSquared(p->position, point);
         if (distance >= bound) continue;
         // From the player back to the point is a half turn from the line to
         // the basket when he stands on it beyond the point.
@@ -233,7 +210,7 @@ void Mvs_CountDefendersBySide(const KZVECTOR4& point, int32_t* positive_count, i
     int32_t other = 0;
     if (AI_TEAM* defense = QueriesDefense()) {
         for (AI_PLAYER* p = defense->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE]; p; p = p->next_teammate) {
-            if (QueriesFloorDistanceSquared(p->position, point) >= kQueriesSideRadiusSquared) continue;
+            if (Shot_FloorDistanceSquared(p->position, point) >= kQueriesSideRadiusSquared) continue;
             const int32_t off = Mvs_GetAngleOffBasketDirection(point, p->position);
             if (std::abs(off) > kQueriesSideAngle) continue;
             (off > 0 ? positive : other) += 1;
@@ -257,7 +234,7 @@ int32_t Mvs_GetStickShotDirection(AI_ACTOR* actor, int32_t default_direction, fl
     const MVS_SHOT_RECORD* record = Mvs_GetShotRecord(actor);
     float magnitude = record ? record->stick_magnitude : 0.0f;
     uint32_t direction = record ? static_cast<uint32_t>(record->stick_direction) : 0u;
-    if (QueriesUserDriven(actor)) {
+    if (Shot_IsUserDriven(actor)) {
         const int32_t slot = actor->controller->slot;
         const float f = Pad_ReadInput(slot, PAD_SHOT_STICK_INPUT);
         if (f > kQueriesStickDeadZone) {
@@ -291,7 +268,7 @@ bool Mvs_TryEndFinish(AI_ACTOR* actor) {
 void Mvs_RollHeldBallFumble(AI_ACTOR* player) {
     // The fumble's chance is (1 - rating) x 0: never. The draw is kept so the
     // random stream advances as the game's other rolls expect.
-    const float draw = QueriesRandomUnit();
+    const float draw = Shot_RandomUnit();
     const float chance = 0.0f;
     AI_BALL* ball = player ? AI_GetActorBall(player) : nullptr;
     if (ball && draw < chance) ball->flags |= 0x200000u;
@@ -300,7 +277,7 @@ void Mvs_RollHeldBallFumble(AI_ACTOR* player) {
 void Mvs_PrepareShotRelease(AI_ACTOR* actor) {
     MVS_SHOT_RECORD* record = Mvs_GetShotRecord(actor);
     if (!record) return;
-    if (QueriesUserDriven(actor) && (record->stick_mode == 2 || GameType_GetRuleFlag(kQueriesRuleNoLatency)))
+    if (Shot_IsUserDriven(actor) && (record->stick_mode == 2 || GameType_GetRuleFlag(kQueriesRuleNoLatency)))
         record->no_latency = 1;
     AI_QBL_ACTOR* qbl = actor->AsQblActor();
     if (qbl && qbl->AsPlayer()) {
@@ -312,5 +289,5 @@ void Mvs_PrepareShotRelease(AI_ACTOR* actor) {
     }
     actor->motion_data->flags |= MVS_FLAG_REQUEST_LOCK;
     record->flags |= MVS_SHOT_RELEASE_STAMP_SET;
-    record->release_stamp = QueriesClockNow() + Mvs_RandomReleaseDelay();
+    record->release_stamp = Shot_ClockNow() + Mvs_RandomReleaseDelay();
 }

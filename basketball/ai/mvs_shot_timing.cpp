@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "basketball/ai/shot_helpers.h"
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
@@ -38,16 +39,6 @@ constexpr int32_t kTimingGatherType = 81;
 constexpr int32_t kTimingGatherAngle = 5462;
 
 float TimingClampUnit(float x) { return std::fmin(std::fmax(x, 0.0f), 1.0f); }
-
-float TimingClockNow() {
-    const AI_CLOCK* clock = AI_GetGameClock();
-    return clock ? static_cast<float>(clock->time) : 0.0f;
-}
-
-bool TimingIsUserDriven(AI_ACTOR* actor) {
-    const CON_CONTROLLER* controller = actor ? actor->controller : nullptr;
-    return controller && controller->slot != -1 && controller->aiOverride == 0;
-}
 
 }  // namespace
 
@@ -85,13 +76,13 @@ void ShotTiming_SetHandEvent(MVS_SHOT_RECORD* record, const ANM_ANIMATION* shot_
 }
 
 bool ShotTiming_IsInputReleased(const MVS_SHOT_RECORD* record, AI_ACTOR* actor) {
-    if (!TimingIsUserDriven(actor) || record->timing_mode == 0) return record->phase == 2;
+    if (!Shot_IsUserDriven(actor) || record->timing_mode == 0) return record->phase == 2;
     const int32_t slot = actor->controller->slot;
     return Pad_ReadInput(slot, PAD_SHOT_STICK_INPUT) < kTimingStickReleased && !Pad_IsInputHeld(slot, PAD_SHOT_BUTTON);
 }
 
 bool ShotTiming_IsHolding(const MVS_SHOT_RECORD* record, AI_ACTOR* actor) {
-    if (!TimingIsUserDriven(actor) || record->timing_mode == 0 || record->timing_mode == 2) return false;
+    if (!Shot_IsUserDriven(actor) || record->timing_mode == 0 || record->timing_mode == 2) return false;
     const MVS_SHOT_TIMING& t = record->timing;
     if (!(t.current_time < t.window_end - (t.layer_ball_time - t.layer_release_start) + kTimingHoldSlack)) return false;
     if (GameType_GetRuleFlag(kTimingRuleNoLatency)) return false;
@@ -186,12 +177,12 @@ void ShotTiming_Update(MVS_SHOT_RECORD* record, AI_ACTOR* actor) {
     t.layer_time = animator->secondary.time;
     const float current_rate = animator->secondary.rate;
     const bool holding = ShotTiming_IsHolding(record, actor);
-    const float now = TimingClockNow();
+    const float now = Shot_ClockNow();
     if (record->phase >= 1 && record->phase <= 3 && record->button_release_time < 0.0f) {
         record->expected_release_time = ShotTiming_GetExpectedReleaseTime(record, now);
         if (ShotTiming_IsInputReleased(record, actor)) {
             float release = now;
-            const bool subtract_latency = TimingIsUserDriven(actor) && GameType_GetRuleFlag(kTimingRuleNoLatency) &&
+            const bool subtract_latency = Shot_IsUserDriven(actor) && GameType_GetRuleFlag(kTimingRuleNoLatency) &&
                                           record->no_latency == 0;
             if (subtract_latency) release -= Lockstep_GetInputLatency(actor->controller->slot);
             record->button_release_time = release;
@@ -210,7 +201,7 @@ float ShotTiming_GetReleaseError(AI_ACTOR* actor, float reference_time) {
     const MVS_SHOT_RECORD* record = Mvs_GetShotRecord(actor);
     MVS_STATE* state = actor ? Mvs_GetCurrentState(actor) : nullptr;
     if (!record || !state || state->GetStateType() != kTimingJumpShotType || record->timing_mode == 0) return 0.0f;
-    const float now = TimingClockNow();
+    const float now = Shot_ClockNow();
     const int32_t slot = actor->controller ? actor->controller->slot : -1;
     float release = reference_time;
     if (!(release > 0.0f)) release = record->button_release_time >= 0.0f ? record->button_release_time

@@ -27,6 +27,13 @@ struct FinishMovesScene {
         ShotPad_Clear();
     }
     void PlaceAt(float distance) { player->position = Vec(0, 0, basket.z - distance, 1); }
+    // A layup found for request 28 from 300 cm; null when none started.
+    MVS_STATE* StartLayup() {
+        PlaceAt(300.0f);
+        FinishSearch_SetAnswer(&row, &move);
+        player->controller->input.request = 28;
+        return Mvs_TryDriveFinish(player) ? Mvs_GetCurrentState(player) : nullptr;
+    }
     AI_TEST_SCENE scene;
     AI_PLAYER* player;
     KZVECTOR4 basket{};
@@ -88,11 +95,8 @@ TEST(MvsFinishMoves, ShotSelectionStartsALayupOrFallsBackToTheNullState) {
 
 TEST(MvsFinishMoves, PassRequestInTheLastTenthsBeforeTheReleaseBecomesAPassOut) {
     FinishMovesScene s;
-    s.PlaceAt(300.0f);
-    FinishSearch_SetAnswer(&s.row, &s.move);
-    s.player->controller->input.request = 28;
-    ASSERT_TRUE(Mvs_TryDriveFinish(s.player));
-    MVS_STATE* layup = Mvs_GetCurrentState(s.player);
+    MVS_STATE* layup = s.StartLayup();
+    ASSERT_NE(layup, nullptr);
     s.player->velocity = Vec(0, 0, 300.0f);
     // 0.2 s before the release, on the move: the pass waits for a
     // follow-up (none here) and stays pending.
@@ -109,11 +113,8 @@ TEST(MvsFinishMoves, PassRequestInTheLastTenthsBeforeTheReleaseBecomesAPassOut) 
 
 TEST(MvsFinishMoves, SlowShooterHandsAnEarlyRequestBackToTheController) {
     FinishMovesScene s;
-    s.PlaceAt(300.0f);
-    FinishSearch_SetAnswer(&s.row, &s.move);
-    s.player->controller->input.request = 28;
-    ASSERT_TRUE(Mvs_TryDriveFinish(s.player));
-    MVS_STATE* layup = Mvs_GetCurrentState(s.player);
+    MVS_STATE* layup = s.StartLayup();
+    ASSERT_NE(layup, nullptr);
     s.player->velocity = Vec(0, 0, 50.0f);
     s.player->controller->input.request = 3;
     s.player->animator->primary.time = 0.1f;

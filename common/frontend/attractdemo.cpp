@@ -6,7 +6,8 @@
 #include "common/frontendscreens/options.h"
 #include "common/lockstep/lockstep.h"
 #include "common/main/main_frame.h"
-#include "common/menus/layoutmenu.h"
+#include "common/menus/menukitmenu.h"
+#include "kzlibrary/heap/kzheap.h"
 #include "common/menus/menuaudio.h"
 #include "common/menus/menustack.h"
 #include "kzlibrary/graphics/kzscreenhooks.h"
@@ -33,12 +34,12 @@ bool IsHeldByTheMenus(const MENUKIT_MENU_STACK* stack) {
     return stack->IsBusy() || !Game_IsFullyInstalled();
 }
 
-void LaunchDemo(string_crc) {
+void LaunchDemo(MENUKIT_MENU_STACK*, uint64_t) {
     MENUKIT_MENU_STACK* stack = g_attract.pending_stack;
     if (g_attract.pending_launch) g_attract.pending_launch(stack);
-    Menu_PushMenuByName(ATTRACTDEMO_GAME_MENU);
+    Menu_PushMenuByName(Menu_GetInterface(), ATTRACTDEMO_GAME_MENU);
     Game_SetReturnMenu(ATTRACTDEMO_GAME_MENU);
-    if (MENUKIT_MENU* loading = Menu_FindMenuByName(ATTRACTDEMO_LOADING_MENU); loading && stack) stack->Push(loading);
+    if (MENUKIT_MENU* loading = Menu_FindMenuByName(Menu_GetInterface(), ATTRACTDEMO_LOADING_MENU); loading && stack) stack->Push(loading);
 }
 
 uint32_t RandomNumber() { return static_cast<uint32_t>(KZRandom_Next(KZRandom_GetGlobal())); }
@@ -67,7 +68,7 @@ int32_t AttractDemo_IdleTimer(MENUKIT_MENU_STACK* stack, float dt, ATTRACTDEMO_L
     g_attract.countdown = ATTRACTDEMO_IDLE_SECONDS;
     g_attract.pending_launch = function;
     g_attract.pending_stack = stack;
-    Menu_QueueDeferredCall(LaunchDemo, 0);
+    Menu_QueueDeferredCall(Menu_GetInterface(), LaunchDemo, 0, KZ_FILE_HASH, __LINE__);
     return 1;
 }
 

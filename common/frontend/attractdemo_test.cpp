@@ -8,7 +8,7 @@
 
 #include "common/lockstep/lockstep.h"
 #include "common/conversation/gamestate.h"
-#include "common/menus/layoutmenu.h"
+#include "common/menus/menukitmenu.h"
 #include "common/menus/menuaudio.h"
 #include "common/menus/menustack.h"
 #include "kzlibrary/system/kzrandom.h"
@@ -26,7 +26,7 @@ protected:
         Lockstep_ResetSlots();
         OverlayList_SetOpenEntry(ATTRACTDEMO_PASSIVE_OVERLAY, false);
         Game_SetFullyInstalled(true);
-        Menu_RunDeferredCalls();
+        Menu_RunDeferredCalls(Menu_GetInterface(), nullptr);
     }
     MENUKIT_MENU_STACK stack;
 };
@@ -63,7 +63,7 @@ TEST_F(AttractIdle, TheDemoLaunchesThroughADeferredCall) {
     EXPECT_EQ(AttractDemo_IdleTimer(&stack, 2.0f, [](MENUKIT_MENU_STACK* s) { g_launched = s; }), 1);
     EXPECT_EQ(AttractDemo_GetCountdown(), 90.0f);
     EXPECT_EQ(g_launched, nullptr) << "not before the main loop runs the queued call";
-    Menu_RunDeferredCalls();
+    Menu_RunDeferredCalls(Menu_GetInterface(), nullptr);
     EXPECT_EQ(g_launched, &stack);
     EXPECT_EQ(Game_GetReturnMenu(), ATTRACTDEMO_GAME_MENU) << "the game returns to the demo's menu";
 }

@@ -135,7 +135,10 @@ void ControllerManager_ResetRequestBlock() {
 const CONTROLLERMANAGER_REQUEST_BLOCK* ControllerManager_GetRequestBlock() { return &g_requests; }
 
 void ControllerManager_RegisterControllerListener() {
-    if (g_manager_listening) return;
+    // A shutdown of the controller module empties its listener list: the
+    // manager is listening only while its node is still linked there.
+    const bool linked = g_manager_listener.previous && g_manager_listener.previous->next == &g_manager_listener;
+    if (g_manager_listening && linked) return;
     KZController_AddListener(&g_manager_listener);
     g_manager_listening = true;
 }

@@ -8,6 +8,9 @@
 #include "common/kzui/kzscripthost.h"
 #include "common/kzui/kzui.h"
 #include "common/menus/layoutmenu.h"
+#include "common/menus/menuhud/menuhud.h"
+#include "common/menus/menukitmenu.h"
+#include "common/menus/menutransition.h"
 
 namespace {
 
@@ -23,22 +26,24 @@ void TestPrimary() {
     KZAngelScript_CallFunction(KZAngelScript_GetHost(), "ANGELSCRIPT_TEST", "TestKZUI", &result, nullptr);
 }
 
-void PushByName(uint32_t name) { Menu_PushMenuByName(name); }
-void PushOverlay(uint32_t name) { Menu_PushOverlayByName(name); }
-void SwitchByName(uint32_t name) { Menu_SwitchToMenuByName(name); }
-void PopToByName(uint32_t name) { Menu_PopToMenuByName(name); }
+MENUKITMENU_INTERFACE* MenuInterface() { return Menu_GetInterface(); }
+void PushByName(uint32_t name) { Menu_PushMenuByName(MenuInterface(), name); }
+void PushOverlay(uint32_t name) { Menu_PushOverlayByName(MenuInterface(), name); }
+void SwitchByName(uint32_t name) { Menu_SwitchToMenuByName(MenuInterface(), name); }
+void PopToByName(uint32_t name) { Menu_PopToMenu(MenuInterface(), name); }
 void PopMain() { Menu_PopMain(); }
-void DeferredPop() { Menu_QueueDeferredCall([](string_crc) { Menu_PopMain(); }, 0); }
-void DeferredPush(uint32_t name) { Menu_QueueDeferredCall([](string_crc n) { Menu_PushMenuByName(n); }, name); }
-void DeferredOverlay(uint32_t name) { Menu_QueueDeferredCall([](string_crc n) { Menu_PushOverlayByName(n); }, name); }
-void DeferredSwitch(uint32_t name) { Menu_QueueDeferredCall([](string_crc n) { Menu_SwitchToMenuByName(n); }, name); }
-void DeferredClear(uint32_t name) {
-    Menu_QueueDeferredCall([](string_crc n) { Menu_ClearStackSwitchToByName(n); }, name);
-}
-void DeferredSendEvent(uint32_t event) {
-    Menu_QueueDeferredCall([](string_crc e) { KZUI_Get()->SendEventToElement(0, e); }, event);
-}
-void SendEvent(uint32_t event) { KZUI_Get()->SendEvent(KZUI_Get()->current_element, event); }
+void DeferredPopNative() { DeferredPop(MENU_NATIVES_SOURCE, __LINE__); }
+void DeferredPush(uint32_t name) { Menu_QueuePushMenuByName(name, MENU_NATIVES_SOURCE, __LINE__); }
+void DeferredOverlay(uint32_t name) { Menu_QueuePushOverlayByName(name, MENU_NATIVES_SOURCE, __LINE__); }
+void DeferredSwitch(uint32_t name) { Menu_QueueSwitchToMenuByName(name, MENU_NATIVES_SOURCE, __LINE__); }
+void DeferredClear(uint32_t name) { Menu_QueueClearStackSwitchToByName(name, MENU_NATIVES_SOURCE, __LINE__); }
+void DeferredSendEvent(uint32_t event) { Menu_QueueSendEvent(event, MENU_NATIVES_SOURCE, __LINE__); }
+// Every element under each root, until one handles it.
+void SendEvent(uint32_t event) { KZUI_Get()->SendEventToElement(0, event); }
+void PushBackground(uint32_t name) { Menu_PushBackground(Menu_GetInterface(), name); }
+void PopBackground() { Menu_PopBackground(Menu_GetInterface()); }
+void SwitchBackground(uint32_t name) { Menu_SwitchBackground(name); }
+uint32_t GetBackground() { return Menu_GetBackground(); }
 void SendEventToElement(uint32_t element, uint32_t event) { KZUI_Get()->SendEventToElement(element, event); }
 void SendEventToChildren(uint32_t event) {
     KZUI* ui = KZUI_Get();
@@ -69,7 +74,7 @@ const BOUND kBound[] = {
     {"void Test_Primary(void)", asFUNCTION(TestPrimary)},
     {"void PopToMenuKitMenu(string_crc)", asFUNCTION(PopToByName)},
     {"void Pop()", asFUNCTION(PopMain)},
-    {"void DeferredPop()", asFUNCTION(DeferredPop)},
+    {"void DeferredPop()", asFUNCTION(DeferredPopNative)},
     {"void PushMenuKitMenu(string_crc)", asFUNCTION(PushByName)},
     {"void DeferredPushMenuKitMenu(string_crc)", asFUNCTION(DeferredPush)},
     {"void PushMenuKitMenuAsOverlay(string_crc)", asFUNCTION(PushOverlay)},
@@ -85,6 +90,28 @@ const BOUND kBound[] = {
     {"void PostEventToElement(string_crc ElementName, string_crc EventName)", asFUNCTION(PostEventToElement)},
     {"void SendGameEvent(string_crc Argument, string_crc Value1, string_crc Value2)", asFUNCTION(SendGameEventCrc)},
     {"void SendGameEvent(string_crc Argument, int Value1, int Value2)", asFUNCTION(SendGameEventInt)},
+    {"void PushMenuKitBackground(string_crc)", asFUNCTION(PushBackground)},
+    {"void PopMenuKitBackground()", asFUNCTION(PopBackground)},
+    {"void SwitchMenuKitBackground(string_crc)", asFUNCTION(SwitchBackground)},
+    {"string_crc GetMenuKitBackground()", asFUNCTION(GetBackground)},
+    {"void MenuHUD_Start(string_crc)", asFUNCTION(MenuHUD_Start)},
+    {"void MenuHUD_Dismiss()", asFUNCTION(MenuHUD_Dismiss)},
+    {"bool MenuHUD_MenuList_NextMenu()", asFUNCTION(MenuHUD_MenuList_NextMenu)},
+    {"bool MenuHUD_MenuList_PrevMenu()", asFUNCTION(MenuHUD_MenuList_PrevMenu)},
+    {"bool MenuHUD_IsSelectedItemExit()", asFUNCTION(MenuHUD_IsSelectedItemExit)},
+    {"bool MenuHUD_IsSelectedItemGreyed()", asFUNCTION(MenuHUD_IsSelectedItemGreyed)},
+    {"bool MenuHUD_IsFromMenuHUD()", asFUNCTION(MenuHUD_IsFromMenuHUD)},
+    {"bool MenuHUD_IsScrollLeftAllowed()", asFUNCTION(MenuHUD_IsScrollLeftAllowed)},
+    {"bool MenuHUD_IsScrollRightAllowed()", asFUNCTION(MenuHUD_IsScrollRightAllowed)},
+    {"bool MenuHUD_HandlePreSelect()", asFUNCTION(MenuHUD_HandlePreSelect)},
+    {"bool MenuHUD_HandleBack()", asFUNCTION(MenuHUD_HandleBack)},
+    {"void MenuHUD_SetIsInTransition(bool)", asFUNCTION(MenuHUD_SetIsInTransition)},
+    {"bool MenuHUD_GetIsInTransition()", asFUNCTION(MenuHUD_GetIsInTransition)},
+    {"bool MenuTransition_IsActive()", asFUNCTION(MenuTransition_IsActive)},
+    {"bool MenuTransition_SwitchTo2(string_crc,string_crc)", asFUNCTION(MenuTransition_SwitchTo2)},
+    {"bool MenuTransition_SwitchTo3(string_crc,string_crc,string_crc)", asFUNCTION(MenuTransition_SwitchTo3)},
+    {"bool MenuTransition_IsSwipingLeft()", asFUNCTION(MenuTransition_IsSwipingLeft)},
+    {"bool MenuTransition_IsSwipingRight()", asFUNCTION(MenuTransition_IsSwipingRight)},
     {"void ControllerAssign_Init()", asFUNCTION(ControllerAssign_Init)},
     {"void ControllerAssign_Deinit()", asFUNCTION(ControllerAssign_Deinit)},
     {"void ControllerAssign_Update()", asFUNCTION(ControllerAssign_Update)},

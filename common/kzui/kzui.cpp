@@ -2,7 +2,7 @@
 
 #include "common/kzui/kzuielementresource.h"
 #include "common/kzui/kzuiwidget.h"
-#include "common/menus/layoutmenu.h"
+#include "common/menus/menukitmenu.h"
 
 namespace {
 KZUI_SYSTEM g_system;
@@ -19,13 +19,13 @@ bool KZUI_Start(KZHEAPINTERFACE* heap, int32_t canvas_width, int32_t canvas_heig
     KZUI_SetCanvas(canvas_width, canvas_height);
     g_system.started = 1;
     // The UI system proper: its queues, its screen, the element resources
-    // and the layout menus' module loading.
+    // and the menu interface (its heap and its UI handlers).
     KZUI* ui = KZUI_Get();
     ui->Start();
     ui->SetScreenSize(static_cast<float>(canvas_width), static_cast<float>(canvas_height));
     ui->SetFlags(KZUI_FLAG_STARTED, KZUI_FLAG_STARTED);
     KZUIElement_RegisterResourceHandler();
-    LayoutMenu_RegisterElementCallback();
+    Menu_StartInterface();
     // A second start finds the types registered already.
     if (!KZUI_FindWidgetType(KZStringCrcConst("Button"))) KZUI_RegisterWidgetTypes();
     return true;

@@ -23,7 +23,14 @@ constexpr OPCODE_NAME kOpcodes[] = {
     {"CallScript", 27},       {"PlaySection", 29},     {"PostDelayed", 30},
 };
 
-string_crc Hash(const std::string& text) { return KZString_CrcNarrow(text.c_str(), KZSTRING_WHOLE_TEXT); }
+// A name, or a name hash written as "0x" and eight hex digits (for names
+// whose text is not known, only their hash).
+string_crc Hash(const std::string& text) {
+    if (text.size() == 10 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
+        text.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos)
+        return static_cast<string_crc>(std::stoul(text.substr(2), nullptr, 16));
+    return KZString_CrcNarrow(text.c_str(), KZSTRING_WHOLE_TEXT);
+}
 
 // Words of a line; a quoted word keeps its blanks (without the quotes).
 bool Split(const std::string& line, std::vector<std::string>* words) {

@@ -8,7 +8,8 @@
 //   end
 //
 // An argument is a type word and a value: int 5, float 0.5, crc Name,
-// expr Path:Key, text "...", string "...". Quotes keep blanks.
+// expr Path:Key, text "...", string "...". Quotes keep blanks. A name may
+// also be given as its hash, "0x" and eight hex digits.
 #pragma once
 
 #include <string>

@@ -1,11 +1,9 @@
-// The UI data pages: spreadsheets and dialogs over the main menu stack, the
-// now-playing and music notices, and the UI pointer driven by an input slot
-// with a pointer device. None of them has content yet; each update is a
+// The UI data pages: the now-playing and music notices, and the UI pointer
+// driven by an input slot with a pointer device. None of them has content yet; each update is a
 // stand-in that is only noted.
 #pragma once
 
 struct MENUKIT_MENU_STACK;
 
-void Spreadsheets_Update(MENUKIT_MENU_STACK* stack);
 void Notices_Update(float dt);
 void KZUI_UpdatePointer(MENUKIT_MENU_STACK* stack);

@@ -9,6 +9,7 @@
 #include "common/director/director.h"
 #include "common/gameloader/loadinganimationmanager.h"
 #include "common/input/controlbinding.h"
+#include "common/menus/menuaudio.h"
 #include "common/menus/uidbglobal.h"
 #include "common/online/contenthistory.h"
 #include "common/input/controllermanager.h"
@@ -455,6 +456,7 @@ void Main_InitKZUI() {
     int32_t canvas_width = 0, canvas_height = 0;
     KZUI_ComputeCanvas(state.wideUi != 0, state.narrowDisplay != 0, &canvas_width, &canvas_height);
     KZUI_Start(&g_ui_heap, canvas_width, canvas_height);
+    MenuAudio_RegisterEventHandler();
     KZUI_SetCapacities(MAIN_UI_CAPACITY, MAIN_UI_CAPACITY);
     UIDB_InstallGlobal();
     if (g_spreadsheet_heap.name == nullptr)

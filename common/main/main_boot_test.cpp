@@ -33,6 +33,7 @@
 #include "common/media/kztimer.h"
 #include "common/media/mediaresourcehandlers.h"
 #include "common/menus/layoutresource.h"
+#include "common/menus/menuaudio.h"
 #include "common/menus/menustack.h"
 #include "common/online/online.h"
 #include "common/presentation/presentation.h"
@@ -231,6 +232,8 @@ TEST(MainBoot, GlobalLoadRunsItsThirtyFourStepsInOrderAndLeavesTheBootFacts) {
         EXPECT_GE(h.heap->GetTotalBytes(), h.bytes - 256);
         EXPECT_LE(h.heap->GetTotalBytes(), h.bytes);
     }
+    // The UI start added the menu sounds' game-event handler.
+    EXPECT_NE(MenuAudio_GetEventHandler()->forward, MenuAudio_GetEventHandler());
     EXPECT_EQ(ScriptHost_GetHeap(), Main_GetScriptHeap());
     EXPECT_NE(ScriptHost_GetEngine(), nullptr);
 

@@ -19,6 +19,7 @@
 #include "common/media/kztimer.h"
 #include "common/media/screeneffects.h"
 #include "common/screen/screentransition.h"
+#include "common/menus/menukitmenu.h"
 #include "common/menus/menustack.h"
 #include "common/online/online.h"
 #include "common/overlay/overlaymanager.h"
@@ -121,7 +122,8 @@ void StepDeferredReleases(PASS&) {
 void StepMenuUpdate(PASS& pass) { Menu_UpdateStack(pass.stack_id, pass.dt); }
 void StepMenuBlur(PASS& pass) { MenuBlur_Update(pass.dt); }
 void StepUserInterface(PASS& pass) { KZUI_Update(KZUI_GetSystem()->time + pass.dt); }
-void StepSpreadsheets(PASS& pass) { Spreadsheets_Update(pass.stack); }
+// The menu moves queued during the menu and UI updates.
+void StepDeferredMenuCalls(PASS& pass) { Menu_RunDeferredCalls(Menu_GetInterface(), pass.stack); }
 void StepUiPointer(PASS& pass) { KZUI_UpdatePointer(pass.stack); }
 void StepMusicNotices(PASS& pass) { Notices_Update(pass.dt); }
 void StepNewContentOverlay(PASS& pass) { NewContentOverlay_Update(pass.dt); }
@@ -155,7 +157,7 @@ constexpr FRAME_STEP kFrameSteps[MAIN_UPDATE_FRAME_STEP_COUNT] = {
     StepLockstepInput,   StepControllerManager, StepDataHeaps,          StepGlyphSets,
     StepAudioFade,       StepMoviePause,        StepLoadSaveBug,        StepDataStoreLoader,
     StepOnline,          StepMenuPlayerTextures, StepDeferredReleases,  StepMenuUpdate,
-    StepMenuBlur,        StepUserInterface,     StepSpreadsheets,       StepUiPointer,
+    StepMenuBlur,        StepUserInterface,     StepDeferredMenuCalls,       StepUiPointer,
     StepMusicNotices,    StepNewContentOverlay, StepSignIns,            StepProgressMeter,
     StepOverlayManager,  StepPresentationCounter, StepDataStoreIdle,    StepRealTimeTimers,
     StepFullScreenEffects, StepScreenTransitions, StepAudioLoops,       StepLoadingFreeze,

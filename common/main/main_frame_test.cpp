@@ -10,6 +10,7 @@
 #include "common/frontendscreens/menublur.h"
 #include "common/kzui/kzui.h"
 #include "common/media/kztimer.h"
+#include "common/menus/menukitmenu.h"
 #include "common/screen/screentransition.h"
 #include "common/module/standin.h"
 #include "common/overlay/overlaymanager.h"
@@ -251,7 +252,12 @@ const MAIN_STEP_ROW kFrameStepRows[] = {
          KZUI_GetSystem()->started = g_ui_was_started;
          return advanced;
      }},
-    STANDIN_ROW(19, "Spreadsheets_Update"),
+    {19, "runs the menu calls queued during the menu and UI updates",
+     [] {
+         g_mark = 0;
+         Menu_QueueDeferredCall(Menu_GetInterface(), [](MENUKIT_MENU_STACK*, uint64_t) { g_mark = 1; }, 0, 0, 0);
+     },
+     [] { return g_mark == 1 && !Menu_HasDeferredCalls(Menu_GetInterface()); }},
     STANDIN_ROW(20, "KZUI_UpdatePointer"),
     STANDIN_ROW(21, "Notices_Update"),
     STANDIN_ROW(22, "NewContentOverlay_Update"),

@@ -63,3 +63,9 @@ void Dialog_ResetStandard();
 // The button the next standard dialog answers with, as a user would choose it
 // (tests; 0 leaves the default button).
 void Dialog_QueueAnswer(int32_t button);
+
+// Whether a modal dialog is open (or the last dialog update saw one): the
+// deferred menu calls wait meanwhile.
+bool Dialog_IsModalOpen();
+// Opens or closes the stand-in's modal dialog (until the dialog list exists).
+void Dialog_SetModalOpen(bool open);

@@ -40,7 +40,17 @@ MENUKIT_ENTRY_STATE* TakeState() {
     return state;
 }
 
-void ReturnState(MENUKIT_ENTRY_STATE* state) { g_state_list[--g_states_in_use] = state; }
+// Tables still built when their entry goes (an entry dropped without its
+// "Menu_Deactivate") give their arrays back here.
+void FreeStateTables(MENUKIT_ENTRY_STATE* state) {
+    for (int32_t i = 0; i < state->table_count && i < MENU_TABLES_PER_ENTRY; ++i) MenuTable_Free(&state->tables[i]);
+    state->table_count = 0;
+}
+
+void ReturnState(MENUKIT_ENTRY_STATE* state) {
+    FreeStateTables(state);
+    g_state_list[--g_states_in_use] = state;
+}
 
 void ResetControllerInput() {
     // Buttons held through a transition must not act on the new menu; the
@@ -76,6 +86,8 @@ int Menu_StandardCallback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU
         MenuEntry_BindLayout(stack);
     }
     if (event == MENU_EVENT_DRAW) MenuEntry_DrawLayout(stack);
+    // Event 27 opens the menu's nested item root, when it has one.
+    if (event == 27) MenuItems_OpenRootEvent(stack);
     if (event == MENU_EVENT_UPDATE) {
         MenuEntry_BindLayoutIfNeeded(stack);
         MenuInput_Update(stack);
@@ -94,6 +106,7 @@ void Menu_InitStackPool() {
         stack = MENUKIT_MENU_STACK{};
     }
     g_next_id = 1;
+    for (MENUKIT_ENTRY_STATE& state : g_state_records) FreeStateTables(&state);
     for (int32_t i = 0; i < MENUKIT_ENTRY_STATE_POOL; ++i) g_state_list[i] = &g_state_records[i];
     g_states_in_use = 0;
 }
@@ -544,9 +557,36 @@ int MENUKIT_MENU_STACK::SendMenuEvent(int32_t event) {
     return GetTopMenu() == menu ? 1 : 0;
 }
 
+namespace {
+
+// Deeper nesting than the pool holds can only be a cycle of parent ids.
+constexpr int32_t kChildStackDepth = MENUKIT_MENU_STACK::POOL;
+
+// Child stacks update before their parent, with its frame time, and leave
+// the deferred calls to the parent's pass. Nothing would start a thread of
+// their own for them, so a parent waiting on one would wait forever: they
+// run inline on the caller's thread.
+void MenuStack_UpdateChildren(MENUKIT_MENU_STACK* parent, float dt, int32_t depth) {
+    if (depth >= kChildStackDepth) return;
+    for (MENUKIT_MENU_STACK& child : g_stacks) {
+        if (child.id <= 0 || &child == parent || child.parent_id != parent->id) continue;
+        MenuStack_UpdateChildren(&child, dt, depth + 1);
+        child.frame_time = dt;
+        for (int32_t pass = 0; pass < kUpdatePasses; ++pass) {
+            child.changed = 0;
+            child.input_handled = 0;
+            child.SendMenuEvent(MENU_EVENT_UPDATE);
+            if (!child.changed) break;
+        }
+    }
+}
+
+}  // namespace
+
 void Menu_StackUpdate(int32_t id, float dt) {
     MENUKIT_MENU_STACK* stack = MENUKIT_MENU_STACK::FindById(id);
     if (!stack) return;
+    MenuStack_UpdateChildren(stack, dt, 0);
     stack->frame_time = dt;
     // A menu pushed during the update is updated before the frame draws.
     for (int32_t pass = 0; pass < kUpdatePasses; ++pass) {
@@ -555,7 +595,6 @@ void Menu_StackUpdate(int32_t id, float dt) {
         stack->SendMenuEvent(MENU_EVENT_UPDATE);
         if (!stack->changed) break;
     }
-    Menu_RunDeferredCalls();
 }
 
 // The draw events 9, 7, 8 to the top entry, after the entries under its

@@ -5,12 +5,14 @@
 // the main one is "Main". A running game is itself a menu on the main stack.
 #pragma once
 
+#include "common/menus/menutable.h"
 #include "kzlibrary/core/kztypes.h"
 
 struct KZUIELEMENT;
 struct MENU_LAYOUT;
 struct MENUKIT_MENU;
 struct MENUKIT_MENU_STACK;
+struct MENU_OPTION_ROW;
 
 // Menu events.
 constexpr int32_t MENU_EVENT_INIT = 1;
@@ -33,6 +35,13 @@ constexpr int32_t MENU_EVENT_COVERED = 52;
 constexpr int32_t MENU_EVENT_UNDER_OVERLAY = 56;
 
 using MENUKIT_MENU_CALLBACK = int (*)(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_MENU* menu);
+struct MENU_ITEM;
+// The nested item root event 27 opens: a function, or the user data as the
+// root menu.
+struct MENU_ITEM_ROOT {
+    void (*function)(MENUKIT_MENU_STACK* stack, void* user_data) = nullptr;
+    void* user_data = nullptr;
+};
 
 // One action of an event-table row; kind 0 ends the list.
 struct MENUKIT_MENU_ACTION {
@@ -69,6 +78,16 @@ struct MENUKIT_MENU {
     string_crc layout_name = 0;
     uint32_t flags = 0x1 | 0x2 | 0x8;
     uint32_t second_flags = 0x2f;
+    // Item menus: the items, the arrangement (kind above), the nested root
+    // and the quick-navigation icon ("random" picks one).
+    MENU_ITEM* items = nullptr;
+    int32_t item_count = 0;
+    const MENU_ITEM_ROOT* item_root = nullptr;
+    string_crc quicknav_icon = 0x163bdad5u;
+    // The menu's tables (ending with a null description) and option rows.
+    const MENU_TABLE_PLACEMENT* tables = nullptr;
+    MENU_OPTION_ROW* option_rows = nullptr;
+    int32_t option_row_count = 0;
 };
 
 // A text shown by a menu: its function's text when it has one, else the
@@ -96,6 +115,10 @@ struct MENUKIT_ENTRY_STATE {
     MENU_LEGEND_SLOT legend[MENU_LEGEND_SLOTS] = {};
     uint32_t flags = 0;
     int32_t page_counts[2] = {};
+    int32_t table_count = 0;
+    MENU_TABLE tables[MENU_TABLES_PER_ENTRY] = {};
+    // What the focused table publishes: its column-set and data-set tabs.
+    MENU_TABLE_TABS table_tabs = {};
 };
 constexpr uint32_t MENUKIT_ENTRY_FLAG_INPUT_BLOCKED = 0x8;
 constexpr int32_t MENUKIT_ENTRY_STATE_POOL = 30;
@@ -133,6 +156,7 @@ struct MENU_POINTER_RECORD {
     const MENU_LAYOUT* layout = nullptr;
     const MENU_LAYOUT_NODE* node = nullptr;
     const void* text = nullptr;
+    float wheel = 0.0f;  // the wheel's movement this frame (positive: towards the first row)
 };
 
 struct MENUKIT_MENU_STACK {
@@ -206,6 +230,8 @@ struct MENUKIT_MENU_STACK {
     bool IsBusy() const { return busy != 0; }
     // The slot 0-9 of the controller that drives the menus.
     int32_t GetActiveController() const { return active_controller; }
+    // Rebuilds every table of the top entry from its callbacks.
+    void RefreshTopLists();
     // A column value (0-7) of the top entry's list state.
     void SetColumnValue(int32_t column, uint32_t value);
     uint32_t GetColumnValue(int32_t column) const;
@@ -243,6 +269,34 @@ struct MENUKIT_MENU_STACK {
     uint64_t event_mask = ~0ull;
     int32_t active = 0;
     uint32_t column_values[CAPACITY][8] = {};
+
+    // Item menus: the selected item of each entry (outside restricted mode)
+    // and of each level (in it), and the path of open levels.
+    static constexpr int32_t ITEM_LEVELS = 255;
+    struct ITEM_LEVEL {
+        MENUKIT_MENU* menu;
+        int32_t selected;
+    };
+    uint8_t selected_item[CAPACITY] = {};
+    uint8_t selected_level[ITEM_LEVELS + 1] = {};
+    ITEM_LEVEL item_stack[ITEM_LEVELS] = {};
+    // The path of levels to reopen, and the last path saved.
+    struct ITEM_PATH {
+        int32_t count;
+        int32_t lock;
+        ITEM_LEVEL levels[ITEM_LEVELS];
+    };
+    ITEM_PATH pending_path = {};
+    ITEM_PATH saved_path = {};
+    // Empties the pending path unless it is locked.
+    void ClearPendingPath() {
+        if (!pending_path.lock) pending_path.count = 0;
+    }
+    // The entry's input is held (events 49 and 50) and its top item flag.
+    int32_t item_input_blocked = 0;
+    int32_t top_item_flagged[CAPACITY] = {};
+    bool IsTopItemFlagged() const { return top_item_flagged[top] != 0; }
+    void SetTopItemFlagged(bool flagged) { top_item_flagged[top] = flagged ? 1 : 0; }
 
 private:
     void TakeLive(int32_t index);

@@ -1,6 +1,7 @@
 // kz_uipack OUTPUT.iff LAYOUT.ui...: writes the element trees of the layout
 // texts as "KZUIELEMENT" resources (one per top-level element, named by it)
-// into one package. Exit status 0 when the package was written.
+// into one package; a ".nav" text adds the navigation menus and menu lists
+// of the menu HUD it describes. Exit status 0 when the package was written.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -11,10 +12,15 @@
 #include "common/kzui/kzuielement.h"
 #include "common/kzui/kzuielementresource.h"
 #include "common/kzui/kzuilayoutsource.h"
+#include "common/menus/menuhud/menuhudresource.h"
 #include "kzlibrary/resource/kzpackagewriter.h"
 #include "kzlibrary/resource/kzresourcepackage.h"
 
 namespace {
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 bool ReadFile(const char* path, std::string* text) {
     std::ifstream in(path, std::ios::binary);
@@ -47,6 +53,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kz_uipack: cannot read %s\n", argv[i]);
             return 1;
         }
+        if (EndsWith(argv[i], ".nav")) {
+            std::vector<MENUHUD_WRITTEN_RESOURCE> written;
+            if (!MenuHud_ParseResources(text, &written, &error)) {
+                std::fprintf(stderr, "kz_uipack: %s: %s\n", argv[i], error.c_str());
+                return 1;
+            }
+            for (const MENUHUD_WRITTEN_RESOURCE& resource : written)
+                package.records.push_back({resource.name, resource.type, {resource.bytes}});
+            continue;
+        }
         if (!KZUILayout_Parse(text, &layouts, &error)) {
             std::fprintf(stderr, "kz_uipack: %s: %s\n", argv[i], error.c_str());
             return 1;
@@ -71,6 +87,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kz_uipack: cannot write %s\n", argv[1]);
         return 1;
     }
-    std::printf("%s: %zu layouts, %zu bytes\n", argv[1], package.records.size(), bytes.size());
+    std::printf("%s: %zu resources, %zu bytes\n", argv[1], package.records.size(), bytes.size());
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/defense_default_directive.h"
 #include "basketball/ai/defense_info.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/player_queries.h"
@@ -90,7 +91,9 @@ int AI_DEFENSE_DIRECTIVE::ShouldHold(const AI_DEFENSE_INFO* context, float secon
 
 void DefenseDirective_CreateAll() {
     for (int type = 0; type < DEFENSE_DIRECTIVE_TYPES; ++type) {
-        if (type == DEFENSE_DIRECTIVE_CUTOFF) {
+        if (type == DEFENSE_DIRECTIVE_DEFAULT) {
+            g_Directives[type] = std::make_unique<AI_DEFAULT_DIRECTIVE>();
+        } else if (type == DEFENSE_DIRECTIVE_CUTOFF) {
             g_Directives[type] = std::make_unique<AI_CUTOFF_DIRECTIVE>();
         } else if (type == DEFENSE_DIRECTIVE_DROP) {
             g_Directives[type] = std::make_unique<AI_DROP_DIRECTIVE>();

@@ -5,6 +5,8 @@
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
+#include "basketball/ai/contact_anim.h"
+#include "basketball/ai/pass_anim_table.h"
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/anm_skeleton.h"
 #include "basketball/ai/collision_data.h"
@@ -209,7 +211,11 @@ void Mvs_UpdateAllActors() {
     AI_FlushDeferredList();
 }
 
-void Mvs_LoadModule() { Col_LoadCollisionModels(); }
+void Mvs_LoadModule() {
+    Col_LoadCollisionModels();
+    ContactAnim_InitGameTables();
+    Pass_InitAnimationTable();
+}
 
 void Mvs_ResetModule() { Col_ReleaseCollisionModels(); }
 

@@ -15,6 +15,7 @@
 #include "basketball/ai/mvs_jump_shot.h"
 #include "basketball/ai/mvs_requests.h"
 #include "basketball/ai/shot_services.h"
+#include "basketball/ai/world_start.h"
 #include "common/lockstep/lockstep.h"
 #include "kzlibrary/system/kzrandom.h"
 

@@ -8,6 +8,7 @@
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_requests.h"
+#include "basketball/ai/mvs_free_throw.h"
 #include "basketball/ai/mvs_state_catalogue.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/specialevents/courtgeometry.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/mvs_free_throw.h"
 #include "basketball/ai/mvs_requests.h"
 #include "basketball/ai/mvs_state_catalogue.h"
 #include "basketball/ai/world_queries.h"

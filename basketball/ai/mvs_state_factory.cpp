@@ -4,6 +4,8 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/mvs_requests.h"
 #include "basketball/ai/mvs_state_catalogue.h"
+#include "basketball/ai/mvs_rebound.h"
+#include "basketball/ai/mvs_tip.h"
 #include "common/ai/ai_report.h"
 
 namespace {

@@ -19,7 +19,6 @@ bool MenuTableHasRowSelection(const MENU_TABLE* table) {
 bool MenuTableHasColumnSelection(const MENU_TABLE* table) {
     return (table->flags & (MENU_TABLE_COLUMN_SELECTION | MENU_TABLE_CELL_SELECTION)) != 0;
 }
-bool MenuTableFocused(const MENU_TABLE* table) { return (table->flags & MENU_TABLE_FOCUSED) != 0; }
 
 const MENU_TABLE_COLUMN_SET* MenuTableCurrentSet(const MENU_TABLE* table) {
     return table->column_set ? *table->column_set : nullptr;

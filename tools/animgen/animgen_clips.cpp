@@ -101,6 +101,33 @@ std::vector<uint8_t> Spacing(float seconds, bool uneven) {
     return spacing;
 }
 
+// Tokens named on the line: tokens=TYPE@SECONDS[/PAYLOAD],... (contact,
+// release and take-off tokens of moves that have no kind of their own).
+// False on a malformed list.
+bool ParseTokenList(const std::string& text, std::vector<ANM_TOKEN_SOURCE>* out) {
+    std::istringstream items(text);
+    try {
+        for (std::string item; std::getline(items, item, ',');) {
+            const size_t at = item.find('@');
+            if (at == std::string::npos || at == 0) return false;
+            const size_t slash = item.find('/', at);
+            ANM_TOKEN_SOURCE token;
+            token.type = static_cast<int16_t>(std::stoi(item.substr(0, at)));
+            token.time = std::stof(item.substr(at + 1, slash == std::string::npos ? std::string::npos : slash - at - 1));
+            if (slash != std::string::npos) token.payload.push_back(static_cast<uint32_t>(std::stoul(item.substr(slash + 1))));
+            out->push_back(token);
+        }
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+void AddListedTokens(const ANIMGEN_CLIP& clip, ANM_CLIP_SOURCE* out) {
+    const auto listed = clip.keys.find("tokens");
+    if (listed != clip.keys.end()) ParseTokenList(listed->second, &out->tokens);
+}
+
 void AddTokens(const ANIMGEN_CLIP& clip, float seconds, ANM_CLIP_SOURCE* out) {
     const float level = clip.Get("level", -1.0f);
     if (level >= 0.0f) out->tokens.push_back({kTokenMotionLevel, 0.0f, {static_cast<uint32_t>(level)}});
@@ -129,6 +156,9 @@ void AddTokens(const ANIMGEN_CLIP& clip, float seconds, ANM_CLIP_SOURCE* out) {
         out->tokens.push_back({kTokenBallEvent, 0.6f * seconds, {}});
         out->tokens.push_back({kTokenLanding, 0.85f * seconds, {}});
     }
+    AddListedTokens(clip, out);
+    std::stable_sort(out->tokens.begin(), out->tokens.end(),
+                     [](const ANM_TOKEN_SOURCE& a, const ANM_TOKEN_SOURCE& b) { return a.time < b.time; });
 }
 
 }  // namespace
@@ -160,10 +190,15 @@ bool AnimGen_Parse(const std::string& text, std::vector<ANIMGEN_CLIP>* clips, st
             }
             clip.keys[pair.substr(0, equals)] = pair.substr(equals + 1);
         }
+        std::vector<ANM_TOKEN_SOURCE> listed;
+        if (clip.keys.count("tokens") && !ParseTokenList(clip.keys.at("tokens"), &listed)) {
+            *error = "line " + std::to_string(number) + ": malformed token list";
+            return false;
+        }
         try {
             for (const auto& [key, value] : clip.keys)
                 if (key != "of" && key != "entries" && key != "slots" && key != "links" && key != "parts" &&
-                    key.rfind("at", 0) != 0)
+                    key != "tokens" && key.rfind("at", 0) != 0)
                     (void)std::stof(value);
         } catch (...) {
             *error = "line " + std::to_string(number) + ": a value is not a number";

@@ -68,7 +68,9 @@ TEST(CatchTechnique, SideAndBackCatchesByTheVelocitysHeading) {
         const KZVECTOR4 velocity{300.0f * std::sin(angle), 0.0f, 300.0f * std::cos(angle), 0.0f};
         uint64_t bits = 0;
         EXPECT_EQ(Mvs_GetCatchSideBits(0, velocity, &bits), c.side) << c.velocity_heading;
-        if (c.side) EXPECT_EQ(bits, c.bits) << c.velocity_heading;
+        if (c.side) {
+            EXPECT_EQ(bits, c.bits) << c.velocity_heading;
+        }
     }
 }
 

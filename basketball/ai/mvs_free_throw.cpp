@@ -111,11 +111,6 @@ bool FtRequest(AI_ACTOR* actor) {
 
 const PLAYERDATA* FtPlayer(AI_ACTOR* actor) { return AI_GetActorPlayerData(actor); }
 
-bool FtIsLeftHanded(AI_ACTOR* actor) {
-    const PLAYERDATA* player = FtPlayer(actor);
-    return player && Player_IsLeftHanded(player);
-}
-
 const void* FtSetAnimation(AI_ACTOR* actor) {
     const PLAYERDATA* player = FtPlayer(actor);
     return player ? FreeThrowAnims_GetSet(player) : nullptr;

@@ -81,7 +81,9 @@ TEST_F(JumpBallTest, ActorsOfOneBodyKindShareAnEntryOnlyWhenItMayBeReused) {
         }
         EXPECT_EQ(chosen, 10) << "the table serves two jumpers and eight watchers";
         for (int32_t i = 0; i < JUMPBALL_TABLE_SIZE; ++i) {
-            if (JumpBall_GetUsage(i) > 1) EXPECT_TRUE(JumpBall_GetTable()[i].flags & JUMPBALL_FLAG_REUSABLE) << i;
+            if (JumpBall_GetUsage(i) > 1) {
+                EXPECT_TRUE(JumpBall_GetTable()[i].flags & JUMPBALL_FLAG_REUSABLE) << i;
+            }
         }
     }
 }

@@ -260,7 +260,9 @@ TEST(AvoidGoaltend, ClipsAreTakenOnlyWithALandingTokenAfterTheStart) {
         AVOID_GOALTEND_ENTRY entry{0, nullptr, 0.0f, 0.0f, 0.0f};
         EXPECT_EQ(Mvs_PrepareAvoidGoaltendEntry(&entry, record.Get()), c.taken) << c.with_token << " " << c.token_time;
         EXPECT_EQ(entry.animation != nullptr, c.taken);
-        if (c.taken) EXPECT_FLOAT_EQ(entry.landing_time, c.token_time);
+        if (c.taken) {
+            EXPECT_FLOAT_EQ(entry.landing_time, c.token_time);
+        }
     }
 }
 

@@ -169,10 +169,12 @@ TEST_F(Actors, RequestRulesOfTheMotionUpdate) {
     AI_PLAYER* x = Make<AI_PLAYER>();
     CON_CONTROLLER* k = x->controller;
     MVS_ACTOR_DATA* d = x->motion_data;
-    k->input.request = 24;
+    // Bench moves: states that stay until replaced (a shot request's
+    // selection state hands over at once).
+    k->input.request = 170;
     Mvs_UpdateActor(x, 0.1f);
     MVS_STATE* first = Mvs_GetCurrentState(x);
-    EXPECT_EQ(d->last_request_id, 24);
+    EXPECT_EQ(d->last_request_id, 170);
     EXPECT_FLOAT_EQ(d->time_in_state, 0.1f) << "a state made this frame has run dt";
     for (int i = 0; i < 3; ++i) Mvs_UpdateActor(x, 0.1f);
     EXPECT_EQ(Mvs_GetCurrentState(x), first) << "an equal request never re-creates";
@@ -181,13 +183,13 @@ TEST_F(Actors, RequestRulesOfTheMotionUpdate) {
     EXPECT_NE(Mvs_GetCurrentState(x), first);
     MVS_STATE* second = Mvs_GetCurrentState(x);
     d->flags |= MVS_FLAG_REQUEST_LOCK;
-    k->input.request = 30;
+    k->input.request = 177;
     Mvs_UpdateActor(x, 0.1f);
     EXPECT_EQ(Mvs_GetCurrentState(x), second);
-    EXPECT_EQ(d->last_request_id, 24);
+    EXPECT_EQ(d->last_request_id, 170);
     d->flags &= ~MVS_FLAG_REQUEST_LOCK;
     Mvs_UpdateActor(x, 0.1f);
-    EXPECT_EQ(d->last_request_id, 30);
+    EXPECT_EQ(d->last_request_id, 177);
     k->input.request = 0;
     Mvs_UpdateActor(x, 0.1f);
     EXPECT_EQ(d->last_request_id, 0);

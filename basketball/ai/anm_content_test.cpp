@@ -11,6 +11,8 @@
 #include "basketball/ai/anm_player_skeleton.h"
 #include "basketball/ai/anm_resources.h"
 #include "basketball/ai/layup_table.h"
+#include "basketball/ai/anm_shot_tokens.h"
+#include "basketball/ai/mvs_shot_timing.h"
 #include "basketball/ai/world_start.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/gametypes/gametype.h"
@@ -144,6 +146,26 @@ TEST_F(AnimationContent, WorldStartPreparesTheLayupTable) {
         EXPECT_GT(release, take_off);
     }
     EXPECT_EQ(entries[0].animation, Find("layup_left"));
+}
+
+TEST_F(AnimationContent, JumpShotCarriesItsTimingTokensAndTheGatherRowsResolve) {
+    if (!loaded_) GTEST_SKIP() << "qbl_animations.iff was not built";
+    const ANM_ANIMATION* shot = Find("jumpshot");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_NEAR(shot->duration, 1.2f, 1e-3f);
+    EXPECT_NEAR(Anm_GetReleaseTime(shot), 0.35f, 1e-3f);
+    EXPECT_NEAR(Anm_GetFirstBallTokenTime(shot), 0.55f, 1e-3f);
+    EXPECT_NEAR(Anm_GetLandTimeOrLength(shot), 0.9f, 1e-3f);
+    MVS_SHOT_TIMING timing;
+    ShotTiming_Init(&timing, 3, shot, nullptr);
+    EXPECT_NEAR(timing.ideal_release, 0.35f, 1e-3f);
+    ASSERT_EQ(Mvs_LoadShotGatherAnims(&context_), MVS_SHOT_GATHER_ROW_COUNT) << "every gather row resolves";
+    const MVS_SHOT_GATHER_ROW* rows = Mvs_GetShotGatherRows();
+    EXPECT_EQ(rows[0].total_turn, 0);
+    EXPECT_NEAR(rows[1].total_turn, 8192, 2);
+    EXPECT_NEAR(rows[2].total_turn, -8192, 2) << "the mirrored row turns the other way";
+    Mvs_LoadShotGatherAnims(nullptr);
+    EXPECT_EQ(rows[0].animation, nullptr);
 }
 
 TEST_F(AnimationContent, TheGameWorldHoldsThePreparedLayupTableWhileItRuns) {

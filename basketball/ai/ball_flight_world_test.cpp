@@ -6,6 +6,7 @@
 
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/ball_future.h"
+#include "basketball/ai/ball_test_bookkeeping.h"
 #include "basketball/ai/ball_kinematics.h"
 #include "basketball/ai/pass_solver.h"
 #include "basketball/ai/shot_outcome.h"
@@ -16,25 +17,6 @@
 namespace {
 
 constexpr float kFlightFrame = 1.0f / 60.0f;
-
-// Keeps the game ball's own bookkeeping (state word, contacts) in step with
-// its flight as the world's physics reports it, the way the game's ball
-// follows its listener.
-class BallBookkeeping : public PHY_BALL_EVENT_LISTENER {
-public:
-    explicit BallBookkeeping(AI_BALL* ball) : PHY_BALL_EVENT_LISTENER(&ball->body, ball), ball_(ball) {}
-    void PhysicsEvent(AI_REF_PTR<::PHYSICS_EVENT> event) override {
-        PHY_BALL_EVENT_LISTENER::PhysicsEvent(event);
-        WriteBack(ball_);
-    }
-    void PhysicsBodyUpdated(PHYSICS_BODY* updated, const PHYSICS_BODY_STATE* previous) override {
-        PHY_BALL_EVENT_LISTENER::PhysicsBodyUpdated(updated, previous);
-        WriteBack(ball_);
-    }
-
-private:
-    AI_BALL* ball_;
-};
 
 class BallFlightWorld : public ::testing::Test {
 protected:
@@ -56,7 +38,7 @@ protected:
         scene_.DropBall(launch.position.x, launch.position.y, launch.position.z);
         PhysicsBody_SetState(&scene_.ball->body, launch);
         scene_.ball->state = ball_state;
-        bookkeeping_ = std::make_unique<BallBookkeeping>(scene_.ball);
+        bookkeeping_ = std::make_unique<BALL_TEST_BOOKKEEPING>(scene_.ball);
     }
 
     // A shot from 700 cm out in front of the basket the offense attacks.
@@ -71,7 +53,7 @@ protected:
     }
 
     AI_TEST_SCENE scene_{0};
-    std::unique_ptr<BallBookkeeping> bookkeeping_;
+    std::unique_ptr<BALL_TEST_BOOKKEEPING> bookkeeping_;
 };
 
 TEST_F(BallFlightWorld, ForcedMakeGoesInWithItsFutureMade) {

@@ -274,7 +274,9 @@ TEST_F(BehaviourDefaults, AnIdlePlayerGetsTheDefaultOfTheGameState) {
         EXPECT_EQ(Bhv_IsActorTopBehaviour(player, Bhv_IsClass<BHV_LOOKBUSY>), c.look_busy) << c.game_state;
         EXPECT_EQ(FrameTraceCount("Bhv_RestartDefence"), c.restart_defence) << c.game_state;
         EXPECT_EQ(FrameTraceCount("Bhv_PushKeepPressing"), c.keep_pressing) << c.game_state;
-        if (c.game_state == 3) EXPECT_EQ(player->controller->input.stickSpeed, 0.0f);
+        if (c.game_state == 3) {
+            EXPECT_EQ(player->controller->input.stickSpeed, 0.0f);
+        }
         Bhv_PopBehavioursTo(player, 0);
     }
 }

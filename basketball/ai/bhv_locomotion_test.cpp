@@ -62,7 +62,9 @@ TEST_F(BehaviourMoves, ArrivalNeedsToBeStrictlyInsideTheRadius) {
         Command().stickSpeed = 0.9f;
         const int32_t result = Bhv_MoveTowardPointSimple(player_, {c.distance, 0, 0, 1}, 1.0f, c.radius, 0, 0.0f);
         EXPECT_EQ(result, c.result) << c.distance << " " << c.radius;
-        if (c.result == BHV_MOVE_ARRIVED) EXPECT_EQ(Command().stickSpeed, 0.0f);
+        if (c.result == BHV_MOVE_ARRIVED) {
+            EXPECT_EQ(Command().stickSpeed, 0.0f);
+        }
     }
 }
 

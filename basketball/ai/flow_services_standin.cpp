@@ -167,5 +167,3 @@ void FlowServices_Reset() {
     g_FlowParkOverlaysBlocking = false;
 }
 
-bool AI_IsShootingShotKind1(const AI_QBL_ACTOR* /*shooter*/) { return false; }
-bool AI_IsShootingShotKind2(const AI_QBL_ACTOR* /*shooter*/) { return false; }

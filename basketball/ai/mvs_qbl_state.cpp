@@ -10,6 +10,7 @@
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/mvs_motion_record.h"
+#include "basketball/ai/mvs_shot_modifiers.h"
 #include "common/ai/ai_clock.h"
 
 AI_ACTOR* AI_LastLooseBallPlayer = nullptr;
@@ -139,7 +140,10 @@ void Mvs_EndDirectionOverride(AI_ACTOR* actor) {
 
 MVS_QBL_ACTOR_DATA::MVS_QBL_ACTOR_DATA() : motion_record(new (std::nothrow) MVS_MOTION_RECORD{}) {}
 
-MVS_QBL_ACTOR_DATA::~MVS_QBL_ACTOR_DATA() { delete motion_record; }
+MVS_QBL_ACTOR_DATA::~MVS_QBL_ACTOR_DATA() {
+    delete shot_modifiers;
+    delete motion_record;
+}
 
 MVS_QBL_ACTOR_DATA* Mvs_GetQblData(AI_ACTOR* actor) {
     return actor ? KZ_Cast<MVS_QBL_ACTOR_DATA>(actor->motion_data) : nullptr;

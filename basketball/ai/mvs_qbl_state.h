@@ -9,6 +9,7 @@
 #include "basketball/ai/mvs_state.h"
 
 struct MVS_MOTION_RECORD;
+class MVS_SHOT_MODIFIERS;
 
 class AI_QBL_ACTOR;
 class AI_BALL;
@@ -162,6 +163,10 @@ class MVS_QBL_ACTOR_DATA : public MVS_ACTOR_DATA {
         float gravity = 0.0f;
         float end_time = 0.0f;
     } ballistic;
+    // Game time before which the actor does not body up again.
+    double bodyup_cooldown_end = -1.0e9;
+    // A player's shot modifiers, made when first asked for; owned.
+    MVS_SHOT_MODIFIERS* shot_modifiers = nullptr;
 };
 
 // The player who last let the ball go through the ball token; null when

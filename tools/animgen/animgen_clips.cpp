@@ -23,7 +23,7 @@ constexpr int16_t kTokenLanding = 34;
 
 const std::set<std::string> kKinds = {"idle",  "loop",   "start", "stop",    "plantstop", "turn",
                                       "cut",   "step",   "layup", "mirror",  "table",     "dribble",
-                                      "crossover", "hold", "pairloop", "graph",  "multi"};
+                                      "crossover", "hold", "pairloop", "graph",  "multi", "jumpshot"};
 
 float Smooth(float u) {
     u = std::clamp(u, 0.0f, 1.0f);
@@ -144,6 +144,13 @@ void AddTokens(const ANIMGEN_CLIP& clip, float seconds, ANM_CLIP_SOURCE* out) {
     }
     for (size_t i = 0; i < plants.size(); ++i)
         out->tokens.push_back({kTokenFootPlant, plants[i], {static_cast<uint32_t>(i % 2), 1u}});
+    if (clip.kind == "jumpshot") {
+        // Shares of a 1.2 s shot: take-off at 0.35 s, release at 0.55 s,
+        // landing at 0.9 s.
+        out->tokens.push_back({kTokenTakeOff, 0.35f / 1.2f * seconds, {}});
+        out->tokens.push_back({kTokenBallEvent, 0.55f / 1.2f * seconds, {}});
+        out->tokens.push_back({kTokenLanding, 0.9f / 1.2f * seconds, {}});
+    }
     if (clip.kind == "layup") {
         out->tokens.push_back({kTokenTakeOff, 0.35f * seconds, {}});
         out->tokens.push_back({kTokenBallEvent, 0.6f * seconds, {}});

@@ -3,6 +3,7 @@
 // package without them (every package authored so far) leaves both null,
 // which is not an error.
 #include <cstdint>
+#include <initializer_list>
 
 #include "basketball/ai/bhv_resources.h"
 #include "basketball/ai/world_resets.h"

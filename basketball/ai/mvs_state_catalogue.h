@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "basketball/ai/mvs_ball_handler.h"
+#include "basketball/ai/mvs_bench_squat.h"
 #include "basketball/ai/mvs_collision_state.h"
 #include "basketball/ai/mvs_motion_state.h"
 #include "basketball/ai/mvs_pass_states.h"
@@ -61,7 +62,6 @@ MVS_CATALOGUE_STATE(MVS_BENCH_MULTI_ONE_SHOT_STATE, MVS_BENCH_AMBIENT_BASE_STATE
 MVS_RECREATABLE_STATE(MVS_BENCH_ONE_SHOT_STATE, MVS_BENCH_AMBIENT_BASE_STATE, 55, 0x03f1f5a3)
 MVS_RECREATABLE_STATE(MVS_BENCH_PLAYER_SIT_STATE, MVS_QBL_STATE, 1, KZStringCrcConst("Bench Player Sit State"))
 MVS_RECREATABLE_STATE(MVS_BENCH_SIT_DOWN_STATE, MVS_QBL_STATE, 1, 0xcbe8af75)
-MVS_RECREATABLE_STATE(MVS_BENCH_SQUAT_STATE, MVS_QBL_STATE, 1, 0x8ede393c)
 MVS_RECREATABLE_STATE(MVS_BENCH_STAND_UP_STATE, MVS_QBL_STATE, 1, 0xb809ff69)
 MVS_TYPED_BASE_STATE(MVS_BLOCK_BASE_STATE, MVS_QBL_STATE, 13)
 MVS_RECREATABLE_STATE(MVS_BLOCK_SHOT_STATE, MVS_BLOCK_BASE_STATE, 13, KZStringCrcConst("Block shot"))

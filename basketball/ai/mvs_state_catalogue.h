@@ -11,6 +11,7 @@
 #include "basketball/ai/mvs_collision_state.h"
 #include "basketball/ai/mvs_motion_state.h"
 #include "basketball/ai/mvs_pass_states.h"
+#include "basketball/ai/mvs_play_anim.h"
 #include "basketball/ai/mvs_state_identity.h"
 #include "common/ai/ai_object.h"
 
@@ -108,8 +109,6 @@ MVS_TYPED_BASE_STATE(MVS_PICK_COLLISION_BASE_STATE, MVS_QBL_STATE, 42)
 MVS_CATALOGUE_STATE(MVS_PICK_COLLISION_DEFENSE_STATE, MVS_PICK_COLLISION_BASE_STATE, 42, KZStringCrcConst("PickCollisionDefense"))
 MVS_CATALOGUE_STATE(MVS_PICK_COLLISION_OFFENSE_STATE, MVS_PICK_COLLISION_BASE_STATE, 42, KZStringCrcConst("PickCollisionOffense"))
 MVS_CATALOGUE_STATE(MVS_PICK_CUT_STATE, MVS_QBL_STATE, 72, KZStringCrcConst("Pick Cut"))
-MVS_CATALOGUE_STATE(MVS_PLAY_ANIM_STATE, MVS_QBL_STATE, 1, KZStringCrcConst("Play Anim State"))
-MVS_CATALOGUE_STATE(MVS_PLAY_AUGMENTED_ANIM_STATE, MVS_QBL_STATE, 1, KZStringCrcConst("Play Augmented Anim State"))
 MVS_CATALOGUE_STATE(MVS_PLAY_DUNK_ANIM_STATE, MVS_DUNK_CONTEST_BASE_STATE, 1, KZStringCrcConst("Play Dunk Anim"))
 MVS_CATALOGUE_STATE(MVS_PUMP_UP_CROWD_STATE, MVS_QBL_STATE, 61, KZStringCrcConst("Pump Up Crowd State"))
 MVS_CATALOGUE_STATE(MVS_PUTBACK_STATE, MVS_AOOP_FINISH_STATE, 36, 0xf1cff06c)

@@ -123,6 +123,9 @@ TEST(ContactAnimContent, EveryGameRowResolvesFromTheBuiltClips) {
     ASSERT_EQ(blocks, 1);
     EXPECT_TRUE(block_rows[0].flags & CONTACT_ROW_HAS_WINDOW);
     EXPECT_GT(block_rows[0].contact_time, block_rows[0].take_off_time);
+    // The waiting clips of a receiver are found by their hashes.
+    for (string_crc waiting : {0x297c708cu, 0x99ba5020u, 0x7431e613u, 0x97aeeb2du})
+        EXPECT_NE(ContactAnim_FindClip(waiting), nullptr) << std::hex << waiting;
     // The rows point into the package: leave them unusable once it goes.
     for (int32_t i = 0; i < catches; ++i) catch_rows[i].animation = catch_rows[i].mirror = nullptr;
     block_rows[0].animation = block_rows[0].mirror = nullptr;

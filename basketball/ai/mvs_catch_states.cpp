@@ -82,6 +82,20 @@ STATE* CatchCreate(AI_ACTOR* actor, const CatchPlan& plan) {
     return state;
 }
 
+// The waiting states' frame: once the catch must start, the receiver catch
+// takes a copy of the plan over and plays the row.
+void CatchStartWhenDue(AI_ACTOR* actor, const CatchPlan& plan) {
+    if (CatchNow() < plan.catch_start_time) return;
+    MVS_RECEIVER_CATCH_STATE* next = CatchCreate<MVS_RECEIVER_CATCH_STATE>(actor, plan);
+    if (!next) return;
+    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(next), 0);
+    if (actor->motion_data) {
+        actor->motion_data->flags |= MVS_FLAG_REQUEST_LOCK;
+        actor->motion_data->flags &= ~MVS_FLAG_HEADING_OVERRIDE;
+    }
+    Catch_StartCatchAnimation(actor);
+}
+
 }  // namespace
 
 int32_t MVS_CATCH_BASE_STATE::AcceptRequest(MVS_REQUEST_ID request) {
@@ -225,18 +239,7 @@ void MVS_RECEIVER_WAIT_STATE::Start() {
     AiTrace_Record("Catch_ContactPriority", kCatchPriority);
 }
 
-void MVS_RECEIVER_WAIT_STATE::Update() {
-    if (CatchNow() < plan.catch_start_time) return;
-    AI_ACTOR* actor = owner;
-    MVS_RECEIVER_CATCH_STATE* next = CatchCreate<MVS_RECEIVER_CATCH_STATE>(actor, plan);
-    if (!next) return;
-    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(next), 0);
-    if (actor->motion_data) {
-        actor->motion_data->flags |= MVS_FLAG_REQUEST_LOCK;
-        actor->motion_data->flags &= ~MVS_FLAG_HEADING_OVERRIDE;
-    }
-    Catch_StartCatchAnimation(actor);
-}
+void MVS_RECEIVER_WAIT_STATE::Update() { CatchStartWhenDue(owner, plan); }
 
 void MVS_RECEIVER_WAIT_STATE::End() {
     AiTrace_Record("Catch_ContactPriority", 0);
@@ -265,6 +268,9 @@ void MVS_RECEIVER_CATCH_STATE::Start() {
 void MVS_RECEIVER_CATCH_STATE::Update() {
     AI_ACTOR* actor = owner;
     CatchStepPlacement(actor, &plan);
+    if (!plan.ball_taken && plan.ball && plan.ball->state == AIBALL_STATE_PASS &&
+        CatchNow() + 0.5 * CatchFrameStep() >= plan.arrival_time)
+        Mvs_TakeBallOnArrival(actor);
     if (!plan.ball_taken && plan.ball && plan.ball->holder == actor) plan.ball_taken = 1;
     const bool holds = AI_GetActorBall(actor) != nullptr;
     if (!holds && CatchNow() >= plan.arrival_time + kCatchMissGrace &&
@@ -294,15 +300,7 @@ void MVS_FREE_THROW_CATCH_STATE::Start() {
     AiTrace_Record("Catch_ContactPriority", kCatchPriority);
 }
 
-void MVS_FREE_THROW_CATCH_STATE::Update() {
-    if (CatchNow() < plan.catch_start_time) return;
-    AI_ACTOR* actor = owner;
-    MVS_RECEIVER_CATCH_STATE* next = CatchCreate<MVS_RECEIVER_CATCH_STATE>(actor, plan);
-    if (!next) return;
-    Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(next), 0);
-    if (actor->motion_data) actor->motion_data->flags |= MVS_FLAG_REQUEST_LOCK;
-    Catch_StartCatchAnimation(actor);
-}
+void MVS_FREE_THROW_CATCH_STATE::Update() { CatchStartWhenDue(owner, plan); }
 
 void MVS_FREE_THROW_CATCH_STATE::End() {
     AiTrace_Record("Catch_ContactPriority", 0);
@@ -346,6 +344,46 @@ int32_t MVS_OFFBALL_2P_CATCH_OFFENSE_STATE::AcceptRequest(MVS_REQUEST_ID request
     const int32_t code = CatchRequestCode(plan, owner);
     if (CatchIsPassRequest(request) || CatchIsShotRequest(request) || request == 23 || request == 24) return code;
     return Mvs_CatchRequestFilter(request, plan.follow_up_allowed, code);
+}
+
+KZVECTOR4 Catch_GetHandPoint(AI_ACTOR* actor, const CatchPlan& plan) {
+    if (!plan.row || !plan.row->animation) return actor->position;
+    ANM_ROOT_SAMPLE root;
+    Anm_GetRootSample(plan.row->animation, plan.row->contact_time, &root);
+    const KZVECTOR4& ball = plan.row->ball_model.base;
+    const KZVECTOR4 offset = Math_RotateXZ(plan.catch_heading, KZVECTOR4{ball.x - root.x, 0.0f, ball.z - root.z, 0.0f});
+    return {actor->position.x + offset.x, ball.y, actor->position.z + offset.z, 1.0f};
+}
+
+bool Mvs_IsBallPathWithinReach(const KZVECTOR4& ball_position, const KZVECTOR4& ball_velocity,
+                               const KZVECTOR4& hand, float reach_squared) {
+    // The ball's path from 0.02 s before to 0.04 s after now.
+    const KZVECTOR4 from{ball_position.x - ball_velocity.x * 0.02f, ball_position.y - ball_velocity.y * 0.02f,
+                         ball_position.z - ball_velocity.z * 0.02f, 1.0f};
+    const KZVECTOR4 step{ball_velocity.x * 0.06f, ball_velocity.y * 0.06f, ball_velocity.z * 0.06f, 0.0f};
+    const float length_squared = step.x * step.x + step.y * step.y + step.z * step.z;
+    float t = 0.0f;
+    if (length_squared > 0.0f)
+        t = std::clamp(((hand.x - from.x) * step.x + (hand.y - from.y) * step.y + (hand.z - from.z) * step.z) /
+                           length_squared,
+                       0.0f, 1.0f);
+    const float dx = from.x + step.x * t - hand.x, dy = from.y + step.y * t - hand.y, dz = from.z + step.z * t - hand.z;
+    return dx * dx + dy * dy + dz * dz <= reach_squared;
+}
+
+void Mvs_TakeBallOnArrival(AI_ACTOR* receiver) {
+    CatchPlan* plan = Mvs_GetCatchPlan(receiver);
+    if (!plan || !plan->ball || !plan->row) return;
+    if (plan->row->flags & kCatchRowNoTake) return;
+    AI_BALL* ball = plan->ball;
+    if (ball->holder) return;
+    const PHYSICS_BODY_STATE state = ball->body.GetState();
+    if (!Mvs_IsBallPathWithinReach(state.position, state.linear_velocity, Catch_GetHandPoint(receiver, *plan),
+                                   CATCH_ARRIVAL_REACH_SQUARED))
+        return;
+    Actor_TakeBall(receiver, ball, (plan->row->flags & kCatchRowTwoHanded) != 0);
+    plan->ball_taken = 1;
+    AiTrace_Record("Catch_ContactPriority", 0);
 }
 
 int32_t Mvs_CatchBallContact(AI_ACTOR* actor, AI_BALL* ball, uint32_t contact_flags) {
@@ -500,4 +538,36 @@ float Mvs_GetBallTimeToPoint(const KZVECTOR4& ball_position, const KZVECTOR4& ba
     if (speed_squared <= 0.0f) return 10.0f;
     const float along = (point.x - ball_position.x) * ball_velocity.x + (point.z - ball_position.z) * ball_velocity.z;
     return std::max(0.0f, along / speed_squared) + extra;
+}
+
+namespace {
+
+bool CatchRowHas(AI_ACTOR* actor, uint64_t bits) {
+    const CatchPlan* plan = Mvs_GetCatchPlan(actor);
+    return plan && plan->row && (plan->row->flags & bits);
+}
+
+}  // namespace
+
+bool Mvs_IsCatchFlag40000000(AI_ACTOR* actor) { return CatchRowHas(actor, 0x40000000ull); }
+bool Mvs_IsCatchFlag20000000(AI_ACTOR* actor) { return CatchRowHas(actor, 0x20000000ull); }
+bool Mvs_IsCatchFlagBit50(AI_ACTOR* actor) { return CatchRowHas(actor, 1ull << 50); }
+bool Mvs_IsCatchFlag800(AI_ACTOR* actor) { return CatchRowHas(actor, 0x800ull); }
+
+bool Mvs_IsCatchEntryPlain(AI_ACTOR* actor) {
+    const CatchPlan* plan = Mvs_GetCatchPlan(actor);
+    if (!plan) return false;
+    return !plan->row || !(plan->row->flags & (0x40000000ull | 0x80000000ull));
+}
+
+bool Mvs_CanCatchBeInterrupted(AI_ACTOR* actor, MVS_REQUEST_ID request) {
+    const CatchPlan* plan = Mvs_GetCatchPlan(actor);
+    if (!plan || !plan->ball_taken || !AI_GetActorBall(actor)) return false;
+    const auto* data = actor->AsQblActor() ? static_cast<const MVS_QBL_ACTOR_DATA*>(actor->motion_data) : nullptr;
+    if (data && (data->qbl_flags & MVS_QBL_AIRBORNE)) return false;
+    if (CatchIsShotRequest(request) && !(plan->row && (plan->row->flags & 0x60000000ull))) return true;
+    const ANM_ANIMATION* animation = actor->animator ? actor->animator->primary.animation : nullptr;
+    const ANM_TOKEN* exit = animation ? Anm_FindToken(animation, 10) : nullptr;
+    if (exit) return exit->time <= actor->animator->primary.time;
+    return false;
 }

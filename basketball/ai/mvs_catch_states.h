@@ -145,6 +145,14 @@ float Catch_GetCatchRate(float contact_time, float time_left);
 float Catch_GetCatchBlend(float contact_time, float rate, bool two_actor);
 // Plays the catch row of the actor's current catch state.
 void Catch_StartCatchAnimation(AI_ACTOR* actor);
+// At the ball's arrival: the receiver takes it when its path passes within
+// 45.72 cm of his catching hands.
+constexpr float CATCH_ARRIVAL_REACH_SQUARED = 2090.32f;
+void Mvs_TakeBallOnArrival(AI_ACTOR* receiver);
+bool Mvs_IsBallPathWithinReach(const KZVECTOR4& ball_position, const KZVECTOR4& ball_velocity,
+                               const KZVECTOR4& hand, float reach_squared);
+// Where the catch row's hands meet the ball, for the actor where he stands.
+KZVECTOR4 Catch_GetHandPoint(AI_ACTOR* actor, const CatchPlan& plan);
 // The ball-contact rule of a catch: 1 leaves the contact to physics.
 int32_t Mvs_CatchBallContact(AI_ACTOR* actor, AI_BALL* ball, uint32_t contact_flags);
 // What a catch answers for a request id outside the pass and shot ids.
@@ -186,6 +194,18 @@ void Mvs_RelaxCatchMasks(uint64_t* care, uint64_t* required);
 float Mvs_GetFacingWeightedSpeed(const AI_ACTOR* receiver);
 float Mvs_GetBallTimeToPoint(const KZVECTOR4& ball_position, const KZVECTOR4& ball_velocity, float extra,
                              const KZVECTOR4& point);
+
+// Queries on an actor in a catch: each answers false outside one.
+bool Mvs_IsCatchFlag40000000(AI_ACTOR* actor);
+bool Mvs_IsCatchFlag20000000(AI_ACTOR* actor);
+bool Mvs_IsCatchFlagBit50(AI_ACTOR* actor);
+bool Mvs_IsCatchFlag800(AI_ACTOR* actor);
+// True without a row, or for a row with neither 0x40000000 nor 0x80000000.
+bool Mvs_IsCatchEntryPlain(AI_ACTOR* actor);
+// A request may cut the catch short once the ball is in the hands: a shot
+// at once unless the row holds the ball with its hand classes, anything
+// else once the animation passed its exit token (10).
+bool Mvs_CanCatchBeInterrupted(AI_ACTOR* actor, MVS_REQUEST_ID request);
 
 // Gives the ball to the actor (held in both hands when asked).
 void Actor_TakeBall(AI_ACTOR* actor, AI_BALL* ball, int32_t two_handed);

@@ -237,6 +237,29 @@ TEST_F(ForcedCatchTest, ContactTakesThePassedBallOnly) {
     scene_.ball->holder = nullptr;
 }
 
+TEST_F(ForcedCatchTest, QueriesReadTheRowAndTheBallInHand) {
+    AI_GetGameClock()->time = 10.0;
+    KZVECTOR4 target{};
+    EXPECT_FALSE(Mvs_IsCatchEntryPlain(receiver_));  // no catch yet
+    row_.flags |= 0x800 | 0x40000000ull;
+    Mvs_StartPassCatch(receiver_, scene_.ball, setup_, choice_, &target, 1);
+    EXPECT_TRUE(Mvs_IsCatchFlag800(receiver_));
+    EXPECT_TRUE(Mvs_IsCatchFlag40000000(receiver_));
+    EXPECT_FALSE(Mvs_IsCatchFlag20000000(receiver_));
+    EXPECT_FALSE(Mvs_IsCatchEntryPlain(receiver_));
+    EXPECT_FALSE(Mvs_CanCatchBeInterrupted(receiver_, 30));  // the ball is not in his hands
+    scene_.ball->state = AIBALL_STATE_PASS;
+    ASSERT_EQ(Mvs_CatchBallContact(receiver_, scene_.ball, 0), 0);
+    // A shot cuts a two-handed hold catch short only after the exit token,
+    // which this row's clip does not have.
+    EXPECT_FALSE(Mvs_CanCatchBeInterrupted(receiver_, 30));
+    row_.flags &= ~0x40000000ull;
+    EXPECT_TRUE(Mvs_CanCatchBeInterrupted(receiver_, 30));
+    EXPECT_FALSE(Mvs_CanCatchBeInterrupted(receiver_, 1));
+    scene_.ball->DetachPropFromActor();
+    scene_.ball->holder = nullptr;
+}
+
 TEST_F(ForcedCatchTest, MissedBallEndsTheCatchAfterItsArrival) {
     AI_CLOCK* clock = AI_GetGameClock();
     clock->time = 10.0;

@@ -19,7 +19,8 @@
 namespace {
 
 constexpr int32_t kPassLivePlay = 10;
-constexpr int32_t kPassReleaseToken = 14;
+constexpr int32_t kPassReleaseToken = 13;
+constexpr int32_t kPassReleaseTokenLate = 14;
 constexpr uint64_t kPassRelaxSteps[] = {0xf00000000ull, 0x8000000ull, 0x10000000ull, 0x200000ull, 0x400000ull};
 
 // Chest, bounce and lob passes (style bits 30, 29 and 31), each with its mirror;
@@ -209,13 +210,15 @@ bool Pass_PrepareAnimationEntry(PASS_ANIM_ENTRY* entry, const ANM_ANIMATION* ani
     const bool window_ok = entry->lowest_angle >= -180 && entry->highest_angle <= 180 &&
                            entry->lowest_angle <= entry->highest_angle;
     if (!window_ok || !animation) return false;
+    // The ball leaves the hands at token 13 (14 in clips without one); the
+    // clip's own flags carry the release flag 0x80 the token dispatch reads.
     const ANM_TOKEN* release = Anm_FindToken(animation, kPassReleaseToken);
+    if (!release) release = Anm_FindToken(animation, kPassReleaseTokenLate);
     if (!release) return false;
     entry->animation = animation;
     entry->mirror = mirror;
     entry->release_time = release->time;
-    const uint32_t* payload = Anm_GetTokenPayload(release);
-    entry->release_flags = payload ? payload[0] : 0u;
+    entry->release_flags = animation->flags2 & 0x00ffffffu;
     entry->bits |= PASS_ENTRY_PREPARED;
     return true;
 }

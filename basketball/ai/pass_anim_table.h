@@ -22,8 +22,8 @@ struct PASS_ANIM_ENTRY {
     uint64_t bits = 0;
     int32_t heading = 0;  // 16-bit; filled at world start
     // Filled at world start from the clip.
-    float release_time = 0.0f;  // the release token (14)
-    uint32_t release_flags = 0;  // the release token's first payload word
+    float release_time = 0.0f;  // the release token (13, else 14)
+    uint32_t release_flags = 0;  // the clip's own flags (0x80: a pass release)
 };
 
 struct PASS_ANIM_CHOICE {

@@ -11,8 +11,9 @@ namespace {
 
 ANM_TEST_RECORD PassAnimTestClip() {
     ANM_CLIP_SOURCE clip = AnmTest_RootClip(25, 20.0f);
-    clip.tokens.push_back({13, 0.1f, {}});
-    clip.tokens.push_back({14, 0.25f, {0x80u}});
+    clip.tokens.push_back({13, 0.25f, {}});
+    clip.tokens.push_back({14, 0.25f, {}});
+    clip.flags2 = 0x80;
     return AnmTest_Build(clip);
 }
 
@@ -54,7 +55,9 @@ TEST_F(PassAnimSearchTest, HeadingDifferenceIsTestedUnwrappedUpTo13653) {
         int32_t fits;
     } cases[] = {{0, 13653, 1}, {0, 13654, 0}, {20000, 6347, 1}, {-13653, 0, 1},
                  // Not wrapped: 32000 and -32000 are close as angles but far as integers.
-                 {32000, -32000, 0}};
+                 {32000, -32000, 0},
+                 // Reference 0 (inbounds, flag 0x800) skips the heading test.
+                 {30000, 0, 1}};
     for (const Case& c : cases) {
         entry_.heading = c.entry_heading;
         EXPECT_EQ(Search(&entry_, 1, 0, c.reference, kCare, kRequired), c.fits)

@@ -7,6 +7,7 @@
 #include "common/input/controllerassign.h"
 #include "common/kzui/kzscripthost.h"
 #include "common/kzui/kzui.h"
+#include "common/kzui/uipagenatives.h"
 #include "common/menus/layoutmenu.h"
 #include "common/menus/menuhud/menuhud.h"
 #include "common/menus/menukitmenu.h"
@@ -171,11 +172,15 @@ int32_t Script_CallNative(int32_t a, int32_t b) {
 __attribute__((no_sanitize("vptr"))) bool Script_RegisterGlobalFunctions(asIScriptEngine* engine) {
     static int true_marker = 1;
     for (const char* declaration : SCRIPT_NATIVE_DECLARATIONS) {
-        const BOUND* bound = nullptr;
+        const asSFuncPtr* bound = nullptr;
         for (const BOUND& candidate : kBound)
-            if (std::strcmp(candidate.declaration, declaration) == 0) bound = &candidate;
+            if (std::strcmp(candidate.declaration, declaration) == 0) bound = &candidate.function;
+        int32_t page_count = 0;
+        const SCRIPT_NATIVE_BINDING* page_natives = UIPages_GetScriptNatives(&page_count);
+        for (int32_t i = 0; i < page_count; ++i)
+            if (std::strcmp(page_natives[i].declaration, declaration) == 0) bound = &page_natives[i].function;
         const int result =
-            bound ? engine->RegisterGlobalFunction(declaration, bound->function, asCALL_CDECL)
+            bound ? engine->RegisterGlobalFunction(declaration, *bound, asCALL_CDECL)
                   : engine->RegisterGlobalFunction(declaration, asFUNCTION(Neutral), asCALL_GENERIC,
                                                    AnswersTrue(declaration) ? &true_marker : nullptr);
         if (result < 0) return false;

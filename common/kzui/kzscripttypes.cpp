@@ -7,6 +7,9 @@
 
 #include "common/kzui/kzscriptstring.h"
 #include "common/kzui/kzui.h"
+#include "common/kzui/kzuispreadsheet.h"
+#include "common/kzui/pagedatahandler.h"
+#include "common/kzui/spreadsheetregistry.h"
 #include "kzlibrary/system/kzrandom.h"
 
 namespace {
@@ -108,15 +111,39 @@ bool ElEnable(KZUIELEMENT* e, bool on) {
 KZUIELEMENT* CurrentRoot() { return KZUI_Get()->current_root; }
 KZUIELEMENT* CurrentElement() { return KZUI_Get()->current_element; }
 
-// --- spreadsheets: no spreadsheet exists yet, so every lookup answers none ---
-void* NoSheet() { return nullptr; }
-void* NoSheetByName(uint32_t) { return nullptr; }
-void* NoPage(void*, uint32_t) { return nullptr; }
-void* NoCurrentPage(void*) { return nullptr; }
-uint32_t NoIndex(void*) { return 0; }
-bool NoSetIndex(void*, uint32_t) { return false; }
-uint32_t NoRowWord(void*) { return 0; }
-void* NoRowData(void*, uint32_t) { return nullptr; }
+// --- spreadsheets: the live sheets of the data pages' table ---
+void* ActiveSheet() { return Spreadsheet_GetActiveSpreadsheet(); }
+void* SheetByName(uint32_t name) { return Spreadsheet_FindByName(name); }
+void* SheetPage(void* sheet, uint32_t index) {
+    return sheet ? static_cast<KZUISPREADSHEET*>(sheet)->GetPage(static_cast<int32_t>(index)) : nullptr;
+}
+void* SheetCurrentPage(void* sheet) { return sheet ? static_cast<KZUISPREADSHEET*>(sheet)->GetCurrentPage() : nullptr; }
+uint32_t SheetCurrentPageIndex(void* sheet) {
+    return sheet ? static_cast<uint32_t>(static_cast<KZUISPREADSHEET*>(sheet)->current_page) : 0u;
+}
+uint32_t SheetPageCount(void* sheet) {
+    return sheet ? static_cast<uint32_t>(static_cast<KZUISPREADSHEET*>(sheet)->data.page_count) : 0u;
+}
+bool SheetSetCurrentPageIndex(void* sheet, uint32_t index) {
+    if (!sheet || static_cast<int32_t>(index) < 0) return false;
+    static_cast<KZUISPREADSHEET*>(sheet)->SetCurrentPageIndex(static_cast<int32_t>(index));
+    return true;
+}
+uint32_t PageSelectedRow(void* page) {
+    return page ? static_cast<uint32_t>(static_cast<KZUISPREADSHEET_PAGE*>(page)->selected_row) : 0u;
+}
+uint32_t PageSelectedColumn(void* page) {
+    return page ? static_cast<uint32_t>(static_cast<KZUISPREADSHEET_PAGE*>(page)->selected_column) : 0u;
+}
+uint32_t PageCurrentRow(void* page) {
+    const auto* p = static_cast<KZUISPREADSHEET_PAGE*>(page);
+    return p ? static_cast<uint32_t>(p->MapRow(p->selected_row)) : 0u;
+}
+uint32_t PageDataType(void* page) { return page ? static_cast<KZUISPREADSHEET_PAGE*>(page)->data_type : 0u; }
+void* PageRowData(void* page, uint32_t row) {
+    const auto* p = static_cast<KZUISPREADSHEET_PAGE*>(page);
+    return p && p->handler ? p->handler->GetRow(static_cast<int32_t>(row)) : nullptr;
+}
 
 // "void_ptr" to a handle or an int64: the pointer, trusted; anything else stays zero.
 void VoidPtrConvert(asIScriptGeneric* g) {
@@ -217,16 +244,16 @@ __attribute__((no_sanitize("vptr"))) void ScriptTypes_Register(asIScriptEngine* 
     engine->RegisterGlobalFunction("KZUIELEMENT@ GetCurrentRoot()", asFUNCTION(CurrentRoot), asCALL_CDECL);
     engine->RegisterGlobalFunction("KZUIELEMENT@ GetCurrentElement()", asFUNCTION(CurrentElement), asCALL_CDECL);
 
-    engine->RegisterObjectMethod("KZUISPREADSHEET_PAGE", "uint           GetSelectionRow                () const", asFUNCTION(NoRowWord), asCALL_CDECL_OBJFIRST);
-    engine->RegisterObjectMethod("KZUISPREADSHEET_PAGE", "uint           GetSelectionColumn             () const", asFUNCTION(NoRowWord), asCALL_CDECL_OBJFIRST);
-    engine->RegisterObjectMethod("KZUISPREADSHEET_PAGE", "uint           GetCurrentRow                  () const", asFUNCTION(NoRowWord), asCALL_CDECL_OBJFIRST);
-    engine->RegisterObjectMethod("KZUISPREADSHEET_PAGE", "string_crc     GetDataType                    () const", asFUNCTION(NoRowWord), asCALL_CDECL_OBJFIRST);
-    engine->RegisterObjectMethod("KZUISPREADSHEET_PAGE", "void_ptr       GetRowData                     ( uint RowIndex ) const", asFUNCTION(NoRowData), asCALL_CDECL_OBJFIRST);
-    engine->RegisterObjectMethod("KZUISPREADSHEET", "KZUISPREADSHEET_PAGE@          GetPage             ( uint PageIndex ) const", asFUNCTION(NoPage), asCALL_CDECL_OBJFIRST);
-    engine->RegisterObjectMethod("KZUISPREADSHEET", "KZUISPREADSHEET_PAGE@          GetCurrentPage      () const", asFUNCTION(NoCurrentPage), asCALL_CDECL_OBJFIRST);
-    engine->RegisterObjectMethod("KZUISPREADSHEET", "uint                           GetCurrentPageIndex () const", asFUNCTION(NoIndex), asCALL_CDECL_OBJFIRST);
-    engine->RegisterObjectMethod("KZUISPREADSHEET", "bool                           SetCurrentPageIndex ( uint PageIndex ) const", asFUNCTION(NoSetIndex), asCALL_CDECL_OBJFIRST);
-    engine->RegisterObjectMethod("KZUISPREADSHEET", "uint                           GetNumPages         () const", asFUNCTION(NoIndex), asCALL_CDECL_OBJFIRST);
-    engine->RegisterGlobalFunction("KZUISPREADSHEET@ GetActiveSpreadsheet()", asFUNCTION(NoSheet), asCALL_CDECL);
-    engine->RegisterGlobalFunction("KZUISPREADSHEET@ GetSpreadsheetByName( string_crc )", asFUNCTION(NoSheetByName), asCALL_CDECL);
+    engine->RegisterObjectMethod("KZUISPREADSHEET_PAGE", "uint           GetSelectionRow                () const", asFUNCTION(PageSelectedRow), asCALL_CDECL_OBJFIRST);
+    engine->RegisterObjectMethod("KZUISPREADSHEET_PAGE", "uint           GetSelectionColumn             () const", asFUNCTION(PageSelectedColumn), asCALL_CDECL_OBJFIRST);
+    engine->RegisterObjectMethod("KZUISPREADSHEET_PAGE", "uint           GetCurrentRow                  () const", asFUNCTION(PageCurrentRow), asCALL_CDECL_OBJFIRST);
+    engine->RegisterObjectMethod("KZUISPREADSHEET_PAGE", "string_crc     GetDataType                    () const", asFUNCTION(PageDataType), asCALL_CDECL_OBJFIRST);
+    engine->RegisterObjectMethod("KZUISPREADSHEET_PAGE", "void_ptr       GetRowData                     ( uint RowIndex ) const", asFUNCTION(PageRowData), asCALL_CDECL_OBJFIRST);
+    engine->RegisterObjectMethod("KZUISPREADSHEET", "KZUISPREADSHEET_PAGE@          GetPage             ( uint PageIndex ) const", asFUNCTION(SheetPage), asCALL_CDECL_OBJFIRST);
+    engine->RegisterObjectMethod("KZUISPREADSHEET", "KZUISPREADSHEET_PAGE@          GetCurrentPage      () const", asFUNCTION(SheetCurrentPage), asCALL_CDECL_OBJFIRST);
+    engine->RegisterObjectMethod("KZUISPREADSHEET", "uint                           GetCurrentPageIndex () const", asFUNCTION(SheetCurrentPageIndex), asCALL_CDECL_OBJFIRST);
+    engine->RegisterObjectMethod("KZUISPREADSHEET", "bool                           SetCurrentPageIndex ( uint PageIndex ) const", asFUNCTION(SheetSetCurrentPageIndex), asCALL_CDECL_OBJFIRST);
+    engine->RegisterObjectMethod("KZUISPREADSHEET", "uint                           GetNumPages         () const", asFUNCTION(SheetPageCount), asCALL_CDECL_OBJFIRST);
+    engine->RegisterGlobalFunction("KZUISPREADSHEET@ GetActiveSpreadsheet()", asFUNCTION(ActiveSheet), asCALL_CDECL);
+    engine->RegisterGlobalFunction("KZUISPREADSHEET@ GetSpreadsheetByName( string_crc )", asFUNCTION(SheetByName), asCALL_CDECL);
 }

@@ -1,4 +1,5 @@
 #include "common/kzui/kzui.h"
+#include "common/kzui/spreadsheetregistry.h"
 
 #include "common/kzui/kzuielementresource.h"
 #include "common/kzui/kzuiwidget.h"
@@ -26,6 +27,7 @@ bool KZUI_Start(KZHEAPINTERFACE* heap, int32_t canvas_width, int32_t canvas_heig
     ui->SetFlags(KZUI_FLAG_STARTED, KZUI_FLAG_STARTED);
     KZUIElement_RegisterResourceHandler();
     Menu_StartInterface();
+    Spreadsheet_InitModule();
     // A second start finds the types registered already.
     if (!KZUI_FindWidgetType(KZStringCrcConst("Button"))) KZUI_RegisterWidgetTypes();
     return true;

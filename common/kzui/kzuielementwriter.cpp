@@ -47,7 +47,7 @@ private:
     bool Place(const KZUIELEMENT_SOURCE& e, size_t* index, size_t parent) {
         const size_t self = Offset((*index)++);
         Put<uint32_t>(self + 0, e.name);
-        Put<uint32_t>(self + 4, e.name);
+        Put<uint32_t>(self + 4, e.base_name ? e.base_name : e.name);
         Put<uint32_t>(self + 8, e.type);
         Put<int8_t>(self + 40, e.priority);
         if (parent != SIZE_MAX) Link(self + 72, parent);

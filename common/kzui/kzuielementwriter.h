@@ -31,6 +31,7 @@ struct KZUIELEMENT_SOURCE_STATE {
 
 struct KZUIELEMENT_SOURCE {
     string_crc name = 0;
+    string_crc base_name = 0;  // 0: the name
     string_crc type = 0;
     int8_t priority = 0;
     std::vector<KZUIELEMENT_SOURCE_STATE> states;

@@ -117,10 +117,11 @@ private:
 
     bool Statement(const std::vector<std::string>& w, std::vector<KZUIELEMENT_SOURCE>* layouts) {
         if (w[0] == "element") {
-            if (w.size() != 3) return Problem("element NAME TYPE");
+            if (w.size() != 3 && w.size() != 4) return Problem("element NAME TYPE [BASE_NAME]");
             open_.push_back(KZUIELEMENT_SOURCE{});
             open_.back().name = Hash(w[1]);
             open_.back().type = Hash(w[2]);
+            if (w.size() == 4) open_.back().base_name = Hash(w[3]);
             has_list_ = false;
             return true;
         }

@@ -1,7 +1,9 @@
 // The text form of element trees that the layout tool reads:
 //
 //   # a comment
-//   element NAME TYPE            opens an element (closed by "end")
+//   element NAME TYPE [BASE]     opens an element (closed by "end"); the
+//                                base name (the name unless given) names
+//                                the script module of a dialog layout
 //     value KEY TYPE VALUE       set when the tree is pushed ("Init")
 //     on STATE EVENT             the commands below run for (STATE, EVENT)
 //       COMMAND ARG...           by name (SetValue, SendEvent, CallScript ...)

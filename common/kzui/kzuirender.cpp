@@ -1,6 +1,7 @@
 // The drawing walk of an element tree (placement, cameras, lighting and
 // texts); what it draws goes to the UI's drawing sink.
 #include "common/kzui/kzui.h"
+#include "common/kzui/kzuispreadsheet.h"
 #include "common/kzui/kzuielementresource.h"
 
 namespace {
@@ -37,6 +38,8 @@ void KZUI::DrawElement(KZUIELEMENT* element, const KZUI_MATRIX& parent) {
         DrawSprite(element, parent);
     else if (type == kSpreadsheetColumn || type == kSpreadsheetPage)
         DrawOutlined(element, parent);
+    else if (KZUISPREADSHEET* sheet = KZUISPREADSHEET_Of(element))
+        sheet->Draw();
     else if (type == KZUI_TYPE_CALLBACK)
         SendElementCallback(kRender, element);
     if (element->callback_flags & KZUIELEMENT_CALLBACK_POSTDRAW) SendElementCallback(kPostDraw, element);

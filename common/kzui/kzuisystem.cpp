@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/kzui/kzui.h"
+#include "common/kzui/kzuispreadsheet.h"
 #include "kzlibrary/graphics/kzdisplaysettings.h"
 #include "common/kzui/kzuiwidget.h"
 #include "kzlibrary/heap/kzheapinterface.h"
@@ -258,6 +259,7 @@ void KZUI::PushRoot(KZUIELEMENT* element, int8_t priority, int32_t draw_filter) 
     current_root = element;
     SubtreeWalk(element, 0, KZUI_EVENT_INIT);
     AttachWidgets(element);
+    KZUISPREADSHEET_CreateTree(element, this);
     BindMaterialCallbacks(element);
     ProcessPostedEvents();
     KZUIVALUE stored, resolved;
@@ -272,6 +274,7 @@ void KZUI::PopRoot(KZUIELEMENT* element) {
     LogRootChange(kLogPopRoot, element->name, element->name);
     UnlinkRoot(element);
     DetachWidgets(element);
+    KZUISPREADSHEET_ReleaseTree(element, this);
     SendElementCallback(kPop, element);
     ReleaseDatabases(element);
     SendElementCallback(kPopped, element);
@@ -416,6 +419,10 @@ KZUI::FOUND KZUI::Lookup(KZUIELEMENT* element, string_crc event, const KZUI_EVEN
             Trace(event, element, state, kKindWidget);
             return FOUND::WIDGET_TOOK_IT;
         }
+    }
+    if (KZUISPREADSHEET* sheet = KZUISPREADSHEET_Of(element); sheet && sheet->HandleEvent(element, this, event)) {
+        Trace(event, element, state, kKindWidget);
+        return FOUND::WIDGET_TOOK_IT;
     }
     string_crc found_in = state;
     *list = element->FindEventList(state, event);
@@ -753,6 +760,7 @@ void KZUI::UpdateElement(KZUIELEMENT* element, float frame_seconds, bool advance
         }
     }
     const string_crc type = element->type;
+    if (type == KZUI_TYPE_SPREADSHEET) KZUISPREADSHEET_UpdateElement(element, this, frame_seconds);
     if (type == KZUI_TYPE_SPRITE || type == KZUI_TYPE_CALLBACK || type == KZUI_TYPE_TEXT ||
         type == KZUI_TYPE_SCENETEXT || type == KZUI_TYPE_SPREADSHEET)
         return;

@@ -110,6 +110,7 @@ constexpr uint32_t kPadNameTexts[8] = {0x2B8277A7u, 0x7D19B394u, 0x4F6F0F85u, 0x
 }  // namespace
 
 bool Lockstep_IsOnline() { return g_online; }
+int32_t Lockstep_GetMachineIndex() { return 0; }
 void Lockstep_SetOnline(bool online) { g_online = online; }
 
 bool Lockstep_IsSlotActive(int32_t slot) { return IsSlot(slot) && (g_bindings[slot].word & kSlotActiveBit); }

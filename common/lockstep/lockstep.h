@@ -60,6 +60,8 @@ void Lockstep_SetSlotInput(int32_t slot, int32_t controller_kind, uint32_t held_
 
 // Whether the lockstep layer runs with more than one machine.
 bool Lockstep_IsOnline();
+// This machine's index in the session (0 until sessions of several machines exist).
+int32_t Lockstep_GetMachineIndex();
 // The slot words of the ten input slots: bit 31 active, bits 16-30 the local
 // pad index. Out-of-range slots are inactive.
 bool Lockstep_IsSlotActive(int32_t slot);

@@ -5,6 +5,7 @@
 #include "common/kzui/kzangelscriptresourcehandler.h"
 #include "common/kzui/kzscripthost.h"
 #include "common/kzui/kzui.h"
+#include "common/kzui/uipages.h"
 #include "common/kzui/kzuielementresource.h"
 #include "common/kzui/kzuiwidget.h"
 #include "common/main/main_frame.h"
@@ -206,6 +207,7 @@ int Menu_LayoutMenuCallback(MENUKIT_MENU_STACK* stack, int32_t event, MENUKIT_ME
     if (event == 34 && Menu_HandleInputEvent34(ui, layout)) return 0;
     ui->SendEventToChildren(layout, ui_event);
     if (event == MENU_EVENT_UPDATE && stack->GetTopMenu() == menu) MenuInput_Update(stack);
+    if (event == MENU_EVENT_UPDATE) Spreadsheet_UpdateLayout(layout, stack->frame_time);
     if (event == MENU_EVENT_DRAW && ui->IsRoot(layout)) ui->Render(layout, 1);
     if (event == MENU_EVENT_DEINIT) LayoutMenu_Exited(stack, menu, layout);
     return 0;

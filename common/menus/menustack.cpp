@@ -7,6 +7,7 @@
 #include "common/kzui/kzui.h"
 #include "common/menus/layoutmenu.h"
 #include "common/menus/menuinput.h"
+#include "common/menus/menudialog.h"
 #include "common/menus/menuitems.h"
 #include "common/menus/menulayout.h"
 #include "kzlibrary/core/kzcrc.h"
@@ -583,13 +584,16 @@ void MenuStack_UpdateChildren(MENUKIT_MENU_STACK* parent, float dt, int32_t dept
 
 }  // namespace
 
-void Menu_StackUpdate(int32_t id, float dt) {
+void Menu_StackUpdate(int32_t id, float dt) { Menu_StackUpdateHeld(id, dt, false); }
+
+void Menu_StackUpdateHeld(int32_t id, float dt, bool held_by_dialog) {
     MENUKIT_MENU_STACK* stack = MENUKIT_MENU_STACK::FindById(id);
     if (!stack) return;
-    MenuStack_UpdateChildren(stack, dt, 0);
+    // A modal dialog keeps the menus below it still, child stacks included.
+    if (!held_by_dialog) MenuStack_UpdateChildren(stack, dt, 0);
     stack->frame_time = dt;
     // A menu pushed during the update is updated before the frame draws.
-    for (int32_t pass = 0; pass < kUpdatePasses; ++pass) {
+    for (int32_t pass = 0; pass < kUpdatePasses && !held_by_dialog; ++pass) {
         stack->changed = 0;
         stack->input_handled = 0;
         stack->SendMenuEvent(MENU_EVENT_UPDATE);
@@ -625,7 +629,12 @@ MENUKIT_MENU_STACK* Menu_CreateStack(string_crc name_hash, int32_t* id) {
 
 MENUKIT_MENU_STACK* Menu_GetStack(int32_t id) { return MENUKIT_MENU_STACK::FindById(id); }
 
-void Menu_UpdateStack(int32_t id, float dt) { Menu_StackUpdate(id, dt); }
+void Menu_UpdateStack(int32_t id, float dt) {
+    MENUKIT_MENU_STACK* stack = MENUKIT_MENU_STACK::FindById(id);
+    if (stack) stack->frame_time = dt;
+    const bool held = Dialog_UpdateAll() != 0 || Dialog_IsLooping();
+    Menu_StackUpdateHeld(id, dt, held);
+}
 
 void Menu_DrawStack(MENUKIT_MENU_STACK* stack) {
     if (!stack) return;

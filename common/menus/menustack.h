@@ -326,6 +326,8 @@ void Menu_ResetStacks();
 // (again while a transition changed the stack, at most a few times), then
 // the draw events 9, 7 and 8.
 void Menu_StackUpdate(int32_t id, float dt);
+// The same with the menus' own update left out while a dialog holds them.
+void Menu_StackUpdateHeld(int32_t id, float dt, bool held_by_dialog);
 void Menu_StackRender(int32_t id);
 void Menu_DrawEntries(MENUKIT_MENU_STACK* stack);
 // The UI layers the drawing pass renders around the menus' own drawing.
@@ -334,7 +336,9 @@ constexpr int32_t MENU_UI_LAYER_MIDDLE = 0x10;
 constexpr int32_t MENU_UI_LAYER_FRONT = 0x40;
 
 // The boot's names: a stack with no root menu yet (or the one of that name),
-// the update and draw passes, and whether a stack is busy.
+// the update and draw passes, and whether a stack is busy. The main loop's
+// update first updates the open dialogs; while a modal one is open (or its
+// own nested pass runs) the menus get no "Menu_Update".
 MENUKIT_MENU_STACK* Menu_CreateStack(string_crc name_hash, int32_t* id);
 MENUKIT_MENU_STACK* Menu_GetStack(int32_t id);
 void Menu_UpdateStack(int32_t id, float dt);

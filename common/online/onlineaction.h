@@ -4,16 +4,14 @@
 // available now; the online layer runs the available ones.
 #pragma once
 
-#include "kzlibrary/core/kzbaseclass.h"
+#include "common/menus/dialogtask.h"
 
-class DIALOG_TASK : public KZBASECLASS {
-    KZ_CLASS("DIALOG_TASK", KZBASECLASS)
-    // Whether the task may run now.
-    virtual bool IsAvailable() { return true; }
-};
-
+// An action that is not run by a dialog has nothing to start, end or wait for.
 class ONLINE_ACTION : public DIALOG_TASK {
     KZ_CLASS("ONLINE_ACTION", DIALOG_TASK)
+    void Begin(DIALOG_CONTEXT*) override {}
+    int End() override { return 0; }
+    int Update(DIALOG_CONTEXT*, float) override { return 0; }
 };
 
 class PURCHASE_ACTION : public ONLINE_ACTION {

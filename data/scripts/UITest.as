@@ -3,3 +3,9 @@ void UITest_Accept()
 {
     PushMenuKitMenu(string_crc("Second"));
 }
+
+// Opens the spreadsheet test screen after this frame's menu update.
+void UITest_OpenSheet()
+{
+    DeferredPushMenuKitMenu(string_crc("SheetTest"));
+}

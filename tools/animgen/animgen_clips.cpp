@@ -156,6 +156,12 @@ void AddTokens(const ANIMGEN_CLIP& clip, float seconds, ANM_CLIP_SOURCE* out) {
 
 }  // namespace
 
+string_crc AnimGen_NameHash(const std::string& name) {
+    if (name.size() > 2 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X'))
+        return static_cast<string_crc>(std::stoul(name, nullptr, 16));
+    return KZStringCrcConst(name.c_str());
+}
+
 float ANIMGEN_CLIP::Get(const std::string& key, float fallback) const {
     const auto found = keys.find(key);
     return found == keys.end() ? fallback : std::stof(found->second);
@@ -240,7 +246,7 @@ bool AnimGen_CheckSet(const std::vector<ANIMGEN_CLIP>& clips, std::string* error
     // A lookup of name 0 answers the record with the lowest name hash.
     for (const ANIMGEN_CLIP& clip : clips) {
         if (clip.kind == "table" || clip.kind == "graph" || clip.kind == "multi") continue;
-        if (&clip != neutral && KZStringCrcConst(clip.name.c_str()) < KZStringCrcConst(neutral->name.c_str())) {
+        if (&clip != neutral && AnimGen_NameHash(clip.name) < AnimGen_NameHash(neutral->name)) {
             *error = "the neutral idle " + neutral->name + " does not have the lowest name hash (" + clip.name + ")";
             return false;
         }
@@ -253,7 +259,7 @@ bool AnimGen_Build(const ANIMGEN_CLIP& clip, const ANIMGEN_CLIP* mirrored_source
     if (clip.kind == "mirror") {
         if (!mirrored_source || !AnimGen_Build(*mirrored_source, nullptr, out, error)) return false;
         out->mirrored = true;
-        out->shares_data_of = KZStringCrcConst(mirrored_source->name.c_str());
+        out->shares_data_of = AnimGen_NameHash(mirrored_source->name);
         return true;
     }
     const ANIMATION_SKELETON* skeleton = AnimSkeleton_GetPlayerSkeleton();
@@ -288,6 +294,9 @@ bool AnimGen_Build(const ANIMGEN_CLIP& clip, const ANIMGEN_CLIP* mirrored_source
     }
     out->duration = frames / kFrameRate;
     AddTokens(clip, out->duration, out);
+    // The clip's own flag bits the game reads from the record (0x80 marks a
+    // pass whose release token puts the ball into flight).
+    out->flags2 |= static_cast<uint32_t>(clip.Get("flags", 0.0f)) & 0x00fffffcu;
     if (out->root_encoding == 1 || out->root_encoding == 3) {
         for (const ANM_ROOT_KEY& key : out->root)
             if (key.angle) {

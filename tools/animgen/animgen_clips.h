@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "common/ai/anm_writer.h"
+#include "kzlibrary/core/kzcrc.h"
 
 struct ANIMGEN_CLIP {
     std::string name;
@@ -18,6 +19,9 @@ struct ANIMGEN_CLIP {
     float Get(const std::string& key, float fallback) const;
 };
 
+// The name hash of a clip as the packager writes it: a name written as
+// 0x... is the hash itself (clips the game looks up by hash alone).
+string_crc AnimGen_NameHash(const std::string& name);
 // One description a line; false with the line's number on a malformed one.
 bool AnimGen_Parse(const std::string& text, std::vector<ANIMGEN_CLIP>* clips, std::string* error);
 // The record description of a clip; a mirror needs the clip it mirrors.

@@ -39,7 +39,7 @@ struct BUILT {
 
 ANM_ANIMATION* FindBuilt(string_crc name, void* user) {
     for (BUILT& built : *static_cast<std::vector<BUILT>*>(user))
-        if (KZStringCrcConst(built.name.c_str()) == name) return reinterpret_cast<ANM_ANIMATION*>(built.copy.get());
+        if (AnimGen_NameHash(built.name) == name) return reinterpret_cast<ANM_ANIMATION*>(built.copy.get());
     return nullptr;
 }
 

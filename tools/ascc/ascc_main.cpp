@@ -67,11 +67,12 @@ std::string ModuleName(const std::string& path) {
 }
 
 // The resource item: links to the name and the code, the code's size, then
-// the name (zero-terminated, padded to 8) and the code.
+// the name (zero-terminated, padded to 8) and the code, padded to 8 so the
+// next module's item starts aligned in the section.
 std::string Item(const std::string& name, const std::string& code) {
     const uint64_t name_at = 24;
     const uint64_t code_at = name_at + ((name.size() + 1 + 7) & ~size_t{7});
-    std::string item(code_at + code.size(), '\0');
+    std::string item((code_at + code.size() + 7) & ~uint64_t{7}, '\0');
     const uint64_t name_link = name_at - 0 + 1, code_link = code_at - 8 + 1;
     const auto size = static_cast<uint32_t>(code.size());
     std::memcpy(&item[0], &name_link, 8);

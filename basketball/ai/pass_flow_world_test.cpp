@@ -1,0 +1,122 @@
+// A pass played through the started game world with the built clips: the
+// passer picks his receiver and the chest pass, the release token puts the
+// ball into flight and the receiver's catch state takes it at the planned
+// catch point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/anm_package_testing.h"
+#include "basketball/ai/contact_anim.h"
+#include "basketball/ai/evt_game_services.h"
+#include "basketball/ai/mvs_catch_states.h"
+#include "basketball/ai/mvs_pass_states.h"
+#include "basketball/ai/pass_anim_table.h"
+#include "basketball/ai/pass_execute.h"
+#include "basketball/ai/world_start.h"
+#include "common/lockstep/lockstep.h"
+#include "kzlibrary/system/kzrandom.h"
+
+namespace {
+
+constexpr float kPassFlowFrame = 1.0f / 60.0f;
+
+class PassFlowWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The online rule: a fixed number of tries, no clock.
+        Lockstep_SetOnline(true);
+        KZRandom_Seed(AI_GetRandom(), 39u);
+        if (!package_.Loaded()) GTEST_SKIP() << "qbl_animations.iff was not built";
+        // The rows take their clips straight from the package, which stays
+        // out of the resource directory: a world that ran with the package
+        // in the directory leaves the next world of the process different.
+        int32_t count = 0;
+        ContactAnimEntry* catches = ContactAnim_GetCatchTable(&count);
+        for (int32_t i = 0; i < count; ++i)
+            ASSERT_TRUE(ContactAnim_PrepareEntry(&catches[i], Clip(catches[i].animation_name),
+                                                 Clip(catches[i].mirror_name), CONTACT_TOKEN_CATCH));
+        PASS_ANIM_ENTRY* passes = Pass_GetAnimationTable(&count);
+        for (int32_t i = 0; i < count; ++i)
+            ASSERT_TRUE(Pass_PrepareAnimationEntry(&passes[i], Clip(passes[i].animation_name),
+                                                   Clip(passes[i].mirror_name)));
+        AI_SetGameBall(scene_.ball);
+        for (int32_t i = 0; i < 10; ++i)
+            scene_.players[i]->position = {-700.0f + 150.0f * i, 0.0f, i % 2 ? -900.0f : -1300.0f, 1.0f};
+        pg_ = scene_.players[0];
+        sg_ = scene_.players[2];
+        pg_->position = {0.0f, 0.0f, 0.0f, 1.0f};
+        sg_->position = {0.0f, 0.0f, 600.0f, 1.0f};
+        Mvs_SetActorDirection(pg_, 0);
+        Mvs_SetActorDirection(sg_, 0x8000);
+        scene_.DropBall(0.0f, 130.0f, 0.0f);
+        scene_.ball->AttachPropToActor(pg_);
+        scene_.ball->holder = pg_;
+        scene_.ball->state = AIBALL_STATE_HELD;
+    }
+    void TearDown() override {
+        if (scene_.ball->owner) scene_.ball->DetachPropFromActor();
+        AI_SetGameBall(nullptr);
+        Ball_SetPassReceiver(nullptr);
+        Pass_ResetChain();
+        Lockstep_SetOnline(false);
+        int32_t count = 0;
+        ContactAnimEntry* catches = ContactAnim_GetCatchTable(&count);
+        for (int32_t i = 0; i < count; ++i) {
+            catches[i].animation = catches[i].mirror = nullptr;
+            catches[i].last_used_frame = -1000000;
+        }
+        PASS_ANIM_ENTRY* passes = Pass_GetAnimationTable(&count);
+        for (int32_t i = 0; i < count; ++i) passes[i].animation = passes[i].mirror = nullptr;
+    }
+
+    const ANM_ANIMATION* Clip(string_crc name) {
+        return Anm_FindSingleActorAnimation(package_.Context(), name);
+    }
+
+    ANM_TEST_PACKAGE package_{"PASSFLOW:"};
+    AI_TEST_SCENE scene_{10};
+    AI_ACTOR* pg_ = nullptr;
+    AI_ACTOR* sg_ = nullptr;
+};
+
+TEST_F(PassFlowWorld, ChestPassLeavesAtItsTokenAndIsCaughtAtThePlannedPoint) {
+    AI_CLOCK* clock = AI_GetGameClock();
+    const double start = clock->time;
+    ASSERT_TRUE(Pass_Execute(pg_, 1, 0));
+    PassData* data = Mvs_GetPassData(pg_);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->receiver, sg_);
+    const KZVECTOR4 catch_point = data->target;
+    const double release = data->release_time;
+    const double arrival = data->arrival_time;
+    EXPECT_NEAR(release - start, 0.25, 1e-4);  // the chest pass's token
+    EXPECT_GE(arrival - release, 0.1);
+    ASSERT_NE(Mvs_GetCatchPlan(sg_), nullptr);
+
+    double released_at = -1.0, caught_at = -1.0;
+    KZVECTOR4 ball_at_catch{};
+    for (int frame = 0; frame < 180 && caught_at < 0.0; ++frame) {
+        scene_.world->Update(kPassFlowFrame);
+        if (released_at < 0.0 && scene_.ball->state == AIBALL_STATE_PASS) {
+            released_at = clock->time;
+            EXPECT_EQ(scene_.ball->owner, nullptr);
+        }
+        if (scene_.ball->holder == sg_) {
+            caught_at = clock->time;
+            ball_at_catch = scene_.ball->body.GetState().position;
+        }
+    }
+    ASSERT_GT(released_at, 0.0) << "the ball never left the passer's hands";
+    EXPECT_NEAR(released_at, release, kPassFlowFrame + 1e-4);
+    ASSERT_GT(caught_at, 0.0) << "the receiver never held the ball";
+    EXPECT_NEAR(caught_at, arrival, 2.0 * kPassFlowFrame);
+    EXPECT_GE(caught_at - released_at, 0.4);
+    const float dx = ball_at_catch.x - catch_point.x, dy = ball_at_catch.y - catch_point.y,
+                dz = ball_at_catch.z - catch_point.z;
+    EXPECT_LT(std::sqrt(dx * dx + dy * dy + dz * dz), 45.72f);
+    EXPECT_EQ(AI_GetActorBall(sg_), scene_.ball);
+}
+
+}  // namespace

@@ -104,9 +104,13 @@ void MVS_BENCH_SQUAT_STATE::Update() {
     AI_QBL_ACTOR* actor = owner->AsQblActor();
     MVS_ACTOR_DATA* data = owner->motion_data;
     if (!actor || !data || !owner->controller) return;
-    if (!BenchSquat_LetsRequestThrough(actor->kind, owner->controller->input.request)) return;
-    // The new request replaces the squat in this same frame.
+    const MVS_REQUEST_ID request = owner->controller->input.request;
+    if (!BenchSquat_LetsRequestThrough(actor->kind, request)) return;
     data->flags &= ~MVS_FLAG_REQUEST_LOCK;
+    // Still asked to squat: the squat goes on, and running the motion
+    // update again from here would only come back to this Update.
+    if (BenchSquat_GetTable(request)) return;
+    // The new request replaces the squat in this same frame.
     Mvs_UpdateActor(owner, AI_GetWorldClockLastStep());
 }
 

@@ -68,4 +68,11 @@ TEST_F(BenchSquatStateTest, AnotherActorLeavesTheSquatForAnyRequest) {
     EXPECT_FALSE(IsSquatting(player));
 }
 
+TEST_F(BenchSquatStateTest, AnActorStillAskedToSquatGoesOnSquattingUnlocked) {
+    AI_PLAYER* player = Squat(AI_KIND_COACH);
+    Mvs_GetCurrentState(player)->Update();
+    EXPECT_TRUE(IsSquatting(player));
+    EXPECT_EQ(player->motion_data->flags & MVS_FLAG_REQUEST_LOCK, 0u);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "basketball/ai/mvs_scoring_counter.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_qbl_actor.h"
@@ -211,6 +212,24 @@ void MVS_SCORING_COUNTER_STATE::End() {
 int32_t MVS_SIDELINE_STOP_STATE::HandleRequest(MVS_REQUEST_ID request, int32_t flag) {
     (void)flag;
     return request == 1 ? 3 : 0;
+}
+
+bool Mvs_SidelineStopAllowed(const MVS_SIDELINE_STOP_FACTS& facts) {
+    constexpr float kInsideBand = 45.72f;
+    constexpr float kMinimumSpeed = 60.96f;
+    constexpr int32_t kAwayFromBasket = 0x6000;
+    constexpr float kCornerPush = 0.9f;
+    constexpr int32_t kCornerPushAway = 24577;
+    constexpr float kSteering = 0.3f;
+    if (!(facts.outside_arc > -kInsideBand && facts.outside_arc < 0.0f)) return false;
+    if (!(facts.speed > kMinimumSpeed) || std::abs(facts.travel_gap) <= kAwayFromBasket) return false;
+    if (facts.corner) return facts.stick > kCornerPush && std::abs(facts.stick_gap) >= kCornerPushAway;
+    return facts.stick < kSteering;
+}
+
+float Mvs_SidelineStopEndDistance(float distance_to_basket, float outside_arc) {
+    constexpr float kBeyondLine = 50.8f;
+    return distance_to_basket - outside_arc + kBeyondLine;
 }
 
 float Mvs_SlowDownRate(float start_rate, float duration, float time) {

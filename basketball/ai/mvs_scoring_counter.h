@@ -80,6 +80,25 @@ class MVS_SIDELINE_STOP_STATE : public MVS_QBL_STATE {
     float spare = 0.0f;
 };
 
+// What the sideline stop weighs of a ball handler near the arc: his signed
+// distance outside the arc (cm), whether he is in a corner, his speed, how
+// far his travel and his stick point from the heading to the basket (16-bit
+// gaps) and the stick's strength.
+struct MVS_SIDELINE_STOP_FACTS {
+    float outside_arc = 0.0f;
+    bool corner = false;
+    float speed = 0.0f;
+    int32_t travel_gap = 0;
+    float stick = 0.0f;
+    int32_t stick_gap = 0;
+};
+// Whether he stops: just inside the line, moving away from the basket, and
+// not steering on (in a corner only a strong push away lets him stop).
+bool Mvs_SidelineStopAllowed(const MVS_SIDELINE_STOP_FACTS& facts);
+// Where the stop carries him: this far from the basket, 50.8 cm outside
+// the line.
+float Mvs_SidelineStopEndDistance(float distance_to_basket, float outside_arc);
+
 class MVS_SLOW_DOWN_STATE : public MVS_QBL_STATE {
     MVS_STATE_IDENTITY(MVS_SLOW_DOWN_STATE, MVS_QBL_STATE)
     uint32_t GetStateNameHash() const override { return 0xdb993225u; }

@@ -142,6 +142,44 @@ TEST(ScoringCounterTablesTest, RowFitsOnlyInsideItsDistanceAndAngleBands) {
     EXPECT_FALSE(Mvs_ScoringCounterRowFits(close_row, 100.0f, -0x2000, 0, 0x4000, 0));
 }
 
+MVS_SIDELINE_STOP_FACTS SidelineFacts(float outside, bool corner, float stick, int32_t stick_gap) {
+    MVS_SIDELINE_STOP_FACTS facts;
+    facts.outside_arc = outside;
+    facts.corner = corner;
+    facts.speed = 200.0f;
+    facts.travel_gap = 0x7000;
+    facts.stick = stick;
+    facts.stick_gap = stick_gap;
+    return facts;
+}
+
+TEST(SidelineStopStateTest, AHandlerJustInsideTheLineStopsUnlessHeSteersOn) {
+    struct CASE {
+        MVS_SIDELINE_STOP_FACTS facts;
+        bool stops;
+    };
+    MVS_SIDELINE_STOP_FACTS slow = SidelineFacts(-30.0f, false, 0.0f, 0);
+    slow.speed = 60.96f;
+    MVS_SIDELINE_STOP_FACTS toward = SidelineFacts(-30.0f, false, 0.0f, 0);
+    toward.travel_gap = 0x6000;
+    const CASE cases[] = {
+        {SidelineFacts(-30.0f, true, 0.95f, 0), false},      // corner, pushing toward the basket
+        {SidelineFacts(-30.0f, true, 0.95f, 24577), true},   // corner, pushing away
+        {SidelineFacts(-30.0f, true, 0.95f, 24576), false},
+        {SidelineFacts(-30.0f, true, 0.5f, 30000), false},   // corner, a weak push
+        {SidelineFacts(-30.0f, false, 0.29f, 0), true},
+        {SidelineFacts(-30.0f, false, 0.3f, 30000), false},  // steering on
+        {SidelineFacts(-45.72f, false, 0.0f, 0), false},     // too far inside
+        {SidelineFacts(0.0f, false, 0.0f, 0), false},        // on the line
+        {slow, false},
+        {toward, false},
+    };
+    for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+        EXPECT_EQ(Mvs_SidelineStopAllowed(cases[i].facts), cases[i].stops) << "case " << i;
+    // 30 cm inside the line at 700 cm from the basket: he ends 50.8 cm outside.
+    EXPECT_NEAR(Mvs_SidelineStopEndDistance(700.0f, -30.0f), 780.8f, 1e-3f);
+}
+
 TEST(SidelineStopStateTest, OnlyAStandRequestTakesOver) {
     MVS_SIDELINE_STOP_STATE state(nullptr);
     EXPECT_EQ(state.HandleRequest(1, 0), 3);

@@ -11,7 +11,18 @@ bool Bhv_CreateActorData(AI_QBL_ACTOR* actor) {
     if (!actor) return false;
     Bhv_DestroyActorData(actor);
     actor->behaviour_data = AI_New<BHV_ACTOR_DATA>();
-    if (actor->behaviour_data) return true;
+    if (BHV_ACTOR_DATA* record = actor->behaviour_data) {
+        record->owner = actor;
+        // Court and bench players start with automatic pick-up allowed; court
+        // players are marked as players too.
+        if (actor->kind == AI_KIND_COURT_PLAYER) {
+            record->stack_flags = BHV_STACK_AUTO_PICKUP | BHV_STACK_PLAYER;
+        } else if (actor->kind == AI_KIND_BENCH_PLAYER) {
+            record->stack_flags = BHV_STACK_AUTO_PICKUP;
+        }
+        if (actor->controller) record->saved_command = actor->controller->input;
+        return true;
+    }
     AI_Report(u"An actor's behaviour record could not be made: the AI heap has no room");
     return false;
 }

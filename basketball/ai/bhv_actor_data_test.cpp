@@ -12,6 +12,7 @@ class COUNTED_BEHAVIOUR : public BHV_BASE {
 
     explicit COUNTED_BEHAVIOUR(int* destroyed) : destroyed_(destroyed) {}
     ~COUNTED_BEHAVIOUR() override { ++*destroyed_; }
+    int32_t Update(AI_QBL_ACTOR* actor) override { return (void)actor, 0; }
 
 private:
     int* destroyed_;

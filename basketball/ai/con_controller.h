@@ -35,6 +35,20 @@ struct CON_INPUT {
     uint32_t further[14];
 };
 
+// The command block as behaviours write it: `stickSpeed` is the throttle
+// (0..1), `stickDirection` the 16-bit heading, `inputFlags` the command
+// flags, `request` the one-frame command id and `requestArgument` its
+// argument. A controller's `slot` is its user slot (-1: the AI drives) and
+// `aiOverride` its AI-control reasons.
+using CON_COMMAND = CON_INPUT;
+
+// Command flags a behaviour writes.
+constexpr uint32_t CON_COMMAND_SPRINT = 0x1;
+// Idling an AI-driven actor clears these (and its throttle).
+constexpr uint32_t CON_COMMAND_IDLE_CLEARED = 0x11B;
+// The takeover reason, allowed only while a reachable-rebound wait runs.
+constexpr uint32_t CON_REASON_TAKEOVER = 0x10000000;
+
 struct CON_CONTROLLER : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     KZ_CLASS("CON_CONTROLLER", AI_DYNAMICALLY_ALLOCATED_OBJECT)
 

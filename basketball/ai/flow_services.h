@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "basketball/ai/game_situation.h"
 #include "kzlibrary/math/kzmath_types.h"
 
 class AI_QBL_ACTOR;
@@ -74,7 +75,6 @@ bool TeamAi_IsThreePointSpot(const AI_QBL_ACTOR* player);
 // A team's slider value (the shooting-foul slider among them).
 float GameRules_GetTeamSliderValue(const AI_TEAM* team, int32_t slider);
 
-AI_QBL_ACTOR* AI_GetInbounder();
 void TeamAi_ResetInboundChoice();
 // Officials take their standing behaviour (after a placement).
 void Officials_StartStanding(AI_QBL_ACTOR* official);

@@ -44,7 +44,6 @@ void Ball_RunLivePlayRestart(int32_t argument) {
 }
 
 bool Mvs_IsInPumpFakeState(const AI_QBL_ACTOR* /*actor*/) { return false; }
-bool AI_IsTimedFlagActive(const AI_QBL_ACTOR* /*actor*/) { return false; }
 void Mvs_StartJumpBallStates() { AiTrace_Record("Mvs_StartJumpBallStates"); }
 
 void Referee_Signal(int32_t signal) { AiTrace_Record("Referee_Signal", static_cast<float>(signal)); }
@@ -112,7 +111,6 @@ bool TeamAi_IsThreePointSpot(const AI_QBL_ACTOR* player) {
 }
 float GameRules_GetTeamSliderValue(const AI_TEAM* /*team*/, int32_t /*slider*/) { return 0.5f; }
 
-AI_QBL_ACTOR* AI_GetInbounder() { return nullptr; }
 void TeamAi_ResetInboundChoice() { AiTrace_Record("TeamAi_ResetInboundChoice"); }
 void Officials_StartStanding(AI_QBL_ACTOR* /*official*/) { AiTrace_Record("Officials_StartStanding"); }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "basketball/ai/bhv_frame.h"
+#include "basketball/ai/bhv_stack.h"
 #include "basketball/gametypes/gametype.h"
 
 class AI_QBL_ACTOR;
@@ -21,11 +23,9 @@ void* Mvs_FindMultiActorFocus(AI_QBL_ACTOR* actor, int32_t a, int32_t b, int32_t
 // Behaviours.
 void Bhv_UpdateUserCommands(float step);
 void Bhv_UpdateGameStateBehaviours(float step);
-void Bhv_UpdateAllActors();
 void Bhv_UpdateUserPrompts();
 void Bhv_UpdateDelayTimers(float step);
 void AI_UpdateBalls();
-void Bhv_PopBehaviour(AI_QBL_ACTOR* actor);
 // Resets an actor's motion and pose for a jump to a new place.
 void AI_ResetActorForWarp(AI_QBL_ACTOR* actor);
 // Action support.

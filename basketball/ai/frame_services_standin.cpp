@@ -30,11 +30,9 @@ void* Mvs_FindMultiActorFocus(AI_QBL_ACTOR* actor, int32_t a, int32_t b, int32_t
 }
 void Bhv_UpdateUserCommands(float step) { AiTrace_Record("Bhv_UpdateUserCommands", step); }
 void Bhv_UpdateGameStateBehaviours(float step) { AiTrace_Record("Bhv_UpdateGameStateBehaviours", step); }
-void Bhv_UpdateAllActors() { AiTrace_Record("Bhv_UpdateAllActors"); }
 void Bhv_UpdateUserPrompts() { AiTrace_Record("Bhv_UpdateUserPrompts"); }
 void Bhv_UpdateDelayTimers(float step) { AiTrace_Record("Bhv_UpdateDelayTimers", step); }
 void AI_UpdateBalls() { AiTrace_Record("AI_UpdateBalls"); }
-void Bhv_PopBehaviour(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("Bhv_PopBehaviour"); }
 void AI_ResetActorForWarp(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("AI_ResetActorForWarp"); }
 void ActionSupport_UpdateTeamCounters() { AiTrace_Record("ActionSupport_UpdateTeamCounters"); }
 namespace {

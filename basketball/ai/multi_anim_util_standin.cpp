@@ -1,6 +1,6 @@
 // Stand-ins the multi-actor utilities lean on until their own Parts come:
 // no actor is in a multi-actor move state yet, the mid-air collision state
-// only records that it took a match, no timed flag or offense play runs and
+// only records that it took a match, no offense play runs and
 // nobody plays a blocking move.
 #include "basketball/ai/multi_anim_util.h"
 
@@ -19,11 +19,6 @@ void Mvs_MidairCollision_TakeMatch(AI_ACTOR* actor, const MultiAnimUtilMatch* ma
     (void)actor;
     (void)match;
     AiTrace_Record("Mvs_MidairCollision_TakeMatch", static_cast<float>(flag));
-}
-
-int32_t AI_IsTimedFlagActive(AI_ACTOR* actor) {
-    (void)actor;
-    return 0;
 }
 
 int32_t AiTeam_GetOffensePlayWord() { return 0; }

@@ -42,12 +42,22 @@ class MVS_COLLISION_STATE : public MVS_QBL_STATE {
         (void)flag;
         return AcceptRequest(request, entry);
     }
+    // A queued request while reacting: kept (0) or dropped (1) by the force
+    // flag, acted on now (3) when the user may cut the reaction short.
+    int32_t HandleRequest(MVS_REQUEST_ID request, int32_t force) override;
 
     COL_REACTION_PLAN plan;
     AI_ACTOR* other = nullptr;
     float start_effort = 0.0f;
     int32_t words[2] = {0, 0};
     int32_t pick = 0;
+    // Time gathered while the user pushes hard but the player moves slowly;
+    // past 1/15 s he may break out of the reaction.
+    float break_time = 0.0f;
+    // Lets the user steer during the reaction.
+    int32_t free_turn = 0;
+    // Both players play their contact reactions.
+    int32_t two_sided = 0;
 };
 
 // The base of the two-player contact states (the strip states, the

@@ -11,6 +11,7 @@
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/matchups.h"
+#include "basketball/ai/mvs_getup.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/mvs_collision_state.h"
 #include "basketball/ai/mvs_requests.h"
@@ -179,15 +180,15 @@ TEST_F(Collisions, ADefenderRunningHardIntoTheBallHandlerIsKnockedDownAndGetsUpA
     EXPECT_EQ(state->other, Attacker());
     EXPECT_EQ(state->plan.descriptor & 0xf00u, COL_IMPACT_HARD);
     EXPECT_EQ(Col_GetUpKindOf(state->plan.node->flags), 1);
-    AiTrace_Clear();
-    state->AnimOver(nullptr, 0);
-    ASSERT_EQ(AiTrace_GetCount(), 1);
-    EXPECT_STREQ(AiTrace_GetEntry(0)->name, "Mvs_StartGetUp");
-    EXPECT_FLOAT_EQ(AiTrace_GetEntry(0)->first, 1.0f);
     EXPECT_EQ(state->AcceptRequest(-1, 0), 0) << "a request for nothing is ignored";
     EXPECT_EQ(Con_OfferRequest(Defender(), Defender()->controller, 0, -1, 0), 0) << "nothing queued";
     EXPECT_EQ(state->AcceptRequest(7, 0), 1) << "a pass request waits for the reaction to end";
     EXPECT_EQ(Con_OfferRequest(Defender(), Defender()->controller, 0, 7, 0), 1);
+    AI_REF_PTR<MVS_STATE> reaction(state);
+    state->AnimOver(nullptr, 0);
+    auto* getup = static_cast<MVS_GET_UP_STATE*>(Mvs_GetCurrentState(Defender()));
+    ASSERT_TRUE(getup && getup->IsKindOf(MVS_GET_UP_STATE::ClassId)) << "the fall ends in the get-up of its kind";
+    EXPECT_EQ(getup->index, 1);
 }
 
 TEST_F(Collisions, APlayerTooFarForHisPartsToOverlapDoesNotReact) {

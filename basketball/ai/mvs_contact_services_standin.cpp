@@ -31,11 +31,6 @@ bool Mvs_IsStrongAirContact(AI_ACTOR*, AI_ACTOR*) {
     return false;
 }
 
-bool Mvs_TryFreefallMove(int32_t kind, AI_ACTOR*, AI_ACTOR*) {
-    AiTrace_Record("Mvs_TryFreefallMove", static_cast<float>(kind));
-    return false;
-}
-
 void Mvs_PlayContactReaction(AI_ACTOR*, AI_ACTOR*, int32_t kind, int32_t) {
     AiTrace_Record("Mvs_PlayContactReaction", static_cast<float>(kind));
 }
@@ -72,8 +67,6 @@ bool Mvs_StartCollisionState(AI_ACTOR* reactor, AI_ACTOR* other, const COL_REACT
     AiTrace_Record("Mvs_StartCollisionState");
     return true;
 }
-
-void Mvs_StartGetUp(AI_ACTOR*, int32_t kind) { AiTrace_Record("Mvs_StartGetUp", static_cast<float>(kind)); }
 
 namespace {
 struct CONTACT_ASSIGNMENT {

@@ -132,6 +132,8 @@ TEST(MvsSupport, TipOffStaysActiveForItsGraceAfterTheLastTip) {
     EXPECT_TRUE(Mvs_IsTipOffActive());
     AI_GetGameClock()->time = 101.5;
     EXPECT_FALSE(Mvs_IsTipOffActive());
+    AI_GetGameClock()->time = 0.5;
+    EXPECT_FALSE(Mvs_IsTipOffActive()) << "a tip of an earlier clock does not count in a restarted one";
 }
 
 TEST(MvsSupport, MirroringSwapsOnlyTheTwoLeanSides) {

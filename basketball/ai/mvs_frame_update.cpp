@@ -6,6 +6,7 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/contact_anim.h"
+#include "basketball/ai/mvs_foot_flags.h"
 #include "basketball/ai/pass_anim_table.h"
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/anm_skeleton.h"
@@ -184,6 +185,9 @@ void Mvs_UpdateCourtActors() {
         if (!AI_IsNotTeamCourtPlayer(actor)) {
             Mvs_UpdateActor(actor, dt);
             Mvs_UpdateActorTimers(actor, dt);
+            // The rules read the feet: in the air, out of bounds, in the backcourt.
+            Mvs_UpdateFootLowFlags(actor, actor->motion_data);
+            Mvs_UpdateFootContactFlags(actor, actor->motion_data);
         }
         actor = AI_NextInList(actor);
         if (!actor) actor = AI_GetFirstActorInList(0);

@@ -11,6 +11,7 @@
 struct MVS_MOTION_RECORD;
 
 class AI_QBL_ACTOR;
+class AI_BALL;
 
 // Animation token type of a ball contact: the states' ball handling.
 constexpr int32_t MVS_BALL_TOKEN_TYPE = 61;
@@ -136,6 +137,31 @@ class MVS_QBL_ACTOR_DATA : public MVS_ACTOR_DATA {
     double postup_end_time = -1.0e9;
     // Game time until which the actor's last denial still counts as recent.
     double deny_end_time = -1.0e9;
+
+    // Game-clock stamp of the air timed flag (bit 0 of qbl_flags): the flag
+    // counts for 10 s after it; +infinity once it has lapsed.
+    double air_timed_stamp = 3.402823466e+38;
+    // A ball handler's reach window: when its last new entry came, and the
+    // actors (bit = roster index mod 32) that reached for his ball in it.
+    double reach_window_time = -1.0e9;
+    uint32_t reach_window_mask = 0;
+    // The ball the actor's loose-ball move goes after (null: the game ball).
+    AI_BALL* loose_ball_target = nullptr;
+    // The ballistic record a fall or an airborne move gives the actor: floor
+    // start and velocity, start height, elapsed time, vertical velocity,
+    // gravity and end time (+infinity: open). The motion code integrates it.
+    struct BALLISTIC {
+        float x_start = 0.0f;
+        float x_velocity = 0.0f;
+        float z_start = 0.0f;
+        float z_velocity = 0.0f;
+        float start_height = 0.0f;
+        float elapsed = 0.0f;
+        float y_velocity = 0.0f;
+        float spare = 0.0f;
+        float gravity = 0.0f;
+        float end_time = 0.0f;
+    } ballistic;
 };
 
 // The player who last let the ball go through the ball token; null when

@@ -9,6 +9,7 @@
 #include "basketball/ai/mvs_ball_handler.h"
 #include "basketball/ai/mvs_bench_squat.h"
 #include "basketball/ai/mvs_collision_state.h"
+#include "basketball/ai/mvs_getup.h"
 #include "basketball/ai/mvs_motion_state.h"
 #include "basketball/ai/mvs_pass_states.h"
 #include "basketball/ai/mvs_play_anim.h"
@@ -94,9 +95,6 @@ class MVS_GENERAL_MOVEMENT_STATE : public MVS_QBL_STATE {
     int32_t UsesMotionModel() override { return 1; }
     static MVS_STATE* Create(AI_ACTOR* actor) { return AI_New<MVS_GENERAL_MOVEMENT_STATE>(actor); }
 };
-MVS_CATALOGUE_STATE(MVS_GET_UP_STATE, MVS_QBL_STATE, 44, KZStringCrcConst("Getup"))
-MVS_CATALOGUE_STATE(MVS_IDLE_STATE, MVS_QBL_STATE, 69, 0xa4fcae49)
-MVS_CATALOGUE_STATE(MVS_INJURED_STATE, MVS_QBL_STATE, 74, KZStringCrcConst("Injured State"))
 MVS_CATALOGUE_STATE(MVS_LANDING_INJURY_STATE, MVS_QBL_STATE, 82, 0x0fdfd8e0)
 MVS_CATALOGUE_STATE(MVS_LAYUP_STATE, MVS_DUNK_LAYUP_BASE_STATE, 22, KZStringCrcConst("Layup"))
 MVS_RECREATABLE_STATE(MVS_MASCOT_CHEER_STATE, MVS_QBL_STATE, 1, KZStringCrcConst("Mascot Cheer State"))

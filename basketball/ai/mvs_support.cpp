@@ -136,7 +136,10 @@ void Mvs_NoteTip() { g_support_last_tip_time = SupportNow(); }
 bool Mvs_IsTipOffActive() {
     for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor))
         if (SupportStateType(Mvs_GetCurrentState(actor)) == kSupportTipStateType) return true;
-    return SupportNow() - g_support_last_tip_time < MVS_TIP_OFF_GRACE;
+    // A tip stamped later than now belongs to a clock that has since been
+    // restarted (a new world): it no longer counts.
+    const double since_tip = SupportNow() - g_support_last_tip_time;
+    return since_tip >= 0.0 && since_tip < MVS_TIP_OFF_GRACE;
 }
 
 int32_t Mvs_GetToggleTokenState(AI_ACTOR* actor) {

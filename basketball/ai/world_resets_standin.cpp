@@ -15,7 +15,6 @@ void Locomotion_ResetGameStats() { AiTrace_Record("Locomotion_ResetGameStats"); 
 void TeamAi_InitClocks() { AiTrace_Record("TeamAi_InitClocks"); }
 void TeamAi_ResetDefense() { AiTrace_Record("TeamAi_ResetDefense"); }
 void ActionSupport_ResetActorMoveData() { AiTrace_Record("ActionSupport_ResetActorMoveData"); }
-void Bhv_FindBehaviourResources() { AiTrace_Record("Bhv_FindBehaviourResources"); }
 void Bhv_PlaceActorsForStart() {
     AiTrace_Record("Bhv_PlaceActorsForStart");
     // The staging the behaviours' start placement runs for the bench staff

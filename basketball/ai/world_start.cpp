@@ -15,6 +15,7 @@
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/generic_props.h"
 #include "basketball/ai/layup_table.h"
+#include "basketball/ai/mvs_fall_content.h"
 #include "basketball/ai/mood.h"
 #include "basketball/ai/mvs_frame_update.h"
 #include "basketball/ai/mvs_motion_resource.h"
@@ -159,6 +160,8 @@ void AI_WORLD_FULL::StartWorld() {
     Mvs_ResetShotRecords();
     // The layup states read the table's prepared entries from the first frame.
     LayupTable_Load();
+    // Falls, get-ups and airborne moves resolve their clips once per world.
+    Mvs_InitFallContent();
     Mvs_InitSidelineStates();
     Coach_InitPlayerRoles();
     StartGameHooks();
@@ -189,6 +192,7 @@ void AI_WORLD_FULL::EndWorld() {
     Mvs_EndGame();
     Mvs_ResetModule();
     LayupTable_Unload();
+    Mvs_ReleaseFallContent();
     ActionSupport_EndUsers();
     AI_SetGameBall(nullptr);
     AI_DestroyGenericProps();

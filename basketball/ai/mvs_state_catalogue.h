@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "basketball/ai/mvs_ball_handler.h"
+#include "basketball/ai/mvs_bench_squat.h"
 #include "basketball/ai/mvs_block_state.h"
 #include "basketball/ai/mvs_collision_state.h"
 #include "basketball/ai/mvs_finish_moves.h"
@@ -14,6 +15,7 @@
 #include "basketball/ai/mvs_jump_shot.h"
 #include "basketball/ai/mvs_motion_state.h"
 #include "basketball/ai/mvs_pass_states.h"
+#include "basketball/ai/mvs_play_anim.h"
 #include "basketball/ai/mvs_scoring_state.h"
 #include "basketball/ai/mvs_state_identity.h"
 #include "common/ai/ai_object.h"
@@ -66,7 +68,6 @@ MVS_CATALOGUE_STATE(MVS_BENCH_MULTI_ONE_SHOT_STATE, MVS_BENCH_AMBIENT_BASE_STATE
 MVS_RECREATABLE_STATE(MVS_BENCH_ONE_SHOT_STATE, MVS_BENCH_AMBIENT_BASE_STATE, 55, 0x03f1f5a3)
 MVS_RECREATABLE_STATE(MVS_BENCH_PLAYER_SIT_STATE, MVS_QBL_STATE, 1, KZStringCrcConst("Bench Player Sit State"))
 MVS_RECREATABLE_STATE(MVS_BENCH_SIT_DOWN_STATE, MVS_QBL_STATE, 1, 0xcbe8af75)
-MVS_RECREATABLE_STATE(MVS_BENCH_SQUAT_STATE, MVS_QBL_STATE, 1, 0x8ede393c)
 MVS_RECREATABLE_STATE(MVS_BENCH_STAND_UP_STATE, MVS_QBL_STATE, 1, 0xb809ff69)
 MVS_CATALOGUE_STATE(MVS_BOXOUT_BATTLE_STATE, MVS_QBL_STATE, 47, KZStringCrcConst("BoxoutBattleState"))
 MVS_RECREATABLE_STATE(MVS_CAMERAMAN_AMBIENT_STATE, MVS_QBL_STATE, 1, KZStringCrcConst("Cameraman Ambient State"))
@@ -104,8 +105,6 @@ MVS_TYPED_BASE_STATE(MVS_PICK_COLLISION_BASE_STATE, MVS_QBL_STATE, 42)
 MVS_CATALOGUE_STATE(MVS_PICK_COLLISION_DEFENSE_STATE, MVS_PICK_COLLISION_BASE_STATE, 42, KZStringCrcConst("PickCollisionDefense"))
 MVS_CATALOGUE_STATE(MVS_PICK_COLLISION_OFFENSE_STATE, MVS_PICK_COLLISION_BASE_STATE, 42, KZStringCrcConst("PickCollisionOffense"))
 MVS_CATALOGUE_STATE(MVS_PICK_CUT_STATE, MVS_QBL_STATE, 72, KZStringCrcConst("Pick Cut"))
-MVS_CATALOGUE_STATE(MVS_PLAY_ANIM_STATE, MVS_QBL_STATE, 1, KZStringCrcConst("Play Anim State"))
-MVS_CATALOGUE_STATE(MVS_PLAY_AUGMENTED_ANIM_STATE, MVS_QBL_STATE, 1, KZStringCrcConst("Play Augmented Anim State"))
 MVS_CATALOGUE_STATE(MVS_PLAY_DUNK_ANIM_STATE, MVS_DUNK_CONTEST_BASE_STATE, 1, KZStringCrcConst("Play Dunk Anim"))
 MVS_CATALOGUE_STATE(MVS_PUMP_UP_CROWD_STATE, MVS_QBL_STATE, 61, KZStringCrcConst("Pump Up Crowd State"))
 MVS_CATALOGUE_STATE(MVS_PUTBACK_STATE, MVS_AOOP_FINISH_STATE, 36, 0xf1cff06c)

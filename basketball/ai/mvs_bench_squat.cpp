@@ -4,6 +4,7 @@
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/anm_resources.h"
 #include "basketball/ai/collision_data.h"
+#include "basketball/ai/con_controller.h"
 #include "basketball/ai/world_start.h"
 #include "basketball/gameflow/gameclock.h"
 #include "kzlibrary/system/kzrandom.h"

@@ -23,6 +23,7 @@
 #include "common/menus/dialog.h"
 #include "common/menus/menuinput.h"
 #include "common/menus/menukitmenu.h"
+#include "common/menus/menuscreen_testing.h"
 #include "common/menus/menustack.h"
 #include "kzlibrary/core/kzcrc.h"
 #include "kzlibrary/core/kzstring.h"
@@ -35,67 +36,14 @@
 
 namespace {
 
-string_crc Crc(const char* text) { return KZString_CrcNarrow(text, KZSTRING_WHOLE_TEXT); }
+using menuscreen_testing::BuiltFile;
+using menuscreen_testing::Crc;
 
-std::string BuiltFile(const char* name) {
-    const char* dir = std::getenv("KZ_BINARY_DIR");
-    std::ifstream in(std::string(dir ? dir : ".") + "/bin/" + name, std::ios::binary);
-    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The UI, the script host and the main stack over the packages the layout
-// tool and the script compiler built.
-class LayoutMenus : public ::testing::Test {
+// The menu-screen fixture with the background stack cleared; its pass runs
+// the stack update on its own and keeps pressed buttons held.
+class LayoutMenus : public menuscreen_testing::MENU_SCREEN {
 protected:
-    LayoutMenus() : current_("UIE:"), memory_(24u << 20) {
-        heap_.ConstructNamed(0, nullptr, 0, u"layout menu test");
-        heap_.AddMemory(memory_.data(), memory_.size(), KZ_FILE_HASH, __LINE__, 0);
-        KZResource_GetGlobal()->boot_time_init.Init();
-        KZUIElement_RegisterResourceHandler();
-        KZAngelScriptResourceHandler_Register();
-        current_.device.files["uitest.iff"] = BuiltFile("uitest.iff");
-        current_.device.files["angelscript_test.iff"] = BuiltFile("angelscript_test.iff");
-        loaded_ = Load(&layouts_, "UILAYOUTS", u"uitest.iff") && Load(&scripts_, "UISCRIPTS", u"angelscript_test.iff");
-        KZUI_AddLayoutContext(&layouts_);
-        KZUI_AddLayoutContext(&scripts_);
-        // A host another test (or the boot) left running belongs to another heap.
-        KZAngelScript_Shutdown(KZAngelScript_GetHost());
-        KZAngelScript_Init(KZAngelScript_GetHost(), &heap_);
-        natives_ = Script_RegisterGlobalFunctions(KZAngelScript_GetHost()->engine);
-        ui_->Reset();
-        ui_->Start();
-        Menu_StartInterface();
-        Menu_ResetBackgrounds();
-        Menu_InitStackPool();
-        MenuInput_Reset();
-        Menu_InitMenu(&root_);
-        id_ = MENUKIT_MENU_STACK::Create(Crc("Main"), &root_);
-        stack_ = MENUKIT_MENU_STACK::FindById(id_);
-        Main_SetMainMenuStack(stack_, id_);
-    }
-    ~LayoutMenus() override {
-        Lockstep_SetSlotInput(0, 0, 0, nullptr, 0);
-        stack_->ClearStackSwitchTo(&root_);
-        Main_SetMainMenuStack(nullptr, -1);
-        Menu_InitStackPool();
-        MenuInput_Reset();
-        Menu_StopInterface();
-        Menu_ClearCodeMenus();
-        Dialog_SetModalOpen(false);
-        ui_->Reset();
-        KZAngelScript_Shutdown(KZAngelScript_GetHost());
-        KZUI_ResetUIResources();
-        layouts_.Unload();
-        scripts_.Unload();
-        KZUIElement_GetResourceHandler()->Unlink();
-        KZAngelScript_GetResourceHandler()->Unlink();
-        heap_.RemoveMemory(memory_.data(), memory_.size());
-    }
-    bool Load(KZSTATICCONTEXT* context, const char* name, const kzwchar* file) {
-        KZRESOURCE_GLOBAL* directory = KZResource_GetGlobal();
-        return context->Load(Crc(name), file, nullptr, &directory->allocators, nullptr, directory, nullptr, 0, 0, 0,
-                             0, nullptr) == 1;
-    }
+    LayoutMenus() { Menu_ResetBackgrounds(); }
     // One main-loop pass: menus, the UI, then the queued menu calls.
     void Pass() {
         Menu_StackUpdate(id_, 1.0f / 60);
@@ -113,16 +61,6 @@ protected:
         KZUIELEMENT* heading = KZUI_FindLayout(Crc("Second"))->FindChild(Crc("Heading"));
         return heading->values ? heading->values->GetIntOr(Crc(key), -1) : -1;
     }
-
-    kzfile_testing::CURRENT_DEVICE current_;
-    std::vector<unsigned char> memory_;
-    KZHEAP heap_;
-    KZSTATICCONTEXT layouts_, scripts_;
-    bool loaded_ = false, natives_ = false;
-    KZUI* ui_ = KZUI_Get();
-    MENUKIT_MENU root_;
-    int32_t id_ = -1;
-    MENUKIT_MENU_STACK* stack_ = nullptr;
 };
 
 TEST_F(LayoutMenus, APressedButtonRunsItsScriptWhichPushesTheNextLayout) {

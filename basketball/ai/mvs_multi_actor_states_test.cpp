@@ -81,7 +81,9 @@ TEST_F(MultiActorStatesTest, EndAllReleasesInjuryParticipantsStillInTheSequence)
     MultiInjury_EndAll();
     EXPECT_TRUE(IsNull(injured));
     EXPECT_FALSE(Mvs_GetQblData(injured)->qbl_flags & MVS_QBL_IN_SEQUENCE);
-    if (injured->collision) EXPECT_TRUE(injured->collision->flags & 1u);
+    if (injured->collision) {
+        EXPECT_TRUE(injured->collision->flags & 1u);
+    }
     EXPECT_FALSE(IsNull(other)) << "other sequence states are not injury states";
     EXPECT_TRUE(Mvs_GetQblData(other)->qbl_flags & MVS_QBL_IN_SEQUENCE);
 }

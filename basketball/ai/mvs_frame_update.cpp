@@ -8,6 +8,7 @@
 #include "basketball/ai/contact_anim.h"
 #include "basketball/ai/mvs_foot_flags.h"
 #include "basketball/ai/pass_anim_table.h"
+#include "basketball/ai/role_select.h"
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/anm_skeleton.h"
 #include "basketball/ai/collision_data.h"
@@ -221,7 +222,10 @@ void Mvs_LoadModule() {
     Pass_InitAnimationTable();
 }
 
-void Mvs_ResetModule() { Col_ReleaseCollisionModels(); }
+void Mvs_ResetModule() {
+    Col_ReleaseCollisionModels();
+    RoleSelect_Reset();
+}
 
 const ANM_ANIMATION* Mvs_PickAnimInsideCourt(AI_ACTOR* actor, const ANM_ANIMATION* const* entries, int32_t count) {
     constexpr float kCourtSlack = 152.4f;

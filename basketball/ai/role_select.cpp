@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/court_queries.h"
+#include "basketball/ai/mvs_ball_pickup_base.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/gameflow/gameclock.h"
 #include "qbl/roster/bodymeasures.h"
@@ -103,6 +105,15 @@ AI_PLAYER* RoleSelectByKind(int32_t kind, AI_TEAM* team) {
     }
 }
 
+// A held ball is let go (the dead-ball hand-over state) before it is put in
+// the new hands, so its old holder does not keep it.
+void RoleSelectGiveBall(AI_PLAYER* player) {
+    AI_BALL* ball = AI_GetGameBall();
+    if (!ball) return;
+    if (ball->state == AIBALL_STATE_HELD) ball->SetStateWithMotion(AIBALL_STATE_THROUGH_NET);
+    LooseBall_GiveToActor(ball, player);
+}
+
 }  // namespace
 
 bool RoleSelect_IsTaken(AI_PLAYER* player) {
@@ -132,6 +143,7 @@ AI_PLAYER* RoleSelect_Resolve(const RoleSelector* selector, AI_TEAM* caller_team
             gRoleSelectState.featured[0] = gRoleSelectState.featured[1] = player;
         }
     }
+    if (player && (selector->flags & ROLE_FLAG_GIVE_BALL)) RoleSelectGiveBall(player);
     return player;
 }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "basketball/ai/ai_actor_iterator.h"
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/court_queries.h"
 #include "basketball/ai/mvs_ball_pickup_base.h"
 #include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/ai/stoppage_focus.h"
 #include "basketball/gameflow/gameclock.h"
 #include "qbl/roster/bodymeasures.h"
 #include "qbl/roster/ratings.h"
@@ -82,6 +84,14 @@ AI_PLAYER* RoleSelectFromLineUp(AI_TEAM* team, bool best_first) {
     return nullptr;
 }
 
+AI_PLAYER* RoleSelectStoppageFocus(AI_TEAM* team) {
+    AI_QBL_ACTOR* focus = Stoppage_GetFocusActor();
+    AI_PLAYER* player = focus ? focus->AsPlayer() : nullptr;
+    if (player) return player;
+    if (AI_PLAYER* first = RoleSelectFirstEligible(team, 0)) return first;
+    return RoleSelectFirstEligible(team, 1);
+}
+
 AI_PLAYER* RoleSelectByKind(int32_t kind, AI_TEAM* team) {
     if (kind >= 1 && kind <= 5) {
         AI_PLAYER* player = AiTeam_GetPlayerAtSlot(team, kind);
@@ -98,6 +108,7 @@ AI_PLAYER* RoleSelectByKind(int32_t kind, AI_TEAM* team) {
         }
         case ROLE_KIND_FIRST_LIST: return RoleSelectFirstEligible(team, 0);
         case ROLE_KIND_SECOND_LIST: return RoleSelectFirstEligible(team, 1);
+        case ROLE_KIND_STOPPAGE_FOCUS: return RoleSelectStoppageFocus(team);
         case ROLE_KIND_FLANK: return RoleSelectFirstFree(gRoleSelectState.flank, 2);
         case ROLE_KIND_BEST_RATED: return RoleSelectFromLineUp(team, true);
         case ROLE_KIND_WORST_RATED: return RoleSelectFromLineUp(team, false);
@@ -112,6 +123,24 @@ void RoleSelectGiveBall(AI_PLAYER* player) {
     if (!ball) return;
     if (ball->state == AIBALL_STATE_HELD) ball->SetStateWithMotion(AIBALL_STATE_THROUGH_NET);
     LooseBall_GiveToActor(ball, player);
+}
+
+// Bit per actor kind (1 << kind) that a selector kind can name: the staff
+// roles name the coaches, the world's own actor lists may hold anyone, and
+// every other role names players.
+uint32_t RoleSelectKindsNamedBy(int32_t selector_kind) {
+    constexpr uint32_t players = (1u << AI_KIND_COURT_PLAYER) | (1u << AI_KIND_BENCH_PLAYER);
+    constexpr uint32_t coaches = (1u << AI_KIND_COACH) | (1u << AI_KIND_ASSISTANT_COACH);
+    switch (selector_kind) {
+        case 11:
+        case 12:
+        case 22: return coaches;
+        case 13:
+        case 16:
+        case 17:
+        case 18: return ~0u;
+        default: return players;
+    }
 }
 
 }  // namespace
@@ -145,6 +174,21 @@ AI_PLAYER* RoleSelect_Resolve(const RoleSelector* selector, AI_TEAM* caller_team
     }
     if (player && (selector->flags & ROLE_FLAG_GIVE_BALL)) RoleSelectGiveBall(player);
     return player;
+}
+
+void RoleSelect_Prepare(const RoleSelector* list) {
+    uint32_t marked_kinds = list ? 0u : ~0u;
+    for (const RoleSelector* selector = list; selector && (selector->kind != 0 || selector->team_choice != 0);
+         ++selector)
+        marked_kinds |= RoleSelectKindsNamedBy(selector->kind);
+    AI_ACTOR_ITERATOR it{};
+    for (AI_QBL_ACTOR* actor = it.First(); actor; actor = it.Next()) {
+        if (actor->kind < 0 || actor->kind > 31 || !(marked_kinds & (1u << actor->kind))) continue;
+        if (MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(actor)) data->qbl_flags &= ~MVS_QBL_IN_SEQUENCE;
+    }
+    AI_QBL_ACTOR* focus = Stoppage_GetFocusActor();
+    RoleSelect_FindFlankPlayers(focus ? focus->AsPlayer() : nullptr);
+    RoleSelect_SortLineUps();
 }
 
 void RoleSelect_Reset() { gRoleSelectState = ROLE_SELECT_STATE{}; }

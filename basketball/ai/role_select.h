@@ -37,6 +37,7 @@ constexpr uint32_t ROLE_FLAG_GIVE_BALL = 0x2;
 constexpr int32_t ROLE_KIND_FEATURED = 7;
 constexpr int32_t ROLE_KIND_FIRST_LIST = 8;
 constexpr int32_t ROLE_KIND_SECOND_LIST = 9;
+constexpr int32_t ROLE_KIND_STOPPAGE_FOCUS = 14;
 constexpr int32_t ROLE_KIND_FLANK = 19;
 constexpr int32_t ROLE_KIND_BEST_RATED = 23;
 constexpr int32_t ROLE_KIND_WORST_RATED = 24;
@@ -50,6 +51,11 @@ constexpr int32_t ROLE_LINEUP_SIZE = 5;
 AI_PLAYER* RoleSelect_Resolve(const RoleSelector* selector, AI_TEAM* caller_team, int32_t playing_now);
 // Whoever now plays the player's position slot of his team.
 AI_PLAYER* RoleSelect_PlayerInSlot(AI_PLAYER* player);
+// Readies the world for a sequence that will cast from the list (null: any
+// role): actors of the kinds the list can name leave their old sequence
+// (lose the taken mark); then the flank players (around the stoppage's focus
+// actor) and the rated line-ups are worked out afresh.
+void RoleSelect_Prepare(const RoleSelector* list);
 // Clears the mode, the featured players, the participant slots, the flank
 // players and both line-ups.
 void RoleSelect_Reset();

@@ -10,6 +10,7 @@
 #include "basketball/ai/mvs_ball_pickup_base.h"
 #include "basketball/ai/mvs_frame_update.h"
 #include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/ai/stoppage_focus.h"
 #include "basketball/gameflow/gameflow_test_world.h"
 #include "qbl/roster/rosterrecords.h"
 
@@ -18,7 +19,10 @@ namespace {
 class RoleSelectTest : public ::testing::Test, public GAMEFLOW_TEST_WORLD {
 protected:
     RoleSelectTest() { RoleSelect_Reset(); }
-    ~RoleSelectTest() override { RoleSelect_Reset(); }
+    ~RoleSelectTest() override {
+        RoleSelect_Reset();
+        Stoppage_SetFocusActor(nullptr);
+    }
 
     static void Take(AI_PLAYER* player) { Mvs_GetQblData(player)->qbl_flags |= MVS_QBL_IN_SEQUENCE; }
     AI_PLAYER* Resolve(int32_t kind, int32_t team_choice, uint32_t flags = 0, AI_TEAM* caller = nullptr) {
@@ -103,6 +107,30 @@ TEST_F(RoleSelectTest, BallFlagHandsTheBallToTheResultOnly) {
     EXPECT_EQ(Resolve(3, ROLE_TEAM_SECOND), players[1][2]);
     EXPECT_EQ(ball.owner, players[1][3]) << "without the flag the ball stays";
     ball.DetachPropFromActor();
+}
+
+TEST_F(RoleSelectTest, StoppageFocusKindFallsBackToTheTeamLists) {
+    EXPECT_EQ(Resolve(ROLE_KIND_STOPPAGE_FOCUS, ROLE_TEAM_SECOND), players[1][0]);
+    for (AI_PLAYER* player : players[1]) Take(player);
+    EXPECT_EQ(Resolve(ROLE_KIND_STOPPAGE_FOCUS, ROLE_TEAM_SECOND), nullptr);
+    Stoppage_SetFocusActor(players[0][3]);
+    EXPECT_EQ(Resolve(ROLE_KIND_STOPPAGE_FOCUS, ROLE_TEAM_SECOND), players[0][3]);
+}
+
+TEST_F(RoleSelectTest, PrepareFreesTheNamedKindsAndWorksOutFlanksAndLineUps) {
+    for (AI_PLAYER* player : players[0]) Take(player);
+    const RoleSelector staff_only[] = {{12, ROLE_TEAM_FIRST, 0}, {0, 0, 0}};
+    RoleSelect_Prepare(staff_only);
+    EXPECT_TRUE(RoleSelect_IsTaken(players[0][0])) << "a staff role leaves the players in their sequence";
+    const RoleSelector with_players[] = {{12, ROLE_TEAM_FIRST, 0}, {3, ROLE_TEAM_FIRST, 0}, {0, 0, 0}};
+    Stoppage_SetFocusActor(players[0][0]);
+    RoleSelect_Prepare(with_players);
+    for (AI_PLAYER* player : players[0]) EXPECT_FALSE(RoleSelect_IsTaken(player));
+    EXPECT_EQ(RoleSelect_GetFlankPlayer(0), players[0][3]);
+    EXPECT_EQ(RoleSelect_GetLineUpPlayer(0, 0), players[0][0]);
+    Take(players[1][1]);
+    RoleSelect_Prepare(nullptr);
+    EXPECT_FALSE(RoleSelect_IsTaken(players[1][1])) << "no list frees everyone";
 }
 
 TEST_F(RoleSelectTest, ModesAndResetForgetTheChoices) {

@@ -68,6 +68,35 @@ TEST_F(MultiAnimUtilTest, EveryoneStartsWhereHeStandsAndSuchAMatchCostsNothing) 
     EXPECT_NEAR(cost, 30.48f * (100.0f / 30.48f + 90.0f / 90.0f) / 2.0f, 1e-3f);
 }
 
+TEST_F(MultiAnimUtilTest, TheFittedFrameSitsBetweenTheParticipantsByTheirWeights) {
+    ASSERT_NE(pair.Get(), nullptr);
+    // The second actor stands 40 cm beyond his spot, straight along the line
+    // between the two, so only the frame's origin depends on the weights.
+    scene.players[1]->position = Vec(140, 0, 0, 1);
+    const struct {
+        float first_weight;
+        float second_weight;
+        float first_x;
+    } cases[] = {{1.0f, 1.0f, 20.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 40.0f}, {0.0f, 0.0f, 20.0f}};
+    for (const auto& c : cases) {
+        MultiAnimUtilMatch match;
+        match.multi = pair.Get();
+        match.participants[0] = scene.players[0];
+        match.participants[1] = scene.players[1];
+        match.participant_count = 2;
+        match.fit_weights[0] = c.first_weight;
+        match.fit_weights[1] = c.second_weight;
+        util.FitSharedFrame(&match);
+        SCOPED_TRACE(c.first_x);
+        EXPECT_NEAR(match.placement[0].spot.x, c.first_x, 0.05f);
+        EXPECT_NEAR(match.placement[0].spot.z, 0.0f, 0.05f);
+        EXPECT_NEAR(match.placement[1].spot.x, c.first_x + 100.0f, 0.05f);
+        EXPECT_NEAR(match.placement[1].spot.z, 0.0f, 0.05f);
+        EXPECT_NEAR(match.placement[0].heading, 16384, 1);
+        EXPECT_NEAR(match.placement[1].heading, 49152, 1);
+    }
+}
+
 TEST_F(MultiAnimUtilTest, ARoleNobodyCanFillFailsTheEntry) {
     query.actors[1] = nullptr;
     MultiAnimUtilMatch match;

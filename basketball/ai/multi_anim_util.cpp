@@ -236,6 +236,25 @@ void MULTI_ANIM_UTIL::PlaceMatch(MultiAnimUtilMatch* match) {
     }
 }
 
+namespace {
+
+// The frame is scaled by how the participants' skeletons compare with the
+// ones the animation was authored on, on average; 1 when nobody can tell.
+float FitMeanSkeletonScale(const MultiAnimUtilMatch* match, int32_t count) {
+    float sum = 0.0f;
+    int32_t measured = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        AI_ACTOR* actor = match->participants[i];
+        const ANM_ANIMATION* animation = Anm_GetParticipantAnimation(match->multi, i);
+        if (!actor || !actor->animator || !animation) continue;
+        sum += Anm_GetSkeletonScaleFactor(actor->animator, animation);
+        ++measured;
+    }
+    return measured > 0 ? sum / static_cast<float>(measured) : 1.0f;
+}
+
+}  // namespace
+
 void MULTI_ANIM_UTIL::FitSharedFrame(MultiAnimUtilMatch* match) {
     if (!match || !match->multi) return;
     const int32_t count = std::min(match->participant_count, MULTI_ANIM_FIT_MAX_PARTICIPANTS);
@@ -251,11 +270,12 @@ void MULTI_ANIM_UTIL::FitSharedFrame(MultiAnimUtilMatch* match) {
             fit[i].facing = static_cast<int32_t>(Mvs_GetActorDirection(actor) & 0xffffu);
         }
     }
-    const MultiAnimFitResult frame = MultiAnim_FitSharedFrame(fit, count, match->time_scale);
+    const float rate = FitMeanSkeletonScale(match, count);
+    const MultiAnimFitResult frame = MultiAnim_FitSharedFrame(fit, count, rate);
     for (int32_t i = 0; i < count; ++i) {
         match->placement[i].spot = frame.targets[i];
         match->placement[i].heading = frame.facings[i];
-        match->placement[i].scale = match->time_scale;
+        match->placement[i].scale = rate;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/mvs_qbl_state.h"
@@ -95,6 +97,27 @@ TEST_F(MultiAnimUtilTest, TheFittedFrameSitsBetweenTheParticipantsByTheirWeights
         EXPECT_NEAR(match.placement[0].heading, 16384, 1);
         EXPECT_NEAR(match.placement[1].heading, 49152, 1);
     }
+}
+
+TEST_F(MultiAnimUtilTest, TheFittedFrameGrowsWithTheParticipantsSkeletons) {
+    ASSERT_NE(pair.Get(), nullptr);
+    ASSERT_NE(scene.players[0]->animator, nullptr);
+    ASSERT_NE(scene.players[1]->animator, nullptr);
+    // Both a fifth larger than the animation's actors: the partner is
+    // expected 120 cm away, not 100.
+    for (AI_ACTOR* actor : {scene.players[0], scene.players[1]}) actor->body_scales[0] *= 1.2f;
+    scene.players[1]->position = Vec(120, 0, 0, 1);
+    MultiAnimUtilMatch match;
+    match.multi = pair.Get();
+    match.participants[0] = scene.players[0];
+    match.participants[1] = scene.players[1];
+    match.participant_count = 2;
+    util.FitSharedFrame(&match);
+    const float rate = Anm_GetSkeletonScaleFactor(scene.players[0]->animator, Anm_GetParticipantAnimation(pair.Get(), 0));
+    ASSERT_GT(std::fabs(rate - 1.0f), 0.05f) << "the fixture must change the scale";
+    EXPECT_NEAR(match.placement[0].scale, rate, 1e-4f);
+    EXPECT_NEAR(match.placement[1].spot.x - match.placement[0].spot.x, 100.0f * rate, 0.05f);
+    EXPECT_NEAR(match.placement[0].spot.x, 60.0f - 50.0f * rate, 0.05f);
 }
 
 TEST_F(MultiAnimUtilTest, ARoleNobodyCanFillFailsTheEntry) {

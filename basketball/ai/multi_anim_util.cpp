@@ -12,6 +12,7 @@
 #include "basketball/ai/anm_resources.h"
 #include "basketball/ai/anm_skeleton.h"
 #include "basketball/ai/collision_data.h"
+#include "basketball/ai/multi_anim_fit.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_requests.h"
 #include "basketball/ai/mvs_support.h"
@@ -232,6 +233,49 @@ void MULTI_ANIM_UTIL::PlaceMatch(MultiAnimUtilMatch* match) {
         match->placement[i].spot = {main->position.x + turned.x, main->position.y, main->position.z + turned.z, 1.0f};
         match->placement[i].heading = (angle + turn) & 0xffff;
         match->placement[i].scale = 1.0f;
+    }
+}
+
+namespace {
+
+// The frame is scaled by how the participants' skeletons compare with the
+// ones the animation was authored on, on average; 1 when nobody can tell.
+float FitMeanSkeletonScale(const MultiAnimUtilMatch* match, int32_t count) {
+    float sum = 0.0f;
+    int32_t measured = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        AI_ACTOR* actor = match->participants[i];
+        const ANM_ANIMATION* animation = Anm_GetParticipantAnimation(match->multi, i);
+        if (!actor || !actor->animator || !animation) continue;
+        sum += Anm_GetSkeletonScaleFactor(actor->animator, animation);
+        ++measured;
+    }
+    return measured > 0 ? sum / static_cast<float>(measured) : 1.0f;
+}
+
+}  // namespace
+
+void MULTI_ANIM_UTIL::FitSharedFrame(MultiAnimUtilMatch* match) {
+    if (!match || !match->multi) return;
+    const int32_t count = std::min(match->participant_count, MULTI_ANIM_FIT_MAX_PARTICIPANTS);
+    MultiAnimFitParticipant fit[MULTI_ANIM_FIT_MAX_PARTICIPANTS];
+    for (int32_t i = 0; i < count; ++i) {
+        Anm_GetParticipantPlacement(match->multi, i, match->start.start_time, &fit[i].offset, &fit[i].offset_angle);
+        AI_ACTOR* actor = match->participants[i];
+        // An empty slot keeps its authored place in the frame but pulls on
+        // nothing.
+        fit[i].weight = actor ? match->fit_weights[i] : 0.0f;
+        if (actor) {
+            fit[i].position = actor->position;
+            fit[i].facing = static_cast<int32_t>(Mvs_GetActorDirection(actor) & 0xffffu);
+        }
+    }
+    const float rate = FitMeanSkeletonScale(match, count);
+    const MultiAnimFitResult frame = MultiAnim_FitSharedFrame(fit, count, rate);
+    for (int32_t i = 0; i < count; ++i) {
+        match->placement[i].spot = frame.targets[i];
+        match->placement[i].heading = frame.facings[i];
+        match->placement[i].scale = rate;
     }
 }
 

@@ -111,6 +111,9 @@ struct MultiAnimUtilMatch {
     // toward a target.
     ANM_MULTI_ANIMATION* multi = nullptr;
     int32_t turns = 0;
+    // How strongly the fitted shared frame follows each participant.
+    float fit_weights[MULTI_ANIM_MAX_ROLES] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f,
+                                              1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 // What each participant's multi-actor move state keeps of its group.
@@ -138,6 +141,10 @@ public:
     virtual int32_t EntryMatches(const MultiAnimUtilEntry& entry, const MultiAnimUtilQuery& query, int32_t mirrored);
     virtual void TurnPlacement(MultiAnimUtilMatch* match, int32_t angle);
     virtual void PlaceMatch(MultiAnimUtilMatch* match);
+    // Lays the match's multi-actor animation down where it best fits the
+    // participants' current spots (weighted by fit_weights) and fills the
+    // placement with their start spots and facings.
+    virtual void FitSharedFrame(MultiAnimUtilMatch* match);
     virtual float ComputeCost(const MultiAnimUtilMatch* match, float distance_weight, float turn_weight);
     virtual AI_ACTOR* ResolveRole(int32_t role_type, const MultiAnimUtilQuery* query);
     virtual AI_ACTOR* NextRoleCandidate(int32_t role_type, AI_ACTOR* current);
@@ -154,6 +161,11 @@ public:
     virtual void ParticipantHook() {}
     virtual int32_t ChecksGroupStates() { return 1; }
     virtual float GetClearanceRadius() { return 30.48f; }
+
+    // The names the sequence code uses for the mirror and turn operations.
+    uint32_t MirrorFlags(uint32_t flags) const { return MirrorEntryFlags(flags); }
+    uint32_t MirrorSideFlags(uint32_t flags) const { return MirrorRoleFlags(flags); }
+    void RotatePlacement(int32_t angle, MultiAnimUtilMatch* match) { TurnPlacement(match, angle); }
 
     MULTI_ANIM_PARTICIPANT_RECORD* GetParticipantRecord(AI_ACTOR* actor) const {
         return participant_accessor_ != nullptr && actor != nullptr ? participant_accessor_(actor) : nullptr;

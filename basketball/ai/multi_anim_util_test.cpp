@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/mvs_qbl_state.h"
@@ -66,6 +68,56 @@ TEST_F(MultiAnimUtilTest, EveryoneStartsWhereHeStandsAndSuchAMatchCostsNothing) 
     Mvs_SetActorDirection(scene.players[1], 0);
     const float cost = MultiAnimUtil_ComputeMatchCost(match, 1.0f, 1.0f);
     EXPECT_NEAR(cost, 30.48f * (100.0f / 30.48f + 90.0f / 90.0f) / 2.0f, 1e-3f);
+}
+
+TEST_F(MultiAnimUtilTest, TheFittedFrameSitsBetweenTheParticipantsByTheirWeights) {
+    ASSERT_NE(pair.Get(), nullptr);
+    // The second actor stands 40 cm beyond his spot, straight along the line
+    // between the two, so only the frame's origin depends on the weights.
+    scene.players[1]->position = Vec(140, 0, 0, 1);
+    const struct {
+        float first_weight;
+        float second_weight;
+        float first_x;
+    } cases[] = {{1.0f, 1.0f, 20.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 40.0f}, {0.0f, 0.0f, 20.0f}};
+    for (const auto& c : cases) {
+        MultiAnimUtilMatch match;
+        match.multi = pair.Get();
+        match.participants[0] = scene.players[0];
+        match.participants[1] = scene.players[1];
+        match.participant_count = 2;
+        match.fit_weights[0] = c.first_weight;
+        match.fit_weights[1] = c.second_weight;
+        util.FitSharedFrame(&match);
+        SCOPED_TRACE(c.first_x);
+        EXPECT_NEAR(match.placement[0].spot.x, c.first_x, 0.05f);
+        EXPECT_NEAR(match.placement[0].spot.z, 0.0f, 0.05f);
+        EXPECT_NEAR(match.placement[1].spot.x, c.first_x + 100.0f, 0.05f);
+        EXPECT_NEAR(match.placement[1].spot.z, 0.0f, 0.05f);
+        EXPECT_NEAR(match.placement[0].heading, 16384, 1);
+        EXPECT_NEAR(match.placement[1].heading, 49152, 1);
+    }
+}
+
+TEST_F(MultiAnimUtilTest, TheFittedFrameGrowsWithTheParticipantsSkeletons) {
+    ASSERT_NE(pair.Get(), nullptr);
+    ASSERT_NE(scene.players[0]->animator, nullptr);
+    ASSERT_NE(scene.players[1]->animator, nullptr);
+    // Both a fifth larger than the animation's actors: the partner is
+    // expected 120 cm away, not 100.
+    for (AI_ACTOR* actor : {scene.players[0], scene.players[1]}) actor->body_scales[0] *= 1.2f;
+    scene.players[1]->position = Vec(120, 0, 0, 1);
+    MultiAnimUtilMatch match;
+    match.multi = pair.Get();
+    match.participants[0] = scene.players[0];
+    match.participants[1] = scene.players[1];
+    match.participant_count = 2;
+    util.FitSharedFrame(&match);
+    const float rate = Anm_GetSkeletonScaleFactor(scene.players[0]->animator, Anm_GetParticipantAnimation(pair.Get(), 0));
+    ASSERT_GT(std::fabs(rate - 1.0f), 0.05f) << "the fixture must change the scale";
+    EXPECT_NEAR(match.placement[0].scale, rate, 1e-4f);
+    EXPECT_NEAR(match.placement[1].spot.x - match.placement[0].spot.x, 100.0f * rate, 0.05f);
+    EXPECT_NEAR(match.placement[0].spot.x, 60.0f - 50.0f * rate, 0.05f);
 }
 
 TEST_F(MultiAnimUtilTest, ARoleNobodyCanFillFailsTheEntry) {

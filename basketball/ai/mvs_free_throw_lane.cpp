@@ -10,6 +10,7 @@
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/con_controller.h"

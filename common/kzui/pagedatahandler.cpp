@@ -5,6 +5,7 @@
 #include "common/kzui/kzuispreadsheet.h"
 #include "kzlibrary/heap/kzheap.h"
 #include "kzlibrary/heap/kzheapinterface.h"
+#include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/text/kzlocalize.h"
 
 namespace {

@@ -563,6 +563,18 @@ namespace {
 // Deeper nesting than the pool holds can only be a cycle of parent ids.
 constexpr int32_t kChildStackDepth = MENUKIT_MENU_STACK::POOL;
 
+// The update event, sent again while it changes the stack: a menu pushed
+// during the update is updated before the frame draws.
+void MenuStack_RunUpdatePasses(MENUKIT_MENU_STACK* stack, float dt) {
+    stack->frame_time = dt;
+    for (int32_t pass = 0; pass < kUpdatePasses; ++pass) {
+        stack->changed = 0;
+        stack->input_handled = 0;
+        stack->SendMenuEvent(MENU_EVENT_UPDATE);
+        if (!stack->changed) break;
+    }
+}
+
 // Child stacks update before their parent, with its frame time, and leave
 // the deferred calls to the parent's pass. Nothing would start a thread of
 // their own for them, so a parent waiting on one would wait forever: they
@@ -572,13 +584,7 @@ void MenuStack_UpdateChildren(MENUKIT_MENU_STACK* parent, float dt, int32_t dept
     for (MENUKIT_MENU_STACK& child : g_stacks) {
         if (child.id <= 0 || &child == parent || child.parent_id != parent->id) continue;
         MenuStack_UpdateChildren(&child, dt, depth + 1);
-        child.frame_time = dt;
-        for (int32_t pass = 0; pass < kUpdatePasses; ++pass) {
-            child.changed = 0;
-            child.input_handled = 0;
-            child.SendMenuEvent(MENU_EVENT_UPDATE);
-            if (!child.changed) break;
-        }
+        MenuStack_RunUpdatePasses(&child, dt);
     }
 }
 
@@ -590,15 +596,12 @@ void Menu_StackUpdateHeld(int32_t id, float dt, bool held_by_dialog) {
     MENUKIT_MENU_STACK* stack = MENUKIT_MENU_STACK::FindById(id);
     if (!stack) return;
     // A modal dialog keeps the menus below it still, child stacks included.
-    if (!held_by_dialog) MenuStack_UpdateChildren(stack, dt, 0);
-    stack->frame_time = dt;
-    // A menu pushed during the update is updated before the frame draws.
-    for (int32_t pass = 0; pass < kUpdatePasses && !held_by_dialog; ++pass) {
-        stack->changed = 0;
-        stack->input_handled = 0;
-        stack->SendMenuEvent(MENU_EVENT_UPDATE);
-        if (!stack->changed) break;
+    if (held_by_dialog) {
+        stack->frame_time = dt;
+        return;
     }
+    MenuStack_UpdateChildren(stack, dt, 0);
+    MenuStack_RunUpdatePasses(stack, dt);
 }
 
 // The draw events 9, 7, 8 to the top entry, after the entries under its

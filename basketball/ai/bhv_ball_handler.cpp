@@ -6,6 +6,7 @@
 
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_player.h"
+#include "basketball/ai/bhv_actor_queries.h"
 #include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_offense_decision.h"
 #include "basketball/ai/bhv_shoot.h"

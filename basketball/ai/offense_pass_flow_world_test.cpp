@@ -1,0 +1,163 @@
+// The offensive decision played through the started game world with the
+// built clips: a computer ball handler picks the pass to the open man, his
+// team-mate is told to catch and shoot, the keep-passing behaviour asks for
+// the pass, the pass leaves at its token and the receiver's catch state
+// takes it, which runs the new carrier's reactions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/anm_package_testing.h"
+#include "basketball/ai/bhv_ball_handler.h"
+#include "basketball/ai/bhv_frame.h"
+#include "basketball/ai/bhv_offense_decision.h"
+#include "basketball/ai/bhv_services.h"
+#include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/bhv_utility.h"
+#include "basketball/ai/contact_anim.h"
+#include "basketball/ai/court_queries.h"
+#include "basketball/gameflow/gameclock.h"
+#include "basketball/ai/evt_game_services.h"
+#include "basketball/ai/mvs_catch_states.h"
+#include "basketball/ai/mvs_pass_states.h"
+#include "basketball/ai/pass_anim_table.h"
+#include "basketball/ai/pass_execute.h"
+#include "basketball/ai/world_start.h"
+#include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/gametype_base.h"
+#include "common/lockstep/lockstep.h"
+#include "kzlibrary/system/kzrandom.h"
+
+namespace {
+
+constexpr float kOffenseFlowFrame = 1.0f / 60.0f;
+
+// The events of the play, in order, as the golden trace lists them.
+bool OffenseFlowIsTracedEvent(const char* name) {
+    static const char* const kEvents[] = {"AI_EndTeamPlayForAction", "Pass_Execute", "Pass_Release",
+                                          "AI_OnBallAttached", "AI_BALL::EndShot", "Bhv_PushCatch"};
+    for (const char* event : kEvents)
+        if (std::strcmp(event, name) == 0) return true;
+    return false;
+}
+
+std::vector<std::string> OffenseFlowEvents() {
+    std::vector<std::string> events;
+    for (int32_t i = 0; i < AiTrace_GetCount(); ++i)
+        if (OffenseFlowIsTracedEvent(AiTrace_GetEntry(i)->name)) events.emplace_back(AiTrace_GetEntry(i)->name);
+    return events;
+}
+
+class OffensePassFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Lockstep_SetOnline(true);
+        KZRandom_Seed(AI_GetRandom(), 41u);
+        if (!package_.Loaded()) GTEST_SKIP() << "qbl_animations.iff was not built";
+        int32_t count = 0;
+        ContactAnimEntry* catches = ContactAnim_GetCatchTable(&count);
+        for (int32_t i = 0; i < count; ++i)
+            ASSERT_TRUE(ContactAnim_PrepareEntry(&catches[i], Clip(catches[i].animation_name),
+                                                 Clip(catches[i].mirror_name), CONTACT_TOKEN_CATCH));
+        PASS_ANIM_ENTRY* passes = Pass_GetAnimationTable(&count);
+        for (int32_t i = 0; i < count; ++i)
+            ASSERT_TRUE(Pass_PrepareAnimationEntry(&passes[i], Clip(passes[i].animation_name),
+                                                   Clip(passes[i].mirror_name)));
+        GameType_StartNormalGame();
+        GameType_SetGameState(10);
+        AI_SetOffenseDirection(1);
+        AI_GetTeam(0)->opponent = AI_GetTeam(1);
+        AI_GetTeam(1)->opponent = AI_GetTeam(0);
+        AI_SetGameBall(scene_.ball);
+        // Everybody far from the play; the defence at the other end.
+        for (int32_t i = 0; i < 10; ++i) {
+            scene_.players[i]->position = {-600.0f + 130.0f * i, 0.0f, i % 2 ? -900.0f : -1300.0f, 1.0f};
+            scene_.players[i]->position_slot = i / 2 + 1;
+        }
+        handler_ = scene_.players[0];
+        receiver_ = scene_.players[2];
+        const KZVECTOR4 basket = AI_GetTeamBasketPosition(handler_);
+        handler_->position = {0.0f, 0.0f, basket.z - 600.0f, 1.0f};
+        receiver_->position = {-700.0f, 0.0f, basket.z, 1.0f};
+        // His nearest opponent stands 1000 cm away.
+        scene_.players[1]->position = {-700.0f, 0.0f, basket.z - 1000.0f, 1.0f};
+        Mvs_SetActorDirection(handler_, Actor_GetHeadingTo(handler_, receiver_->position));
+        Mvs_SetActorDirection(receiver_, Actor_GetHeadingTo(receiver_, handler_->position));
+        TeamAi_SetPassAnswer(receiver_, 0.9f, 0, 0);
+        scene_.DropBall(handler_->position.x, 130.0f, handler_->position.z);
+        scene_.ball->AttachToPlayer(handler_);
+        AiTrace_Clear();
+    }
+    void TearDown() override {
+        if (scene_.ball->owner) scene_.ball->DetachPropFromActor();
+        TeamAi_ClearPassAnswers();
+        for (AI_PLAYER* player : scene_.players) TeamAi_SetPlayState(player->team, 0);
+        AI_SetGameBall(nullptr);
+        Ball_SetPassReceiver(nullptr);
+        Pass_ResetChain();
+        Lockstep_SetOnline(false);
+        int32_t count = 0;
+        ContactAnimEntry* catches = ContactAnim_GetCatchTable(&count);
+        for (int32_t i = 0; i < count; ++i) {
+            catches[i].animation = catches[i].mirror = nullptr;
+            catches[i].last_used_frame = -1000000;
+        }
+        PASS_ANIM_ENTRY* passes = Pass_GetAnimationTable(&count);
+        for (int32_t i = 0; i < count; ++i) passes[i].animation = passes[i].mirror = nullptr;
+        if (GameType_IsActive()) GameType_DestroyCurrent();
+    }
+
+    const ANM_ANIMATION* Clip(string_crc name) { return Anm_FindSingleActorAnimation(package_.Context(), name); }
+
+    ANM_TEST_PACKAGE package_{"OFFENSEFLOW:"};
+    AI_TEST_SCENE scene_{10};
+    AI_PLAYER* handler_ = nullptr;
+    AI_PLAYER* receiver_ = nullptr;
+};
+
+TEST_F(OffensePassFlow, TheBallHandlerFindsTheOpenManWhoCatchesThePass) {
+    // The decision, as the handler's behaviours run in the world's frame.
+    scene_.world->Update(kOffenseFlowFrame);
+    ASSERT_TRUE(Bhv_IsTopKeepPassing(handler_));
+    AI_REF_PTR<BHV_BASE> receiving = Bhv_GetTopBehaviour(receiver_->behaviour_data);
+    ASSERT_TRUE(Bhv_IsOfClass(receiving, BHV_CATCHANDSHOOT::ClassId));
+    EXPECT_EQ(static_cast<BHV_CATCHANDSHOOT*>(receiving.Get())->kind, 1);
+    CON_COMMAND& command = handler_->controller->input;
+    EXPECT_EQ(command.request, 1);
+    EXPECT_EQ(command.requestArgument, receiver_->position_slot);
+
+    // The command step is not built: the pass request goes to the pass
+    // start as that step would hand it on, the stick toward the receiver.
+    command.stickDirection = Actor_GetHeadingTo(handler_, receiver_->position);
+    command.stickSpeed = 1.0f;
+    ASSERT_TRUE(Pass_Execute(handler_, command.request, 0));
+    const PassData* pass = Mvs_GetPassData(handler_);
+    ASSERT_NE(pass, nullptr);
+    ASSERT_EQ(pass->receiver, receiver_);
+
+    bool released = false;
+    bool caught = false;
+    for (int32_t frame = 0; frame < 240 && !caught; ++frame) {
+        scene_.world->Update(kOffenseFlowFrame);
+        if (!released && scene_.ball->state == AIBALL_STATE_PASS) {
+            released = true;
+            EXPECT_EQ(scene_.ball->owner, nullptr);
+        }
+        caught = scene_.ball->owner == receiver_;
+    }
+    ASSERT_TRUE(released) << "the ball never left the handler's hands";
+    ASSERT_TRUE(caught) << "the receiver never held the ball";
+    EXPECT_EQ(scene_.ball->state, AIBALL_STATE_HELD);
+    EXPECT_EQ(scene_.ball->last_player, receiver_);
+    EXPECT_FALSE(Bhv_IsTopKeepPassing(handler_)) << "the ball has gone: the request ended";
+    EXPECT_EQ(TeamAi_GetPlayState(receiver_->team), 6) << "the team left its play for freelance";
+    const std::vector<std::string> golden = {"AI_EndTeamPlayForAction", "Pass_Execute", "Pass_Release",
+                                             "AI_OnBallAttached"};
+    EXPECT_EQ(OffenseFlowEvents(), golden);
+}
+
+}  // namespace

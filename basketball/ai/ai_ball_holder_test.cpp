@@ -193,3 +193,29 @@ TEST_F(BallHolder, ABallLostFromTheWorldGoesBackToItsLastSaneSpot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BallHolder, ActivatingBallsRebuildsTheListFromTheHighestIndex) {
+    AI_InitBalls(3);
+    ASSERT_EQ(AI_GetCreatedBallCount(), 3);
+    AI_SetActiveBallCount(2);
+    EXPECT_EQ(AI_GetGameBall(), AI_GetTableBall(1));
+    EXPECT_EQ(AI_GetTableBall(1)->next_ball, AI_GetTableBall(0));
+    EXPECT_EQ(AI_GetTableBall(0)->next_ball, nullptr);
+    EXPECT_EQ(AI_GetTableBall(0)->knock_loose_mask, -1);
+    EXPECT_NE(AI_GetTableBall(0)->flags & AIBALL_FLAG_EXPOSED, 0u);
+    EXPECT_EQ(AI_GetTableBall(2)->flags & AIBALL_FLAG_PARKED, AIBALL_FLAG_PARKED);
+    EXPECT_EQ(AI_GetTableBall(2)->body.world, nullptr) << "a parked ball leaves the physics";
+    EXPECT_EQ(Player(0)->game_ball, AI_GetTableBall(1));
+    // None parks them all; more than were made activates them all.
+    AI_SetActiveBallCount(0);
+    EXPECT_EQ(AI_GetGameBall(), nullptr);
+    AI_SetActiveBallCount(10);
+    EXPECT_EQ(AI_GetGameBall(), AI_GetTableBall(2));
+    EXPECT_EQ(AI_GetTableBall(2)->flags & AIBALL_FLAG_PARKED, 0u);
+    EXPECT_NE(AI_GetTableBall(2)->body.world, nullptr);
+    AI_DestroyBalls();
+}
+
+}  // namespace

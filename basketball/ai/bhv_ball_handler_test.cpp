@@ -204,4 +204,21 @@ TEST_F(BallHandlerBehaviours, FinishingAScoringMoveReleasesTheMoveLock) {
     EXPECT_EQ(player_->motion_data->flags & MVS_FLAG_REQUEST_LOCK, 0u);
 }
 
+TEST_F(BallHandlerBehaviours, EndingAWalkStopsTheSprintAndKeepsTheCommand) {
+    Bhv_PushMoveToPoint(player_, {0, 0, 900, 1}, 0, 1, 0, 0, 0.0f);
+    ASSERT_TRUE(Bhv_IsTopMoveToPoint(player_));
+    KZVECTOR4 target{};
+    ASSERT_TRUE(Bhv_GetMoveToPointTarget(player_, &target));
+    EXPECT_FLOAT_EQ(target.z, 900.0f);
+    CON_COMMAND& command = player_->controller->input;
+    command.inputFlags |= CON_COMMAND_SPRINT;
+    command.stickSpeed = 0.6f;
+    player_->controller->aiOverride |= 0x2u;
+    Bhv_PopTopBehaviour(player_);
+    EXPECT_EQ(command.inputFlags & CON_COMMAND_SPRINT, 0u);
+    EXPECT_EQ(player_->controller->aiOverride & 0x2u, 0u);
+    EXPECT_EQ(Stack()->saved_command.stickSpeed, 0.6f);
+    EXPECT_EQ(Stack()->saved_command.inputFlags & CON_COMMAND_SPRINT, 0u);
+}
+
 }  // namespace

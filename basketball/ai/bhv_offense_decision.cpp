@@ -27,6 +27,7 @@
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/world_queries.h"
 #include "basketball/gametypes/gametype.h"
+#include "common/ai/ai_calltrace.h"
 #include "kzlibrary/system/kzrandom.h"
 
 namespace {

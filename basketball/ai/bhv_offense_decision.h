@@ -181,6 +181,38 @@ float Offense_GetPostAdvantage(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender);
 // Whether a backdoor cut is open for the actor now.
 bool Offense_IsBackdoorCutOpen(AI_PLAYER* actor);
 
+// What the shot and pass scorers read about the clock and the team's pace.
+struct OFFENSE_TIMING {
+    float time_left = 0.0f;
+    float pace_tendency = 0.5f;
+    float weight = 1.0f;
+    int32_t kind_flag = 0;
+    int32_t spare = 0;
+};
+// Fills the record; answers the pace tendency. Late-game kinds above 7
+// leave the weight and kind flag as the caller had them.
+float Offense_GetTimingContext(OFFENSE_TIMING* out, AI_QBL_ACTOR* actor);
+// 1 for a clear path from start to end, lower (possibly negative) the more
+// actors stand near it; team-mates count `teammate_weight` as much. With the
+// skip flag blockers and actors on the floor are passed over.
+float Offense_PathClearance(AI_QBL_ACTOR* actor, const KZVECTOR4& start, const KZVECTOR4& end, float width,
+                            float teammate_weight, int32_t skip_grounded);
+// Seconds the player has to act: the least of the possession's time, his
+// time left in the lane (plus one second in the second form), the game
+// clock and the shot clock (its length while it is off).
+float Offense_GetTimeToAct(AI_QBL_ACTOR* actor);
+float Offense_GetTimeToActPlusOne(AI_QBL_ACTOR* actor);
+
+// Whether the player is, of his team, the farthest from his set-play spot
+// (no spot counts as on it) or the least advanced toward the attacked
+// basket; the first in team order on ties.
+bool Offense_IsLaggingPlayer(AI_QBL_ACTOR* actor);
+// While a called play runs in live play, for a fast-moving player without
+// the ball who is more than 457.2 cm from his target (squared distance):
+// sets the flag to whether he lags and answers 1; else 0, flag untouched.
+// Only asked when the flag is set on entry.
+int32_t Offense_CheckLagging(AI_QBL_ACTOR* actor, float squared_distance, int32_t* lagging);
+
 // The coach's offensive call of a team: its late-game kind 0..7 (0 without
 // a call) and the designated player.
 int32_t Offense_GetCallKind(const AI_TEAM* team);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "basketball/ai/ai_test_scene.h"
@@ -13,6 +14,8 @@
 #include "basketball/ai/bhv_utility.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/game_situation.h"
+#include "basketball/ai/mvs_state.h"
+#include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
 #include "common/ai/ai_calltrace.h"
@@ -296,6 +299,66 @@ TEST_F(OffenseDecision, AtMostTheTwoNearestTeamMatesSupportASittingBallHandler) 
     Bhv_PopBehavioursTo(Player(8), 0);
     EXPECT_EQ(Bhv_RunOffenseDecision(Player(2), 0, 0), 2);
     EXPECT_TRUE(Bhv_IsActorTopBehaviour(Player(2), Bhv_IsSittingSupport));
+}
+
+TEST_F(OffenseDecision, APathIsClearedByNobodyNearIt) {
+    const KZVECTOR4 start{0, 0, 0, 1};
+    const KZVECTOR4 end{0, 0, 400, 1};
+    EXPECT_FLOAT_EQ(Offense_PathClearance(Player(0), start, end, 91.44f, 0.5f, 0), 1.0f);
+    // Someone in the middle of the path blocks it; a team-mate counts as
+    // much as his weight.
+    Player(1)->position = {0, 0, 200, 1};
+    EXPECT_FLOAT_EQ(Offense_PathClearance(Player(0), start, end, 91.44f, 0.5f, 0), 0.0f);
+    Player(1)->position = {0, 0, -1200, 1};
+    Player(2)->position = {0, 0, 200, 1};
+    EXPECT_FLOAT_EQ(Offense_PathClearance(Player(0), start, end, 91.44f, 0.5f, 0), 0.5f);
+}
+
+TEST_F(OffenseDecision, TheTimingContextCapsTheTransitionClock) {
+    GameFlow_ResetFacts();
+    OFFENSE_TIMING timing;
+    timing.weight = 0.25f;
+    Offense_GetTimingContext(&timing, Player(0));
+    const float open_clock = timing.time_left;
+    EXPECT_FLOAT_EQ(timing.weight, 1.0f) << "no late-game call";
+    EXPECT_EQ(timing.kind_flag, 0);
+    TeamAi_SetPlayState(Player(0)->team, 1);
+    Offense_GetTimingContext(&timing, Player(0));
+    EXPECT_FLOAT_EQ(timing.time_left, std::min(open_clock, 18.0f));
+    // The lane count bounds the time to act.
+    GameFlow_SetLaneTime(Player(0)->position_slot, 0.5f, false);
+    EXPECT_FLOAT_EQ(Offense_GetTimeToAct(Player(0)), 0.5f);
+    EXPECT_FLOAT_EQ(Offense_GetTimeToActPlusOne(Player(0)), 1.5f);
+    // And so does the game clock near the end of a period.
+    GAMEFLOW_FACTS facts{1, 720.0f, 0.3f, 1, {0, 0}, 1.0f / 60.0f};
+    GameFlow_SetFacts(facts);
+    EXPECT_FLOAT_EQ(Offense_GetTimeToActPlusOne(Player(0)), 0.3f);
+    GameFlow_ResetFacts();
+}
+
+TEST_F(OffenseDecision, TheLeastAdvancedPlayerLagsInACalledPlay) {
+    // Team 0 attacks +z: the player deepest in his backcourt lags.
+    Player(0)->position = {0, 0, 200, 1};
+    Player(2)->position = {0, 0, -500, 1};
+    Player(4)->position = Player(6)->position = Player(8)->position = KZVECTOR4{0, 0, 300, 1};
+    EXPECT_TRUE(Offense_IsLaggingPlayer(Player(2)));
+    EXPECT_FALSE(Offense_IsLaggingPlayer(Player(4)));
+    TeamAi_SetPlayState(Player(2)->team, 3);
+    Player(2)->motion_data->desired_speed = 0.8f;
+    Player(4)->motion_data->desired_speed = 0.8f;
+    int32_t lagging = 1;
+    EXPECT_EQ(Offense_CheckLagging(Player(2), 457.2f * 457.2f + 1.0f, &lagging), 1);
+    EXPECT_EQ(lagging, 1);
+    lagging = 1;
+    EXPECT_EQ(Offense_CheckLagging(Player(4), 457.2f * 457.2f + 1.0f, &lagging), 1);
+    EXPECT_EQ(lagging, 0);
+    // Near the target, or without the flag on entry, nothing is asked.
+    lagging = 1;
+    EXPECT_EQ(Offense_CheckLagging(Player(2), 400.0f * 400.0f, &lagging), 0);
+    lagging = 0;
+    EXPECT_EQ(Offense_CheckLagging(Player(2), 457.2f * 457.2f + 1.0f, &lagging), 0);
+    Player(2)->motion_data->desired_speed = 0.0f;
+    Player(4)->motion_data->desired_speed = 0.0f;
 }
 
 }  // namespace

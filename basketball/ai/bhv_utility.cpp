@@ -190,6 +190,14 @@ int32_t BHV_MOVETOPOINT::Update(AI_QBL_ACTOR* actor) {
     return 0;
 }
 
+void BHV_MOVETOPOINT::End(AI_QBL_ACTOR* actor) {
+    CON_CONTROLLER* controller = actor ? actor->controller : nullptr;
+    if (!controller) return;
+    controller->aiOverride &= ~kUtilityReasonInboundPositioning;
+    if (!Bhv_IsUserDriven(actor)) controller->input.inputFlags &= ~CON_COMMAND_SPRINT;
+    if (actor->behaviour_data) actor->behaviour_data->saved_command = controller->input;
+}
+
 void Bhv_PushMoveToPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t speed_class, int32_t full_speed_wish,
                          int32_t face_mode, int32_t face_argument, float arrival_radius) {
     if (!actor) return;

@@ -20,6 +20,9 @@ class BHV_MOVETOPOINT : public BHV_BASE {
                     int32_t face_mode, int32_t face_argument, float arrival_radius);
     int32_t Update(AI_QBL_ACTOR* actor) override;
     uint32_t GetParameterChecksum() const override;
+    // Gives up the inbound positioning's AI control, stops an AI-driven
+    // sprint and keeps the command as the stack's saved one.
+    void End(AI_QBL_ACTOR* actor) override;
 
     KZVECTOR4 target{0, 0, 0, 1};
     KZVECTOR4 start_direction{0, 0, 0, 0};

@@ -108,3 +108,5 @@ bool Mvs_IsScoringMoveLocked(const AI_QBL_ACTOR* actor);
 void Mvs_SetScoringMoveLocked(const AI_QBL_ACTOR* actor, bool locked);
 // The game settings' court-variant value (0 the normal court).
 int32_t GameSettings_GetCourtVariant();
+// The player's spot in the running set play; false when he has none.
+bool SetPlay_GetPlayerSpot(const AI_QBL_ACTOR* player, KZVECTOR4* spot);

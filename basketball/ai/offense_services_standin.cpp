@@ -176,3 +176,5 @@ bool Mvs_IsScoringMoveLocked(const AI_QBL_ACTOR* actor) {
 void Mvs_SetScoringMoveLocked(const AI_QBL_ACTOR* actor, bool locked) { OffenseScoringMoveLocks()[actor] = locked; }
 
 int32_t GameSettings_GetCourtVariant() { return 0; }
+
+bool SetPlay_GetPlayerSpot(const AI_QBL_ACTOR* player, KZVECTOR4* spot) { return (void)player, (void)spot, false; }

@@ -1,5 +1,7 @@
 #include "common/datastore/gamedatastore_saves.h"
 
+#include "common/datastore/gamedatastore.h"
+
 #include "kzlibrary/core/kzresult.h"
 #include "kzlibrary/file/kzfile.h"
 #include "kzlibrary/file/kzstream.h"
@@ -22,4 +24,8 @@ void GameDataStore_FilesExist(GAMEDATASTORE*, const char* const* names, int32_t*
             handle.Close(&closed);
         }
     }
+}
+
+bool GameDataStore_IsRosterLoading() {
+    return GameDataStore_Get()->GetRosterState() == GAMEDATASTORE::ROSTER_LOADING;
 }

@@ -40,3 +40,6 @@ void GameDataStore_WaitForAllFileIo();
 int32_t GameDataStore_GetSaveRequestCount(int32_t save_kind);
 void GameDataStore_SetSaveRunning(int32_t save_kind, bool running);
 void GameDataStore_ResetSaveRequests();
+
+// True while a roster package is being loaded.
+bool GameDataStore_IsRosterLoading();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/frontendscreens/gamemodesaves.h"
 #include "common/input/controllerassign.h"
 #include "common/kzui/kzscripthost.h"
 #include "common/kzui/kzui.h"
@@ -118,6 +119,8 @@ const BOUND kBound[] = {
     {"void ControllerAssign_Update()", asFUNCTION(ControllerAssign_Update)},
     {"void ControllerAssign_Left()", asFUNCTION(ControllerAssign_Left)},
     {"void ControllerAssign_Right()", asFUNCTION(ControllerAssign_Right)},
+    {"void GameModeSaveMgr_TriggerAutoSave()", asFUNCTION(GameModeSaveMgr_TriggerAutoSaveNative)},
+    {"void GameModeSaveMgr_TriggerAutoSaveBackground()", asFUNCTION(GameModeSaveMgr_TriggerAutoSaveBackground)},
 };
 
 // The natives that answer true or 1 without doing anything else.

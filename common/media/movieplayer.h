@@ -23,6 +23,14 @@ void MoviePlayer_Pause(MOVIE_PLAYER* player);
 void MoviePlayer_Resume(MOVIE_PLAYER* player);
 // 4 playing, 7 finished.
 int32_t MoviePlayer_GetState(const MOVIE_PLAYER* player);
+// The state of the player's first stream (1 playing).
+int32_t MoviePlayer_GetMovieState(const MOVIE_PLAYER* player);
 int64_t MoviePlayer_GetPositionMs(const MOVIE_PLAYER* player);
 // Bit 2: the stream is buffering.
 uint8_t MoviePlayer_GetStatusByte(const MOVIE_PLAYER* player);
+
+// Until the players are built: how many are free, and the states they report.
+void MoviePlayer_SetFreePlayersForTesting(int32_t count);
+void MoviePlayer_SetStateForTesting(MOVIE_PLAYER* player, int32_t state, int32_t movie_state, uint8_t status);
+bool MoviePlayer_IsPausedForTesting(const MOVIE_PLAYER* player);
+bool MoviePlayer_HasCacheForTesting(const MOVIE_PLAYER* player);

@@ -1,17 +1,18 @@
 #include "qbl/menus/zeejayshow.h"
 
 #include <algorithm>
-#include <mutex>
 
+#include "common/audio/categoryvolume.h"
 #include "common/media/movieplayer.h"
 #include "common/menus/dialog.h"
 #include "common/online/online.h"
+#include "common/online/onlinecontentrequest.h"
 #include "common/online/onlineactions.h"
 #include "common/userdata/userdata.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/featurecode/kzfeaturecode.h"
 #include "kzlibrary/fieldlist/kzfieldlist.h"
-#include "kzlibrary/kzonline/kzonlineservice.h"
+#include "kzlibrary/file/kzfile.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ constexpr string_crc kZeejayDisablePreview = KZStringCrcConst("DISABLE_ZJSHOW_PR
 constexpr uint32_t kZeejayNoShowsText = 0x1059C987u;
 constexpr float kZeejayMarkWindowSeconds = 0.5f;
 constexpr int32_t kZeejayLoggedIn = 2;
+constexpr int32_t kZeejayMusicCategory = 11;
 constexpr uint32_t kZeejayMovieOptions = 3;
 constexpr int32_t kZeejayMovieFinished = 7;
 constexpr uint8_t kZeejayBufferingBit = 0x4;
@@ -130,37 +132,11 @@ void ZeejayReadEntry(const KZFIELDLIST_READ_ONLY* reply, int32_t i, ZEEJAYSHOW_E
     ZeejayReadMarks(reply, entry, marks, mark_cursor);
 }
 
-// The list request: the reply's fields are copied on the request's thread and
-// handed to the main thread, which runs the completion and frees the request.
-class ZEEJAYSHOW_LIST_CALLBACK final : public KZONLINE_SERVICE_REQUEST::CALLBACK {
-    KZ_CLASS("ZEEJAYSHOW_LIST_CALLBACK", KZONLINE_SERVICE_REQUEST::CALLBACK)
-public:
-    void OnRequestComplete(KZONLINE_SERVICE_REQUEST* request, KZRESULT result) override {
-        std::lock_guard<std::mutex> hold(lock);
-        KZRESULT copied = KZRESULT_SUCCESS;
-        reply.Assign(&copied, &request->fields);
-        this->result = copied == KZRESULT_SUCCESS ? result : copied;
-        done = true;
-    }
-    std::mutex lock;
-    KZFIELDLIST reply;
-    KZRESULT result = 0;
-    bool done = false;
-    KZONLINE_SERVICE_REQUEST* request = nullptr;
-};
-ZEEJAYSHOW_LIST_CALLBACK* g_zeejay_callback = nullptr;
+// The list request while it runs; its completion is delivered by the update.
+ONLINE_CONTENT_THREADSAFE_REQUEST_CALLBACK* g_zeejay_request = nullptr;
 
 void ZeejayDeliverReply() {
-    ZEEJAYSHOW_LIST_CALLBACK* callback = g_zeejay_callback;
-    if (!callback) return;
-    {
-        std::lock_guard<std::mutex> hold(callback->lock);
-        if (!callback->done) return;
-    }
-    g_zeejay_callback = nullptr;
-    ZeejayShow_OnListReply(&callback->reply, callback->result);
-    OnlineServiceManager_Get()->DeleteRequest(callback->request);
-    delete callback;
+    if (g_zeejay_request && g_zeejay_request->DeliverIfDone()) g_zeejay_request = nullptr;
 }
 
 }  // namespace
@@ -193,26 +169,11 @@ void ZeejayShow_RequestNow() {
 
 KZRESULT ZeejayShow_RequestList() {
     g_zeejay_list.requestPending = false;
-    if (g_zeejay_callback) return 0;  // the previous reply has not been delivered yet
-    KZONLINE_SERVICE_MANAGER* manager = OnlineServiceManager_Get();
-    if (!manager) return KZRESULT_SERVICE_NOT_FOUND;
-    KZONLINE_SERVICE_REQUEST* request = nullptr;
-    KZRESULT created = 0;
-    if (*manager->CreateRequest(&created, &request, ZEEJAYSHOW_CONTENT_ID) != KZRESULT_SUCCESS || !request)
-        return created;
-    auto* callback = new ZEEJAYSHOW_LIST_CALLBACK;
-    callback->request = request;
-    KZRESULT started = 0;
-    request->Start(&started, callback, 30.0f);
-    if (started == KZRESULT_SUCCESS) {
-        g_zeejay_callback = callback;
-        g_zeejay_list.requestPending = true;
-        return 0;
-    }
-    // A start that did not succeed has already told the callback.
-    manager->DeleteRequest(request);
-    delete callback;
-    return 0;
+    if (g_zeejay_request) return 0;  // the previous reply has not been delivered yet
+    const KZRESULT created =
+        ONLINE_CONTENT_THREADSAFE_REQUEST_CALLBACK::Start(ZEEJAYSHOW_CONTENT_ID, ZeejayShow_OnListReply, &g_zeejay_request);
+    g_zeejay_list.requestPending = g_zeejay_request != nullptr;
+    return created;
 }
 
 void ZeejayShow_OnListReply(const KZFIELDLIST_READ_ONLY* reply, KZRESULT result) {
@@ -339,7 +300,9 @@ int32_t ZeejayShow_Open(float start_seconds) {
         g_zeejay_preview.movie = nullptr;
     }
     if (!g_zeejay_preview.currentUrl[0]) return 0;
-    const char* cache = g_zeejay_preview.screenOpen ? nullptr : "TMP:zeejayshow_preview.mov";
+    KZFILE* files = KZFile_Get();
+    const bool has_tmp = files && files->FindDevice(KZStringCrcConst("TMP:")) != nullptr;
+    const char* cache = has_tmp && !g_zeejay_preview.screenOpen ? "TMP:zeejayshow_preview.mov" : nullptr;
     MOVIE_PLAYER* movie = MoviePlayer_OpenStream(g_zeejay_preview.currentUrl, cache, start_seconds);
     if (!movie) return 0;
     g_zeejay_preview.movie = movie;
@@ -347,6 +310,7 @@ int32_t ZeejayShow_Open(float start_seconds) {
     MoviePlayer_Start(movie);
     g_zeejay_preview.paused = false;
     g_zeejay_preview.pauseRequested = false;
+    GameAudio_SetCategoryVolume(kZeejayMusicCategory, 0.0f, 1.0f);
     return 1;
 }
 
@@ -358,6 +322,7 @@ void ZeejayShow_Close() {
     g_zeejay_preview.paused = g_zeejay_preview.pauseRequested = false;
     g_zeejay_preview.previewIndex = 0;
     g_zeejay_preview.currentUrl[0] = 0;
+    GameAudio_RestoreCategoryVolume(kZeejayMusicCategory, 1.0f);
 }
 
 int32_t ZeejayShow_GetPreviewTag() { return g_zeejay_preview.previewIndex; }

@@ -42,27 +42,32 @@ constexpr string_crc kUidbPlatformKeys[] = {
     KZStringCrcConst("WIN64"), KZStringCrcConst("DURANGO"),
 };
 
-int UidbAnswerInt(KZUIVALUE* out, bool condition) {
-    *out = KZUIVALUE::Int(condition ? 1 : 0);
-    return 1;
-}
-
-int UidbAnswerDatabase(KZUIVALUE* out, KZUIDATABASE* database) {
-    *out = KZUIVALUE::Database(database);
-    return 1;
-}
-
-bool UidbCareerVariantSet() {
-    const uint8_t* data = CareerMode_GetData();
-    return data && data[UIDB_CAREER_VARIANT_BYTE] != 0;
-}
-
 int32_t UidbGameTypeKind() {
     const GAMETYPE_BASE* game_type = GameType_GetCurrent();
     return game_type ? game_type->GetKind() : 0;
 }
 
 }  // namespace
+
+bool UIDB_IsCareerVariantSet() {
+    const uint8_t* data = CareerMode_GetData();
+    return data && data[UIDB_CAREER_VARIANT_BYTE] != 0;
+}
+
+int UIDB_AnswerCondition(KZUIVALUE* out, bool condition) {
+    *out = KZUIVALUE::Int(condition ? 1 : 0);
+    return 1;
+}
+
+int UIDB_AnswerCount(KZUIVALUE* out, int32_t count) {
+    *out = KZUIVALUE::Int(count);
+    return 1;
+}
+
+int UIDB_AnswerDatabase(KZUIVALUE* out, KZUIDATABASE* database) {
+    *out = KZUIVALUE::Database(database);
+    return 1;
+}
 
 string_crc* UIDB_KEYED_DATABASE::GetKeyAt(string_crc* out, int32_t index) {
     *out = index >= 0 && index < listed_keys ? key_list[index] : 0;
@@ -82,8 +87,8 @@ UIDB_GAME::UIDB_GAME() : UIDB_CONSTANT(nullptr, 0, 0) {}
 
 int UIDB_GAME::GetValue(string_crc key, KZUIVALUE* out) {
     switch (key) {
-    case kUidbGameInProgress: return UidbAnswerInt(out, Game_IsActive());
-    case kUidbGameNotInProgress: return UidbAnswerInt(out, !Game_IsActive());
+    case kUidbGameInProgress: return UIDB_AnswerCondition(out, Game_IsActive());
+    case kUidbGameNotInProgress: return UIDB_AnswerCondition(out, !Game_IsActive());
     default: return 0;
     }
 }
@@ -93,32 +98,32 @@ UIDB_GAMEMODE::UIDB_GAMEMODE() : UIDB_KEYED_DATABASE(kUidbGameModeKeys, 8, 5) {}
 int UIDB_GAMEMODE::GetValue(string_crc key, KZUIVALUE* out) {
     const uint32_t kind = GameMode_GetKind();
     switch (key) {
-    case KZStringCrcConst("FRANCHISE"): return UidbAnswerInt(out, kind == GAMEMODE_FRANCHISE);
-    case KZStringCrcConst("NOT_FRANCHISE"): return UidbAnswerInt(out, kind != GAMEMODE_FRANCHISE);
+    case KZStringCrcConst("FRANCHISE"): return UIDB_AnswerCondition(out, kind == GAMEMODE_FRANCHISE);
+    case KZStringCrcConst("NOT_FRANCHISE"): return UIDB_AnswerCondition(out, kind != GAMEMODE_FRANCHISE);
     case KZStringCrcConst("CIRCUITDESK"):
-        return UidbAnswerInt(out, kind == GAMEMODE_FRANCHISE && !Franchise_IsFrontOfficeMode());
-    case KZStringCrcConst("FRONTOFFICE"): return UidbAnswerInt(out, Franchise_IsFrontOfficeMode());
+        return UIDB_AnswerCondition(out, kind == GAMEMODE_FRANCHISE && !Franchise_IsFrontOfficeMode());
+    case KZStringCrcConst("FRONTOFFICE"): return UIDB_AnswerCondition(out, Franchise_IsFrontOfficeMode());
     case KZStringCrcConst("CAREER"):
     case KZStringCrcConst("AVATAR_PRO"):
-        return UidbAnswerInt(out, kind == GAMEMODE_CAREERMODE && !UidbCareerVariantSet());
-    case KZStringCrcConst("PROPATH"): return UidbAnswerInt(out, kind == GAMEMODE_CAREERMODE);
-    case KZStringCrcConst("NOT_CAREER"): return UidbAnswerInt(out, kind != GAMEMODE_CAREERMODE);
-    case kUidbCareerVariantClear: return UidbAnswerInt(out, !UidbCareerVariantSet());
-    case kUidbCareerVariantSet: return UidbAnswerInt(out, UidbCareerVariantSet());
-    case KZStringCrcConst("CARDSQUAD"): return UidbAnswerInt(out, kind == GAMEMODE_CARDSQUADMODE);
+        return UIDB_AnswerCondition(out, kind == GAMEMODE_CAREERMODE && !UIDB_IsCareerVariantSet());
+    case KZStringCrcConst("PROPATH"): return UIDB_AnswerCondition(out, kind == GAMEMODE_CAREERMODE);
+    case KZStringCrcConst("NOT_CAREER"): return UIDB_AnswerCondition(out, kind != GAMEMODE_CAREERMODE);
+    case kUidbCareerVariantClear: return UIDB_AnswerCondition(out, !UIDB_IsCareerVariantSet());
+    case kUidbCareerVariantSet: return UIDB_AnswerCondition(out, UIDB_IsCareerVariantSet());
+    case KZStringCrcConst("CARDSQUAD"): return UIDB_AnswerCondition(out, kind == GAMEMODE_CARDSQUADMODE);
     case KZStringCrcConst("NOT_CARD_SQUAD"):
-        return UidbAnswerInt(out, GameMode_GetSetupMode() != kUidbCardSquadSetupMode);
-    case KZStringCrcConst("QBL_TODAY"): return UidbAnswerInt(out, Season_IsLoaded());
-    case KZStringCrcConst("NOT_QBL_TODAY"): return UidbAnswerInt(out, !Season_IsLoaded());
-    case KZStringCrcConst("ONLINE_BLACKTOP"): return UidbAnswerInt(out, OnlineBlacktop_IsActive());
-    case KZStringCrcConst("NOT_ONLINE_BLACKTOP"): return UidbAnswerInt(out, !OnlineBlacktop_IsActive());
-    case KZStringCrcConst("MULTIPLE_USER_TEAMS"): return UidbAnswerInt(out, GameMode_CountUserTeams() > 1);
-    case KZStringCrcConst("DUNK_CONTEST"): return UidbAnswerInt(out, UidbGameTypeKind() == GAMETYPE_KIND_DUNK_CONTEST);
+        return UIDB_AnswerCondition(out, GameMode_GetSetupMode() != kUidbCardSquadSetupMode);
+    case KZStringCrcConst("QBL_TODAY"): return UIDB_AnswerCondition(out, Season_IsLoaded());
+    case KZStringCrcConst("NOT_QBL_TODAY"): return UIDB_AnswerCondition(out, !Season_IsLoaded());
+    case KZStringCrcConst("ONLINE_BLACKTOP"): return UIDB_AnswerCondition(out, OnlineBlacktop_IsActive());
+    case KZStringCrcConst("NOT_ONLINE_BLACKTOP"): return UIDB_AnswerCondition(out, !OnlineBlacktop_IsActive());
+    case KZStringCrcConst("MULTIPLE_USER_TEAMS"): return UIDB_AnswerCondition(out, GameMode_CountUserTeams() > 1);
+    case KZStringCrcConst("DUNK_CONTEST"): return UIDB_AnswerCondition(out, UidbGameTypeKind() == GAMETYPE_KIND_DUNK_CONTEST);
     case KZStringCrcConst("THREE_POINT_SHOOTOUT"):
-        return UidbAnswerInt(out, UidbGameTypeKind() == GAMETYPE_KIND_THREE_POINT_SHOOTOUT);
-    case KZStringCrcConst("CAREER_TABLET"): return UidbAnswerDatabase(out, CareerTablet_GetDatabase());
-    case kUidbLoadingAnimations: return UidbAnswerDatabase(out, LoadingAnimationManager_GetDatabase());
-    case kUidbPlayerIcons: return UidbAnswerDatabase(out, PlayerIcon_GetDatabase());
+        return UIDB_AnswerCondition(out, UidbGameTypeKind() == GAMETYPE_KIND_THREE_POINT_SHOOTOUT);
+    case KZStringCrcConst("CAREER_TABLET"): return UIDB_AnswerDatabase(out, CareerTablet_GetDatabase());
+    case kUidbLoadingAnimations: return UIDB_AnswerDatabase(out, LoadingAnimationManager_GetDatabase());
+    case kUidbPlayerIcons: return UIDB_AnswerDatabase(out, PlayerIcon_GetDatabase());
     default: return 0;
     }
 }
@@ -133,7 +138,7 @@ int UIDB_PLATFORM::GetValue(string_crc key, KZUIVALUE* out) {
     case KZStringCrcConst("NOT_PS4"):
     case KZStringCrcConst("NOT_DURANGO"):
     case 0x06D73C45u:
-    case 0x3E8271FBu: return UidbAnswerInt(out, true);
+    case 0x3E8271FBu: return UIDB_AnswerCondition(out, true);
     case KZStringCrcConst("XENON"):
     case KZStringCrcConst("PS3"):
     case KZStringCrcConst("PS4"):
@@ -141,9 +146,9 @@ int UIDB_PLATFORM::GetValue(string_crc key, KZUIVALUE* out) {
     case KZStringCrcConst("NOT_WIN64"):
     case 0x2E67F91Fu:
     case 0x805E80BDu:
-    case 0xE1B9FB84u: return UidbAnswerInt(out, false);
-    case KZStringCrcConst("ONLINE"): return UidbAnswerInt(out, GameType_IsOnline());
-    case KZStringCrcConst("NOT_ONLINE"): return UidbAnswerInt(out, !GameType_IsOnline());
+    case 0xE1B9FB84u: return UIDB_AnswerCondition(out, false);
+    case KZStringCrcConst("ONLINE"): return UIDB_AnswerCondition(out, GameType_IsOnline());
+    case KZStringCrcConst("NOT_ONLINE"): return UIDB_AnswerCondition(out, !GameType_IsOnline());
     default: return 0;
     }
 }

@@ -69,3 +69,10 @@ void UIDB_RegisterGameDatabases(KZUIDATABASE* root);
 // The career data's byte that switches the career keys between the two
 // career variants.
 constexpr int UIDB_CAREER_VARIANT_BYTE = 76;
+bool UIDB_IsCareerVariantSet();
+
+// The answers of the family: a condition as the integer 0 or 1, a count, a
+// reference to another database. Each returns 1 (answered).
+int UIDB_AnswerCondition(KZUIVALUE* out, bool condition);
+int UIDB_AnswerCount(KZUIVALUE* out, int32_t count);
+int UIDB_AnswerDatabase(KZUIVALUE* out, KZUIDATABASE* database);

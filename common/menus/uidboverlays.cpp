@@ -51,26 +51,6 @@ constexpr string_crc kClipboardKeys[] = {
 constexpr string_crc kEmoteKeys[] = {KZStringCrcConst("EMOTES_HUD_VISIBLE"), KZStringCrcConst("DPAD_HINT_VISIBLE")};
 constexpr string_crc kHudKeys[] = {KZStringCrcConst("NUM_ICONS")};
 
-int OverlayAnswerInt(KZUIVALUE* out, bool condition) {
-    *out = KZUIVALUE::Int(condition ? 1 : 0);
-    return 1;
-}
-
-int OverlayAnswerCount(KZUIVALUE* out, int count) {
-    *out = KZUIVALUE::Int(count);
-    return 1;
-}
-
-int OverlayAnswerDatabase(KZUIVALUE* out, KZUIDATABASE* database) {
-    *out = KZUIVALUE::Database(database);
-    return 1;
-}
-
-bool OverlayCareerVariantSet() {
-    const uint8_t* data = CareerMode_GetData();
-    return data && data[UIDB_CAREER_VARIANT_BYTE] != 0;
-}
-
 // The intro stamp of a playoff game of the season (not in a career, nor in
 // the daily games): round 4 is the finals.
 bool OverlayStampPlayoffRound(bool finals) {
@@ -130,26 +110,26 @@ UIDB_OVERLAYS::UIDB_OVERLAYS() : UIDB_KEYED_DATABASE(kOverlaysKeys, 6, 6) {}
 
 int UIDB_OVERLAYS::GetValue(string_crc key, KZUIVALUE* out) {
     switch (key) {
-    case KZStringCrcConst("VISIBLE"): return OverlayAnswerInt(out, true);
-    case KZStringCrcConst("ENGLISH"): return OverlayAnswerInt(out, Main_GetCurrentLanguageId() == KZStringCrcConst("english"));
+    case KZStringCrcConst("VISIBLE"): return UIDB_AnswerCondition(out, true);
+    case KZStringCrcConst("ENGLISH"): return UIDB_AnswerCondition(out, Main_GetCurrentLanguageId() == KZStringCrcConst("english"));
     case KZStringCrcConst("NOT_ENGLISH"):
-        return OverlayAnswerInt(out, Main_GetCurrentLanguageId() != KZStringCrcConst("english"));
-    case KZStringCrcConst("WIDESCREEN"): return OverlayAnswerInt(out, Display_IsWideLayout() != 0);
-    case KZStringCrcConst("NOT_WIDESCREEN"): return OverlayAnswerInt(out, Display_IsWideLayout() == 0);
-    case kOverlayCoachStateSet: return OverlayAnswerInt(out, CoachOverlay_GetStateFlag() != 0);
-    case kOverlayCoachStateClear: return OverlayAnswerInt(out, CoachOverlay_GetStateFlag() == 0);
+        return UIDB_AnswerCondition(out, Main_GetCurrentLanguageId() != KZStringCrcConst("english"));
+    case KZStringCrcConst("WIDESCREEN"): return UIDB_AnswerCondition(out, Display_IsWideLayout() != 0);
+    case KZStringCrcConst("NOT_WIDESCREEN"): return UIDB_AnswerCondition(out, Display_IsWideLayout() == 0);
+    case kOverlayCoachStateSet: return UIDB_AnswerCondition(out, CoachOverlay_GetStateFlag() != 0);
+    case kOverlayCoachStateClear: return UIDB_AnswerCondition(out, CoachOverlay_GetStateFlag() == 0);
     case kOverlayIconScale:
         *out = KZUIVALUE::Float(static_cast<float>(PlayerIcon_GetSizePercent()) / kOverlayIconNaturalPercent);
         return 1;
     case kOverlayArenaStyle: *out = KZUIVALUE::StringCrc(KZStringCrcConst("presentation_arena")); return 1;
-    case KZStringCrcConst("TITLE_CARD"): return OverlayAnswerDatabase(out, UIDB_GetTitleCardOverlay());
-    case KZStringCrcConst("OVERLAY_STAMP"): return OverlayAnswerDatabase(out, UIDB_GetOverlayStamp());
-    case KZStringCrcConst("DYNAMIC_HEARTBEAT"): return OverlayAnswerDatabase(out, UIDB_GetDynamicHeartbeat());
-    case KZStringCrcConst("SCOREBUG"): return OverlayAnswerDatabase(out, UIDB_GetScorebug());
-    case KZStringCrcConst("SLAB"): return OverlayAnswerDatabase(out, UIDB_GetSlab());
-    case KZStringCrcConst("COACHSCLIPBOARD_ONTHEFLY"): return OverlayAnswerDatabase(out, UIDB_GetCoachsClipboardOnTheFly());
-    case KZStringCrcConst("BLACKTOP_EMOTES"): return OverlayAnswerDatabase(out, UIDB_GetBlacktopEmotes());
-    case KZStringCrcConst("GAMEPLAY_HUD"): return OverlayAnswerDatabase(out, UIDB_GetGameplayHud());
+    case KZStringCrcConst("TITLE_CARD"): return UIDB_AnswerDatabase(out, UIDB_GetTitleCardOverlay());
+    case KZStringCrcConst("OVERLAY_STAMP"): return UIDB_AnswerDatabase(out, UIDB_GetOverlayStamp());
+    case KZStringCrcConst("DYNAMIC_HEARTBEAT"): return UIDB_AnswerDatabase(out, UIDB_GetDynamicHeartbeat());
+    case KZStringCrcConst("SCOREBUG"): return UIDB_AnswerDatabase(out, UIDB_GetScorebug());
+    case KZStringCrcConst("SLAB"): return UIDB_AnswerDatabase(out, UIDB_GetSlab());
+    case KZStringCrcConst("COACHSCLIPBOARD_ONTHEFLY"): return UIDB_AnswerDatabase(out, UIDB_GetCoachsClipboardOnTheFly());
+    case KZStringCrcConst("BLACKTOP_EMOTES"): return UIDB_AnswerDatabase(out, UIDB_GetBlacktopEmotes());
+    case KZStringCrcConst("GAMEPLAY_HUD"): return UIDB_AnswerDatabase(out, UIDB_GetGameplayHud());
     default: return 0;
     }
 }
@@ -160,20 +140,20 @@ int UIDB_TITLE_CARD_OVERLAY::GetValue(string_crc key, KZUIVALUE* out) {
     if (key != kOverlayTitleCardShown) return 0;
     const SEASON_GAME* game = Season_GetCurrentGame();
     const bool shown = game && (!GameMode_IsPlayoffGame() || Playoffs_FindSeriesOfGame(game));
-    return OverlayAnswerInt(out, shown);
+    return UIDB_AnswerCondition(out, shown);
 }
 
 UIDB_OVERLAY_STAMP::UIDB_OVERLAY_STAMP() : UIDB_KEYED_DATABASE(kStampKeys, 4, 4) {}
 
 int UIDB_OVERLAY_STAMP::GetValue(string_crc key, KZUIVALUE* out) {
     switch (key) {
-    case KZStringCrcConst("QBL_TODAY"): return OverlayAnswerInt(out, Season_IsLoaded());
+    case KZStringCrcConst("QBL_TODAY"): return UIDB_AnswerCondition(out, Season_IsLoaded());
     case KZStringCrcConst("AVATAR_PRO"):
-        return OverlayAnswerInt(out, GameMode_GetKind() == GAMEMODE_CAREERMODE && !Season_IsLoaded() &&
-                                         !OverlayCareerVariantSet());
-    case KZStringCrcConst("PLAYOFFS"): return OverlayAnswerInt(out, OverlayStampPlayoffRound(false));
-    case KZStringCrcConst("FINALS"): return OverlayAnswerInt(out, OverlayStampPlayoffRound(true));
-    default: return OverlayAnswerInt(out, false);
+        return UIDB_AnswerCondition(out, GameMode_GetKind() == GAMEMODE_CAREERMODE && !Season_IsLoaded() &&
+                                         !UIDB_IsCareerVariantSet());
+    case KZStringCrcConst("PLAYOFFS"): return UIDB_AnswerCondition(out, OverlayStampPlayoffRound(false));
+    case KZStringCrcConst("FINALS"): return UIDB_AnswerCondition(out, OverlayStampPlayoffRound(true));
+    default: return UIDB_AnswerCondition(out, false);
     }
 }
 
@@ -181,7 +161,7 @@ UIDB_DYNAMIC_HEARTBEAT::UIDB_DYNAMIC_HEARTBEAT() : UIDB_KEYED_DATABASE(kHeartbea
 
 int UIDB_DYNAMIC_HEARTBEAT::GetValue(string_crc key, KZUIVALUE* out) {
     for (int level = 1; level <= 5; ++level)
-        if (kHeartbeatKeys[level - 1] == key) return OverlayAnswerInt(out, CareerMode_GetHeartbeatLevel() >= level);
+        if (kHeartbeatKeys[level - 1] == key) return UIDB_AnswerCondition(out, CareerMode_GetHeartbeatLevel() >= level);
     return 0;
 }
 
@@ -189,12 +169,12 @@ UIDB_SCOREBUG::UIDB_SCOREBUG() : UIDB_KEYED_DATABASE(kPossessionKeys, 2, 2) {}
 
 int UIDB_SCOREBUG::GetValue(string_crc key, KZUIVALUE* out) {
     switch (key) {
-    case KZStringCrcConst("POSSESSION_HOME"): return OverlayAnswerInt(out, Presentation_TeamHasPossession(0));
-    case KZStringCrcConst("POSSESSION_AWAY"): return OverlayAnswerInt(out, Presentation_TeamHasPossession(1));
-    case KZStringCrcConst("TIMEOUT_USER"): return OverlayAnswerInt(out, TimeoutOverlay_IsUserTimeout());
-    case KZStringCrcConst("TIMEOUT_AI"): return OverlayAnswerInt(out, !TimeoutOverlay_IsUserTimeout());
-    case KZStringCrcConst("TIMEOUT_FULL"): return OverlayAnswerInt(out, TimeoutOverlay_GetKind() == 1);
-    case kOverlayShortTimeout: return OverlayAnswerInt(out, TimeoutOverlay_GetKind() == 0);
+    case KZStringCrcConst("POSSESSION_HOME"): return UIDB_AnswerCondition(out, Presentation_TeamHasPossession(0));
+    case KZStringCrcConst("POSSESSION_AWAY"): return UIDB_AnswerCondition(out, Presentation_TeamHasPossession(1));
+    case KZStringCrcConst("TIMEOUT_USER"): return UIDB_AnswerCondition(out, TimeoutOverlay_IsUserTimeout());
+    case KZStringCrcConst("TIMEOUT_AI"): return UIDB_AnswerCondition(out, !TimeoutOverlay_IsUserTimeout());
+    case KZStringCrcConst("TIMEOUT_FULL"): return UIDB_AnswerCondition(out, TimeoutOverlay_GetKind() == 1);
+    case kOverlayShortTimeout: return UIDB_AnswerCondition(out, TimeoutOverlay_GetKind() == 0);
     default: return 0;
     }
 }
@@ -206,7 +186,7 @@ int UIDB_SLAB::GetValue(string_crc key, KZUIVALUE* out) {
     const int row = OverlaySlabRowOfKey(key);
     if (row == 0) return 0;
     const bool highlighted = OverlaySlabRowHighlighted(row > 0 ? row : -row);
-    return OverlayAnswerInt(out, row > 0 ? highlighted : !highlighted);
+    return UIDB_AnswerCondition(out, row > 0 ? highlighted : !highlighted);
 }
 
 UIDB_COACHSCLIPBOARD_ONTHEFLY::UIDB_COACHSCLIPBOARD_ONTHEFLY() : UIDB_KEYED_DATABASE(kClipboardKeys, 10, 10) {}
@@ -214,12 +194,12 @@ UIDB_COACHSCLIPBOARD_ONTHEFLY::UIDB_COACHSCLIPBOARD_ONTHEFLY() : UIDB_KEYED_DATA
 int UIDB_COACHSCLIPBOARD_ONTHEFLY::GetValue(string_crc key, KZUIVALUE* out) {
     int side = 0, panel = 0;
     if (OverlayClipboardSlotOfKey(key, &side, &panel))
-        return OverlayAnswerInt(out, CoachsClipboardOnTheFly_IsSlotVisible(side, panel));
+        return UIDB_AnswerCondition(out, CoachsClipboardOnTheFly_IsSlotVisible(side, panel));
     switch (key) {
-    case KZStringCrcConst("BLACKTOP_BACKGROUND"): return OverlayAnswerInt(out, CoachsClipboardOnTheFly_HasBlacktopStyle());
-    case KZStringCrcConst("REGULAR_BACKGROUND"): return OverlayAnswerInt(out, !CoachsClipboardOnTheFly_HasBlacktopStyle());
-    case kOverlayClipboardCareer: return OverlayAnswerInt(out, GameMode_GetKind() == GAMEMODE_CAREERMODE);
-    case kOverlayClipboardNotCareer: return OverlayAnswerInt(out, GameMode_GetKind() != GAMEMODE_CAREERMODE);
+    case KZStringCrcConst("BLACKTOP_BACKGROUND"): return UIDB_AnswerCondition(out, CoachsClipboardOnTheFly_HasBlacktopStyle());
+    case KZStringCrcConst("REGULAR_BACKGROUND"): return UIDB_AnswerCondition(out, !CoachsClipboardOnTheFly_HasBlacktopStyle());
+    case kOverlayClipboardCareer: return UIDB_AnswerCondition(out, GameMode_GetKind() == GAMEMODE_CAREERMODE);
+    case kOverlayClipboardNotCareer: return UIDB_AnswerCondition(out, GameMode_GetKind() != GAMEMODE_CAREERMODE);
     default: return 0;
     }
 }
@@ -230,8 +210,8 @@ int UIDB_BLACKTOP_EMOTES::GetValue(string_crc key, KZUIVALUE* out) {
     const int state = BlacktopEmotes_IsEnabled() ? BlacktopEmotes_GetUserState() : 0;
     const bool enabled = BlacktopEmotes_IsEnabled();
     switch (key) {
-    case KZStringCrcConst("EMOTES_HUD_VISIBLE"): return OverlayAnswerInt(out, enabled && state != 0 && state != 1);
-    case KZStringCrcConst("DPAD_HINT_VISIBLE"): return OverlayAnswerInt(out, enabled && state == 1);
+    case KZStringCrcConst("EMOTES_HUD_VISIBLE"): return UIDB_AnswerCondition(out, enabled && state != 0 && state != 1);
+    case KZStringCrcConst("DPAD_HINT_VISIBLE"): return UIDB_AnswerCondition(out, enabled && state == 1);
     default: return 0;
     }
 }
@@ -240,11 +220,11 @@ UIDB_GAMEPLAY_HUD::UIDB_GAMEPLAY_HUD() : UIDB_KEYED_DATABASE(kHudKeys, 1, 1) {}
 
 int UIDB_GAMEPLAY_HUD::GetValue(string_crc key, KZUIVALUE* out) {
     switch (key) {
-    case KZStringCrcConst("NUM_ICONS"): return OverlayAnswerCount(out, GameplayHud_CountFocusBadges());
+    case KZStringCrcConst("NUM_ICONS"): return UIDB_AnswerCount(out, GameplayHud_CountFocusBadges());
     case KZStringCrcConst("NUM_ICONS_LEFT"):
-        return OverlayAnswerCount(out, GameplayHud_CountUserBadges(GameplayHud_GetLeftUser()));
+        return UIDB_AnswerCount(out, GameplayHud_CountUserBadges(GameplayHud_GetLeftUser()));
     case KZStringCrcConst("NUM_ICONS_RIGHT"):
-        return OverlayAnswerCount(out, GameplayHud_CountUserBadges(GameplayHud_GetRightUser()));
+        return UIDB_AnswerCount(out, GameplayHud_CountUserBadges(GameplayHud_GetRightUser()));
     default: return 0;
     }
 }

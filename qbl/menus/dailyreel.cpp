@@ -25,15 +25,8 @@ constexpr uint8_t kDailyReelShowingBit = 0x4;
 constexpr int32_t kDailyReelNameChars = 128;
 
 // Both switches are off unless a build turns them on.
-class DAILYREEL_FEATURE_CODE : public KZFEATURECODE_INSTANCE {
-    KZ_CLASS("DAILYREEL_FEATURE_CODE", KZFEATURECODE_INSTANCE)
-public:
-    explicit DAILYREEL_FEATURE_CODE(string_crc name) { ConstructBool(name, 0); }
-};
-DAILYREEL_FEATURE_CODE g_dailyreel_disable_video(kDailyReelDisableVideo);
-DAILYREEL_FEATURE_CODE g_dailyreel_hub_movie_disable(kDailyReelHubMovieDisable);
-
-bool DailyReelFeatureOn(string_crc name) { return KZFeatureCode_GetList()->GetBool(name) != 0; }
+KZFEATURECODE_SWITCH g_dailyreel_disable_video(kDailyReelDisableVideo, 0);
+KZFEATURECODE_SWITCH g_dailyreel_hub_movie_disable(kDailyReelHubMovieDisable, 0);
 
 bool DailyReelSameText(const kzwchar* a, const kzwchar* b) {
     while (*a && *a == *b) ++a, ++b;
@@ -41,7 +34,7 @@ bool DailyReelSameText(const kzwchar* a, const kzwchar* b) {
 }
 
 bool DailyReelMayOpen() {
-    if (DailyReelFeatureOn(kDailyReelHubMovieDisable) || DailyReelFeatureOn(kDailyReelDisableVideo)) return false;
+    if (KZFeatureCode_IsOn(kDailyReelHubMovieDisable) || KZFeatureCode_IsOn(kDailyReelDisableVideo)) return false;
     if (!g_dailyreel.streamName[0] || Online_IsConnectionInterrupted() || Online_IsSuspendSaving()) return false;
     return UserData_GetPrimaryUser() != nullptr;
 }

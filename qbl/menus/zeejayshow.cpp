@@ -39,15 +39,8 @@ constexpr int32_t kZeejayMovieFinished = 7;
 constexpr uint8_t kZeejayBufferingBit = 0x4;
 
 // Both switches are off unless a build turns them on.
-class ZEEJAYSHOW_FEATURE_CODE : public KZFEATURECODE_INSTANCE {
-    KZ_CLASS("ZEEJAYSHOW_FEATURE_CODE", KZFEATURECODE_INSTANCE)
-public:
-    explicit ZEEJAYSHOW_FEATURE_CODE(string_crc name) { ConstructBool(name, 0); }
-};
-ZEEJAYSHOW_FEATURE_CODE g_zeejay_disable_video(kZeejayDisableVideo);
-ZEEJAYSHOW_FEATURE_CODE g_zeejay_disable_preview(kZeejayDisablePreview);
-
-bool ZeejayFeatureOn(string_crc name) { return KZFeatureCode_GetList()->GetBool(name) != 0; }
+KZFEATURECODE_SWITCH g_zeejay_disable_video(kZeejayDisableVideo, 0);
+KZFEATURECODE_SWITCH g_zeejay_disable_preview(kZeejayDisablePreview, 0);
 
 int64_t ZeejayInteger(const KZFIELDLIST_READ_ONLY* reply, string_crc field, int32_t index) {
     return KZFieldList_GetItemInteger(reply->FindItem(field), index);
@@ -195,7 +188,7 @@ void ZeejayShow_OnListReply(const KZFIELDLIST_READ_ONLY* reply, KZRESULT result)
     g_zeejay_list.entryCount = static_cast<int32_t>(n);
 }
 
-bool ZeejayShow_HasShows() { return g_zeejay_list.entryCount > 0 && !ZeejayFeatureOn(kZeejayDisableVideo); }
+bool ZeejayShow_HasShows() { return g_zeejay_list.entryCount > 0 && !KZFeatureCode_IsOn(kZeejayDisableVideo); }
 
 int32_t ZeejayShow_ReportNoShows() {
     if (ZeejayShow_HasShows()) return 0;
@@ -223,7 +216,7 @@ const kzwchar* ZeejayShow_GetSelectedUrl(int32_t quality) {
 }
 
 const kzwchar* ZeejayShow_GetFirstUrl(int32_t quality) {
-    if (g_zeejay_list.entryCount <= 0 || ZeejayFeatureOn(kZeejayDisableVideo)) return nullptr;
+    if (g_zeejay_list.entryCount <= 0 || KZFeatureCode_IsOn(kZeejayDisableVideo)) return nullptr;
     const ZEEJAYSHOW_ENTRY* entry = &g_zeejay_list.entries[0];
     return entry->url[ZeejayShow_QualityIndex(entry, quality)];
 }
@@ -254,7 +247,7 @@ const kzwchar* ZeejayShow_GetIntroVideo() {
     const int32_t user = UserData_GetPrimaryUserIndex();
     if (!UserData_GetPrimaryUser() || user < 0 || user >= 32) return nullptr;
     if (UserAccount_GetState() != kZeejayLoggedIn || UserData_IsMultiUser() || !Online_IsConnected()) return nullptr;
-    if (ZeejayFeatureOn(kZeejayDisablePreview)) return nullptr;
+    if (KZFeatureCode_IsOn(kZeejayDisablePreview)) return nullptr;
     const uint32_t bit = 1u << user;
     if (!(g_zeejay_first_time_seen & bit) && g_zeejay_list.firstTimeVideo[0]) {
         g_zeejay_first_time_seen |= bit;

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+#include "kzlibrary/core/kztypes.h"
+#include "kzlibrary/math/kzmath_types.h"
+
 class AI_ACTOR;
 class AI_QBL_ACTOR;
 
@@ -44,6 +47,38 @@ float Career_GetFreeThrowStageValue();
 float Career_GetFreeThrowAfterShotsChance(float stage_value);
 // The career player's actor in the current game (null outside career).
 AI_QBL_ACTOR* Career_GetCareerPlayerActor();
+
+// The director's huddle layout and routine selectors (0 or 1; others
+// leave the choice open).
+int32_t Director_GetHuddleLayout();
+void Director_SetHuddleLayout(int32_t layout);
+int32_t Director_GetRoutine();
+void Director_SetRoutine(int32_t routine);
+// The game flow's break flag (between periods).
+bool GameFlow_IsBreak();
+void GameFlow_SetBreak(bool on_break);
+// The arena of the game swaps the benches.
+bool Arena_HasMirroredBenches();
+void Arena_SetMirroredBenches(bool mirrored);
+// A cheerleader routine animation (a single one or a group) in the
+// cheerleaders' context: requested, then found loaded, or its load failed.
+enum CHEER_ANIMATION_STATUS : int32_t { CHEER_ANIMATION_PENDING = 0, CHEER_ANIMATION_LOADED = 1, CHEER_ANIMATION_FAILED = -1 };
+void CheerAnimations_Request(string_crc name, int32_t group);
+int32_t CheerAnimations_GetStatus(string_crc name, int32_t group);
+void CheerAnimations_SetStatus(int32_t status);
+// A slowing-down reaction of a player after the whistle; 1 when it started.
+int32_t SlowDown_Start(AI_QBL_ACTOR* actor, int32_t side, const KZVECTOR4& position);
+void SlowDown_SetStartAnswer(int32_t answer);
+// The coach's time-out record starts again.
+void Coach_ResetTimeoutRecord();
+
+// A bit of the current game type's flag word (bit 8: post-play ambient
+// behaviours).
+bool GameType_HasFlagBit(int32_t bit);
+void GameType_SetFlagBit(int32_t bit, bool set);
+// The actor's speed at a throttle (cm/s; 0 when unknown).
+float MotionInterface_GetSpeedForThrottle(AI_QBL_ACTOR* actor, float throttle);
+void MotionInterface_SetWalkSpeed(float speed);
 
 // Every settable answer above back to its default.
 void SequenceServices_Reset();

@@ -1,0 +1,24 @@
+// The per-frame updates of behaviours whose walking, watching and waiting
+// belong to the later behaviour updates: each records its call and keeps
+// its behaviour on the stack.
+#include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/bhv_jumpball.h"
+#include "basketball/ai/bhv_officials.h"
+#include "common/ai/ai_calltrace.h"
+
+namespace {
+int32_t BhvUpdateStandIn(const char* name, const AI_QBL_ACTOR* actor) {
+    AiTrace_Record(name, actor ? static_cast<float>(actor->actor_id) : -1.0f);
+    return 0;
+}
+}  // namespace
+
+int32_t BHV_REFEREEOBSERVEGAME::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_REFEREEOBSERVEGAME", actor); }
+int32_t BHV_TOSSJUMPBALL::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_TOSSJUMPBALL", actor); }
+int32_t BHV_REFMOVETOPOINT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_REFMOVETOPOINT", actor); }
+int32_t BHV_OFFICIATE_FT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_OFFICIATE_FT", actor); }
+int32_t BHV_OFFICIATEINBOUND::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_OFFICIATEINBOUND", actor); }
+int32_t BHV_GOTOWATCHTIPLOCATION::Update(AI_QBL_ACTOR* actor) {
+    return BhvUpdateStandIn("BHV_GOTOWATCHTIPLOCATION", actor);
+}
+int32_t BHV_GOTOTIPLOCATION::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_GOTOTIPLOCATION", actor); }

@@ -13,10 +13,12 @@
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/teamai_defense.h"
 #include "basketball/gameflow/gameflow_state.h"
+#include "kzlibrary/system/kzrandom.h"
 
 class BHV_DEFENSE_TEST_SCENE {
 public:
     BHV_DEFENSE_TEST_SCENE() : scene(10) {
+        KZRandom_Seed(7u);
         AI_SetGameBall(scene.ball);
         GameFlow_GetState()->offense = AI_GetTeam(0);
         TeamAi_ResetDefenseTables();

@@ -14,6 +14,7 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/contact_history.h"
 #include "basketball/ai/defense_target.h"
+#include "basketball/ai/bhv_freelance.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/rangemap.h"
@@ -411,7 +412,7 @@ float Defense_GetClosingSpeed(AI_QBL_ACTOR* actor, const AI_ACTOR* other) {
 
 int32_t Defense_IsHeadingToBasket(AI_QBL_ACTOR* actor) {
     if (actor == nullptr) return 0;
-    if (Bhv_IsActorTopBehaviour(actor, Bhv_IsClassId<KZStringCrcConst("BHV_CUTTOBASKET")>)) return 1;
+    if (Bhv_IsActorTopBehaviour(actor, Bhv_IsCutToBasket)) return 1;
     const CON_COMMAND* command = HelpCommandOf(actor);
     if (command == nullptr) return 0;
     const KZVECTOR4 unit = Defense_HeadingToUnit(command->stickDirection);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "basketball/ai/bhv_freethrow.h"
+#include "basketball/ai/bhv_officials.h"
+#include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/free_throw_services.h"
 #include "basketball/ai/multi_anim_util.h"
 #include "basketball/ai/mvs_free_throw.h"
@@ -74,6 +76,9 @@ protected:
         FreeThrowLineUp_Reset();
         MultiActor_ClearFixedSlots();
         KZRandom_Seed(7);
+        // The official who officiates the free throws is the one who gets
+        // the ball.
+        Bhv_PushActorBehaviour(&official, AI_New<BHV_OFFICIATE_FT>());
         GameType_SetGameState(GAME_STATE_FREE_THROWS);
         AI_SetOffenseDirection(1);
         shooter = players[0][0];

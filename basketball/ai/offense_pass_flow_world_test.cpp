@@ -1,8 +1,9 @@
 // The offensive decision played through the started game world with the
 // built clips: a computer ball handler picks the pass to the open man, his
 // team-mate is told to catch and shoot, the keep-passing behaviour asks for
-// the pass, the pass leaves at its token and the receiver's catch state
-// takes it, which runs the new carrier's reactions.
+// the pass, the motion layer starts it in the same frame, the ball leaves at
+// its token and the receiver's catch state takes it, which runs the new
+// carrier's reactions.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,7 +26,8 @@
 #include "basketball/ai/mvs_catch_states.h"
 #include "basketball/ai/mvs_pass_states.h"
 #include "basketball/ai/pass_anim_table.h"
-#include "basketball/ai/pass_execute.h"
+#include "basketball/ai/pass_start.h"
+#include "basketball/ai/pass_start_services.h"
 #include "basketball/ai/world_start.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
@@ -38,8 +40,14 @@ constexpr float kOffenseFlowFrame = 1.0f / 60.0f;
 
 // The events of the play, in order, as the golden trace lists them.
 bool OffenseFlowIsTracedEvent(const char* name) {
-    static const char* const kEvents[] = {"AI_EndTeamPlayForAction", "Pass_Execute", "Pass_Release",
-                                          "AI_OnBallAttached", "AI_BALL::EndShot", "Bhv_PushCatch"};
+    static const char* const kEvents[] = {"AI_EndTeamPlayForAction",
+                                          "Pass_NotifyReceiver",
+                                          "MVS_LaunchPass",
+                                          "Catch_StartCatchAnimation",
+                                          "AI_OnBallAttached",
+                                          "AI_BALL::ReceiveBy pass completed",
+                                          "AI_BALL::EndShot",
+                                          "Mvs_BallToken16"};
     for (const char* event : kEvents)
         if (std::strcmp(event, name) == 0) return true;
     return false;
@@ -77,14 +85,17 @@ protected:
         for (int32_t i = 0; i < 10; ++i) {
             scene_.players[i]->position = {-600.0f + 130.0f * i, 0.0f, i % 2 ? -900.0f : -1300.0f, 1.0f};
             scene_.players[i]->position_slot = i / 2 + 1;
+            // The line-up slots the pass request's argument names.
+            scene_.players[i]->team->slots[i / 2 + 1] = scene_.players[i];
         }
         handler_ = scene_.players[0];
         receiver_ = scene_.players[2];
         const KZVECTOR4 basket = AI_GetTeamBasketPosition(handler_);
         handler_->position = {0.0f, 0.0f, basket.z - 600.0f, 1.0f};
-        receiver_->position = {-700.0f, 0.0f, basket.z, 1.0f};
+        // 700 cm from the basket, 60 degrees off the handler's line to it.
+        receiver_->position = {-606.22f, 0.0f, basket.z - 350.0f, 1.0f};
         // His nearest opponent stands 1000 cm away.
-        scene_.players[1]->position = {-700.0f, 0.0f, basket.z - 1000.0f, 1.0f};
+        scene_.players[1]->position = {-606.22f, 0.0f, basket.z - 1350.0f, 1.0f};
         Mvs_SetActorDirection(handler_, Actor_GetHeadingTo(handler_, receiver_->position));
         Mvs_SetActorDirection(receiver_, Actor_GetHeadingTo(receiver_, handler_->position));
         TeamAi_SetPassAnswer(receiver_, 0.9f, 0, 0);
@@ -99,6 +110,7 @@ protected:
         AI_SetGameBall(nullptr);
         Ball_SetPassReceiver(nullptr);
         Pass_ResetChain();
+        PassStart_ResetAnswers();
         Lockstep_SetOnline(false);
         int32_t count = 0;
         ContactAnimEntry* catches = ContactAnim_GetCatchTable(&count);
@@ -126,18 +138,12 @@ TEST_F(OffensePassFlow, TheBallHandlerFindsTheOpenManWhoCatchesThePass) {
     AI_REF_PTR<BHV_BASE> receiving = Bhv_GetTopBehaviour(receiver_->behaviour_data);
     ASSERT_TRUE(Bhv_IsOfClass(receiving, BHV_CATCHANDSHOOT::ClassId));
     EXPECT_EQ(static_cast<BHV_CATCHANDSHOOT*>(receiving.Get())->kind, 1);
-    CON_COMMAND& command = handler_->controller->input;
-    EXPECT_EQ(command.request, 1);
-    EXPECT_EQ(command.requestArgument, receiver_->position_slot);
-
-    // The command step is not built: the pass request goes to the pass
-    // start as that step would hand it on, the stick toward the receiver.
-    command.stickDirection = Actor_GetHeadingTo(handler_, receiver_->position);
-    command.stickSpeed = 1.0f;
-    ASSERT_TRUE(Pass_Execute(handler_, command.request, 0));
-    const PassData* pass = Mvs_GetPassData(handler_);
-    ASSERT_NE(pass, nullptr);
-    ASSERT_EQ(pass->receiver, receiver_);
+    // The keep-passing request reaches the motion layer in the same frame:
+    // the handler's pass starts toward the receiver, whose catch is planned.
+    const CON_COMMAND& kept = handler_->behaviour_data->saved_command;
+    EXPECT_EQ(kept.request, 1);
+    EXPECT_EQ(kept.requestArgument, receiver_->position_slot);
+    ASSERT_NE(Mvs_GetCatchState(receiver_), nullptr);
 
     bool released = false;
     bool caught = false;
@@ -155,9 +161,12 @@ TEST_F(OffensePassFlow, TheBallHandlerFindsTheOpenManWhoCatchesThePass) {
     EXPECT_EQ(scene_.ball->last_player, receiver_);
     EXPECT_FALSE(Bhv_IsTopKeepPassing(handler_)) << "the ball has gone: the request ended";
     EXPECT_EQ(TeamAi_GetPlayState(receiver_->team), 6) << "the team left its play for freelance";
-    const std::vector<std::string> golden = {"AI_EndTeamPlayForAction", "Pass_Execute", "Pass_Release",
-                                             "AI_OnBallAttached"};
+    const std::vector<std::string> golden = {"AI_EndTeamPlayForAction",   "Pass_NotifyReceiver",
+                                             "MVS_LaunchPass",            "Catch_StartCatchAnimation",
+                                             "AI_OnBallAttached",         "AI_BALL::ReceiveBy pass completed",
+                                             "Mvs_BallToken16"};
     EXPECT_EQ(OffenseFlowEvents(), golden);
+
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "basketball/ai/mvs_locomotion_content.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_requests.h"
-#include "basketball/ai/court_queries.h"
 #include "basketball/ai/physics_math.h"
 #include "basketball/ai/sequence_services.h"
 #include "basketball/gameflow/gameflow_test_world.h"

@@ -76,9 +76,6 @@ protected:
         FreeThrowLineUp_Reset();
         MultiActor_ClearFixedSlots();
         KZRandom_Seed(7);
-        // The official who officiates the free throws is the one who gets
-        // the ball.
-        Bhv_PushActorBehaviour(&official, AI_New<BHV_OFFICIATE_FT>());
         GameType_SetGameState(GAME_STATE_FREE_THROWS);
         AI_SetOffenseDirection(1);
         shooter = players[0][0];

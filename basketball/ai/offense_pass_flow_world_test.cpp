@@ -26,6 +26,7 @@
 #include "basketball/ai/mvs_catch_states.h"
 #include "basketball/ai/mvs_pass_states.h"
 #include "basketball/ai/pass_anim_table.h"
+#include "basketball/ai/pass_clip_testing.h"
 #include "basketball/ai/pass_start.h"
 #include "basketball/ai/pass_start_services.h"
 #include "basketball/ai/world_start.h"
@@ -66,15 +67,7 @@ protected:
         Lockstep_SetOnline(true);
         KZRandom_Seed(AI_GetRandom(), 41u);
         if (!package_.Loaded()) GTEST_SKIP() << "qbl_animations.iff was not built";
-        int32_t count = 0;
-        ContactAnimEntry* catches = ContactAnim_GetCatchTable(&count);
-        for (int32_t i = 0; i < count; ++i)
-            ASSERT_TRUE(ContactAnim_PrepareEntry(&catches[i], Clip(catches[i].animation_name),
-                                                 Clip(catches[i].mirror_name), CONTACT_TOKEN_CATCH));
-        PASS_ANIM_ENTRY* passes = Pass_GetAnimationTable(&count);
-        for (int32_t i = 0; i < count; ++i)
-            ASSERT_TRUE(Pass_PrepareAnimationEntry(&passes[i], Clip(passes[i].animation_name),
-                                                   Clip(passes[i].mirror_name)));
+        ASSERT_TRUE(PassClips_Prepare(package_));
         GameType_StartNormalGame();
         GameType_SetGameState(10);
         AI_SetOffenseDirection(1);
@@ -112,18 +105,9 @@ protected:
         Pass_ResetChain();
         PassStart_ResetAnswers();
         Lockstep_SetOnline(false);
-        int32_t count = 0;
-        ContactAnimEntry* catches = ContactAnim_GetCatchTable(&count);
-        for (int32_t i = 0; i < count; ++i) {
-            catches[i].animation = catches[i].mirror = nullptr;
-            catches[i].last_used_frame = -1000000;
-        }
-        PASS_ANIM_ENTRY* passes = Pass_GetAnimationTable(&count);
-        for (int32_t i = 0; i < count; ++i) passes[i].animation = passes[i].mirror = nullptr;
+        PassClips_Release();
         if (GameType_IsActive()) GameType_DestroyCurrent();
     }
-
-    const ANM_ANIMATION* Clip(string_crc name) { return Anm_FindSingleActorAnimation(package_.Context(), name); }
 
     ANM_TEST_PACKAGE package_{"OFFENSEFLOW:"};
     AI_TEST_SCENE scene_{10};

@@ -43,3 +43,14 @@ void GameDataStore_ResetSaveRequests();
 
 // True while a roster package is being loaded.
 bool GameDataStore_IsRosterLoading();
+
+// The in-game area: the buffer of a game saved in its middle starts 3 bytes
+// in, with the store's checksum and control words behind it.
+constexpr uint32_t GAMEDATASTORE_INGAME_BUFFER_BYTES = 0x1A0000u;
+struct GAMEDATASTORE_INGAME_AREA {
+    uint8_t lead[3];
+    uint8_t buffer[GAMEDATASTORE_INGAME_BUFFER_BYTES];
+    uint32_t checksum;
+    uint32_t control;
+};
+GAMEDATASTORE_INGAME_AREA* GameDataStore_GetInGameArea();

@@ -13,12 +13,14 @@ GAMEMODESAVEMGR_DATA g_gamemode_savemgr_data;
 ROSTERMGR_DATA g_roster_mgr_data;
 int32_t g_save_requests[kSaveKindSlots];
 bool g_save_running[kSaveKindSlots];
+GAMEDATASTORE_INGAME_AREA g_ingame_area;
 
 bool SaveKindIsKnown(int32_t kind) { return kind >= 0 && kind < kSaveKindSlots; }
 }  // namespace
 
 GAMEMODESAVEMGR_DATA* GameDataStore_GetGameModeSaveMgrData() { return &g_gamemode_savemgr_data; }
 ROSTERMGR_DATA* GameDataStore_GetRosterMgrData() { return &g_roster_mgr_data; }
+GAMEDATASTORE_INGAME_AREA* GameDataStore_GetInGameArea() { return &g_ingame_area; }
 
 int32_t GameDataStore_SaveAndWait(int32_t save_kind) {
     StandIn_NoteCall("GameDataStore_SaveAndWait");

@@ -1,7 +1,12 @@
 #include "common/frontendscreens/gamemodesaves.h"
 
+#include <cstring>
+
+#include "common/ai/animationstate.h"
 #include "common/conversation/gamestate.h"
 #include "common/datastore/gamedatastore_saves.h"
+#include "common/frontendscreens/ingamestate.h"
+#include "common/history/historysave.h"
 #include "common/lockstep/lockstep.h"
 #include "common/online/onlineactions.h"
 #include "common/online/suspendsave.h"
@@ -10,6 +15,7 @@
 #include "kzlibrary/report/kzdebugmessage.h"
 #include "qbl/gamemodes/careersaves.h"
 #include "qbl/gamemodes/gamemode.h"
+#include "qbl/gamemodes/gamesetup.h"
 
 namespace {
 
@@ -64,4 +70,30 @@ void GameModeSaveMgr_AutoSaveNow() { GameModeSaveMgr_AutoSave(0, 0); }
 void GameModeSaveMgr_AutoSaveUnlessCareer() {
     if (GameMode_GetKind() == GAMEMODE_CAREERMODE && !CareerMode_IsStage79()) return;
     GameModeSaveMgr_AutoSave(0, 0);
+}
+
+int32_t GameModeSaveMgr_SaveMidGame() {
+    GAMEMODE_DATA* data = GameMode_GetData();
+    const bool blocked = !KZUsers_IsUserActive() || !Animation_IsStateReady() || Online_IsConnectionInterrupted() ||
+                         Online_IsSuspendSaving() || !UserData_GetPrimaryUser() || !data;
+    if (blocked) {
+        History_SetSaveFlag(0);
+        return 0;
+    }
+    data->MidGameSaved = true;
+    GAMEDATASTORE_INGAME_AREA* area = GameDataStore_GetInGameArea();
+    area->control = 0;
+    std::memset(area->buffer, 0, sizeof area->buffer);
+    InGameState_Write(area->buffer, sizeof area->buffer);
+    return GameDataStore_SaveAndWait(GAMEDATASTORE_SAVE_GAME_MODE);
+}
+
+bool GameModeSaveMgr_ResumeSuspendedGame() {
+    GAMEMODE_DATA* data = GameMode_GetData();
+    if (!data || !data->MidGameSaved) return false;
+    GAMEDATASTORE_INGAME_AREA* area = GameDataStore_GetInGameArea();
+    InGameState_Read(area->buffer, sizeof area->buffer);
+    data->MidGameSaved = false;
+    GameMode_SetResumingGame(true);
+    return true;
 }

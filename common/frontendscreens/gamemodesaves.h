@@ -22,3 +22,12 @@ void GameModeSaveMgr_AutoSaveNow();
 void GameModeSaveMgr_AutoSaveUnlessCareer();
 // Whether an autosave may run now (the mode, its slot and every guard).
 bool GameModeSaveMgr_MayAutoSave(int32_t skip);
+
+// Saves the mode with the running game packed into it so that a later load
+// resumes the game; the save's answer, 0 when it may not be made now (the
+// history is then told that no save is being made).
+int32_t GameModeSaveMgr_SaveMidGame();
+// The load's half: when the loaded mode holds a suspended game, its state is
+// restored (a blob that fails its checks is skipped), the mark is cleared
+// and the game is asked to resume. True when a suspended game was there.
+bool GameModeSaveMgr_ResumeSuspendedGame();

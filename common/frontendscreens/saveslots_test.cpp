@@ -239,10 +239,11 @@ class SaveSlotsDiskCheckScreen : public menuscreen_testing::MENU_SCREEN {
 protected:
     SaveSlotsDiskCheckScreen() {
         GameModeSaveMgr_ResetTables();
-        // Each pass gives the worker a moment, as a frame of the game would.
+        // Each pass gives the worker a moment, so a loaded machine cannot use
+        // up the dialog's pass limit before the check finishes.
         step_ = [](int32_t) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             KZAsyncThread_GetGlobal()->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
     }
     ~SaveSlotsDiskCheckScreen() override { GameModeSaveMgr_ResetTables(); }

@@ -9,7 +9,6 @@
 #include "common/history/historysave.h"
 #include "common/lockstep/lockstep.h"
 #include "common/online/onlineactions.h"
-#include "common/online/suspendsave.h"
 #include "common/userdata/userdata.h"
 #include "kzlibrary/kzonline/kzusers.h"
 #include "kzlibrary/report/kzdebugmessage.h"

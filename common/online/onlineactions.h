@@ -10,6 +10,8 @@ bool Online_IsConnectionInterrupted();
 bool Online_IsUserOnline();
 // The online layer is carrying out a mid-game save.
 bool Online_IsSuspendSaving();
+// Tests: whether a mid-game save is under way (none by default).
+void Online_SetSuspendSaving(bool saving);
 // The online error state shown by the menus (7: a cloud save failed).
 void Online_SetErrorState(int32_t state);
 int32_t Online_GetErrorState();

@@ -8,6 +8,7 @@
 namespace {
 bool g_connected = false;
 bool g_interrupted = false;
+bool g_suspend_saving = false;
 int32_t g_error_state = 0;
 struct QUEUED_ACTION {
     uint32_t mode_id;
@@ -20,7 +21,8 @@ std::vector<QUEUED_ACTION> g_queue;
 bool Online_IsConnected() { return g_connected; }
 bool Online_IsConnectionInterrupted() { return g_interrupted; }
 bool Online_IsUserOnline() { return Online_IsConnected(); }
-bool Online_IsSuspendSaving() { return false; }
+bool Online_IsSuspendSaving() { return g_suspend_saving; }
+void Online_SetSuspendSaving(bool saving) { g_suspend_saving = saving; }
 void Online_SetErrorState(int32_t state) { g_error_state = state; }
 int32_t Online_GetErrorState() { return g_error_state; }
 void OnlineAction_Queue(uint32_t mode_id, ONLINE_ACTION_CALL action, uint32_t word) {

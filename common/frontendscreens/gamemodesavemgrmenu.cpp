@@ -4,6 +4,7 @@
 
 #include "common/datastore/gamedatastore_saves.h"
 #include "common/frontendscreens/gamemodesavemgrlist.h"
+#include "common/frontendscreens/gamemodesaves.h"
 #include "common/main/main_frame.h"
 #include "common/menus/dialog.h"
 #include "common/menus/menukitmenu.h"
@@ -56,6 +57,17 @@ void SaveMgrMenuNewGameStep(MENUKIT_MENU_STACK* stack, uint64_t argument) {
 
 void SaveMgrMenuDeleteStep(MENUKIT_MENU_STACK*, uint64_t) { GameModeSaveMgrList_DeleteSelected(); }
 
+// Continues the selected save, unless its record no longer belongs to the
+// mode (a disk check may have emptied it since the list was built).
+void SaveMgrMenuLoadStep(MENUKIT_MENU_STACK* stack, uint64_t) {
+    const int32_t slot = GameModeSaveMgrList_Get().selectedSlot;
+    if (!GameModeSaveMgrList_KindMatchesMode(GameModeSaveMgr_GetSlotInfo(slot).kind, GameModeSaveMgr_GetMode()))
+        return;
+    if (stack) stack->Pop();
+    GameDataStore_WaitForAllFileIo();
+    GameModeSaveMgr_LoadSlot(slot);
+}
+
 void SaveMgrMenuQueue(MENU_DEFERRED_FUNCTION step, uint64_t argument, int32_t line) {
     Menu_QueueDeferredCall(Menu_GetInterface(), step, argument, kSaveMgrSource, line);
 }
@@ -70,10 +82,10 @@ void SaveMgrMenuRowAction(int32_t row, string_crc action) {
         return;
     }
     if (!GameModeSaveMgrList_SelectForAction(row, action)) return;
-    // Continuing a save loads it through the mode load, which is not part
-    // of this menu yet; deleting runs from the deferred calls.
     if (action == KZStringCrcConst("ONLINE")) SaveMgrMenuQueue(&SaveMgrMenuDeleteStep, 0, __LINE__);
-    if (action == KZStringCrcConst("PRIMARY")) UIArena_StopAttract();
+    if (action != KZStringCrcConst("PRIMARY")) return;
+    SaveMgrMenuQueue(&SaveMgrMenuLoadStep, 0, __LINE__);
+    UIArena_StopAttract();
 }
 
 void SaveMgrMenuWriteRow(int32_t entry, KZSTRINGBUFFER* buffer, const kzwchar** cursor) {

@@ -10,6 +10,11 @@ bool Online_IsConnectionInterrupted();
 bool Online_IsUserOnline();
 // The online layer is carrying out a mid-game save.
 bool Online_IsSuspendSaving();
+// The online-abort flag of the online games, and the online error dialog.
+int32_t Online_GetAbortFlag();
+void Online_SetAbortFlag(int32_t flag);
+void Online_ShowErrorDialog(uint32_t error, uint32_t module, int32_t code, uint32_t result);
+int32_t Online_GetErrorDialogCount();
 // Tests: whether a mid-game save is under way (none by default).
 void Online_SetSuspendSaving(bool saving);
 // The online error state shown by the menus (7: a cloud save failed).

@@ -1,17 +1,13 @@
-// What loading a game-mode save asks of the franchise and the career: their
-// start-up steps after a load, their session types, the franchise's stage
-// limit, and their clean-up when a load is refused.
+// What loading a game-mode save asks of the modes: the career's start-up
+// steps after a load, the franchise's stage limit, and the career's
+// clean-up when a load is refused (the franchise's part is in
+// qbl/franchise/franchiseload.h).
 #pragma once
 
 #include <cstdint>
 
-// The franchise.
-uint32_t Franchise_GetSessionType();
-void Franchise_PrepareFrontOffice();
-void Franchise_StartFrontOffice();
-void Franchise_PrepareForPlay();
-void Franchise_CloseMenus(int32_t a, int32_t b);
-void Franchise_ReleaseData();
+#include "qbl/franchise/franchiseload.h"
+
 // The mode's stage and whether it is in a season's sub-mode; the stage limit
 // of the game-mode settings.
 int32_t GameMode_GetStage();
@@ -37,6 +33,7 @@ struct MODELOAD_FACTS {
     uint32_t franchise_session_type;
 };
 MODELOAD_FACTS* ModeLoad_GetFacts();
-// "name" entries noted in call order (the last 32).
+// Notes a stand-in's call; "name" entries noted (of the last 32).
+void ModeLoad_Note(const char* name);
 int32_t ModeLoad_CountCalls(const char* name);
 void ModeLoad_Reset();

@@ -20,6 +20,7 @@
 #include "qbl/gamemodes/modeload.h"
 #include "common/lockstep/lockstep.h"
 #include "common/online/onlineactions.h"
+#include "common/online/suspendsave.h"
 #include "common/userdata/userdata.h"
 #include "kzlibrary/kzonline/kzusers.h"
 #include "kzlibrary/report/kzdebugmessage.h"

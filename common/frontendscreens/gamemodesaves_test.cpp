@@ -8,6 +8,7 @@
 #include "common/conversation/gamestate.h"
 #include "common/datastore/gamedatastore_saves.h"
 #include "common/online/onlineactions.h"
+#include "common/online/suspendsave.h"
 #include "common/userdata/userdata.h"
 #include "kzlibrary/kzonline/kzusers.h"
 #include "qbl/gamemodes/careersaves.h"

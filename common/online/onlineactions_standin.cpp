@@ -8,7 +8,6 @@
 namespace {
 bool g_connected = false;
 bool g_interrupted = false;
-bool g_suspend_saving = false;
 int32_t g_abort_flag = 0;
 int32_t g_error_dialogs = 0;
 int32_t g_error_state = 0;
@@ -23,8 +22,6 @@ std::vector<QUEUED_ACTION> g_queue;
 bool Online_IsConnected() { return g_connected; }
 bool Online_IsConnectionInterrupted() { return g_interrupted; }
 bool Online_IsUserOnline() { return Online_IsConnected(); }
-bool Online_IsSuspendSaving() { return g_suspend_saving; }
-void Online_SetSuspendSaving(bool saving) { g_suspend_saving = saving; }
 int32_t Online_GetAbortFlag() { return g_abort_flag; }
 void Online_SetAbortFlag(int32_t flag) { g_abort_flag = flag; }
 void Online_ShowErrorDialog(uint32_t, uint32_t, int32_t, uint32_t) { ++g_error_dialogs; }

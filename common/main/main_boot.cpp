@@ -67,6 +67,7 @@
 #include "kzlibrary/thread/kzthread.h"
 #include "kzlibrary/thread/kzticks.h"
 #include "qbl/character/charactercache.h"
+#include "qbl/menus/menukitmenuhost.h"
 
 namespace {
 
@@ -460,6 +461,7 @@ void Main_InitKZUI() {
     MenuAudio_RegisterEventHandler();
     KZUI_SetCapacities(MAIN_UI_CAPACITY, MAIN_UI_CAPACITY);
     UIDB_InstallGlobal();
+    MenuKitMenu_InitModule();
     UIDB_RegisterGameDatabases(UIDB_GetGlobal());
     if (g_spreadsheet_heap.name == nullptr)
         StartNamedHeap(&g_spreadsheet_heap, MAIN_SPREADSHEET_HEAP_BYTES, u"Main_InitKZUI");

@@ -13,6 +13,7 @@
 #include "common/menus/menustack.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/text/kztext.h"
+#include "qbl/menus/menukitmenuhost.h"
 #include "qbl/menus/setupmenutargets.h"
 
 namespace {
@@ -58,10 +59,11 @@ protected:
 TEST_F(GameSetupScreen, TheThirteenMenusAreFoundByName) {
     const string_crc names[] = {0xA175C7FCu, 0xD285ABF3u, 0xFB7C059Cu, 0xEEFB324Au, 0xB51BF914u, 0xB1E97765u, 0x6382C6DBu,
                                 0xF67FE568u, 0x0F1ADE4Du, 0x6B20F681u, 0xA87E4053u, 0xDF6AAA87u, 0x58998D71u};
-    GameSetup_RegisterMenus();
+    // Registered at start-up: found without any call here.
     for (string_crc name : names) {
         MENUKIT_MENU* menu = GameSetup_FindMenu(name);
         ASSERT_NE(menu, nullptr) << std::hex << name;
+        EXPECT_EQ(FrontEnd_FindCodeMenu(name), menu);
         EXPECT_EQ(Menu_FindCodeMenu(name), menu);
         EXPECT_TRUE(MenuKit_BindsEvent(menu, MENU_EVENT_UPDATE));
         EXPECT_TRUE(MenuKit_BindsEvent(menu, 21));

@@ -41,6 +41,17 @@ int QBLTODAYWALL_ELEMENTCALLBACK::HandleElementCallback(string_crc callback, KZU
     return 0;
 }
 
+void QBLTODAYWALL_HANDLER::Init(KZUIELEMENT* element) { QBLTodayWall_Attach(element); }
+void QBLTODAYWALL_HANDLER::Deinit(KZUIELEMENT*) { QBLTodayWall_Detach(); }
+bool QBLTODAYWALL_HANDLER::HandlesElement(string_crc name, string_crc) { return name == QBLTODAYWALL_ELEMENT; }
+
+namespace {
+// Listed among the element handlers from the start.
+QBLTODAYWALL_HANDLER g_wall_handler;
+}  // namespace
+
+QBLTODAYWALL_HANDLER* QBLTodayWall_GetHandler() { return &g_wall_handler; }
+
 QBLTODAYWALL_ELEMENTCALLBACK* QBLTodayWall_GetElementCallback() {
     static QBLTODAYWALL_ELEMENTCALLBACK callback;
     return &callback;

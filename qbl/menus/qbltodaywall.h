@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "common/kzui/kzui.h"
+#include "qbl/menus/elementhandler.h"
 
 struct KZUIELEMENT;
 
@@ -25,6 +26,15 @@ class QBLTODAYWALL_ELEMENTCALLBACK final : public KZUIELEMENTCALLBACKHANDLER {
     // screen's visibility and the video's loop. Always 0.
     int HandleElementCallback(string_crc callback, KZUIELEMENT* element) override;
 };
+
+// Binds the wall's element while it is on screen.
+class QBLTODAYWALL_HANDLER final : public ELEMENT_HANDLER {
+    KZ_CLASS("QBLTODAYWALL_HANDLER", ELEMENT_HANDLER)
+    void Init(KZUIELEMENT* element) override;
+    void Deinit(KZUIELEMENT* element) override;
+    bool HandlesElement(string_crc name, string_crc alias) override;
+};
+QBLTODAYWALL_HANDLER* QBLTodayWall_GetHandler();
 
 struct QBLTODAYWALL_FEED_STATE {
     int32_t feedShown;

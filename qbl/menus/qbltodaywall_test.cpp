@@ -54,6 +54,11 @@ TEST_F(QBLTodayWallFeed, ShowingTwiceSendsTheShowEventOnceAndTheSoundPlaysOnceAf
     EXPECT_EQ(KZUI_GetLastSentEvent().event_hash, QBLTODAYWALL_FEED_RESET_EVENT);
 }
 
+TEST(QBLTodayWallHandler, TheWallElementIsClaimedFromTheStart) {
+    EXPECT_EQ(ElementHandler_Find(QBLTODAYWALL_ELEMENT, 0), QBLTodayWall_GetHandler());
+    EXPECT_NE(ElementHandler_Find(KZStringCrcConst("SomethingElse"), 0), QBLTodayWall_GetHandler());
+}
+
 TEST_F(QBLTodayWallFeed, TheWallUpdateDrivesTheBoardAndTheVideoScreen) {
     KZUIELEMENT wall{};
     KZUIELEMENT video{};
@@ -63,7 +68,7 @@ TEST_F(QBLTodayWallFeed, TheWallUpdateDrivesTheBoardAndTheVideoScreen) {
     video.values = &video_values;
     wall.first_child = &video;
     video.parent = &wall;
-    QBLTodayWall_Attach(&wall);
+    QBLTodayWall_GetHandler()->Init(&wall);
     EXPECT_EQ(QBLTodayWall_GetVideoElement(), &video);
 
     QBLTodayBoard_Start(false);
@@ -80,7 +85,7 @@ TEST_F(QBLTodayWallFeed, TheWallUpdateDrivesTheBoardAndTheVideoScreen) {
     ASSERT_TRUE(video_values.GetInt(KZStringCrcConst("Visible"), &visible));
     EXPECT_EQ(visible, 0);  // no daily video plays
 
-    QBLTodayWall_Detach();
+    QBLTodayWall_GetHandler()->Deinit(&wall);
     EXPECT_EQ(QBLTodayWall_GetVideoElement(), nullptr);
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "common/online/suspendsave.h"  // Online_IsSuspendSaving
+
 bool Online_IsConnected();
 bool Online_IsConnectionInterrupted();
 // The front end's name for the same fact: the user is online.

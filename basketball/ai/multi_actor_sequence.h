@@ -19,6 +19,9 @@ struct MULTI_ACTOR_PARTICIPANT {
 
 constexpr int32_t MULTI_ACTOR_ROLE_EMPTY = 6;
 constexpr int32_t MULTI_ACTOR_ROLE_REMEMBERED = 7;
+// Roles 1-5 are the team's players by position; these search the team.
+constexpr int32_t MULTI_ACTOR_ROLE_HEAD_COACH = 8;
+constexpr int32_t MULTI_ACTOR_ROLE_ASSISTANT_COACH = 9;
 constexpr int32_t MULTI_ACTOR_FIRST_FIXED_SLOT = 25;
 constexpr int32_t MULTI_ACTOR_LAST_FIXED_SLOT = 34;
 // The participant must be the current shooter (its slot must hold him).

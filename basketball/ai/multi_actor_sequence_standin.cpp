@@ -2,6 +2,8 @@
 // step is recorded and moves nobody; participants resolve through the fixed
 // actor slots only.
 #include "basketball/ai/multi_actor_sequence.h"
+#include "basketball/ai/ai_player.h"
+#include "basketball/ai/ai_team.h"
 #include "basketball/ai/mvs_multi_actor_states.h"
 #include "common/ai/ai_calltrace.h"
 
@@ -34,8 +36,17 @@ void MultiActor_ClearFixedSlots() {
 
 AI_QBL_ACTOR* MultiActor_ResolveParticipant(const MULTI_ACTOR_PARTICIPANT& participant, AI_TEAM* team,
                                             int32_t variant) {
-    (void)team, (void)variant;
-    return MultiActor_GetFixedSlotActor(participant.role);
+    (void)variant;
+    const int32_t role = participant.role;
+    if (SequenceIsFixedSlot(role)) return MultiActor_GetFixedSlotActor(role);
+    if (!team) return nullptr;
+    if (role >= 1 && role <= 5) return team->slots[role];
+    const int32_t kind = role == MULTI_ACTOR_ROLE_HEAD_COACH        ? AI_KIND_COACH
+                         : role == MULTI_ACTOR_ROLE_ASSISTANT_COACH ? AI_KIND_ASSISTANT_COACH
+                                                                    : 0;
+    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); kind && actor; actor = AI_NextInList(actor))
+        if (actor->team == team && actor->kind == kind) return actor;
+    return nullptr;
 }
 
 void MultiActor_ResetParticipantMemory(const MULTI_ACTOR_PARTICIPANT* list) {

@@ -12,6 +12,7 @@
 
 class AI_ACTOR;
 class AI_QBL_ACTOR;
+class AI_TEAM;
 
 // The game flow's game-event step (4: the players take their free-throw
 // spots).
@@ -79,6 +80,34 @@ void GameType_SetFlagBit(int32_t bit, bool set);
 // The actor's speed at a throttle (cm/s; 0 when unknown).
 float MotionInterface_GetSpeedForThrottle(AI_QBL_ACTOR* actor, float throttle);
 void MotionInterface_SetWalkSpeed(float speed);
+
+// The game set-up's stage word (game-flow value 45; 3 a title series).
+int32_t GameSetup_GetStageWord();
+void GameSetup_SetStageWord(int32_t word);
+// Whether the team is the user's career team.
+bool Career_IsCareerTeam(const AI_TEAM* team);
+void Career_SetCareerTeam(const AI_TEAM* team);
+// The three end-of-game buzzer facts of an actor (0 each unless set).
+void EndGame_GetBuzzerFacts(const AI_QBL_ACTOR* actor, int32_t facts[3]);
+void EndGame_SetBuzzerFacts(const AI_QBL_ACTOR* actor, int32_t first, int32_t second, int32_t third);
+// The game mode's end-of-game hero flag.
+bool GameMode_IsEndGameHeroOn();
+void GameMode_SetEndGameHeroOn(bool on);
+// The sideline reporter set-up's two media points (false: none).
+bool Media_GetInterviewPoints(KZVECTOR4* first, KZVECTOR4* second);
+void Media_SetInterviewPoints(const KZVECTOR4* first, const KZVECTOR4* second);
+// A multi-actor ambient slot starts for the actor (1) or not.
+int32_t MultiAmbient_TryStart(AI_QBL_ACTOR* actor);
+// Sending actors off to their locker room (recorded).
+void Bhv_WarpToLockerRoom(AI_QBL_ACTOR* actor);
+// A generic prop of the arena is destroyed (recorded).
+void Arena_DestroyGenericProp(int32_t prop);
+
+// Bench behaviours the end of the game pushes (recorded), and whether a
+// bench player waits to check in.
+void Bench_PushPause(AI_QBL_ACTOR* actor, float seconds);
+void Bench_PushFinishSitOrStand(AI_QBL_ACTOR* actor);
+bool Bench_IsWaitingSubstitute(const AI_QBL_ACTOR* actor);
 
 // Every settable answer above back to its default.
 void SequenceServices_Reset();

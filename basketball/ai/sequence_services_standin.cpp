@@ -21,7 +21,18 @@ struct SequenceServiceAnswers {
     int32_t slow_down_answer = 1;
     uint32_t game_type_flags = 0;
     float walk_speed = 0.0f;
+    int32_t stage_word = 0;
+    const AI_TEAM* career_team = nullptr;
+    bool hero_on = false;
+    bool has_media_points = false;
+    KZVECTOR4 media_points[2] = {};
 };
+
+struct SequenceBuzzerFacts {
+    const AI_QBL_ACTOR* actor;
+    int32_t facts[3];
+};
+SequenceBuzzerFacts g_sequence_buzzer[16] = {};
 SequenceServiceAnswers g_sequence_answers;
 
 constexpr float kSequenceCareerStageOutside = 30.0f;
@@ -105,4 +116,57 @@ float MotionInterface_GetSpeedForThrottle(AI_QBL_ACTOR* actor, float throttle) {
 }
 void MotionInterface_SetWalkSpeed(float speed) { g_sequence_answers.walk_speed = speed; }
 
-void SequenceServices_Reset() { g_sequence_answers = SequenceServiceAnswers{}; }
+int32_t GameSetup_GetStageWord() { return g_sequence_answers.stage_word; }
+void GameSetup_SetStageWord(int32_t word) { g_sequence_answers.stage_word = word; }
+bool Career_IsCareerTeam(const AI_TEAM* team) { return team && team == g_sequence_answers.career_team; }
+void Career_SetCareerTeam(const AI_TEAM* team) { g_sequence_answers.career_team = team; }
+
+void EndGame_GetBuzzerFacts(const AI_QBL_ACTOR* actor, int32_t facts[3]) {
+    facts[0] = facts[1] = facts[2] = 0;
+    for (const SequenceBuzzerFacts& entry : g_sequence_buzzer)
+        if (actor && entry.actor == actor)
+            for (int32_t i = 0; i < 3; ++i) facts[i] = entry.facts[i];
+}
+void EndGame_SetBuzzerFacts(const AI_QBL_ACTOR* actor, int32_t first, int32_t second, int32_t third) {
+    for (SequenceBuzzerFacts& entry : g_sequence_buzzer)
+        if (!entry.actor || entry.actor == actor) {
+            entry = {actor, {first, second, third}};
+            return;
+        }
+}
+bool GameMode_IsEndGameHeroOn() { return g_sequence_answers.hero_on; }
+void GameMode_SetEndGameHeroOn(bool on) { g_sequence_answers.hero_on = on; }
+
+bool Media_GetInterviewPoints(KZVECTOR4* first, KZVECTOR4* second) {
+    if (!g_sequence_answers.has_media_points) return false;
+    *first = g_sequence_answers.media_points[0];
+    *second = g_sequence_answers.media_points[1];
+    return true;
+}
+void Media_SetInterviewPoints(const KZVECTOR4* first, const KZVECTOR4* second) {
+    g_sequence_answers.has_media_points = first && second;
+    if (first && second) {
+        g_sequence_answers.media_points[0] = *first;
+        g_sequence_answers.media_points[1] = *second;
+    }
+}
+int32_t MultiAmbient_TryStart(AI_QBL_ACTOR* actor) { return (void)actor, 0; }
+void Bhv_WarpToLockerRoom(AI_QBL_ACTOR* actor) {
+    AiTrace_Record("Bhv_WarpToLockerRoom", actor ? static_cast<float>(actor->kind) : 0.0f);
+}
+void Arena_DestroyGenericProp(int32_t prop) { AiTrace_Record("Arena_DestroyGenericProp", static_cast<float>(prop)); }
+
+void Bench_PushPause(AI_QBL_ACTOR* actor, float seconds) {
+    (void)actor;
+    AiTrace_Record("Bench_PushPause", seconds);
+}
+void Bench_PushFinishSitOrStand(AI_QBL_ACTOR* actor) {
+    (void)actor;
+    AiTrace_Record("Bench_PushFinishSitOrStand");
+}
+bool Bench_IsWaitingSubstitute(const AI_QBL_ACTOR* actor) { return (void)actor, false; }
+
+void SequenceServices_Reset() {
+    g_sequence_answers = SequenceServiceAnswers{};
+    for (SequenceBuzzerFacts& entry : g_sequence_buzzer) entry = {};
+}

@@ -109,5 +109,27 @@ void Bench_PushPause(AI_QBL_ACTOR* actor, float seconds);
 void Bench_PushFinishSitOrStand(AI_QBL_ACTOR* actor);
 bool Bench_IsWaitingSubstitute(const AI_QBL_ACTOR* actor);
 
+// The team AI's transition plan: a position slot's entry value (entry n-1
+// for slot n) and the plan's mode; whether the offense's possession word
+// is 1; the AI tuning flag word.
+int32_t TransitionPlan_GetSlotValue(const AI_TEAM* team, int32_t position_slot);
+int32_t TransitionPlan_GetMode(const AI_TEAM* team);
+void TransitionPlan_Set(int32_t slot_value, int32_t mode);
+bool AiTeam_IsOffensePossessionKind1();
+void AiTeam_SetOffensePossessionKind1(bool kind1);
+uint32_t AI_GetTuningFlags();
+// The game flow's inbound: the current spot, its flag bits, the x of the
+// second point of its inbound point list (the inbound side) and the attack
+// direction of the inbounding team.
+KZVECTOR4 GameFlow_GetInboundSpot();
+uint32_t GameFlow_GetInboundFlags();
+float GameFlow_GetInboundSideX();
+int32_t GameFlow_GetInboundDirection();
+void GameFlow_SetInbound(const KZVECTOR4& spot, uint32_t flags, float side_x, int32_t direction);
+// The game set-up's mode and mode flag.
+int32_t GameSetup_GetMode();
+bool GameSetup_IsModeFlagSet();
+void GameSetup_SetMode(int32_t mode, bool flag);
+
 // Every settable answer above back to its default.
 void SequenceServices_Reset();

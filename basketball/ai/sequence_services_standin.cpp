@@ -26,6 +26,15 @@ struct SequenceServiceAnswers {
     bool hero_on = false;
     bool has_media_points = false;
     KZVECTOR4 media_points[2] = {};
+    int32_t plan_slot_value = 0;
+    int32_t plan_mode = 0;
+    bool possession_kind1 = false;
+    KZVECTOR4 inbound_spot{0, 0, 0, 1};
+    uint32_t inbound_flags = 0;
+    float inbound_side_x = 1.0f;
+    int32_t inbound_direction = 1;
+    int32_t setup_mode = 0;
+    bool setup_mode_flag = false;
 };
 
 struct SequenceBuzzerFacts {
@@ -165,6 +174,36 @@ void Bench_PushFinishSitOrStand(AI_QBL_ACTOR* actor) {
     AiTrace_Record("Bench_PushFinishSitOrStand");
 }
 bool Bench_IsWaitingSubstitute(const AI_QBL_ACTOR* actor) { return (void)actor, false; }
+
+int32_t TransitionPlan_GetSlotValue(const AI_TEAM* team, int32_t position_slot) {
+    (void)team, (void)position_slot;
+    return g_sequence_answers.plan_slot_value;
+}
+int32_t TransitionPlan_GetMode(const AI_TEAM* team) { return (void)team, g_sequence_answers.plan_mode; }
+void TransitionPlan_Set(int32_t slot_value, int32_t mode) {
+    g_sequence_answers.plan_slot_value = slot_value;
+    g_sequence_answers.plan_mode = mode;
+}
+bool AiTeam_IsOffensePossessionKind1() { return g_sequence_answers.possession_kind1; }
+void AiTeam_SetOffensePossessionKind1(bool kind1) { g_sequence_answers.possession_kind1 = kind1; }
+uint32_t AI_GetTuningFlags() { return 0; }
+
+KZVECTOR4 GameFlow_GetInboundSpot() { return g_sequence_answers.inbound_spot; }
+uint32_t GameFlow_GetInboundFlags() { return g_sequence_answers.inbound_flags; }
+float GameFlow_GetInboundSideX() { return g_sequence_answers.inbound_side_x; }
+int32_t GameFlow_GetInboundDirection() { return g_sequence_answers.inbound_direction; }
+void GameFlow_SetInbound(const KZVECTOR4& spot, uint32_t flags, float side_x, int32_t direction) {
+    g_sequence_answers.inbound_spot = spot;
+    g_sequence_answers.inbound_flags = flags;
+    g_sequence_answers.inbound_side_x = side_x;
+    g_sequence_answers.inbound_direction = direction;
+}
+int32_t GameSetup_GetMode() { return g_sequence_answers.setup_mode; }
+bool GameSetup_IsModeFlagSet() { return g_sequence_answers.setup_mode_flag; }
+void GameSetup_SetMode(int32_t mode, bool flag) {
+    g_sequence_answers.setup_mode = mode;
+    g_sequence_answers.setup_mode_flag = flag;
+}
 
 void SequenceServices_Reset() {
     g_sequence_answers = SequenceServiceAnswers{};

@@ -5,7 +5,9 @@
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/bhv_bench.h"
 #include "basketball/ai/bhv_frame.h"
+#include "basketball/ai/bhv_generic.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/bhv_timeout.h"
 #include "basketball/ai/collision_data.h"
@@ -336,7 +338,8 @@ void Bhv_DispatchTeamEndOfGame(AI_TEAM* team) {
         if (actor->kind == AI_KIND_COURT_PLAYER) {
             Bhv_PushOnCourtAmbientStand(actor, EndGame_GetCourtStandDuration(actor));
         } else if (actor->kind == AI_KIND_BENCH_PLAYER) {
-            if (!Bench_IsWaitingSubstitute(actor)) Bhv_PushBenchAmbientStand(actor, EndGame_GetBenchStandDuration(actor));
+            KZVECTOR4 substitute_spot;
+            if (!Bench_GetSubstituteSpot(actor, &substitute_spot)) Bhv_PushBenchAmbientStand(actor, EndGame_GetBenchStandDuration(actor));
             Bench_PushPause(actor, 1.0f + 2.5f * EndGameDraw());
             MVS_QBL_ACTOR_DATA* motion = Mvs_GetQblData(actor);
             if (motion && (motion->motion_mode_type == 7 || motion->motion_mode_type == 8))

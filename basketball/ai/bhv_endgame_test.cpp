@@ -5,6 +5,7 @@
 #include <map>
 
 #include "basketball/ai/bhv_actor_data.h"
+#include "basketball/ai/bhv_bench.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/bhv_timeout.h"
 #include "basketball/ai/con_controller.h"
@@ -201,9 +202,11 @@ TEST_F(EndOfGameTest, TheDispatchGivesEachKindItsStand) {
     AiTrace_Clear();
     Bhv_DispatchTeamEndOfGame(AI_GetTeam(0));
     EXPECT_TRUE(Bhv_IsActorTopBehaviour(players[0][0], Bhv_IsClass<BHV_ONCOURTAMBIENTSTAND>));
-    EXPECT_TRUE(Bhv_IsActorTopBehaviour(bench, Bhv_IsClass<BHV_BENCHAMBIENTSTAND>));
-    EXPECT_EQ(CountTrace("Bench_PushPause"), 1);
-    EXPECT_EQ(CountTrace("Bench_PushFinishSitOrStand"), 1) << "standing up: finish the move first";
+    BHV_ACTOR_DATA* stack = Bhv_GetStack(bench);
+    ASSERT_EQ(stack->depth, 3);
+    EXPECT_TRUE(Bhv_IsClass<BHV_BENCHAMBIENTSTAND>(stack->stack[0]));
+    EXPECT_TRUE(Bhv_IsClass<BHV_BENCHPAUSE>(stack->stack[1]));
+    EXPECT_TRUE(Bhv_IsClass<BHV_BENCHFINISHSITORSTAND>(stack->stack[2])) << "standing up: finish the move first";
     Mvs_GetQblData(bench)->motion_mode_type = 0;
     bench->kind = AI_KIND_COURT_PLAYER;
 }

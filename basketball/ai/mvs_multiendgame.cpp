@@ -10,6 +10,7 @@
 #include "basketball/ai/anm_cbdt.h"
 #include "basketball/ai/anm_skeleton.h"
 #include "basketball/ai/bhv_endgame.h"
+#include "basketball/ai/bhv_generic.h"
 #include "basketball/ai/bhv_timeout.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/multi_anim_util.h"

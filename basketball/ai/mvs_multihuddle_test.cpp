@@ -10,6 +10,7 @@
 #include "basketball/ai/bhv_timeout.h"
 #include "basketball/ai/multi_anim_util.h"
 #include "basketball/ai/mvs_locomotion_content.h"
+#include "basketball/ai/mvs_requests.h"
 #include "basketball/ai/physics_math.h"
 #include "basketball/ai/sequence_services.h"
 #include "basketball/gameflow/gameflow_test_world.h"

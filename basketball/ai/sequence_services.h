@@ -32,8 +32,6 @@ void AI_SetPauseCheck(bool set);
 void Camera_RequestCut();
 // A public-address announcer event.
 void PA_FireEvent(int32_t event);
-// The official who hands the ball to the free-throw shooter (null: none).
-AI_QBL_ACTOR* Ref_FindFreeThrowOfficial();
 // Bench players walking to their seats keep them.
 void Bench_KeepWalkersSeated();
 // Whether the actor's motion state keeps the ball he holds.
@@ -98,16 +96,8 @@ bool Media_GetInterviewPoints(KZVECTOR4* first, KZVECTOR4* second);
 void Media_SetInterviewPoints(const KZVECTOR4* first, const KZVECTOR4* second);
 // A multi-actor ambient slot starts for the actor (1) or not.
 int32_t MultiAmbient_TryStart(AI_QBL_ACTOR* actor);
-// Sending actors off to their locker room (recorded).
-void Bhv_WarpToLockerRoom(AI_QBL_ACTOR* actor);
 // A generic prop of the arena is destroyed (recorded).
 void Arena_DestroyGenericProp(int32_t prop);
-
-// Bench behaviours the end of the game pushes (recorded), and whether a
-// bench player waits to check in.
-void Bench_PushPause(AI_QBL_ACTOR* actor, float seconds);
-void Bench_PushFinishSitOrStand(AI_QBL_ACTOR* actor);
-bool Bench_IsWaitingSubstitute(const AI_QBL_ACTOR* actor);
 
 // The team AI's transition plan: a position slot's entry value (entry n-1
 // for slot n) and the plan's mode; whether the offense's possession word

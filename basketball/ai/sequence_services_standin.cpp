@@ -63,12 +63,6 @@ void AI_SetPauseCheck(bool set) { g_sequence_answers.pause_check = set; }
 void Camera_RequestCut() { AiTrace_Record("Camera_RequestCut"); }
 void PA_FireEvent(int32_t event) { AiTrace_Record("PA_FireEvent", static_cast<float>(event)); }
 
-AI_QBL_ACTOR* Ref_FindFreeThrowOfficial() {
-    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor))
-        if (actor->kind == AI_KIND_OFFICIAL && actor->IsActive()) return actor;
-    return nullptr;
-}
-
 void Bench_KeepWalkersSeated() { AiTrace_Record("Bench_KeepWalkersSeated"); }
 bool Mvs_StateKeepsBall(AI_ACTOR* actor) { return (void)actor, false; }
 
@@ -160,20 +154,7 @@ void Media_SetInterviewPoints(const KZVECTOR4* first, const KZVECTOR4* second) {
     }
 }
 int32_t MultiAmbient_TryStart(AI_QBL_ACTOR* actor) { return (void)actor, 0; }
-void Bhv_WarpToLockerRoom(AI_QBL_ACTOR* actor) {
-    AiTrace_Record("Bhv_WarpToLockerRoom", actor ? static_cast<float>(actor->kind) : 0.0f);
-}
 void Arena_DestroyGenericProp(int32_t prop) { AiTrace_Record("Arena_DestroyGenericProp", static_cast<float>(prop)); }
-
-void Bench_PushPause(AI_QBL_ACTOR* actor, float seconds) {
-    (void)actor;
-    AiTrace_Record("Bench_PushPause", seconds);
-}
-void Bench_PushFinishSitOrStand(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    AiTrace_Record("Bench_PushFinishSitOrStand");
-}
-bool Bench_IsWaitingSubstitute(const AI_QBL_ACTOR* actor) { return (void)actor, false; }
 
 int32_t TransitionPlan_GetSlotValue(const AI_TEAM* team, int32_t position_slot) {
     (void)team, (void)position_slot;

@@ -8,6 +8,7 @@
 
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/bhv_timeout.h"
+#include "basketball/ai/multi_anim_test_helpers.h"
 #include "basketball/ai/multi_anim_util.h"
 #include "basketball/ai/mvs_locomotion_content.h"
 #include "basketball/ai/mvs_requests.h"
@@ -18,27 +19,6 @@
 #include "common/ai/anm_writer.h"
 
 namespace {
-
-struct HuddleTestAnimation {
-    ANM_TEST_RECORD aligned;
-    ANM_MULTI_ANIMATION* Get() const { return reinterpret_cast<ANM_MULTI_ANIMATION*>(aligned.bytes.get()); }
-};
-
-// Standing parts placed where the test says (the first at the origin).
-HuddleTestAnimation HuddleBuild(const std::vector<ANM_MULTI_PART_SOURCE>& placed) {
-    std::vector<ANM_MULTI_PART_SOURCE> sources = placed;
-    for (ANM_MULTI_PART_SOURCE& part : sources) part.clip = AnmTest_RootClip(31, 0.0f);
-    std::vector<uint8_t> bytes;
-    HuddleTestAnimation item;
-    if (!AnmWriter_WriteMultiRecord(sources, &bytes, nullptr)) return item;
-    item.aligned.size = bytes.size();
-    item.aligned.bytes.reset(static_cast<uint8_t*>(std::aligned_alloc(16, (bytes.size() + 15) / 16 * 16)));
-    std::memcpy(item.aligned.bytes.get(), bytes.data(), bytes.size());
-    if (!Anm_ValidateMultiAnimation(item.Get(), item.aligned.size) ||
-        !Anm_RelocateMultiAnimation(item.Get(), nullptr, nullptr))
-        item.aligned.bytes.reset();
-    return item;
-}
 
 HUDDLE_GROUP HuddleTestGroup(ANM_MULTI_ANIMATION* animation, float x_offset, float z_offset, int32_t angle_offset) {
     HUDDLE_GROUP group;
@@ -53,7 +33,7 @@ HUDDLE_GROUP HuddleTestGroup(ANM_MULTI_ANIMATION* animation, float x_offset, flo
 }
 
 TEST(HuddlePlacement, AMirroredSpotReflectsZOffsetsAnglesAndPartsButNeverX) {
-    HuddleTestAnimation animation = HuddleBuild({{{}, 0, 0, 0}, {{}, 40, 100, 8192}});
+    MULTI_ANIM_TEST_ITEM animation = MultiAnimTest_Build({{0, 0, 0}, {40, 100, 8192}});
     ASSERT_NE(animation.Get(), nullptr);
     HUDDLE_GROUP group = HuddleTestGroup(animation.Get(), 30.0f, 50.0f, 0);
     const KZVECTOR4 spot{500, 0, -900, 1};

@@ -1,11 +1,12 @@
-// The save kinds the front end loads at start-up, as the data store hands
+// The save kinds the front end loads at start-up (numbered as the data store
+// numbers them, not as the save system does), as the data store hands
 // them over: the bytes of a kind's save, whether the store's parser took
 // them, and which kinds are loaded.
 #pragma once
 
 #include <cstdint>
 
-constexpr int32_t SAVE_KIND_SETTINGS = 0;
+constexpr int32_t DATASTORE_KIND_SETTINGS = 0;
 
 // The loaded bytes of the kind's save; false when there is none.
 bool GameDataStore_LoadSaveKind(int32_t kind, const uint8_t** data, uint32_t* size);

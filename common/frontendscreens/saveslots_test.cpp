@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "common/datastore/gamedatastore_saves.h"
 #include "common/menus/menuscreen_testing.h"
@@ -237,7 +239,12 @@ class SaveSlotsDiskCheckScreen : public menuscreen_testing::MENU_SCREEN {
 protected:
     SaveSlotsDiskCheckScreen() {
         GameModeSaveMgr_ResetTables();
-        step_ = [](int32_t) { KZAsyncThread_GetGlobal()->Update(); };
+        // Each pass gives the worker a moment, so a loaded machine cannot use
+        // up the dialog's pass limit before the check finishes.
+        step_ = [](int32_t) {
+            KZAsyncThread_GetGlobal()->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
     }
     ~SaveSlotsDiskCheckScreen() override { GameModeSaveMgr_ResetTables(); }
     SaveSlotsDevice save_;

@@ -150,7 +150,9 @@ TEST_F(MenuKitHost, MenuEventsArePostedAsUiEvents) {
         stack_->SendMenuEvent(c.event);
         ui_->ProcessPostedEvents();
         EXPECT_EQ(Heard(screen, c.posted), 1) << c.event;
-        if (c.event == 10) EXPECT_EQ(stack_->input_handled, 1) << "back is taken, so the stack does not pop";
+        if (c.event == 10) {
+            EXPECT_EQ(stack_->input_handled, 1) << "back is taken, so the stack does not pop";
+        }
     }
 }
 

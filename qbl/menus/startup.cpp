@@ -107,7 +107,7 @@ bool StartupWaitForAccount(MENUKIT_MENU_STACK* stack) {
 void StartupLoadSettingsSave() {
     const uint8_t* data = nullptr;
     uint32_t size = 0;
-    if (!GameDataStore_LoadSaveKind(SAVE_KIND_SETTINGS, &data, &size)) {
+    if (!GameDataStore_LoadSaveKind(DATASTORE_KIND_SETTINGS, &data, &size)) {
         g_startup_settings_outcome = STARTUP_SETTINGS_SAVE::MISSING;
         KZReport_Printf(kStartupReportChannel, u"no settings save: the defaults apply\n");
         return;
@@ -158,7 +158,7 @@ void StartupWaitForSaveKinds() {
 
 // Step 7: true when the sequence goes on to its end.
 bool StartupFinishAccount() {
-    GameDataStore_SaveAndWait(SAVE_KIND_SETTINGS);
+    GameDataStore_SaveAndWait(DATASTORE_KIND_SETTINGS);
     const bool offline = Online_IsConnectionInterrupted() || !StartupHasPrimaryProfile();
     // Without the account screens there is nothing to wait for: the start
     // goes on offline rather than waiting for a menu that never comes.

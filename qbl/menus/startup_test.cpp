@@ -35,7 +35,7 @@ void StartupTestFacts() {
     UserProfile_SetPrimaryIndex(-1);
     Online_SetConnectionFacts(false, false);
     Game_SetFullyInstalled(true);
-    GameDataStore_SetSaveKindBytes(SAVE_KIND_SETTINGS, nullptr, 0);
+    GameDataStore_SetSaveKindBytes(DATASTORE_KIND_SETTINGS, nullptr, 0);
 }
 
 class StartupSequence : public menukitmenuhost_testing::HOST_SCREEN {
@@ -251,15 +251,16 @@ TEST(StartupSettingsSave, CutAndScrambledSavesAreReadOnlyWithinTheirBytes) {
         std::vector<uint8_t> exact(bytes);  // a block of exactly this size
         const STARTUP_SETTINGS_SAVE outcome =
             Startup_ExamineSettingsSave(exact.empty() ? nullptr : exact.data(), size, (round & 1) != 0);
-        if (size < STARTUP_SETTINGS_SAVE_MINIMUM_BYTES)
+        if (size < STARTUP_SETTINGS_SAVE_MINIMUM_BYTES) {
             EXPECT_NE(outcome, STARTUP_SETTINGS_SAVE::CURRENT) << size;
+        }
     }
 }
 
 TEST_F(StartupSequence, TheSettingsStepReportsAShortSaveAndGoesOn) {
     std::vector<uint8_t> bytes = {'E', 'B', 'N', 'H', 0, 0, 0, 0};
     bytes.resize(28, 0);
-    GameDataStore_SetSaveKindBytes(SAVE_KIND_SETTINGS, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    GameDataStore_SetSaveKindBytes(DATASTORE_KIND_SETTINGS, bytes.data(), static_cast<uint32_t>(bytes.size()));
     GameDataStore_SetParseResult(true);
     Startup_GetState()->startupState = 3;
     Startup_Update(stack_);

@@ -9,6 +9,7 @@
 #include "common/frontend/gamestartmark.h"
 #include "common/frontendscreens/uniformphoto.h"
 #include "common/gameloader/loadinganimationmanager.h"
+#include "common/history/history_hooks.h"
 #include "common/input/controllerassign.h"
 #include "common/kzui/kzui.h"
 #include "common/kzui/kzuivalue.h"
@@ -290,7 +291,7 @@ void TeamSelectMakeGameType() {
 void TeamSelectChooseLoadingContext() {
     TEAMSELECT_SCREEN_STATE& state = TeamSelectState();
     const bool regular = TeamSelectIsRegularTeam(state.homeTeam) && TeamSelectIsRegularTeam(state.awayTeam);
-    const bool online_type = Lockstep_IsOnline();
+    const bool online_type = GameType_IsOnline();
     const bool odd_pairing = !regular && !TeamSelectIsSpecialPairing(state.homeTeam, state.awayTeam);
     if (odd_pairing || (state.loadingContext == kTeamSelectQuickGameContext && GameSetup_GetToggleOption() != 1)) {
         if (!online_type || state.loadingContext == kTeamSelectQuickGameContext)

@@ -773,3 +773,17 @@ float TeamSelect_TeamRatingForBar(const TEAMDATA* team, string_crc category) {
         default: return 50.0f;
     }
 }
+
+int32_t TeamSelect_FindPointerArrow(float cursor_x, float cursor_y) {
+    // Screen units: x from -640 (left) to 640, y from 360 (top) to -360.
+    const float x = cursor_x * 1280.0f - 640.0f;
+    const float y = 360.0f - cursor_y * 720.0f;
+    struct ARROW {
+        float left, right;
+    };
+    static constexpr ARROW kArrows[4] = {{542.0f, 564.0f}, {579.0f, 602.0f}, {-602.0f, -580.0f}, {-572.0f, -550.0f}};
+    if (y < 212.0f || y > 233.0f) return -1;
+    for (int32_t i = 0; i < 4; ++i)
+        if (x >= kArrows[i].left && x <= kArrows[i].right) return i;
+    return -1;
+}

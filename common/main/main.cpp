@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "common/datastore/gamedatastore.h"
 #include "common/main/language.h"
 #include "common/main/main_boot.h"
 #include "common/main/main_crash.h"
+#include "common/input/scriptedinput.h"
 #include "common/main/main_frame.h"
 #include "common/menus/menustack.h"
 #include "common/main/main_singleinstance.h"
@@ -138,6 +140,13 @@ bool ParseOption(const char* key, const char* value, MAIN_OPTIONS* options) {
     if (!std::strcmp(key, "quarter")) {
         if (!ParseNumber(value, 12, &number) || number == 0) return false;
         options->quarter = static_cast<int32_t>(number);
+        return true;
+    }
+    if (!std::strcmp(key, "input")) {
+        // Read now, before the program moves into its game folder.
+        std::string problem;
+        if (!ScriptedInput_LoadFile(value, &problem)) return false;
+        options->scripted_input = 1;
         return true;
     }
     if (!std::strcmp(key, "simseason")) {

@@ -201,6 +201,14 @@ TEST_F(OffenseDecision, PressureNearTheBasketUsesTheShortestRanges) {
     EXPECT_NEAR(AI_GetDefensivePressure(Player(0)), 1.0f, 1e-4f);
     Player(1)->position = {0, 0, basket.z - 213.36f - 121.92f, 1};
     EXPECT_NEAR(AI_GetDefensivePressure(Player(0)), 0.0f, 1e-4f);
+
+    // Within 91.44 cm of the basket the reference point stays on the basket
+    // instead of passing behind it: an opponent 120 cm from the basket on
+    // the far side of the player (a quarter turn or more off, weight 0.1).
+    Player(0)->position = {0, 0, basket.z - 50.0f, 1};
+    Player(1)->position = {0, 0, basket.z - 120.0f, 1};
+    const float m = (120.0f - 60.96f) / (213.36f - 60.96f);
+    EXPECT_NEAR(AI_GetDefensivePressure(Player(0)), 0.1f * (1.0f - m) * (1.0f - m), 1e-4f);
 }
 
 TEST_F(OffenseDecision, ThePassToTheOpenManMakesTheReceiverCatchAndShoot) {

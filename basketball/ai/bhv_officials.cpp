@@ -149,11 +149,11 @@ int32_t BHV_REFEREEMAKECALL::Update(AI_QBL_ACTOR* actor) {
         if (OfficialsBallState() != kOfficialsBallInNet) return 0;
         kind = second_call_kind;
     }
-    MVS_QBL_ACTOR_DATA* motion = Mvs_GetQblData(actor);
-    const bool had_flag = motion && (motion->qbl_flags & 1u);
-    if (motion) motion->qbl_flags &= ~1ull;
+    MVS_ACTOR_DATA* motion = actor->motion_data;
+    const bool had_flag = motion && (motion->second_flags & 1u);
+    if (motion) motion->second_flags &= ~1u;
     const int32_t started = RefCall_Start(actor, call_spot, kind);
-    if (had_flag && !started) motion->qbl_flags |= 1u;
+    if (had_flag && !started) motion->second_flags |= 1u;
     const int32_t type = OfficialsStateType(actor);
     if (type == REF_MAKE_CALL_SUB_STATE_TYPE || type == REF_MAKE_CALL_STATE_TYPE) return BHV_RESULT_FINISHED;
     return elapsed > kOfficialsCallFallbackTime ? BHV_RESULT_FINISHED : 0;

@@ -8,6 +8,7 @@
 #include "basketball/ai/bhv_sideline.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/bhv_tracker.h"
+#include "basketball/ai/mvs_state.h"
 #include "basketball/ai/sideline_actors.h"
 #include "basketball/ai/sideline_services.h"
 #include "basketball/gametypes/gametype_base.h"

@@ -8,10 +8,12 @@
 #include "basketball/ai/bhv_bench.h"
 #include "basketball/ai/bhv_coach.h"
 #include "basketball/ai/bhv_frame.h"
+#include "basketball/ai/bhv_freethrow.h"
 #include "basketball/ai/bhv_generic.h"
 #include "basketball/ai/bhv_officials.h"
 #include "basketball/ai/bhv_sideline.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/bhv_timeout.h"
 #include "basketball/ai/bhv_tracker.h"
 #include "basketball/ai/mvs_refcall.h"
 #include "basketball/specialevents/specialevent_hooks.h"
@@ -94,6 +96,7 @@ void Bhv_CreateOtherActorStacks() {
 float Bhv_GetNextAmbientTime() { return worldstart_next_ambient_time; }
 
 void Bhv_StartWorldBehaviours() {
+    Timeout_ResetState();
     Bhv_CreatePlayerStacks();
     Bhv_CreateOtherActorStacks();
     Cheerleader_DispatchEvent(1);
@@ -102,6 +105,7 @@ void Bhv_StartWorldBehaviours() {
     Cameraman_DispatchEvent(1);
     MopBoy_DispatchEvent(1);
     SpecialEvent_DispatchEvent(0);
+    FreeThrow_SetPlacementSwitch(0);
     Tracker_Start();
     Bhv_ResolveInbounderAnimations();
     RefCall_ResolveTable();

@@ -50,10 +50,16 @@ TEST(PostMoveRead, AnAiDefenderWhoBitesAdvancesTheMove) {
     // No expected reaction: nothing is read.
     words = POST_MOVE_WORDS{0, 1, -1, 0, 0};
     EXPECT_EQ(PostMove_ReadDefender(attacker, defender), 0);
-    // A kind-5 move fools a biting defender.
-    words = POST_MOVE_WORDS{0, POST_MOVE_SPECIAL_KIND, 1, 0, 0};
-    ASSERT_EQ(PostMove_ReadDefender(attacker, defender), 1);
-    EXPECT_EQ(words.phase, POST_MOVE_FOOLED_PHASE);
+    // A kind-5 move (a bite one time in ten at the top rating) fools a
+    // defender who bites.
+    int32_t bites = 0;
+    for (int32_t i = 0; i < 400; ++i) {
+        words = POST_MOVE_WORDS{0, POST_MOVE_SPECIAL_KIND, 1, 0, 0};
+        if (!PostMove_ReadDefender(attacker, defender)) continue;
+        ++bites;
+        EXPECT_EQ(words.phase, POST_MOVE_FOOLED_PHASE);
+    }
+    EXPECT_NEAR(bites, 40, 25);
     words = POST_MOVE_WORDS{0, 0, -1, 0, 0};
 }
 

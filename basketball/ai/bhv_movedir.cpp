@@ -207,7 +207,8 @@ void MoveDir_Choose(MOVE_DIRECTION_CHOICE* out, AI_QBL_ACTOR* actor, const KZVEC
     DIRECTION_FAN* fan = fan_out ? fan_out : &local;
     MoveDir_InitFan(fan, actor, target, request);
     MoveDir_AddActorTerms(fan, actor, request);
-    if (actor && actor->kind == AI_KIND_COURT_PLAYER && request.ball_flag) MoveDir_AddCourtBoundaries(fan, actor, request);
+    if (actor && actor->kind == AI_KIND_COURT_PLAYER && request.ball_flag)
+        MoveDir_AddCourtBoundaries(fan, actor, request);
     if ((request.option_flags & MOVEDIR_KEEP_OFF_LINES) && std::fabs(request.origin.z) <= 1432.56f) {
         MoveDir_AddBoundaryTerm(fan, 1, 0, 914.4f, kMoveDirKeepOffLines, 3.0f);
         MoveDir_AddBoundaryTerm(fan, -1, 0, 914.4f, kMoveDirKeepOffLines, 3.0f);
@@ -225,12 +226,12 @@ void MoveDir_Choose(MOVE_DIRECTION_CHOICE* out, AI_QBL_ACTOR* actor, const KZVEC
     out->side = best < MOVEDIR_STRAIGHT ? -1 : (best == MOVEDIR_STRAIGHT ? 0 : 1);
 }
 
-void MoveDir_ChooseForActor(AI_QBL_ACTOR* actor, const KZVECTOR4& target, uint32_t option_flags,
-                            uint32_t position_mask, int32_t* heading, float* speed, int32_t fan_mode) {
+void MoveDir_ChooseForActor(AI_QBL_ACTOR* actor, const KZVECTOR4& target, uint32_t option_flags, uint32_t position_mask,
+                            int32_t* heading, float* speed, int32_t fan_mode) {
     const int32_t state = GameType_GetGameState();
     const bool inbounder = state == 8 && AI_GetInbounder() == actor;
-    const MOVE_DIRECTION_REQUEST request{actor->position, option_flags, position_mask, fan_mode, *speed, 0,
-                                         state == 10 || inbounder ? 1 : 0};
+    const MOVE_DIRECTION_REQUEST request{
+        actor->position, option_flags, position_mask, fan_mode, *speed, 0, state == 10 || inbounder ? 1 : 0};
     MOVE_DIRECTION_CHOICE choice{};
     MoveDir_Choose(&choice, actor, target, request);
     *heading = choice.heading;
@@ -242,12 +243,9 @@ void MoveDir_ChooseForActor(AI_QBL_ACTOR* actor, const KZVECTOR4& target, uint32
 }
 
 float ShotCurve_ByDistance(float distance, float y1, float y2, float y3, float y4, float y5) {
-    const MATH_POINT points[6] = {{152.4f, y1},
-                                  {365.76f, y2},
-                                  {579.12f, y3},
-                                  {CourtGeometry_Get()->ThreePointDistance + 38.1f, y4},
-                                  {792.48f, y5},
-                                  {830.58f, y5}};
+    const MATH_POINT points[6] = {{152.4f, y1},  {365.76f, y2},
+                                  {579.12f, y3}, {CourtGeometry_Get()->ThreePointDistance + 38.1f, y4},
+                                  {792.48f, y5}, {830.58f, y5}};
     return Math_LookupPiecewiseLinear(distance, points, 6);
 }
 

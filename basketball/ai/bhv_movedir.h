@@ -79,8 +79,8 @@ void MoveDir_AddSidePenalty(DIRECTION_FAN* fan, AI_QBL_ACTOR* actor);
 void MoveDir_Choose(MOVE_DIRECTION_CHOICE* out, AI_QBL_ACTOR* actor, const KZVECTOR4& target,
                     const MOVE_DIRECTION_REQUEST& request, DIRECTION_FAN* fan_out = nullptr);
 // The actor's own evaluation: remembers the heading for next frame's fan.
-void MoveDir_ChooseForActor(AI_QBL_ACTOR* actor, const KZVECTOR4& target, uint32_t option_flags,
-                            uint32_t position_mask, int32_t* heading, float* speed, int32_t fan_mode);
+void MoveDir_ChooseForActor(AI_QBL_ACTOR* actor, const KZVECTOR4& target, uint32_t option_flags, uint32_t position_mask,
+                            int32_t* heading, float* speed, int32_t fan_mode);
 
 float ShotCurve_ByDistance(float distance, float y1, float y2, float y3, float y4, float y5);
 struct SHOT_CURVE_RECORD {

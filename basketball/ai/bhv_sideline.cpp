@@ -43,24 +43,13 @@ void SidelineRequest(AI_QBL_ACTOR* actor, int32_t kind, int32_t argument) {
 
 bool SidelineMotionFlag(const AI_QBL_ACTOR* actor) { return AI_IsMotionFlagSet(actor); }
 
-int32_t SidelineAngleGap(int32_t a, int32_t b) {
-    return std::abs(static_cast<int16_t>(static_cast<uint16_t>(a - b)));
-}
+int32_t SidelineAngleGap(int32_t a, int32_t b) { return std::abs(static_cast<int16_t>(static_cast<uint16_t>(a - b))); }
 
 // Turns toward the heading: finished (3) once facing within the tolerance.
 int32_t SidelineFace(AI_QBL_ACTOR* actor, int32_t heading, int32_t tolerance) {
     if (SidelineAngleGap(heading, actor->direction) <= tolerance) return BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN;
     SidelineRequest(actor, 13, heading);
     return 0;
-}
-
-template <class BEHAVIOUR>
-void SidelineReplacingPush(AI_QBL_ACTOR* actor, BEHAVIOUR* behaviour) {
-    if (!behaviour) return;
-    BHV_ACTOR_DATA* stack = actor->behaviour_data;
-    if (stack && !(stack->stack_flags & BHV_STACK_TOP_LOCKED) && Bhv_IsTopBehaviour(stack, Bhv_IsClass<BEHAVIOUR>))
-        Bhv_PopTopBehaviour(actor);
-    Bhv_PushActorBehaviour(actor, behaviour);
 }
 
 template <class BEHAVIOUR, class... ARGS>
@@ -76,8 +65,12 @@ void SidelineDispatch(int32_t kind, const SIDELINE_HANDLER* table, int32_t count
         if (actor->kind == kind) table[n](actor);
 }
 
-const SIDELINE_HANDLER kCameramanEvents[] = {nullptr, Cameraman_Observe, Cameraman_ObserveAndOneShot,
-                                             Cameraman_MoveOnCourt, Cameraman_FollowSiderep, Cameraman_InterviewReady};
+const SIDELINE_HANDLER kCameramanEvents[] = {nullptr,
+                                             Cameraman_Observe,
+                                             Cameraman_ObserveAndOneShot,
+                                             Cameraman_MoveOnCourt,
+                                             Cameraman_FollowSiderep,
+                                             Cameraman_InterviewReady};
 const SIDELINE_HANDLER kCheerleaderEvents[] = {nullptr, Cheerleader_Observe, Cheerleader_ObserveAndGoHome};
 const SIDELINE_HANDLER kMascotEvents[] = {nullptr, Mascot_ObserveAndGoHome, Mascot_RunOntoCourtRoute,
                                           Mascot_CheerThenReturn, Mascot_ObserveAndGoToLastSpot};
@@ -135,7 +128,8 @@ int32_t BHV_CAMERAMANONESHOT::Update(AI_QBL_ACTOR* actor) {
     return SidelineMotionFlag(actor) ? 0 : BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN;
 }
 
-BHV_CAMERAMANOBSERVEGAME::BHV_CAMERAMANOBSERVEGAME() : next_reaction_time(SidelineNow() + 10.0f + 5.0f * SidelineRandom()) {}
+BHV_CAMERAMANOBSERVEGAME::BHV_CAMERAMANOBSERVEGAME()
+    : next_reaction_time(SidelineNow() + 10.0f + 5.0f * SidelineRandom()) {}
 
 uint32_t BHV_CAMERAMANOBSERVEGAME::GetParameterChecksum() const { return KZCrc32_Compute(&next_reaction_time, 4); }
 
@@ -155,7 +149,7 @@ int32_t BHV_CAMERAMANOBSERVEGAME::Update(AI_QBL_ACTOR* actor) {
 }
 
 void Cameraman_PushOneShot(AI_QBL_ACTOR* cameraman, float start_time, int32_t code) {
-    SidelineReplacingPush(cameraman, AI_New<BHV_CAMERAMANONESHOT>(start_time, code));
+    Bhv_PushReplacingTop(cameraman, AI_New<BHV_CAMERAMANONESHOT>(start_time, code), Bhv_IsClass<BHV_CAMERAMANONESHOT>);
 }
 
 void Cameraman_Observe(AI_QBL_ACTOR* cameraman) {
@@ -269,8 +263,8 @@ void Mascot_PushFaceHeading(AI_QBL_ACTOR* mascot, int32_t heading) {
     SidelinePush<BHV_MASCOTFACECOURT>(mascot, heading, 0);
 }
 
-void Mascot_PushMoveToPoint(AI_QBL_ACTOR* mascot, const KZVECTOR4& point, float speed, int32_t option1,
-                            int32_t option2, int32_t option3) {
+void Mascot_PushMoveToPoint(AI_QBL_ACTOR* mascot, const KZVECTOR4& point, float speed, int32_t option1, int32_t option2,
+                            int32_t option3) {
     SidelinePush<BHV_MASCOTMOVETOPOINT>(mascot, point, 0, speed, option1, option2, option3, 0);
 }
 
@@ -278,7 +272,7 @@ void Mascot_PushOneShot(AI_QBL_ACTOR* mascot, int32_t code) {
     KZVECTOR4 home{};
     int32_t heading = mascot->direction & 0xffff;
     SidelineHome(mascot, &home, &heading);
-    SidelineReplacingPush(mascot, AI_New<BHV_MASCOTONESHOT>(code, heading));
+    Bhv_PushReplacingTop(mascot, AI_New<BHV_MASCOTONESHOT>(code, heading), Bhv_IsClass<BHV_MASCOTONESHOT>);
 }
 
 bool Mascot_GetAdjustedSpot(int32_t index, KZVECTOR4* spot) {

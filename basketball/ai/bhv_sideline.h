@@ -82,7 +82,10 @@ class BHV_MASCOTMOVETOPOINT : public BHV_BASE {
 
     BHV_MASCOTMOVETOPOINT(const KZVECTOR4& point, int32_t heading, float walk_speed, int32_t option1, int32_t option2,
                           int32_t option3, int32_t last)
-        : target(point), arrival_heading(heading), speed(walk_speed), options{option1, option2, option3},
+        : target(point),
+          arrival_heading(heading),
+          speed(walk_speed),
+          options{option1, option2, option3},
           last_option(last) {}
     int32_t Update(AI_QBL_ACTOR* actor) override;
 
@@ -165,8 +168,8 @@ void Cheerleader_PushFaceCourt(AI_QBL_ACTOR* cheerleader);
 // The mascot.
 void Mascot_PushFaceCourt(AI_QBL_ACTOR* mascot);
 void Mascot_PushFaceHeading(AI_QBL_ACTOR* mascot, int32_t heading);
-void Mascot_PushMoveToPoint(AI_QBL_ACTOR* mascot, const KZVECTOR4& point, float speed, int32_t option1,
-                            int32_t option2, int32_t option3);
+void Mascot_PushMoveToPoint(AI_QBL_ACTOR* mascot, const KZVECTOR4& point, float speed, int32_t option1, int32_t option2,
+                            int32_t option3);
 void Mascot_PushOneShot(AI_QBL_ACTOR* mascot, int32_t code);
 void Mascot_GoHome(AI_QBL_ACTOR* mascot);
 void Mascot_GoToLastSpot(AI_QBL_ACTOR* mascot);

@@ -13,13 +13,20 @@ int32_t tracker_inbounder_lookups = 0;
 
 // The inbounder's waiting clips; the last two slots are kept free.
 INBOUNDER_ANIMATION_ENTRY tracker_inbounder_table[INBOUNDER_ANIMATION_COUNT] = {
-    {KZStringCrcConst("inbounder_wait_00"), nullptr}, {KZStringCrcConst("inbounder_wait_01"), nullptr},
-    {KZStringCrcConst("inbounder_wait_02"), nullptr}, {KZStringCrcConst("inbounder_wait_03"), nullptr},
-    {KZStringCrcConst("inbounder_wait_04"), nullptr}, {KZStringCrcConst("inbounder_wait_05"), nullptr},
-    {KZStringCrcConst("inbounder_wait_06"), nullptr}, {KZStringCrcConst("inbounder_wait_07"), nullptr},
-    {KZStringCrcConst("inbounder_wait_08"), nullptr}, {KZStringCrcConst("inbounder_wait_09"), nullptr},
-    {KZStringCrcConst("inbounder_wait_10"), nullptr}, {KZStringCrcConst("inbounder_wait_11"), nullptr},
-    {BHV_NONE_ANIMATION_ID, nullptr},                 {0u, nullptr},
+    {KZStringCrcConst("inbounder_wait_00"), nullptr},
+    {KZStringCrcConst("inbounder_wait_01"), nullptr},
+    {KZStringCrcConst("inbounder_wait_02"), nullptr},
+    {KZStringCrcConst("inbounder_wait_03"), nullptr},
+    {KZStringCrcConst("inbounder_wait_04"), nullptr},
+    {KZStringCrcConst("inbounder_wait_05"), nullptr},
+    {KZStringCrcConst("inbounder_wait_06"), nullptr},
+    {KZStringCrcConst("inbounder_wait_07"), nullptr},
+    {KZStringCrcConst("inbounder_wait_08"), nullptr},
+    {KZStringCrcConst("inbounder_wait_09"), nullptr},
+    {KZStringCrcConst("inbounder_wait_10"), nullptr},
+    {KZStringCrcConst("inbounder_wait_11"), nullptr},
+    {BHV_NONE_ANIMATION_ID, nullptr},
+    {0u, nullptr},
 };
 
 uint32_t TrackerRemaining(const COPY_STREAM* stream) {

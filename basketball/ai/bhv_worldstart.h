@@ -18,7 +18,11 @@ class BHV_OFFBALLPLAY : public BHV_BASE {
     KZ_CLASS("BHV_OFFBALLPLAY", BHV_BASE)
 
     BHV_OFFBALLPLAY(const KZVECTOR4& play_spot, int32_t play_spot_value, int32_t index, int32_t b, int32_t a)
-        : BHV_BASE(0xA), spot(play_spot), spot_value(play_spot_value), participant_index(index), value_b(b),
+        : BHV_BASE(0xA),
+          spot(play_spot),
+          spot_value(play_spot_value),
+          participant_index(index),
+          value_b(b),
           value_a(a) {}
     int32_t Update(AI_QBL_ACTOR* actor) override;
     // Clears the behaviour system's off-ball play flag.

@@ -11,8 +11,8 @@ void LineUp_BuildTeam(int32_t kind, int32_t side, int32_t skip_search, int32_t v
     AiTrace_Record("LineUp_BuildTeam", static_cast<float>(kind), static_cast<float>(side));
 }
 
-MULTI_ACTOR_SEQUENCE* LineUp_BuildFallback(int32_t group, int32_t mode, int32_t count, uint32_t flags,
-                                           int32_t option, int32_t value) {
+MULTI_ACTOR_SEQUENCE* LineUp_BuildFallback(int32_t group, int32_t mode, int32_t count, uint32_t flags, int32_t option,
+                                           int32_t value) {
     (void)mode;
     (void)flags;
     (void)option;

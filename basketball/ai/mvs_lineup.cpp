@@ -6,7 +6,9 @@ namespace {
 
 LINEUP_STORE_ENTRY lineup_store[LINEUP_KIND_COUNT][2] = {};
 
-bool LineUpValid(int32_t kind, int32_t side) { return kind >= 0 && kind < LINEUP_KIND_COUNT && (side == 0 || side == 1); }
+bool LineUpValid(int32_t kind, int32_t side) {
+    return kind >= 0 && kind < LINEUP_KIND_COUNT && (side == 0 || side == 1);
+}
 
 // The free participant slots of a side: its roster entries not yet taken
 // (the away side counts its listed players, the home side its roster).

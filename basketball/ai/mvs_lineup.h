@@ -28,8 +28,8 @@ int32_t LineUp_Play(int32_t kind, int32_t side, int32_t no_fallback, int32_t val
 
 // The line-up builder, fallback and placement of the sequence layer.
 void LineUp_BuildTeam(int32_t kind, int32_t side, int32_t skip_search, int32_t value, int32_t flags);
-MULTI_ACTOR_SEQUENCE* LineUp_BuildFallback(int32_t group, int32_t mode, int32_t count, uint32_t flags,
-                                           int32_t option, int32_t value);
+MULTI_ACTOR_SEQUENCE* LineUp_BuildFallback(int32_t group, int32_t mode, int32_t count, uint32_t flags, int32_t option,
+                                           int32_t value);
 void LineUp_PlaceTeam(int32_t side, int32_t kind, MULTI_ACTOR_SEQUENCE* sequence, int32_t value, int32_t flags);
 // Whether a career season game is played away from the career team's home.
 bool CareerMode_IsAwaySeasonGame();

@@ -55,8 +55,7 @@ float PostMove_GetBiteChance(float rating, int32_t move_kind) {
 
 int32_t PostMove_GetNextPhase(int32_t phase) { return phase >= 0 && phase < 7 ? kPostReadNextPhase[phase] : phase; }
 
-int32_t PostMove_ReadUserStick(AI_QBL_ACTOR* attacker, AI_QBL_ACTOR* defender, int32_t move_kind,
-                               int32_t table_index) {
+int32_t PostMove_ReadUserStick(AI_QBL_ACTOR* attacker, AI_QBL_ACTOR* defender, int32_t move_kind, int32_t table_index) {
     (void)attacker;
     (void)move_kind;
     (void)table_index;

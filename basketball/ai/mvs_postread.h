@@ -27,7 +27,6 @@ float PostMove_GetBiteChance(float rating, int32_t move_kind);
 // The successor of a phase 0-6.
 int32_t PostMove_GetNextPhase(int32_t phase);
 // 0 read correctly, 1 no read, 2 the opposite way.
-int32_t PostMove_ReadUserStick(AI_QBL_ACTOR* attacker, AI_QBL_ACTOR* defender, int32_t move_kind,
-                               int32_t table_index);
+int32_t PostMove_ReadUserStick(AI_QBL_ACTOR* attacker, AI_QBL_ACTOR* defender, int32_t move_kind, int32_t table_index);
 // 1 when the phase advanced.
 int32_t PostMove_ReadDefender(AI_QBL_ACTOR* attacker, AI_QBL_ACTOR* defender);

@@ -25,9 +25,7 @@ float ScoringContactSpeed(const AI_QBL_ACTOR* actor) {
     return std::sqrt(actor->velocity.x * actor->velocity.x + actor->velocity.z * actor->velocity.z);
 }
 
-int32_t ScoringContactGap(int32_t a, int32_t b) {
-    return std::abs(static_cast<int16_t>(static_cast<uint16_t>(a - b)));
-}
+int32_t ScoringContactGap(int32_t a, int32_t b) { return std::abs(static_cast<int16_t>(static_cast<uint16_t>(a - b))); }
 
 }  // namespace
 

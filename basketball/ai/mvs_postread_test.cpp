@@ -52,6 +52,7 @@ TEST(PostMoveRead, AnAiDefenderWhoBitesAdvancesTheMove) {
     EXPECT_EQ(PostMove_ReadDefender(attacker, defender), 0);
     // A kind-5 move (a bite one time in ten at the top rating) fools a
     // defender who bites.
+    KZRandom_Seed(KZRandom_GetGlobal(), 77);
     int32_t bites = 0;
     for (int32_t i = 0; i < 400; ++i) {
         words = POST_MOVE_WORDS{0, POST_MOVE_SPECIAL_KIND, 1, 0, 0};

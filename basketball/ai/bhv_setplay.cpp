@@ -131,6 +131,12 @@ int32_t Play_PushMove(AI_QBL_ACTOR* actor, const PLAY_ROUTE* routes, int32_t rou
     return Bhv_PushActorBehaviour(actor, AI_New<BHV_PLAYMOVE>(routes, route_count, option_a, option_b));
 }
 
+int32_t Play_PushMoveToPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point) {
+    BHV_PLAYMOVE* move = AI_New<BHV_PLAYMOVE>(nullptr, 0, 0, 0);
+    if (move) move->target = point;
+    return Bhv_PushActorBehaviour(actor, move);
+}
+
 int32_t Play_PushPass(AI_QBL_ACTOR* actor, const PLAY_PASS_TARGET* targets, int32_t receiver_count,
                       const PLAY_ROUTE* routes, int32_t route_count, int32_t value_a, float value_b) {
     return Bhv_PushActorBehaviour(

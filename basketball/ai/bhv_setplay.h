@@ -170,6 +170,8 @@ class BHV_SETUPPLAYPASSOUT : public BHV_BASE {
 
 int32_t Play_PushMove(AI_QBL_ACTOR* actor, const PLAY_ROUTE* routes, int32_t route_count, int32_t option_a,
                       int32_t option_b);
+// A move straight to a point (no routes): the target is the point.
+int32_t Play_PushMoveToPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point);
 int32_t Play_PushPass(AI_QBL_ACTOR* actor, const PLAY_PASS_TARGET* targets, int32_t receiver_count,
                       const PLAY_ROUTE* routes, int32_t route_count, int32_t value_a, float value_b);
 int32_t Play_PushHandOff(AI_QBL_ACTOR* actor, const PLAY_PASS_TARGET& target, const PLAY_ROUTE& route,

@@ -156,17 +156,18 @@ TEST_F(RequestPath, DispositionFourReplacesAndRepostsTheOldRequest) {
 
 TEST_F(RequestPath, OtherDispositionsApplyAtOnce) {
     // The motion update runs at once with the game clock's last step: the
-    // request's own state replaces the scripted one and has run that step.
+    // request's own state replaces the scripted one and has run that step
+    // (an alley-oop pass: a plain pass without the ball would drop at once).
     AI_TEST_SCENE scene(0);
     AI_GetGameClock()->last_step = 0.0125f;
     motion.flags = MVS_FLAG_REQUEST_LOCK | MVS_FLAG_HEADING_OVERRIDE;
     motion.last_request_id = 33;
-    EXPECT_EQ(Con_CarryOutRequest(&actor, &controller, 17, 170, 2), 1);
-    EXPECT_EQ(controller.input.request, 17);
-    EXPECT_EQ(controller.input.requestArgument, 170);
+    EXPECT_EQ(Con_CarryOutRequest(&actor, &controller, 7, 70, 2), 1);
+    EXPECT_EQ(controller.input.request, 7);
+    EXPECT_EQ(controller.input.requestArgument, 70);
     EXPECT_EQ(motion.flags & MVS_FLAG_REQUEST_LOCK, 0u);
     EXPECT_EQ(motion.flags & MVS_FLAG_HEADING_OVERRIDE, MVS_FLAG_HEADING_OVERRIDE);
-    EXPECT_EQ(motion.last_request_id, 17);
+    EXPECT_EQ(motion.last_request_id, 7);
     EXPECT_EQ(motion.previous_state.Get(), &state);
     ASSERT_NE(Mvs_GetCurrentState(&actor), &state);
     EXPECT_FLOAT_EQ(motion.time_in_state, 0.0125f);

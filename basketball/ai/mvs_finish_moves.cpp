@@ -1,4 +1,5 @@
 #include "basketball/ai/mvs_finish_moves.h"
+#include "basketball/ai/mvs_shot_start.h"
 
 #include <cmath>
 
@@ -91,7 +92,7 @@ void Mvs_SelectShot(AI_ACTOR* actor) {
             Mvs_PrepareShotRelease(actor);
             return;
         }
-        const int32_t jump_shot = Mvs_StartJumpShot(actor);
+        const int32_t jump_shot = MVS_StartJumpShot(actor);
         if (jump_shot == 2) return;
         if (jump_shot != 0) {
             Mvs_PrepareShotRelease(actor);

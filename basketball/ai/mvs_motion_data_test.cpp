@@ -114,7 +114,7 @@ TEST_F(MvsMotionData, OffCourtSteeringCountsOnlyWhileAimingOut) {
 
 TEST_F(MvsMotionData, HandOverNeitherEndsNorStarts) {
     MVS_ACTOR_DATA* data = player->motion_data;
-    AI_REF_PTR<MVS_STATE> pass = Mvs_CreateStateById(player, 3);
+    AI_REF_PTR<MVS_STATE> pass = Mvs_CreateStateById(player, 7);  // a state that stays: no pass without the ball
     Mvs_ChangeState(pass, 0);
     data->flags |= MVS_FLAG_REQUEST_LOCK;  // End would clear it
     AI_REF_PTR<MVS_STATE> empty(AI_New<MVS_QBL_NULL_STATE>(player));

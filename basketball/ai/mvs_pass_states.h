@@ -39,8 +39,14 @@ struct PassData {
     int32_t keep_in_bounds = 0;
     int32_t moving_pass = 0;
     int32_t valid = 0;
+    // The caller's launch tag (an alley-oop pass that must not be re-timed).
+    int32_t tag = 0;
     PassSetup setup{};
+    // The request's pass selector (15: no predicted catch for a user).
+    int32_t selector = 0;
 };
+// The launch record as the pass start names it.
+using PASS_LAUNCH_RECORD = PassData;
 
 class MVS_PASS_BASE_STATE : public MVS_QBL_STATE {
     MVS_STATE_IDENTITY(MVS_PASS_BASE_STATE, MVS_QBL_STATE)
@@ -60,6 +66,60 @@ public:
     uint32_t GetStateNameHash() const override { return KZStringCrcConst("Pass"); }
     static MVS_STATE* Create(AI_ACTOR* actor) { return AI_New<MVS_PASS_STATE>(actor); }
     MVS_CREATE_FUNCTION GetCreateFunction() override { return &Create; }
+    // Turns the controller's pass request into a pass (or a wait for the
+    // current move to allow one).
+    void Start() override;
+};
+
+// A pass asked for during a move that must finish first: the move plays
+// on (faster), and the pass starts when it allows one.
+class MVS_PASS_WAIT_STATE : public MVS_QBL_STATE {
+    MVS_STATE_IDENTITY(MVS_PASS_WAIT_STATE, MVS_QBL_STATE)
+public:
+    uint32_t GetStateNameHash() const override { return KZStringCrcConst("Pass Wait"); }
+    int32_t GetStateType() const override { return 1; }
+    void Update() override;
+    int32_t AnimOver(const ANIMATION_EVENT* event, MVS_REQUEST_ID request) override;
+    int32_t selector = 0;
+    AI_ACTOR* receiver = nullptr;
+    int32_t parameter = 0;
+    uint32_t request_flags = 0;
+    float stick_magnitude = 0.0f;
+    uint32_t stick_heading = 0;
+};
+
+class MVS_PASS_WITH_ANIM_STATE : public MVS_PASS_BASE_STATE {
+    MVS_STATE_IDENTITY(MVS_PASS_WITH_ANIM_STATE, MVS_PASS_BASE_STATE)
+public:
+    uint32_t GetStateNameHash() const override { return KZStringCrcConst("Pass With Anim"); }
+};
+
+class MVS_WALK_THE_DOG_PASS_STATE : public MVS_PASS_BASE_STATE {
+    MVS_STATE_IDENTITY(MVS_WALK_THE_DOG_PASS_STATE, MVS_PASS_BASE_STATE)
+public:
+    uint32_t GetStateNameHash() const override { return KZStringCrcConst("Walk The Dog Pass"); }
+};
+
+class MVS_QUICK_INBOUNDS_PASS_STATE : public MVS_PASS_BASE_STATE {
+    MVS_STATE_IDENTITY(MVS_QUICK_INBOUNDS_PASS_STATE, MVS_PASS_BASE_STATE)
+public:
+    uint32_t GetStateNameHash() const override { return KZStringCrcConst("Quick Inbounds Pass"); }
+};
+
+class MVS_FAKE_PASS_STATE : public MVS_QBL_STATE {
+    MVS_STATE_IDENTITY(MVS_FAKE_PASS_STATE, MVS_QBL_STATE)
+public:
+    uint32_t GetStateNameHash() const override { return KZStringCrcConst("Fake Pass"); }
+    int32_t GetStateType() const override { return 28; }
+    uint32_t unset[2] = {0, 0};
+    KZVECTOR4 release_point{};
+    KZVECTOR4 target_point{};
+    AI_ACTOR* receiver = nullptr;
+    int32_t pass_kind = 0;
+    uint32_t turn = 0;
+    float release_time = 0.0f;
+    uint32_t choice_flags = 0;
+    int32_t flagged_animation = 0;
 };
 
 class MVS_THROW_STATE : public MVS_PASS_BASE_STATE {
@@ -68,6 +128,7 @@ public:
     uint32_t GetStateNameHash() const override { return KZStringCrcConst("Throw"); }
     static MVS_STATE* Create(AI_ACTOR* actor) { return AI_New<MVS_THROW_STATE>(actor); }
     MVS_CREATE_FUNCTION GetCreateFunction() override { return &Create; }
+    void Start() override;
     void Update() override;
 };
 

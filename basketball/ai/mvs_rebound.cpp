@@ -27,6 +27,7 @@
 #include "basketball/gameflow/gameflow_shots.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
+#include "common/ai/ai_calltrace.h"
 #include "common/ai/ai_clock.h"
 #include "common/ai/anm_animation.h"
 #include "kzlibrary/system/kzrandom.h"
@@ -534,19 +535,7 @@ bool Mvs_TeamHasCommittedRebounder(AI_TEAM* team) {
 void Mvs_DelayReboundSearch() { rebound_search_start_time = ReboundNow() + REBOUND_SEARCH_HOLD; }
 void Mvs_ResetReboundSearchDelay() { rebound_search_start_time = 0.0f; }
 
-void Mvs_UpdateTeamRebounders(AI_BALL* ball) {
-    if (!Mvs_ShouldSearchRebounders(ball)) return;
-    const KZVECTOR4 point = Ball_GetPredictedReboundPoint(ReboundBallOf(ball));
-    AI_TEAM* offense = AI_GetOffenseTeam();
-    AI_TEAM* defense = offense ? offense->opponent : nullptr;
-    float distance = 0.0f;
-    bool started = false;
-    if (AI_PLAYER* defender = defense ? Mvs_FindTeamRebounder(&distance, point, defense) : nullptr)
-        started = Mvs_StartTeamRebound(defender);
-    if (started) return;
-    if (AI_PLAYER* attacker = offense ? Mvs_FindTeamRebounder(&distance, point, offense) : nullptr)
-        Mvs_StartTeamRebound(attacker);
-}
+void Mvs_UpdateTeamRebounders(AI_BALL* ball) { MVS_CheckReboundContest(ball); }
 
 // --- the plan ----------------------------------------------------------------------------
 
@@ -662,4 +651,127 @@ float Mvs_AvoidGoaltendAcceleration(float skeleton_scale, float root_height, flo
                     (landing_time * landing_time);
     if (!std::isfinite(a)) return AVOID_GOALTEND_MIN_ACCELERATION;
     return std::max(a, AVOID_GOALTEND_MIN_ACCELERATION);
+}
+
+// --- the rebound contest ------------------------------------------------------------
+
+namespace {
+
+constexpr float kReboundContestLow = 274.32f;
+constexpr float kReboundContestHigh = 365.76f;
+constexpr float kReboundContestRise = 30.48f;
+constexpr float kReboundContestAhead = 0.3f;
+constexpr float kReboundContestAheadHigh = 335.28f;
+constexpr int32_t kReboundChooseFacing = 18204;
+constexpr float kReboundChooseDistance = 182.88f;
+constexpr float kReboundContactMinimumSquared = 100.0f;
+constexpr float kReboundContactClosing = 200.0f;
+constexpr int32_t kReboundContactAngle = 11833;
+constexpr int32_t kReboundAggressionAttribute = 18;
+constexpr int32_t kReboundPostUpStateType = 47;
+
+// A contact starts (or, with no candidate on defence, the offense's) when
+// the team's proposed candidate is free and its move is found.
+bool ReboundTryCandidate(AI_TEAM* team, const KZVECTOR4& point) {
+    float value = 0.0f;
+    AI_PLAYER* candidate = team ? Team_ProposeRebounder(&value, point, team) : nullptr;
+    return candidate && Rebound_IsCandidateValid(candidate, value) && Mvs_StartCandidateRebound(candidate);
+}
+
+}  // namespace
+
+bool Rebound_IsInContestBand(float height, float vertical_speed) {
+    return height > kReboundContestLow && height < kReboundContestHigh && vertical_speed <= kReboundContestRise &&
+           height + kReboundContestAhead * vertical_speed < kReboundContestAheadHigh;
+}
+
+void MVS_CheckReboundContest(AI_BALL* ball) {
+    if (!ball || !Mvs_ShouldSearchRebounders(ball)) return;
+    const KZVECTOR4 point = Ball_GetPredictedReboundPoint(ReboundBallOf(ball));
+    AI_TEAM* offense = AI_GetOffenseTeam();
+    AI_TEAM* defense = offense ? offense->opponent : nullptr;
+    if (!ReboundTryCandidate(defense, point)) ReboundTryCandidate(offense, point);
+    if (ball->state != AIBALL_STATE_MISSED) return;
+    if (!Rebound_IsInContestBand(ball->body.position.y, ball->body.linear_velocity.y)) return;
+    if (offense) MVS_ChooseTeamRebounder(offense, 1);
+    if (defense) MVS_ChooseTeamRebounder(defense, 0);
+}
+
+bool Rebound_IsQualifiedChooser(AI_PLAYER* player, const KZVECTOR4& target, const KZVECTOR4& ball_position,
+                                const KZVECTOR4& ball_direction) {
+    if (ReboundIsAirborne(player)) return false;
+    const MVS_QBL_ACTOR_DATA* data = Mvs_GetQblData(player);
+    const bool held = data && (data->qbl_flags & (1ull << 32));
+    if (ReboundIsBusy(player) && !held) return false;
+    const uint32_t to_target = AI_HeadingOf(target.x - player->position.x, target.z - player->position.z);
+    if (std::abs(AI_AngleDifference(to_target, static_cast<uint32_t>(player->direction) & 0xffffu)) >
+        kReboundChooseFacing)
+        return false;
+    if (ReboundFloorDistanceSquared(player->position, target) > kReboundChooseDistance * kReboundChooseDistance)
+        return false;
+    const float ahead = (player->position.x - ball_position.x) * ball_direction.x +
+                        (player->position.z - ball_position.z) * ball_direction.z;
+    return ahead >= 0.0f;
+}
+
+void MVS_ChooseTeamRebounder(AI_TEAM* team, int32_t first) {
+    AI_BALL* ball = AI_GetGameBall();
+    if (!team || !ball || Team_HasRebounder(team, first)) return;
+    AiTrace_Record("MVS_ChooseTeamRebounder", static_cast<float>(team == AI_GetOffenseTeam() ? 1 : 0));
+    KZVECTOR4 direction = ball->body.linear_velocity;
+    const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y + direction.z * direction.z);
+    if (length > 0.0f) direction = {direction.x / length, direction.y / length, direction.z / length, 0.0f};
+    // The rebounders' targets are the ball's landing point until the
+    // behaviours give each his own.
+    const KZVECTOR4 target = Ball_GetPredictedReboundPoint(ReboundBallOf(ball));
+    AI_PLAYER* chosen = nullptr;
+    float best_rating = -FLT_MAX;
+    AI_ACTOR_ITERATOR it{};
+    for (AI_QBL_ACTOR* actor = it.First(); actor; actor = it.Next()) {
+        AI_PLAYER* player = actor->AsPlayer();
+        if (!player || player->team != team || !player->IsActive()) continue;
+        if (player->controller && player->controller->slot != -1) continue;
+        if (!Rebound_IsQualifiedChooser(player, target, ball->body.position, direction)) continue;
+        const float rating = AI_GetPlayerAttribute(player, ReboundAttributeFor(player));
+        if (rating > best_rating) {
+            best_rating = rating;
+            chosen = player;
+        }
+    }
+    if (chosen) Mvs_StartTeamRebound(chosen);
+}
+
+bool Rebound_IsFoulableContact(float contact_squared, float closing_speed) {
+    return contact_squared >= kReboundContactMinimumSquared && closing_speed > kReboundContactClosing;
+}
+
+float Rebound_GetFoulChance(float aggression, bool user, float team_factor) {
+    static const MATH_POINT kUserCurve[] = {{0.0f, 0.0f}, {0.5f, 0.25f}, {1.0f, 1.0f}};
+    static const MATH_POINT kOtherCurve[] = {{0.0f, 0.0f}, {0.5f, 0.125f}, {1.0f, 1.0f}};
+    const float curve = Math_LookupPiecewiseLinear(aggression, user ? kUserCurve : kOtherCurve, 3);
+    return std::min(1.0f, curve * team_factor);
+}
+
+int32_t MVS_ReboundContactCallback(AI_ACTOR* rebounder, AI_ACTOR* other, const KZVECTOR4& contact) {
+    AI_QBL_ACTOR* r = rebounder ? rebounder->AsQblActor() : nullptr;
+    AI_QBL_ACTOR* o = other ? other->AsQblActor() : nullptr;
+    if (!r || !o) return 0;
+    if (ReboundIsBusy(other) && ReboundStateType(other) != kReboundPostUpStateType) return 0;
+    const float contact_squared = contact.x * contact.x + contact.y * contact.y + contact.z * contact.z;
+    const float dx = other->position.x - rebounder->position.x, dz = other->position.z - rebounder->position.z;
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    const float closing = distance > 0.0f ? (rebounder->velocity.x * dx + rebounder->velocity.z * dz) / distance : 0.0f;
+    if (!Rebound_IsFoulableContact(contact_squared, closing)) return 0;
+    AI_BALL* ball = AI_GetGameBall();
+    if (!ball || ball->holder || r->team == o->team) return 0;
+    const KZVECTOR4 landing = Ball_GetPredictedReboundPoint(ReboundBallOf(ball));
+    const uint32_t to_ball = AI_HeadingOf(landing.x - rebounder->position.x, landing.z - rebounder->position.z);
+    if (std::abs(AI_AngleDifference(to_ball, AI_HeadingOf(dx, dz))) >= kReboundContactAngle) return 0;
+    AI_PLAYER* player = r->AsPlayer();
+    const bool user = rebounder->controller && rebounder->controller->slot != -1;
+    const float chance = Rebound_GetFoulChance(player ? AI_GetPlayerAttribute(player, kReboundAggressionAttribute) : 0.0f,
+                                               user, 1.0f);
+    if (KZRandom_ToUnitFloat(KZRandom_Next(AI_GetRandom())) < chance)
+        AiTrace_Record("MVS_ReboundContactCallback: over the back", chance);
+    return 0;
 }

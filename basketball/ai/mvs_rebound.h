@@ -147,3 +147,40 @@ const AVOID_GOALTEND_ENTRY* Mvs_GetAvoidGoaltendEntry(int32_t index);
 // its landing token; the floor when the entry has no usable landing time.
 float Mvs_AvoidGoaltendAcceleration(float skeleton_scale, float root_height, float landing_time,
                                     float start_vertical_speed, float start_root_height);
+
+// --- the rebound contest ------------------------------------------------------------
+// The team candidates as the rebound contest names them.
+inline AI_PLAYER* Team_ProposeRebounder(float* value, const KZVECTOR4& landing_point, AI_TEAM* team) {
+    return Mvs_FindTeamRebounder(value, landing_point, team);
+}
+inline bool Rebound_IsCandidateValid(AI_PLAYER* candidate, float value) {
+    return Mvs_IsRebounderCandidateFree(candidate, value);
+}
+inline bool Mvs_StartCandidateRebound(AI_PLAYER* candidate) { return Mvs_StartTeamRebound(candidate); }
+inline bool Team_HasRebounder(AI_TEAM* team, int32_t first) {
+    (void)first;
+    return Mvs_TeamHasCommittedRebounder(team);
+}
+
+// The band in which a missed ball is contested: above 274.32 cm and below
+// 365.76 cm, rising at most 30.48 cm/s, and below 335.28 cm 0.3 s ahead.
+bool Rebound_IsInContestBand(float height, float vertical_speed);
+// Each frame of a shot in the air: each team's candidate may start, then in
+// the contest band both teams choose a rebounder (offense first).
+void MVS_CheckReboundContest(AI_BALL* ball);
+// The team's AI player best placed and best rated for the ball starts his
+// rebound (nothing when the team already has one).
+void MVS_ChooseTeamRebounder(AI_TEAM* team, int32_t first);
+// Whether the player may go for a ball travelling along u: not airborne,
+// not locked (unless held), facing within 100 degrees of his target and at
+// most 182.88 cm from it, and ahead of the ball.
+bool Rebound_IsQualifiedChooser(AI_PLAYER* player, const KZVECTOR4& target, const KZVECTOR4& ball_position,
+                                const KZVECTOR4& ball_direction);
+// A contact that may be an over-the-back foul: a real push (|v| squared at
+// least 100) closing faster than 200 cm/s.
+bool Rebound_IsFoulableContact(float contact_squared, float closing_speed);
+// The foul chance of a rebounder's contact by his aggression (0..1).
+float Rebound_GetFoulChance(float aggression, bool user, float team_factor);
+// The rebounder's contact callback: may call an over-the-back foul; 0.
+int32_t MVS_ReboundContactCallback(AI_ACTOR* rebounder, AI_ACTOR* other, const KZVECTOR4& contact);
+

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/con_controller.h"
@@ -13,6 +15,7 @@
 #include "basketball/ai/rebound_services.h"
 #include "basketball/gameflow/gameflow_shots.h"
 #include "basketball/gameflow/gameflow_test_world.h"
+#include "common/ai/ai_calltrace.h"
 #include "common/ai/anm_animation.h"
 #include "common/ai/anm_test_records.h"
 
@@ -270,6 +273,60 @@ TEST(ReboundStateRequests, AnswersOfTheRequestLayer) {
     EXPECT_EQ(MVS_REBOUND_STATE::AcceptRequest(23), 1);
     EXPECT_EQ(MVS_REBOUND_STATE::AcceptRequest(24), 1);
     EXPECT_EQ(MVS_REBOUND_STATE::AcceptRequest(120), 0);
+}
+
+TEST(ReboundContestBand, TheBallIsContestedOnlyLowEnoughAndNotRising) {
+    EXPECT_TRUE(Rebound_IsInContestBand(300.0f, -100.0f));
+    EXPECT_FALSE(Rebound_IsInContestBand(370.0f, -100.0f));
+    EXPECT_FALSE(Rebound_IsInContestBand(274.32f, -100.0f));
+    EXPECT_FALSE(Rebound_IsInContestBand(300.0f, 40.0f));   // rising faster than 30.48
+    EXPECT_TRUE(Rebound_IsInContestBand(300.0f, 30.48f));
+    EXPECT_FALSE(Rebound_IsInContestBand(330.0f, 30.0f));   // 339 cm 0.3 s ahead
+}
+
+TEST_F(ReboundTest, InTheBandBothTeamsChooseAndAboveItNobody) {
+    ball.body.linear_velocity = {0, -100, 0, 0};
+    auto choices = [] {
+        std::vector<float> teams;
+        for (int32_t i = 0; i < AiTrace_GetCount(); ++i)
+            if (std::string(AiTrace_GetEntry(i)->name) == "MVS_ChooseTeamRebounder")
+                teams.push_back(AiTrace_GetEntry(i)->first);
+        return teams;
+    };
+    AiTrace_Clear();
+    MVS_CheckReboundContest(&ball);
+    EXPECT_EQ(choices(), (std::vector<float>{1.0f, 0.0f}));  // offense first
+    ball.body.position.y = 370.0f;
+    AiTrace_Clear();
+    MVS_CheckReboundContest(&ball);
+    EXPECT_TRUE(choices().empty());
+}
+
+TEST_F(ReboundTest, AChooserFacesHisTargetNearItAndAheadOfTheBall) {
+    AI_PLAYER* player = Side(defense)[0];
+    player->position = {0, 0, -100, 1};
+    Mvs_SetActorDirection(player, 0);  // facing +z, toward the target
+    const KZVECTOR4 target{0, 0, 0, 1};
+    const KZVECTOR4 ball_at{0, 300, 200, 1};
+    const KZVECTOR4 toward_minus_z{0, 0, -1, 0};
+    EXPECT_TRUE(Rebound_IsQualifiedChooser(player, target, ball_at, toward_minus_z));
+    EXPECT_FALSE(Rebound_IsQualifiedChooser(player, target, ball_at, KZVECTOR4{0, 0, 1, 0}));  // behind it
+    Mvs_SetActorDirection(player, 0x8000);  // his back to the target
+    EXPECT_FALSE(Rebound_IsQualifiedChooser(player, target, ball_at, toward_minus_z));
+    Mvs_SetActorDirection(player, 0);
+    player->position = {0, 0, -190, 1};  // beyond 182.88 cm
+    EXPECT_FALSE(Rebound_IsQualifiedChooser(player, target, ball_at, toward_minus_z));
+}
+
+TEST(ReboundContactFoul, ASlowContactIsNeverAFoulAndTheChanceFollowsAggression) {
+    EXPECT_FALSE(Rebound_IsFoulableContact(400.0f, 150.0f));
+    EXPECT_FALSE(Rebound_IsFoulableContact(400.0f, 200.0f));
+    EXPECT_TRUE(Rebound_IsFoulableContact(400.0f, 201.0f));
+    EXPECT_FALSE(Rebound_IsFoulableContact(99.0f, 400.0f));
+    EXPECT_FLOAT_EQ(Rebound_GetFoulChance(0.5f, true, 1.0f), 0.25f);
+    EXPECT_FLOAT_EQ(Rebound_GetFoulChance(0.5f, false, 1.0f), 0.125f);
+    EXPECT_FLOAT_EQ(Rebound_GetFoulChance(0.75f, false, 1.0f), 0.5625f);
+    EXPECT_FLOAT_EQ(Rebound_GetFoulChance(1.0f, false, 2.0f), 1.0f);
 }
 
 }  // namespace

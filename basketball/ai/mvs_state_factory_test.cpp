@@ -115,7 +115,7 @@ TEST(MvsStateFactory, AnEmptyStateSettlesACourtPlayerInHisDefaultState) {
     AI_TEST_SCENE scene(1);
     AI_PLAYER* player = scene.players[0];
     MVS_ACTOR_DATA* data = player->motion_data;
-    AI_REF_PTR<MVS_STATE> before = Mvs_CreateStateById(player, 3);
+    AI_REF_PTR<MVS_STATE> before = Mvs_CreateStateById(player, 7);  // a state that stays: no pass without the ball
     Mvs_ChangeState(before, 0);
     data->time_in_state = 0.5f;
     Mvs_ChangeState(Mvs_CreateStateById(player, 0), 0);

@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/anm_package_testing.h"
+#include "basketball/ai/bhv_catch.h"
+#include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/pass_start.h"
 #include "basketball/ai/contact_anim.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/mvs_catch_states.h"
 #include "basketball/ai/mvs_pass_states.h"
 #include "basketball/ai/pass_anim_table.h"
-#include "basketball/ai/pass_execute.h"
+#include "basketball/ai/mvs_requests.h"
+#include "basketball/ai/pass_start_services.h"
 #include "basketball/ai/world_start.h"
 #include "common/lockstep/lockstep.h"
 #include "kzlibrary/system/kzrandom.h"
@@ -60,6 +65,7 @@ protected:
         AI_SetGameBall(nullptr);
         Ball_SetPassReceiver(nullptr);
         Pass_ResetChain();
+        PassStart_ResetAnswers();
         Lockstep_SetOnline(false);
         int32_t count = 0;
         ContactAnimEntry* catches = ContactAnim_GetCatchTable(&count);
@@ -77,6 +83,14 @@ protected:
 
     ANM_TEST_PACKAGE package_{"PASSFLOW:"};
     AI_TEST_SCENE scene_{10};
+    // The point guard's controller asks for a pass with the selector.
+    void RequestPass(int32_t selector) {
+        ASSERT_NE(pg_->controller, nullptr);
+        pg_->controller->input.request = selector;
+        pg_->controller->input.requestArgument = 0;
+        Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(MVS_PASS_STATE::Create(pg_)), 0);
+    }
+
     AI_ACTOR* pg_ = nullptr;
     AI_ACTOR* sg_ = nullptr;
 };
@@ -84,7 +98,9 @@ protected:
 TEST_F(PassFlowWorld, ChestPassLeavesAtItsTokenAndIsCaughtAtThePlannedPoint) {
     AI_CLOCK* clock = AI_GetGameClock();
     const double start = clock->time;
-    ASSERT_TRUE(Pass_Execute(pg_, 1, 0));
+    // The passer's controller asks for a pass; the pass state's start
+    // chooses the receiver and the animation.
+    RequestPass(1);
     PassData* data = Mvs_GetPassData(pg_);
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(data->receiver, sg_);
@@ -117,6 +133,82 @@ TEST_F(PassFlowWorld, ChestPassLeavesAtItsTokenAndIsCaughtAtThePlannedPoint) {
                 dz = ball_at_catch.z - catch_point.z;
     EXPECT_LT(std::sqrt(dx * dx + dy * dy + dz * dz), 45.72f);
     EXPECT_EQ(AI_GetActorBall(sg_), scene_.ball);
+}
+
+TEST_F(PassFlowWorld, APassArrivingWithinAFrameIsInTheReceiversHandsAtTheReleaseToken) {
+    RequestPass(1);
+    PassData* data = Mvs_GetPassData(pg_);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->receiver, sg_);
+    data->arrival_time = data->release_time;
+    const double release = data->release_time;
+    AI_CLOCK* clock = AI_GetGameClock();
+    for (int frame = 0; frame < 120 && scene_.ball->holder == pg_; ++frame) scene_.world->Update(kPassFlowFrame);
+    EXPECT_NEAR(clock->time, release, kPassFlowFrame + 1e-4);
+    EXPECT_EQ(scene_.ball->holder, sg_);
+    EXPECT_EQ(AI_GetActorBall(sg_), scene_.ball);
+}
+
+TEST_F(PassFlowWorld, APassWhoseSearchesAllFailIsDroppedAndTheBallStaysWithThePasser) {
+    PassStart_GetAnswers()->failing_searches = PASS_SEARCH_MAIN | PASS_SEARCH_RETRY | PASS_SEARCH_FALLBACK;
+    RequestPass(1);
+    // The null state settles him in his default state at once: no pass
+    // state is left.
+    MVS_STATE* state = Mvs_GetCurrentState(pg_);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->IsKindOf(MVS_PASS_BASE_STATE::ClassId), nullptr);
+    EXPECT_EQ(Mvs_GetPassData(pg_), nullptr);
+    bool dropped = false;
+    for (int32_t i = 0; i < AiTrace_GetCount(); ++i)
+        dropped |= std::string(AiTrace_GetEntry(i)->name) == "MVS_InitiatePass: no pass animation";
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(pg_->motion_data->flags & MVS_FLAG_REQUEST_LOCK, 0u);
+    for (int frame = 0; frame < 60; ++frame) scene_.world->Update(kPassFlowFrame);
+    EXPECT_EQ(scene_.ball->holder, pg_);
+    EXPECT_NE(scene_.ball->state, AIBALL_STATE_PASS);
+}
+
+TEST_F(PassFlowWorld, WhenTheFirstSearchFailsTheRetryPassesAsAChestPass) {
+    PassStart_GetAnswers()->failing_searches = PASS_SEARCH_MAIN;
+    RequestPass(2);  // a bounce pass asked for
+    PassData* data = Mvs_GetPassData(pg_);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->valid, 1);
+    EXPECT_EQ(data->style, 2);
+    EXPECT_EQ(data->selector, 2);
+}
+
+TEST_F(PassFlowWorld, SelectorEightOnlyFakes) {
+    RequestPass(PASS_SELECTOR_FAKE);
+    MVS_STATE* state = Mvs_GetCurrentState(pg_);
+    ASSERT_NE(state, nullptr);
+    EXPECT_NE(state->IsKindOf(MVS_FAKE_PASS_STATE::ClassId), nullptr);
+    for (int frame = 0; frame < 90; ++frame) scene_.world->Update(kPassFlowFrame);
+    EXPECT_EQ(scene_.ball->holder, pg_);
+    EXPECT_NE(scene_.ball->state, AIBALL_STATE_PASS);
+}
+
+TEST_F(PassFlowWorld, APassDuringAMoveThatMustFinishWaitsAndStartsWhenItEnds) {
+    PassStart_GetAnswers()->must_finish_move = 1;
+    const float rate = pg_->animator->primary.rate;
+    RequestPass(1);
+    MVS_STATE* state = Mvs_GetCurrentState(pg_);
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(state->IsKindOf(MVS_PASS_WAIT_STATE::ClassId), nullptr);
+    EXPECT_FLOAT_EQ(pg_->animator->primary.rate, rate * 1.2f);
+    EXPECT_NE(pg_->motion_data->flags & MVS_FLAG_REQUEST_LOCK, 0u);
+    AI_QBL_ACTOR* receiver = sg_->AsQblActor();
+    EXPECT_TRUE(Bhv_IsTopBehaviour(Bhv_GetStack(receiver), Bhv_IsCatchWait));
+    scene_.world->Update(kPassFlowFrame);  // still inside the move
+    EXPECT_NE(Mvs_GetCurrentState(pg_)->IsKindOf(MVS_PASS_WAIT_STATE::ClassId), nullptr);
+
+    PassStart_GetAnswers()->must_finish_move = 0;
+    scene_.world->Update(kPassFlowFrame);
+    PassData* data = Mvs_GetPassData(pg_);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->receiver, sg_);
+    EXPECT_EQ(data->valid, 1);
+    EXPECT_FALSE(Bhv_IsTopBehaviour(Bhv_GetStack(receiver), Bhv_IsCatchWait));
 }
 
 }  // namespace

@@ -15,6 +15,10 @@ struct PassCandidate {
     int32_t lead_class = 0;  // 0-2
     float quality = 0.0f;
     float speed_values[2] = {0.0f, 0.0f};
+    // The pass start's view of a candidate: its speed value 0..1 and height
+    // kind.
+    float speed = 0.0f;
+    int32_t height_kind = 0;
 };
 
 // Bits of the first flag word read by the pass code.
@@ -50,6 +54,13 @@ struct PassSetup {
     uint32_t flags = 0;
     uint32_t flags2 = 0;
     uint32_t option_words[2] = {0, 0};
+    // 0 standing; 1 and above the passer's moving kinds.
+    int32_t motion_kind = 0;
+    // A candidate that forces the animation's heading sets one of these.
+    int32_t force_words[3] = {0, 0, 0};
 
     const PassCandidate& Chosen() const { return candidates[chosen >= 0 && chosen < 6 ? chosen : 0]; }
 };
+
+// The pass choice record as the pass start names it.
+using PASS_CHOICE_RECORD = PassSetup;

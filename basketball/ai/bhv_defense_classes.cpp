@@ -12,6 +12,7 @@
 #include "basketball/ai/bhv_help.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/defense_action_services.h"
 #include "basketball/ai/defense_info.h"
 #include "basketball/ai/defense_target.h"
 #include "basketball/ai/game_situation.h"

@@ -5,6 +5,7 @@
 #include "basketball/ai/bhv_actor_data.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/court_queries.h"
 #include "basketball/ai/mvs_locomotion_content.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_requests.h"

@@ -43,12 +43,6 @@ void AI_SetPauseCheck(bool set) { g_sequence_answers.pause_check = set; }
 void Camera_RequestCut() { AiTrace_Record("Camera_RequestCut"); }
 void PA_FireEvent(int32_t event) { AiTrace_Record("PA_FireEvent", static_cast<float>(event)); }
 
-AI_QBL_ACTOR* Ref_FindFreeThrowOfficial() {
-    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor))
-        if (actor->kind == AI_KIND_OFFICIAL && actor->IsActive()) return actor;
-    return nullptr;
-}
-
 void Bench_KeepWalkersSeated() { AiTrace_Record("Bench_KeepWalkersSeated"); }
 bool Mvs_StateKeepsBall(AI_ACTOR* actor) { return (void)actor, false; }
 

@@ -35,18 +35,6 @@ KZVECTOR4 SetPlayRouteEnd(const PLAY_ROUTE& route) {
     return end;
 }
 
-template <class T>
-T* SetPlayTopOf(const AI_QBL_ACTOR* actor) {
-    AI_REF_PTR<BHV_BASE> top = Bhv_GetTopBehaviour(Bhv_GetStack(actor));
-    return top ? KZ_Cast<T>(top.Get()) : nullptr;
-}
-
-template <class T>
-T* SetPlayFindOf(const AI_QBL_ACTOR* actor) {
-    AI_REF_PTR<BHV_BASE> found = Bhv_FindActorBehaviour(actor, Bhv_IsClass<T>);
-    return found ? KZ_Cast<T>(found.Get()) : nullptr;
-}
-
 bool SetPlayIsAIDriven(const AI_QBL_ACTOR* actor) {
     return actor && actor->controller && (actor->controller->slot == -1 || actor->controller->aiOverride != 0);
 }
@@ -175,30 +163,30 @@ int32_t Play_PushSetUpPassOut(AI_QBL_ACTOR* actor) {
 // ---- queries
 
 int32_t Bhv_GetPlayMoveTarget(KZVECTOR4* out, const AI_QBL_ACTOR* actor) {
-    const BHV_PLAYMOVE* move = SetPlayTopOf<BHV_PLAYMOVE>(actor);
+    const BHV_PLAYMOVE* move = Bhv_GetTopAs<BHV_PLAYMOVE>(actor);
     if (move == nullptr || out == nullptr) return 0;
     *out = move->target;
     return 1;
 }
 
 void Bhv_SetPlayScreenKind(const AI_QBL_ACTOR* actor, int32_t kind) {
-    if (BHV_PLAYSCREEN* screen = SetPlayFindOf<BHV_PLAYSCREEN>(actor)) screen->kind = kind;
+    if (BHV_PLAYSCREEN* screen = Bhv_FindAs<BHV_PLAYSCREEN>(actor)) screen->kind = kind;
 }
 
 void Bhv_SetRunOffScreenChoice(const AI_QBL_ACTOR* actor, int32_t entry) {
-    BHV_PLAYRUNOFFSCREEN* run = SetPlayFindOf<BHV_PLAYRUNOFFSCREEN>(actor);
+    BHV_PLAYRUNOFFSCREEN* run = Bhv_FindAs<BHV_PLAYRUNOFFSCREEN>(actor);
     if (run && entry >= 0 && entry < run->entry_count) run->chosen_entry = entry;
 }
 
 int32_t Bhv_IsPlayScreenDone(const AI_QBL_ACTOR* actor) {
-    const BHV_PLAYSCREEN* screen = SetPlayTopOf<BHV_PLAYSCREEN>(actor);
+    const BHV_PLAYSCREEN* screen = Bhv_GetTopAs<BHV_PLAYSCREEN>(actor);
     return screen ? screen->done : 0;
 }
 
 bool Bhv_IsPlayScreenUser(const AI_QBL_ACTOR* actor, const AI_QBL_ACTOR* other) {
     if (!SetPlayIsAIDriven(actor)) return false;
-    if (const BHV_PLAYSCREEN* screen = SetPlayTopOf<BHV_PLAYSCREEN>(actor)) return screen->screen_user == other;
-    if (const BHV_OFFBALLSCREEN* screen = SetPlayTopOf<BHV_OFFBALLSCREEN>(actor)) return screen->screen_target == other;
+    if (const BHV_PLAYSCREEN* screen = Bhv_GetTopAs<BHV_PLAYSCREEN>(actor)) return screen->screen_user == other;
+    if (const BHV_OFFBALLSCREEN* screen = Bhv_GetTopAs<BHV_OFFBALLSCREEN>(actor)) return screen->screen_target == other;
     return false;
 }
 
@@ -222,7 +210,7 @@ int32_t Play_MayRunOffScreen(const BHV_PLAYRUNOFFSCREEN* behaviour, AI_QBL_ACTOR
     AI_QBL_ACTOR* screener = chosen.screener;
     if (screener == nullptr) return 1;
     KZVECTOR4 aim = chosen.aim_point;
-    if (const BHV_PLAYSCREEN* screen = SetPlayTopOf<BHV_PLAYSCREEN>(screener)) aim = screen->screen_spot;
+    if (const BHV_PLAYSCREEN* screen = Bhv_GetTopAs<BHV_PLAYSCREEN>(screener)) aim = screen->screen_spot;
     if (Mvs_GetActorStateType(screener) == kSetPlayPickCollisionType) return 1;
     if (Mvs_IsFreeMovingOrScreening(screener, 0)) return 1;
     const int32_t stage = PlayRunner_GetStepStage(screener);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "basketball/ai/bhv_freethrow.h"
+#include "basketball/ai/bhv_officials.h"
+#include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/free_throw_services.h"
 #include "basketball/ai/multi_anim_util.h"
 #include "basketball/ai/mvs_free_throw.h"
@@ -80,6 +82,8 @@ protected:
         FreeThrowTrip_Begin(shooter, 2);
         AI_PLAYER* lane[] = {shooter, players[1][0], players[0][1], players[1][1], players[0][2]};
         for (int32_t i = 0; i < 5; ++i) MultiActor_SetFixedSlotActor(25 + i, lane[i]);
+        // The official who officiates the free throws receives the ball.
+        Bhv_PushActorBehaviour(&official, AI_New<BHV_OFFICIATE_FT>());
         AiTrace_Clear();
     }
     ~FreeThrowLineUpTest() override {

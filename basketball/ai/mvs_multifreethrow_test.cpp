@@ -82,7 +82,7 @@ protected:
         FreeThrowTrip_Begin(shooter, 2);
         AI_PLAYER* lane[] = {shooter, players[1][0], players[0][1], players[1][1], players[0][2]};
         for (int32_t i = 0; i < 5; ++i) MultiActor_SetFixedSlotActor(25 + i, lane[i]);
-        // The official who officiates the free throws receives the ball.
+        // The official standing by officiates the free throws.
         Bhv_PushActorBehaviour(&official, AI_New<BHV_OFFICIATE_FT>());
         AiTrace_Clear();
     }

@@ -11,11 +11,15 @@
 #include "basketball/ai/bhv_defense_classes.h"
 #include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_screen.h"
+#include "basketball/ai/bhv_setplay_positions.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/bhv_utility.h"
+#include "basketball/ai/coach_team_record.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/defense_target.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/game_situation.h"
+#include "basketball/ai/late_game.h"
 #include "basketball/ai/offense_play_services.h"
 #include "basketball/ai/playsteps.h"
 #include "basketball/gameflow/gameclock.h"
@@ -272,6 +276,33 @@ bool Play_RollScoreChance(AI_QBL_ACTOR* actor) {
     const float rating = AI_GetPlayerAttribute(player, 106) * 100.0f * Coach_GetPositionFactor(actor);
     const float chance = Math_LookupPiecewiseLinear(rating, kChance, 3);
     return chance > KZRandom_ToUnitFloat(KZRandom_Next(KZRandom_GetGlobal()));
+}
+
+bool Play_IsSetUpReceiver(AI_QBL_ACTOR* actor) {
+    AI_PLAYER* player = actor ? actor->AsPlayer() : nullptr;
+    if (player == nullptr) return false;
+    const COACH_TEAM_RECORD* record = Coach_GetTeamRecord(actor->team);
+    if (record && record->possession_word == 3 && PlayRunner_GetCurrentPlayer() == actor) return true;
+    const bool guard_like = player->position_slot == 1 || player->position_slot == 2 ||
+                            AI_GetPlayerAttribute(player, 12) * 100.0f > 68.0f;
+    const int32_t kind = LateGame_GetOffenseKind(actor->team);
+    if (record == nullptr || kind == 0 || kind == 1) return guard_like;
+    const float depth = static_cast<float>(AiTeam_GetAttackDirection(actor->team)) * actor->position.z;
+    return guard_like && depth <= 0.0f;
+}
+
+bool Play_IsAtSpot(AI_QBL_ACTOR* actor) {
+    if (actor == nullptr) return false;
+    KZVECTOR4 spot{};
+    Play_GetActorSpot(&spot, actor);
+    const float direction = static_cast<float>(AiTeam_GetAttackDirection(actor->team));
+    const KZVECTOR4 basket{0.0f, 0.0f, direction * CourtGeometry_Get()->BasketZ, 1.0f};
+    const float distance = SetPlayDistance(actor->position, spot);
+    if (SetPlayDistance(spot, basket) < 274.0f) return distance < 185.0f;
+    if (distance < 243.84f) return true;
+    const BHV_ACTOR_DATA* stack = Bhv_GetStack(actor);
+    return SetPlayIsAIDriven(actor) && stack && stack->depth == 1 &&
+           Bhv_IsActorTopBehaviour(actor, Bhv_IsClass<BHV_LOOKBUSY>);
 }
 
 bool Bhv_IsPlayMove(AI_REF_PTR<BHV_BASE> behaviour) { return Bhv_IsClass<BHV_PLAYMOVE>(behaviour); }

@@ -20,6 +20,9 @@ const SLOWDOWN_ENTRY kSlowDownRunning[4] = {
 };
 
 constexpr int32_t kContactRunningGear = 4;
+constexpr float kContactGravity = 980.0f;
+constexpr int32_t kOffballChargeFacingMargin = 2731;
+constexpr float kOffballChargeDelays[10] = {1.5f, 1.5f, 1.0f, 1.0f, 1.3f, 1.3f, 1.3f, 1.3f, 1.5f, 1.5f};
 
 // Swaps the bits 0x1 and 0x2, and the bits 0x4 and 0x8.
 uint32_t SlowDownMirror(uint32_t bits) {
@@ -131,6 +134,39 @@ int32_t Flop_ChooseKind(bool forced, bool hard, bool against_opponent) {
 bool Flop_IsHardContact(float contact_total, bool ai_driven, int32_t attacker_gear, bool attacker_long_shot_record) {
     if (ai_driven && contact_total > 0.2f) return true;
     return attacker_gear > 3 && !attacker_long_shot_record;
+}
+
+int32_t OffballCharge_ChooseEntry(const float* distances, const int32_t* facing_differences, int32_t count) {
+    int32_t chosen = -1;
+    float best_distance = 3.4028235e38f;
+    int32_t best_facing = 65536;
+    for (int32_t i = 0; i < count; ++i) {
+        const float d = distances[i];
+        const int32_t u = facing_differences[i];
+        const bool better_both = d < best_distance && u < best_facing;
+        const bool much_better_facing = u + kOffballChargeFacingMargin < best_facing;
+        if (!better_both && !much_better_facing) continue;
+        chosen = i;
+        best_distance = d;
+        best_facing = u;
+    }
+    return chosen;
+}
+
+float OffballCharge_GetCallDelay(int32_t entry) { return entry >= 0 && entry < 10 ? kOffballChargeDelays[entry] : 0.0f; }
+
+TIP_JUMP_FLIGHT TipJump_ComputeFlight(float jump_height, float tip_height) {
+    const float rise = std::sqrt(2.0f * std::max(jump_height, 0.0f) / kContactGravity);
+    const float speed = kContactGravity * rise;
+    // speed t - g t^2 / 2 = tip height, on the way up.
+    const float discriminant = speed * speed - 2.0f * kContactGravity * tip_height;
+    const float time = discriminant >= 0.0f ? (speed - std::sqrt(discriminant)) / kContactGravity : 2.0f * rise;
+    return TIP_JUMP_FLIGHT{speed, time};
+}
+
+float TipJump_GetRate(float clip_time, float flight_time) {
+    const float rate = clip_time / flight_time;
+    return std::isfinite(rate) ? rate : 1.0f;
 }
 
 bool Charge_IsStoppingForm(int32_t ball_state, bool attacker_is_designated_shooter) {

@@ -82,6 +82,27 @@ int32_t Flop_ChooseKind(bool forced, bool hard, bool against_opponent);
 // Hard: an AI-driven defender's contact total above 0.2, or an attacker
 // running (gear above 3) who is not deep in a shot.
 bool Flop_IsHardContact(float contact_total, bool ai_driven, int32_t attacker_gear, bool attacker_long_shot_record);
+// The off-ball charge animation among candidates scanned in table order:
+// each gives the defender's floor distance to its spot and the difference
+// between its facing and his body heading (16-bit units). An entry wins when
+// both are smaller than the best so far, or when its facing is 15 degrees
+// better still; -1 when none wins.
+int32_t OffballCharge_ChooseEntry(const float* distances, const int32_t* facing_differences, int32_t count);
+// The call delay of off-ball charge entry 0..9 (seconds; 0 outside the table).
+float OffballCharge_GetCallDelay(int32_t entry);
+
+// A tip jump's flight: launch speed for the jump height, and the time to
+// reach the tip height on the way up (twice the rise time when the tip is
+// out of reach).
+struct TIP_JUMP_FLIGHT {
+    float launch_speed;
+    float flight_time;
+};
+TIP_JUMP_FLIGHT TipJump_ComputeFlight(float jump_height, float tip_height);
+// The clip's rate from its own time to the tip over the flight time (1 when
+// that is not a number).
+float TipJump_GetRate(float clip_time, float flight_time);
+
 // Whether a called charge stops play (true) or is the other form: stopping
 // in ball states 1 and 5, and in 3 unless the attacker is the designated
 // shooter.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(SlowDown, WalkingPlayerWithoutTheBallNeverStops) {
@@ -159,6 +161,32 @@ TEST(Flop, ChargeFormByBallState) {
     EXPECT_TRUE(Charge_IsStoppingForm(3, false));
     EXPECT_FALSE(Charge_IsStoppingForm(3, true));
     EXPECT_FALSE(Charge_IsStoppingForm(7, false));
+}
+
+TEST(OffballCharge, EntryNeedsBothBetterOrAMuchBetterFacing) {
+    const float distances[4] = {50.0f, 40.0f, 100.0f, 10.0f};
+    const int32_t facings[4] = {5000, 6000, 2000, 1900};
+    // 0 wins first; 1 is nearer but faces worse; 2 faces 15 degrees better; 3 beats 2 on both.
+    EXPECT_EQ(OffballCharge_ChooseEntry(distances, facings, 3), 2);
+    EXPECT_EQ(OffballCharge_ChooseEntry(distances, facings, 4), 3);
+    const float far[1] = {1.0e6f};
+    const int32_t back[1] = {65535};
+    EXPECT_EQ(OffballCharge_ChooseEntry(far, back, 1), 0);
+    EXPECT_EQ(OffballCharge_ChooseEntry(distances, facings, 0), -1);
+    EXPECT_FLOAT_EQ(OffballCharge_GetCallDelay(2), 1.0f);
+    EXPECT_FLOAT_EQ(OffballCharge_GetCallDelay(10), 0.0f);
+}
+
+TEST(TipJump, FlightReachesTheTipOnTheWayUp) {
+    const TIP_JUMP_FLIGHT reachable = TipJump_ComputeFlight(80.0f, 60.0f);
+    EXPECT_NEAR(reachable.launch_speed, 980.0f * std::sqrt(160.0f / 980.0f), 1e-3f);
+    const float t = reachable.flight_time;
+    EXPECT_NEAR(reachable.launch_speed * t - 490.0f * t * t, 60.0f, 1e-2f);
+    EXPECT_LT(t, reachable.launch_speed / 980.0f);
+    const TIP_JUMP_FLIGHT out_of_reach = TipJump_ComputeFlight(50.0f, 60.0f);
+    EXPECT_NEAR(out_of_reach.flight_time, 2.0f * std::sqrt(100.0f / 980.0f), 1e-5f);
+    EXPECT_FLOAT_EQ(TipJump_GetRate(0.5f, 0.25f), 2.0f);
+    EXPECT_FLOAT_EQ(TipJump_GetRate(0.0f, 0.0f), 1.0f);
 }
 
 }  // namespace

@@ -110,6 +110,8 @@ TEST_F(PlayPositionsTest, SlotsTakeTheirPreferencesAndFillTheRest) {
         {3, 5, 2, pack(5, 1, 3), {5, 1, 2, 4, 3}},
         // The third preference repeating the first is ignored.
         {3, 0, 3, pack(2, 0, 4), {1, 3, 2, 4, 5}},
+        // Slot fields 6 and 7 lie outside the five slots: no slot, never a write past them.
+        {3, 4, 0, pack(7, 6, 0), {1, 2, 3, 4, 5}},
     };
     for (const PlaySlotCase& c : cases) {
         int32_t values[5] = {};

@@ -70,6 +70,9 @@ TEST_F(SetPlayTest, MoveStepTargetsTheEndOfItsFirstRoute) {
     EXPECT_FLOAT_EQ(target.z, end.z);
     EXPECT_EQ(KZ_Cast<BHV_PLAYMOVE>(Bhv_GetTopBehaviour(Bhv_GetStack(passer)).Get())->chosen_route, -1);
     EXPECT_EQ(BHV_PLAYMOVE(routes, 1, 0, 0).chosen_route, 0);
+    // A step handing over more routes than the move keeps is cut to two.
+    const PLAY_ROUTE three[3] = {routes[0], routes[1], routes[0]};
+    EXPECT_EQ(BHV_PLAYMOVE(three, 3, 0, 0).route_count, 2);
     AiTrace_Clear();
     Bhv_PopTopBehaviour(passer);
     ASSERT_GE(AiTrace_GetCount(), 1);

@@ -79,10 +79,6 @@ bool Bhv_CanPassTo(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, int32_t lane_op
     return (void)lane_option, passer && receiver && passer != receiver;
 }
 
-void Bhv_RestartDefence(AI_QBL_ACTOR* actor, int32_t reaction_delay) {
-    (void)actor;
-    AiTrace_Record("Bhv_RestartDefence", static_cast<float>(reaction_delay));
-}
 
 void Bhv_PushKeepPressing(AI_QBL_ACTOR* actor, float minimum, float maximum, int32_t go_to_location) {
     (void)actor, (void)go_to_location;

@@ -11,6 +11,7 @@
 #include "basketball/ai/bhv_services.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/bhv_utility.h"
+#include "basketball/ai/bhv_timeout.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/court_queries.h"
 #include "basketball/ai/mvs_qbl_state.h"

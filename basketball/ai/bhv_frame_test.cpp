@@ -12,6 +12,7 @@
 #include "basketball/ai/bhv_services.h"
 #include "basketball/ai/bhv_test_behaviours.h"
 #include "basketball/ai/bhv_utility.h"
+#include "basketball/ai/bhv_timeout.h"
 #include "basketball/ai/court_queries.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
@@ -259,8 +260,9 @@ TEST_F(BehaviourDefaults, AnIdlePlayerGetsTheDefaultOfTheGameState) {
         int32_t keep_pressing;
     };
     const CASE cases[] = {
+        // In a called play the keep-pressing push ends the transient look-busy.
         {8, false, 0, false, 1, 0}, {8, true, 0, true, 0, 0},   {10, true, 0, true, 0, 0},
-        {10, true, 1, true, 0, 1},  {10, false, 0, false, 1, 0}, {11, true, 0, false, 0, 1},
+        {10, true, 1, false, 0, 1}, {10, false, 0, false, 1, 0}, {11, true, 0, false, 0, 1},
         {3, true, 0, false, 0, 0},
     };
     for (const CASE& c : cases) {
@@ -273,7 +275,8 @@ TEST_F(BehaviourDefaults, AnIdlePlayerGetsTheDefaultOfTheGameState) {
         Bhv_GiveDefaultBehaviour(player);
         EXPECT_EQ(Bhv_IsActorTopBehaviour(player, Bhv_IsClass<BHV_LOOKBUSY>), c.look_busy) << c.game_state;
         EXPECT_EQ(FrameTraceCount("Bhv_RestartDefence"), c.restart_defence) << c.game_state;
-        EXPECT_EQ(FrameTraceCount("Bhv_PushKeepPressing"), c.keep_pressing) << c.game_state;
+        EXPECT_EQ(static_cast<int32_t>(Bhv_IsActorTopBehaviour(player, Bhv_IsClass<BHV_KEEPPRESSING>)), c.keep_pressing)
+            << c.game_state;
         if (c.game_state == 3) {
             EXPECT_EQ(player->controller->input.stickSpeed, 0.0f);
         }

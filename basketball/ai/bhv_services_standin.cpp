@@ -80,11 +80,6 @@ bool Bhv_CanPassTo(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, int32_t lane_op
 }
 
 
-void Bhv_PushKeepPressing(AI_QBL_ACTOR* actor, float minimum, float maximum, int32_t go_to_location) {
-    (void)actor, (void)go_to_location;
-    AiTrace_Record("Bhv_PushKeepPressing", minimum, maximum);
-}
-
 bool Mvs_StartStopTurn(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t final_heading) {
     (void)actor, (void)point, (void)final_heading;
     AiTrace_Record("Mvs_StartStopTurn");

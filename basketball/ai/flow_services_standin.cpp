@@ -1,4 +1,5 @@
 #include "basketball/ai/flow_services.h"
+#include "basketball/ai/bhv_freethrow.h"
 
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/specialevents/courtgeometry.h"
@@ -29,7 +30,10 @@ void Bhv_StopPlay(int32_t start_whistle_reaction) {
     AiTrace_Record("Bhv_StopPlay", static_cast<float>(start_whistle_reaction));
 }
 void Bhv_StartWhistleReaction(int32_t kind) { AiTrace_Record("Bhv_StartWhistleReaction", static_cast<float>(kind)); }
-void AI_SetAllActorsPhase(int32_t phase) { AiTrace_Record("AI_SetAllActorsPhase", static_cast<float>(phase)); }
+void AI_SetAllActorsPhase(int32_t phase) {
+    AiTrace_Record("AI_SetAllActorsPhase", static_cast<float>(phase));
+    AI_StoreActorsPhase(phase);
+}
 void Bhv_ResetJumpCounter() { AiTrace_Record("Bhv_ResetJumpCounter"); }
 void Behaviours_ArmPendingRestart(int32_t a, int32_t b) {
     AiTrace_Record("Behaviours_ArmPendingRestart", static_cast<float>(a), static_cast<float>(b));

@@ -15,6 +15,8 @@ struct FREE_THROW_TRIP {
     int32_t awarded;
     int32_t taken;
     int32_t routine_started;
+    // The kind of the trip (8: a trip that plays no line-up).
+    int32_t kind;
 };
 FREE_THROW_TRIP* FreeThrowTrip_Get();
 void FreeThrowTrip_Begin(AI_QBL_ACTOR* shooter, int32_t awarded);

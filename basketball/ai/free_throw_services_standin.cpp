@@ -29,7 +29,7 @@ int32_t ft_service_clutch = 0;
 FREE_THROW_TRIP* FreeThrowTrip_Get() { return &ft_service_trip; }
 
 void FreeThrowTrip_Begin(AI_QBL_ACTOR* shooter, int32_t awarded) {
-    ft_service_trip = FREE_THROW_TRIP{shooter, awarded, 0, 0};
+    ft_service_trip = FREE_THROW_TRIP{shooter, awarded, 0, 0, 0};
 }
 
 int32_t FreeThrowTrip_GetRemaining() {
@@ -146,7 +146,7 @@ void AI_NudgeActor(AI_ACTOR* actor, float dx, float dz) {
 }
 
 void FreeThrowServices_Reset() {
-    ft_service_trip = FREE_THROW_TRIP{nullptr, 0, 0, 0};
+    ft_service_trip = FREE_THROW_TRIP{nullptr, 0, 0, 0, 0};
     ft_service_held = 0;
     ft_service_lineup_pending[0] = ft_service_lineup_pending[1] = 0;
     ft_service_hurry = 0;

@@ -8,6 +8,7 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/bhv_actor_data.h"
+#include "basketball/ai/bhv_defense_classes.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/court_queries.h"
@@ -191,9 +192,11 @@ void Bhv_RestartDefence(AI_QBL_ACTOR* actor, int32_t with_delay) {
     if (!actor || !actor->IsActive()) return;
     BHV_ACTOR_DATA* stack = Bhv_GetStack(actor);
     if (Bhv_IsTopBehaviour(stack, Bhv_IsClassId<KZStringCrcConst("BHV_BENCHMOVETOPOINT")>)) return;
-    Bhv_RestartDefenseBehaviour(actor);
+    // A defensive top stays as it is; any other is replaced by a new
+    // defence, which waits its reaction delay first.
     AI_REF_PTR<BHV_BASE> top = Bhv_GetTopBehaviour(stack);
     const bool top_stays = top && (top->flags & BHV_FLAG_DEFENSIVE);
+    Bhv_PushDefense(actor);
     if (with_delay && !top_stays) {
         float delay = kRestartUserDefenderDelay;
         if (actor != GameFlow_GetDesignatedUserDefender()) {

@@ -33,8 +33,6 @@ void Official_RunRestartStep();
 void GameFlow_ReleaseRestart(AI_TEAM* offense, AI_TEAM* defense);
 
 // Behaviours the restart pushes.
-void Bhv_RestartDefenseBehaviour(AI_QBL_ACTOR* actor);
-void Bhv_PushDefenseWaitTime(AI_QBL_ACTOR* actor, float seconds);
 void Bhv_PushShooterGetToPosition(AI_QBL_ACTOR* shooter);
 void FreeThrow_StartLaneStance(AI_QBL_ACTOR* actor, int32_t slot);
 // A player's spot off the lane during a kind-8 free throw.

@@ -40,12 +40,6 @@ void GameFlow_ReleaseRestart(AI_TEAM* offense, AI_TEAM* defense) {
     AiTrace_Record("GameFlow_ReleaseRestart");
 }
 
-void Bhv_RestartDefenseBehaviour(AI_QBL_ACTOR* actor) {
-    AiTrace_Record("Bhv_RestartDefenseBehaviour", static_cast<float>(actor ? actor->actor_id : -1));
-}
-void Bhv_PushDefenseWaitTime(AI_QBL_ACTOR* actor, float seconds) {
-    AiTrace_Record("Bhv_PushDefenseWaitTime", static_cast<float>(actor ? actor->actor_id : -1), seconds);
-}
 void Bhv_PushShooterGetToPosition(AI_QBL_ACTOR* shooter) {
     AiTrace_Record("Bhv_PushShooterGetToPosition", static_cast<float>(shooter ? shooter->actor_id : -1));
 }

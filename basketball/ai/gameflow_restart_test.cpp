@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/bhv_defense_classes.h"
+#include "basketball/ai/bhv_frame.h"
+#include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/free_throw_services.h"
 #include "basketball/ai/gameflow_restart_services.h"
 #include "basketball/gameflow/gameflow_test_world.h"
@@ -116,16 +119,20 @@ TEST_F(RestartGame, InFreePracticeADeadBallGoesStraightToLivePlay) {
 
 TEST_F(RestartFlow, TheFourteenthRestartedDefenderGetsTheFirstDelayAgain) {
     const float table[13] = {0.1f, 0.2f, 0.35f, 0.1f, 0.25f, 0.15f, 0.05f, 0.2f, 0.5f, 0.075f, 0.25f, 0.3f, 0.15f};
+    for (int32_t i = 0; i < 13; ++i) EXPECT_FLOAT_EQ(Restart_NextReactionDelay(), table[i]) << i;
+    // The fourteenth, a defender standing (x 2), waits 0.1 x 2 on top of his
+    // new defence.
     AI_PLAYER* defender = scene_.players[1];
-    for (int32_t i = 0; i < 14; ++i) Bhv_RestartDefence(defender, 1);
-    const std::vector<const AI_TRACE_ENTRY*> delays = RestartTraceOf("Bhv_PushDefenseWaitTime");
-    ASSERT_EQ(delays.size(), 14u);
-    for (int32_t i = 0; i < 13; ++i) EXPECT_FLOAT_EQ(delays[i]->second, table[i] * 2.0f) << i;
-    EXPECT_FLOAT_EQ(delays[13]->second, 0.1f * 2.0f);
-    // Without the delay nothing is pushed.
-    AiTrace_Clear();
-    Bhv_RestartDefence(defender, 0);
-    EXPECT_TRUE(RestartTraceOf("Bhv_PushDefenseWaitTime").empty());
+    Bhv_RestartDefence(defender, 1);
+    AI_REF_PTR<BHV_BASE> top = Bhv_GetTopBehaviour(Bhv_GetStack(defender));
+    ASSERT_TRUE(Bhv_IsClass<BHV_DEFENSEWAITTIME>(top));
+    EXPECT_FLOAT_EQ(static_cast<BHV_DEFENSEWAITTIME*>(top.Get())->end_time - Bhv_GetGameTime(), 0.2f);
+    ASSERT_EQ(Bhv_GetStack(defender)->depth, 2);
+    EXPECT_TRUE(Bhv_IsClass<BHV_DEFENSE>(Bhv_GetStack(defender)->stack[0]));
+    // A defensive top stays and gets no delay; the table does not advance.
+    Bhv_RestartDefence(defender, 1);
+    EXPECT_EQ(Bhv_GetStack(defender)->depth, 2);
+    EXPECT_FLOAT_EQ(Restart_NextReactionDelay(), table[1]);
 }
 
 TEST_F(RestartFlow, TheInboundWaitHoldsWhileTheSubstitutionWindowIsOpen) {

@@ -20,3 +20,13 @@ int32_t Presentation_WantsJumpBallReset();
 // A participant's exit move after his jump-ball animation (none planned).
 int32_t JumpBall_PlanExit(AI_QBL_ACTOR* actor);
 void JumpBall_StartExit(AI_QBL_ACTOR* actor);
+// Recent tip attempts (the tip state counts them).
+int32_t JumpBall_GetTipAttemptCount();
+void JumpBall_SetTipAttemptCount(int32_t count);
+// The collision data's jump word of an actor (0 at first).
+int32_t Col_GetJumpWord(const AI_QBL_ACTOR* actor);
+void Col_SetJumpWord(const AI_QBL_ACTOR* actor, int32_t value);
+// Whether the jumper can reach the tossed ball with a tip animation.
+bool TipAnim_CanReachBall(AI_QBL_ACTOR* actor);
+// Whether a jump ball may start now.
+bool JumpBall_CanStart();

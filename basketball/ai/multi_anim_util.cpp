@@ -611,6 +611,8 @@ ANM_MULTI_ANIMATION* MultiAnimUtil_GetMatchAnimation(const MultiAnimUtilMatch& m
     return reference.multi;
 }
 
+ANM_MULTI_ANIMATION* MultiAnimUtil_FindAnimationByName(string_crc name) { return UtilFindMultiByName(name); }
+
 bool MultiAnimUtil_IsAnimationInUse(ANM_MULTI_ANIMATION* animation) {
     if (!animation) return false;
     const int32_t parts = static_cast<int32_t>(animation->participant_count);

@@ -204,6 +204,8 @@ float MultiAnimUtil_PickWeighted(MULTI_ANIM_UTIL* util, const MultiAnimUtilEntry
 // The multi-actor record of the match's entry: looked up by name among the
 // loaded records when the entry asks for it, else the resolved one.
 ANM_MULTI_ANIMATION* MultiAnimUtil_GetMatchAnimation(const MultiAnimUtilMatch& match);
+// A loaded multi-actor record by name (the game's clips first); null when absent.
+ANM_MULTI_ANIMATION* MultiAnimUtil_FindAnimationByName(string_crc name);
 // True when anyone of the active list plays one of the record's parts.
 bool MultiAnimUtil_IsAnimationInUse(ANM_MULTI_ANIMATION* animation);
 

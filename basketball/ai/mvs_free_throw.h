@@ -219,6 +219,10 @@ class MVS_MULTI_FREE_THROW_STATE : public MVS_QBL_STATE {
     uint32_t GetStateNameHash() const override { return KZStringCrcConst("Multi Free Throw State"); }
     int32_t GetStateType() const override { return 63; }
     void Update() override;
+    // The shooter goes on to his free-throw set; the others finish their
+    // animation. The first to finish queues the line-up's end event.
+    int32_t AnimOver(const ANIMATION_EVENT* event, MVS_REQUEST_ID request) override;
+    void End() override;
 };
 
 // One lane player's reaction to an attempt; hands him to the wait for the

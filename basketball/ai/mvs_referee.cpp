@@ -49,6 +49,8 @@ void Mvs_SetJumpBallSpot(float x, float z) {
     referee_spot_z = z;
 }
 
+KZVECTOR4 Mvs_GetJumpBallSpot() { return KZVECTOR4{referee_spot_x, 0.0f, referee_spot_z, 1.0f}; }
+
 bool Mvs_StartRefereeToss(AI_QBL_ACTOR* official) {
     if (!official || !official->motion_data) return false;
     if (official->motion_data->flags & MVS_FLAG_REQUEST_LOCK) return false;

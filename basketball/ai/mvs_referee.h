@@ -46,6 +46,7 @@ uint32_t Mvs_GetRefereeTossAnimId();
 void Mvs_ReleaseJumpBallToss();
 // The jump-ball spot (centre court until the game flow sets another).
 void Mvs_SetJumpBallSpot(float x, float z);
+KZVECTOR4 Mvs_GetJumpBallSpot();
 // Where an official signals from: along the court toward the centre line
 // from an end line, else across toward the long axis.
 int32_t Mvs_GetRefereeSignalHeading(AI_QBL_ACTOR* official);

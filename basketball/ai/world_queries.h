@@ -30,6 +30,7 @@ bool Mvs_IsInPutbackState(AI_ACTOR* actor);
 bool Mvs_IsInReboundOrPutbackState(AI_ACTOR* actor);
 bool Mvs_IsInJumpShotState(AI_ACTOR* actor);
 bool Mvs_IsInStealState(AI_ACTOR* actor);
+bool Mvs_IsInStealPassState(AI_ACTOR* actor);
 bool Mvs_IsInStealOrStealPassState(AI_ACTOR* actor);
 bool Mvs_IsInAnyStealState(AI_ACTOR* actor);
 bool Mvs_IsInStealReactionState(AI_ACTOR* actor);

@@ -174,5 +174,7 @@ bool Roster_IsReady() {
     return store->GetRosterState() == GAMEDATASTORE::ROSTER_BOUND && !store->IsRosterHeld();
 }
 
+bool GameData_IsReady() { return Roster_IsReady(); }
+
 void GameDataStore_EnterLock() { GameDataStore_Get()->EnterLock(); }
 void GameDataStore_LeaveLock() { GameDataStore_Get()->LeaveLock(); }

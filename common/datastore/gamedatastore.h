@@ -103,6 +103,8 @@ ROSTER_DATABASE* GameDataStore_GetRosterDatabase();
 constexpr const char* GAMEDATASTORE_ROSTER_RESOURCE = "ROSTER_DATA";
 // True when the store's roster is bound and not held.
 bool Roster_IsReady();
+// The game data (the roster the screens read) is ready: the same test.
+bool GameData_IsReady();
 // The screen's two lock callbacks.
 void GameDataStore_EnterLock();
 void GameDataStore_LeaveLock();

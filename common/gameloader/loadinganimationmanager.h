@@ -9,6 +9,7 @@
 #include "kzlibrary/core/kztypes.h"
 
 struct MENUKIT_MENU_STACK;
+class KZUIDATABASE;
 class LOADING_ANIMATION;
 class LOADING_ANIMATION_STATE;
 
@@ -49,6 +50,8 @@ int32_t LoadingAnimationManager_GetCurrentContext();
 int32_t LoadingAnimationManager_Process(MENUKIT_MENU_STACK* stack);
 void LoadingAnimationManager_DeinitModule();
 void LoadingAnimationManager_Release();
+// The loading screens' UI database (reached through the game-mode database).
+KZUIDATABASE* LoadingAnimationManager_GetDatabase();
 // Closes the loading animation after a game's load.
 void LoadingAnimationManager_Finish();
 // Whether the update list asked the program to quit during the last load.

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "common/frontendscreens/gamemodesaves.h"
+#include "common/frontendscreens/teamselectscreen.h"
 #include "common/input/controllerassign.h"
 #include "common/kzui/kzscripthost.h"
 #include "common/kzui/kzui.h"
@@ -118,6 +120,27 @@ const BOUND kBound[] = {
     {"void ControllerAssign_Update()", asFUNCTION(ControllerAssign_Update)},
     {"void ControllerAssign_Left()", asFUNCTION(ControllerAssign_Left)},
     {"void ControllerAssign_Right()", asFUNCTION(ControllerAssign_Right)},
+    {"void GameModeSaveMgr_TriggerAutoSave()", asFUNCTION(GameModeSaveMgr_TriggerAutoSaveNative)},
+    {"void GameModeSaveMgr_TriggerAutoSaveBackground()", asFUNCTION(GameModeSaveMgr_TriggerAutoSaveBackground)},
+    {"void TeamSelect_InitQuickGame()", asFUNCTION(TeamSelect_InitQuickGame)},
+    {"void TeamSelect_InitPractice_FreeStyle()", asFUNCTION(TeamSelect_InitPractice_FreeStyle)},
+    {"void TeamSelect_InitPractice_FreeThrow()", asFUNCTION(TeamSelect_InitPractice_FreeThrow)},
+    {"void TeamSelect_InitPractice_Plays()", asFUNCTION(TeamSelect_InitPractice_Plays)},
+    {"void TeamSelect_InitPractice_PostMoves()", asFUNCTION(TeamSelect_InitPractice_PostMoves)},
+    {"void TeamSelect_InitPractice_Scrimmage()", asFUNCTION(TeamSelect_InitPractice_Scrimmage)},
+    {"void TeamSelect_Deinit()", asFUNCTION(TeamSelect_Deinit)},
+    {"void TeamSelect_Activate()", asFUNCTION(TeamSelect_Activate)},
+    {"void TeamSelect_Update()", asFUNCTION(TeamSelect_Update)},
+    {"void TeamSelect_PrevTeam()", asFUNCTION(TeamSelect_PrevTeam)},
+    {"void TeamSelect_NextTeam()", asFUNCTION(TeamSelect_NextTeam)},
+    {"void TeamSelect_Back()", asFUNCTION(TeamSelect_Back)},
+    {"void TeamSelect_Left()", asFUNCTION(TeamSelect_Left)},
+    {"void TeamSelect_Right()", asFUNCTION(TeamSelect_Right)},
+    {"void TeamSelect_ControllerReady()", asFUNCTION(TeamSelect_ControllerReady)},
+    {"void TeamSelect_UniformPicker()", asFUNCTION(TeamSelect_UniformPicker)},
+    {"void TeamSelect_PrevUniform()", asFUNCTION(TeamSelect_PrevUniform)},
+    {"void TeamSelect_NextUniform()", asFUNCTION(TeamSelect_NextUniform)},
+    {"void TeamSelect_RandomizeTeam()", asFUNCTION(TeamSelect_RandomizeTeam)},
 };
 
 // The natives that answer true or 1 without doing anything else.

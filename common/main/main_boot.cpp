@@ -10,6 +10,7 @@
 #include "common/gameloader/loadinganimationmanager.h"
 #include "common/input/controlbinding.h"
 #include "common/menus/menuaudio.h"
+#include "common/menus/uidbgame.h"
 #include "common/menus/uidbglobal.h"
 #include "common/online/contenthistory.h"
 #include "common/input/controllermanager.h"
@@ -66,6 +67,7 @@
 #include "kzlibrary/thread/kzthread.h"
 #include "kzlibrary/thread/kzticks.h"
 #include "qbl/character/charactercache.h"
+#include "qbl/menus/menukitmenuhost.h"
 
 namespace {
 
@@ -459,6 +461,8 @@ void Main_InitKZUI() {
     MenuAudio_RegisterEventHandler();
     KZUI_SetCapacities(MAIN_UI_CAPACITY, MAIN_UI_CAPACITY);
     UIDB_InstallGlobal();
+    MenuKitMenu_InitModule();
+    UIDB_RegisterGameDatabases(UIDB_GetGlobal());
     if (g_spreadsheet_heap.name == nullptr)
         StartNamedHeap(&g_spreadsheet_heap, MAIN_SPREADSHEET_HEAP_BYTES, u"Main_InitKZUI");
 }

@@ -6,6 +6,7 @@
 #include "common/frontend/frontendstart.h"
 #include "common/frontendscreens/frontendscreens.h"
 #include "common/frontendscreens/menublur.h"
+#include "common/frontendscreens/uniformphoto.h"
 #include "common/gameloader/gameloader.h"
 #include "common/gamedataheap/gamedataheap.h"
 #include "common/gameloader/loadinganimationmanager.h"
@@ -120,7 +121,10 @@ void StepDeferredReleases(PASS&) {
     FrontEnd_RunDeferredReleases();
 }
 void StepMenuUpdate(PASS& pass) { Menu_UpdateStack(pass.stack_id, pass.dt); }
-void StepMenuBlur(PASS& pass) { MenuBlur_Update(pass.dt); }
+void StepMenuBlur(PASS& pass) {
+    MenuBlur_Update(pass.dt);
+    UniformPhoto_Update();
+}
 void StepUserInterface(PASS& pass) { KZUI_Update(KZUI_GetSystem()->time + pass.dt); }
 // The menu moves queued during the menu and UI updates.
 void StepDeferredMenuCalls(PASS& pass) { Menu_RunDeferredCalls(Menu_GetInterface(), pass.stack); }

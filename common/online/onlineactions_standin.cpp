@@ -19,6 +19,7 @@ std::vector<QUEUED_ACTION> g_queue;
 
 bool Online_IsConnected() { return g_connected; }
 bool Online_IsConnectionInterrupted() { return g_interrupted; }
+bool Online_IsUserOnline() { return Online_IsConnected(); }
 void Online_SetErrorState(int32_t state) { g_error_state = state; }
 int32_t Online_GetErrorState() { return g_error_state; }
 void OnlineAction_Queue(uint32_t mode_id, ONLINE_ACTION_CALL action, uint32_t word) {

@@ -11,3 +11,7 @@ void OnlineStatService_Resume(bool) { StandIn_NoteCall("OnlineStatService_Resume
 void OnlineStatService_ClearRequests() { StandIn_NoteCall("OnlineStatService_ClearRequests"); }
 void OnlineStatService_RequestUpdate() { StandIn_NoteCall("OnlineStatService_RequestUpdate"); }
 bool OnlineService_IsBusy() { return false; }
+bool OnlineStatService_IsBusy() { return OnlineService_IsBusy(); }
+void OnlineStatService_RequestLiveScores() { StandIn_NoteCall("OnlineStatService_RequestLiveScores"); }
+// No live scores arrive without the service.
+LIVE_SCORE_RECORD* LiveScores_FindForGame(const SEASON_GAME*) { return nullptr; }

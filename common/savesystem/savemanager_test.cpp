@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/frontendscreens/savetable.h"
+#include "common/frontendscreens/saveslots.h"
 #include "common/menus/dialog.h"
 #include "common/savesystem/saverequests.h"
 #include "common/savesystem/savesystem.h"
@@ -282,12 +282,12 @@ protected:
     void SetUp() override {
         SaveManagerTest::SetUp();
         GameMode_BindData(&record_);
-        SaveTable_Clear();
+        GameModeSaveMgr_ResetTables();
     }
     void TearDown() override {
         SaveManager_SetKindPacker(kSaveMgrTestModeKind, nullptr);
         GameMode_BindData(nullptr);
-        SaveTable_Clear();
+        GameModeSaveMgr_ResetTables();
         SaveManagerTest::TearDown();
     }
     // A header-only mode save on the device, with no slot remembering it.
@@ -330,7 +330,7 @@ TEST_F(SaveManagerModeTest, AQueuedModeSaveRefreshesTheModesSaveDescription) {
     FillSlot(kSaveMgrTestModeSlot, u"Dynasty.FXG");
     ASSERT_TRUE(SaveSlots_Enqueue(kSaveMgrTestModeSlot));
     SaveManager_ProcessQueue(nullptr);
-    EXPECT_EQ(SaveTable_GetEntry(3)->SaveKind, 4);
+    EXPECT_EQ(GameModeSaveMgr_GetSlotInfo(3).kind, 4u);
 }
 
 }  // namespace

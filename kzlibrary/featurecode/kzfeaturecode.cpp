@@ -38,6 +38,8 @@ KZFEATURECODES* KZFeatureCode_GetList() {
     return &codes;
 }
 
+bool KZFeatureCode_IsOn(string_crc name) { return KZFeatureCode_GetList()->GetBool(name) != 0; }
+
 // ---------------------------------------------------------------------------
 // Instances
 

@@ -97,8 +97,18 @@ public:
     INIT init;
 };
 
+// A boolean feature code registered under its name with a default, for
+// switches that need nothing but their value.
+class KZFEATURECODE_SWITCH : public KZFEATURECODE_INSTANCE {
+    KZ_CLASS("KZFEATURECODE_SWITCH", KZFEATURECODE_INSTANCE)
+public:
+    KZFEATURECODE_SWITCH(string_crc name, int32_t default_value) { ConstructBool(name, default_value); }
+};
+
 // The global object, built on first use.
 KZFEATURECODES* KZFeatureCode_GetList();
+// Whether the boolean feature code of that name is on (false when unknown).
+bool KZFeatureCode_IsOn(string_crc name);
 // The heap the values live on, shared by every module of the process.
 KZHEAPINTERFACE* KZFeatureCodes_GetHeap();
 // The same heap: feature codes allocate from it during static initialisation.

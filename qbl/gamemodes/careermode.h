@@ -32,3 +32,6 @@ void CareerMode_ResetPostedEvents();
 constexpr int CAREERMODE_DATA_SIZE = 10240;
 constexpr int CAREERMODE_SHORT_SEASON_BYTE = 77;
 uint8_t* CareerMode_GetData();
+// The career heartbeat level 0-5 the overlays pulse with.
+int CareerMode_GetHeartbeatLevel();
+void CareerMode_SetHeartbeatLevelForTesting(int level);

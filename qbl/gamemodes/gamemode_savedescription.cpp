@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "common/frontendscreens/savetable.h"
+#include "common/frontendscreens/saveslots.h"
 #include "common/textparameters/gametextformatters.h"
 #include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/text/kzlocalize.h"
@@ -88,18 +88,15 @@ void SaveDescriptionWriteFranchise(KZSTRINGBUFFER* buffer, GAMEDATE date) {
 void GameMode_UpdateSaveDescription() {
     const GAMEMODE_DATA* data = GameMode_GetData();
     if (!data || data->SaveSlot == 0) return;
-    SAVE_TABLE_ENTRY* entry = SaveTable_GetEntry(data->SaveSlot);
-    if (!entry) return;
     const int kind = GameMode_GetKind();
-    entry->SaveKind = GameMode_GetSaveKind();
-    entry->OnlineFlag = kind == GAMEMODE_CAREERMODE && GameMode_IsOnlineConnected() ? 1 : 0;
+    const uint32_t save_kind = static_cast<uint32_t>(GameMode_GetSaveKind());
+    const uint32_t online = kind == GAMEMODE_CAREERMODE && GameMode_IsOnlineConnected() ? 1 : 0;
 
     kzwchar text[kSaveDescriptionChars] = {};
     KZSTRINGBUFFER buffer(text, kSaveDescriptionChars, 0);
     const GAMEDATE date = GameMode_GetToday();
     if (kind == GAMEMODE_CAREERMODE) SaveDescriptionWriteCareer(&buffer, date);
     if (kind == GAMEMODE_FRANCHISE) SaveDescriptionWriteFranchise(&buffer, date);
-    const int length = std::min(buffer.GetLength(), SAVE_TABLE_DESCRIPTION_CHARS);
-    std::copy(text, text + length, entry->Description);
-    entry->Description[length] = 0;
+    // The slot table keeps what fits its record (a slot outside it is ignored).
+    GameModeSaveMgr_SetSlotInfo(static_cast<int32_t>(data->SaveSlot), {save_kind, online, text});
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/datastore/settingscontainers.h"
-#include "common/frontendscreens/savetable.h"
+#include "common/frontendscreens/saveslots.h"
 #include "common/settings/settingsdata.h"
 #include "kzlibrary/text/kztext_testing.h"
 #include "qbl/franchise/franchise.h"
@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         GameMode_BindData(&record_);
         record_.SaveSlot = 7;
-        SaveTable_Clear();
+        GameModeSaveMgr_ResetTables();
         player_.FirstName = first_;
         player_.LastName = last_;
         team_.TeamName = team_name_;
@@ -32,11 +32,11 @@ protected:
         Franchise_SetFrontOfficeVariant(false);
         Franchise_SetFrontOfficeTeam(nullptr);
         Franchise_SetGameModeSetting(0);
-        SaveTable_Clear();
+        GameModeSaveMgr_ResetTables();
     }
     std::u16string Described() {
         GameMode_UpdateSaveDescription();
-        return SaveTable_GetEntry(7)->Description;
+        return GameModeSaveMgr_GetSlotInfo(7).description;
     }
     kztest::LINKED_TEXT_TABLE texts_{{
         {GAMEMODE_DESCRIPTION_CAREER, u"Career:"},
@@ -63,21 +63,19 @@ TEST_F(GameModeSaveDescription, SlotZeroLeavesEveryEntryAlone) {
     record_.SaveSlot = 0;
     CareerMode_SetPlayerData(&player_, &team_);
     GameMode_UpdateSaveDescription();
-    for (uint32_t slot = 1; slot <= SAVE_TABLE_ENTRIES; ++slot) {
-        EXPECT_EQ(SaveTable_GetEntry(slot)->SaveKind, 0) << slot;
-        EXPECT_EQ(SaveTable_GetEntry(slot)->Description[0], 0) << slot;
+    for (int32_t slot = 1; slot <= SAVESLOT_COUNT; ++slot) {
+        EXPECT_EQ(GameModeSaveMgr_GetSlotInfo(slot).kind, 0u) << slot;
+        EXPECT_EQ(GameModeSaveMgr_GetSlotInfo(slot).description[0], 0) << slot;
     }
-    EXPECT_EQ(SaveTable_GetEntry(0), nullptr);
-    EXPECT_EQ(SaveTable_GetEntry(101), nullptr);
 }
 
 TEST_F(GameModeSaveDescription, ACareerNamesItsTeamUnlessItIsTheFreeAgentPool) {
     record_.Mode = GAMEMODE_CAREERMODE;
     CareerMode_SetPlayerData(&player_, &team_);
     EXPECT_EQ(Described(), u"Career:Ann Lee@Bath Bulls.");
-    EXPECT_EQ(SaveTable_GetEntry(7)->SaveKind, GameMode_GetSaveKind());
-    EXPECT_EQ(SaveTable_GetEntry(7)->SaveKind, 2) << "offline career";
-    EXPECT_EQ(SaveTable_GetEntry(7)->OnlineFlag, 0);
+    EXPECT_EQ(GameModeSaveMgr_GetSlotInfo(7).kind, static_cast<uint32_t>(GameMode_GetSaveKind()));
+    EXPECT_EQ(GameModeSaveMgr_GetSlotInfo(7).kind, 2u) << "offline career";
+    EXPECT_EQ(GameModeSaveMgr_GetSlotInfo(7).online, 0u);
     team_.TeamId = GAMEMODE_FREE_AGENT_TEAM_ID;
     EXPECT_EQ(Described(), u"Career:Ann Lee.");
 }
@@ -85,18 +83,18 @@ TEST_F(GameModeSaveDescription, ACareerNamesItsTeamUnlessItIsTheFreeAgentPool) {
 TEST_F(GameModeSaveDescription, AFranchiseTitleFollowsItsVariantAndSetting) {
     record_.Mode = GAMEMODE_FRANCHISE;
     EXPECT_EQ(Described(), u"FR-date");
-    EXPECT_EQ(SaveTable_GetEntry(7)->SaveKind, 4);
+    EXPECT_EQ(GameModeSaveMgr_GetSlotInfo(7).kind, 4u);
     Franchise_SetGameModeSetting(1);
     EXPECT_EQ(Described(), u"FS-date");
     Franchise_SetFrontOfficeVariant(true);
     EXPECT_EQ(Described(), u"FO-date") << "front office without its team";
     Franchise_SetFrontOfficeTeam(&team_);
     EXPECT_EQ(Described(), u"FO/Bath Bulls");
-    EXPECT_EQ(SaveTable_GetEntry(7)->SaveKind, 3);
-    EXPECT_EQ(SaveTable_GetEntry(7)->OnlineFlag, 0);
+    EXPECT_EQ(GameModeSaveMgr_GetSlotInfo(7).kind, 3u);
+    EXPECT_EQ(GameModeSaveMgr_GetSlotInfo(7).online, 0u);
 }
 
-TEST_F(GameModeSaveDescription, TheDescriptionIsCutTo64Characters) {
+TEST_F(GameModeSaveDescription, TheDescriptionIsCutTo63Characters) {
     record_.Mode = GAMEMODE_CAREERMODE;
     std::u16string long_name(100, u'x');
     std::vector<kzwchar> name(long_name.begin(), long_name.end());
@@ -105,8 +103,8 @@ TEST_F(GameModeSaveDescription, TheDescriptionIsCutTo64Characters) {
     player_.FirstName = nullptr;
     CareerMode_SetPlayerData(&player_, nullptr);
     const std::u16string described = Described();
-    EXPECT_EQ(described.size(), 64u);
-    EXPECT_EQ(described, u"Career:" + std::u16string(57, u'x'));
+    EXPECT_EQ(described.size(), 63u) << "the record keeps its terminator";
+    EXPECT_EQ(described, u"Career:" + std::u16string(56, u'x'));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "common/online/online.h"
 #include "common/settings/settingsdata.h"
 #include "qbl/gamemodes/gamemode.h"
+#include "qbl/gamemodes/modecloudsettings.h"
+#include "qbl/gamemodes/onlineblacktop.h"
 
 namespace {
 constexpr int32_t kLoggedIn = 2;
@@ -28,3 +30,8 @@ void GameMode_RestoreLocalSettings() {
     *GameDataStore_GetUserSavedItems() = g_park_local_settings_copy;
     g_park_local_settings_held = false;
 }
+
+// One flag for both names until the online park mode is built: the mode
+// settings' facts say whether it runs.
+bool OnlineBlacktop_IsActive() { return OnlinePark_IsActive(); }
+void OnlineBlacktop_SetActiveForTesting(bool active) { ModeCloud_GetModeFacts()->online_park = active; }

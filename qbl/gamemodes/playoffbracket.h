@@ -25,3 +25,6 @@ int Playoffs_GetGameNumberOfDate(const PLAYOFF_SERIES* series, unsigned int date
 // conference finals, 3 finals.
 void GameMode_SetPlayoffStage(int stage);
 int GameMode_GetPlayoffStage();
+
+// The kind of the series a game belongs to (7 the finals); 0 when none.
+int Playoffs_GetSeriesKind(const SEASON_GAME* game);

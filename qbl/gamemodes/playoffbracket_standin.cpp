@@ -19,3 +19,5 @@ int g_playoff_stage = 0;
 
 void GameMode_SetPlayoffStage(int stage) { g_playoff_stage = stage; }
 int GameMode_GetPlayoffStage() { return g_playoff_stage; }
+
+int Playoffs_GetSeriesKind(const SEASON_GAME*) { return 0; }

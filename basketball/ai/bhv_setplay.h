@@ -1,0 +1,206 @@
+// Set-play steps: a called play's step (move along a route, pass, hand off,
+// set a screen, run off a screen) pushes one of these behaviours with the
+// routes, receivers and screen data the step hands over; its end gives the
+// player back to the play runner. With them the set-up behaviours that
+// bring the ball to the point guard, the checks that time a run off a
+// screen and the set-up spots.
+#pragma once
+
+#include <cstdint>
+
+#include "basketball/ai/bhv_base.h"
+#include "basketball/ai/bhv_freelance.h"
+#include "kzlibrary/math/kzmath_types.h"
+
+class AI_QBL_ACTOR;
+
+constexpr int32_t PLAY_MAX_RECEIVERS = 4;
+constexpr int32_t PLAY_MAX_ROUTES = 2;
+constexpr int32_t PLAY_MAX_RUNOFF_ENTRIES = 2;
+// Stack flag of a receiver a pass step may throw a lob to (kind 3).
+constexpr uint32_t BHV_STACK_PLAY_LOB_RECEIVER = 0x40;
+constexpr int32_t PLAY_PASS_KIND_LOB = 3;
+
+// A route of packed points (x in bits 8-19, z in bits 20-31, both signed)
+// with its mirror factors.
+struct PLAY_ROUTE {
+    const uint32_t* points = nullptr;
+    int32_t point_count = 0;
+    float mirror_x = 1.0f;
+    float mirror_z = 1.0f;
+    int32_t values[2] = {0, 0};
+};
+
+struct PLAY_PASS_TARGET {
+    KZVECTOR4 point_a{0, 0, 0, 1};
+    KZVECTOR4 point_b{0, 0, 0, 1};
+    AI_QBL_ACTOR* receiver = nullptr;
+    int32_t kind = 0;
+    float values[2] = {0, 0};
+};
+
+struct PLAY_SCREEN_STEP {
+    KZVECTOR4 points[2] = {{0, 0, 0, 1}, {0, 0, 0, 1}};
+    PLAY_ROUTE route{};
+    int32_t value_a = 0;
+    int32_t value_b = 0;
+    int32_t facing = 0;
+    int32_t kind = 0;
+};
+
+struct PLAY_RUNOFF_ENTRY {
+    KZVECTOR4 aim_point{0, 0, 0, 1};
+    PLAY_ROUTE route{};
+    AI_QBL_ACTOR* screener = nullptr;
+    int32_t wait_flag = 0;
+};
+
+class BHV_PLAYMOVE : public BHV_BASE {
+    KZ_CLASS("BHV_PLAYMOVE", BHV_BASE)
+
+    BHV_PLAYMOVE(const PLAY_ROUTE* move_routes, int32_t count, int32_t a, int32_t b);
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+    void End(AI_QBL_ACTOR* actor) override;
+
+    KZVECTOR4 target{0, 0, 0, 1};
+    PLAY_ROUTE routes[PLAY_MAX_ROUTES]{};
+    int32_t route_count = 0;
+    // 0 with one route; -1 with more, chosen by the update.
+    int32_t chosen_route = 0;
+    int32_t option_a = 0;
+    int32_t option_b = 0;
+};
+
+class BHV_PLAYPASS : public BHV_BASE {
+    KZ_CLASS("BHV_PLAYPASS", BHV_BASE)
+
+    BHV_PLAYPASS(const PLAY_PASS_TARGET* targets, int32_t count, const PLAY_ROUTE* pass_routes, int32_t routes,
+                 int32_t a, float b);
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+    void End(AI_QBL_ACTOR* actor) override;
+
+    KZVECTOR4 points_a[PLAY_MAX_RECEIVERS]{};
+    KZVECTOR4 points_b[PLAY_MAX_RECEIVERS]{};
+    int32_t kinds[PLAY_MAX_RECEIVERS] = {};
+    AI_QBL_ACTOR* receivers[PLAY_MAX_RECEIVERS] = {};
+    PLAY_ROUTE routes[PLAY_MAX_ROUTES]{};
+    BALL_HANDLER_ROUTINE routine{};
+    int32_t receiver_count = 0;
+    int32_t route_count = 0;
+    float best_value_1 = 3.4028235e38f;
+    float best_value_2 = 3.4028235e38f;
+    float start_time = 0.0f;
+    float value_b = 0.0f;
+    int32_t value_a = 0;
+};
+
+class BHV_PLAYHANDOFF : public BHV_PLAYPASS {
+    KZ_CLASS("BHV_PLAYHANDOFF", BHV_PLAYPASS)
+
+    BHV_PLAYHANDOFF(const PLAY_PASS_TARGET& target, const PLAY_ROUTE& route, int32_t a);
+};
+
+class BHV_PLAYSCREEN : public BHV_BASE {
+    KZ_CLASS("BHV_PLAYSCREEN", BHV_BASE)
+
+    BHV_PLAYSCREEN(AI_QBL_ACTOR* screener, AI_QBL_ACTOR* user, const PLAY_SCREEN_STEP& step);
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+
+    KZVECTOR4 screen_spot{0, 0, 0, 1};
+    KZVECTOR4 point_1{0, 0, 0, 0};
+    KZVECTOR4 point_2{0, 0, 0, 1};
+    PLAY_ROUTE route{};
+    AI_QBL_ACTOR* screen_user = nullptr;
+    AI_QBL_ACTOR* second_actor = nullptr;
+    int32_t state = 0;
+    int32_t value_a = 0;
+    int32_t kind = 0;
+    int32_t value_b = 0;
+    int32_t facing = 0;
+    float start_time = 0.0f;
+    int32_t spare = 0;
+    int32_t done = 0;
+    int32_t further_flag = 0;
+};
+
+class BHV_PLAYRUNOFFSCREEN : public BHV_BASE {
+    KZ_CLASS("BHV_PLAYRUNOFFSCREEN", BHV_BASE)
+
+    BHV_PLAYRUNOFFSCREEN(const PLAY_RUNOFF_ENTRY* step_entries, int32_t count, int32_t contact_wait);
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+    void End(AI_QBL_ACTOR* actor) override;
+
+    BALL_HANDLER_ROUTINE routine{};
+    PLAY_RUNOFF_ENTRY entries[PLAY_MAX_RUNOFF_ENTRIES]{};
+    int32_t entry_count = 0;
+    int32_t chosen_entry = -1;
+    float contact_time = 0.0f;
+    int32_t entries_passed = 0;
+    int32_t contact_wait = 0;
+    int32_t contact = 0;
+};
+
+class BHV_SETUPPLAYGETBALLTOPG : public BHV_BASE {
+    KZ_CLASS("BHV_SETUPPLAYGETBALLTOPG", BHV_BASE)
+
+    explicit BHV_SETUPPLAYGETBALLTOPG(const KZVECTOR4& zone_centre) : target(zone_centre) {}
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+
+    int32_t flag = 0;
+    KZVECTOR4 target{0, 0, 0, 1};
+};
+
+class BHV_SETUPPLAYRECEIVEBALL : public BHV_BASE {
+    KZ_CLASS("BHV_SETUPPLAYRECEIVEBALL", BHV_BASE)
+
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+
+    int32_t state_words[8] = {0, 0, 0, 0, 0, 1, 0, 0};
+};
+
+class BHV_SETUPPLAYPASSOUT : public BHV_BASE {
+    KZ_CLASS("BHV_SETUPPLAYPASSOUT", BHV_BASE)
+
+    BHV_SETUPPLAYPASSOUT() : routine(BallHandlerRoutine_Make(1)) {}
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+
+    BALL_HANDLER_ROUTINE routine{};
+    int32_t word = 0;
+};
+
+int32_t Play_PushMove(AI_QBL_ACTOR* actor, const PLAY_ROUTE* routes, int32_t route_count, int32_t option_a,
+                      int32_t option_b);
+int32_t Play_PushPass(AI_QBL_ACTOR* actor, const PLAY_PASS_TARGET* targets, int32_t receiver_count,
+                      const PLAY_ROUTE* routes, int32_t route_count, int32_t value_a, float value_b);
+int32_t Play_PushHandOff(AI_QBL_ACTOR* actor, const PLAY_PASS_TARGET& target, const PLAY_ROUTE& route,
+                         int32_t value_a);
+int32_t Play_PushScreen(AI_QBL_ACTOR* screener, AI_QBL_ACTOR* user, const PLAY_SCREEN_STEP& step);
+int32_t Play_PushRunOffScreen(AI_QBL_ACTOR* actor, const PLAY_RUNOFF_ENTRY* entries, int32_t entry_count,
+                              int32_t contact_wait);
+int32_t Play_PushSetUpGetBallToPointGuard(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* point_guard);
+int32_t Play_PushSetUpReceiveBall(AI_QBL_ACTOR* actor);
+int32_t Play_PushSetUpPassOut(AI_QBL_ACTOR* actor);
+
+// The decoded last point of the route (the origin point for an empty one).
+void Play_GetRouteEndPoint(KZVECTOR4* out, const PLAY_ROUTE& route);
+int32_t Bhv_GetPlayMoveTarget(KZVECTOR4* out, const AI_QBL_ACTOR* actor);
+void Bhv_SetPlayScreenKind(const AI_QBL_ACTOR* actor, int32_t kind);
+void Bhv_SetRunOffScreenChoice(const AI_QBL_ACTOR* actor, int32_t entry);
+int32_t Bhv_IsPlayScreenDone(const AI_QBL_ACTOR* actor);
+bool Bhv_IsPlayScreenUser(const AI_QBL_ACTOR* actor, const AI_QBL_ACTOR* other);
+int32_t Play_IsScreenStillNeeded(const BHV_PLAYSCREEN* screen, const AI_QBL_ACTOR* actor);
+int32_t Play_MayRunOffScreen(const BHV_PLAYRUNOFFSCREEN* behaviour, AI_QBL_ACTOR* runner, int32_t entry);
+void Play_GetSetUpGridPoint(KZVECTOR4* out, const KZVECTOR4& base, int32_t cell, int32_t grid_kind);
+bool Play_IsSetUpGridPointValid(const KZVECTOR4& point, int32_t grid_kind);
+void Play_GetGridPoint(KZVECTOR4* out, int32_t column, int32_t row, float x_step, float z_step);
+bool Play_RollScoreChance(AI_QBL_ACTOR* actor);
+
+bool Bhv_IsPlayMove(AI_REF_PTR<BHV_BASE> behaviour);
+bool Bhv_IsPlayPass(AI_REF_PTR<BHV_BASE> behaviour);
+bool Bhv_IsPlayScreen(AI_REF_PTR<BHV_BASE> behaviour);
+bool Bhv_IsPlayRunOffScreen(AI_REF_PTR<BHV_BASE> behaviour);
+bool Bhv_IsSetUpPlayReceiveBall(AI_REF_PTR<BHV_BASE> behaviour);
+bool Bhv_IsSetUpPlayPassOut(AI_REF_PTR<BHV_BASE> behaviour);
+bool Bhv_IsTopPlayPass(const AI_QBL_ACTOR* actor);
+bool Bhv_IsTopPlayScreen(const AI_QBL_ACTOR* actor);
+bool Bhv_IsTopPlayRunOffScreen(const AI_QBL_ACTOR* actor);

@@ -1,0 +1,43 @@
+// The per-frame updates of behaviours whose walking, watching and waiting
+// belong to the later behaviour updates: each records its call and keeps
+// its behaviour on the stack.
+#include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/bhv_bench.h"
+#include "basketball/ai/bhv_coach.h"
+#include "basketball/ai/bhv_jumpball.h"
+#include "basketball/ai/bhv_officials.h"
+#include "basketball/ai/bhv_subs.h"
+#include "basketball/ai/bhv_frame.h"
+#include "common/ai/ai_calltrace.h"
+
+namespace {
+int32_t BhvUpdateStandIn(const char* name, const AI_QBL_ACTOR* actor) {
+    AiTrace_Record(name, actor ? static_cast<float>(actor->actor_id) : -1.0f);
+    return 0;
+}
+}  // namespace
+
+int32_t BHV_REFEREEOBSERVEGAME::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_REFEREEOBSERVEGAME", actor); }
+int32_t BHV_TOSSJUMPBALL::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_TOSSJUMPBALL", actor); }
+int32_t BHV_REFMOVETOPOINT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_REFMOVETOPOINT", actor); }
+int32_t BHV_OFFICIATE_FT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_OFFICIATE_FT", actor); }
+int32_t BHV_OFFICIATEINBOUND::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_OFFICIATEINBOUND", actor); }
+int32_t BHV_GOTOWATCHTIPLOCATION::Update(AI_QBL_ACTOR* actor) {
+    return BhvUpdateStandIn("BHV_GOTOWATCHTIPLOCATION", actor);
+}
+int32_t BHV_GOTOTIPLOCATION::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_GOTOTIPLOCATION", actor); }
+int32_t BHV_BENCHPLAYONESHOT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_BENCHPLAYONESHOT", actor); }
+int32_t BHV_BENCHOBSERVEGAME::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_BENCHOBSERVEGAME", actor); }
+int32_t BHV_BENCHMOVETOPOINT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_BENCHMOVETOPOINT", actor); }
+int32_t BHV_BENCHSTANDANDWAIT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_BENCHSTANDANDWAIT", actor); }
+int32_t BHV_BENCHSQUATANDWAIT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_BENCHSQUATANDWAIT", actor); }
+int32_t BHV_BENCHGOTOSEAT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_BENCHGOTOSEAT", actor); }
+int32_t BHV_SUBMOVEONTOCOURT::Update(AI_QBL_ACTOR* actor) {
+    // The walk itself belongs to the later updates; its time limit holds already.
+    if (Bhv_GetGameTime() > time_limit) return BHV_RESULT_FINISHED;
+    return BhvUpdateStandIn("BHV_SUBMOVEONTOCOURT", actor);
+}
+int32_t BHV_QUICK_SUB::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_QUICK_SUB", actor); }
+int32_t BHV_COACHOBSERVEGAME::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_COACHOBSERVEGAME", actor); }
+int32_t BHV_COACHMOVETOPOINT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_COACHMOVETOPOINT", actor); }
+int32_t BHV_COACHPACE::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_COACHPACE", actor); }

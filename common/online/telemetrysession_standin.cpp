@@ -1,0 +1,14 @@
+#include "common/online/telemetrysession.h"
+
+// There is no telemetry service: a session is only counted.
+namespace {
+int32_t g_telemetry_game_sessions = 0;
+uint32_t g_telemetry_last_session_type = 0;
+}  // namespace
+
+void Telemetry_StartGameSession(uint32_t session_type) {
+    ++g_telemetry_game_sessions;
+    g_telemetry_last_session_type = session_type;
+}
+int32_t Telemetry_GetGameSessionCount() { return g_telemetry_game_sessions; }
+uint32_t Telemetry_GetLastGameSessionType() { return g_telemetry_last_session_type; }

@@ -1,0 +1,18 @@
+// The exhibition game the front end starts straight from a tile or a
+// landing: team ids 25 at home and 10 away, one controller on the home side.
+#pragma once
+
+#include <cstdint>
+
+struct MENUKIT_MENU_STACK;
+
+constexpr int32_t EXHIBITION_HOME_TEAM_ID = 25;
+constexpr int32_t EXHIBITION_AWAY_TEAM_ID = 10;
+
+// Sets the two teams, the home team's arena and both team ids; false (and
+// nothing set) when either team is missing from the roster.
+bool Exhibition_SetUpTeams();
+// Sets the teams up and starts the game: every user slot without a side but
+// the controller's at home, the loading screen of the context, set-up mode 1
+// and a normal game type, then the game menu. False when a team is missing.
+bool Exhibition_Start(MENUKIT_MENU_STACK* stack, int32_t controller, int32_t loading_context);

@@ -15,6 +15,7 @@
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/court_queries.h"
+#include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/mvs_motion_state.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_requests.h"

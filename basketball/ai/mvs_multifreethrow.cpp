@@ -10,6 +10,7 @@
 #include "basketball/ai/anm_cbdt.h"
 #include "basketball/ai/anm_skeleton.h"
 #include "basketball/ai/bhv_freethrow.h"
+#include "basketball/ai/bhv_officials.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/flow_services.h"
 #include "basketball/ai/free_throw_services.h"

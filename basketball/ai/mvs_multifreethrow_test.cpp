@@ -66,7 +66,7 @@ FREE_THROW_LINEUP FtlLineUp(ANM_MULTI_ANIMATION* animation, std::vector<MULTI_AC
 }
 
 // Free throws after a shooting foul: five players fill the fixed slots
-// 25-29 (25 the shooter), an official officiates them.
+// 25-29 (25 the shooter), an official stands by.
 class FreeThrowLineUpTest : public ::testing::Test, public GAMEFLOW_TEST_WORLD {
 protected:
     FreeThrowLineUpTest() : official(world) {
@@ -82,6 +82,7 @@ protected:
         FreeThrowTrip_Begin(shooter, 2);
         AI_PLAYER* lane[] = {shooter, players[1][0], players[0][1], players[1][1], players[0][2]};
         for (int32_t i = 0; i < 5; ++i) MultiActor_SetFixedSlotActor(25 + i, lane[i]);
+        // The official standing by officiates the free throws.
         Bhv_PushActorBehaviour(&official, AI_New<BHV_OFFICIATE_FT>());
         AiTrace_Clear();
     }

@@ -31,8 +31,6 @@ void AI_SetPauseCheck(bool set);
 void Camera_RequestCut();
 // A public-address announcer event.
 void PA_FireEvent(int32_t event);
-// The official who hands the ball to the free-throw shooter (null: none).
-AI_QBL_ACTOR* Ref_FindFreeThrowOfficial();
 // Bench players walking to their seats keep them.
 void Bench_KeepWalkersSeated();
 // Whether the actor's motion state keeps the ball he holds.

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "common/menus/menustack.h"
-#include "common/menus/optionslist.h"
 #include "kzlibrary/core/kztypes.h"
 
 class KZTEXT;
@@ -33,7 +32,6 @@ enum MENUKIT_ACTION_KIND : int32_t {
 // Menu events of the back step.
 constexpr int32_t MENU_EVENT_BACK_STEP = 27;
 constexpr int32_t MENU_EVENT_BACK_STEP_DONE = 39;
-// MENU_EVENT_OPTION_CHANGED (53) comes with the options list.
 
 // A labelled button hint of the help bar; slot 0 ends the list.
 struct MENUKIT_MENU_HELP_ENTRY {

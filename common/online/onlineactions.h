@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
+#include "common/online/suspendsave.h"  // Online_IsSuspendSaving
+
 bool Online_IsConnected();
 bool Online_IsConnectionInterrupted();
 // The front end's name for the same fact: the user is online.
 bool Online_IsUserOnline();
-// The online layer is carrying out a mid-game save.
-bool Online_IsSuspendSaving();
 // The online error state shown by the menus (7: a cloud save failed).
 void Online_SetErrorState(int32_t state);
 int32_t Online_GetErrorState();

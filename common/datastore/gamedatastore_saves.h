@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class GAMEDATASTORE;
+struct MENUKIT_MENU_STACK;
 struct GAMEMODESAVEMGR_DATA;
 struct ROSTERMGR_DATA;
 
@@ -43,3 +44,30 @@ void GameDataStore_ResetSaveRequests();
 
 // True while a roster package is being loaded.
 bool GameDataStore_IsRosterLoading();
+
+// The in-game area: the buffer of a game saved in its middle starts 3 bytes
+// in, with the store's checksum and control words behind it.
+constexpr uint32_t GAMEDATASTORE_INGAME_BUFFER_BYTES = 0x1A0000u;
+struct GAMEDATASTORE_INGAME_AREA {
+    uint8_t lead[3];
+    uint8_t buffer[GAMEDATASTORE_INGAME_BUFFER_BYTES];
+    uint32_t checksum;
+    uint32_t control;
+};
+GAMEDATASTORE_INGAME_AREA* GameDataStore_GetInGameArea();
+
+// Loads a game-mode save of the kind from the slot behind a progress
+// dialog: 1 loaded, 2 refused by the store (its reason 6), other values
+// failures.
+int32_t GameDataStore_LoadGameModeSlot(MENUKIT_MENU_STACK* stack, uint32_t kind, int32_t slot);
+void GameDataStore_SetLoadGameModeAnswer(int32_t answer);  // tests (0 at start)
+// Asks the game loader to resume the suspended game.
+void GameDataStore_SetResumeRequest(int32_t request);
+int32_t GameDataStore_GetResumeRequest();
+// Reloads a save kind on the stack (the settings after a mode is left).
+void GameDataStore_ReloadSaveKind(MENUKIT_MENU_STACK* stack, int32_t save_kind);
+// The online-abort flag parked while an offline mode runs.
+void GameDataStore_ParkAbortFlag(int32_t flag);
+bool GameDataStore_IsAbortFlagParked();
+int32_t GameDataStore_GetParkedAbortFlag();
+void GameDataStore_ClearParkedAbortFlag();

@@ -13,12 +13,18 @@ GAMEMODESAVEMGR_DATA g_gamemode_savemgr_data;
 ROSTERMGR_DATA g_roster_mgr_data;
 int32_t g_save_requests[kSaveKindSlots];
 bool g_save_running[kSaveKindSlots];
+GAMEDATASTORE_INGAME_AREA g_ingame_area;
+int32_t g_load_game_mode_answer = 0;
+int32_t g_resume_request = 0;
+bool g_abort_flag_parked = false;
+int32_t g_parked_abort_flag = 0;
 
 bool SaveKindIsKnown(int32_t kind) { return kind >= 0 && kind < kSaveKindSlots; }
 }  // namespace
 
 GAMEMODESAVEMGR_DATA* GameDataStore_GetGameModeSaveMgrData() { return &g_gamemode_savemgr_data; }
 ROSTERMGR_DATA* GameDataStore_GetRosterMgrData() { return &g_roster_mgr_data; }
+GAMEDATASTORE_INGAME_AREA* GameDataStore_GetInGameArea() { return &g_ingame_area; }
 
 int32_t GameDataStore_SaveAndWait(int32_t save_kind) {
     StandIn_NoteCall("GameDataStore_SaveAndWait");
@@ -43,4 +49,24 @@ void GameDataStore_ResetSaveRequests() {
         g_save_requests[kind] = 0;
         g_save_running[kind] = false;
     }
+}
+
+// No game-mode file is read yet: a load answers what a test sets.
+int32_t GameDataStore_LoadGameModeSlot(MENUKIT_MENU_STACK*, uint32_t, int32_t) {
+    StandIn_NoteCall("GameDataStore_LoadGameModeSlot");
+    return g_load_game_mode_answer;
+}
+void GameDataStore_SetLoadGameModeAnswer(int32_t answer) { g_load_game_mode_answer = answer; }
+void GameDataStore_SetResumeRequest(int32_t request) { g_resume_request = request; }
+int32_t GameDataStore_GetResumeRequest() { return g_resume_request; }
+void GameDataStore_ReloadSaveKind(MENUKIT_MENU_STACK*, int32_t) { StandIn_NoteCall("GameDataStore_ReloadSaveKind"); }
+void GameDataStore_ParkAbortFlag(int32_t flag) {
+    g_abort_flag_parked = true;
+    g_parked_abort_flag = flag;
+}
+bool GameDataStore_IsAbortFlagParked() { return g_abort_flag_parked; }
+int32_t GameDataStore_GetParkedAbortFlag() { return g_parked_abort_flag; }
+void GameDataStore_ClearParkedAbortFlag() {
+    g_abort_flag_parked = false;
+    g_parked_abort_flag = 0;
 }

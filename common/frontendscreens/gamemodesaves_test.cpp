@@ -120,3 +120,60 @@ TEST_F(GameModeAutoSave, ASaveAlreadyRunningIsNotRetried) {
 }
 
 }  // namespace
+
+#include <cstring>
+
+#include "common/ai/animationstate.h"
+#include "common/frontendscreens/ingamestate.h"
+#include "common/history/historysave.h"
+#include "qbl/gamemodes/gamesetup.h"
+
+namespace {
+
+TEST_F(GameModeAutoSave, AMidGameSavePacksTheGameAndALoadResumesIt) {
+    EXPECT_EQ(GameModeSaveMgr_SaveMidGame(), 1);
+    EXPECT_TRUE(record_.MidGameSaved);
+    EXPECT_EQ(ModeSaves(), 1);
+    const uint8_t* buffer = GameDataStore_GetInGameArea()->buffer;
+    uint32_t size = 0, version = 0;
+    std::memcpy(&size, buffer, 4);
+    std::memcpy(&version, buffer + 4, 4);
+    EXPECT_EQ(size, 1524073u);
+    EXPECT_EQ(version, 0x29F26E47u);
+    GameMode_SetResumingGame(false);
+    EXPECT_TRUE(GameModeSaveMgr_ResumeSuspendedGame());
+    EXPECT_FALSE(record_.MidGameSaved) << "the mark is cleared when the state is read";
+    EXPECT_TRUE(GameMode_IsResumingGame());
+    EXPECT_EQ(History_GetLoadOffset(), INGAMESTATE_HISTORY_OFFSET);
+    EXPECT_FALSE(GameModeSaveMgr_ResumeSuspendedGame()) << "read only once";
+    GameMode_SetResumingGame(false);
+}
+
+TEST_F(GameModeAutoSave, AMidGameSaveThatMayNotBeMadeTellsTheHistory) {
+    Animation_SetStateReady(false);
+    EXPECT_EQ(GameModeSaveMgr_SaveMidGame(), 0);
+    EXPECT_EQ(History_GetSaveFlag(), 0);
+    EXPECT_FALSE(record_.MidGameSaved);
+    EXPECT_EQ(ModeSaves(), 0);
+    Animation_SetStateReady(true);
+}
+
+TEST(InGameStateBlob, ABlobOfAnotherSizeOrLayoutIsNotRestored) {
+    static uint8_t buffer[INGAMESTATE_BUFFER_SIZE];
+    ASSERT_TRUE(InGameState_Write(buffer, sizeof buffer));
+    EXPECT_FALSE(InGameState_Write(buffer, INGAMESTATE_TOTAL_BYTES - 1)) << "it must fit";
+    EXPECT_FALSE(InGameState_Read(buffer, INGAMESTATE_TOTAL_BYTES - 1));
+    uint8_t saved[8];
+    std::memcpy(saved, buffer, 8);
+    const uint32_t wrong_size = 0xFFFFFFF0u;
+    std::memcpy(buffer, &wrong_size, 4);
+    EXPECT_FALSE(InGameState_Read(buffer, sizeof buffer));
+    std::memcpy(buffer, saved, 8);
+    buffer[4] ^= 1;
+    EXPECT_FALSE(InGameState_Read(buffer, sizeof buffer)) << "another layout version";
+    std::memcpy(buffer, saved, 8);
+    EXPECT_TRUE(InGameState_Read(buffer, sizeof buffer));
+    EXPECT_EQ(buffer[INGAMESTATE_TOTAL_BYTES - 1], buffer[8 + 332 + 516 + 4620]) << "the animation block's first byte";
+}
+
+}  // namespace

@@ -116,6 +116,9 @@ void SaveSlotRunCheck(SAVESLOT_DISKINFOCHECKER* request) {
     if (request->pendingId == -1) return;
     TASK_BLOCKER blocker;
     TASKDIALOG::RunUntilDone(&blocker, 0, &SaveSlotCheckIsDone, request);
+    // A dialog that ended early (the program quitting) must not leave the
+    // worker running a request whose object is about to go.
+    if (request->pendingId != -1) thread->WaitForRequest(request);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "common/frontend/gamestartmark.h"
 #include "common/frontendscreens/uniformphoto.h"
 #include "common/gameloader/loadinganimationmanager.h"
+#include "common/history/history_hooks.h"
 #include "common/input/controllerassign.h"
 #include "common/kzui/kzui.h"
 #include "common/kzui/kzuivalue.h"
@@ -290,7 +291,7 @@ void TeamSelectMakeGameType() {
 void TeamSelectChooseLoadingContext() {
     TEAMSELECT_SCREEN_STATE& state = TeamSelectState();
     const bool regular = TeamSelectIsRegularTeam(state.homeTeam) && TeamSelectIsRegularTeam(state.awayTeam);
-    const bool online_type = Lockstep_IsOnline();
+    const bool online_type = GameType_IsOnline();
     const bool odd_pairing = !regular && !TeamSelectIsSpecialPairing(state.homeTeam, state.awayTeam);
     if (odd_pairing || (state.loadingContext == kTeamSelectQuickGameContext && GameSetup_GetToggleOption() != 1)) {
         if (!online_type || state.loadingContext == kTeamSelectQuickGameContext)
@@ -771,4 +772,18 @@ float TeamSelect_TeamRatingForBar(const TEAMDATA* team, string_crc category) {
         case 0xAF5D235Au: return Team_GetOverallRating(team) * 100.0f;  // TeamOverall
         default: return 50.0f;
     }
+}
+
+int32_t TeamSelect_FindPointerArrow(float cursor_x, float cursor_y) {
+    // Screen units: x from -640 (left) to 640, y from 360 (top) to -360.
+    const float x = cursor_x * 1280.0f - 640.0f;
+    const float y = 360.0f - cursor_y * 720.0f;
+    struct ARROW {
+        float left, right;
+    };
+    static constexpr ARROW kArrows[4] = {{542.0f, 564.0f}, {579.0f, 602.0f}, {-602.0f, -580.0f}, {-572.0f, -550.0f}};
+    if (y < 212.0f || y > 233.0f) return -1;
+    for (int32_t i = 0; i < 4; ++i)
+        if (x >= kArrows[i].left && x <= kArrows[i].right) return i;
+    return -1;
 }

@@ -126,6 +126,11 @@ void TeamSelect_ClearRosterChanged();
 // The front-end exit step queued by a started game outside the modes.
 void TeamSelect_RunFrontEndExit(MENUKIT_MENU_STACK* stack, uint64_t argument);
 
+// ---- the pointer's arrows --------------------------------------------------------
+// The arrow under a cursor position (0..1 across and down the screen): 0
+// home previous, 1 home next, 2 away previous, 3 away next; -1 for none.
+int32_t TeamSelect_FindPointerArrow(float cursor_x, float cursor_y);
+
 // ---- what the screen's database and materials answer -------------------------------
 // The database's integer answer for a key; false for a key it does not know.
 bool TeamSelect_GetDatabaseInt(string_crc key, int32_t* out);

@@ -252,6 +252,16 @@ TEST(TeamSelectFreeThrow, ThePracticeInitialiserLeavesTheStateAlone) {
     EXPECT_EQ(std::memcmp(&before, TeamSelect_GetScreenState(), sizeof before), 0);
 }
 
+TEST(TeamSelectPointer, TheArrowsUnderTheCursor) {
+    // x 560, y 220 in screen units.
+    EXPECT_EQ(TeamSelect_FindPointerArrow((560.0f + 640.0f) / 1280.0f, (360.0f - 220.0f) / 720.0f), 0);
+    EXPECT_EQ(TeamSelect_FindPointerArrow((590.0f + 640.0f) / 1280.0f, (360.0f - 220.0f) / 720.0f), 1);
+    EXPECT_EQ(TeamSelect_FindPointerArrow((-590.0f + 640.0f) / 1280.0f, (360.0f - 230.0f) / 720.0f), 2);
+    EXPECT_EQ(TeamSelect_FindPointerArrow((-560.0f + 640.0f) / 1280.0f, (360.0f - 213.0f) / 720.0f), 3);
+    EXPECT_EQ(TeamSelect_FindPointerArrow((560.0f + 640.0f) / 1280.0f, (360.0f - 240.0f) / 720.0f), -1);
+    EXPECT_EQ(TeamSelect_FindPointerArrow(0.5f, (360.0f - 220.0f) / 720.0f), -1);
+}
+
 TEST(TeamSelectBars, TheRatingBarAndItsColour) {
     EXPECT_FLOAT_EQ(TeamSelect_RatingBarFill(0.5f, -0.5f, 75.0f), -0.25f);
     EXPECT_FLOAT_EQ(TeamSelect_RatingBarFill(0.2f, 0.8f, 130.0f), 0.8f);

@@ -117,6 +117,8 @@ GLOBAL_PACKAGE g_packages[MAIN_GLOBAL_PACKAGE_COUNT] = {
 GLOBAL_PACKAGE g_ui_packages[MAIN_UI_PACKAGE_COUNT] = {
     {"uitest.iff", KZStringCrcConst("UITEST"), nullptr, -1},
     {"angelscript_test.iff", KZStringCrcConst("ANGELSCRIPT_TEST"), nullptr, -1},
+    {"frontendscreens.iff", KZStringCrcConst("FRONTENDSCREENS"), nullptr, -1},
+    {"frontendscreens_scripts.iff", KZStringCrcConst("FRONTENDSCREENS_SCRIPTS"), nullptr, -1},
 };
 
 void OnPackageLoaded(int32_t result, void* argument) { static_cast<GLOBAL_PACKAGE*>(argument)->result = result; }

@@ -255,7 +255,7 @@ TEST_F(BootContent, BootScreensPackageHoldsItsPicturesAndTexts) {
 // The boot loads the UI packages the layout tool and the script compiler
 // built and offers them to the UI: a layout and its module are found by name.
 TEST_F(BootContent, TheBootOffersTheBuiltUIPackagesToTheUI) {
-    for (const char* file : {"uitest.iff", "angelscript_test.iff"}) {
+    for (const char* file : {"uitest.iff", "angelscript_test.iff", "frontendscreens.iff", "frontendscreens_scripts.iff"}) {
         std::ifstream in(ProgramFolder() + "/" + file, std::ios::binary);
         if (!in) GTEST_SKIP() << file << " was not built";
         current_.device.files[file] = std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -274,6 +274,10 @@ TEST_F(BootContent, TheBootOffersTheBuiltUIPackagesToTheUI) {
     EXPECT_NE(KZUI_FindContextResource(KZRESOURCE_SECTION::DRAM, KZStringCrcConst("UITest"),
                                        KZANGELSCRIPT_RESOURCE_TYPE),
               nullptr);
+    // The quick-game landing is known by its hash alone; its module is found the same way.
+    EXPECT_NE(KZUI_FindLayout(0x6932B8CFu), nullptr);
+    EXPECT_NE(KZUI_FindContextResource(KZRESOURCE_SECTION::DRAM, 0x6932B8CFu, KZANGELSCRIPT_RESOURCE_TYPE), nullptr);
+    EXPECT_NE(KZUI_FindLayout(KZStringCrcConst("TeamSelect")), nullptr);
     Main_ReleaseUIPackages();
     EXPECT_EQ(KZUI_FindLayout(KZStringCrcConst("UITest")), nullptr);
     EXPECT_EQ(Main_GetUIPackageResult(0), -1);

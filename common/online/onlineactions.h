@@ -10,6 +10,11 @@ bool Online_IsConnected();
 bool Online_IsConnectionInterrupted();
 // The front end's name for the same fact: the user is online.
 bool Online_IsUserOnline();
+// The online-abort flag of the online games, and the online error dialog.
+int32_t Online_GetAbortFlag();
+void Online_SetAbortFlag(int32_t flag);
+void Online_ShowErrorDialog(uint32_t error, uint32_t module, int32_t code, uint32_t result);
+int32_t Online_GetErrorDialogCount();
 // The online error state shown by the menus (7: a cloud save failed).
 void Online_SetErrorState(int32_t state);
 int32_t Online_GetErrorState();

@@ -10,3 +10,6 @@ void CareerMode_RestorePlayerBackup();
 // Until the career keeps its own stage and backup: the facts a test sets.
 void CareerMode_SetStage(int stage);
 void CareerMode_SetPlayerBackupPending(bool pending);
+
+// Drops the career's screens from the main stack (before a new career starts).
+void CareerMode_DropScreens();

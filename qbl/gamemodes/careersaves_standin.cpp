@@ -12,3 +12,6 @@ bool CareerMode_HasPlayerBackup() { return g_career_backup_pending; }
 void CareerMode_RestorePlayerBackup() { g_career_backup_pending = false; }
 void CareerMode_SetStage(int stage) { g_career_save_stage = stage; }
 void CareerMode_SetPlayerBackupPending(bool pending) { g_career_backup_pending = pending; }
+
+// The career has no screens of its own yet.
+void CareerMode_DropScreens() {}

@@ -71,6 +71,8 @@ struct GAMEMODE_DATA {
     bool IsOnlineSave;
     uint16_t SelectedTeamIndex;
     int16_t LastWord;
+    // Set while the mode's save holds a game suspended in its middle.
+    bool MidGameSaved;
 };
 
 // The record lives in the game data store; until the store exists the mode

@@ -66,6 +66,16 @@ std::string ModuleName(const std::string& path) {
     return name;
 }
 
+// A module is found by its layout's name hash; a layout known only by its
+// hash names its module file "0x" and eight hex digits, as the layout tool
+// reads such names.
+uint32_t ModuleHash(const std::string& name) {
+    const bool hex = name.size() == 10 && name[0] == '0' && (name[1] == 'x' || name[1] == 'X') &&
+                     name.find_first_not_of("0123456789abcdefABCDEF", 2) == std::string::npos;
+    return hex ? static_cast<uint32_t>(std::stoul(name.substr(2), nullptr, 16))
+               : KZString_CrcNarrow(name.c_str(), KZSTRING_WHOLE_TEXT);
+}
+
 // The resource item: links to the name and the code, the code's size, then
 // the name (zero-terminated, padded to 8) and the code, padded to 8 so the
 // next module's item starts aligned in the section.
@@ -130,7 +140,7 @@ SCRIPT_CALLS int main(int argc, char** argv) {
             std::fprintf(stderr, "kz_ascc: %s does not load into the game's engine\n", argv[i]);
             status = 1;
         } else {
-            package.records.push_back({KZString_CrcNarrow(name.c_str(), KZSTRING_WHOLE_TEXT),
+            package.records.push_back({ModuleHash(name),
                                        KZANGELSCRIPT_RESOURCE_TYPE, {Item(name, code)}});
         }
     }

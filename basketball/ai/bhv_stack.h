@@ -22,6 +22,10 @@ int32_t Bhv_PushOntoStack(AI_QBL_ACTOR* actor, AI_REF_PTR<BHV_BASE> behaviour);
 // without its End (1); pushes when none matches (the push's answer).
 int32_t Bhv_ReplaceOrPushBehaviour(BHV_ACTOR_DATA* stack, AI_REF_PTR<BHV_BASE> behaviour, BHV_PREDICATE predicate);
 
+// The replacing push: a top the predicate accepts is popped first unless
+// the top is locked; then a plain push (its answer; 0 for a null behaviour).
+int32_t Bhv_PushReplacingTop(AI_QBL_ACTOR* actor, AI_REF_PTR<BHV_BASE> behaviour, BHV_PREDICATE same_class);
+
 void Bhv_PopTopBehaviour(AI_QBL_ACTOR* actor);
 void Bhv_PopTopBehaviourIfUnlocked(AI_QBL_ACTOR* actor);
 // Ends every behaviour; a locked top survives, still locked.

@@ -17,6 +17,7 @@
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/rangemap.h"
 #include "basketball/ai/sideline_staging.h"
+#include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "kzlibrary/system/kzrandom.h"
 

@@ -7,6 +7,7 @@
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/bhv_actor_queries.h"
+#include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/court_queries.h"
 #include "basketball/ai/evt_game_services.h"

@@ -45,6 +45,5 @@ void AI_SetAmbientJogAnswer(bool starts);
 // Behaviours and decisions of other families.
 int32_t Bhv_TryJoinPlaySetup(AI_QBL_ACTOR* actor);
 bool Bhv_CanPassTo(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, int32_t lane_option);
-void Bhv_RestartDefence(AI_QBL_ACTOR* actor, int32_t reaction_delay);
 // Starts the stop-and-turn motion toward the point; true when it started.
 bool Mvs_StartStopTurn(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t final_heading);

@@ -9,7 +9,6 @@
 #include "basketball/ai/bhv_actor_queries.h"
 #include "basketball/ai/bhv_bench.h"
 #include "basketball/ai/bhv_frame.h"
-#include "basketball/gameflow/gameclock.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/evt_game_services.h"

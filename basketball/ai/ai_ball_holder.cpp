@@ -309,8 +309,12 @@ void AI_UpdateBalls() {
     }
 }
 
+// A hand-over may reach the taker while the giver still holds the ball: he
+// lets go first, then the taker receives it.
 void Actor_TakeBall(AI_ACTOR* actor, AI_BALL* ball, int32_t two_handed) {
     (void)two_handed;
     AI_QBL_ACTOR* taker = actor ? actor->AsQblActor() : nullptr;
-    if (taker) AI_BALL::ReceiveBy(taker, ball, 0);
+    if (!taker || !ball) return;
+    if (ball->owner && ball->owner != taker) ball->SetState(AIBALL_STATE_LOOSE);
+    AI_BALL::ReceiveBy(taker, ball, 0);
 }

@@ -22,6 +22,7 @@
 #include "basketball/ai/mvs_requests.h"
 #include "basketball/ai/pass_start_services.h"
 #include "basketball/ai/world_start.h"
+#include "basketball/gameflow/gameclock.h"
 #include "common/lockstep/lockstep.h"
 #include "kzlibrary/system/kzrandom.h"
 
@@ -62,6 +63,9 @@ protected:
         PassStart_ResetAnswers();
         Lockstep_SetOnline(false);
         PassClips_Release();
+        // A walk-the-dog pass completes an inbound, which hands the ball to
+        // the other end: the next tests start with the offense toward +z.
+        GameFlow_ResetFacts();
     }
 
     ANM_TEST_PACKAGE package_{"PASSFLOW:"};

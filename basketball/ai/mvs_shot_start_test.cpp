@@ -5,6 +5,7 @@
 #include <string>
 
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/game_situation.h"
 #include "basketball/ai/mvs_requests.h"
 #include "common/ai/ai_calltrace.h"
 

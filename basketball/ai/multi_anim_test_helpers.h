@@ -20,13 +20,15 @@ struct MULTI_ANIM_TEST_PART {
     float x;
     float z;
     uint32_t direction;
+    // cm/s the part's root moves along its own z (0: it stands).
+    float speed = 0.0f;
 };
 
 // Null Get() when the item does not validate.
 inline MULTI_ANIM_TEST_ITEM MultiAnimTest_Build(const std::vector<MULTI_ANIM_TEST_PART>& parts, float seconds = 2.0f) {
     std::vector<ANM_MULTI_PART_SOURCE> sources;
     for (const MULTI_ANIM_TEST_PART& part : parts)
-        sources.push_back({AnmTest_RootClip(static_cast<int>(seconds * 30.0f) + 1, 0.0f), part.x, part.z, part.direction});
+        sources.push_back({AnmTest_RootClip(static_cast<int>(seconds * 30.0f) + 1, part.speed), part.x, part.z, part.direction});
     std::vector<uint8_t> bytes;
     MULTI_ANIM_TEST_ITEM item;
     if (!AnmWriter_WriteMultiRecord(sources, &bytes, nullptr)) return item;

@@ -47,9 +47,13 @@ class MVS_MULTI_ACTOR_STATE : public MVS_QBL_STATE {
 
 class MVS_MULTI_END_GAME_STATE : public MVS_QBL_STATE {
     MVS_STATE_IDENTITY(MVS_MULTI_END_GAME_STATE, MVS_QBL_STATE)
-    uint32_t GetStateNameHash() const override { return KZStringCrcConst("Multi End Game State"); }
+    uint32_t GetStateNameHash() const override { return 0xD04C338Bu; }
     int32_t GetStateType() const override { return MVS_MULTI_ACTOR_STATE_TYPE; }
     static MVS_STATE* Create(AI_ACTOR* actor) { return AI_New<MVS_MULTI_END_GAME_STATE>(actor); }
+    // Lets go of the locked do-nothing that held the actor's behaviours.
+    void End() override;
+    // The first end of an interview set-up clears the floor for it.
+    int32_t AnimOver(const ANIMATION_EVENT* event, MVS_REQUEST_ID request) override;
 };
 
 class MVS_MULTI_INJURY_STATE : public MVS_QBL_STATE {

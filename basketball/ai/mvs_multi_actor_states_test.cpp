@@ -40,7 +40,7 @@ TEST_F(MultiActorStatesTest, EveryClassIsOfTypeSixtyThreeWithItsNameHash) {
     const CASE cases[] = {
         {&MVS_MULTI_ANIM_STATE::Create, 0xEAC8E90Eu},
         {&MVS_MULTI_ACTOR_STATE::Create, KZStringCrcConst("Multi Anim State")},
-        {&MVS_MULTI_END_GAME_STATE::Create, KZStringCrcConst("Multi End Game State")},
+        {&MVS_MULTI_END_GAME_STATE::Create, 0xD04C338Bu},
         {&MVS_MULTI_INJURY_STATE::Create, KZStringCrcConst("Multi Injury State")},
     };
     for (const CASE& c : cases) {

@@ -492,6 +492,10 @@ void FreeThrowLineUp_Reset() {
     g_ftl = FtlModule{};
     g_ftl.catalogue = catalogue;
     g_ftl.catalogue_count = count;
+    // The shipped line-ups resolve again on use: the clips of an earlier
+    // world may be gone.
+    for (FREE_THROW_LINEUP_ENTRY& entry : g_ftl_shipped)
+        for (FREE_THROW_LINEUP* lineup = entry.group; lineup->animation_name; ++lineup) lineup->animation = nullptr;
 }
 
 // ---- the line-up state ----

@@ -12,6 +12,7 @@
 #include "basketball/ai/bhv_officials.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/free_throw_services.h"
+#include "basketball/ai/multi_anim_test_helpers.h"
 #include "basketball/ai/multi_anim_util.h"
 #include "basketball/ai/mvs_free_throw.h"
 #include "basketball/ai/mvs_locomotion_content.h"
@@ -27,32 +28,8 @@ namespace {
 
 // A multi-actor record built in memory: each part a root clip moving along
 // its own z at the part's speed, placed where the part says.
-struct FtlTestPart {
-    float x, z;
-    uint32_t direction;
-    float speed;
-};
-
-struct FtlTestAnimation {
-    ANM_TEST_RECORD aligned;
-    ANM_MULTI_ANIMATION* Get() const { return reinterpret_cast<ANM_MULTI_ANIMATION*>(aligned.bytes.get()); }
-};
-
-FtlTestAnimation FtlBuild(const std::vector<FtlTestPart>& parts, float seconds = 3.0f) {
-    std::vector<ANM_MULTI_PART_SOURCE> sources;
-    for (const FtlTestPart& part : parts)
-        sources.push_back(
-            {AnmTest_RootClip(static_cast<int>(seconds * 30.0f) + 1, part.speed), part.x, part.z, part.direction});
-    std::vector<uint8_t> bytes;
-    FtlTestAnimation item;
-    if (!AnmWriter_WriteMultiRecord(sources, &bytes, nullptr)) return item;
-    item.aligned.size = bytes.size();
-    item.aligned.bytes.reset(static_cast<uint8_t*>(std::aligned_alloc(16, (bytes.size() + 15) / 16 * 16)));
-    std::memcpy(item.aligned.bytes.get(), bytes.data(), bytes.size());
-    if (!Anm_ValidateMultiAnimation(item.Get(), item.aligned.size) ||
-        !Anm_RelocateMultiAnimation(item.Get(), nullptr, nullptr))
-        item.aligned.bytes.reset();
-    return item;
+MULTI_ANIM_TEST_ITEM FtlBuild(const std::vector<MULTI_ANIM_TEST_PART>& parts, float seconds = 3.0f) {
+    return MultiAnimTest_Build(parts, seconds);
 }
 
 FREE_THROW_LINEUP FtlLineUp(ANM_MULTI_ANIMATION* animation, std::vector<MULTI_ACTOR_PARTICIPANT> participants,
@@ -124,7 +101,7 @@ protected:
 };
 
 TEST_F(FreeThrowLineUpTest, TheLastParticipantStandsOnTheLineAndTheRestScaleByTheLineUpRate) {
-    FtlTestAnimation animation = FtlBuild({{0, 0, 0, 0}, {0, 100, 0, 0}});
+    MULTI_ANIM_TEST_ITEM animation = FtlBuild({{0, 0, 0, 0}, {0, 100, 0, 0}});
     ASSERT_NE(animation.Get(), nullptr);
     FREE_THROW_LINEUP lineup = FtlLineUp(animation.Get(), {{26, 0}, {25, 0}}, 400.0f);
     const float basket = CourtGeometry_Get()->BasketZ;
@@ -151,7 +128,7 @@ TEST_F(FreeThrowLineUpTest, TheLastParticipantStandsOnTheLineAndTheRestScaleByTh
 }
 
 TEST_F(FreeThrowLineUpTest, WithoutAShooterEveryDistanceIsInfinite) {
-    FtlTestAnimation animation = FtlBuild({{0, 0, 0, 0}, {0, 100, 0, 0}});
+    MULTI_ANIM_TEST_ITEM animation = FtlBuild({{0, 0, 0, 0}, {0, 100, 0, 0}});
     FREE_THROW_LINEUP lineup = FtlLineUp(animation.Get(), {{25, 0}, {26, 0}});
     EXPECT_LT(FreeThrow_DistanceOfParticipant(&lineup, 0, 0.0f), 1e6f);
     FreeThrowTrip_Get()->shooter = nullptr;
@@ -160,8 +137,8 @@ TEST_F(FreeThrowLineUpTest, WithoutAShooterEveryDistanceIsInfinite) {
 
 TEST_F(FreeThrowLineUpTest, TheNearestGroupWinsAndTiesKeepTheEarlierEntry) {
     // Two groups whose shooter would stand 300 and 100 cm behind the line.
-    FtlTestAnimation far_away = FtlBuild({{0, 0, 0, 0}, {0, 300, 0, 0}});
-    FtlTestAnimation near = FtlBuild({{0, 0, 0, 0}, {0, 100, 0, 0}});
+    MULTI_ANIM_TEST_ITEM far_away = FtlBuild({{0, 0, 0, 0}, {0, 300, 0, 0}});
+    MULTI_ANIM_TEST_ITEM near = FtlBuild({{0, 0, 0, 0}, {0, 100, 0, 0}});
     FREE_THROW_LINEUP far_group[] = {FtlLineUp(far_away.Get(), {{25, 0}, {26, 0}}), {}};
     FREE_THROW_LINEUP near_group[] = {FtlLineUp(near.Get(), {{25, 0}, {26, 0}}), {}};
     FREE_THROW_LINEUP near_twin[] = {FtlLineUp(near.Get(), {{25, 0}, {26, 0}}), {}};
@@ -181,7 +158,7 @@ TEST_F(FreeThrowLineUpTest, TheNearestGroupWinsAndTiesKeepTheEarlierEntry) {
 }
 
 TEST_F(FreeThrowLineUpTest, AShooterGroupNeedsTheShooterInItsSlotAndTheSideMustFit) {
-    FtlTestAnimation animation = FtlBuild({{0, 0, 0, 0}, {0, 100, 0, 0}});
+    MULTI_ANIM_TEST_ITEM animation = FtlBuild({{0, 0, 0, 0}, {0, 100, 0, 0}});
     FREE_THROW_LINEUP named[] = {FtlLineUp(animation.Get(), {{25, MULTI_ACTOR_FLAG_SHOOTER}, {26, 0}}), {}};
     FREE_THROW_LINEUP misnamed[] = {FtlLineUp(animation.Get(), {{26, MULTI_ACTOR_FLAG_SHOOTER}, {25, 0}}), {}};
     FREE_THROW_LINEUP plus_only[] = {FtlLineUp(animation.Get(), {{25, 0}, {26, 0}}), {}};
@@ -203,7 +180,7 @@ TEST_F(FreeThrowLineUpTest, AShooterGroupNeedsTheShooterInItsSlotAndTheSideMustF
 }
 
 TEST_F(FreeThrowLineUpTest, OneAfterShotsEntryIsAlwaysChosenAndOfTwoTheLastUsedIsSkipped) {
-    FtlTestAnimation animation = FtlBuild({{0, 0, 0, 0}, {0, 80, 32768, 0}}, 1.0f);
+    MULTI_ANIM_TEST_ITEM animation = FtlBuild({{0, 0, 0, 0}, {0, 80, 32768, 0}}, 1.0f);
     FREE_THROW_LINEUP first[] = {FtlLineUp(animation.Get(), {{25, 0}, {26, 0}}), {}};
     FREE_THROW_LINEUP second[] = {FtlLineUp(animation.Get(), {{25, 0}, {27, 0}}), {}};
     std::vector<FREE_THROW_LINEUP_ENTRY> entries = {Entry(1, 1, first), Entry(1, 2, first), Entry(1, 2, second)};
@@ -225,7 +202,7 @@ TEST_F(FreeThrowLineUpTest, OneAfterShotsEntryIsAlwaysChosenAndOfTwoTheLastUsedI
 }
 
 TEST_F(FreeThrowLineUpTest, AfterShotsWithoutAMatchStartNothingAndClearTheRequest) {
-    FtlTestAnimation animation = FtlBuild({{0, 0, 0, 0}, {0, 80, 32768, 0}}, 1.0f);
+    MULTI_ANIM_TEST_ITEM animation = FtlBuild({{0, 0, 0, 0}, {0, 80, 32768, 0}}, 1.0f);
     FREE_THROW_LINEUP only[] = {FtlLineUp(animation.Get(), {{25, 0}, {26, 0}}), {}};
     std::vector<FREE_THROW_LINEUP_ENTRY> entries = {Entry(1, 3, only)};
     Install(&entries);
@@ -245,7 +222,7 @@ TEST_F(FreeThrowLineUpTest, ATripOfKindEightPlaysNoLineUp) {
 }
 
 TEST_F(FreeThrowLineUpTest, TheModuleWaitsOnHoldsAndClearsItsRequestEveryFrame) {
-    FtlTestAnimation animation = FtlBuild({{0, 0, 0, 0}, {0, 100, 0, 0}});
+    MULTI_ANIM_TEST_ITEM animation = FtlBuild({{0, 0, 0, 0}, {0, 100, 0, 0}});
     FREE_THROW_LINEUP group[] = {FtlLineUp(animation.Get(), {{25, 0}, {26, 0}}), {}};
     std::vector<FREE_THROW_LINEUP_ENTRY> entries = {Entry(0, 1, group), Entry(0, 2, group)};
     Install(&entries);
@@ -280,8 +257,8 @@ TEST_F(FreeThrowLineUpTest, TheModuleWaitsOnHoldsAndClearsItsRequestEveryFrame) 
 TEST_F(FreeThrowLineUpTest, FreeThrowsPlayAsALineUpThenAnAfterShotsGroup) {
     // The shooter's part walks 100 cm/s along the line-up's own z; the lane
     // player (last) stands 300 cm ahead of where the shooter starts.
-    FtlTestAnimation walk_in = FtlBuild({{0, 0, 0, 100}, {0, 300, 0, 0}});
-    FtlTestAnimation after = FtlBuild({{0, 0, 0, 0}, {0, 80, 32768, 0}}, 1.0f);
+    MULTI_ANIM_TEST_ITEM walk_in = FtlBuild({{0, 0, 0, 100}, {0, 300, 0, 0}});
+    MULTI_ANIM_TEST_ITEM after = FtlBuild({{0, 0, 0, 0}, {0, 80, 32768, 0}}, 1.0f);
     ASSERT_NE(walk_in.Get(), nullptr);
     FREE_THROW_LINEUP lineup_group[] = {FtlLineUp(walk_in.Get(), {{25, 0}, {26, 0}}), {}};
     FREE_THROW_LINEUP after_group[] = {FtlLineUp(after.Get(), {{25, 0}, {27, 0}}), {}};

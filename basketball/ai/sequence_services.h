@@ -12,6 +12,7 @@
 
 class AI_ACTOR;
 class AI_QBL_ACTOR;
+class AI_TEAM;
 
 // The game flow's game-event step (4: the players take their free-throw
 // spots).
@@ -77,6 +78,48 @@ void GameType_SetFlagBit(int32_t bit, bool set);
 // The actor's speed at a throttle (cm/s; 0 when unknown).
 float MotionInterface_GetSpeedForThrottle(AI_QBL_ACTOR* actor, float throttle);
 void MotionInterface_SetWalkSpeed(float speed);
+
+// The game set-up's stage word (game-flow value 45; 3 a title series).
+int32_t GameSetup_GetStageWord();
+void GameSetup_SetStageWord(int32_t word);
+// Whether the team is the user's career team.
+bool Career_IsCareerTeam(const AI_TEAM* team);
+void Career_SetCareerTeam(const AI_TEAM* team);
+// The three end-of-game buzzer facts of an actor (0 each unless set).
+void EndGame_GetBuzzerFacts(const AI_QBL_ACTOR* actor, int32_t facts[3]);
+void EndGame_SetBuzzerFacts(const AI_QBL_ACTOR* actor, int32_t first, int32_t second, int32_t third);
+// The game mode's end-of-game hero flag.
+bool GameMode_IsEndGameHeroOn();
+void GameMode_SetEndGameHeroOn(bool on);
+// The sideline reporter set-up's two media points (false: none).
+bool Media_GetInterviewPoints(KZVECTOR4* first, KZVECTOR4* second);
+void Media_SetInterviewPoints(const KZVECTOR4* first, const KZVECTOR4* second);
+// A multi-actor ambient slot starts for the actor (1) or not.
+int32_t MultiAmbient_TryStart(AI_QBL_ACTOR* actor);
+// A generic prop of the arena is destroyed (recorded).
+void Arena_DestroyGenericProp(int32_t prop);
+
+// The team AI's transition plan: a position slot's entry value (entry n-1
+// for slot n) and the plan's mode; whether the offense's possession word
+// is 1; the AI tuning flag word.
+int32_t TransitionPlan_GetSlotValue(const AI_TEAM* team, int32_t position_slot);
+int32_t TransitionPlan_GetMode(const AI_TEAM* team);
+void TransitionPlan_Set(int32_t slot_value, int32_t mode);
+bool AiTeam_IsOffensePossessionKind1();
+void AiTeam_SetOffensePossessionKind1(bool kind1);
+uint32_t AI_GetTuningFlags();
+// The game flow's inbound: the current spot, its flag bits, the x of the
+// second point of its inbound point list (the inbound side) and the attack
+// direction of the inbounding team.
+KZVECTOR4 GameFlow_GetInboundSpot();
+uint32_t GameFlow_GetInboundFlags();
+float GameFlow_GetInboundSideX();
+int32_t GameFlow_GetInboundDirection();
+void GameFlow_SetInbound(const KZVECTOR4& spot, uint32_t flags, float side_x, int32_t direction);
+// The game set-up's mode and mode flag.
+int32_t GameSetup_GetMode();
+bool GameSetup_IsModeFlagSet();
+void GameSetup_SetMode(int32_t mode, bool flag);
 
 // Every settable answer above back to its default.
 void SequenceServices_Reset();

@@ -1,4 +1,5 @@
 #include "common/input/controllermanager.h"
+#include "common/input/scriptedinput.h"
 
 #include <bit>
 #include <cstring>
@@ -105,11 +106,13 @@ bool IsValidPort(int32_t port) { return port >= 0 && port < CONTROLLERMANAGER_PO
 
 class CONTROLLERMANAGER_INPUT final : public LOCKSTEP_INPUT_SOURCE {
     uint32_t ReadPort(int32_t port) override {
+        // A scripted device presses as a pad would, present or not.
+        const uint32_t scripted = ScriptedInput_ReadPort(port);
         CONTROLLERMANAGER* manager = ControllerManager_GetGlobal();
-        if (!manager || !IsValidPort(port) || !(g_present_mask & (1u << port))) return 0;
+        if (!manager || !IsValidPort(port) || !(g_present_mask & (1u << port))) return scripted;
         PAD_STATE state{};
         manager->ReadPad(port, &state);
-        return state.buttons;
+        return state.buttons | scripted;
     }
 };
 CONTROLLERMANAGER_INPUT g_input;

@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "common/datastore/gamedatastore.h"
 #include "common/main/language.h"
 #include "common/main/main_boot.h"
 #include "common/main/main_crash.h"
+#include "common/input/scriptedinput.h"
 #include "common/main/main_frame.h"
+#include "common/menus/menustack.h"
 #include "common/main/main_singleinstance.h"
 #include "common/main/main_updatefilethread.h"
 #include "kzlibrary/boot/kzboot.h"
@@ -37,6 +40,8 @@
 #include "kzlibrary/text/kzformat.h"
 #include "kzlibrary/thread/kzasyncthread.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
+#include "kzlibrary/core/kzcrc.h"
+#include "kzlibrary/core/kzstring.h"
 #include "kzlibrary/thread/kzthread.h"
 #include "platform/window/plat_window.h"
 #include "qbl/game/gamerunner.h"
@@ -135,6 +140,13 @@ bool ParseOption(const char* key, const char* value, MAIN_OPTIONS* options) {
     if (!std::strcmp(key, "quarter")) {
         if (!ParseNumber(value, 12, &number) || number == 0) return false;
         options->quarter = static_cast<int32_t>(number);
+        return true;
+    }
+    if (!std::strcmp(key, "input")) {
+        // Read now, before the program moves into its game folder.
+        std::string problem;
+        if (!ScriptedInput_LoadFile(value, &problem)) return false;
+        options->scripted_input = 1;
         return true;
     }
     if (!std::strcmp(key, "simseason")) {
@@ -341,6 +353,20 @@ void AddUIPackages(SUMMARY_TEXT* out, const char* label, bool loaded) {
     }
 }
 
+// Where the front end stands at the end of the run: the main stack's top menu.
+void AddTopMenu(SUMMARY_TEXT* out) {
+    const MENUKIT_MENU_STACK* stack = Main_GetMainMenuStack();
+    const MENUKIT_MENU* top = stack ? stack->GetTopMenu() : nullptr;
+    if (!top) return;
+    static constexpr const char* kKnownMenus[] = {"Startup", "PushStart", "ModeSelect", "GameInstall_Landing"};
+    for (const char* known : kKnownMenus) {
+        if (top->name != KZString_CrcNarrow(known, KZSTRING_WHOLE_TEXT)) continue;
+        out->Add("; top menu %s", known);
+        return;
+    }
+    out->Add("; top menu 0x%08x", top->name);
+}
+
 bool PackageMissing(int32_t index) { return Main_GetGlobalPackageResult(index) != 0; }
 bool PackageEmpty(int32_t index) {
     KZSTATICCONTEXT* context = Main_GetGlobalPackageContext(index);
@@ -367,6 +393,7 @@ size_t Main_DescribeRun(char* text, size_t size, int32_t passes) {
     else
         out.Add("; roster not bound (%s)", store->GetRosterErrorText());
     if (*GameRunner_GetSummary()) out.Add("; %s", GameRunner_GetSummary());
+    AddTopMenu(&out);
     out.Add("; %d passes, %lld frames drawn, exit code %d", passes, static_cast<long long>(Main_GetDrawnFrameCount()),
             Main_GetExitCode());
     return out.length;

@@ -30,6 +30,7 @@ struct MAIN_OPTIONS {
     int32_t simseason = 0;    // 1: simulate a whole season of the generated league instead of booting
     int32_t games = 0;        // headless games played after the boot (then the program ends); 0 none
     int32_t quarter = 0;      // period length in minutes (1-12) of those games; 0 the configured length
+    int32_t scripted_input = 0;  // +input:FILE read a script for the scripted input device
 };
 
 // Reads the "+key:value" arguments (argv[0] excluded). False, with a message in

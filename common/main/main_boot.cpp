@@ -68,6 +68,7 @@
 #include "kzlibrary/thread/kzticks.h"
 #include "qbl/character/charactercache.h"
 #include "qbl/menus/menukitmenuhost.h"
+#include "qbl/menus/startup.h"
 
 namespace {
 
@@ -119,6 +120,7 @@ GLOBAL_PACKAGE g_ui_packages[MAIN_UI_PACKAGE_COUNT] = {
     {"angelscript_test.iff", KZStringCrcConst("ANGELSCRIPT_TEST"), nullptr, -1},
     {"frontendscreens.iff", KZStringCrcConst("FRONTENDSCREENS"), nullptr, -1},
     {"frontendscreens_scripts.iff", KZStringCrcConst("FRONTENDSCREENS_SCRIPTS"), nullptr, -1},
+    {"frontend.iff", KZStringCrcConst("FRONTEND"), nullptr, -1},
 };
 
 void OnPackageLoaded(int32_t result, void* argument) { static_cast<GLOBAL_PACKAGE*>(argument)->result = result; }
@@ -330,7 +332,12 @@ void StepRefreshReference() {
     if (SettingsReference_Exists()) SettingsReference_Refresh();
 }
 
-void StepResetBlur() { MenuBlur_Reset(); }
+// The front end starts on the start-up screen, which runs its sequence to
+// the home menu.
+void StepResetBlurAndEnterFrontEnd() {
+    MenuBlur_Reset();
+    Startup_EnterFrontEnd();
+}
 
 using STEP = void (*)();
 constexpr STEP kGlobalLoadSteps[MAIN_GLOBAL_LOAD_STEP_COUNT] = {
@@ -345,7 +352,7 @@ constexpr STEP kGlobalLoadSteps[MAIN_GLOBAL_LOAD_STEP_COUNT] = {
     StepManifest,              StepContentDevices,        StepRoster,
     StepResetGameMode,         StepResetRecords,          StepSettingsBuffers,
     StepFrontEndPackages,      StepFirstFrameTick,        StepRefreshReference,
-    StepResetBlur,
+    StepResetBlurAndEnterFrontEnd,
 };
 
 }  // namespace

@@ -114,8 +114,10 @@ int32_t Main_GetGlobalPackageResult(int32_t index);
 const char* Main_GetGlobalPackageName(int32_t index);
 // The UI packages loaded beside the global ones: 0 "uitest.iff" (element
 // trees written by the layout tool), 1 "angelscript_test.iff" (the script
-// modules those layouts load); -1 while no completion arrived.
-constexpr int32_t MAIN_UI_PACKAGE_COUNT = 4;
+// modules those layouts load), 2 and 3 the quick-game screens' layouts and
+// scripts, 4 "frontend.iff" (the front end's first screens); -1 while no
+// completion arrived.
+constexpr int32_t MAIN_UI_PACKAGE_COUNT = 5;
 KZSTATICCONTEXT* Main_GetUIPackageContext(int32_t index);
 int32_t Main_GetUIPackageResult(int32_t index);
 const char* Main_GetUIPackageName(int32_t index);

@@ -255,7 +255,8 @@ TEST_F(BootContent, BootScreensPackageHoldsItsPicturesAndTexts) {
 // The boot loads the UI packages the layout tool and the script compiler
 // built and offers them to the UI: a layout and its module are found by name.
 TEST_F(BootContent, TheBootOffersTheBuiltUIPackagesToTheUI) {
-    for (const char* file : {"uitest.iff", "angelscript_test.iff", "frontendscreens.iff", "frontendscreens_scripts.iff"}) {
+    for (const char* file :
+         {"uitest.iff", "angelscript_test.iff", "frontendscreens.iff", "frontendscreens_scripts.iff", "frontend.iff"}) {
         std::ifstream in(ProgramFolder() + "/" + file, std::ios::binary);
         if (!in) GTEST_SKIP() << file << " was not built";
         current_.device.files[file] = std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -271,6 +272,9 @@ TEST_F(BootContent, TheBootOffersTheBuiltUIPackagesToTheUI) {
     EXPECT_GE(Main_RegisterLayoutPackages(), MAIN_UI_PACKAGE_COUNT);
     EXPECT_NE(KZUI_FindLayout(KZStringCrcConst("UITest")), nullptr);
     EXPECT_NE(KZUI_FindLayout(KZStringCrcConst("Second")), nullptr);
+    // The front end's first screens.
+    EXPECT_NE(KZUI_FindLayout(KZStringCrcConst("Startup")), nullptr);
+    EXPECT_NE(KZUI_FindLayout(KZStringCrcConst("ModeSelect")), nullptr);
     EXPECT_NE(KZUI_FindContextResource(KZRESOURCE_SECTION::DRAM, KZStringCrcConst("UITest"),
                                        KZANGELSCRIPT_RESOURCE_TYPE),
               nullptr);

@@ -11,6 +11,7 @@
 #include "common/gamedataheap/gamedataheap.h"
 #include "common/gameloader/loadinganimationmanager.h"
 #include "common/input/controllermanager.h"
+#include "common/input/scriptedinput.h"
 #include "common/kzui/kzui.h"
 #include "common/kzui/uipages.h"
 #include "common/loadsavebug/loadsavebug.h"
@@ -204,6 +205,15 @@ int32_t Main_NextStallState(int32_t stall, int32_t status) {
 }
 
 void Main_UpdateLockstepInput(float dt) {
+    // The slots' held buttons come from the scripted device while it runs
+    // (pads do not reach the slots yet).
+    if (ScriptedInput_HasScript()) {
+        const MENUKIT_MENU_STACK* stack = Main_GetMainMenuStack();
+        const MENUKIT_MENU* top = stack ? stack->GetTopMenu() : nullptr;
+        ScriptedInput_Update(top ? top->name : 0);
+        for (int32_t slot = 0; slot < SCRIPTED_INPUT_SLOTS; ++slot)
+            Lockstep_SetSlotInput(slot, 1, ScriptedInput_ReadPort(slot), nullptr, 0);
+    }
     const uint8_t random_byte = static_cast<uint8_t>(KZRandom_Next(KZRandom_GetGlobal()) & 0xFF);
     Lockstep_BeginFrame(dt, 0, random_byte, ControllerManager_GetInputSource());
     uint32_t missing = 0;

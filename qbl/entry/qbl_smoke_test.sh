@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs the game binary the way a player or CI does and checks how it ends.
 #   qbl_smoke_test.sh BINARY CASE
-# CASE: headless | heap-checks | broken-roster | second-instance | sigterm | crash | egl | sdl | simseason | game
+# CASE: headless | heap-checks | broken-roster | second-instance | sigterm | crash | egl | sdl | simseason | game | frontend
 # The sdl case needs xvfb-run and ends with 77 (skipped) without it.
 # Each case gets fresh user folders under $TMPDIR so runs never share a lock.
 set -u
@@ -216,6 +216,20 @@ game)
         fail "the summary line does not report the game"
     "$qbl" +game:1 +quarter:13 >/dev/null 2>&1
     [ $? -eq 2 ] || fail "a period of 13 minutes was accepted"
+    ;;
+frontend)
+    # The road through the front end without a person: the start-up screen
+    # runs to the home menu, where the scripted device presses the quick-game
+    # tile, which opens the quick-game landing.
+    here=$(cd "$(dirname "$0")" && pwd)
+    out="$home/frontend.txt"
+    "$qbl" +screen:null +user:ci +frames:2500 +input:"$here/frontend_path.input" >"$out" 2>&1
+    code=$?
+    cat "$out"
+    [ $code -eq 0 ] || fail "exit code $code"
+    grep '^qbl: language' "$out" | grep -q '; top menu 0x6932b8cf;' || fail "the front end did not reach the quick-game landing"
+    "$qbl" +input:/nonexistent/road.input >/dev/null 2>&1
+    [ $? -eq 2 ] || fail "a missing input script was accepted"
     ;;
 simseason)
     # A whole simulated season of league 7, twice: the same seed writes the

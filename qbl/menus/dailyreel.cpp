@@ -4,6 +4,7 @@
 #include "common/media/movieplayer.h"
 #include "common/online/onlineactions.h"
 #include "common/online/onlinecontentrequest.h"
+#include "common/online/suspendsave.h"
 #include "common/userdata/userdata.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/featurecode/kzfeaturecode.h"

@@ -23,7 +23,13 @@ bool Exhibition_SetUpTeams() {
 }
 
 bool Exhibition_Start(MENUKIT_MENU_STACK* stack, int32_t controller, int32_t loading_context) {
-    if (!stack || !Exhibition_SetUpTeams()) return false;
+    if (!stack || !Exhibition_Prepare(controller, loading_context)) return false;
+    stack->Push(Game_GetMenu());
+    return true;
+}
+
+bool Exhibition_Prepare(int32_t controller, int32_t loading_context) {
+    if (!Exhibition_SetUpTeams()) return false;
     GAMEMODE_USER_SLOT* slots = GameMode_GetSetup()->Slots;
     for (int32_t slot = 0; slot < GAMEMODE_USER_SLOTS; ++slot)
         slots[slot].Side = slot == controller ? GAMEMODE_SIDE_HOME : GAMEMODE_SIDE_NONE;
@@ -34,6 +40,5 @@ bool Exhibition_Start(MENUKIT_MENU_STACK* stack, int32_t controller, int32_t loa
     GAMETYPE_DESCRIPTION description{};
     GameType_SetUpMode(&description, 1);
     GameType_SetCurrent(GameType_Construct<GAMETYPE_NORMAL>(description));
-    stack->Push(Game_GetMenu());
     return true;
 }

@@ -16,3 +16,5 @@ bool Exhibition_SetUpTeams();
 // the controller's at home, the loading screen of the context, set-up mode 1
 // and a normal game type, then the game menu. False when a team is missing.
 bool Exhibition_Start(MENUKIT_MENU_STACK* stack, int32_t controller, int32_t loading_context);
+// Everything the start does before it pushes the game menu.
+bool Exhibition_Prepare(int32_t controller, int32_t loading_context);

@@ -167,8 +167,9 @@ bool GameSetup_HasNewScheduleGame(uint32_t profile_date, int32_t profile_home_id
 MENUKIT_MENU* GameSetup_FindMenu(string_crc name);
 // The back record of a set-up menu; null when it has none.
 const MENUKIT_MENU_BACK* GameSetup_GetBackRecord(string_crc menu_name);
-// Enters the thirteen menus in the table of menus defined in code.
-void GameSetup_RegisterMenus();
+// Enters the thirteen menus in the table of menus defined in code (done at
+// start-up); false when the table had no room for all of them.
+bool GameSetup_RegisterMenus();
 const MENUKIT_ELEMENT_CALLBACK_SET* GameSetup_GetElementCallbacks();
 // Whether the element callbacks may draw this frame (see the callbacks).
 bool GameSetup_CanDraw();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "basketball/gametypes/setuprules.h"
@@ -13,6 +14,10 @@
 #include "common/menus/menustack.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/text/kztext.h"
+#include "qbl/gamemodes/gamesetup.h"
+#include "qbl/menus/menukitmenuhost.h"
+#include "qbl/roster/rosterdb.h"
+#include "qbl/roster/rosterimage_builder.h"
 #include "qbl/menus/setupmenutargets.h"
 
 namespace {
@@ -58,10 +63,11 @@ protected:
 TEST_F(GameSetupScreen, TheThirteenMenusAreFoundByName) {
     const string_crc names[] = {0xA175C7FCu, 0xD285ABF3u, 0xFB7C059Cu, 0xEEFB324Au, 0xB51BF914u, 0xB1E97765u, 0x6382C6DBu,
                                 0xF67FE568u, 0x0F1ADE4Du, 0x6B20F681u, 0xA87E4053u, 0xDF6AAA87u, 0x58998D71u};
-    GameSetup_RegisterMenus();
+    // Registered at start-up: found without any call here.
     for (string_crc name : names) {
         MENUKIT_MENU* menu = GameSetup_FindMenu(name);
         ASSERT_NE(menu, nullptr) << std::hex << name;
+        EXPECT_EQ(FrontEnd_FindCodeMenu(name), menu);
         EXPECT_EQ(Menu_FindCodeMenu(name), menu);
         EXPECT_TRUE(MenuKit_BindsEvent(menu, MENU_EVENT_UPDATE));
         EXPECT_TRUE(MenuKit_BindsEvent(menu, 21));
@@ -310,6 +316,102 @@ TEST_F(GameSetupScreen, TheChosenScheduleRowIsDarkAndItsLogoHidden) {
     EXPECT_EQ(logo_visible("Row2HomeLogo"), 0);
     EXPECT_EQ(logo_visible("Row1HomeLogo"), -1);
     EXPECT_EQ(logo_visible("Row4HomeLogo"), 0);  // no fourth game listed
+}
+
+}  // namespace
+
+namespace {
+
+// Six league teams (ids 0-5) in the roster.
+class GameSetupTeams : public GameSetupScreen {
+protected:
+    void SetUp() override {
+        GameSetupScreen::SetUp();
+        builder_ = std::make_unique<RosterImageBuilder>();
+        builder_->Reserve(ROSTER_TABLE_TEAMS, 6);
+        ASSERT_NE(builder_->Build(), nullptr);
+        Roster_Bind(builder_->GetImage());
+        for (int t = 0; t < 6; ++t) Roster_GetTeamByIndex(t)->TeamId = static_cast<uint16_t>(t);
+        Roster_MarkTeamIdsDirty(Roster_GetTeamByIndex(0));
+    }
+    void TearDown() override {
+        GameSetupScreen::TearDown();
+        GameMode_SetHomeTeam(nullptr);
+        GameMode_SetAwayTeam(nullptr);
+        Roster_Bind(nullptr);
+    }
+    std::unique_ptr<RosterImageBuilder> builder_;
+};
+
+TEST_F(GameSetupTeams, ARouletteStepsOncePerUpdateAndTheTeamIsAppliedAfterTheButtonsAreReleased) {
+    Present({0});
+    MENUKIT_MENU_STACK* stack = Open(GAME_SETUP_MENU_EXHIBITION);
+    Update(stack, 0.016f);
+    GAME_SETUP_STATE* s = GameSetup_GetState();
+    GameSetup_SetTeam(0, Roster_GetTeamByIndex(0));
+    ASSERT_EQ(GameMode_GetHomeTeam(), Roster_GetTeamByIndex(0));
+
+    Lockstep_SetSlotInput(0, 1, 0x300, nullptr, 0);
+    Update(stack, 0.016f);
+    ASSERT_EQ(s->roulette_active[0], 1);
+    EXPECT_EQ(s->locked[0], 1);
+    Lockstep_SetSlotInput(0, 1, 0, nullptr, 0);
+    // The start's update took the first step already.
+    int steps = 1;
+    const int total = s->roulette_countdown[0] + 1;
+    while (s->roulette_active[0] && steps < 40) {
+        TEAMDATA* before = s->teams[0];
+        Update(stack, 0.016f);
+        EXPECT_NE(s->teams[0], before);
+        // While the roulette runs the game keeps its team.
+        EXPECT_EQ(GameMode_GetHomeTeam(), Roster_GetTeamByIndex(0));
+        ++steps;
+    }
+    EXPECT_EQ(steps, total);
+    EXPECT_EQ(s->roulette_active[0], 0);
+    // The buttons are up and the roulette is over: the next update applies the team.
+    Update(stack, 0.016f);
+    EXPECT_EQ(s->locked[0], 0);
+    EXPECT_EQ(GameMode_GetHomeTeam(), s->teams[0]);
+}
+
+TEST_F(GameSetupTeams, AHeldButtonKeepsTheSideLocked) {
+    Present({0});
+    MENUKIT_MENU_STACK* stack = Open(GAME_SETUP_MENU_EXHIBITION);
+    Update(stack, 0.016f);
+    GAME_SETUP_STATE* s = GameSetup_GetState();
+    GameSetup_SetTeam(0, Roster_GetTeamByIndex(0));
+    GameSetup_ChangeTeam(0, +1);  // a team step locks the side
+    ASSERT_EQ(s->locked[0], 1);
+    Lockstep_SetSlotInput(0, 1, 0x1000000, nullptr, 0);  // a team button still held
+    Update(stack, 0.016f);
+    EXPECT_EQ(s->locked[0], 1);
+    EXPECT_EQ(GameMode_GetHomeTeam(), Roster_GetTeamByIndex(0));
+    Lockstep_SetSlotInput(0, 1, 0, nullptr, 0);
+    Update(stack, 0.016f);
+    EXPECT_EQ(s->locked[0], 0);
+    EXPECT_EQ(GameMode_GetHomeTeam(), Roster_GetTeamByIndex(1));
+}
+
+TEST_F(GameSetupTeams, TeamStepsAreRefusedInSeasonGamesAndAfterTheTimeLimit) {
+    Present({0});
+    MENUKIT_MENU_STACK* stack = Open(GAME_SETUP_MENU_EXHIBITION);
+    Update(stack, 0.016f);
+    GAME_SETUP_STATE* s = GameSetup_GetState();
+    GameSetup_SetTeam(0, Roster_GetTeamByIndex(2));
+    GameSetup_ChangeTeam(0, +1);
+    EXPECT_EQ(s->teams[0], Roster_GetTeamByIndex(3));
+    EXPECT_EQ(s->locked[0], 1);
+
+    s->kind = GAME_SETUP_SEASON_GAME;
+    GameSetup_ChangeTeam(0, +1);
+    EXPECT_EQ(s->teams[0], Roster_GetTeamByIndex(3));
+
+    s->kind = GAME_SETUP_QUICK;
+    GameRules_GetSetupValues()->time_limit = 1.0f;
+    s->elapsed = 1.0f;
+    GameSetup_ChangeTeam(0, -1);
+    EXPECT_EQ(s->teams[0], Roster_GetTeamByIndex(3));
 }
 
 }  // namespace

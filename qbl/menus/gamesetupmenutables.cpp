@@ -2,6 +2,7 @@
 // for the layout-ready action and the few events some menus leave out.
 #include "common/conversation/gamestate.h"
 #include "common/frontendscreens/codemenus.h"
+#include "qbl/menus/menukitmenuhost.h"
 #include "common/menus/codemenutables.h"
 #include "common/season/season.h"
 #include "qbl/gamemodes/gamemode.h"
@@ -223,7 +224,14 @@ const MENUKIT_MENU_BACK* GameSetup_GetBackRecord(string_crc menu_name) {
     return nullptr;
 }
 
-void GameSetup_RegisterMenus() {
+bool GameSetup_RegisterMenus() {
     MENUKIT_MENU* records = TablesMenuRecords();
-    for (int32_t i = 0; i < kTablesMenuCount; ++i) Menu_RegisterCodeMenu(records[i].name, &records[i]);
+    bool all = true;
+    for (int32_t i = 0; i < kTablesMenuCount; ++i) all = FrontEnd_RegisterCodeMenu(&records[i]) && all;
+    return all;
 }
+
+namespace {
+// Listed among the menus defined in code from the start.
+const bool g_gamesetup_menus_registered = GameSetup_RegisterMenus();
+}  // namespace

@@ -44,6 +44,8 @@ struct MODESELECT_STATE {
     int32_t skipFade = 0;
     int32_t modeCategory = 0;
     int32_t initCount = 0;
+    // Entries into a save-managed mode (the save manager carries them on).
+    int32_t saveManagedEntries = 0;
 };
 
 MODESELECT_STATE* ModeSelect_GetState();

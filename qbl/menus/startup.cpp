@@ -328,6 +328,11 @@ void Startup_ContinueToHome(MENUKIT_MENU_STACK*, uint64_t) {
     Menu_ClearStackSwitchToByName(Menu_GetInterface(), FrontEnd_GetHomeMenuId());
 }
 
+void Startup_EnterFrontEnd() {
+    Startup_Reset(0);
+    Menu_ClearStackSwitchToByName(Menu_GetInterface(), STARTUP_MENU_NAME);
+}
+
 void Startup_Restart(MENUKIT_MENU_STACK*) {
     MENUKITMENU_INTERFACE* menus = Menu_GetInterface();
     Menu_ClearStackSwitchToByName(menus, STARTUP_MENU_NAME);

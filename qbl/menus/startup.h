@@ -58,6 +58,8 @@ bool Startup_IsShown();
 void Startup_Update(MENUKIT_MENU_STACK* stack);
 // The deferred go-home call: a fresh sequence, then the home menu alone on the stack.
 void Startup_ContinueToHome(MENUKIT_MENU_STACK* stack, uint64_t argument);
+// After boot: a fresh sequence on the start-up screen as the main stack's only menu.
+void Startup_EnterFrontEnd();
 // The user changed: the stack goes to the home menu and on to a new start-up.
 void Startup_Restart(MENUKIT_MENU_STACK* stack);
 // The sign-in busy message's poll: true closes it.

@@ -6,6 +6,7 @@
 
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/ai_attributes.h"
+#include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
@@ -307,6 +308,22 @@ float Hur_GetShootingSkillAtPosition(AI_PLAYER* player, const void* unused, floa
     if (weight) *weight = 0.5f;
     if (extra) *extra = 0;
     return Hur_GetShootingSkillForDistance(AI_GetDistanceToTeamBasket(player), player, false, 0.5f);
+}
+
+float Hur_GetShootingSkillAtBall(AI_PLAYER* player, int32_t variant) {
+    const float player_distance = AI_GetDistanceToTeamBasket(player);
+    AI_BALL* ball = AI_GetActorBall(player);
+    if (!ball) ball = AI_GetGameBall();
+    const float ball_distance = ball ? AI_GetDistanceToOffenseBasket(ball->body.position) : player_distance;
+    const HUR_ZONE_POSITION at = HurShooting_LookupZone([&](int32_t entry) {
+        return kHurZoneEntries[entry].zone == 0 ? ball_distance : player_distance;
+    });
+    auto rating_of = [&](int32_t zone) {
+        const int32_t attribute = Hur_GetZoneAttribute(zone, variant != 0);
+        return attribute < 0 ? 0.0f : AI_GetPlayerAttribute(player, attribute);
+    };
+    const float g = rating_of(at.zone);
+    return g + (rating_of(at.zone + 1) - g) * at.t;
 }
 
 float Hur_GetContestReleaseWeight(AI_PLAYER* shooter) {

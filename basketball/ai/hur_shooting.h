@@ -38,6 +38,11 @@ inline float Hur_GetPassTimingForDistance(float distance, AI_PLAYER* player, boo
 // 0.5 to the weight and 0 to the extra.
 float Hur_GetShootingSkillAtPosition(AI_PLAYER* player, const void* unused, float* weight, uint64_t* extra);
 
+// The raw skill for a shot from where the player stands with the ball: the
+// rim zone is judged by the ball's distance to the attacked basket, the
+// rest by the player's to his team's; no falling off past the arc.
+float Hur_GetShootingSkillAtBall(AI_PLAYER* player, int32_t variant);
+
 // How much a shot's release value and its contest sum weigh, by the
 // shooter's distance to the attacked basket and his side's sliders.
 float Hur_GetContestReleaseWeight(AI_PLAYER* shooter);

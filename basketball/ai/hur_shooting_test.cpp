@@ -124,6 +124,24 @@ TEST_F(HurShooting, SkillAtPositionIsTheEvaluatorForm) {
     EXPECT_EQ(extra, 0u);
 }
 
+TEST_F(HurShooting, SkillAtTheBallKeepsTheRawRatingsPastTheArc) {
+    struct CASE {
+        float distance;
+        int32_t variant;
+        float skill;
+    };
+    const CASE cases[] = {
+        {650.0f, 0, 0.6981f},  // the same blend as the distance curve
+        {850.0f, 0, 0.8f},     // no halving toward the deep zone
+        {1500.0f, 0, 0.8f},    // nor for a heave
+        {571.5f, 1, 0.2f},     // the variant's mid-range rating
+    };
+    for (const CASE& c : cases) {
+        shooter()->position = OnAxis(c.distance);
+        EXPECT_NEAR(Hur_GetShootingSkillAtBall(shooter(), c.variant), c.skill, 1e-4f) << c.distance;
+    }
+}
+
 TEST_F(HurShooting, ContestWeightsRunAcrossTheFirstTwentyFeetOfRange) {
     struct CASE {
         float distance, release, sum;

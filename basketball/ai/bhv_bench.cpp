@@ -15,8 +15,8 @@
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/con_controller.h"
-#include "basketball/ai/courtzones.h"
 #include "basketball/ai/court_queries.h"
+#include "basketball/ai/courtzones.h"
 #include "basketball/ai/free_throw_services.h"
 #include "basketball/ai/mvs_foot_flags.h"
 #include "basketball/ai/mvs_qbl_state.h"
@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr float kBenchStartOffsets[BENCH_START_OFFSET_COUNT] = {0.15f, 0.0f, 0.35f, 0.15f, 0.05f, 0.20f,
-                                                                 0.45f, 0.15f, 0.35f, 0.10f, 0.25f};
+constexpr float kBenchStartOffsets[BENCH_START_OFFSET_COUNT] = {0.15f, 0.0f,  0.35f, 0.15f, 0.05f, 0.20f,
+                                                                0.45f, 0.15f, 0.35f, 0.10f, 0.25f};
 constexpr uint16_t kBenchCollisionClassByKind[16] = {0,   254, 184, 254, 184, 184, 166, 166,
                                                      166, 166, 166, 166, 254, 254, 254, 254};
 constexpr int32_t kBenchStateFreeThrows = 14;
@@ -40,8 +40,11 @@ constexpr int32_t kBenchNearBallMemoryWord = 13;
 constexpr float kBenchNearBallInterval = 30.0f;
 
 SCORER_TABLE_QUEUE bench_queue;
-KZVECTOR4 bench_queue_spots[5] = {{975.36f, 0, 182.88f, 1}, {975.36f, 0, 243.84f, 1}, {975.36f, 0, 304.8f, 1},
-                                  {975.36f, 0, 365.76f, 1}, {975.36f, 0, 426.72f, 1}};
+KZVECTOR4 bench_queue_spots[5] = {{975.36f, 0, 182.88f, 1},
+                                  {975.36f, 0, 243.84f, 1},
+                                  {975.36f, 0, 304.8f, 1},
+                                  {975.36f, 0, 365.76f, 1},
+                                  {975.36f, 0, 426.72f, 1}};
 
 float BenchNow() { return Bhv_GetGameTime(); }
 float BenchRandom() { return KZRandom_ToUnitFloat(KZRandom_Next(KZRandom_GetGlobal())); }
@@ -76,15 +79,6 @@ void BenchStop(AI_QBL_ACTOR* actor) {
 
 // The push that first pops a top of the same class (unless the top is locked).
 template <class BEHAVIOUR>
-int32_t BenchReplacingPush(AI_QBL_ACTOR* actor, BEHAVIOUR* behaviour) {
-    if (!behaviour) return 0;
-    BHV_ACTOR_DATA* stack = actor->behaviour_data;
-    if (stack && !(stack->stack_flags & BHV_STACK_TOP_LOCKED) && Bhv_IsTopBehaviour(stack, Bhv_IsClass<BEHAVIOUR>))
-        Bhv_PopTopBehaviour(actor);
-    return Bhv_PushActorBehaviour(actor, behaviour);
-}
-
-template <class BEHAVIOUR>
 BEHAVIOUR* BenchFindTop(AI_QBL_ACTOR* actor) {
     return static_cast<BEHAVIOUR*>(Bhv_FindActorBehaviour(actor, Bhv_IsClass<BEHAVIOUR>).Get());
 }
@@ -98,10 +92,10 @@ void BenchPushTimedOneShot(AI_QBL_ACTOR* actor, float spread, int32_t likely, in
 
 enum BENCH_CELL_KIND : int32_t {
     BENCH_CELL_NONE,
-    BENCH_CELL_HALF,      // a code at now + 0.5 x the next offset
-    BENCH_CELL_DOUBLE,    // at now + 2 x the next offset
-    BENCH_CELL_NOW,       // at once
-    BENCH_CELL_HANDLER,   // a handler of its own
+    BENCH_CELL_HALF,     // a code at now + 0.5 x the next offset
+    BENCH_CELL_DOUBLE,   // at now + 2 x the next offset
+    BENCH_CELL_NOW,      // at once
+    BENCH_CELL_HANDLER,  // a handler of its own
 };
 
 using BENCH_HANDLER = void (*)(AI_QBL_ACTOR*, int32_t);
@@ -120,7 +114,8 @@ constexpr BENCH_CELL kBenchNone{BENCH_CELL_NONE, 0, nullptr};
 
 void BenchStandUp(AI_QBL_ACTOR* actor, int32_t argument) { Bench_StandUpForScorerTable(actor, argument); }
 
-#define BENCH_ALL(cell) {cell, cell, cell, cell}
+#define BENCH_ALL(cell) \
+    { cell, cell, cell, cell }
 const BENCH_CELL kBenchEventTable[BENCH_EVENT_COUNT][4] = {
     {kBenchNone, kBenchNone, kBenchNone, kBenchNone},
     BENCH_ALL(BenchH(164)),
@@ -312,7 +307,9 @@ void BHV_BENCHSQUATANDWAIT::End(AI_QBL_ACTOR* actor) {
 }
 
 BHV_BENCHGOTOSEAT::BHV_BENCHGOTOSEAT(AI_QBL_ACTOR* actor, float limit)
-    : start_point(actor->position), start_position(actor->position), start_heading(actor->direction & 0xffff),
+    : start_point(actor->position),
+      start_position(actor->position),
+      start_heading(actor->direction & 0xffff),
       speed_limit(limit) {}
 
 void BHV_BENCHGOTOSEAT::End(AI_QBL_ACTOR* actor) {
@@ -333,7 +330,8 @@ void Bench_PushPause(AI_QBL_ACTOR* actor, float seconds) {
 void Bench_PushOneShot(AI_QBL_ACTOR* actor, float start_time, int32_t code) {
     if (!actor || Mvs_IsInBenchMultiOneShot(actor)) return;
     if (BenchInsideCourt(actor->position)) return;
-    BenchReplacingPush(actor, AI_New<BHV_BENCHPLAYONESHOT>(actor, start_time, code));
+    Bhv_PushReplacingTop(actor, AI_New<BHV_BENCHPLAYONESHOT>(actor, start_time, code),
+                         Bhv_IsClass<BHV_BENCHPLAYONESHOT>);
 }
 
 int32_t Bench_PushMoveToPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t purpose) {
@@ -349,7 +347,7 @@ int32_t Bench_PushMoveToPointFacingCourt(AI_QBL_ACTOR* actor, const KZVECTOR4& p
 }
 
 void Bench_PushGoToSeat(AI_QBL_ACTOR* actor, float speed_limit) {
-    BenchReplacingPush(actor, AI_New<BHV_BENCHGOTOSEAT>(actor, speed_limit));
+    Bhv_PushReplacingTop(actor, AI_New<BHV_BENCHGOTOSEAT>(actor, speed_limit), Bhv_IsClass<BHV_BENCHGOTOSEAT>);
     if (COL_ACTOR_DATA* collision = actor->collision) {
         collision->group_mask |= 0xC;
         collision->push_priorities[0] = 1000;
@@ -478,7 +476,8 @@ void Bench_ReturnFromCourt(AI_QBL_ACTOR* actor, int32_t argument) {
 void Bench_WalkToSpotAndWait(AI_QBL_ACTOR* actor, KZVECTOR4* spot, int32_t at_once) {
     KZVECTOR4 moved = *spot;
     moved.x += moved.x <= 0.0f ? 45.72f : -45.72f;
-    if (BHV_BENCHSTANDANDWAIT* wait = AI_New<BHV_BENCHSTANDANDWAIT>(KZVECTOR4{0, 0, 0, 1}, BENCH_EVENT_TO_SCORER_TABLE, 0))
+    if (BHV_BENCHSTANDANDWAIT* wait =
+            AI_New<BHV_BENCHSTANDANDWAIT>(KZVECTOR4{0, 0, 0, 1}, BENCH_EVENT_TO_SCORER_TABLE, 0))
         Bhv_PushBehaviourOrdered(actor, wait);
     if (at_once) {
         if (BenchInsideCourt(moved)) moved.x = std::copysign(BenchCourt()->HalfWidth + 30.48f, moved.x);

@@ -170,8 +170,7 @@ int32_t Bhv_PushIntentionalFoul(AI_QBL_ACTOR* actor) {
 // ---- steals
 
 void Bhv_SetStealPassPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point, const KZVECTOR4& pass_start) {
-    AI_REF_PTR<BHV_BASE> found = Bhv_FindActorBehaviour(actor, Bhv_IsStealPass);
-    BHV_STEALPASS* steal = found ? KZ_Cast<BHV_STEALPASS>(found.Get()) : nullptr;
+    BHV_STEALPASS* steal = Bhv_FindAs<BHV_STEALPASS>(actor);
     if (steal == nullptr) return;
     const float bx = point.x - pass_start.x;
     const float bz = point.z - pass_start.z;

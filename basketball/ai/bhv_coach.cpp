@@ -42,15 +42,6 @@ float CoachRandom() { return KZRandom_ToUnitFloat(KZRandom_Next(KZRandom_GetGlob
 bool CoachHappens(float chance) { return chance > CoachRandom(); }
 float CoachExcitement(AI_QBL_ACTOR* coach) { return static_cast<float>(Coach_GetExcitement(coach)); }
 
-template <class BEHAVIOUR>
-void CoachReplacingPush(AI_QBL_ACTOR* coach, BEHAVIOUR* behaviour) {
-    if (!behaviour) return;
-    BHV_ACTOR_DATA* stack = coach->behaviour_data;
-    if (stack && !(stack->stack_flags & BHV_STACK_TOP_LOCKED) && Bhv_IsTopBehaviour(stack, Bhv_IsClass<BEHAVIOUR>))
-        Bhv_PopTopBehaviour(coach);
-    Bhv_PushActorBehaviour(coach, behaviour);
-}
-
 void CoachObserve(AI_QBL_ACTOR* coach, int32_t seated) {
     Bhv_PopBehaviour(coach);
     Coach_PushObserveGame(coach, seated);
@@ -124,9 +115,9 @@ int32_t CoachReactMild10(AI_QBL_ACTOR* coach) {
 
 using COACH_REACTION = int32_t (*)(AI_QBL_ACTOR*);
 const COACH_REACTION kCoachReactionTable[COACH_REACTION_COUNT] = {
-    nullptr,          CoachReactObserveStanding, CoachReactObserveSeated, CoachReactClap,
-    CoachReactMild3,  CoachReactMild4,           CoachReactStrong,        CoachReactUrgeDefence,
-    CoachReact8,      CoachReactSeatedOneShot,   CoachReactBackToSpot,    CoachReactMild10,
+    nullptr,         CoachReactObserveStanding, CoachReactObserveSeated, CoachReactClap,
+    CoachReactMild3, CoachReactMild4,           CoachReactStrong,        CoachReactUrgeDefence,
+    CoachReact8,     CoachReactSeatedOneShot,   CoachReactBackToSpot,    CoachReactMild10,
 };
 
 }  // namespace
@@ -171,13 +162,15 @@ void Coach_PushObserveGame(AI_QBL_ACTOR* coach, int32_t seated) {
 }
 
 void Coach_PushMoveToPoint(AI_QBL_ACTOR* coach, const KZVECTOR4& point, int32_t face_straight) {
-    CoachReplacingPush(coach, AI_New<BHV_COACHMOVETOPOINT>(point, face_straight));
+    Bhv_PushReplacingTop(coach, AI_New<BHV_COACHMOVETOPOINT>(point, face_straight), Bhv_IsClass<BHV_COACHMOVETOPOINT>);
 }
 
-void Coach_PushPace(AI_QBL_ACTOR* coach) { CoachReplacingPush(coach, AI_New<BHV_COACHPACE>()); }
+void Coach_PushPace(AI_QBL_ACTOR* coach) {
+    Bhv_PushReplacingTop(coach, AI_New<BHV_COACHPACE>(), Bhv_IsClass<BHV_COACHPACE>);
+}
 
 void Coach_PushOneShot(AI_QBL_ACTOR* coach, float start_time, int32_t code) {
-    CoachReplacingPush(coach, AI_New<BHV_COACHONESHOT>(start_time, code));
+    Bhv_PushReplacingTop(coach, AI_New<BHV_COACHONESHOT>(start_time, code), Bhv_IsClass<BHV_COACHONESHOT>);
 }
 
 int32_t Coach_React(AI_QBL_ACTOR* coach, int32_t n) {

@@ -12,6 +12,7 @@
 #include "basketball/ai/bhv_help.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/defense_action_services.h"
 #include "basketball/ai/defense_info.h"
 #include "basketball/ai/defense_target.h"
 #include "basketball/ai/game_situation.h"
@@ -39,18 +40,6 @@ float DefenseNow() { return Bhv_GetGameTime(); }
 
 CON_COMMAND* DefenseCommandOf(AI_QBL_ACTOR* actor) {
     return actor && actor->controller ? &actor->controller->input : nullptr;
-}
-
-template <class T>
-T* DefenseTopOf(const AI_QBL_ACTOR* actor) {
-    AI_REF_PTR<BHV_BASE> top = Bhv_GetTopBehaviour(Bhv_GetStack(actor));
-    return top ? KZ_Cast<T>(top.Get()) : nullptr;
-}
-
-template <class T>
-T* DefenseFindOf(const AI_QBL_ACTOR* actor) {
-    AI_REF_PTR<BHV_BASE> found = Bhv_FindActorBehaviour(actor, Bhv_IsClass<T>);
-    return found ? KZ_Cast<T>(found.Get()) : nullptr;
 }
 
 }  // namespace
@@ -331,7 +320,7 @@ bool Bhv_IsTopDefenseWaitTime(const AI_QBL_ACTOR* actor) {
 }
 
 bool Bhv_IsTopFlaggedHelpHedge(const AI_QBL_ACTOR* actor) {
-    const BHV_HELPHEDGE* hedge = DefenseTopOf<BHV_HELPHEDGE>(actor);
+    const BHV_HELPHEDGE* hedge = Bhv_GetTopAs<BHV_HELPHEDGE>(actor);
     return hedge && hedge->flag_word != 0;
 }
 
@@ -356,50 +345,50 @@ bool Defense_IsHelping(const AI_QBL_ACTOR* actor) {
 }
 
 int32_t Bhv_GetDefenseRestart(const AI_QBL_ACTOR* actor) {
-    const BHV_DEFENSE* defense = DefenseTopOf<BHV_DEFENSE>(actor);
+    const BHV_DEFENSE* defense = Bhv_GetTopAs<BHV_DEFENSE>(actor);
     return defense ? defense->restart : 0;
 }
 
 void Bhv_SetDefenseRestart(const AI_QBL_ACTOR* actor, int32_t value) {
-    if (BHV_DEFENSE* defense = DefenseTopOf<BHV_DEFENSE>(actor)) defense->restart = value;
+    if (BHV_DEFENSE* defense = Bhv_GetTopAs<BHV_DEFENSE>(actor)) defense->restart = value;
 }
 
 int32_t Bhv_GetDefenseWordA(const AI_QBL_ACTOR* actor) {
-    const BHV_DEFENSE* defense = DefenseTopOf<BHV_DEFENSE>(actor);
+    const BHV_DEFENSE* defense = Bhv_GetTopAs<BHV_DEFENSE>(actor);
     return defense ? defense->defense_word_a : 0;
 }
 
 int32_t Bhv_FindDefenseWordB(const AI_QBL_ACTOR* actor) {
-    const BHV_DEFENSE* defense = DefenseFindOf<BHV_DEFENSE>(actor);
+    const BHV_DEFENSE* defense = Bhv_FindAs<BHV_DEFENSE>(actor);
     return defense ? defense->defense_word_b : 0;
 }
 
 void Bhv_MarkDefenseResumed(const AI_QBL_ACTOR* actor) {
-    if (BHV_DEFENSE* defense = DefenseFindOf<BHV_DEFENSE>(actor)) {
+    if (BHV_DEFENSE* defense = Bhv_FindAs<BHV_DEFENSE>(actor)) {
         defense->restart = 1;
         defense->defense_word_a = 0;
     }
 }
 
 int32_t Bhv_GetHelpRotateMode(const AI_QBL_ACTOR* actor) {
-    const BHV_HELPROTATE* rotate = DefenseFindOf<BHV_HELPROTATE>(actor);
+    const BHV_HELPROTATE* rotate = Bhv_FindAs<BHV_HELPROTATE>(actor);
     return rotate ? rotate->mode : 0;
 }
 
 bool Bhv_HasHelpRotateMode(const AI_QBL_ACTOR* actor) { return Bhv_GetHelpRotateMode(actor) != 0; }
 
 AI_QBL_ACTOR* Bhv_GetHelpRotateTarget(const AI_QBL_ACTOR* actor) {
-    const BHV_HELPROTATE* rotate = DefenseFindOf<BHV_HELPROTATE>(actor);
+    const BHV_HELPROTATE* rotate = Bhv_FindAs<BHV_HELPROTATE>(actor);
     return rotate ? rotate->target : nullptr;
 }
 
 void Bhv_ClearHelpRotateMode(const AI_QBL_ACTOR* actor) {
-    if (BHV_HELPROTATE* rotate = DefenseFindOf<BHV_HELPROTATE>(actor)) rotate->mode = 0;
+    if (BHV_HELPROTATE* rotate = Bhv_FindAs<BHV_HELPROTATE>(actor)) rotate->mode = 0;
 }
 
 int32_t Bhv_RetargetHelpRotate(const AI_QBL_ACTOR* actor, const AI_QBL_ACTOR* old_target, AI_QBL_ACTOR* new_target) {
     if (new_target && AI_GetActorBall(new_target) != nullptr) return 0;
-    BHV_HELPROTATE* rotate = DefenseFindOf<BHV_HELPROTATE>(actor);
+    BHV_HELPROTATE* rotate = Bhv_FindAs<BHV_HELPROTATE>(actor);
     if (rotate == nullptr || rotate->target != old_target) return 0;
     rotate->SetTarget(new_target);
     return 1;
@@ -415,7 +404,7 @@ int32_t Defense_CanRotate(const AI_QBL_ACTOR* actor) {
 }
 
 int32_t Bhv_GetBoxOutCrash(const AI_QBL_ACTOR* actor) {
-    if (const BHV_REBOUNDBOXOUT* boxout = DefenseTopOf<BHV_REBOUNDBOXOUT>(actor)) return boxout->crash;
+    if (const BHV_REBOUNDBOXOUT* boxout = Bhv_GetTopAs<BHV_REBOUNDBOXOUT>(actor)) return boxout->crash;
     return Bhv_GetTopCrashBoardsWord(actor);
 }
 

@@ -70,8 +70,7 @@ int32_t Bhv_PushDoubleTeam(AI_QBL_ACTOR* defender, AI_QBL_ACTOR* handler, int32_
 }
 
 void Bhv_StopDoubleTeam(AI_QBL_ACTOR* defender, int32_t keep_special) {
-    AI_REF_PTR<BHV_BASE> found = Bhv_FindActorBehaviour(defender, Bhv_IsDoubleTeam);
-    BHV_DOUBLETEAM* double_team = found ? KZ_Cast<BHV_DOUBLETEAM>(found.Get()) : nullptr;
+    BHV_DOUBLETEAM* double_team = Bhv_FindAs<BHV_DOUBLETEAM>(defender);
     if (double_team == nullptr) return;
     if (keep_special && double_team->kind != 0) return;
     double_team->stop = 1;
@@ -208,8 +207,7 @@ int32_t Rebound_CanCrashBoards(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* opponent, cons
     }
     if (crashing >= crash_limit) {
         if (nearest_crasher <= e) return 0;
-        AI_REF_PTR<BHV_BASE> top = Bhv_GetTopBehaviour(Bhv_GetStack(farthest));
-        if (BHV_REBOUNDBOXOUT* boxout = top ? KZ_Cast<BHV_REBOUNDBOXOUT>(top.Get()) : nullptr) {
+        if (BHV_REBOUNDBOXOUT* boxout = Bhv_GetTopAs<BHV_REBOUNDBOXOUT>(farthest)) {
             boxout->crash = 0;
         } else {
             Bhv_ClearTopCrashBoardsWord(farthest);

@@ -1,4 +1,5 @@
 #include "basketball/ai/bhv_frame.h"
+#include "basketball/ai/gameflow_restart.h"
 
 #include <cmath>
 

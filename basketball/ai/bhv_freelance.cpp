@@ -63,12 +63,6 @@ CON_COMMAND* FreelanceCommandOf(AI_QBL_ACTOR* actor) {
     return actor && actor->controller ? &actor->controller->input : nullptr;
 }
 
-template <class T>
-T* FreelanceTopOf(const AI_QBL_ACTOR* actor) {
-    AI_REF_PTR<BHV_BASE> top = Bhv_GetTopBehaviour(Bhv_GetStack(actor));
-    return top ? KZ_Cast<T>(top.Get()) : nullptr;
-}
-
 void FreelanceSetTarget(AI_QBL_ACTOR* actor, const KZVECTOR4& point) {
     if (!FreelanceOnOffense(actor)) return;
     if (FREELANCE_SLOT* slot = Freelance_GetSlot(actor)) slot->target_point = point;
@@ -400,12 +394,12 @@ bool Bhv_IsFtShooterGetToPosition(AI_REF_PTR<BHV_BASE> behaviour) {
 bool Bhv_IsTopFindPassOutlet(const AI_QBL_ACTOR* actor) { return Bhv_IsActorTopBehaviour(actor, Bhv_IsFindPassOutlet); }
 
 bool Bhv_IsNearPostUpSpot(const AI_QBL_ACTOR* actor, float radius) {
-    const BHV_POSTUPOFFBALL* post = FreelanceTopOf<BHV_POSTUPOFFBALL>(actor);
+    const BHV_POSTUPOFFBALL* post = Bhv_GetTopAs<BHV_POSTUPOFFBALL>(actor);
     return post && FreelanceDistance(actor->position, post->point) < radius;
 }
 
 float Bhv_GetFreelanceBallHandlerAge(const AI_QBL_ACTOR* actor) {
-    const BHV_FREELANCEBALLHANDLER* handler = FreelanceTopOf<BHV_FREELANCEBALLHANDLER>(actor);
+    const BHV_FREELANCEBALLHANDLER* handler = Bhv_GetTopAs<BHV_FREELANCEBALLHANDLER>(actor);
     return handler ? Bhv_GetGameTime() - handler->start_time : 0.0f;
 }
 

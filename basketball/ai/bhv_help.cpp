@@ -82,12 +82,6 @@ void HelpFillCommon(BHV_HELP_FIELDS* help, AI_QBL_ACTOR* target) {
     help->target_defender = target ? AI_GetPlayerMatchedAgainst(target) : nullptr;
 }
 
-template <class T>
-T* HelpTopOf(const AI_QBL_ACTOR* actor) {
-    AI_REF_PTR<BHV_BASE> top = Bhv_GetTopBehaviour(Bhv_GetStack(actor));
-    return top ? KZ_Cast<T>(top.Get()) : nullptr;
-}
-
 void HelpPopTopIfUnlocked(AI_QBL_ACTOR* actor, bool (*is_top)(const AI_QBL_ACTOR*)) {
     const BHV_ACTOR_DATA* stack = Bhv_GetStack(actor);
     if (stack && is_top(actor) && !(stack->stack_flags & BHV_STACK_TOP_LOCKED)) Bhv_PopTopBehaviour(actor);

@@ -51,7 +51,8 @@ TEST_F(JumpBallBehaviours, TheColumnChangesJustBeyondAFootFromMidCourt) {
         float offset_x;
     };
     // Home point guard: slot 0, column 0 (91.44) or column 1 (-243.84).
-    for (const CASE& c : {CASE{30.48f, 91.44f}, CASE{-30.48f, 91.44f}, CASE{30.49f, -243.84f}, CASE{-30.49f, -243.84f}}) {
+    for (const CASE& c :
+         {CASE{30.48f, 91.44f}, CASE{-30.48f, 91.44f}, CASE{30.49f, -243.84f}, CASE{-30.49f, -243.84f}}) {
         Mvs_SetJumpBallSpot(0.0f, c.tip_z);
         EXPECT_FLOAT_EQ(JumpBall_GetFormationOffset(Home(1), 0).x, c.offset_x) << c.tip_z;
     }

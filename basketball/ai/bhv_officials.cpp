@@ -135,7 +135,10 @@ BHV_OFFICIATEINBOUND::BHV_OFFICIATEINBOUND(AI_QBL_ACTOR* official, const KZVECTO
 }
 
 BHV_REFEREEMAKECALL::BHV_REFEREEMAKECALL(const KZVECTOR4& spot, int32_t kind, int32_t second_kind, int32_t free_throws)
-    : call_spot(spot), call_kind(kind), second_call_kind(second_kind), free_throws_flag(free_throws),
+    : call_spot(spot),
+      call_kind(kind),
+      second_call_kind(second_kind),
+      free_throws_flag(free_throws),
       start_time(OfficialsNow()) {}
 
 int32_t BHV_REFEREEMAKECALL::Update(AI_QBL_ACTOR* actor) {
@@ -149,11 +152,11 @@ int32_t BHV_REFEREEMAKECALL::Update(AI_QBL_ACTOR* actor) {
         if (OfficialsBallState() != kOfficialsBallInNet) return 0;
         kind = second_call_kind;
     }
-    MVS_QBL_ACTOR_DATA* motion = Mvs_GetQblData(actor);
-    const bool had_flag = motion && (motion->qbl_flags & 1u);
-    if (motion) motion->qbl_flags &= ~1ull;
+    MVS_ACTOR_DATA* motion = actor->motion_data;
+    const bool had_flag = motion && (motion->second_flags & 1u);
+    if (motion) motion->second_flags &= ~1u;
     const int32_t started = RefCall_Start(actor, call_spot, kind);
-    if (had_flag && !started) motion->qbl_flags |= 1u;
+    if (had_flag && !started) motion->second_flags |= 1u;
     const int32_t type = OfficialsStateType(actor);
     if (type == REF_MAKE_CALL_SUB_STATE_TYPE || type == REF_MAKE_CALL_STATE_TYPE) return BHV_RESULT_FINISHED;
     return elapsed > kOfficialsCallFallbackTime ? BHV_RESULT_FINISHED : 0;
@@ -220,7 +223,8 @@ AI_QBL_ACTOR* Ref_ChooseCallingOfficial(int32_t call_kind, int32_t free_throw_fl
     const bool skip_beyond_baseline = call_kind == 16 || call_kind == 20 || call_kind == 28;
     AI_QBL_ACTOR* best = nullptr;
     float best_distance = 0.0f;
-    for (AI_QBL_ACTOR* official = AI_GetOfficialGroups()[0].next->actor; official; official = AI_NextInGroup(official)) {
+    for (AI_QBL_ACTOR* official = AI_GetOfficialGroups()[0].next->actor; official;
+         official = AI_NextInGroup(official)) {
         if (free_throw_flag && shooter_direction * OfficialsSideFactor(official) > 0) continue;
         if (skip_beyond_baseline && std::fabs(official->position.z) > OfficialsCourt()->HalfLength) continue;
         const float distance = OfficialsFloorDistance(official->position, spot);
@@ -301,8 +305,8 @@ bool Ref_IsNearWatchPoint(AI_QBL_ACTOR* official, float distance) {
         Bhv_AsRefereeObserveGame(Bhv_FindActorBehaviour(official, Bhv_IsRefereeObserveGame));
     if (!observe) return false;
     const int32_t across = OfficialsSideFactor(official) * AI_GetOffenseDirection();
-    const float gap = across < 1 ? observe->watch_point.x - official->position.x
-                                 : observe->watch_point.z - official->position.z;
+    const float gap =
+        across < 1 ? observe->watch_point.x - official->position.x : observe->watch_point.z - official->position.z;
     return std::fabs(gap) < distance;
 }
 

@@ -9,8 +9,10 @@
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/evt_game_services.h"
+#include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_refcall.h"
 #include "basketball/ai/mvs_referee.h"
+#include "basketball/ai/mvs_state.h"
 #include "basketball/ai/referee_services.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
@@ -28,7 +30,16 @@ int32_t OfficialsTestCount(const char* name) {
 
 class Officials : public ::testing::Test {
 protected:
+    // Every call entry fails for want of its clip unless a test puts one in
+    // (a world started earlier in the process may have resolved them).
+    static void ForgetClips() {
+        for (int32_t i = 0; i < REFCALL_TABLE_SIZE; ++i) {
+            RefCall_GetTable()[i].plain = nullptr;
+            RefCall_GetTable()[i].mirror = nullptr;
+        }
+    }
     void SetUp() override {
+        ForgetClips();
         for (int32_t role = 1; role <= 3; ++role) {
             officials_[role - 1] = new AI_OFFICIAL(scene_.world);
             officials_[role - 1]->role = role;
@@ -40,6 +51,7 @@ protected:
         GameType_SetActive(false);
     }
     void TearDown() override {
+        ForgetClips();
         MvsStateTypes_Clear();
         RefereeServices_SetDefaultCallAnswer(1);
         AI_SetGameBall(nullptr);
@@ -221,13 +233,6 @@ protected:
         ForgetClips();
         record_ = AnmTest_Build(AnmTest_RootClip(31, 0.0f));
         clip_ = reinterpret_cast<const ANM_ANIMATION*>(record_.bytes.get());
-    }
-    // Every entry fails for want of its clip unless a test puts one in.
-    static void ForgetClips() {
-        for (int32_t i = 0; i < REFCALL_TABLE_SIZE; ++i) {
-            RefCall_GetTable()[i].plain = nullptr;
-            RefCall_GetTable()[i].mirror = nullptr;
-        }
     }
     void TearDown() override {
         ForgetClips();

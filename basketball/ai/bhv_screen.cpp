@@ -56,18 +56,11 @@ AI_QBL_ACTOR* ScreenDefenderOf(AI_QBL_ACTOR* handler) {
     return defender ? defender->AsQblActor() : nullptr;
 }
 
-template <class T>
-T* ScreenFindOf(const AI_QBL_ACTOR* actor) {
-    AI_REF_PTR<BHV_BASE> found = Bhv_FindActorBehaviour(actor, Bhv_IsClass<T>);
-    return found ? KZ_Cast<T>(found.Get()) : nullptr;
-}
-
 // The ball handler's top use-ball-screen coming off this screener.
 BHV_USEBALLSCREEN* ScreenHandlerComingOff(AI_QBL_ACTOR* screener, AI_QBL_ACTOR** handler_out) {
     AI_ACTOR* holder = AI_GetGameBallHandler();
     AI_QBL_ACTOR* handler = holder ? holder->AsQblActor() : nullptr;
-    AI_REF_PTR<BHV_BASE> top = Bhv_GetTopBehaviour(Bhv_GetStack(handler));
-    BHV_USEBALLSCREEN* use = top ? KZ_Cast<BHV_USEBALLSCREEN>(top.Get()) : nullptr;
+    BHV_USEBALLSCREEN* use = Bhv_GetTopAs<BHV_USEBALLSCREEN>(handler);
     if (use == nullptr || use->state != 2 || use->screener != screener) return nullptr;
     *handler_out = handler;
     return use;
@@ -121,7 +114,7 @@ void Screen_PushBallScreen(AI_QBL_ACTOR* screener, AI_QBL_ACTOR* handler, int32_
 }
 
 void Screen_SetFinishType(AI_QBL_ACTOR* screener, int32_t finish_type) {
-    BHV_BALLSCREEN* screen = ScreenFindOf<BHV_BALLSCREEN>(screener);
+    BHV_BALLSCREEN* screen = Bhv_FindAs<BHV_BALLSCREEN>(screener);
     if (screen == nullptr) return;
     screen->finish_type = finish_type;
     screen->finish_kind = Screen_ChooseFinishKind(screener, finish_type);
@@ -292,12 +285,12 @@ void Screen_StopWaiting(AI_QBL_ACTOR* screener) {
 }
 
 int32_t Bhv_GetBallScreenOptionD(const AI_QBL_ACTOR* actor) {
-    const BHV_BALLSCREEN* screen = ScreenFindOf<BHV_BALLSCREEN>(actor);
+    const BHV_BALLSCREEN* screen = Bhv_FindAs<BHV_BALLSCREEN>(actor);
     return screen ? screen->option_d : 0;
 }
 
 bool Bhv_IsBallScreenStillOn(const AI_QBL_ACTOR* actor) {
-    const BHV_BALLSCREEN* screen = ScreenFindOf<BHV_BALLSCREEN>(actor);
+    const BHV_BALLSCREEN* screen = Bhv_FindAs<BHV_BALLSCREEN>(actor);
     return screen && screen->option_d != 0 && screen->count < 4;
 }
 

@@ -46,6 +46,5 @@ int32_t Bhv_RunOffenseDecision(AI_QBL_ACTOR* actor, uint32_t option_mask);
 int32_t Bhv_TryJoinPlaySetup(AI_QBL_ACTOR* actor);
 void Bhv_SetPassKind(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, int32_t options);
 bool Bhv_CanPassTo(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, int32_t lane_option);
-void Bhv_RestartDefence(AI_QBL_ACTOR* actor, int32_t reaction_delay);
 // Starts the stop-and-turn motion toward the point; true when it started.
 bool Mvs_StartStopTurn(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t final_heading);

@@ -79,10 +79,6 @@ bool Bhv_CanPassTo(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, int32_t lane_op
     return (void)lane_option, passer && receiver && passer != receiver;
 }
 
-void Bhv_RestartDefence(AI_QBL_ACTOR* actor, int32_t reaction_delay) {
-    (void)actor;
-    AiTrace_Record("Bhv_RestartDefence", static_cast<float>(reaction_delay));
-}
 
 bool Mvs_StartStopTurn(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t final_heading) {
     (void)actor, (void)point, (void)final_heading;

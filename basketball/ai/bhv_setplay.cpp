@@ -11,11 +11,15 @@
 #include "basketball/ai/bhv_defense_classes.h"
 #include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_screen.h"
+#include "basketball/ai/bhv_setplay_positions.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/bhv_utility.h"
+#include "basketball/ai/coach_team_record.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/defense_target.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/game_situation.h"
+#include "basketball/ai/late_game.h"
 #include "basketball/ai/offense_play_services.h"
 #include "basketball/ai/playsteps.h"
 #include "basketball/gameflow/gameclock.h"
@@ -33,18 +37,6 @@ KZVECTOR4 SetPlayRouteEnd(const PLAY_ROUTE& route) {
     KZVECTOR4 end{0, 0, 0, 1};
     Play_GetRouteEndPoint(&end, route);
     return end;
-}
-
-template <class T>
-T* SetPlayTopOf(const AI_QBL_ACTOR* actor) {
-    AI_REF_PTR<BHV_BASE> top = Bhv_GetTopBehaviour(Bhv_GetStack(actor));
-    return top ? KZ_Cast<T>(top.Get()) : nullptr;
-}
-
-template <class T>
-T* SetPlayFindOf(const AI_QBL_ACTOR* actor) {
-    AI_REF_PTR<BHV_BASE> found = Bhv_FindActorBehaviour(actor, Bhv_IsClass<T>);
-    return found ? KZ_Cast<T>(found.Get()) : nullptr;
 }
 
 bool SetPlayIsAIDriven(const AI_QBL_ACTOR* actor) {
@@ -131,6 +123,12 @@ int32_t Play_PushMove(AI_QBL_ACTOR* actor, const PLAY_ROUTE* routes, int32_t rou
     return Bhv_PushActorBehaviour(actor, AI_New<BHV_PLAYMOVE>(routes, route_count, option_a, option_b));
 }
 
+int32_t Play_PushMoveToPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point) {
+    BHV_PLAYMOVE* move = AI_New<BHV_PLAYMOVE>(nullptr, 0, 0, 0);
+    if (move) move->target = point;
+    return Bhv_PushActorBehaviour(actor, move);
+}
+
 int32_t Play_PushPass(AI_QBL_ACTOR* actor, const PLAY_PASS_TARGET* targets, int32_t receiver_count,
                       const PLAY_ROUTE* routes, int32_t route_count, int32_t value_a, float value_b) {
     return Bhv_PushActorBehaviour(
@@ -169,30 +167,30 @@ int32_t Play_PushSetUpPassOut(AI_QBL_ACTOR* actor) {
 // ---- queries
 
 int32_t Bhv_GetPlayMoveTarget(KZVECTOR4* out, const AI_QBL_ACTOR* actor) {
-    const BHV_PLAYMOVE* move = SetPlayTopOf<BHV_PLAYMOVE>(actor);
+    const BHV_PLAYMOVE* move = Bhv_GetTopAs<BHV_PLAYMOVE>(actor);
     if (move == nullptr || out == nullptr) return 0;
     *out = move->target;
     return 1;
 }
 
 void Bhv_SetPlayScreenKind(const AI_QBL_ACTOR* actor, int32_t kind) {
-    if (BHV_PLAYSCREEN* screen = SetPlayFindOf<BHV_PLAYSCREEN>(actor)) screen->kind = kind;
+    if (BHV_PLAYSCREEN* screen = Bhv_FindAs<BHV_PLAYSCREEN>(actor)) screen->kind = kind;
 }
 
 void Bhv_SetRunOffScreenChoice(const AI_QBL_ACTOR* actor, int32_t entry) {
-    BHV_PLAYRUNOFFSCREEN* run = SetPlayFindOf<BHV_PLAYRUNOFFSCREEN>(actor);
+    BHV_PLAYRUNOFFSCREEN* run = Bhv_FindAs<BHV_PLAYRUNOFFSCREEN>(actor);
     if (run && entry >= 0 && entry < run->entry_count) run->chosen_entry = entry;
 }
 
 int32_t Bhv_IsPlayScreenDone(const AI_QBL_ACTOR* actor) {
-    const BHV_PLAYSCREEN* screen = SetPlayTopOf<BHV_PLAYSCREEN>(actor);
+    const BHV_PLAYSCREEN* screen = Bhv_GetTopAs<BHV_PLAYSCREEN>(actor);
     return screen ? screen->done : 0;
 }
 
 bool Bhv_IsPlayScreenUser(const AI_QBL_ACTOR* actor, const AI_QBL_ACTOR* other) {
     if (!SetPlayIsAIDriven(actor)) return false;
-    if (const BHV_PLAYSCREEN* screen = SetPlayTopOf<BHV_PLAYSCREEN>(actor)) return screen->screen_user == other;
-    if (const BHV_OFFBALLSCREEN* screen = SetPlayTopOf<BHV_OFFBALLSCREEN>(actor)) return screen->screen_target == other;
+    if (const BHV_PLAYSCREEN* screen = Bhv_GetTopAs<BHV_PLAYSCREEN>(actor)) return screen->screen_user == other;
+    if (const BHV_OFFBALLSCREEN* screen = Bhv_GetTopAs<BHV_OFFBALLSCREEN>(actor)) return screen->screen_target == other;
     return false;
 }
 
@@ -216,7 +214,7 @@ int32_t Play_MayRunOffScreen(const BHV_PLAYRUNOFFSCREEN* behaviour, AI_QBL_ACTOR
     AI_QBL_ACTOR* screener = chosen.screener;
     if (screener == nullptr) return 1;
     KZVECTOR4 aim = chosen.aim_point;
-    if (const BHV_PLAYSCREEN* screen = SetPlayTopOf<BHV_PLAYSCREEN>(screener)) aim = screen->screen_spot;
+    if (const BHV_PLAYSCREEN* screen = Bhv_GetTopAs<BHV_PLAYSCREEN>(screener)) aim = screen->screen_spot;
     if (Mvs_GetActorStateType(screener) == kSetPlayPickCollisionType) return 1;
     if (Mvs_IsFreeMovingOrScreening(screener, 0)) return 1;
     const int32_t stage = PlayRunner_GetStepStage(screener);
@@ -278,6 +276,33 @@ bool Play_RollScoreChance(AI_QBL_ACTOR* actor) {
     const float rating = AI_GetPlayerAttribute(player, 106) * 100.0f * Coach_GetPositionFactor(actor);
     const float chance = Math_LookupPiecewiseLinear(rating, kChance, 3);
     return chance > KZRandom_ToUnitFloat(KZRandom_Next(KZRandom_GetGlobal()));
+}
+
+bool Play_IsSetUpReceiver(AI_QBL_ACTOR* actor) {
+    AI_PLAYER* player = actor ? actor->AsPlayer() : nullptr;
+    if (player == nullptr) return false;
+    const COACH_TEAM_RECORD* record = Coach_GetTeamRecord(actor->team);
+    if (record && record->possession_word == 3 && PlayRunner_GetCurrentPlayer() == actor) return true;
+    const bool guard_like = player->position_slot == 1 || player->position_slot == 2 ||
+                            AI_GetPlayerAttribute(player, 12) * 100.0f > 68.0f;
+    const int32_t kind = LateGame_GetOffenseKind(actor->team);
+    if (record == nullptr || kind == 0 || kind == 1) return guard_like;
+    const float depth = static_cast<float>(AiTeam_GetAttackDirection(actor->team)) * actor->position.z;
+    return guard_like && depth <= 0.0f;
+}
+
+bool Play_IsAtSpot(AI_QBL_ACTOR* actor) {
+    if (actor == nullptr) return false;
+    KZVECTOR4 spot{};
+    Play_GetActorSpot(&spot, actor);
+    const float direction = static_cast<float>(AiTeam_GetAttackDirection(actor->team));
+    const KZVECTOR4 basket{0.0f, 0.0f, direction * CourtGeometry_Get()->BasketZ, 1.0f};
+    const float distance = SetPlayDistance(actor->position, spot);
+    if (SetPlayDistance(spot, basket) < 274.0f) return distance < 185.0f;
+    if (distance < 243.84f) return true;
+    const BHV_ACTOR_DATA* stack = Bhv_GetStack(actor);
+    return SetPlayIsAIDriven(actor) && stack && stack->depth == 1 &&
+           Bhv_IsActorTopBehaviour(actor, Bhv_IsClass<BHV_LOOKBUSY>);
 }
 
 bool Bhv_IsPlayMove(AI_REF_PTR<BHV_BASE> behaviour) { return Bhv_IsClass<BHV_PLAYMOVE>(behaviour); }

@@ -170,6 +170,8 @@ class BHV_SETUPPLAYPASSOUT : public BHV_BASE {
 
 int32_t Play_PushMove(AI_QBL_ACTOR* actor, const PLAY_ROUTE* routes, int32_t route_count, int32_t option_a,
                       int32_t option_b);
+// A move straight to a point (no routes): the target is the point.
+int32_t Play_PushMoveToPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point);
 int32_t Play_PushPass(AI_QBL_ACTOR* actor, const PLAY_PASS_TARGET* targets, int32_t receiver_count,
                       const PLAY_ROUTE* routes, int32_t route_count, int32_t value_a, float value_b);
 int32_t Play_PushHandOff(AI_QBL_ACTOR* actor, const PLAY_PASS_TARGET& target, const PLAY_ROUTE& route,
@@ -194,6 +196,15 @@ void Play_GetSetUpGridPoint(KZVECTOR4* out, const KZVECTOR4& base, int32_t cell,
 bool Play_IsSetUpGridPointValid(const KZVECTOR4& point, int32_t grid_kind);
 void Play_GetGridPoint(KZVECTOR4* out, int32_t column, int32_t row, float x_step, float z_step);
 bool Play_RollScoreChance(AI_QBL_ACTOR* actor);
+// Who may receive the ball while a play is set up: the runner's current
+// player, else a guard (positions 1 and 2) or a ball-handling rating above
+// 68, and in a late-game offense other than kinds 0 and 1 only in his
+// backcourt.
+bool Play_IsSetUpReceiver(AI_QBL_ACTOR* actor);
+// Whether the actor stands at his set-play spot: within 243.84 cm away from
+// the basket (an AI actor only looking busy counts too), within 185 cm of a
+// spot near the basket.
+bool Play_IsAtSpot(AI_QBL_ACTOR* actor);
 
 bool Bhv_IsPlayMove(AI_REF_PTR<BHV_BASE> behaviour);
 bool Bhv_IsPlayPass(AI_REF_PTR<BHV_BASE> behaviour);

@@ -4,6 +4,9 @@
 
 #include "basketball/ai/bhv_defense_test_scene.h"
 #include "basketball/ai/bhv_screen.h"
+#include "basketball/ai/bhv_setplay_positions.h"
+#include "basketball/ai/bhv_utility.h"
+#include "basketball/ai/coach_team_record.h"
 #include "basketball/ai/offense_play_services.h"
 #include "common/ai/ai_calltrace.h"
 
@@ -67,6 +70,9 @@ TEST_F(SetPlayTest, MoveStepTargetsTheEndOfItsFirstRoute) {
     EXPECT_FLOAT_EQ(target.z, end.z);
     EXPECT_EQ(KZ_Cast<BHV_PLAYMOVE>(Bhv_GetTopBehaviour(Bhv_GetStack(passer)).Get())->chosen_route, -1);
     EXPECT_EQ(BHV_PLAYMOVE(routes, 1, 0, 0).chosen_route, 0);
+    // A step handing over more routes than the move keeps is cut to two.
+    const PLAY_ROUTE three[3] = {routes[0], routes[1], routes[0]};
+    EXPECT_EQ(BHV_PLAYMOVE(three, 3, 0, 0).route_count, 2);
     AiTrace_Clear();
     Bhv_PopTopBehaviour(passer);
     ASSERT_GE(AiTrace_GetCount(), 1);
@@ -161,6 +167,54 @@ TEST_F(SetPlayTest, ScreenIsNeededUntilItsUserIsPast) {
     EXPECT_EQ(Play_IsScreenStillNeeded(&screen, passer), 0);
     world.Place(passer, 0.0f, 190.0f);
     EXPECT_EQ(Play_IsScreenStillNeeded(&screen, passer), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class SetPlaySetUpTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        OffensePlayServices_Reset();
+        *Play_GetRecord() = PLAY_SHARED_RECORD{};
+        if (COACH_TEAM_RECORD* record = Coach_GetTeamRecord(AI_GetTeam(0))) record->possession_word = 0;
+    }
+
+    BHV_DEFENSE_TEST_SCENE world;
+};
+
+TEST_F(SetPlaySetUpTest, GuardsAndTheRunnersPlayerReceiveTheSetUpBall) {
+    EXPECT_TRUE(Play_IsSetUpReceiver(world.Attacker(0)));
+    EXPECT_TRUE(Play_IsSetUpReceiver(world.Attacker(1)));
+    world.Attacker(3)->attribute_cache[12] = 0.5f;
+    EXPECT_FALSE(Play_IsSetUpReceiver(world.Attacker(3)));
+    world.Attacker(3)->attribute_cache[12] = 0.7f;
+    EXPECT_TRUE(Play_IsSetUpReceiver(world.Attacker(3)));
+    world.Attacker(4)->attribute_cache[12] = 0.5f;
+    Coach_GetTeamRecord(AI_GetTeam(0))->possession_word = 3;
+    PlayRunner_SetCurrentPlayer(world.Attacker(4));
+    EXPECT_TRUE(Play_IsSetUpReceiver(world.Attacker(4)));
+}
+
+TEST_F(SetPlaySetUpTest, AtSpotRadiusShrinksNearTheBasket) {
+    AI_PLAYER* player = world.Attacker(2);
+    PLAY_SHARED_RECORD* record = Play_GetRecord();
+    record->actors[0] = player;
+    record->positions_valid = 1;
+    record->positions[0].spot = KZVECTOR4{300.0f, 0, 0, 1};
+    world.Place(player, 300.0f, 240.0f);
+    EXPECT_TRUE(Play_IsAtSpot(player));
+    world.Place(player, 300.0f, 250.0f);
+    EXPECT_FALSE(Play_IsAtSpot(player));
+    Bhv_PushLookBusy(player);
+    EXPECT_TRUE(Play_IsAtSpot(player));
+    const float basket = CourtGeometry_Get()->BasketZ;
+    record->positions[0].spot = KZVECTOR4{0.0f, 0, basket - 100.0f, 1};
+    world.Place(player, 0.0f, basket - 290.0f);
+    EXPECT_FALSE(Play_IsAtSpot(player));
+    world.Place(player, 0.0f, basket - 280.0f);
+    EXPECT_TRUE(Play_IsAtSpot(player));
 }
 
 }  // namespace

@@ -204,3 +204,11 @@ AI_REF_PTR<BHV_BASE> Bhv_FindActorBehaviour(const AI_QBL_ACTOR* actor, BHV_PREDI
 bool Bhv_IsActorTopBehaviour(const AI_QBL_ACTOR* actor, BHV_PREDICATE predicate) {
     return Bhv_IsTopBehaviour(Bhv_GetStack(actor), predicate);
 }
+
+int32_t Bhv_PushReplacingTop(AI_QBL_ACTOR* actor, AI_REF_PTR<BHV_BASE> behaviour, BHV_PREDICATE same_class) {
+    if (!actor || !behaviour) return 0;
+    const BHV_ACTOR_DATA* stack = actor->behaviour_data;
+    if (stack && !(stack->stack_flags & BHV_STACK_TOP_LOCKED) && Bhv_IsTopBehaviour(stack, same_class))
+        Bhv_PopTopBehaviour(actor);
+    return Bhv_PushActorBehaviour(actor, behaviour);
+}

@@ -22,6 +22,10 @@ int32_t Bhv_PushOntoStack(AI_QBL_ACTOR* actor, AI_REF_PTR<BHV_BASE> behaviour);
 // without its End (1); pushes when none matches (the push's answer).
 int32_t Bhv_ReplaceOrPushBehaviour(BHV_ACTOR_DATA* stack, AI_REF_PTR<BHV_BASE> behaviour, BHV_PREDICATE predicate);
 
+// The replacing push: a top the predicate accepts is popped first unless
+// the top is locked; then a plain push (its answer; 0 for a null behaviour).
+int32_t Bhv_PushReplacingTop(AI_QBL_ACTOR* actor, AI_REF_PTR<BHV_BASE> behaviour, BHV_PREDICATE same_class);
+
 void Bhv_PopTopBehaviour(AI_QBL_ACTOR* actor);
 void Bhv_PopTopBehaviourIfUnlocked(AI_QBL_ACTOR* actor);
 // Ends every behaviour; a locked top survives, still locked.
@@ -46,6 +50,18 @@ bool Bhv_IsTopBehaviour(const BHV_ACTOR_DATA* stack, BHV_PREDICATE predicate);
 BHV_ACTOR_DATA* Bhv_GetStack(const AI_QBL_ACTOR* actor);
 AI_REF_PTR<BHV_BASE> Bhv_FindActorBehaviour(const AI_QBL_ACTOR* actor, BHV_PREDICATE predicate);
 bool Bhv_IsActorTopBehaviour(const AI_QBL_ACTOR* actor, BHV_PREDICATE predicate);
+// The actor's top behaviour, or his topmost behaviour of the class, as that
+// class; null when there is none.
+template <class T>
+T* Bhv_GetTopAs(const AI_QBL_ACTOR* actor) {
+    AI_REF_PTR<BHV_BASE> top = Bhv_GetTopBehaviour(Bhv_GetStack(actor));
+    return top ? KZ_Cast<T>(top.Get()) : nullptr;
+}
+template <class T>
+T* Bhv_FindAs(const AI_QBL_ACTOR* actor) {
+    AI_REF_PTR<BHV_BASE> found = Bhv_FindActorBehaviour(actor, Bhv_IsClass<T>);
+    return found ? KZ_Cast<T>(found.Get()) : nullptr;
+}
 // Pushes onto the actor's own stack (0 for an actor without one).
 int32_t Bhv_PushActorBehaviour(AI_QBL_ACTOR* actor, AI_REF_PTR<BHV_BASE> behaviour);
 

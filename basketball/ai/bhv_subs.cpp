@@ -58,10 +58,7 @@ int32_t BHV_STANDUP_TOWARDS_SCORER_TABLE::Update(AI_QBL_ACTOR* actor) {
 
 void Sub_PushMoveOntoCourt(AI_QBL_ACTOR* actor) {
     if (!actor) return;
-    BHV_ACTOR_DATA* stack = actor->behaviour_data;
-    if (stack && !(stack->stack_flags & BHV_STACK_TOP_LOCKED) && Bhv_IsTopBehaviour(stack, Bhv_IsSubMoveOntoCourt))
-        Bhv_PopTopBehaviour(actor);
-    if (BHV_SUBMOVEONTOCOURT* move = AI_New<BHV_SUBMOVEONTOCOURT>(actor)) Bhv_PushActorBehaviour(actor, move);
+    Bhv_PushReplacingTop(actor, AI_New<BHV_SUBMOVEONTOCOURT>(actor), Bhv_IsSubMoveOntoCourt);
 }
 
 void Sub_PushQuickSub(AI_QBL_ACTOR* actor, int32_t leader) {

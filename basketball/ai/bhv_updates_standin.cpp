@@ -4,10 +4,12 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/bhv_bench.h"
 #include "basketball/ai/bhv_coach.h"
+#include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_jumpball.h"
 #include "basketball/ai/bhv_officials.h"
+#include "basketball/ai/bhv_sideline.h"
 #include "basketball/ai/bhv_subs.h"
-#include "basketball/ai/bhv_frame.h"
+#include "basketball/ai/bhv_worldstart.h"
 #include "common/ai/ai_calltrace.h"
 
 namespace {
@@ -17,7 +19,9 @@ int32_t BhvUpdateStandIn(const char* name, const AI_QBL_ACTOR* actor) {
 }
 }  // namespace
 
-int32_t BHV_REFEREEOBSERVEGAME::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_REFEREEOBSERVEGAME", actor); }
+int32_t BHV_REFEREEOBSERVEGAME::Update(AI_QBL_ACTOR* actor) {
+    return BhvUpdateStandIn("BHV_REFEREEOBSERVEGAME", actor);
+}
 int32_t BHV_TOSSJUMPBALL::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_TOSSJUMPBALL", actor); }
 int32_t BHV_REFMOVETOPOINT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_REFMOVETOPOINT", actor); }
 int32_t BHV_OFFICIATE_FT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_OFFICIATE_FT", actor); }
@@ -41,3 +45,15 @@ int32_t BHV_QUICK_SUB::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BH
 int32_t BHV_COACHOBSERVEGAME::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_COACHOBSERVEGAME", actor); }
 int32_t BHV_COACHMOVETOPOINT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_COACHMOVETOPOINT", actor); }
 int32_t BHV_COACHPACE::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_COACHPACE", actor); }
+int32_t BHV_CAMERAMANMOVEONCOURT::Update(AI_QBL_ACTOR* actor) {
+    return BhvUpdateStandIn("BHV_CAMERAMANMOVEONCOURT", actor);
+}
+int32_t BHV_CAMERAMANFOLLOWSIDEREP::Update(AI_QBL_ACTOR* actor) {
+    return BhvUpdateStandIn("BHV_CAMERAMANFOLLOWSIDEREP", actor);
+}
+int32_t BHV_CAMERAMANINTERVIEWREADY::Update(AI_QBL_ACTOR* actor) {
+    return BhvUpdateStandIn("BHV_CAMERAMANINTERVIEWREADY", actor);
+}
+int32_t BHV_MASCOTMOVETOPOINT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_MASCOTMOVETOPOINT", actor); }
+int32_t BHV_MASCOTOBSERVEGAME::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_MASCOTOBSERVEGAME", actor); }
+int32_t BHV_OFFBALLPLAY::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_OFFBALLPLAY", actor); }

@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t FT_SERVICE_SLOTS = 10;
 constexpr int32_t FT_SERVICE_LANE_ACTORS = 8;
 
-FREE_THROW_TRIP ft_service_trip{nullptr, 0, 0, 0};
+FREE_THROW_TRIP ft_service_trip{nullptr, 0, 0, 0, 0};
 int32_t ft_service_held = 0;
 int32_t ft_service_lineup_pending[2] = {0, 0};
 int32_t ft_service_hurry = 0;

@@ -104,14 +104,6 @@ void HuddleParticipantOffset(const HUDDLE_GROUP& group, int32_t participant, int
     *angle = mirrored ? -static_cast<int32_t>(entry.direction) : static_cast<int32_t>(entry.direction);
 }
 
-AI_QBL_ACTOR* HuddleFirstOfKind(AI_TEAM* team, int32_t kind) {
-    AI_QBL_ACTOR* found = nullptr;
-    HuddleForEachActor([&](AI_QBL_ACTOR* actor) {
-        if (!found && actor->team == team && actor->kind == kind) found = actor;
-    });
-    return found;
-}
-
 void HuddleParkBall() {
     AI_BALL* ball = AI_GetGameBall();
     if (!ball) return;

@@ -26,7 +26,7 @@ namespace {
 
 // Entries per call type (type 13 has none); 72 in all.
 constexpr int32_t kRefCallEntriesPerType[REFCALL_TYPE_COUNT] = {4, 4, 4, 4, 5, 4, 4, 2, 4, 1, 2, 4, 1, 0,
-                                                                 3, 2, 3, 4, 1, 1, 1, 1, 1, 2, 1, 3, 4, 2};
+                                                                3, 2, 3, 4, 1, 1, 1, 1, 1, 2, 1, 3, 4, 2};
 constexpr float kRefCallBlend = 1.0f / 3.0f;
 constexpr int32_t kRefCallBallState = 8;
 constexpr int32_t kRefCallFouledTeamState = 18;
@@ -42,11 +42,16 @@ bool refcall_table_built = false;
 // positive baseline side; the others carry no conditions.
 uint32_t RefCallAuthoredFlags(int32_t k) {
     switch (k) {
-        case 0: return REFCALL_FACES_TABLE;
-        case 1: return 0x1;
-        case 2: return 0x2000;
-        case 4: return REFCALL_SIDE_BASELINE_PLUS;
-        default: return 0;
+        case 0:
+            return REFCALL_FACES_TABLE;
+        case 1:
+            return 0x1;
+        case 2:
+            return 0x2000;
+        case 4:
+            return REFCALL_SIDE_BASELINE_PLUS;
+        default:
+            return 0;
     }
 }
 
@@ -88,9 +93,9 @@ uint32_t RefCallSideBit(AI_QBL_ACTOR* referee) {
     const int32_t direction = AI_GetOffenseDirection();
     if (Mvs_IsOfficialOnEndLine(referee))
         return static_cast<float>(direction) * referee->position.z > 0.0f ? REFCALL_SIDE_BASELINE_PLUS
-                                                                         : REFCALL_SIDE_BASELINE_MINUS;
+                                                                          : REFCALL_SIDE_BASELINE_MINUS;
     return static_cast<float>(direction) * referee->position.x > 0.0f ? REFCALL_SIDE_SIDELINE_PLUS
-                                                                     : REFCALL_SIDE_SIDELINE_MINUS;
+                                                                      : REFCALL_SIDE_SIDELINE_MINUS;
 }
 
 bool RefCallPassesSide(AI_QBL_ACTOR* referee, uint32_t flags) {
@@ -195,7 +200,7 @@ int32_t RefCall_Start(AI_QBL_ACTOR* referee, const KZVECTOR4& point, int32_t cal
     MVS_REFEREE_MAKE_CALL_STATE* state = nullptr;
     MVS_STATE* current = Mvs_GetCurrentState(referee);
     const KZCLASSID wanted = call_type == REFCALL_TYPE_SUB_STATE ? MVS_REFEREE_MAKE_CALL_SUB_STATE::ClassId
-                                                                  : MVS_REFEREE_MAKE_CALL_STATE::ClassId;
+                                                                 : MVS_REFEREE_MAKE_CALL_STATE::ClassId;
     KZCLASSID current_id = 0;
     if (current) current->GetClassId(&current_id);
     if (current && current_id == wanted) {

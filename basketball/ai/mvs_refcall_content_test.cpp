@@ -4,6 +4,7 @@
 
 #include "basketball/ai/anm_package_testing.h"
 #include "basketball/ai/anm_resources.h"
+#include "basketball/ai/bhv_tracker.h"
 #include "basketball/ai/mvs_refcall.h"
 #include "kzlibrary/resource/kzstaticcontext.h"
 
@@ -24,4 +25,17 @@ TEST(RefereeCallContent, EveryClipOfTheCallTableIsInThePackage) {
         EXPECT_NE(Anm_FindAnimation(&context, entry.mirror_id, 1), nullptr) << mirror;
     }
     EXPECT_GT(mirrors, 0);
+}
+
+TEST(InbounderAnimationContent, EveryNamedClipOfTheInbounderTableIsInThePackage) {
+    ANM_TEST_PACKAGE package("INBOUNDERCONTENT:");
+    if (!package.Loaded()) GTEST_SKIP() << "qbl_animations.iff was not built";
+    int32_t named = 0;
+    for (int32_t i = 0; i < INBOUNDER_ANIMATION_COUNT; ++i) {
+        const uint32_t hash = Bhv_GetInbounderAnimations()[i].name_hash;
+        if (hash == 0 || hash == BHV_NONE_ANIMATION_ID) continue;
+        ++named;
+        EXPECT_NE(Anm_FindAnimation(package.Context(), hash, 1), nullptr) << i;
+    }
+    EXPECT_EQ(named, 12);
 }

@@ -48,6 +48,9 @@ class MVS_SCORING_COUNTER_STATE : public MVS_QBL_STATE {
     int32_t foul_on_release = 0;
     AI_ACTOR* defender = nullptr;
     int32_t launch_kind = 0;
+    // A contact counter's defender placement: offset x and z, two spare
+    // words and the blend time.
+    float placement[5] = {};
 };
 MVS_SCORING_COUNTER_STATE* Mvs_AsScoringCounterState(MVS_STATE* state);
 

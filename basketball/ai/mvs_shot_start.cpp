@@ -42,11 +42,6 @@ constexpr int32_t kShotStartPumpAskedBit = 0x8;
 constexpr uint64_t kShotStartHandBit22 = 1ull << 22;
 constexpr uint64_t kShotStartHandBit23 = 1ull << 23;
 
-double ShotStartNow() {
-    const AI_CLOCK* clock = AI_GetGameClock();
-    return clock ? clock->time : 0.0;
-}
-
 float ShotStartFrameTime() {
     const AI_CLOCK* clock = AI_GetGameClock();
     return clock && clock->last_step > 0.0f ? clock->last_step : kShotStartPumpFrame;

@@ -62,8 +62,20 @@ class MVS_STOP_TURN_STATE : public MVS_QBL_STATE {
     MVS_STATE_IDENTITY(MVS_STOP_TURN_STATE, MVS_QBL_STATE)
     uint32_t GetStateNameHash() const override { return 0xac4abe93u; }
     int32_t GetStateType() const override { return 59; }
+    // Turns the actor by the turn rate over the frame and ramps the clip's
+    // rate toward 1 from the ramp start on.
+    void Update() override;
+
     int32_t turn_rate = 0;
     float blend_out_time = 0.0f;
     float settle_time = 0.0f;
     float speed_scale = 0.0f;
+    // The clip's rate goes from start_rate at ramp_start to 1 at ramp_end
+    // (animation seconds).
+    float ramp_start = 0.0f;
+    float ramp_end = 0.0f;
+    float start_rate = 1.0f;
 };
+// The stop turn's clip rate at an animation time: the start rate until the
+// ramp starts, then linear to 1 at its end, held between the two.
+float Mvs_StopTurnRampRate(float start_rate, float ramp_start, float ramp_end, float time);

@@ -37,6 +37,9 @@ AI_ACTOR* AI_GetScriptedMatchup(const AI_ACTOR* actor);
 void PlayRunner_ReleaseActor(AI_QBL_ACTOR* player);
 int32_t PlayRunner_GetStepStage(const AI_QBL_ACTOR* actor);
 void PlayRunner_SetStepStage(const AI_QBL_ACTOR* actor, int32_t stage);
+// The play runner's current player (null while the runner is idle).
+AI_QBL_ACTOR* PlayRunner_GetCurrentPlayer();
+void PlayRunner_SetCurrentPlayer(AI_QBL_ACTOR* player);
 float Coach_GetPositionFactor(const AI_QBL_ACTOR* actor);
 // Clears every answer a test set.
 void OffensePlayServices_Reset();

@@ -20,6 +20,7 @@ struct OFFENSE_SERVICE_ACTOR {
 
 OFFENSE_SERVICE_ACTOR g_offense_actors[kOffenseServiceSlots] = {};
 float g_offense_tendencies[3] = {1.0f, 1.0f, 1.0f};
+AI_QBL_ACTOR* g_offense_runner_player = nullptr;
 
 OFFENSE_SERVICE_ACTOR* OffenseServiceFind(const AI_QBL_ACTOR* actor, bool create) {
     if (actor == nullptr) return nullptr;
@@ -100,9 +101,13 @@ void PlayRunner_SetStepStage(const AI_QBL_ACTOR* actor, int32_t stage) {
     if (OFFENSE_SERVICE_ACTOR* entry = OffenseServiceFind(actor, true)) entry->step_stage = stage;
 }
 
+AI_QBL_ACTOR* PlayRunner_GetCurrentPlayer() { return g_offense_runner_player; }
+void PlayRunner_SetCurrentPlayer(AI_QBL_ACTOR* player) { g_offense_runner_player = player; }
+
 float Coach_GetPositionFactor(const AI_QBL_ACTOR* actor) { return (void)actor, 1.0f; }
 
 void OffensePlayServices_Reset() {
     for (OFFENSE_SERVICE_ACTOR& entry : g_offense_actors) entry = OFFENSE_SERVICE_ACTOR{};
     for (float& weight : g_offense_tendencies) weight = 1.0f;
+    g_offense_runner_player = nullptr;
 }

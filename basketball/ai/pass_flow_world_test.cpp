@@ -11,6 +11,7 @@
 #include "basketball/ai/anm_package_testing.h"
 #include "basketball/ai/bhv_catch.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/pass_launch.h"
 #include "basketball/ai/pass_start.h"
 #include "basketball/ai/contact_anim.h"
 #include "basketball/ai/evt_game_services.h"
@@ -209,6 +210,18 @@ TEST_F(PassFlowWorld, APassDuringAMoveThatMustFinishWaitsAndStartsWhenItEnds) {
     EXPECT_EQ(data->receiver, sg_);
     EXPECT_EQ(data->valid, 1);
     EXPECT_FALSE(Bhv_IsTopBehaviour(Bhv_GetStack(receiver), Bhv_IsCatchWait));
+}
+
+TEST_F(PassFlowWorld, AWalkTheDogPassHandsTheBallOverAtTheRelease) {
+    MVS_StartWalkTheDogPass(pg_, sg_);
+    ASSERT_NE(Mvs_GetCurrentState(pg_)->IsKindOf(MVS_WALK_THE_DOG_PASS_STATE::ClassId), nullptr);
+    PassData* data = Mvs_GetPassData(pg_);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->style, 1);
+    EXPECT_NEAR(data->arrival_time - data->release_time, 5.0, 1e-4);
+    ASSERT_TRUE(MVS_LaunchPass(pg_));
+    EXPECT_EQ(scene_.ball->holder, sg_);
+    EXPECT_NE(scene_.ball->state, AIBALL_STATE_PASS);
 }
 
 }  // namespace

@@ -215,6 +215,15 @@ bool MVS_LaunchPass(AI_ACTOR* passer) {
         AiTrace_Record("We need a valid receiver for every pass!");
         return false;
     }
+    // A deep inbounder walking the dog hands the ball over instead of
+    // throwing it.
+    MVS_STATE* current = Mvs_GetCurrentState(passer);
+    if (current && current->IsKindOf(MVS_WALK_THE_DOG_PASS_STATE::ClassId)) {
+        if (AI_QBL_ACTOR* qbl_receiver = receiver->AsQblActor()) Ball_SetPassReceiver(qbl_receiver);
+        Ball_TakePossession(receiver, ball, 0);
+        AiTrace_Record("MVS_LaunchPass: handed over");
+        return true;
+    }
     const double now = PassLaunchNow();
     float flight = static_cast<float>(launch->arrival_time - now);
     const int32_t kind = launch->style;

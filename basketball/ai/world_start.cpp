@@ -8,6 +8,7 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_timestamp.h"
 #include "basketball/ai/ai_world.h"
+#include "basketball/ai/bhv_worldstart.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/collision_registry.h"
 #include "basketball/ai/courtzones.h"
@@ -155,6 +156,7 @@ void AI_WORLD_FULL::StartWorld() {
     AI_CreateInjuryGameData();
     Bhv_FindBehaviourResources();
     Bhv_PlaceActorsForStart();
+    Bhv_StartWorldBehaviours();
     ActionSupport_BuildCollisionPrimitives();
     Mvs_ResetDribbleRecords();
     Mvs_ResetShotRecords();

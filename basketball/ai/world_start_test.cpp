@@ -487,7 +487,8 @@ TEST_F(GameWorldStart, TheSpecialEventHooksRunInTheStartsAndTheEndsOrder) {
         if (call != "SpecialEvent_PrepareArena") hooks.push_back(call);
     }
     const std::vector<std::string> expected = {
-        "Signature_ResetState",   "SpecialEvent_StartContest", "CareerStretch_StartGame",
+        // The behaviour system's start tells the special events of the new world.
+        "Signature_ResetState",   "SpecialEvent_DispatchEvent", "SpecialEvent_StartContest", "CareerStretch_StartGame",
         "Tutorial_CreateVisualCues", "Tutorial_DestroyVisualCues", "CareerStretch_EndGame",
         "SpecialEvent_EndContest", "CareerStretch_FreeBuffers"};
     EXPECT_EQ(hooks, expected);

@@ -6,6 +6,7 @@
 #include "common/conversation/gamestate.h"
 #include "common/datastore/gamedatastore_saves.h"
 #include "common/frontendscreens/ingamestate.h"
+#include "common/frontendscreens/saveslots.h"
 #include "common/history/historysave.h"
 #include "common/main/main_frame.h"
 #include "common/menus/dialog.h"

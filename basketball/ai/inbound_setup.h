@@ -1,0 +1,36 @@
+// Staging a throw-in: the world's record of who takes part in the inbound
+// and where each stands, placing each participant on (or near) his spot
+// facing the right way, and holding a user's inbounder to the two passing
+// directions along the line while the inbound is being set.
+#pragma once
+
+#include <cstdint>
+
+#include "kzlibrary/math/kzmath_types.h"
+
+class AI_PLAYER;
+
+// One per world: inbounder, receiver and the other three of the inbounding
+// team, their floor spots in the same order, and whether they are named.
+struct INBOUND_RECORD {
+    AI_PLAYER* participants[5];
+    KZVECTOR4 spots[5];
+    int32_t valid;
+};
+constexpr int32_t INBOUND_INBOUNDER = 0;
+constexpr int32_t INBOUND_RECEIVER = 1;
+
+INBOUND_RECORD* Inbound_GetRecord();
+void Inbound_ClearRecord();
+
+// The heading an inbounder on the spot faces into the court: from beyond
+// the +z end line 0x8000, the -z end line 0, the +x sideline 0xC000 (-0x4000)
+// and the -x sideline 0x4000.
+uint32_t Inbound_GetInbounderFacing(const KZVECTOR4& spot);
+// Warps participant `index` onto his spot (keep-near: only within 20 ft of
+// it) and turns him: the inbounder into the court, the others to the ball.
+void Inbound_PlaceParticipant(int32_t index, bool keep_near);
+// The inbounder's stick while the team sets up its inbound: only a push
+// toward either side of the line (0x2000..0x6000 off straight ahead) stays,
+// snapped to 0x4000 or 0xC000. Answers whether the stick was changed.
+bool Inbound_FilterInbounderStick(float* stick_speed, uint32_t* stick_direction);

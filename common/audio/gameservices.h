@@ -14,6 +14,12 @@ void Commentary_ResetSpeech();
 void Commentary_SelectFromSettings();
 void Music_PushContext(int32_t context);
 void Music_PopContext();
+// The front-end music player: the context on top of the pushed ones (-1 when
+// none is pushed), the player's switch, the list's default entry and playback.
+int32_t Music_GetCurrentContext();
+void Music_SetEnabled(int32_t enabled);
+void Music_SelectDefaultEntry();
+void Music_StartPlayback();
 void Audio_EndGameMix();
 void Audio_StopGameStreams();
 void ArenaAmbience_StartStream();

@@ -10,15 +10,17 @@
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/rosterrecords.h"
 
-bool Exhibition_SetUpTeams() {
-    TEAMDATA* home = Roster_FindTeamById(EXHIBITION_HOME_TEAM_ID);
-    TEAMDATA* away = Roster_FindTeamById(EXHIBITION_AWAY_TEAM_ID);
+bool Exhibition_SetUpTeams() { return Exhibition_SetUpTeamsById(EXHIBITION_HOME_TEAM_ID, EXHIBITION_AWAY_TEAM_ID); }
+
+bool Exhibition_SetUpTeamsById(int32_t home_team_id, int32_t away_team_id) {
+    TEAMDATA* home = Roster_FindTeamById(static_cast<uint32_t>(home_team_id));
+    TEAMDATA* away = Roster_FindTeamById(static_cast<uint32_t>(away_team_id));
     if (!home || !away) return false;
     GameMode_SetHomeTeam(home);
     GameMode_SetAwayTeam(away);
     GameMode_SetArena(home->Arena);
-    GameMode_SetHomeTeamId(EXHIBITION_HOME_TEAM_ID);
-    GameMode_SetAwayTeamId(EXHIBITION_AWAY_TEAM_ID);
+    GameMode_SetHomeTeamId(home_team_id);
+    GameMode_SetAwayTeamId(away_team_id);
     return true;
 }
 
@@ -29,12 +31,17 @@ bool Exhibition_Start(MENUKIT_MENU_STACK* stack, int32_t controller, int32_t loa
 }
 
 bool Exhibition_Prepare(int32_t controller, int32_t loading_context) {
-    if (!Exhibition_SetUpTeams()) return false;
+    if (!Exhibition_PrepareMatch(EXHIBITION_HOME_TEAM_ID, EXHIBITION_AWAY_TEAM_ID, controller)) return false;
+    LoadingAnimationManager_SelectContext(loading_context);
+    LoadingAnimationManager_LoadScreenResources();
+    return true;
+}
+
+bool Exhibition_PrepareMatch(int32_t home_team_id, int32_t away_team_id, int32_t controller) {
+    if (!Exhibition_SetUpTeamsById(home_team_id, away_team_id)) return false;
     GAMEMODE_USER_SLOT* slots = GameMode_GetSetup()->Slots;
     for (int32_t slot = 0; slot < GAMEMODE_USER_SLOTS; ++slot)
         slots[slot].Side = slot == controller ? GAMEMODE_SIDE_HOME : GAMEMODE_SIDE_NONE;
-    LoadingAnimationManager_SelectContext(loading_context);
-    LoadingAnimationManager_LoadScreenResources();
     GameMode_SetSetupMode(1);
     GameType_DestroyCurrent();
     GAMETYPE_DESCRIPTION description{};

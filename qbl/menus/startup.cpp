@@ -6,6 +6,7 @@
 #include "common/datastore/gamedatastore_saves.h"
 #include "common/datastore/savekinds.h"
 #include "common/kzui/kzui.h"
+#include "common/main/datareload.h"
 #include "common/main/main_frame.h"
 #include "common/menus/dialog.h"
 #include "common/menus/layoutmenu.h"
@@ -19,6 +20,7 @@
 #include "kzlibrary/kzonline/kzusers.h"
 #include "kzlibrary/report/kzdebugmessage.h"
 #include "qbl/menus/elementhandler.h"
+#include "qbl/menus/gamereload.h"
 #include "qbl/menus/installscreens.h"
 #include "qbl/menus/menukitmenuhost.h"
 #include "qbl/menus/modeselect.h"
@@ -116,7 +118,11 @@ void StartupLoadSettingsSave() {
     g_startup_settings_outcome = Startup_ExamineSettingsSave(data, size, parsed);
     switch (g_startup_settings_outcome) {
         case STARTUP_SETTINGS_SAVE::CURRENT: break;
-        case STARTUP_SETTINGS_SAVE::NEWER_VERSION: Dialog_ShowMessage(kStartupTextNewerSave); break;
+        case STARTUP_SETTINGS_SAVE::NEWER_VERSION:
+            Dialog_ShowMessage(kStartupTextNewerSave);
+            // A newer save next to changed synchronised data: the data is reloaded first.
+            if (Main_HasSyncDataChanged()) g_startup.reloadNeeded = 1;
+            break;
         case STARTUP_SETTINGS_SAVE::TOO_SHORT:
             KZReport_Printf(kStartupReportChannel, u"settings save too short ({0} bytes)\n", size);
             break;
@@ -198,6 +204,13 @@ void StartupStep(MENUKIT_MENU_STACK* stack) {
         case 2: g_startup.startupState = 3; return;  // no content-delivery messages on this platform
         case 3:
             StartupLoadSettingsSave();
+            if (g_startup.reloadNeeded) {
+                // Taken here, so the start-up after the reload does not send
+                // the user back to the reload screen for the same change.
+                g_startup.reloadNeeded = 0;
+                Menu_QueueSwitchToMenuByName(GAMERELOAD_MENU_NAME, kStartupSource, __LINE__);
+                return;
+            }
             g_startup.startupState = 4;
             return;
         case 4:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "basketball/ai/bhv_actor_data.h"
 #include "basketball/ai/bhv_officials.h"
 #include "basketball/ai/bhv_stack.h"
@@ -11,17 +13,12 @@ namespace {
 
 class GameEventOfficials : public testing::Test, protected EVT_GAME_TEST_WORLD {
 protected:
-    AI_OFFICIAL* Official(int32_t id, float x, float z, int32_t role) {
-        AI_OFFICIAL* official = AddOfficial(id, x, z, role);
-        if (!official->behaviour_data) Bhv_CreateActorData(official);
-        return official;
-    }
     static int32_t Depth(const AI_OFFICIAL* official) { return official->behaviour_data->depth; }
 };
 
 TEST_F(GameEventOfficials, AWhistleLeavesTheNearestOfficialMakingTheCallAtTheBall) {
-    AI_OFFICIAL* far = Official(72, -600, 0, 2);
-    AI_OFFICIAL* near = Official(71, 300, 0, 3);
+    AI_OFFICIAL* far = AddOfficial(72, -600, 0, 2);
+    AI_OFFICIAL* near = AddOfficial(71, 300, 0, 3);
     ball.body.position = {250, 100, 40, 1};
     Officials_MakeCall(OFFICIAL_CALL_THREE_SECONDS);
     const auto* call = Bhv_GetTopAs<BHV_REFEREEMAKECALL>(near);
@@ -36,7 +33,7 @@ TEST_F(GameEventOfficials, AWhistleLeavesTheNearestOfficialMakingTheCallAtTheBal
 }
 
 TEST_F(GameEventOfficials, AShootingFoulLeavesAPairedCallWithItsFollowUpSignal) {
-    AI_OFFICIAL* official = Official(71, 100, 50, 1);
+    AI_OFFICIAL* official = AddOfficial(71, 100, 50, 1);
     Officials_MakeCall(OFFICIAL_CALL_SHOOTING_FOUL);
     const auto* call = Bhv_GetTopAs<BHV_REFEREEMAKECALL>(official);
     ASSERT_NE(call, nullptr);
@@ -45,8 +42,8 @@ TEST_F(GameEventOfficials, AShootingFoulLeavesAPairedCallWithItsFollowUpSignal) 
 }
 
 TEST_F(GameEventOfficials, TheInboundOfficialIsFoundOnHisStackAndAloneSignalsFiveSeconds) {
-    AI_OFFICIAL* inbound = Official(71, 300, 0, 1);
-    AI_OFFICIAL* other = Official(72, 900, 900, 2);
+    AI_OFFICIAL* inbound = AddOfficial(71, 300, 0, 1);
+    AI_OFFICIAL* other = AddOfficial(72, 900, 900, 2);
     EXPECT_FALSE(Official_IsOfficiatingInbound(inbound));
     Officials_MakeCall(OFFICIAL_CALL_INBOUND);
     EXPECT_TRUE(Official_IsOfficiatingInbound(inbound));
@@ -62,8 +59,8 @@ TEST_F(GameEventOfficials, TheInboundOfficialIsFoundOnHisStackAndAloneSignalsFiv
 
 TEST_F(GameEventOfficials, FreeThrowSetUpSendsOnlyTheOfficialOnTheShootingHalfAndOnce) {
     // Without a shooter play goes towards +z: the position-3 official's half.
-    AI_OFFICIAL* shooting_half = Official(73, 300, 0, 3);
-    AI_OFFICIAL* other_half = Official(72, -300, 0, 2);
+    AI_OFFICIAL* shooting_half = AddOfficial(73, 300, 0, 3);
+    AI_OFFICIAL* other_half = AddOfficial(72, -300, 0, 2);
     Officials_SetUpFreeThrows();
     EXPECT_TRUE(Official_IsOfficiatingFreeThrows(shooting_half));
     EXPECT_FALSE(Official_IsOfficiatingFreeThrows(other_half));
@@ -75,7 +72,7 @@ TEST_F(GameEventOfficials, FreeThrowSetUpSendsOnlyTheOfficialOnTheShootingHalfAn
 }
 
 TEST_F(GameEventOfficials, EndingTheFreeThrowsTakesWhatWasPushedAboveThemAndTheirStackFlag) {
-    AI_OFFICIAL* official = Official(73, 300, 0, 3);
+    AI_OFFICIAL* official = AddOfficial(73, 300, 0, 3);
     Official_PushOfficiateFreeThrows(official);
     ASSERT_EQ(Depth(official), 1);
     Bhv_SetStackFlags(official->behaviour_data, 0x1);
@@ -92,8 +89,8 @@ TEST_F(GameEventOfficials, EndingTheFreeThrowsTakesWhatWasPushedAboveThemAndThei
 }
 
 TEST_F(GameEventOfficials, AJumpBallGivesTheLeadOneToss) {
-    AI_OFFICIAL* lead = Official(71, 0, 0, 1);
-    AI_OFFICIAL* side = Official(72, 500, 0, 2);
+    AI_OFFICIAL* lead = AddOfficial(71, 0, 0, 1);
+    AI_OFFICIAL* side = AddOfficial(72, 500, 0, 2);
     Officials_MakeCall(OFFICIAL_CALL_JUMP_BALL);
     EXPECT_TRUE(Ref_HasTossJumpBall(lead));
     EXPECT_FALSE(Ref_HasTossJumpBall(side));

@@ -1,7 +1,7 @@
 // One behaviour pass (AI_UpdateActorBehaviours) over a live-play world: ten
-// court players, the offence deciding through its default behaviours and
-// the defence moving to guard spots, three officials and two coaches
-// following the ball. The budget is 0.5 ms per pass in a Release build, 3%
+// court players, the offence deciding through its default behaviours (the
+// ball handler scoring his choices every pass) and the defence moving to
+// guard spots, three officials and two coaches following the ball. The budget is 0.5 ms per pass in a Release build, 3%
 // of a 60 Hz frame.
 #include <benchmark/benchmark.h>
 
@@ -57,6 +57,8 @@ void BM_BehaviourPass(benchmark::State& state) {
     GameType_SetGameState(10);
     AI_SetOffenseDirection(1);
     AI_SetGameBall(scene.ball);
+    AI_GetTeam(0)->opponent = AI_GetTeam(1);
+    AI_GetTeam(1)->opponent = AI_GetTeam(0);
     scene.DropBall(0, 100, 300);
     std::vector<AI_QBL_ACTOR*> others;
     for (int32_t i = 0; i < 3; ++i) others.push_back(new AI_OFFICIAL(scene.world));
@@ -70,10 +72,16 @@ void BM_BehaviourPass(benchmark::State& state) {
         AI_PLAYER* man = scene.players[i % 2 == 0 ? i + 1 : i - 1];
         Bhv_PushActorBehaviour(player, new BENCH_GUARD_BEHAVIOUR(man));
     }
+    for (AI_PLAYER* player : scene.players) {
+        if (player->team != offense) continue;
+        scene.ball->AttachToPlayer(player);
+        break;
+    }
     for (auto _ : state) {
         AI_UpdateActorBehaviours();
         if (AiTrace_GetCount() > 100000) AiTrace_Clear();
     }
+    if (scene.ball->owner) scene.ball->DetachPropFromActor();
     for (AI_QBL_ACTOR* other : others) delete other;
     AI_SetGameBall(nullptr);
     GameType_DestroyCurrent();

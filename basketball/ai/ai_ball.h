@@ -8,6 +8,8 @@
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/physics_events.h"
 
+class AI_QBL_ACTOR;
+
 // One list of state words for every reader of the ball.
 enum AIBALL_STATE : int32_t {
     AIBALL_STATE_AT_REST = 0,
@@ -25,10 +27,26 @@ enum AIBALL_STATE : int32_t {
 constexpr uint32_t AIBALL_FLAG_RISING = 1u << 0;
 constexpr uint32_t AIBALL_FLAG_RIM_TOUCHED = 1u << 1;
 constexpr uint32_t AIBALL_FLAG_BACKBOARD_TOUCHED = 1u << 3;
+// The shot in flight counts: grabbing it ends the shot first.
+constexpr uint32_t AIBALL_FLAG_SHOT_COUNTS = 1u << 5;
+constexpr uint32_t AIBALL_FLAG_CLEARED_ON_PLAYER_ATTACH = 1u << 7;
+constexpr uint32_t AIBALL_FLAG_PARKED = (1u << 8) | (1u << 9);
+constexpr uint32_t AIBALL_FLAG_PARKING_MARKS = (1u << 11) | (1u << 13);
 constexpr uint32_t AIBALL_FLAG_OUT_OF_BOUNDS = 1u << 12;
 constexpr uint32_t AIBALL_FLAG_BACKBOARD_FROM_BEHIND = 1u << 16;
 constexpr uint32_t AIBALL_FLAG_OUT_OF_PLAY_A = 1u << 19;
 constexpr uint32_t AIBALL_FLAG_OUT_OF_PLAY_B = 1u << 20;
+// Bits 21-23: the carried ball is exposed to other actors' bodies.
+constexpr uint32_t AIBALL_FLAG_EXPOSED = 1u << 21;
+constexpr uint32_t AIBALL_FLAG_EXPOSED_BITS = (1u << 21) | (1u << 22) | (1u << 23);
+// Cleared by every change of the state word.
+constexpr uint32_t AIBALL_FLAG_STATE_MARK = 1u << 26;
+
+// The ball's state words as the holder changes name them (6 the jump-ball
+// toss, 7 loose, 8 dead).
+constexpr int32_t AIBALL_STATE_JUMP_TOSS = 6;
+constexpr int32_t AIBALL_STATE_LOOSE = 7;
+constexpr int32_t AIBALL_STATE_DEAD_BALL = 8;
 
 constexpr int32_t AIBALL_MAX_BALLS = 25;
 
@@ -45,6 +63,33 @@ class AI_BALL : public AI_PROP, public PHYSICS_EVENT_SUBSCRIBER {
     void ChangeStateType(int32_t new_state);
     // Lets the ball go with the body's current motion into a loose-ball state.
     void SetStateWithMotion(int32_t new_state);
+
+    // The holder changes. A release lets the ball go with its current
+    // motion in the given state; the attaches give it to an actor's hand
+    // (an attach to a player refuses a player whose ball mask lacks it or
+    // who carries a ball already).
+    void SetState(int32_t new_state);
+    // Puts the body exactly at the record and changes the state word
+    // without a release.
+    void PlaceAndSetState(const PHYSICS_BODY_STATE& motion, int32_t new_state);
+    void AttachToPlayer(AI_QBL_ACTOR* player);
+    void AttachToOfficial(AI_QBL_ACTOR* official);
+    void AttachToActor(AI_QBL_ACTOR* actor);
+    // The attach by the actor's kind.
+    void GiveTo(AI_QBL_ACTOR* actor);
+    // A catch, rebound, save or hand-off (flags bit 0: no credit).
+    static void ReceiveBy(AI_QBL_ACTOR* actor, AI_BALL* ball, uint32_t flags);
+    // A free ball gathered from the floor.
+    void GatherBy(AI_QBL_ACTOR* actor);
+    // Contact callback: the ball changes hands on touch; 1 when nobody
+    // carries it after.
+    static int32_t GiveOnContact(AI_QBL_ACTOR* actor, AI_BALL* ball);
+    // Stores a new state word: leaving a shot (3) for anything but the net
+    // (9) while a player released it ends the shot first.
+    void StoreState(int32_t new_state);
+    // The shot code's end of a shot for the team attacking along the
+    // direction.
+    void EndShot(int32_t attack_direction);
 
     void PhysicsEvent(AI_REF_PTR<::PHYSICS_EVENT> event) override;
     void PhysicsBodyUpdated(PHYSICS_BODY* updated, const PHYSICS_BODY_STATE* previous) override;
@@ -74,6 +119,21 @@ class AI_BALL : public AI_PROP, public PHYSICS_EVENT_SUBSCRIBER {
     int32_t may_hit_actors = 1;
     // The next ball of the in-play list (toward index 0).
     AI_BALL* next_ball = nullptr;
+    // The holder bookkeeping. The releaser is previous_holder: the carrier
+    // at the last release, cleared when a non-player takes the ball.
+    AI_QBL_ACTOR* last_player = nullptr;
+    AI_QBL_ACTOR* shooter = nullptr;
+    float attach_time = 0.0f;
+    double release_time = 0.0;
+    float gather_time = 0.0f;
+    int32_t shot_book_count = 0;
+    float shot_book_value = 0.0f;
+    float expected_catch_time = 0.0f;
+    float relocation_deadline = 3.4028235e38f;
+    float contact_radius_scale = 1.0f;
+    int32_t knock_loose_mask = 0;
+    int32_t launch_state = 0;
+    KZVECTOR4 last_sane_position{0, 0, 0, 1};
 };
 
 // The ball whose prop owns this body, or null.
@@ -94,6 +154,22 @@ void AI_UnregisterBall(AI_BALL* ball);
 void AI_InitBalls(int32_t count);
 // Detaches and deletes every ball made by AI_InitBalls; no game ball after.
 void AI_DestroyBalls();
+// Activates the first `count` created balls (clamped) and parks the rest;
+// the list then runs from the highest active index down to the game ball.
+void AI_SetActiveBallCount(int32_t count);
+// Lays every free ball on the floor along the end line at +z, from the
+// +x corner toward -x, in rows 91.44 cm apart; the second first clears
+// every ball's flags.
+void AI_RackFreeBalls();
+void AI_ResetBallsAndRack();
+// The free balls' rack spot number `index` (0 the first).
+KZVECTOR4 AI_GetRackSpot(int32_t index);
+// The per-frame pass over the balls: a ball left out of play is put back
+// after 6 s, one that left the world's box goes back to its last sane spot.
+void AI_UpdateBalls();
+// The possession-change reactions of a new carrier.
+void AI_OnBallAttached(AI_BALL* ball, AI_QBL_ACTOR* actor);
+
 // The ball table of AI_InitBalls: entry i is ball index i.
 int32_t AI_GetCreatedBallCount();
 AI_BALL* AI_GetTableBall(int32_t index);

@@ -70,6 +70,8 @@ class AI_QBL_ACTOR : public AI_ACTOR {
     virtual void LeaveGroup();
     // Lets go of every ball the actor holds.
     virtual void OnDeactivated();
+    // Releases every ball this actor carries as a dead ball with its motion.
+    virtual void ReleaseBalls();
     virtual void OnReactivated();
 
     // The head of the group the actor is in.
@@ -90,6 +92,8 @@ class AI_QBL_ACTOR : public AI_ACTOR {
     int32_t kind;
     // The game ball as the ball set-up handed it to the active actors.
     AI_BALL* game_ball = nullptr;
+    // One bit per ball index: the actor takes only balls whose bit is set.
+    uint32_t ball_mask = 0xFFFFFFFFu;
     // Body proportions (2 width, 5 height, 6 build), 1.0 for a default body.
     float body[7] = {1, 1, 1, 1, 1, 1, 1};
     COL_ACTOR_DATA* collision = nullptr;

@@ -12,6 +12,7 @@
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/bhv_utility.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
@@ -174,12 +175,16 @@ TEST_F(BehaviourMoves, KeepPassingStopsItsPasserAfterFiveFrames) {
     // Only one request at a time.
     Bhv_PushKeepPassing(player_, &receiver, 0, 0, 0);
     EXPECT_EQ(stack->depth, 1);
+    receiver.position_slot = 2;
     for (int32_t frame = 1; frame <= 6; ++frame) {
         Command().stickSpeed = 0.8f;
+        Command().request = 0;
         Bhv_HandleFrameUpdate(player_, stack);
         EXPECT_EQ(Command().stickSpeed, frame > 5 ? 0.0f : 0.8f) << frame;
+        // Every frame asks again for a plain pass to the receiver's slot.
+        EXPECT_EQ(Command().request, 1) << frame;
+        EXPECT_EQ(Command().requestArgument, 2) << frame;
     }
-    EXPECT_EQ(LocomotionTraceCount("Bhv_SetPassKind"), 6);
     // Once the ball has gone the behaviour finishes.
     ball.DetachPropFromActor();
     Bhv_HandleFrameUpdate(player_, stack);
@@ -224,12 +229,20 @@ TEST_F(BehaviourMoves, AWaitOfNoTimeFinishesByItsSecondUpdate) {
     Bhv_HandleFrameUpdate(player_, stack);
     if (stack->depth) Bhv_HandleFrameUpdate(player_, stack);
     EXPECT_EQ(stack->depth, 0);
-    // A long wait gives the decision its chance every frame.
+    // A long wait gives the decision its chance every frame: a ball handler
+    // in live play who may sit after a dive leaves the wait for it.
     Bhv_PushWaitTime(player_, 100.0f);
-    AiTrace_Clear();
     Bhv_HandleFrameUpdate(player_, stack);
     EXPECT_EQ(stack->depth, 1);
-    EXPECT_EQ(LocomotionTraceCount("Bhv_RunOffenseDecision"), 1);
+    GameType_SetGameState(10);
+    AI_BALL ball;
+    ball.AttachPropToActor(player_);
+    MvsStateTypes_Set(player_, 19);
+    Bhv_HandleFrameUpdate(player_, stack);
+    ASSERT_EQ(stack->depth, 1);
+    EXPECT_TRUE(Bhv_IsActorTopBehaviour(player_, Bhv_IsClassId<KZStringCrcConst("BHV_SITTING")>));
+    MvsStateTypes_Set(player_, 0);
+    ball.DetachPropFromActor();
 }
 
 TEST_F(BehaviourMoves, AStopTurnBeyondItsFarDistanceRunsAtFullSpeed) {

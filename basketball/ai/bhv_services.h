@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "kzlibrary/math/kzmath_types.h"
+// The ball handler's decision (Bhv_RunOffenseDecision, Bhv_SetPassKind).
+#include "basketball/ai/bhv_offense_decision.h"
 
 class AI_QBL_ACTOR;
 class AI_TEAM;
@@ -41,10 +43,7 @@ bool AI_TryAmbientJog(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t jog_o
 void AI_SetAmbientJogAnswer(bool starts);
 
 // Behaviours and decisions of other families.
-// The ball handler's decision: 2 when it pushed something to run now.
-int32_t Bhv_RunOffenseDecision(AI_QBL_ACTOR* actor, uint32_t option_mask);
 int32_t Bhv_TryJoinPlaySetup(AI_QBL_ACTOR* actor);
-void Bhv_SetPassKind(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, int32_t options);
 bool Bhv_CanPassTo(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, int32_t lane_option);
 // Starts the stop-and-turn motion toward the point; true when it started.
 bool Mvs_StartStopTurn(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t final_heading);

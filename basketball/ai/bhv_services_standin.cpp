@@ -62,18 +62,7 @@ bool AI_TryAmbientJog(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t jog_o
 
 void AI_SetAmbientJogAnswer(bool starts) { BhvServicesStandin().ambient_jog_starts = starts; }
 
-int32_t Bhv_RunOffenseDecision(AI_QBL_ACTOR* actor, uint32_t option_mask) {
-    (void)actor;
-    AiTrace_Record("Bhv_RunOffenseDecision", static_cast<float>(option_mask));
-    return 0;
-}
-
 int32_t Bhv_TryJoinPlaySetup(AI_QBL_ACTOR* actor) { return (void)actor, 0; }
-
-void Bhv_SetPassKind(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, int32_t options) {
-    (void)passer, (void)receiver;
-    AiTrace_Record("Bhv_SetPassKind", static_cast<float>(options));
-}
 
 bool Bhv_CanPassTo(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, int32_t lane_option) {
     return (void)lane_option, passer && receiver && passer != receiver;

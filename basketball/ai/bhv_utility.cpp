@@ -190,6 +190,14 @@ int32_t BHV_MOVETOPOINT::Update(AI_QBL_ACTOR* actor) {
     return 0;
 }
 
+void BHV_MOVETOPOINT::End(AI_QBL_ACTOR* actor) {
+    CON_CONTROLLER* controller = actor ? actor->controller : nullptr;
+    if (!controller) return;
+    controller->aiOverride &= ~kUtilityReasonInboundPositioning;
+    if (!Bhv_IsUserDriven(actor)) controller->input.inputFlags &= ~CON_COMMAND_SPRINT;
+    if (actor->behaviour_data) actor->behaviour_data->saved_command = controller->input;
+}
+
 void Bhv_PushMoveToPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t speed_class, int32_t full_speed_wish,
                          int32_t face_mode, int32_t face_argument, float arrival_radius) {
     if (!actor) return;
@@ -365,8 +373,8 @@ int32_t BHV_WAITFORBALL::Update(AI_QBL_ACTOR* actor) {
 }
 
 void Bhv_PushWaitForBall(AI_QBL_ACTOR* actor, int32_t options) {
-    if (!actor) return;
-    Bhv_PushActorBehaviour(actor, AI_New<BHV_WAITFORBALL>(options));
+    if (!actor || !actor->behaviour_data) return;
+    Bhv_ReplaceOrPushBehaviour(actor->behaviour_data, AI_New<BHV_WAITFORBALL>(options), Bhv_IsClass<BHV_WAITFORBALL>);
 }
 
 // ---- BHV_KEEPPASSING ----
@@ -382,7 +390,7 @@ int32_t BHV_KEEPPASSING::Update(AI_QBL_ACTOR* actor) {
             return Bhv_RunOffenseDecision(actor, 0) == BHV_RESULT_RUN_AGAIN ? BHV_RESULT_RUN_AGAIN
                                                                              : BHV_RESULT_FINISHED;
         }
-        if (bullet_flag && controller) {
+        if (command_pass_flag && controller) {
             controller->input.request = 4;
             controller->input.requestArgument = slot;
             controller->input.stickSpeed = 1.0f;
@@ -396,9 +404,10 @@ int32_t BHV_KEEPPASSING::Update(AI_QBL_ACTOR* actor) {
     return 0;
 }
 
-void Bhv_PushKeepPassing(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, int32_t alley_oop, int32_t bullet,
-                         int32_t extra) {
-    if (!passer || !UtilityHoldsBall(passer)) return;
-    if (Bhv_FindActorBehaviour(passer, Bhv_IsClass<BHV_KEEPPASSING>)) return;
-    Bhv_PushActorBehaviour(passer, AI_New<BHV_KEEPPASSING>(receiver, alley_oop, bullet, extra));
+int32_t Bhv_PushKeepPassing(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, int32_t pass_option, int32_t command_pass,
+                            int32_t alley_oop) {
+    if (!passer || !UtilityHoldsBall(passer)) return 0;
+    if (Bhv_FindActorBehaviour(passer, Bhv_IsClass<BHV_KEEPPASSING>)) return 0;
+    Bhv_PushActorBehaviour(passer, AI_New<BHV_KEEPPASSING>(receiver, alley_oop, command_pass, pass_option));
+    return 1;
 }

@@ -20,6 +20,9 @@ class BHV_MOVETOPOINT : public BHV_BASE {
                     int32_t face_mode, int32_t face_argument, float arrival_radius);
     int32_t Update(AI_QBL_ACTOR* actor) override;
     uint32_t GetParameterChecksum() const override;
+    // Gives up the inbound positioning's AI control, stops an AI-driven
+    // sprint and keeps the command as the stack's saved one.
+    void End(AI_QBL_ACTOR* actor) override;
 
     KZVECTOR4 target{0, 0, 0, 1};
     KZVECTOR4 start_direction{0, 0, 0, 0};
@@ -98,18 +101,20 @@ class BHV_WAITFORBALL : public BHV_BASE {
     float side = 0.0f;
 };
 
+// Pass options of a keep-passing request: bit 0 the command pass (a
+// bullet pass, request 4), bit 1 request 7, bit 2 request 2.
 class BHV_KEEPPASSING : public BHV_BASE {
     KZ_CLASS("BHV_KEEPPASSING", BHV_BASE)
 
-    BHV_KEEPPASSING(AI_QBL_ACTOR* pass_receiver, int32_t alley_oop, int32_t bullet, int32_t extra)
-        : receiver(pass_receiver), alley_oop_flag(alley_oop), bullet_flag(bullet), extra_word(extra) {}
+    BHV_KEEPPASSING(AI_QBL_ACTOR* pass_receiver, int32_t alley_oop, int32_t command_pass, int32_t option)
+        : receiver(pass_receiver), alley_oop_flag(alley_oop), command_pass_flag(command_pass), pass_option(option) {}
     int32_t Update(AI_QBL_ACTOR* actor) override;
 
     AI_QBL_ACTOR* receiver = nullptr;
     float frame_count = 0.0f;
     int32_t alley_oop_flag = 0;
-    int32_t bullet_flag = 0;
-    int32_t extra_word = 0;
+    int32_t command_pass_flag = 0;
+    int32_t pass_option = 0;
 };
 
 void Bhv_PushMoveToPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t speed_class, int32_t full_speed_wish,
@@ -121,10 +126,18 @@ void Bhv_PushStopTurn(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t final
 // Stops the actor's command and waits; nothing when a wait runs already.
 void Bhv_PushWaitTime(AI_QBL_ACTOR* actor, float duration);
 void Bhv_PushGetOutOfKey(AI_QBL_ACTOR* actor);
+// Replaces a wait for the ball already on the stack in place.
 void Bhv_PushWaitForBall(AI_QBL_ACTOR* actor, int32_t options);
-// Only for a passer who holds the ball and keeps no pass request already.
-void Bhv_PushKeepPassing(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, int32_t alley_oop, int32_t bullet,
-                         int32_t extra);
+// Only for a passer who holds the ball and keeps no pass request already
+// (0); 1 once the push was asked for, even when the stack refused it.
+int32_t Bhv_PushKeepPassing(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, int32_t pass_option = 0,
+                            int32_t command_pass = 0, int32_t alley_oop = 0);
+inline int32_t Bhv_PushKeepPassingOption(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, int32_t pass_option) {
+    return Bhv_PushKeepPassing(passer, receiver, pass_option, 0, 0);
+}
+inline int32_t Bhv_PushKeepPassingCommand(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver) {
+    return Bhv_PushKeepPassing(passer, receiver, 1, 1, 0);
+}
 // Whether the point lies in the paint of the basket a team attacking along
 // `direction` (+1 or -1) attacks.
 bool Bhv_IsInAttackedPaint(const KZVECTOR4& point, int32_t direction);

@@ -32,7 +32,6 @@ void Bhv_UpdateUserCommands(float step) { AiTrace_Record("Bhv_UpdateUserCommands
 void Bhv_UpdateGameStateBehaviours(float step) { AiTrace_Record("Bhv_UpdateGameStateBehaviours", step); }
 void Bhv_UpdateUserPrompts() { AiTrace_Record("Bhv_UpdateUserPrompts"); }
 void Bhv_UpdateDelayTimers(float step) { AiTrace_Record("Bhv_UpdateDelayTimers", step); }
-void AI_UpdateBalls() { AiTrace_Record("AI_UpdateBalls"); }
 void AI_ResetActorForWarp(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("AI_ResetActorForWarp"); }
 void ActionSupport_UpdateTeamCounters() { AiTrace_Record("ActionSupport_UpdateTeamCounters"); }
 namespace {

@@ -203,7 +203,10 @@ TEST(GameSituationMore, HalfCourtGamesKeepTheAttackedHalfInPlay) {
     AI_GetPlayArea(&first, &second);
     EXPECT_EQ(first.z, -court->PlayAreaHalfZ);
     EXPECT_EQ(second.z, 0.0f);
+    // Leave the whole court in play for the tests that follow.
     GameType_SetRuleFlag(5, 0);
+    AI_SetOffenseDirection(1);
+    AI_ResetPlayAreaToCourt();
     GameType_DestroyCurrent();
     EXPECT_EQ(AI_GetBasketPosition(-1).z, -court->BasketZ);
 }

@@ -115,8 +115,10 @@ int32_t ModelDirectionOffset(AI_ACTOR* actor) {
     return ModelAngleDifference(actor->motion_data->desired_direction, Mvs_GetActorDirection(actor));
 }
 
+// Looked up on every use: the package that held the clip last time may have
+// been unloaded since (a kept pointer would then dangle).
 const ANM_ANIMATION* ModelResolve(const MVS_MODEL_TRANSITION* transition) {
-    if (!transition->animation) transition->animation = Anm_ResolveAnimationRef(transition->animation_name);
+    transition->animation = Anm_ResolveAnimationRef(transition->animation_name);
     return transition->animation;
 }
 

@@ -23,7 +23,7 @@ using MVS_MODEL_TURN_RATE_FUNCTION = float (*)(AI_ACTOR* actor, const MVS_MODEL_
 struct MVS_MODEL_TRANSITION {
     int32_t kind;
     string_crc animation_name;
-    // Resolved on first use; mutable so the code-built tables can stay const.
+    // The clip last resolved; mutable so the code-built tables can stay const.
     mutable const ANM_ANIMATION* animation;
     int32_t lower;
     int32_t upper;

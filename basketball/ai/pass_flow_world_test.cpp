@@ -18,9 +18,11 @@
 #include "basketball/ai/mvs_catch_states.h"
 #include "basketball/ai/mvs_pass_states.h"
 #include "basketball/ai/pass_anim_table.h"
+#include "basketball/ai/pass_clip_testing.h"
 #include "basketball/ai/mvs_requests.h"
 #include "basketball/ai/pass_start_services.h"
 #include "basketball/ai/world_start.h"
+#include "basketball/gameflow/gameclock.h"
 #include "common/lockstep/lockstep.h"
 #include "kzlibrary/system/kzrandom.h"
 
@@ -38,15 +40,7 @@ protected:
         // The rows take their clips straight from the package, which stays
         // out of the resource directory: a world that ran with the package
         // in the directory leaves the next world of the process different.
-        int32_t count = 0;
-        ContactAnimEntry* catches = ContactAnim_GetCatchTable(&count);
-        for (int32_t i = 0; i < count; ++i)
-            ASSERT_TRUE(ContactAnim_PrepareEntry(&catches[i], Clip(catches[i].animation_name),
-                                                 Clip(catches[i].mirror_name), CONTACT_TOKEN_CATCH));
-        PASS_ANIM_ENTRY* passes = Pass_GetAnimationTable(&count);
-        for (int32_t i = 0; i < count; ++i)
-            ASSERT_TRUE(Pass_PrepareAnimationEntry(&passes[i], Clip(passes[i].animation_name),
-                                                   Clip(passes[i].mirror_name)));
+        ASSERT_TRUE(PassClips_Prepare(package_));
         AI_SetGameBall(scene_.ball);
         for (int32_t i = 0; i < 10; ++i)
             scene_.players[i]->position = {-700.0f + 150.0f * i, 0.0f, i % 2 ? -900.0f : -1300.0f, 1.0f};
@@ -68,18 +62,10 @@ protected:
         Pass_ResetChain();
         PassStart_ResetAnswers();
         Lockstep_SetOnline(false);
-        int32_t count = 0;
-        ContactAnimEntry* catches = ContactAnim_GetCatchTable(&count);
-        for (int32_t i = 0; i < count; ++i) {
-            catches[i].animation = catches[i].mirror = nullptr;
-            catches[i].last_used_frame = -1000000;
-        }
-        PASS_ANIM_ENTRY* passes = Pass_GetAnimationTable(&count);
-        for (int32_t i = 0; i < count; ++i) passes[i].animation = passes[i].mirror = nullptr;
-    }
-
-    const ANM_ANIMATION* Clip(string_crc name) {
-        return Anm_FindSingleActorAnimation(package_.Context(), name);
+        PassClips_Release();
+        // A walk-the-dog pass completes an inbound, which hands the ball to
+        // the other end: the next tests start with the offense toward +z.
+        GameFlow_ResetFacts();
     }
 
     ANM_TEST_PACKAGE package_{"PASSFLOW:"};

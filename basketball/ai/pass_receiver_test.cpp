@@ -4,6 +4,7 @@
 
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/mvs_state.h"
+#include "basketball/gameflow/gameclock.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ namespace {
 class PassReceiverTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The passer's frontcourt lies toward +z.
+        AI_SetOffenseDirection(1);
         Place(0, 0.0f, 300.0f);
         Place(2, -150.0f, 800.0f);
         Place(4, 150.0f, 800.0f);

@@ -1,0 +1,72 @@
+// Stand-ins for the parts of the offensive decision that live with the
+// behaviours they lead to and are not built yet: the scorers of the shot,
+// the drive, the pass for a shot, the post-ups and the alley-oop answer
+// "impossible" (-1), and the pushes of the drive, post-up and cut
+// behaviours record their calls. The shot behaviour idles its player.
+#include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/bhv_offense_decision.h"
+#include "basketball/ai/bhv_shoot.h"
+#include "basketball/ai/bhv_stack.h"
+#include "common/ai/ai_calltrace.h"
+
+namespace {
+
+float OffenseChoiceStandinScore() { return -1.0f; }
+
+// The self post-up until the post play with the ball is built: a named
+// behaviour that keeps its player idle.
+class BHV_SELFPOSTUP : public BHV_BASE {
+    KZ_CLASS("BHV_SELFPOSTUP", BHV_BASE)
+
+    int32_t Update(AI_QBL_ACTOR* actor) override {
+        Bhv_IdleAIController(actor);
+        return 0;
+    }
+};
+
+}  // namespace
+
+float Bhv_ScoreShootOption(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
+    return OffenseChoiceStandinScore();
+}
+float Bhv_ScoreDriveChoice(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
+    return OffenseChoiceStandinScore();
+}
+float Bhv_ScorePassForShotOption(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
+    return OffenseChoiceStandinScore();
+}
+float Bhv_ScoreSelfPostOption(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
+    return OffenseChoiceStandinScore();
+}
+float Bhv_ScoreAlleyOopChoice(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
+    return OffenseChoiceStandinScore();
+}
+float Bhv_ScoreWingPostOption(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
+    return OffenseChoiceStandinScore();
+}
+
+void Bhv_PushDriveLane(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* target) {
+    (void)actor, (void)target;
+    AiTrace_Record("Bhv_PushDriveLane");
+}
+
+void Bhv_PushPostUpWithBall(AI_QBL_ACTOR* actor, int32_t from_pass) {
+    (void)actor;
+    AiTrace_Record("Bhv_PushPostUpWithBall", static_cast<float>(from_pass));
+}
+
+void Bhv_PushCutToBasket(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* target, int32_t option) {
+    (void)actor, (void)target;
+    AiTrace_Record("Bhv_PushCutToBasket", static_cast<float>(option));
+}
+
+void Bhv_PushSelfPostUp(AI_QBL_ACTOR* actor) {
+    if (!actor) return;
+    AiTrace_Record("Bhv_PushSelfPostUp");
+    Bhv_PushActorBehaviour(actor, AI_New<BHV_SELFPOSTUP>());
+}
+
+int32_t BHV_SHOOT::Update(AI_QBL_ACTOR* actor) {
+    Bhv_IdleAIController(actor);
+    return 0;
+}

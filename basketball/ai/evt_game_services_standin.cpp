@@ -18,34 +18,15 @@ float EvtServicesSide(const AI_TEAM* team) { return team ? static_cast<float>(te
 
 }  // namespace
 
-void Official_PushMakeCall(AI_OFFICIAL* official, int32_t signal) {
-    AiTrace_Record("Official_PushMakeCall", EvtServicesId(official), static_cast<float>(signal));
-}
-void Official_PushMakeCallPair(AI_OFFICIAL* official, int32_t first_signal, int32_t second_signal) {
-    AiTrace_Record("Official_PushMakeCallPair", EvtServicesId(official),
-                   static_cast<float>(first_signal * 100 + second_signal));
-}
 void Official_EndTopBehaviour(AI_OFFICIAL* official) {
     AiTrace_Record("Official_EndTopBehaviour", EvtServicesId(official));
 }
 void Official_PushObserveGame(AI_OFFICIAL* official, int32_t mode) {
     AiTrace_Record("BHV_REFEREEOBSERVEGAME", EvtServicesId(official), static_cast<float>(mode));
 }
-void Official_PushTossJumpBall(AI_OFFICIAL* official) { AiTrace_Record("BHV_TOSSJUMPBALL", EvtServicesId(official)); }
-void Official_PushOfficiateInbound(AI_OFFICIAL* official) {
-    AiTrace_Record("BHV_OFFICIATEINBOUND", EvtServicesId(official));
-}
 void Official_PushReviewPlay(AI_OFFICIAL* official) {
     AiTrace_Record("BHV_REFEREEREVIEWPLAY", EvtServicesId(official));
 }
-void Official_PushOfficiateFreeThrows(AI_OFFICIAL* official) {
-    AiTrace_Record("BHV_OFFICIATE_FT", EvtServicesId(official));
-}
-void Official_EndOfficiateFreeThrows(AI_OFFICIAL* official) {
-    AiTrace_Record("Official_EndOfficiateFreeThrows", EvtServicesId(official));
-}
-bool Official_IsOfficiatingInbound(const AI_OFFICIAL* /*official*/) { return false; }
-bool Official_IsOfficiatingFreeThrows(const AI_OFFICIAL* /*official*/) { return false; }
 
 int32_t Mvs_GetActorStateType(const AI_QBL_ACTOR* actor) {
     const auto found = EvtServicesStateTypes().find(actor);

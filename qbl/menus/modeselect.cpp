@@ -4,6 +4,7 @@
 #include "common/frontendscreens/gamemodesavemgrlist.h"
 #include "common/gameloader/loadinganimationmanager.h"
 #include "common/kzui/kzui.h"
+#include "common/main/datareload.h"
 #include "common/main/main_frame.h"
 #include "common/menus/dialog.h"
 #include "common/menus/menukitmenu.h"
@@ -16,6 +17,7 @@
 #include "kzlibrary/text/kzstringbuffer.h"
 #include "qbl/menus/elementhandler.h"
 #include "qbl/menus/exhibitionstart.h"
+#include "qbl/menus/gamereload.h"
 #include "qbl/menus/installscreens.h"
 #include "qbl/menus/startup.h"
 #include "qbl/menus/uiarena.h"
@@ -261,6 +263,12 @@ void ModeSelectInit() {
 }
 
 void ModeSelectShown() {
+    // Changed synchronised data is taken in by reloading the game's data
+    // before the home menu is used.
+    if (Main_HasSyncDataChanged() && Game_IsFullyInstalled()) {
+        Menu_QueueSwitchToMenuByName(GAMERELOAD_MENU_NAME, kModeSelectSource, __LINE__);
+        return;
+    }
     GameModeSaveMgr_SetMode(0);
     UIARENA_STATE* arena = UIArena_GetState();
     if (arena->attractRequested && g_modeselect.availability != 1) arena->attractMode = 1;

@@ -8,6 +8,7 @@
 #include "common/frontendscreens/gamemodesavemgrlist.h"
 #include "common/frontendscreens/saveslots.h"
 #include "common/gameloader/loadinganimationmanager.h"
+#include "common/main/datareload.h"
 #include "common/online/online.h"
 #include "common/online/onlineactions.h"
 #include "common/userdata/userprofile.h"
@@ -16,6 +17,7 @@
 #include "qbl/game/gamemodulestate.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/menus/exhibitionstart.h"
+#include "qbl/menus/gamereload.h"
 #include "qbl/menus/menukitmenuhost_testing.h"
 #include "qbl/menus/startup.h"
 #include "qbl/menus/titlescreen.h"
@@ -129,6 +131,34 @@ TEST_F(ModeSelectScreen, OnePressGivesOneActionUntilTheScreenIsEnteredAgain) {
     Show();
     EXPECT_EQ(ModeSelect_GetState()->modeSelectLocked, 0);
     EXPECT_EQ(ModeSelect_GetState()->selectedTile, Crc("QUICKGAME")) << "the last choice is kept for the focus";
+}
+
+TEST_F(ModeSelectScreen, ChangedSyncDataSendsAnInstalledGameToTheReloadScreenFirst) {
+    MENUKIT_MENU reload;
+    Menu_InitMenu(&reload);
+    reload.name = GAMERELOAD_MENU_NAME;
+    Menu_RegisterCodeMenu(reload.name, &reload);
+    Show();
+    const auto shown = [this] {
+        ui_->SendGameEvent(KZUIVALUE::StringCrc(MODESELECT_EVENT_COMMAND), KZUIVALUE::StringCrc(0x705598e1u),
+                           KZUIVALUE::Int(0), screen_);
+    };
+    struct CASE {
+        bool changed, installed, reload;
+    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+    for (const CASE& c : cases) {
+        Main_SetSyncDataChanged(c.changed);
+        Game_SetFullyInstalled(c.installed);
+        ModeSelect_GetState()->modeSelectShown = 0;
+        shown();
+        EXPECT_EQ(ModeSelect_GetState()->modeSelectShown, c.reload ? 0 : 1) << c.changed << c.installed;
+        EXPECT_EQ(Menu_HasDeferredCalls(Menu_GetInterface()), c.reload) << c.changed << c.installed;
+        Menu_RunDeferredCalls(Menu_GetInterface(), stack_);
+        EXPECT_EQ(stack_->GetTopMenu() == &reload, c.reload) << c.changed << c.installed;
+        stack_->ClearStackSwitchTo(&root_);
+    }
+    Main_SetSyncDataChanged(false);
+    Game_SetFullyInstalled(true);
 }
 
 TEST_F(ModeSelectScreen, InitBeforeTheStartUpFinishedGoesBackToIt) {

@@ -16,10 +16,10 @@
 #include "basketball/ai/defense_help_graph.h"
 #include "basketball/ai/defense_pressure.h"
 #include "basketball/ai/game_situation.h"
+#include "basketball/ai/guard_adjust.h"
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/mvs_contact_services.h"
 #include "basketball/ai/mvs_motion_filters.h"
-#include "basketball/ai/player_queries.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
@@ -257,7 +257,7 @@ float DefenseHelp_GetDefenderCostFactor(AI_ACTOR* defender) {
         case 4: a = 100.0f; break;
         default: a = 4.0f * Defense_GetPressureValue(defender, man) + 1.0f; break;
     }
-    return 228.6f * a + (Mvs_GetStateType(defender) == 71 ? 152.4f : 0.0f);
+    return 228.6f * a + (Guard_GetStateType(defender) == 71 ? 152.4f : 0.0f);
 }
 
 void DefenseHelp_BuildCostTables(AI_TEAM* team) {
@@ -433,7 +433,7 @@ void DefenseHelp_ClearCommitments(AI_TEAM* team) {
 }
 
 bool DefenseHelp_ShouldHoldRotation(AI_ACTOR* ball_handler) {
-    switch (Mvs_GetStateType(ball_handler)) {
+    switch (Guard_GetStateType(ball_handler)) {
         case 16: case 30: case 29: case 12: case 31: case 20: case 48: return true;
         default: return false;
     }

@@ -20,6 +20,7 @@
 #include "basketball/ai/mvs_contact_services.h"
 #include "basketball/ai/mvs_motion_writer.h"
 #include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/gametype_base.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "common/ai/ai_report.h"
 

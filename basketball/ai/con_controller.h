@@ -71,6 +71,8 @@ struct CON_CONTROLLER : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     // and a second flags word that some of them clear.
     uint32_t blockMask = 0;
     uint32_t secondFlags = 0;
+    // Game clock of the last hand-over of a user's control to this actor.
+    float switchTime = 0.0f;
 };
 
 // Clears the request and its argument; what an AI controller's input does.

@@ -1,0 +1,172 @@
+#include "basketball/ai/bhv_stoppage.h"
+
+#include <gtest/gtest.h>
+
+#include "basketball/ai/bhv_bench.h"
+#include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/bhv_timeout.h"
+#include "basketball/ai/inbound_flow_services.h"
+#include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/ai/sequence_services.h"
+#include "basketball/ai/stoppage_services.h"
+#include "basketball/ai/subs_services.h"
+#include "basketball/gameflow/gameflow_test_world.h"
+
+namespace {
+
+class StoppageTest : public ::testing::Test, public GAMEFLOW_TEST_WORLD {
+protected:
+    StoppageTest() {
+        SequenceServices_Reset();
+        InboundFlowServices_Reset();
+        StoppageServices_Reset();
+        SubsServices_Reset();
+        Stoppage_ResetLineUp();
+        Timeout_ResetState();
+        AI_SetNewPlayerKind(AI_KIND_BENCH_PLAYER);
+        bench = new AI_PLAYER(world);
+        bench->SetTeam(AI_GetTeam(0));
+        bench->actor_id = 20;
+        bench->position = {650.0f, 0.0f, -900.0f, 1.0f};
+        AI_SetNewPlayerKind(AI_KIND_COURT_PLAYER);
+    }
+    ~StoppageTest() override {
+        delete bench;
+        Stoppage_ResetLineUp();
+        Timeout_ResetState();
+        SubsServices_Reset();
+        StoppageServices_Reset();
+        InboundFlowServices_Reset();
+        SequenceServices_Reset();
+    }
+    static int32_t Depth(AI_QBL_ACTOR* actor) { return Bhv_GetStack(actor)->depth; }
+    AI_PLAYER* bench = nullptr;
+};
+
+TEST_F(StoppageTest, ASeatedBenchPlayerAsksToStandOnlyAfterHisKindDelayAndAHalfSecond) {
+    ASSERT_NE(Mvs_GetQblData(bench), nullptr);
+    Mvs_GetQblData(bench)->motion_mode_type = 1;
+    BHV_GAMESTOPPAGESTANDUP stand_up(bench, 1, 0);
+    EXPECT_FLOAT_EQ(stand_up.start_delay, 2.0f + 0.5f) << "bench delay kind 1 is 2 s";
+    Advance(2.4f);
+    bench->controller->input.request = 0;
+    EXPECT_EQ(stand_up.Update(bench), 0);
+    EXPECT_NE(bench->controller->input.request, 178);
+    Advance(0.2f);
+    EXPECT_EQ(stand_up.Update(bench), 0);
+    EXPECT_EQ(bench->controller->input.request, 178);
+    Mvs_GetQblData(bench)->motion_mode_type = 0;
+    BHV_GAMESTOPPAGESTANDUP standing(bench, 1, 0);
+    EXPECT_FLOAT_EQ(standing.start_delay, 0.0f) << "a standing player has no delay";
+}
+
+TEST_F(StoppageTest, ABenchPlayerFarFromHisSeatFinishesTheStandUpAtOnce) {
+    BHV_GAMESTOPPAGESTANDUP stand_up(bench, 1, 0);
+    ASSERT_EQ(stand_up.near_home, 1);
+    stand_up.near_home = 0;
+    EXPECT_EQ(stand_up.Update(bench), BHV_RESULT_FINISHED);
+}
+
+TEST_F(StoppageTest, NoPostPlayWalkIsFasterThan0Point401InASlowRestart) {
+    EXPECT_FLOAT_EQ(Bhv_GetPostPlayWalkSpeed(3000.0f), 0.9f);
+    EXPECT_FLOAT_EQ(Bhv_GetPostPlayWalkSpeed(500.0f), 0.401f);
+    EXPECT_NEAR(Bhv_GetPostPlayWalkSpeed(1219.2f), 0.625f, 1e-5f);
+    GameType_SetGameState(8);
+    State().inbound_phase = 1;
+    GameFlow_SetSlowRestartFlag(true);
+    EXPECT_FLOAT_EQ(Bhv_GetPostPlayWalkSpeed(3000.0f), 0.401f);
+    AI_PLAYER* player = players[0][0];
+    player->position = {0.0f, 0.0f, -1200.0f, 1.0f};
+    BHV_GETTOPOSTPLAYLOCATION walk({0.0f, 0.0f, 1300.0f, 1.0f}, 0, Now(), 0);
+    walk.Update(player);
+    EXPECT_LE(player->controller->input.stickSpeed, 0.401f);
+}
+
+TEST_F(StoppageTest, EndingALineUpTwiceReleasesOnce) {
+    EXPECT_EQ(GameFlow_EndStoppageLineUp(), 0) << "nothing to end";
+    GameFlow_LineUpForStoppage(0, 0);
+    ASSERT_TRUE(GameFlow_IsLineUpActive());
+    EXPECT_EQ(GameFlow_EndStoppageLineUp(), 1);
+    const int32_t depth = Depth(players[0][0]);
+    const int32_t releases = CountTrace("Mvs_EndStoppage");
+    EXPECT_EQ(GameFlow_EndStoppageLineUp(), 0);
+    EXPECT_EQ(Depth(players[0][0]), depth) << "the second call pushes nothing";
+    EXPECT_EQ(CountTrace("Mvs_EndStoppage"), releases);
+}
+
+TEST_F(StoppageTest, ABlockedLineUpChangesNothing) {
+    GameFlow_SetLineUpBlocked(true);
+    GameFlow_LineUpForStoppage(0, 0);
+    EXPECT_FALSE(GameFlow_IsLineUpActive());
+    EXPECT_EQ(CountTrace("Bhv_FreezeCourtPlayers"), 0);
+    EXPECT_EQ(Depth(players[0][0]), 0);
+}
+
+TEST_F(StoppageTest, BenchRanksResumeAtOnceAfterTwoAndThreeSecondsOrWithoutPause) {
+    const struct {
+        int32_t rank;
+        float pause;
+    } cases[] = {{0, 0.0f}, {1, 2.0f}, {3, 3.0f}, {8, 0.0f}};
+    for (const auto& c : cases) {
+        float lo = -1.0f;
+        float hi = -1.0f;
+        GameFlow_GetReleasePause(bench, c.rank, &lo, &hi);
+        EXPECT_FLOAT_EQ(lo, c.pause) << c.rank;
+        EXPECT_FLOAT_EQ(hi, c.pause) << c.rank;
+    }
+    // The one bench player of the team has rank 0 at the release: no pause.
+    GameFlow_LineUpForStoppage(0, 0);
+    Bhv_PopBehavioursTo(bench, 0);
+    GameFlow_EndStoppageLineUp();
+    EXPECT_EQ(Depth(bench), 0);
+}
+
+TEST_F(StoppageTest, AWarpedStoppagePutsTheActorOnHisSpotArrivedAndStanding) {
+    TIMEOUT_LOCATION spot;
+    spot.position = {410.0f, 0.0f, -900.0f, 1.0f};
+    spot.facing = 16384;
+    AI_PLAYER* player = players[0][0];
+    Mvs_GetQblData(player)->motion_mode_type = 1;
+    Bhv_PushGameStoppage(player, spot, 0, 1, {0, 0, 0, 1}, -1);
+    BHV_GAMESTOPPAGE* stoppage = Bhv_FindGameStoppage(player);
+    ASSERT_NE(stoppage, nullptr);
+    EXPECT_EQ(stoppage->arrived, 1);
+    EXPECT_EQ(stoppage->facing_done, 1);
+    EXPECT_FLOAT_EQ(player->position.x, 410.0f);
+    EXPECT_FLOAT_EQ(player->position.z, -900.0f);
+    EXPECT_EQ(Mvs_GetQblData(player)->motion_mode_type, 0);
+    EXPECT_TRUE(stoppage->IsFacingSpot(player));
+}
+
+TEST_F(StoppageTest, TheWayIsBlockedOnlyByANearerPlayerWithinThirtyDegrees) {
+    AI_PLAYER* walker = players[0][0];
+    walker->position = {0.0f, 0.0f, 0.0f, 1.0f};
+    for (int side = 0; side < 2; ++side)
+        for (AI_PLAYER* other : players[side])
+            if (other != walker) other->position = {3000.0f, 0.0f, 3000.0f, 1.0f};
+    const KZVECTOR4 point{0.0f, 0.0f, 500.0f, 1.0f};
+    EXPECT_FALSE(AI_IsWayToPointBlocked(walker, point));
+    players[1][0]->position = {50.0f, 0.0f, 300.0f, 1.0f};
+    EXPECT_TRUE(AI_IsWayToPointBlocked(walker, point));
+    players[1][0]->position = {300.0f, 0.0f, 200.0f, 1.0f};
+    EXPECT_FALSE(AI_IsWayToPointBlocked(walker, point)) << "beyond 30 degrees";
+    players[1][0]->position = {0.0f, 0.0f, 600.0f, 1.0f};
+    EXPECT_FALSE(AI_IsWayToPointBlocked(walker, point)) << "farther than the point";
+}
+
+TEST_F(StoppageTest, ATimeOutEndsIntoFreeThrowsWithThePlayersOnTheLane) {
+    GameType_SetGameState(17);
+    GameFlow_UpdateTimeOutEnd();
+    EXPECT_EQ(GameType_GetGameState(), 17) << "waits for the resume flag";
+    GameFlow_SetTimeoutResume(true);
+    FreeThrow_SetRemaining(2);
+    GameFlow_UpdateTimeOutEnd();
+    EXPECT_EQ(GameType_GetGameState(), 14);
+    EXPECT_TRUE(players[0][0]->controller->aiOverride & 0x8u);
+    GameType_SetGameState(17);
+    FreeThrow_SetRemaining(0);
+    GameFlow_UpdateTimeOutEnd();
+    EXPECT_EQ(GameType_GetGameState(), 8);
+}
+
+}  // namespace

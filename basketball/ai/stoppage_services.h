@@ -1,0 +1,28 @@
+// What the stoppage behaviours and the line-up ask of the bench, the motion
+// layer, the presentation and game flow beyond what is built: the bench
+// home point, the freeze of the court players, the motion layer's line-up
+// and release notes, the time-out resume flag and the presentation hold.
+#pragma once
+
+#include <cstdint>
+
+#include "kzlibrary/math/kzmath_types.h"
+
+class AI_QBL_ACTOR;
+
+// Variant 1: the actor's seat (his home point); variant 0: the stand spot
+// in front of it.
+KZVECTOR4 Bench_GetHomePoint(AI_QBL_ACTOR* actor, int32_t variant);
+void Bhv_FreezeCourtPlayers(uint32_t reason);
+void Mvs_NoteStoppageLineUp(int32_t walk);
+void Mvs_EndStoppage();
+void GameFlow_RefreshOfficialsForRestart();
+void GameFlow_RunRestartPresentation();
+bool GameFlow_IsTimeoutResumeSet();
+void GameFlow_SetTimeoutResume(bool on);
+// An ambient stand for the actor's situation (2 or 3: started) and a group
+// ambient with the players around him.
+int32_t Bhv_StartSituationAmbientStand(AI_QBL_ACTOR* actor);
+bool Bhv_TryGroupAmbientHere(AI_QBL_ACTOR* actor);
+bool AI_IsBusyWithRestart(AI_QBL_ACTOR* actor);
+void StoppageServices_Reset();

@@ -1,0 +1,41 @@
+// The stoppages' neighbours until the bench, motion, presentation and game
+// flow build them: the home point is the actor's stand spot 91.44 cm in
+// front of his own position toward the court, the time-out resume flag is
+// settable, and the rest is recorded in the AI call trace.
+#include "basketball/ai/stoppage_services.h"
+
+#include <cmath>
+
+#include "basketball/ai/ai_qbl_actor.h"
+#include "common/ai/ai_calltrace.h"
+
+namespace {
+bool g_stoppage_timeout_resume = false;
+}  // namespace
+
+KZVECTOR4 Bench_GetHomePoint(AI_QBL_ACTOR* actor, int32_t variant) {
+    if (!actor) return {0, 0, 0, 1};
+    KZVECTOR4 home{actor->position.x, 0.0f, actor->position.z, 1.0f};
+    if (variant == 0) home.x -= std::copysign(91.44f, home.x);
+    return home;
+}
+void Bhv_FreezeCourtPlayers(uint32_t reason) { AiTrace_Record("Bhv_FreezeCourtPlayers", static_cast<float>(reason)); }
+void Mvs_NoteStoppageLineUp(int32_t walk) { AiTrace_Record("Mvs_NoteStoppageLineUp", static_cast<float>(walk)); }
+void Mvs_EndStoppage() { AiTrace_Record("Mvs_EndStoppage"); }
+void GameFlow_RefreshOfficialsForRestart() { AiTrace_Record("GameFlow_RefreshOfficialsForRestart"); }
+void GameFlow_RunRestartPresentation() { AiTrace_Record("GameFlow_RunRestartPresentation"); }
+bool GameFlow_IsTimeoutResumeSet() { return g_stoppage_timeout_resume; }
+void GameFlow_SetTimeoutResume(bool on) { g_stoppage_timeout_resume = on; }
+int32_t Bhv_StartSituationAmbientStand(AI_QBL_ACTOR* actor) {
+    AiTrace_Record("Bhv_StartSituationAmbientStand", static_cast<float>(actor ? actor->actor_id : -1));
+    return 2;
+}
+bool Bhv_TryGroupAmbientHere(AI_QBL_ACTOR* actor) {
+    AiTrace_Record("Bhv_TryGroupAmbientHere", static_cast<float>(actor ? actor->actor_id : -1));
+    return false;
+}
+bool AI_IsBusyWithRestart(AI_QBL_ACTOR* actor) {
+    (void)actor;
+    return false;
+}
+void StoppageServices_Reset() { g_stoppage_timeout_resume = false; }

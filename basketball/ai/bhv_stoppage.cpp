@@ -267,7 +267,10 @@ bool AI_MayTurnTowardPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point) {
 
 bool GameFlow_IsLineUpActive() { return g_stoppage_lineup.active != 0; }
 void GameFlow_SetLineUpBlocked(bool blocked) { g_stoppage_lineup.blocked = blocked ? 1 : 0; }
-void Stoppage_ResetLineUp() { g_stoppage_lineup = STOPPAGE_LINEUP{}; }
+void Stoppage_ResetLineUp() {
+    g_stoppage_lineup = STOPPAGE_LINEUP{};
+    Stoppage_ResetPerformerSets();
+}
 
 void Bhv_SendToStoppageSpot(AI_QBL_ACTOR* actor, TIMEOUT_LOCATION* table, int32_t count, int32_t warp,
                             int32_t delay_kind) {
@@ -276,7 +279,11 @@ void Bhv_SendToStoppageSpot(AI_QBL_ACTOR* actor, TIMEOUT_LOCATION* table, int32_
     if (!actor || !Timeout_GetActorLocation(actor, &spot, &look_at, table, count)) return;
     Bhv_PopTopBehaviour(actor);
     Bhv_PushGameStoppage(actor, spot, 0, warp, look_at, delay_kind);
-    if (warp) return;
+    if (warp) {
+        if (actor->kind == AI_KIND_CHEERLEADER) Cheer_StartSpotRoutine(actor);
+        if (actor->kind == AI_KIND_MASCOT) Mascot_SetState(actor, 0);
+        return;
+    }
     if (actor->kind == AI_KIND_COURT_PLAYER) {
         const AI_BALL* ball = AI_GetGameBall();
         if (GameFlow_GetState()->period_clock.time <= 0.0 && ((ball && ball->holder == actor) || StoppageDraw() < 0.5f))
@@ -288,7 +295,14 @@ void Bhv_SendToStoppageSpot(AI_QBL_ACTOR* actor, TIMEOUT_LOCATION* table, int32_
             Bhv_PushKeepPressing(actor, quick ? 0.1f : 0.25f, quick ? 0.2f : 0.65f, 1);
         return;
     }
-    if (StoppageIsBenchPerson(actor)) Bhv_PushGameStoppageStandUp(actor, delay_kind, &look_at, 0);
+    if (StoppageIsBenchPerson(actor)) {
+        Bhv_PushGameStoppageStandUp(actor, delay_kind, &look_at, 0);
+        return;
+    }
+    if (actor->kind == AI_KIND_MASCOT) {
+        Mascot_SetState(actor, 0);
+        Bhv_PushGameStoppageStandUp(actor, delay_kind, nullptr, 0);
+    }
 }
 
 void GameFlow_LineUpForStoppage(int32_t coach_flag, int32_t warp) {
@@ -309,11 +323,23 @@ void GameFlow_LineUpForStoppage(int32_t coach_flag, int32_t warp) {
     }
     int32_t ranks[TIMEOUT_MAX_ACTORS];
     StoppageRankBenches(ranks, 0);
+    int32_t cheer_order[10];
+    bool cheer_ordered = false;
+    int32_t cheer_index = 0;
     StoppageForEachActor([&](AI_QBL_ACTOR* actor) {
         switch (actor->kind) {
-            case AI_KIND_OFFICIAL:
-            case AI_KIND_CHEERLEADER:
+            case AI_KIND_CHEERLEADER: {
+                if (!sideline) break;
+                if (!cheer_ordered) cheer_ordered = Bhv_OrderCheerleadersBySpotDistance(cheer_order) != 0;
+                const int32_t index = cheer_index++;
+                const int32_t delay_kind = index < 10 ? cheer_order[index] : -1;
+                Bhv_SendToStoppageSpot(actor, sideline->records, sideline->count, warp, delay_kind);
+                break;
+            }
             case AI_KIND_MASCOT:
+                if (Mascot_IsOnPathSide(actor)) break;
+                [[fallthrough]];
+            case AI_KIND_OFFICIAL:
                 if (sideline) Bhv_SendToStoppageSpot(actor, sideline->records, sideline->count, warp, -1);
                 break;
             case AI_KIND_COURT_PLAYER:

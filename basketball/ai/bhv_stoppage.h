@@ -11,6 +11,7 @@
 #include "kzlibrary/math/kzmath_types.h"
 
 struct TIMEOUT_LOCATION;
+struct TIMEOUT_LOCATION_TABLE;
 
 // A bench player or coach rises from his seat and steps to the stand spot
 // in front of it.
@@ -52,3 +53,22 @@ void GameFlow_SetLineUpBlocked(bool blocked);
 // rank 0 farthest from the centre line).
 void GameFlow_GetReleasePause(AI_QBL_ACTOR* actor, int32_t rank, float* lo, float* hi);
 void Stoppage_ResetLineUp();
+void Stoppage_ResetPerformerSets();
+
+// ---- the smaller line-ups ----
+
+// The cheerleaders of each group of five ordered by how far they stand from
+// their path (stable for equal distances); answers 9.
+int32_t Bhv_OrderCheerleadersBySpotDistance(int32_t* order);
+void Bhv_SendSidelineActorsToSpots(int32_t reuse);
+// Type 1: the anthem set, type 2: the introductions set; others do nothing.
+void Bhv_SendPerformersToSet(int32_t set_type);
+void Bhv_StartPerformerSet(int32_t set_type);
+void Bhv_WarpPerformersToGameSet();
+// The game's performer set (one of the two sideline sets, drawn once a game).
+TIMEOUT_LOCATION_TABLE* Stoppage_GetGamePerformerSet();
+void Bhv_SendCourtPlayersToStoppageSpots();
+void Bhv_WarpCourtPlayersToStoppageSpots(int32_t table_flag);
+// The court-player tables between half-court games: 0 (A) walked to, 1 (B)
+// and 2 (C) placed on.
+TIMEOUT_LOCATION_TABLE* Stoppage_GetCourtPlayerTable(int32_t which);

@@ -169,4 +169,53 @@ TEST_F(StoppageTest, ATimeOutEndsIntoFreeThrowsWithThePlayersOnTheLane) {
     EXPECT_EQ(GameType_GetGameState(), 8);
 }
 
+TEST_F(StoppageTest, CheerleadersAreOrderedByDistanceStablyWithinEachGroupOfFive) {
+    const float distances[10] = {300, 100, 200, 100, 50, 10, 20, 30, 40, 50};
+    int32_t index = 0;
+    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor)) {
+        if (actor->kind != AI_KIND_COURT_PLAYER || index >= 10) continue;
+        actor->kind = AI_KIND_CHEERLEADER;
+        actor->position = {distances[index++], 0.0f, 0.0f, 1.0f};
+    }
+    ASSERT_EQ(index, 10);
+    int32_t order[10] = {};
+    EXPECT_EQ(Bhv_OrderCheerleadersBySpotDistance(order), 9);
+    const int32_t expected[10] = {4, 1, 3, 2, 0, 0, 1, 2, 3, 4};
+    for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(order[i], expected[i]) << i;
+    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor))
+        if (actor->kind == AI_KIND_CHEERLEADER) actor->kind = AI_KIND_COURT_PLAYER;
+}
+
+TEST_F(StoppageTest, CourtPlayersArePlacedOnTableBOrWalkToTableA) {
+    TIMEOUT_LOCATION_TABLE* b = Stoppage_GetCourtPlayerTable(1);
+    ASSERT_EQ(b->count, 10);
+    EXPECT_FLOAT_EQ(Stoppage_GetCourtPlayerTable(2)->records[1].position.x, 360.0f);
+    EXPECT_EQ(Stoppage_GetCourtPlayerTable(2)->records[2].facing, 18204);
+    Bhv_WarpCourtPlayersToStoppageSpots(1);
+    for (AI_PLAYER* player : players[0]) {
+        BHV_GAMESTOPPAGE* stoppage = Bhv_FindGameStoppage(player);
+        ASSERT_NE(stoppage, nullptr);
+        EXPECT_EQ(stoppage->arrived, 1);
+        EXPECT_EQ(stoppage->location.facing, -32768);
+        bool on_a_row = false;
+        for (int32_t i = 0; i < 5; ++i)
+            on_a_row |= player->position.x == b->records[i].position.x && player->position.z == b->records[i].position.z;
+        EXPECT_TRUE(on_a_row) << "home players stand on rows 0-4";
+    }
+    AI_PLAYER* walker = players[1][0];
+    Bhv_PopBehavioursTo(walker, 0);
+    walker->position = {0.0f, 0.0f, 0.0f, 1.0f};
+    Bhv_SendCourtPlayersToStoppageSpots();
+    ASSERT_NE(Bhv_FindGameStoppage(walker), nullptr);
+    EXPECT_EQ(Bhv_FindGameStoppage(walker)->arrived, 0) << "walked to, not placed";
+    EXPECT_FLOAT_EQ(walker->position.x, 0.0f);
+}
+
+TEST_F(StoppageTest, TheGamePerformerSetIsDrawnOncePerGame) {
+    TIMEOUT_LOCATION_TABLE* first = Stoppage_GetGamePerformerSet();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first == Timeout_GetTable(4) || first == Timeout_GetTable(5));
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(Stoppage_GetGamePerformerSet(), first);
+}
+
 }  // namespace

@@ -25,4 +25,12 @@ void GameFlow_SetTimeoutResume(bool on);
 int32_t Bhv_StartSituationAmbientStand(AI_QBL_ACTOR* actor);
 bool Bhv_TryGroupAmbientHere(AI_QBL_ACTOR* actor);
 bool AI_IsBusyWithRestart(AI_QBL_ACTOR* actor);
+// The point of a cheerleader's path nearest to her, leaving out the last
+// point (her own spot); false without a path.
+bool Cheerleader_GetNearestPathPoint(AI_QBL_ACTOR* cheerleader, KZVECTOR4* out);
+// The mascot stands on his path's side (points 0 and 4 exist and he is
+// within 182.88 cm of point 4's x or beyond it).
+bool Mascot_IsOnPathSide(AI_QBL_ACTOR* mascot);
+void Mascot_SetState(AI_QBL_ACTOR* mascot, int32_t state);
+void Cheer_StartSpotRoutine(AI_QBL_ACTOR* cheerleader);
 void StoppageServices_Reset();

@@ -38,4 +38,19 @@ bool AI_IsBusyWithRestart(AI_QBL_ACTOR* actor) {
     (void)actor;
     return false;
 }
+bool Cheerleader_GetNearestPathPoint(AI_QBL_ACTOR* cheerleader, KZVECTOR4* out) {
+    (void)cheerleader;
+    (void)out;
+    return false;
+}
+bool Mascot_IsOnPathSide(AI_QBL_ACTOR* mascot) {
+    (void)mascot;
+    return false;
+}
+void Mascot_SetState(AI_QBL_ACTOR* mascot, int32_t state) {
+    AiTrace_Record("Mascot_SetState", static_cast<float>(mascot ? mascot->actor_id : -1), static_cast<float>(state));
+}
+void Cheer_StartSpotRoutine(AI_QBL_ACTOR* cheerleader) {
+    AiTrace_Record("Cheer_StartSpotRoutine", static_cast<float>(cheerleader ? cheerleader->actor_id : -1));
+}
 void StoppageServices_Reset() { g_stoppage_timeout_resume = false; }

@@ -1,6 +1,7 @@
 #include "basketball/ai/subs_flow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "basketball/ai/ai_ball.h"
@@ -19,6 +20,7 @@
 #include "basketball/ai/subs_services.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
+#include "basketball/specialevents/courtgeometry.h"
 #include "basketball/ai/ai_actor_iterator.h"
 #include "kzlibrary/system/kzrandom.h"
 #include "qbl/roster/injuries.h"
@@ -88,9 +90,109 @@ void SubsCollectAndExecute(TEAM_AI_RECORD* record, int32_t keep_shooter) {
 
 AI_PLAYER* SubsPlayer(AI_QBL_ACTOR* actor) { return actor ? actor->AsPlayer() : nullptr; }
 
+SUBS_PLAYER_TIMES g_subs_player_times[100];
+
+// The court players of a team in list order.
+struct SUBS_LINEUP {
+    AI_QBL_ACTOR* actors[SUBS_MAX_PENDING * 2] = {};
+    int32_t count = 0;
+    bool Holds(const AI_QBL_ACTOR* actor) const {
+        return std::find(actors, actors + count, actor) != actors + count;
+    }
+};
+
+SUBS_LINEUP SubsSnapshot(const AI_TEAM* team) {
+    SUBS_LINEUP lineup;
+    SubsForEachTeamActor(team, AI_KIND_COURT_PLAYER, [&](AI_QBL_ACTOR* actor) {
+        if (lineup.count < SUBS_MAX_PENDING * 2) lineup.actors[lineup.count++] = actor;
+    });
+    return lineup;
+}
+
+bool SubsIsOffCourt(const AI_QBL_ACTOR* actor) {
+    const COURT_GEOMETRY* court = CourtGeometry_Get();
+    return std::fabs(actor->position.x) > court->HalfWidth || std::fabs(actor->position.z) > court->HalfLength;
+}
+
+void SubsCarryOut(AI_QBL_ACTOR* outgoing, AI_QBL_ACTOR* incoming, int32_t state, float elapsed, float clock) {
+    if (incoming->kind == AI_KIND_COURT_PLAYER) {
+        AI_SwapCourtPlayers(outgoing, incoming);
+        return;
+    }
+    AI_ReplaceCourtActor(outgoing, incoming);
+    if (SUBS_PLAYER_TIMES* times = Subs_GetPlayerTimes(outgoing)) {
+        times->changed_court = elapsed;
+        times->last_substitution_clock = clock;
+    }
+    if (SUBS_PLAYER_TIMES* times = Subs_GetPlayerTimes(incoming)) times->last_substitution_clock = clock;
+    if (!GameFlow_GetState()->game_over) Bench_StartDepartureWalk(outgoing, 0);
+    if (state == kSubsStateInbound && incoming->controller && incoming->team != AI_GetOffenseTeam()) {
+        incoming->controller->flags |= 0x2u;
+        incoming->controller->input.stickSpeed = 0.0f;
+        incoming->controller->input.request = 0;
+    }
+    if (FreeThrow_GetShooter() == outgoing) FreeThrow_SetShooter(incoming);
+}
+
+// New players drop what they were doing; during free throws the whole team
+// takes the lane again; an arrival from off the court walks on or is
+// brought to the court edge.
+void SubsResettleChangedPlayers(const SUBS_LINEUP& before, const SUBS_LINEUP& after, int32_t state) {
+    const float nearest_shot = after.count ? GameFlow_GetNearestShotEventZ(after.actors[0]->team) : 0.0f;
+    const float m = std::isfinite(nearest_shot) ? std::floor(nearest_shot) : nearest_shot;
+    AI_QBL_ACTOR* furthest = nullptr;
+    for (int32_t i = 0; i < after.count; ++i) {
+        AI_QBL_ACTOR* actor = after.actors[i];
+        if (before.Holds(actor)) continue;
+        if (!furthest || std::fabs(actor->position.z) > std::fabs(furthest->position.z)) furthest = actor;
+    }
+    for (int32_t i = 0; i < after.count; ++i) {
+        AI_QBL_ACTOR* actor = after.actors[i];
+        const bool changed = !before.Holds(actor);
+        if (state == kSubsStateFreeThrows || changed) Bhv_PopTopBehaviour(actor);
+        if (state == kSubsStateFreeThrows || (changed && state == kSubsStateDeadBall && FreeThrow_GetRemaining() > 0))
+            FreeThrow_PlaceOnLane(actor);
+        if (!changed || !SubsIsOffCourt(actor)) continue;
+        if (std::fabs(actor->position.z) >= m)
+            Bhv_StartWalkOn(actor, actor == furthest ? 1 : 0);
+        else
+            Bhv_BringToCourtEdge(actor);
+    }
+}
+
+// Each player who left is paired with the next arrival; a leaver who was
+// hurt on court but may still play is marked as able to return.
+int32_t SubsPairLeaversWithArrivals(const SUBS_LINEUP& before, const SUBS_LINEUP& after, float elapsed, float clock) {
+    int32_t count = 0;
+    int32_t next_arrival = 0;
+    for (int32_t i = 0; i < before.count; ++i) {
+        AI_QBL_ACTOR* leaver = before.actors[i];
+        if (after.Holds(leaver)) continue;
+        while (next_arrival < after.count && before.Holds(after.actors[next_arrival])) ++next_arrival;
+        if (next_arrival >= after.count) break;
+        AI_QBL_ACTOR* arrival = after.actors[next_arrival++];
+        if (SUBS_PLAYER_TIMES* times = Subs_GetPlayerTimes(arrival)) {
+            times->changed_court = elapsed;
+            times->last_substitution_clock = clock;
+        }
+        if (SUBS_PLAYER_TIMES* times = Subs_GetPlayerTimes(leaver)) times->last_substitution_clock = clock;
+        AI_PLAYER* player = SubsPlayer(leaver);
+        if (player && player->evaluation_state == 1 &&
+            Player_GetAvailability(player->roster_record, 0) != AVAILABILITY_OUT)
+            player->evaluation_state = AI_INJURY_EVALUATION_CLEARED;
+        ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 // ---- the team record ----
+
+SUBS_PLAYER_TIMES* Subs_GetPlayerTimes(const AI_QBL_ACTOR* actor) {
+    if (!actor || actor->actor_id < 0 || actor->actor_id >= 100) return nullptr;
+    return &g_subs_player_times[actor->actor_id];
+}
 
 TEAM_AI_RECORD* TeamAi_GetSubstitutionRecord(const AI_TEAM* team) {
     for (int32_t side = 0; side < 2; ++side) {
@@ -105,6 +207,7 @@ void Subs_ResetRecords() {
     for (TEAM_AI_RECORD& record : g_subs_records) record = TEAM_AI_RECORD{};
     g_subs_window = SUBS_WINDOW{};
     g_injury_clock = INJURY_STOPPAGE_CLOCK{};
+    for (SUBS_PLAYER_TIMES& times : g_subs_player_times) times = SUBS_PLAYER_TIMES{};
 }
 
 int32_t TEAM_AI_RECORD::CollectPending(int32_t keep_shooter) {
@@ -127,26 +230,12 @@ int32_t TEAM_AI_RECORD::CollectPending(int32_t keep_shooter) {
 int32_t TEAM_AI_RECORD::ExecuteSubstitutions() {
     const int32_t state = GameType_GetGameState();
     const float elapsed = SubsElapsed();
-    int32_t changed = 0;
+    const float coaching_clock = Bhv_GetGameTime();
+    SUBS_LINEUP before = SubsSnapshot(team);
     for (int32_t i = 0; i < pending_count; ++i) {
         const SUBS_PENDING_ENTRY& entry = entries[i];
         if (entry.slot != 0 || !SubsIsCourtPlayerOf(entry.player, team) || !entry.incoming) continue;
-        AI_QBL_ACTOR* outgoing = entry.player;
-        AI_QBL_ACTOR* incoming = entry.incoming;
-        AI_ReplaceCourtActor(outgoing, incoming);
-        if (AI_PLAYER* out_player = SubsPlayer(outgoing)) out_player->return_time = std::max(out_player->return_time, 0.0f);
-        if (!GameFlow_GetState()->game_over) Bench_StartDepartureWalk(outgoing, 0);
-        if (state == kSubsStateInbound && incoming->controller && incoming->team != AI_GetOffenseTeam()) {
-            incoming->controller->flags |= 0x2u;
-            incoming->controller->input.stickSpeed = 0.0f;
-            incoming->controller->input.request = 0;
-        }
-        if (FreeThrow_GetShooter() == outgoing) FreeThrow_SetShooter(incoming);
-        // The one who left hurt but may still play is marked so.
-        if (AI_PLAYER* out_player = SubsPlayer(outgoing))
-            if (out_player->evaluation_state == 1 && Player_IsAvailable(out_player->roster_record))
-                out_player->evaluation_state = AI_INJURY_EVALUATION_CLEARED;
-        ++changed;
+        SubsCarryOut(entry.player, entry.incoming, state, elapsed, coaching_clock);
     }
     for (int32_t i = 0; i < pending_count; ++i) {
         const SUBS_PENDING_ENTRY& entry = entries[i];
@@ -155,18 +244,17 @@ int32_t TEAM_AI_RECORD::ExecuteSubstitutions() {
         player->position_slot = entry.slot;
         team->slots[entry.slot] = player;
     }
-    if (state == kSubsStateFreeThrows)
-        SubsForEachTeamActor(team, AI_KIND_COURT_PLAYER, [](AI_QBL_ACTOR* actor) {
-            Bhv_PopTopBehaviour(actor);
-            FreeThrow_PlaceOnLane(actor);
-        });
+    const SUBS_LINEUP after = SubsSnapshot(team);
+    SubsResettleChangedPlayers(before, after, state);
+    const int32_t count = SubsPairLeaversWithArrivals(before, after, elapsed, coaching_clock);
+    if (count > 0) Subs_AnnounceCount(team, count);
     substitution_done = 1;
     pending_count = 0;
     last_substitution_time = elapsed;
     if (stint_flag) last_stint_change = elapsed;
     stint_flag = 0;
-    last_substitution_clock = Bhv_GetGameTime();
-    return changed;
+    last_substitution_clock = coaching_clock;
+    return count;
 }
 
 // ---- the window ----
@@ -247,6 +335,53 @@ void FreeThrow_SubstituteAndPrepareLineup() {
         SubsCollectAndExecute(record, 1);
         break;
     }
+    FreeThrow_PrepareLineup(0);
+}
+
+void FreeThrow_PrepareLineup(int32_t camera_cut) {
+    (void)camera_cut;
+    TEAM_AI_RECORD* records[2] = {TeamAi_GetSubstitutionRecord(AI_GetTeam(0)),
+                                  TeamAi_GetSubstitutionRecord(AI_GetTeam(1))};
+    for (TEAM_AI_RECORD* record : records) {
+        if (!record || record->plan_made) continue;
+        Coach_MakeSubstitutionPlan(record->team);
+        record->plan_made = 1;
+    }
+    if (FreeThrow_IsPlacementPhase() && GameFlow_AreSubstitutionsAllowed()) {
+        Subs_ExecuteBothTeams(1);
+        for (TEAM_AI_RECORD* record : records)
+            if (record) record->plan_made = 0;
+        GameFlow_RefreshSubstitutionMarks();
+    }
+    GameFlow_EndStoppageMarks();
+    AI_ACTOR_ITERATOR it{};
+    for (AI_QBL_ACTOR* actor = it.First(); actor; actor = it.Next()) {
+        if (actor->controller) actor->controller->flags |= 0x8u;
+        if (actor->kind != AI_KIND_COURT_PLAYER) continue;
+        if (actor->behaviour_data) Bhv_ClearStackFlags(actor->behaviour_data, 0x21u);
+        Bhv_PopTopBehaviour(actor);
+        FreeThrow_PlaceOnLane(actor);
+    }
+    if (FreeThrow_IsPlacementPhase()) FreeThrow_StartOfficialsPlacement();
+}
+
+void GameFlow_PrepareTipOff() {
+    GameType_SetGameState(0);
+    if (AI_BALL* ball = AI_GetGameBall()) ball->flags &= ~0x20u;
+    AI_ACTOR_ITERATOR it{};
+    for (AI_QBL_ACTOR* actor = it.First(); actor; actor = it.Next())
+        if (actor->kind == AI_KIND_COURT_PLAYER || actor->kind == AI_KIND_BENCH_PLAYER) Bhv_PopTopBehaviour(actor);
+    for (int32_t side = 0; side < 2; ++side) Team_PrepareTipOff(AI_GetTeam(side));
+    GAME_FLOW_STATE* flow = GameFlow_GetState();
+    flow->offense = AI_GetTeam(GameFlow_TipOffGivesAwayOffense() ? 1 : 0);
+    flow->defense = flow->offense ? flow->offense->opponent : nullptr;
+    Coach_PrepareSubstitutionRecords();
+    for (int32_t side = 0; side < 2; ++side)
+        if (TEAM_AI_RECORD* record = TeamAi_GetSubstitutionRecord(AI_GetTeam(side))) SubsCollectAndExecute(record, 0);
+    Coach_ReportPeriodFraction();
+    g_subs_window = SUBS_WINDOW{};
+    GameFlow_RefreshSubstitutionMarks();
+    Coach_NotifyGameStart();
 }
 
 void Subs_ReplaceInjuredPlayer(AI_QBL_ACTOR* actor) {

@@ -53,6 +53,15 @@ void Subs_UpdateWindow(float dt);
 void Subs_ExecuteBothTeams(int32_t keep_shooter);
 void Subs_ReplaceInjuredPlayer(AI_QBL_ACTOR* actor);
 void FreeThrow_SubstituteAndPrepareLineup();
+void FreeThrow_PrepareLineup(int32_t camera_cut);
+void GameFlow_PrepareTipOff();
+// When a player last changed court (elapsed game seconds) and the coaching
+// clock at his last substitution; -1 before the first.
+struct SUBS_PLAYER_TIMES {
+    float changed_court = -1.0f;
+    float last_substitution_clock = -1.0f;
+};
+SUBS_PLAYER_TIMES* Subs_GetPlayerTimes(const AI_QBL_ACTOR* actor);
 bool Subs_IsWindowOpen();
 float Subs_GetWindowTime();
 

@@ -189,4 +189,55 @@ TEST_F(SubsFlowTest, TheInjuredWalkOffUsesTheFixedX) {
     EXPECT_FLOAT_EQ(Injury_GetWalkOffPoint(players[1][0]).z, 914.4f);
 }
 
+TEST_F(SubsFlowTest, AHurtLeaverWhoMayPlayIsMarkedAbleToReturnAndTheArrivalIsStamped) {
+    PLAYERDATA out_record{};
+    Player_SetInjuryState(&out_record, 0, AVAILABILITY_OUT);
+    bench->actor_id = 30;
+    Shooter()->actor_id = 31;
+    const struct {
+        bool unavailable;
+        int32_t status_after;
+    } cases[] = {{false, AI_INJURY_EVALUATION_CLEARED}, {true, 1}};
+    for (const auto& c : cases) {
+        Shooter()->kind = AI_KIND_COURT_PLAYER;
+        bench->kind = AI_KIND_BENCH_PLAYER;
+        bench->position = {900.0f, 0.0f, 0.0f, 1.0f};
+        Shooter()->evaluation_state = 1;
+        Shooter()->roster_record = c.unavailable ? &out_record : nullptr;
+        PlanShooterOut();
+        Advance(2.0f);
+        AiTrace_Clear();
+        Subs_ExecuteBothTeams(0);
+        EXPECT_EQ(Shooter()->evaluation_state, c.status_after) << c.unavailable;
+        EXPECT_FLOAT_EQ(Subs_GetPlayerTimes(bench)->changed_court, GameClock_GetElapsedGameTime());
+        EXPECT_FLOAT_EQ(Subs_GetPlayerTimes(Shooter())->last_substitution_clock, Now());
+        EXPECT_EQ(CountTrace("Bhv_BringToCourtEdge"), 1) << "an arrival from beyond the sideline";
+        EXPECT_EQ(CountTrace("Subs_AnnounceCount"), 1);
+    }
+    Shooter()->roster_record = nullptr;
+}
+
+TEST_F(SubsFlowTest, ASubstitutionDuringFreeThrowsPutsTheWholeTeamBackOnTheLane) {
+    GameType_SetGameState(14);
+    PlanShooterOut();
+    for (AI_PLAYER* player : players[0]) Bhv_PushActorBehaviour(player, AI_New<BHV_SUBMOVEONTOCOURT>(player));
+    Subs_ExecuteBothTeams(0);
+    for (int slot = 1; slot < 5; ++slot) EXPECT_EQ(Bhv_GetStack(players[0][slot])->depth, 0) << slot;
+    EXPECT_EQ(bench->kind, AI_KIND_COURT_PLAYER);
+}
+
+TEST_F(SubsFlowTest, TheTipOffCarriesOutPendingChangesWithoutKeepingAShooter) {
+    PlanShooterOut();
+    FreeThrow_SetShooter(Shooter());
+    FreeThrow_SetRemaining(2);
+    GameType_SetGameState(10);
+    GameFlow_PrepareTipOff();
+    EXPECT_EQ(GameType_GetGameState(), 0);
+    EXPECT_EQ(State().offense, AI_GetTeam(0));
+    EXPECT_EQ(State().defense, AI_GetTeam(1));
+    EXPECT_EQ(bench->kind, AI_KIND_COURT_PLAYER);
+    EXPECT_FALSE(Subs_IsWindowOpen());
+    EXPECT_EQ(CountTrace("Team_PrepareTipOff"), 2);
+}
+
 }  // namespace

@@ -58,4 +58,22 @@ void Presentation_EndInjury();
 void Bench_StartReaction(AI_QBL_ACTOR* actor, int32_t reaction);
 // The quick substitution's cut on to the court.
 void Mvs_StartQuickSubCut(AI_QBL_ACTOR* actor);
+// Two court players change places.
+void AI_SwapCourtPlayers(AI_QBL_ACTOR* a, AI_QBL_ACTOR* b);
+// The smallest |z| of the team's recorded shot events (+infinity: none).
+float GameFlow_GetNearestShotEventZ(const AI_TEAM* team);
+// A player arriving from off the court: the walk-on, or a place at the
+// court edge.
+void Bhv_StartWalkOn(AI_QBL_ACTOR* actor, int32_t furthest);
+void Bhv_BringToCourtEdge(AI_QBL_ACTOR* actor);
+void Subs_AnnounceCount(const AI_TEAM* team, int32_t count);
+// The tip-off: each team's set-up, whether the away team starts on offense,
+// and the coach-satisfaction notice.
+void Team_PrepareTipOff(AI_TEAM* team);
+bool GameFlow_TipOffGivesAwayOffense();
+void Coach_NotifyGameStart();
+// The free-throw placement phase and the officials' placement.
+bool FreeThrow_IsPlacementPhase();
+void FreeThrow_SetPlacementPhase(bool on);
+void FreeThrow_StartOfficialsPlacement();
 void SubsServices_Reset();

@@ -5,6 +5,7 @@
 #include "basketball/ai/subs_services.h"
 
 #include <deque>
+#include <limits>
 #include <utility>
 
 #include "basketball/ai/ai_player.h"
@@ -20,6 +21,7 @@ struct SUBS_FACTS {
     bool screen_up = false;
     bool court_blocks = false;
     bool scene_done = false;
+    bool placement_phase = false;
     int32_t free_throws_left = 0;
     AI_QBL_ACTOR* shooter = nullptr;
     std::deque<std::pair<int32_t, uint32_t>> presses;
@@ -93,4 +95,24 @@ void Bench_StartReaction(AI_QBL_ACTOR* actor, int32_t reaction) {
     AiTrace_Record("Bench_StartReaction", SubsActorId(actor), static_cast<float>(reaction));
 }
 void Mvs_StartQuickSubCut(AI_QBL_ACTOR* actor) { AiTrace_Record("Mvs_StartQuickSubCut", SubsActorId(actor)); }
+void AI_SwapCourtPlayers(AI_QBL_ACTOR* a, AI_QBL_ACTOR* b) {
+    AiTrace_Record("AI_SwapCourtPlayers", SubsActorId(a), SubsActorId(b));
+}
+float GameFlow_GetNearestShotEventZ(const AI_TEAM* team) {
+    (void)team;
+    return std::numeric_limits<float>::infinity();
+}
+void Bhv_StartWalkOn(AI_QBL_ACTOR* actor, int32_t furthest) {
+    AiTrace_Record("Bhv_StartWalkOn", SubsActorId(actor), static_cast<float>(furthest));
+}
+void Bhv_BringToCourtEdge(AI_QBL_ACTOR* actor) { AiTrace_Record("Bhv_BringToCourtEdge", SubsActorId(actor)); }
+void Subs_AnnounceCount(const AI_TEAM* team, int32_t count) {
+    AiTrace_Record("Subs_AnnounceCount", team && team->away ? 1.0f : 0.0f, static_cast<float>(count));
+}
+void Team_PrepareTipOff(AI_TEAM* team) { AiTrace_Record("Team_PrepareTipOff", team && team->away ? 1.0f : 0.0f); }
+bool GameFlow_TipOffGivesAwayOffense() { return false; }
+void Coach_NotifyGameStart() { AiTrace_Record("Coach_NotifyGameStart"); }
+bool FreeThrow_IsPlacementPhase() { return g_subs_facts.placement_phase; }
+void FreeThrow_SetPlacementPhase(bool on) { g_subs_facts.placement_phase = on; }
+void FreeThrow_StartOfficialsPlacement() { AiTrace_Record("FreeThrow_StartOfficialsPlacement"); }
 void SubsServices_Reset() { g_subs_facts = SUBS_FACTS{}; }

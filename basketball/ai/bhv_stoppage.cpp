@@ -17,6 +17,7 @@
 #include "basketball/ai/bhv_generic.h"
 #include "basketball/ai/bhv_locomotion.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/bhv_subs.h"
 #include "basketball/ai/bhv_timeout.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/evt_game_services.h"
@@ -91,6 +92,14 @@ void StoppageRankBenches(int32_t* ranks, int32_t order_kind) {
                 ranks[actor->actor_id] = team_ranks[actor->actor_id];
         });
     }
+}
+
+// The reason a bench walk or wait carries.
+int32_t StoppageWaitReason(BHV_BASE* behaviour) {
+    if (auto* walk = KZ_Cast<BHV_BENCHMOVETOPOINT>(behaviour)) return walk->purpose;
+    if (auto* stand = KZ_Cast<BHV_BENCHSTANDANDWAIT>(behaviour)) return stand->purpose;
+    if (auto* squat = KZ_Cast<BHV_BENCHSQUATANDWAIT>(behaviour)) return squat->purpose;
+    return 0;
 }
 
 }  // namespace
@@ -297,6 +306,9 @@ void Bhv_SendToStoppageSpot(AI_QBL_ACTOR* actor, TIMEOUT_LOCATION* table, int32_
     }
     if (StoppageIsBenchPerson(actor)) {
         Bhv_PushGameStoppageStandUp(actor, delay_kind, &look_at, 0);
+        const int32_t posture = StoppagePosture(actor);
+        if (posture == BENCH_POSTURE_STANDING_UP || posture == BENCH_POSTURE_SITTING_DOWN)
+            Bench_PushFinishSitOrStand(actor);
         return;
     }
     if (actor->kind == AI_KIND_MASCOT) {
@@ -306,9 +318,9 @@ void Bhv_SendToStoppageSpot(AI_QBL_ACTOR* actor, TIMEOUT_LOCATION* table, int32_
 }
 
 void GameFlow_LineUpForStoppage(int32_t coach_flag, int32_t warp) {
-    (void)coach_flag;
     if (g_stoppage_lineup.blocked) return;
     g_stoppage_lineup.active = 1;
+    GameFlow_SetStoppageReferencePoints();
     Bhv_FreezeCourtPlayers(16);
     TIMEOUT_LOCATION_TABLE* huddle = nullptr;
     TIMEOUT_LOCATION_TABLE* sideline = nullptr;
@@ -321,6 +333,7 @@ void GameFlow_LineUpForStoppage(int32_t coach_flag, int32_t warp) {
             Timeout_AssignOnCourtPlayerLocations(huddle->records, huddle->count);
         Timeout_AssignBenchPlayerLocations(huddle->records, huddle->count);
     }
+    Bhv_ResetAmbientTimes();
     int32_t ranks[TIMEOUT_MAX_ACTORS];
     StoppageRankBenches(ranks, 0);
     int32_t cheer_order[10];
@@ -353,6 +366,10 @@ void GameFlow_LineUpForStoppage(int32_t coach_flag, int32_t warp) {
                 break;
         }
     });
+    AI_TEAM* offense = GameFlow_GetState()->offense;
+    if (coach_flag && offense && offense->head_coach) Coach_RunCommand(offense->head_coach, 3);
+    const int32_t state = GameType_GetGameState();
+    if (state != 1 && (state < 3 || state > 7) && state != 13) MopBoys_RunCommand(2);
     Mvs_NoteStoppageLineUp(warp ? 0 : 1);
 }
 
@@ -384,9 +401,26 @@ void GameFlow_GetReleasePause(AI_QBL_ACTOR* actor, int32_t rank, float* lo, floa
 int32_t GameFlow_EndStoppageLineUp() {
     if (!g_stoppage_lineup.active) return 0;
     g_stoppage_lineup.active = 0;
+    GameFlow_ResetCourtReferencePoints();
+    Bhv_ResetAmbientTimes();
     GameFlow_EndStoppageMarks();
     GameFlow_StampRestartTime(Bhv_GetGameTime());
+    Cheerleaders_RunCommand(2);
+    Mascots_RunCommand(2);
+    for (int32_t side = 0; side < 2; ++side)
+        if (AI_TEAM* team = AI_GetTeam(side))
+            if (team->head_coach) Coach_RunCommand(team->head_coach, 1);
+    const bool game_over = GameFlow_GetState()->game_over != 0;
+    StoppageForEachActor([&](AI_QBL_ACTOR* actor) {
+        if (actor->kind != AI_KIND_BENCH_PLAYER || game_over || Bhv_FindActorBehaviour(actor, Bhv_IsBenchObserveGame))
+            return;
+        Bench_LeaveScorerTableQueue(actor);
+        Bench_RunLayoutHandler(actor);
+    });
     GameFlow_RefreshOfficialsForRestart();
+    StoppageForEachActor([](AI_QBL_ACTOR* actor) {
+        if (actor->kind == AI_KIND_OFFICIAL) Bhv_PushPauseOrdered(actor, 3.0f);
+    });
     int32_t ranks[TIMEOUT_MAX_ACTORS];
     StoppageRankBenches(ranks, 1);
     StoppageForEachActor([&](AI_QBL_ACTOR* actor) {
@@ -395,7 +429,10 @@ int32_t GameFlow_EndStoppageLineUp() {
         GameFlow_GetReleasePause(actor, StoppageRank(ranks, actor), &lo, &hi);
         if (StoppageIsBenchPerson(actor)) {
             const int32_t posture = StoppagePosture(actor);
-            if (posture == 7 || posture == 8) return;
+            if (posture == BENCH_POSTURE_STANDING_UP || posture == BENCH_POSTURE_SITTING_DOWN) {
+                Bench_PushFinishSitOrStand(actor);
+                return;
+            }
             if (hi > 0.0f) Bhv_PushBehaviourOrdered(actor, AI_New<BHV_BENCHPAUSE>(lo + StoppageDraw() * (hi - lo)));
             return;
         }
@@ -430,3 +467,26 @@ void GameFlow_UpdateTimeOutEnd() {
 
 // The game flow's name for the handler of the time-out state.
 void GameFlow_UpdateTimeout() { GameFlow_UpdateTimeOutEnd(); }
+
+// ---- the walk to the scorer's table ----
+
+void Bench_SendToScorersTable(AI_QBL_ACTOR* bench_player) {
+    if (!bench_player) return;
+    StoppageForEachActor([&](AI_QBL_ACTOR* mate) {
+        if (mate == bench_player || mate->team != bench_player->team || mate->kind != AI_KIND_BENCH_PLAYER) return;
+        AI_REF_PTR<BHV_BASE> wait = Bhv_FindActorBehaviour(mate, Bhv_IsClass<BHV_BENCHMOVETO_BASE>);
+        if (wait && StoppageWaitReason(wait.Get()) == BENCH_EVENT_TO_SCORER_TABLE)
+            Bench_UpdateReasonStatus(mate, BENCH_EVENT_TO_SCORER_TABLE);
+    });
+    Bhv_PopTopBehaviour(bench_player);
+    const int32_t slot = Bench_JoinScorerTableQueue(bench_player);
+    const int32_t index = slot < 0 ? 0 : slot % 5;
+    int32_t seat_heading = 0;
+    KZVECTOR4 spot = Bench_GetQueueSlotSpot(index, Bench_GetSeat(bench_player, &seat_heading));
+    Bench_WalkToSpotAndWait(bench_player, &spot, 0);
+    Bhv_PushBehaviourOrdered(bench_player, AI_New<BHV_STANDUP_TOWARDS_SCORER_TABLE>());
+    float pause = 0.05f + 1.15f * static_cast<float>(index) + 0.35f * StoppageDraw();
+    if (StoppagePosture(bench_player) != BENCH_POSTURE_SEATED) pause += 1.5f;
+    Bhv_PushBehaviourOrdered(bench_player, AI_New<BHV_BENCHPAUSE>(pause));
+    if (bench_player->team && bench_player->team->head_coach) Coach_RunCommand(bench_player->team->head_coach, 9);
+}

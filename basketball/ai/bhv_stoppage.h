@@ -30,6 +30,11 @@ void Bhv_PushGameStoppage(AI_QBL_ACTOR* actor, const TIMEOUT_LOCATION& spot, int
 void Bhv_PushGameStoppageStandUp(AI_QBL_ACTOR* actor, int32_t delay_kind, const KZVECTOR4* point, int32_t delay_flag);
 bool Bhv_IsGameStoppageStandUp(AI_REF_PTR<BHV_BASE> behaviour);
 
+// A substitute goes to the scorer's table: the first free check-in slot of
+// his team (slot 0 when all five are taken), a pause growing with the slot,
+// the rise toward the table, the walk and the wait.
+void Bench_SendToScorersTable(AI_QBL_ACTOR* bench_player);
+
 // Another court player stands nearer than the point within 30 degrees of
 // the way there.
 bool AI_IsWayToPointBlocked(AI_QBL_ACTOR* actor, const KZVECTOR4& point);

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "basketball/ai/bhv_bench.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/bhv_subs.h"
 #include "basketball/ai/bhv_timeout.h"
 #include "basketball/ai/inbound_flow_services.h"
 #include "basketball/ai/mvs_qbl_state.h"
@@ -216,6 +219,47 @@ TEST_F(StoppageTest, TheGamePerformerSetIsDrawnOncePerGame) {
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first == Timeout_GetTable(4) || first == Timeout_GetTable(5));
     for (int i = 0; i < 8; ++i) EXPECT_EQ(Stoppage_GetGamePerformerSet(), first);
+}
+
+TEST_F(StoppageTest, TheSixthSubstituteAtTheTableTakesSlotZerosSpot) {
+    Bench_ResetScorerTableQueue();
+    std::vector<AI_PLAYER*> subs;
+    AI_SetNewPlayerKind(AI_KIND_BENCH_PLAYER);
+    for (int i = 0; i < 6; ++i) {
+        AI_PLAYER* sub = new AI_PLAYER(world);
+        sub->SetTeam(AI_GetTeam(0));
+        sub->actor_id = 40 + i;
+        sub->position = {700.0f, 0.0f, -300.0f - 60.0f * static_cast<float>(i), 1.0f};
+        subs.push_back(sub);
+    }
+    AI_SetNewPlayerKind(AI_KIND_COURT_PLAYER);
+    KZVECTOR4 targets[6];
+    for (int i = 0; i < 6; ++i) {
+        Bench_SendToScorersTable(subs[i]);
+        EXPECT_TRUE(Bhv_IsActorTopBehaviour(subs[i], Bhv_IsClass<BHV_BENCHPAUSE>)) << "the pause comes first";
+        auto* walk = Bhv_FindAs<BHV_BENCHMOVETOPOINT>(subs[i]);
+        ASSERT_NE(walk, nullptr);
+        targets[i] = walk->target;
+        EXPECT_TRUE(Bhv_FindAs<BHV_STANDUP_TOWARDS_SCORER_TABLE>(subs[i]) != nullptr);
+    }
+    EXPECT_FLOAT_EQ(targets[5].x, targets[0].x);
+    EXPECT_FLOAT_EQ(targets[5].z, targets[0].z);
+    EXPECT_NE(targets[1].z, targets[0].z);
+    Bench_ResetScorerTableQueue();
+    for (AI_PLAYER* sub : subs) delete sub;
+}
+
+TEST_F(StoppageTest, TheReleaseGivesOfficialsTheirPauseAndTheCoachesTheirCommand) {
+    AI_GetTeam(0)->head_coach = bench;
+    GameFlow_LineUpForStoppage(1, 0);
+    AiTrace_Clear();
+    AI_SetNewPlayerKind(AI_KIND_BENCH_PLAYER);
+    GameFlow_EndStoppageLineUp();
+    EXPECT_EQ(CountTrace("Coach_RunCommand"), 1);
+    EXPECT_EQ(CountTrace("Cheerleaders_RunCommand"), 1);
+    EXPECT_EQ(CountTrace("Bench_RunLayoutHandler"), 1);
+    AI_SetNewPlayerKind(AI_KIND_COURT_PLAYER);
+    AI_GetTeam(0)->head_coach = nullptr;
 }
 
 }  // namespace

@@ -33,4 +33,21 @@ bool Cheerleader_GetNearestPathPoint(AI_QBL_ACTOR* cheerleader, KZVECTOR4* out);
 bool Mascot_IsOnPathSide(AI_QBL_ACTOR* mascot);
 void Mascot_SetState(AI_QBL_ACTOR* mascot, int32_t state);
 void Cheer_StartSpotRoutine(AI_QBL_ACTOR* cheerleader);
+// Commands to the performers, the coaches and the mop boys.
+void Cheerleaders_RunCommand(int32_t command);
+void Mascots_RunCommand(int32_t command);
+void MopBoys_RunCommand(int32_t command);
+// The coach hook accepts and the head coach gets the command.
+void Coach_RunCommand(AI_QBL_ACTOR* coach, int32_t command);
+// A pause of the given seconds beneath the actor's current behaviours.
+void Bhv_PushPauseOrdered(AI_QBL_ACTOR* actor, float seconds);
+// The court reference points of a stoppage and of play; every actor's
+// ambient times.
+void GameFlow_SetStoppageReferencePoints();
+void GameFlow_ResetCourtReferencePoints();
+void Bhv_ResetAmbientTimes();
+// The bench layout handler of a bench player's team after a stoppage.
+void Bench_RunLayoutHandler(AI_QBL_ACTOR* actor);
+// A bench player's wait at the scorer's table looks again at its reason.
+void Bench_UpdateReasonStatus(AI_QBL_ACTOR* actor, int32_t reason);
 void StoppageServices_Reset();

@@ -53,4 +53,23 @@ void Mascot_SetState(AI_QBL_ACTOR* mascot, int32_t state) {
 void Cheer_StartSpotRoutine(AI_QBL_ACTOR* cheerleader) {
     AiTrace_Record("Cheer_StartSpotRoutine", static_cast<float>(cheerleader ? cheerleader->actor_id : -1));
 }
+void Cheerleaders_RunCommand(int32_t command) { AiTrace_Record("Cheerleaders_RunCommand", static_cast<float>(command)); }
+void Mascots_RunCommand(int32_t command) { AiTrace_Record("Mascots_RunCommand", static_cast<float>(command)); }
+void MopBoys_RunCommand(int32_t command) { AiTrace_Record("MopBoys_RunCommand", static_cast<float>(command)); }
+void Coach_RunCommand(AI_QBL_ACTOR* coach, int32_t command) {
+    AiTrace_Record("Coach_RunCommand", static_cast<float>(coach ? coach->actor_id : -1), static_cast<float>(command));
+}
+void Bhv_PushPauseOrdered(AI_QBL_ACTOR* actor, float seconds) {
+    AiTrace_Record("Bhv_PushPauseOrdered", static_cast<float>(actor ? actor->actor_id : -1), seconds);
+}
+void GameFlow_SetStoppageReferencePoints() { AiTrace_Record("GameFlow_SetStoppageReferencePoints"); }
+void GameFlow_ResetCourtReferencePoints() { AiTrace_Record("GameFlow_ResetCourtReferencePoints"); }
+void Bhv_ResetAmbientTimes() { AiTrace_Record("Bhv_ResetAmbientTimes"); }
+void Bench_RunLayoutHandler(AI_QBL_ACTOR* actor) {
+    AiTrace_Record("Bench_RunLayoutHandler", static_cast<float>(actor ? actor->actor_id : -1));
+}
+void Bench_UpdateReasonStatus(AI_QBL_ACTOR* actor, int32_t reason) {
+    AiTrace_Record("Bench_UpdateReasonStatus", static_cast<float>(actor ? actor->actor_id : -1),
+                   static_cast<float>(reason));
+}
 void StoppageServices_Reset() { g_stoppage_timeout_resume = false; }

@@ -123,6 +123,14 @@ int32_t AI_IsInboundPressured();
 int32_t AI_AreDefendersSet();
 float AI_GetDefenderSetTolerance(float distance_from_ball);
 int32_t AI_IsHandlerFacingFirstReceiver();
+// Moves the spot out of the court-side obstacle boxes it touches (with the
+// actor's radius): along z beyond an end line, along x beyond a sideline.
+void AI_KeepSpotClearOfObstacles(AI_QBL_ACTOR* actor, KZVECTOR4* spot);
+// A user who controls the inbounder passes his control to the first
+// receiver (or the first AI-driven team-mate).
+void AI_HandUserControlToReceiver(AI_QBL_ACTOR* inbounder);
+// The first user-driven team-mate hands his control to the AI-driven first receiver.
+void AI_HandUserControlToFirstReceiver();
 // The second receiver may come near the inbounder: both he and the first
 // receiver have D of space (365.76 cm, or 274.32 cm once granted before).
 int32_t AI_MayComeNearInbounder(AI_QBL_ACTOR* actor, int32_t previous, const KZVECTOR4& spot);

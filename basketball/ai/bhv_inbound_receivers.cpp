@@ -24,6 +24,7 @@
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "basketball/ai/ai_actor_iterator.h"
+#include "common/director/director_events.h"
 #include "kzlibrary/math/kzmath.h"
 
 namespace {
@@ -174,8 +175,21 @@ int32_t BHV_RECEIVEHALFCOURTINBOUND::Update(AI_QBL_ACTOR* actor) {
     const AI_BALL* ball = AI_GetGameBall();
     if (GameType_GetGameState() != 8 && ball && ball->holder == actor) return BHV_RESULT_FINISHED;
     MVS_QBL_ACTOR_DATA* motion = Mvs_GetQblData(actor);
+    const bool last_releaser = ball && ball->previous_holder == actor;
+    if (last_releaser && !long_run && !settled && !arrived) {
+        const float dx = actor->position.x - spot.x;
+        const float dz = actor->position.z - spot.z;
+        if (dx * dx + dz * dz > 301005.88f) long_run = Mvs_TryStartLongRun(actor, spot) ? 1 : 0;
+    }
+    const bool in_arrival_node = Mvs_IsInArrivalNode(actor);
     if (arrived) {
+        if (in_arrival_node) return 0;
         if (motion) Mvs_SetActionRequest(motion, 13, facing);
+        if (GameFlow_TakeTakeBackEventFlag()) Director_QueueEvent(159);
+        return 0;
+    }
+    if (in_arrival_node) {
+        settled = 1;
         return 0;
     }
     const float speed = recent_restart ? 0.625f : 0.9f;

@@ -17,6 +17,8 @@
 #include "basketball/ai/bhv_locomotion.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/collision_data.h"
+#include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/inbound_flow_services.h"
 #include "basketball/ai/mvs_qbl_state.h"
@@ -74,6 +76,12 @@ int32_t InbounderHeadingGap(AI_QBL_ACTOR* actor, int32_t facing) {
     return std::abs(AI_AngleDifference(Mvs_GetActorDirection(actor), static_cast<uint32_t>(facing)));
 }
 
+// The offence's inbound style 3 or 4 keeps every receiver in play.
+bool InbounderIsSlowStyle(const AI_QBL_ACTOR* actor) {
+    const int32_t style = TeamAi_GetTeamSetting(actor, 19);
+    return style == 3 || style == 4;
+}
+
 float InboundCount() { return static_cast<float>(GameFlow_GetState()->inbound_clock.time); }
 bool InboundCountPaused() { return !AiClock_IsRunning(&GameFlow_GetState()->inbound_clock); }
 
@@ -101,6 +109,8 @@ int32_t BHV_INBOUNDERMOVETOPOINT::Update(AI_QBL_ACTOR* actor) {
         return 0;
     }
     MVS_QBL_ACTOR_DATA* motion = Mvs_GetQblData(actor);
+    // While he walks, others give way to him.
+    if (actor->collision) actor->collision->push_priorities[0] = Mvs_GetActorStateType(actor) == 1 ? 1003 : 0;
     if (motion && motion->stopped_time > 0.0f && !InbounderInsideCourt(actor->position) &&
         InbounderFloorDistance(actor->position, spot) <= 45.72f) {
         const COURT_GEOMETRY* court = CourtGeometry_Get();
@@ -111,6 +121,7 @@ int32_t BHV_INBOUNDERMOVETOPOINT::Update(AI_QBL_ACTOR* actor) {
     if (AI_IsRecentRestart()) AI_TryAmbientMoveToPoint(actor, spot, 0, 0);
     if (GameFlow_IsQuickInbound() && InbounderBeyondEndLine(spot)) {
         spot.x = AI_GetBallAdvanceLaneX(actor);
+        AI_KeepSpotClearOfObstacles(actor, &spot);
         if (AI_TryQuickInbound(actor)) return BHV_RESULT_FINISHED;
     }
     if (motion) Mvs_SetActionRequest(motion, 13, facing);
@@ -170,6 +181,7 @@ int32_t BHV_INBOUNDERTHROWPASS::Update(AI_QBL_ACTOR* actor) {
         return BHV_RESULT_FINISHED;
     const float count = InboundCount();
     AI_QBL_ACTOR* first = AI_GetInboundActor(1);
+    AI_HandUserControlToReceiver(actor);
     if (GameFlow_IsHalfCourtRules()) {
         if (first && (count <= -2.0f || AI_IsHandlerFacingFirstReceiver())) {
             Director_QueueEvent(kInboundPassEvent);
@@ -185,17 +197,24 @@ int32_t BHV_INBOUNDERTHROWPASS::Update(AI_QBL_ACTOR* actor) {
     if (long_look && count < long_look_limit && count > 3.0f) {
         long_look = 0;
         if (pressured && !walking) {
-            if (MVS_QBL_ACTOR_DATA* motion = Mvs_GetQblData(actor)) Mvs_SetActionRequest(motion, 8, 0);
+            if (MVS_QBL_ACTOR_DATA* motion = Mvs_GetQblData(actor))
+                Mvs_SetActionRequest(motion, 8, Bhv_PickNearTeammateSlot(actor));
             return 0;
         }
     }
+    const bool urgent = count < kInbounderUrgentCount;
+    const float into_frontcourt = InbounderDirection() * actor->position.z;
+    if (!urgent && TeamAi_GetPlayRecordState(actor) == 2 && into_frontcourt <= 609.6f)
+        TeamAi_RunInboundSetPlayStep(actor);
     float score = 0.0f;
     AI_QBL_ACTOR* best = ChooseReceiver(actor, count, &score);
-    const bool urgent = count < kInbounderUrgentCount;
     if (!urgent && (score < kInbounderPassScore || (pressured && Bhv_GetGameTime() - ready_time < 0.7f))) return 0;
     if (!best || best == actor) return 0;
     AI_ThrowBallToActor(actor, best, kind);
-    Director_QueueEvent(kInboundPassEvent);
+    const AI_PLAYER* receiver = best->AsPlayer();
+    const bool user_call = Bhv_IsUserDriven(best) && score > 0.9f && receiver && receiver->position_slot < 4;
+    if (user_call || !InbounderIsSlowStyle(actor) || GameFlow_IsInboundHurried() || count <= 1.0f)
+        Director_QueueEvent(kInboundPassEvent);
     return 0;
 }
 
@@ -230,7 +249,7 @@ AI_QBL_ACTOR* BHV_INBOUNDERTHROWPASS::ChooseReceiver(AI_QBL_ACTOR* actor, float 
     const bool first_only = count > pass_deadline && !walking;
     AI_QBL_ACTOR* first = AI_GetInboundActor(1);
     const float half_length = CourtGeometry_Get()->HalfLength;
-    AI_QBL_ACTOR* left_out = frontcourt ? FarthestTeammate(actor) : nullptr;
+    AI_QBL_ACTOR* left_out = frontcourt && !InbounderIsSlowStyle(actor) ? FarthestTeammate(actor) : nullptr;
     AI_QBL_ACTOR* best = nullptr;
     *best_score = -1.0e9f;
     AI_ACTOR_ITERATOR it{};
@@ -349,4 +368,48 @@ int32_t AI_IsHandlerFacingFirstReceiver() {
     return std::abs(AI_AngleDifference(Mvs_GetActorDirection(first), static_cast<uint32_t>(toward) & 0xffffu)) <= 5462
                ? 1
                : 0;
+}
+
+void AI_KeepSpotClearOfObstacles(AI_QBL_ACTOR* actor, KZVECTOR4* spot) {
+    if (!actor || !spot) return;
+    const float radius = Col_GetActorRadius(actor);
+    const bool beyond_end = InbounderBeyondEndLine(*spot);
+    for (int32_t i = 0; i < 32; ++i) {
+        INBOUND_OBSTACLE_BOX box{};
+        if (!AI_GetCourtSideObstacle(i, &box)) continue;
+        const bool touches = spot->x + radius > box.min_x && spot->x - radius < box.max_x &&
+                             spot->z + radius > box.min_z && spot->z - radius < box.max_z;
+        if (!touches) continue;
+        if (beyond_end)
+            spot->z = spot->z > 0.0f ? box.min_z - radius : box.max_z + radius;
+        else
+            spot->x = spot->x > 0.0f ? box.min_x - radius : box.max_x + radius;
+    }
+}
+
+void AI_HandUserControlToReceiver(AI_QBL_ACTOR* inbounder) {
+    if (!inbounder || !Bhv_IsUserDriven(inbounder) || GameFlow_IsHalfCourtRules()) return;
+    if (User_IsSlotLocked(inbounder->controller->slot)) return;
+    AI_QBL_ACTOR* taker = AI_GetInboundActor(1);
+    if (!taker || Bhv_IsUserDriven(taker)) {
+        taker = nullptr;
+        AI_ACTOR_ITERATOR it{};
+        for (AI_QBL_ACTOR* other = it.First(); other && !taker; other = it.Next())
+            if (other != inbounder && other->AsPlayer() && other->team == inbounder->team &&
+                other->kind == AI_KIND_COURT_PLAYER && !Bhv_IsUserDriven(other))
+                taker = other;
+    }
+    if (taker) TeamAi_TransferUserControl(inbounder, taker);
+}
+
+void AI_HandUserControlToFirstReceiver() {
+    AI_QBL_ACTOR* first = AI_GetInboundActor(1);
+    if (!first || Bhv_IsUserDriven(first)) return;
+    AI_ACTOR_ITERATOR it{};
+    for (AI_QBL_ACTOR* other = it.First(); other; other = it.Next()) {
+        if (other == first || other->team != first->team || !Bhv_IsUserDriven(other)) continue;
+        if (User_IsSlotLocked(other->controller->slot)) return;
+        TeamAi_TransferUserControl(other, first);
+        return;
+    }
 }

@@ -152,4 +152,50 @@ TEST_F(InbounderTest, AReceiverWithin304Point8OfHisSpotDropsTheWaitFlagWhileStil
     EXPECT_EQ(move.Update(First()), BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN) << "live play hands on at once";
 }
 
+TEST_F(InbounderTest, ASpotInsideAnObstacleMovesToItsNearEdge) {
+    AI_SetCourtSideObstacleForTests(3, {-100.0f, 100.0f, 1450.0f, 1550.0f});
+    KZVECTOR4 spot{0.0f, 0.0f, 1500.0f, 1.0f};
+    AI_KeepSpotClearOfObstacles(Inbounder(), &spot);
+    EXPECT_LT(spot.z, 1450.0f) << "beyond the +z end line: to the box's near edge less the radius";
+    KZVECTOR4 clear{500.0f, 0.0f, 1500.0f, 1.0f};
+    AI_KeepSpotClearOfObstacles(Inbounder(), &clear);
+    EXPECT_FLOAT_EQ(clear.z, 1500.0f);
+    AI_SetCourtSideObstacleForTests(4, {780.0f, 900.0f, -100.0f, 100.0f});
+    KZVECTOR4 side{800.0f, 0.0f, 0.0f, 1.0f};
+    AI_KeepSpotClearOfObstacles(Inbounder(), &side);
+    EXPECT_LT(side.x, 780.0f) << "beyond a sideline it moves along x";
+}
+
+TEST_F(InbounderTest, AUserInbounderHandsHisControlToTheFirstReceiver) {
+    Inbounder()->controller->slot = 2;
+    AI_HandUserControlToReceiver(Inbounder());
+    EXPECT_EQ(First()->controller->slot, 2);
+    EXPECT_EQ(Inbounder()->controller->slot, -1);
+    AI_HandUserControlToReceiver(Inbounder());
+    EXPECT_EQ(CountTrace("TeamAi_TransferUserControl"), 1) << "an AI inbounder keeps nothing to hand over";
+    First()->controller->slot = -1;
+    players[0][3]->controller->slot = 1;
+    AI_HandUserControlToFirstReceiver();
+    EXPECT_EQ(First()->controller->slot, 1);
+    First()->controller->slot = -1;
+}
+
+TEST_F(InbounderTest, TheTakeBackReceiverCallsItsEventOncePerGame) {
+    GameSetup_SetMode(0, false);
+    AiTrace_Clear();
+    BHV_RECEIVEHALFCOURTINBOUND receive;
+    EXPECT_FLOAT_EQ(receive.spot.z, 853.44f - 182.88f - 243.84f);
+    EXPECT_EQ(receive.facing, 0);
+    receive.arrived = 1;
+    receive.Update(First());
+    receive.Update(First());
+    BHV_RECEIVEHALFCOURTINBOUND another;
+    another.arrived = 1;
+    another.Update(Second());
+    int events = 0;
+    for (int32_t i = 0; i < AiTrace_GetCount(); ++i)
+        events += std::string(AiTrace_GetEntry(i)->name) == "Director_QueueEvent" && AiTrace_GetEntry(i)->first == 159.0f;
+    EXPECT_EQ(events, 1);
+}
+
 }  // namespace

@@ -59,4 +59,30 @@ bool TeamAi_IsRestartSetUpDone();
 void TeamAi_SetRestartSetUpDone(bool done);
 // The loose-ball pick-up motion toward the game ball.
 int32_t Mvs_StartLooseBallPickup(AI_QBL_ACTOR* actor, int32_t forced, float scale);
+// A user's control passes from one actor to another (the control marker
+// follows); whether a user's position slot is locked to his player.
+void TeamAi_TransferUserControl(AI_QBL_ACTOR* from, AI_QBL_ACTOR* to);
+bool User_IsSlotLocked(int32_t user_slot);
+// A team setting of the offence (19: the inbound style).
+int32_t TeamAi_GetTeamSetting(const AI_QBL_ACTOR* member, int32_t setting);
+// The inbound-hurry flag of game flow.
+bool GameFlow_IsInboundHurried();
+// The team's inbound set-play step; its play record's state (2: running).
+int32_t TeamAi_GetPlayRecordState(const AI_QBL_ACTOR* member);
+void TeamAi_RunInboundSetPlayStep(AI_QBL_ACTOR* inbounder);
+// The position slot of a team-mate near the actor (the press-break call).
+int32_t Bhv_PickNearTeammateSlot(AI_QBL_ACTOR* actor);
+// The court-side obstacle box i (0..31) as x and z ranges; false when the
+// arena has none there.
+struct INBOUND_OBSTACLE_BOX {
+    float min_x, max_x, min_z, max_z;
+};
+bool AI_GetCourtSideObstacle(int32_t index, INBOUND_OBSTACLE_BOX* out);
+void AI_SetCourtSideObstacleForTests(int32_t index, const INBOUND_OBSTACLE_BOX& box);
+// The long run of a half-court receiver toward his spot (true: started).
+bool Mvs_TryStartLongRun(AI_QBL_ACTOR* actor, const KZVECTOR4& spot);
+// The actor is in the arrival node of his planned move.
+bool Mvs_IsInArrivalNode(AI_QBL_ACTOR* actor);
+// The once-a-game take-back event flag of game flow.
+bool GameFlow_TakeTakeBackEventFlag();
 void InboundFlowServices_Reset();

@@ -1,6 +1,7 @@
 // The inbound's neighbours until game flow and presentation build them:
-// settable flags, the restart stamp, the ball lane at the actor's own x, and
-// a throw and a camera cut that are recorded in the AI call trace.
+// settable flags, the restart stamp, the ball lane at the actor's own x, no
+// court-side obstacles unless a test sets them, and a throw and a camera cut
+// that are recorded in the AI call trace.
 #include "basketball/ai/inbound_flow_services.h"
 
 #include "basketball/ai/ai_qbl_actor.h"
@@ -23,6 +24,9 @@ struct INBOUND_FLOW_FACTS {
     bool official_handed = false;
     float last_restart = -1.0e9f;
     bool set_up_done = false;
+    bool take_back_event_done = false;
+    INBOUND_OBSTACLE_BOX obstacles[32] = {};
+    bool obstacle_set[32] = {};
 };
 INBOUND_FLOW_FACTS g_inbound_flow;
 
@@ -90,5 +94,56 @@ int32_t Mvs_StartLooseBallPickup(AI_QBL_ACTOR* actor, int32_t forced, float scal
     (void)scale;
     AiTrace_Record("Mvs_StartLooseBallPickup", static_cast<float>(actor ? actor->actor_id : -1));
     return 0;
+}
+void TeamAi_TransferUserControl(AI_QBL_ACTOR* from, AI_QBL_ACTOR* to) {
+    if (!from || !to || !from->controller || !to->controller) return;
+    AiTrace_Record("TeamAi_TransferUserControl", static_cast<float>(from->actor_id), static_cast<float>(to->actor_id));
+    to->controller->slot = from->controller->slot;
+    from->controller->slot = -1;
+}
+bool User_IsSlotLocked(int32_t user_slot) {
+    (void)user_slot;
+    return false;
+}
+int32_t TeamAi_GetTeamSetting(const AI_QBL_ACTOR* member, int32_t setting) {
+    (void)member;
+    (void)setting;
+    return 0;
+}
+bool GameFlow_IsInboundHurried() { return false; }
+int32_t TeamAi_GetPlayRecordState(const AI_QBL_ACTOR* member) {
+    (void)member;
+    return 0;
+}
+void TeamAi_RunInboundSetPlayStep(AI_QBL_ACTOR* inbounder) {
+    AiTrace_Record("TeamAi_RunInboundSetPlayStep", static_cast<float>(inbounder ? inbounder->actor_id : -1));
+}
+int32_t Bhv_PickNearTeammateSlot(AI_QBL_ACTOR* actor) {
+    (void)actor;
+    return 1;
+}
+bool AI_GetCourtSideObstacle(int32_t index, INBOUND_OBSTACLE_BOX* out) {
+    if (index < 0 || index >= 32 || !g_inbound_flow.obstacle_set[index]) return false;
+    *out = g_inbound_flow.obstacles[index];
+    return true;
+}
+void AI_SetCourtSideObstacleForTests(int32_t index, const INBOUND_OBSTACLE_BOX& box) {
+    if (index < 0 || index >= 32) return;
+    g_inbound_flow.obstacles[index] = box;
+    g_inbound_flow.obstacle_set[index] = true;
+}
+bool Mvs_TryStartLongRun(AI_QBL_ACTOR* actor, const KZVECTOR4& spot) {
+    (void)spot;
+    AiTrace_Record("Mvs_TryStartLongRun", static_cast<float>(actor ? actor->actor_id : -1));
+    return false;
+}
+bool Mvs_IsInArrivalNode(AI_QBL_ACTOR* actor) {
+    (void)actor;
+    return false;
+}
+bool GameFlow_TakeTakeBackEventFlag() {
+    if (g_inbound_flow.take_back_event_done) return false;
+    g_inbound_flow.take_back_event_done = true;
+    return true;
 }
 void InboundFlowServices_Reset() { g_inbound_flow = INBOUND_FLOW_FACTS{}; }

@@ -17,6 +17,12 @@
 #include "basketball/ai/bhv_generic.h"
 #include "basketball/ai/bhv_locomotion.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/specialevents/courtgeometry.h"
+#include "basketball/ai/mvs_foot_flags.h"
+#include "basketball/ai/mvs_ambient_stand.h"
+#include "basketball/ai/courtzones.h"
+#include "basketball/ai/bhv_sideline.h"
+#include "basketball/ai/bhv_services.h"
 #include "basketball/ai/bhv_subs.h"
 #include "basketball/ai/bhv_timeout.h"
 #include "basketball/ai/con_controller.h"
@@ -100,6 +106,26 @@ int32_t StoppageWaitReason(BHV_BASE* behaviour) {
     if (auto* stand = KZ_Cast<BHV_BENCHSTANDANDWAIT>(behaviour)) return stand->purpose;
     if (auto* squat = KZ_Cast<BHV_BENCHSQUATANDWAIT>(behaviour)) return squat->purpose;
     return 0;
+}
+
+// A mascot outside the court first faces it, walks in from beyond the end
+// line on his seat's side, then to a point inside it, then to his spot.
+void StoppagePushMascotWalkIn(AI_QBL_ACTOR* mascot, const KZVECTOR4& spot) {
+    const COURT_GEOMETRY* court = CourtGeometry_Get();
+    const float outside = std::min(court->HalfWidth - std::fabs(mascot->position.x),
+                                   court->HalfLength - std::fabs(mascot->position.z));
+    if (outside >= 0.0f) return;
+    KZVECTOR4 seat = mascot->position;
+    int32_t seat_heading = 0;
+    AI_GetActorHomeSpot(mascot, &seat, &seat_heading);
+    const float end_side = seat.z >= 0.0f ? 1.0f : -1.0f;
+    const float s = seat.x > 0.0f ? -243.84f : 243.84f;
+    const KZVECTOR4 inner{(spot.x + s) / 2.0f, 0.0f, end_side * (court->HalfLength - 457.2f), 1.0f};
+    const KZVECTOR4 outer{std::copysign(243.84f, seat.x), 0.0f, end_side * (court->HalfLength + 182.88f), 1.0f};
+    Bhv_PushActorBehaviour(mascot, AI_New<BHV_MASCOTMOVETOPOINT>(inner, 0, 1.0f, 0, 0, 0, 0));
+    Bhv_PushActorBehaviour(mascot, AI_New<BHV_MASCOTMOVETOPOINT>(outer, 0, 1.0f, 0, 0, 0, 0));
+    const int32_t toward_court = end_side > 0.0f ? 32768 : 0;
+    Bhv_PushActorBehaviour(mascot, AI_New<BHV_MASCOTFACECOURT>(toward_court, 1));
 }
 
 }  // namespace
@@ -232,7 +258,8 @@ int32_t BHV_GETTOPOSTPLAYLOCATION::Update(AI_QBL_ACTOR* actor) {
     if (motion) Mvs_SetActionRequest(motion, 3, 0);
     if (!started) {
         if (actor->controller) actor->controller->input.stickSpeed = 0.0f;
-        if (motion && motion->gait_band != 1) return 0;
+        if (motion && motion->gait_band != 1 && Mvs_GetActorStateType(actor) != 48) return 0;
+        if (AI_ActorHasBall(actor)) SlowDown_Start(actor, 0, actor->position);
         if (walk && Bhv_TryGroupAmbientHere(actor)) {
             walk_started = 1;
             walk = 0;
@@ -241,9 +268,20 @@ int32_t BHV_GETTOPOSTPLAYLOCATION::Update(AI_QBL_ACTOR* actor) {
         }
         started = 1;
     }
+    if (Mvs_GetActorStateType(actor) == 62) {
+        walk_started = 1;
+        walk = 0;
+    }
+    if (walk && Bhv_TryGroupAmbientHere(actor)) walk = 0;
     const float speed = Bhv_GetPostPlayWalkSpeed(StoppageFloorDistance(actor->position, target));
     const int32_t moved = Bhv_MoveTowardPointSimple(actor, target, speed, 60.96f, BHV_MOVE_STEERED, 0.0f);
     if (actor->controller) actor->controller->input.inputFlags &= ~CON_COMMAND_SPRINT;
+    // Standing near the right way round, he turns on the spot to face it.
+    if (Mvs_GetActorStateType(actor) == 1 &&
+        std::abs(AI_AngleDifference(Mvs_GetActorDirection(actor), static_cast<uint32_t>(location_argument) & 0xffffu)) <=
+            8192 &&
+        AI_MayTurnTowardPoint(actor, target))
+        Mvs_StartStopTurn(actor, target, location_argument);
     return moved == BHV_MOVE_ARRIVED ? (BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN) : 0;
 }
 
@@ -269,6 +307,7 @@ bool AI_IsWayToPointBlocked(AI_QBL_ACTOR* actor, const KZVECTOR4& point) {
 bool AI_MayTurnTowardPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point) {
     const int32_t type = Mvs_GetActorStateType(actor);
     if (type == 59 || type == 43) return false;
+    if (Mvs_IsInFlaggedMotionNode(actor) || AI_IsTimedFlagActive(static_cast<const AI_QBL_ACTOR*>(actor))) return false;
     return !AI_IsWayToPointBlocked(actor, point);
 }
 
@@ -294,6 +333,7 @@ void Bhv_SendToStoppageSpot(AI_QBL_ACTOR* actor, TIMEOUT_LOCATION* table, int32_
         return;
     }
     if (actor->kind == AI_KIND_COURT_PLAYER) {
+        if (AI_ActorHasBall(actor)) Bhv_PushSlowDown(actor, spot.position);
         const AI_BALL* ball = AI_GetGameBall();
         if (GameFlow_GetState()->period_clock.time <= 0.0 && ((ball && ball->holder == actor) || StoppageDraw() < 0.5f))
             Bhv_PushPostPlayAmbientStand(actor, 0);
@@ -313,6 +353,7 @@ void Bhv_SendToStoppageSpot(AI_QBL_ACTOR* actor, TIMEOUT_LOCATION* table, int32_
     }
     if (actor->kind == AI_KIND_MASCOT) {
         Mascot_SetState(actor, 0);
+        StoppagePushMascotWalkIn(actor, spot.position);
         Bhv_PushGameStoppageStandUp(actor, delay_kind, nullptr, 0);
     }
 }

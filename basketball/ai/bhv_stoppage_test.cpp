@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "basketball/ai/bhv_bench.h"
+#include "basketball/ai/bhv_sideline.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/bhv_subs.h"
 #include "basketball/ai/bhv_timeout.h"
+#include "basketball/ai/sideline_actors.h"
 #include "basketball/ai/inbound_flow_services.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/sequence_services.h"
@@ -260,6 +263,25 @@ TEST_F(StoppageTest, TheReleaseGivesOfficialsTheirPauseAndTheCoachesTheirCommand
     EXPECT_EQ(CountTrace("Bench_RunLayoutHandler"), 1);
     AI_SetNewPlayerKind(AI_KIND_COURT_PLAYER);
     AI_GetTeam(0)->head_coach = nullptr;
+}
+
+TEST_F(StoppageTest, AMascotOutsideTheCourtFacesItWalksInThenGoesToHisSpot) {
+    AI_MASCOT* mascot = new AI_MASCOT(world);
+    mascot->position = {300.0f, 0.0f, 1600.0f, 1.0f};
+    TIMEOUT_LOCATION_TABLE* sideline = Timeout_GetTable(2);
+    Timeout_ClearTakenFlags(sideline->records, sideline->count);
+    Bhv_SendToStoppageSpot(mascot, sideline->records, sideline->count, 0, -1);
+    BHV_ACTOR_DATA* stack = Bhv_GetStack(mascot);
+    ASSERT_EQ(stack->depth, 5);
+    EXPECT_TRUE(Bhv_IsActorTopBehaviour(mascot, Bhv_IsGameStoppageStandUp));
+    auto* face = Bhv_FindAs<BHV_MASCOTFACECOURT>(mascot);
+    ASSERT_NE(face, nullptr);
+    auto* outer = Bhv_FindAs<BHV_MASCOTMOVETOPOINT>(mascot);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_FLOAT_EQ(std::fabs(outer->target.z), 1432.56f + 182.88f) << "the walk from beyond the end line comes first";
+    EXPECT_EQ(face->heading, outer->target.z > 0.0f ? 32768 : 0) << "facing the court from that end";
+    EXPECT_NE(Bhv_FindGameStoppage(mascot), nullptr);
+    delete mascot;
 }
 
 }  // namespace

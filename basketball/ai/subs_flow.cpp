@@ -23,6 +23,8 @@
 #include "basketball/specialevents/courtgeometry.h"
 #include "basketball/ai/ai_actor_iterator.h"
 #include "kzlibrary/system/kzrandom.h"
+#include "qbl/gamemodes/gamemode.h"
+#include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/injuries.h"
 
 namespace {
@@ -35,6 +37,7 @@ constexpr int32_t kSubsStateDeadBall = 18;
 constexpr float kSubsWindowLimit = 30.0f;
 constexpr uint32_t kSubsAcceptMask = 4;
 constexpr int32_t kSubsControllerSlots = 10;
+constexpr int32_t kSubsInjuredMotionType = 74;
 
 TEAM_AI_RECORD g_subs_records[2];
 
@@ -52,7 +55,7 @@ struct INJURY_STOPPAGE_CLOCK {
 INJURY_STOPPAGE_CLOCK g_injury_clock;
 
 bool SubsAreImpossible() {
-    const int32_t mode = GameSetup_GetMode();
+    const int32_t mode = GameMode_GetSetupMode();
     return mode == 5 || mode == 6 || mode == 12;
 }
 
@@ -264,6 +267,12 @@ float Subs_GetWindowTime() { return g_subs_window.time; }
 
 void Subs_UpdateStep(float dt) {
     if (SubsAreImpossible()) return;
+    const uint32_t sub_mode = GameMode_GetSubMode();
+    if (GameMode_GetSetupMode() == 4 && (sub_mode == 2 || sub_mode == 3 || sub_mode == 5)) {
+        const bool changed = Team_ApplyPendingLineupChanges();
+        if (sub_mode == 5 && changed) Practice_RestartPlay();
+        return;
+    }
     Subs_UpdateWindow(dt);
 }
 
@@ -290,6 +299,11 @@ void Subs_UpdateWindow(float dt) {
                 record->pending = 1;
                 record->ready = 0;
             }
+        }
+        const int32_t mode = GameMode_GetSetupMode();
+        if (mode != 6 && mode != 12 && state == kSubsStateInbound && GameFlow_IsPossessionSetUpPending()) {
+            GameFlow_ClearRestartRecord();
+            AI_TEAM_BeginPossessionSetup(GameFlow_GetState()->restart_team, 0);
         }
         GameFlow_RefreshSubstitutionMarks();
     }
@@ -395,6 +409,10 @@ void Subs_ReplaceInjuredPlayer(AI_QBL_ACTOR* actor) {
     SubsCollectAndExecute(record, 1);
     Coach_ReportPeriodFraction();
     if (actor->kind != AI_KIND_BENCH_PLAYER || actor->team != record->team) return;
+    // Team-mates in a special stance step aside for the walk-off.
+    SubsForEachTeamActor(record->team, AI_KIND_COURT_PLAYER, [](AI_QBL_ACTOR* mate) {
+        if (Mvs_LeaveSpecialStance(mate)) mate->position.x -= 152.4f;
+    });
     if (!GameFlow_GetState()->game_over) Bench_StartDepartureWalk(actor, 1);
 }
 
@@ -412,9 +430,10 @@ void Injury_UpdateStoppage() {
     if (!g_injury_clock.running) g_injury_clock = INJURY_STOPPAGE_CLOCK{1, Bhv_GetGameTime(), 0};
     const float t = Injury_GetStoppageTime();
     AI_QBL_ACTOR* injured = AI_GetInjuredActor();
-    const bool ready = t > 5.0f && (!injured || !Mvs_IsInjuryMotionRunning(injured));
+    const bool ready = t > 5.0f && (!injured || (Mvs_GetActorStateType(injured) != kSubsInjuredMotionType &&
+                                                  !Mvs_IsInjuryMotionRunning(injured)));
     bool pressed = false;
-    for (int32_t slot = 0; slot < kSubsControllerSlots; ++slot)
+    for (int32_t slot = 0; slot < kSubsControllerSlots && !Injury_IsSkipBlocked(); ++slot)
         if (Input_TakeNewPress(slot, kSubsAcceptMask)) pressed = true;
     if (pressed) g_injury_clock.pressed = 1;
     // A press counts only once the stoppage has lasted 1.5 s; earlier ones are swallowed.
@@ -429,6 +448,7 @@ void Injury_EndStoppage() {
     const int32_t kind = player ? static_cast<int32_t>((player->injury_word >> 11) & 0xffu) : 0;
     const int32_t saved_state = data ? data->saved_game_state : 0;
     GameFlow_AllowSubstitutionsAgain();
+    Coach_CloseInjuryPanels(injured ? (injured->team && injured->team->away ? 1 : 0) : -1);
     if (data) {
         data->active = 0;
         data->injured_actor = nullptr;

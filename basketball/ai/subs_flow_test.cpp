@@ -8,6 +8,7 @@
 #include "basketball/ai/subs_services.h"
 #include "basketball/gameflow/gameflow_test_world.h"
 #include "kzlibrary/system/kzrandom.h"
+#include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/injuries.h"
 #include "qbl/roster/rosterrecords.h"
 
@@ -238,6 +239,22 @@ TEST_F(SubsFlowTest, TheTipOffCarriesOutPendingChangesWithoutKeepingAShooter) {
     EXPECT_EQ(bench->kind, AI_KIND_COURT_PLAYER);
     EXPECT_FALSE(Subs_IsWindowOpen());
     EXPECT_EQ(CountTrace("Team_PrepareTipOff"), 2);
+}
+
+TEST_F(SubsFlowTest, SetupModesWithoutSubstitutionsLeaveTheWindowAlone) {
+    GameType_SetGameState(18);
+    GameFlow_SetSubstitutionsAllowed(true);
+    for (int mode : {5, 6, 12}) {
+        GameMode_SetSetupMode(mode);
+        Subs_UpdateStep(0.1f);
+        Subs_UpdateStep(0.1f);
+        EXPECT_FALSE(Subs_IsWindowOpen()) << mode;
+        EXPECT_EQ(CountTrace("Coach_MakeSubstitutionPlan"), 0) << mode;
+    }
+    GameMode_SetSetupMode(0);
+    Subs_UpdateStep(0.1f);
+    Subs_UpdateStep(0.1f);
+    EXPECT_TRUE(Subs_IsWindowOpen());
 }
 
 }  // namespace

@@ -76,4 +76,17 @@ void Coach_NotifyGameStart();
 bool FreeThrow_IsPlacementPhase();
 void FreeThrow_SetPlacementPhase(bool on);
 void FreeThrow_StartOfficialsPlacement();
+// The play practice starts over after a lineup change.
+void Practice_RestartPlay();
+// The restart record's possession set-up waits without a held actor; its
+// clearing (the line-ups may have changed, so the set-up runs again).
+bool GameFlow_IsPossessionSetUpPending();
+void GameFlow_ClearRestartRecord();
+// Something keeps the injury skip button from counting (a clipboard panel,
+// the game-flow input block, a game type without flag 8, a heads-up menu).
+bool Injury_IsSkipBlocked();
+// The coach clipboard panels 6 of one side (0, 1) or both (-1) close.
+void Coach_CloseInjuryPanels(int32_t side);
+// A court player in a special stance leaves it.
+bool Mvs_LeaveSpecialStance(AI_QBL_ACTOR* actor);
 void SubsServices_Reset();

@@ -115,4 +115,13 @@ void Coach_NotifyGameStart() { AiTrace_Record("Coach_NotifyGameStart"); }
 bool FreeThrow_IsPlacementPhase() { return g_subs_facts.placement_phase; }
 void FreeThrow_SetPlacementPhase(bool on) { g_subs_facts.placement_phase = on; }
 void FreeThrow_StartOfficialsPlacement() { AiTrace_Record("FreeThrow_StartOfficialsPlacement"); }
+void Practice_RestartPlay() { AiTrace_Record("Practice_RestartPlay"); }
+bool GameFlow_IsPossessionSetUpPending() { return false; }
+void GameFlow_ClearRestartRecord() { AiTrace_Record("GameFlow_ClearRestartRecord"); }
+bool Injury_IsSkipBlocked() { return false; }
+void Coach_CloseInjuryPanels(int32_t side) { AiTrace_Record("Coach_CloseInjuryPanels", static_cast<float>(side)); }
+bool Mvs_LeaveSpecialStance(AI_QBL_ACTOR* actor) {
+    (void)actor;
+    return false;
+}
 void SubsServices_Reset() { g_subs_facts = SUBS_FACTS{}; }

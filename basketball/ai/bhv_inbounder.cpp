@@ -21,6 +21,7 @@
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/inbound_flow_services.h"
+#include "basketball/ai/inbound_setup_services.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/offense_services.h"
 #include "basketball/ai/sequence_services.h"
@@ -138,6 +139,7 @@ int32_t BHV_INBOUNDERMOVETOPOINT::UpdateArrived(AI_QBL_ACTOR* actor, bool slow) 
     }
     GAME_FLOW_STATE* flow = GameFlow_GetState();
     if (InbounderHoldsAnyBall(actor)) {
+        if (!GameFlow_GetReadyFlag()) return 0;
         const bool phase3 = flow->inbound_phase == 3 && !GameFlow_IsHalfCourtRules();
         if (phase3 || InbounderHeadingGap(actor, facing) <= 3641) {
             if (actor->controller) actor->controller->input.inputFlags &= ~0x2u;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "basketball/ai/ai_actor.h"
 #include "basketball/ai/bhv_inbound.h"
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/inbound_flow_services.h"
@@ -196,6 +197,26 @@ TEST_F(InbounderTest, TheTakeBackReceiverCallsItsEventOncePerGame) {
     for (int32_t i = 0; i < AiTrace_GetCount(); ++i)
         events += std::string(AiTrace_GetEntry(i)->name) == "Director_QueueEvent" && AiTrace_GetEntry(i)->first == 159.0f;
     EXPECT_EQ(events, 1);
+}
+
+TEST_F(InbounderTest, OnTheSpotHeTurnsToTheCourtMovesThePhaseOnAndWithTheBallHandsOver) {
+    GameFlow_SetInbound({0.0f, 0.0f, -1500.0f, 1.0f}, 0, 1.0f, 1);
+    Place(Inbounder(), 0.0f, -1500.0f);
+    BHV_INBOUNDERMOVETOPOINT walk;
+    ASSERT_EQ(walk.facing, 0);
+    State().inbound_phase = 1;
+    Mvs_SetActorDirection(Inbounder(), 20000);
+    EXPECT_EQ(walk.Update(Inbounder()), 0);
+    EXPECT_EQ(State().inbound_phase, 1) << "not facing the court yet";
+    EXPECT_EQ(walk.arrived, 1);
+    Mvs_SetActorDirection(Inbounder(), 3000);
+    EXPECT_EQ(walk.Update(Inbounder()), 0);
+    EXPECT_EQ(State().inbound_phase, 2);
+    ball.holder = Inbounder();
+    EXPECT_EQ(walk.Update(Inbounder()), BHV_RESULT_FINISHED) << "with the ball and facing in, the throw follows";
+    Mvs_SetActorDirection(Inbounder(), 20000);
+    EXPECT_EQ(walk.Update(Inbounder()), 0);
+    ball.holder = nullptr;
 }
 
 }  // namespace

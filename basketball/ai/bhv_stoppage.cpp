@@ -38,6 +38,7 @@
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/specialevent_hooks.h"
+#include "common/lockstep/lockstep.h"
 #include "kzlibrary/math/kzmath.h"
 #include "kzlibrary/system/kzrandom.h"
 
@@ -45,6 +46,8 @@ namespace {
 
 constexpr uint32_t kStoppageIgnoreSpeed = 0x10u;
 constexpr int32_t kStoppageStandUpRequest = 178;
+// Both ends of a networked game line up and release together.
+constexpr int32_t kStoppageSyncPoint = 16;
 constexpr uint32_t kStoppageHuddleMarks = 0x100u | 0x200u;
 
 struct STOPPAGE_LINEUP {
@@ -366,6 +369,7 @@ void GameFlow_LineUpForStoppage(int32_t coach_flag, int32_t warp) {
     TIMEOUT_LOCATION_TABLE* huddle = nullptr;
     TIMEOUT_LOCATION_TABLE* sideline = nullptr;
     Timeout_SelectLocationTables(&huddle, &sideline);
+    Lockstep_MarkSyncPointReached(kStoppageSyncPoint);
     if (huddle) Timeout_ClearTakenFlags(huddle->records, huddle->count);
     if (sideline) Timeout_ClearTakenFlags(sideline->records, sideline->count);
     Timeout_ClearAssignment();
@@ -411,6 +415,7 @@ void GameFlow_LineUpForStoppage(int32_t coach_flag, int32_t warp) {
     if (coach_flag && offense && offense->head_coach) Coach_RunCommand(offense->head_coach, 3);
     const int32_t state = GameType_GetGameState();
     if (state != 1 && (state < 3 || state > 7) && state != 13) MopBoys_RunCommand(2);
+    GameFlow_ClearRestartRecord();
     Mvs_NoteStoppageLineUp(warp ? 0 : 1);
 }
 
@@ -444,6 +449,7 @@ int32_t GameFlow_EndStoppageLineUp() {
     g_stoppage_lineup.active = 0;
     GameFlow_ResetCourtReferencePoints();
     Bhv_ResetAmbientTimes();
+    Lockstep_MarkSyncPointReached(kStoppageSyncPoint);
     GameFlow_EndStoppageMarks();
     GameFlow_StampRestartTime(Bhv_GetGameTime());
     Cheerleaders_RunCommand(2);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basketball/ai/ai_actor_iterator.h"
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
@@ -23,7 +24,6 @@
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
-#include "basketball/ai/ai_actor_iterator.h"
 #include "common/director/director_events.h"
 #include "kzlibrary/math/kzmath.h"
 
@@ -220,8 +220,8 @@ int32_t BHV_HANGOUTUNTILINBOUND::Update(AI_QBL_ACTOR* actor) {
     AI_QBL_ACTOR* coach = actor->team ? actor->team->head_coach : nullptr;
     MVS_QBL_ACTOR_DATA* motion = Mvs_GetQblData(actor);
     if (coach && motion) {
-        const float heading = KZMath_Atan2Angle16(coach->position.x - actor->position.x,
-                                                  coach->position.z - actor->position.z);
+        const float heading =
+            KZMath_Atan2Angle16(coach->position.x - actor->position.x, coach->position.z - actor->position.z);
         Mvs_SetActionRequest(motion, 13, static_cast<int32_t>(heading));
     }
     return 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basketball/ai/ai_actor_iterator.h"
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
@@ -16,8 +17,8 @@
 #include "basketball/ai/bhv_inbound.h"
 #include "basketball/ai/bhv_locomotion.h"
 #include "basketball/ai/bhv_stack.h"
-#include "basketball/ai/con_controller.h"
 #include "basketball/ai/collision_data.h"
+#include "basketball/ai/con_controller.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/inbound_flow_services.h"
@@ -29,7 +30,6 @@
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
-#include "basketball/ai/ai_actor_iterator.h"
 #include "common/director/director_events.h"
 #include "kzlibrary/math/kzmath.h"
 #include "kzlibrary/system/kzrandom.h"
@@ -54,9 +54,7 @@ bool InbounderHoldsAnyBall(const AI_QBL_ACTOR* actor) {
     return InbounderHoldsGameBall(actor) || (actor->game_ball && actor->game_ball->holder == actor);
 }
 
-float InbounderFloorDistance(const KZVECTOR4& a, const KZVECTOR4& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
+float InbounderFloorDistance(const KZVECTOR4& a, const KZVECTOR4& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 bool InbounderInsideCourt(const KZVECTOR4& p) {
     const COURT_GEOMETRY* court = CourtGeometry_Get();
@@ -91,8 +89,8 @@ bool InboundCountPaused() { return !AiClock_IsRunning(&GameFlow_GetState()->inbo
 // ---- the walk to the spot ----
 
 bool BHV_INBOUNDERMOVETOPOINT::HasArrived(AI_QBL_ACTOR* actor) const {
-    const float radius = (InbounderBeyondEndLine(spot) || GameFlow_IsHalfCourtRules() ? 100.0f : 66.0f) +
-                         (arrived ? 30.48f : 0.0f);
+    const float radius =
+        (InbounderBeyondEndLine(spot) || GameFlow_IsHalfCourtRules() ? 100.0f : 66.0f) + (arrived ? 30.48f : 0.0f);
     const float distance = InbounderFloorDistance(actor->position, spot);
     if (GameFlow_IsHalfCourtRules()) return distance <= radius;
     const KZVECTOR4 n = InbounderOutwardNormal(spot);
@@ -115,8 +113,8 @@ int32_t BHV_INBOUNDERMOVETOPOINT::Update(AI_QBL_ACTOR* actor) {
     if (motion && motion->stopped_time > 0.0f && !InbounderInsideCourt(actor->position) &&
         InbounderFloorDistance(actor->position, spot) <= 45.72f) {
         const COURT_GEOMETRY* court = CourtGeometry_Get();
-        const float outside = std::max(std::fabs(actor->position.x) - court->HalfWidth,
-                                       std::fabs(actor->position.z) - court->HalfLength);
+        const float outside =
+            std::max(std::fabs(actor->position.x) - court->HalfWidth, std::fabs(actor->position.z) - court->HalfLength);
         if (outside > 60.96f) spot = {actor->position.x, 0.0f, actor->position.z, 1.0f};
     }
     if (AI_IsRecentRestart()) AI_TryAmbientMoveToPoint(actor, spot, 0, 0);
@@ -168,7 +166,8 @@ int32_t BHV_INBOUNDERMOVETOPOINT::UpdateWalking(AI_QBL_ACTOR* actor, bool slow) 
     const float distance = InbounderFloorDistance(actor->position, spot);
     float speed = distance >= 457.2f ? (recent_resume ? 0.625f : 0.9f) : (recent_resume ? 0.4f : 0.625f);
     if (slow) speed = std::min(speed, 0.401f);
-    const int32_t kind = distance >= 457.2f && InbounderInsideCourt(actor->position) ? BHV_MOVE_STEERED : BHV_MOVE_STRAIGHT;
+    const int32_t kind =
+        distance >= 457.2f && InbounderInsideCourt(actor->position) ? BHV_MOVE_STEERED : BHV_MOVE_STRAIGHT;
     const float radius = GameFlow_IsHalfCourtRules() ? 40.0f : 20.0f;
     if (Bhv_MoveTowardPointSimple(actor, target, speed, radius, kind, 0.0f) == BHV_MOVE_ARRIVED) arrived = 1;
     GAME_FLOW_STATE* flow = GameFlow_GetState();
@@ -179,8 +178,7 @@ int32_t BHV_INBOUNDERMOVETOPOINT::UpdateWalking(AI_QBL_ACTOR* actor, bool slow) 
 // ---- the throw ----
 
 int32_t BHV_INBOUNDERTHROWPASS::Update(AI_QBL_ACTOR* actor) {
-    if (!InbounderHoldsGameBall(actor) || GameType_GetGameState() != kInbounderStateInbound)
-        return BHV_RESULT_FINISHED;
+    if (!InbounderHoldsGameBall(actor) || GameType_GetGameState() != kInbounderStateInbound) return BHV_RESULT_FINISHED;
     const float count = InboundCount();
     AI_QBL_ACTOR* first = AI_GetInboundActor(1);
     AI_HandUserControlToReceiver(actor);
@@ -319,8 +317,8 @@ int32_t AI_TryQuickInbound(AI_QBL_ACTOR* inbounder) {
     TEAMAI_PASS_EVALUATION evaluation;
     if (TeamAi_EvaluatePassTo(&evaluation, inbounder, first, 128) < 0.8f) return 0;
     const COURT_GEOMETRY* court = CourtGeometry_Get();
-    const float inside = std::min(court->HalfWidth - std::fabs(first->position.x),
-                                  court->HalfLength - std::fabs(first->position.z));
+    const float inside =
+        std::min(court->HalfWidth - std::fabs(first->position.x), court->HalfLength - std::fabs(first->position.z));
     if (inside < 30.48f) return 0;
     AI_ThrowBallToActor(inbounder, first, 0);
     return 1;

@@ -18,7 +18,8 @@ protected:
         TeamAi_ClearPassAnswers();
         GameType_SetGameState(8);
         for (int side = 0; side < 2; ++side)
-            for (size_t i = 0; i < players[side].size(); ++i) players[side][i]->actor_id = side * 5 + static_cast<int>(i);
+            for (size_t i = 0; i < players[side].size(); ++i)
+                players[side][i]->actor_id = side * 5 + static_cast<int>(i);
         AI_SetInboundActor(0, Inbounder());
         AI_SetInboundActor(1, First());
         AI_SetInboundActor(2, Second());
@@ -195,7 +196,8 @@ TEST_F(InbounderTest, TheTakeBackReceiverCallsItsEventOncePerGame) {
     another.Update(Second());
     int events = 0;
     for (int32_t i = 0; i < AiTrace_GetCount(); ++i)
-        events += std::string(AiTrace_GetEntry(i)->name) == "Director_QueueEvent" && AiTrace_GetEntry(i)->first == 159.0f;
+        events +=
+            std::string(AiTrace_GetEntry(i)->name) == "Director_QueueEvent" && AiTrace_GetEntry(i)->first == 159.0f;
     EXPECT_EQ(events, 1);
 }
 

@@ -3,33 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "basketball/ai/ai_actor_iterator.h"
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
-#include "basketball/ai/ai_actor_iterator.h"
 #include "basketball/ai/animation_actor.h"
 #include "basketball/ai/bhv_actor_data.h"
 #include "basketball/ai/bhv_bench.h"
 #include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_generic.h"
 #include "basketball/ai/bhv_locomotion.h"
-#include "basketball/ai/bhv_stack.h"
-#include "basketball/specialevents/courtgeometry.h"
-#include "basketball/ai/mvs_foot_flags.h"
-#include "basketball/ai/mvs_ambient_stand.h"
-#include "basketball/ai/courtzones.h"
-#include "basketball/ai/bhv_sideline.h"
 #include "basketball/ai/bhv_services.h"
+#include "basketball/ai/bhv_sideline.h"
+#include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/bhv_subs.h"
 #include "basketball/ai/bhv_timeout.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/courtzones.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/gameflow_restart.h"
 #include "basketball/ai/gameflow_restart_services.h"
 #include "basketball/ai/inbound_flow_services.h"
+#include "basketball/ai/mvs_ambient_stand.h"
+#include "basketball/ai/mvs_foot_flags.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/sequence_services.h"
 #include "basketball/ai/sideline_staging.h"
@@ -37,6 +36,7 @@
 #include "basketball/ai/subs_services.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
+#include "basketball/specialevents/courtgeometry.h"
 #include "basketball/specialevents/specialevent_hooks.h"
 #include "common/lockstep/lockstep.h"
 #include "kzlibrary/math/kzmath.h"
@@ -73,7 +73,8 @@ int32_t StoppagePosture(AI_QBL_ACTOR* actor) {
 bool StoppageIsSeated(int32_t posture) { return posture == 1 || posture == 2 || posture == 3 || posture == 8; }
 
 bool StoppageIsBenchPerson(const AI_QBL_ACTOR* actor) {
-    return actor->kind == AI_KIND_BENCH_PLAYER || actor->kind == AI_KIND_COACH || actor->kind == AI_KIND_ASSISTANT_COACH;
+    return actor->kind == AI_KIND_BENCH_PLAYER || actor->kind == AI_KIND_COACH ||
+           actor->kind == AI_KIND_ASSISTANT_COACH;
 }
 
 template <class VISIT>
@@ -115,8 +116,8 @@ int32_t StoppageWaitReason(BHV_BASE* behaviour) {
 // line on his seat's side, then to a point inside it, then to his spot.
 void StoppagePushMascotWalkIn(AI_QBL_ACTOR* mascot, const KZVECTOR4& spot) {
     const COURT_GEOMETRY* court = CourtGeometry_Get();
-    const float outside = std::min(court->HalfWidth - std::fabs(mascot->position.x),
-                                   court->HalfLength - std::fabs(mascot->position.z));
+    const float outside =
+        std::min(court->HalfWidth - std::fabs(mascot->position.x), court->HalfLength - std::fabs(mascot->position.z));
     if (outside >= 0.0f) return;
     KZVECTOR4 seat = mascot->position;
     int32_t seat_heading = 0;
@@ -139,8 +140,7 @@ void Bhv_PushGameStoppage(AI_QBL_ACTOR* actor, const TIMEOUT_LOCATION& spot, int
                           const KZVECTOR4& look_at, int32_t delay_kind) {
     if (!actor) return;
     const bool cheerleader = actor->kind == AI_KIND_CHEERLEADER;
-    const float delay =
-        cheerleader || StoppagePosture(actor) != 0 ? 0.0f : Timeout_GetStartDelay(actor, delay_kind, 0);
+    const float delay = cheerleader || StoppagePosture(actor) != 0 ? 0.0f : Timeout_GetStartDelay(actor, delay_kind, 0);
     BHV_GAMESTOPPAGE* stoppage = AI_New<BHV_GAMESTOPPAGE>(spot, delay);
     if (!stoppage) return;
     stoppage->next_animation_time = 0.0f;
@@ -172,8 +172,8 @@ void BHV_GAMESTOPPAGE::End(AI_QBL_ACTOR* actor) {
 }
 
 bool BHV_GAMESTOPPAGE::IsFacingSpot(AI_QBL_ACTOR* actor) const {
-    return std::abs(AI_AngleDifference(Mvs_GetActorDirection(actor), static_cast<uint32_t>(location.facing) & 0xffffu)) <=
-           2730;
+    return std::abs(AI_AngleDifference(Mvs_GetActorDirection(actor),
+                                       static_cast<uint32_t>(location.facing) & 0xffffu)) <= 2730;
 }
 
 // ---- BHV_GAMESTOPPAGESTANDUP ----
@@ -281,8 +281,8 @@ int32_t BHV_GETTOPOSTPLAYLOCATION::Update(AI_QBL_ACTOR* actor) {
     if (actor->controller) actor->controller->input.inputFlags &= ~CON_COMMAND_SPRINT;
     // Standing near the right way round, he turns on the spot to face it.
     if (Mvs_GetActorStateType(actor) == 1 &&
-        std::abs(AI_AngleDifference(Mvs_GetActorDirection(actor), static_cast<uint32_t>(location_argument) & 0xffffu)) <=
-            8192 &&
+        std::abs(AI_AngleDifference(Mvs_GetActorDirection(actor),
+                                    static_cast<uint32_t>(location_argument) & 0xffffu)) <= 8192 &&
         AI_MayTurnTowardPoint(actor, target))
         Mvs_StartStopTurn(actor, target, location_argument);
     return moved == BHV_MOVE_ARRIVED ? (BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN) : 0;

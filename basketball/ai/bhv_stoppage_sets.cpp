@@ -26,7 +26,8 @@ constexpr int32_t kSetsCourtFacial = 83;
 struct SETS_COURT_LIST {
     TIMEOUT_ANIM_ENTRY entries[18];
     SETS_COURT_LIST() {
-        const string_crc names[] = {KZStringCrcConst("halfcourt_wait_stand"), KZStringCrcConst("halfcourt_wait_hands_hips"),
+        const string_crc names[] = {KZStringCrcConst("halfcourt_wait_stand"),
+                                    KZStringCrcConst("halfcourt_wait_hands_hips"),
                                     KZStringCrcConst("halfcourt_wait_stretch")};
         for (int32_t i = 0; i < 18; ++i) entries[i].name = names[i % 3];
     }
@@ -39,15 +40,15 @@ struct SETS_ROW {
 };
 
 // Rows 0-4 serve side 0, rows 5-9 side 1.
-constexpr SETS_ROW kSetsTableA[kSetsCourtRows] = {
-    {410, -900, 0}, {460, -1100, 0}, {460, -700, 0}, {430, -1000, 0}, {430, -800, 0},
-    {430, -1000, 0}, {460, -1100, 0}, {460, -700, 0}, {410, -900, 0}, {430, -800, 0}};
+constexpr SETS_ROW kSetsTableA[kSetsCourtRows] = {{410, -900, 0}, {460, -1100, 0}, {460, -700, 0},  {430, -1000, 0},
+                                                  {430, -800, 0}, {430, -1000, 0}, {460, -1100, 0}, {460, -700, 0},
+                                                  {410, -900, 0}, {430, -800, 0}};
 constexpr SETS_ROW kSetsTableB[kSetsCourtRows] = {
-    {410, -900, -32768}, {460, -1100, -32768}, {460, -700, -32768}, {430, -1000, -32768}, {430, -800, -32768},
-    {-430, 1000, -32768}, {-460, 1100, -32768}, {-460, 700, -32768}, {-410, 900, -32768}, {-430, 800, -32768}};
+    {410, -900, -32768},  {460, -1100, -32768}, {460, -700, -32768}, {430, -1000, -32768}, {430, -800, -32768},
+    {-430, 1000, -32768}, {-460, 1100, -32768}, {-460, 700, -32768}, {-410, 900, -32768},  {-430, 800, -32768}};
 constexpr SETS_ROW kSetsTableC[kSetsCourtRows] = {
-    {310, -900, 16384}, {360, -1100, 14564}, {360, -700, 18204}, {330, -1000, 16384}, {330, -800, 16384},
-    {330, -1000, 16384}, {360, -1100, 14564}, {360, -700, 18204}, {310, -900, 16384}, {330, -800, 16384}};
+    {310, -900, 16384},  {360, -1100, 14564}, {360, -700, 18204}, {330, -1000, 16384}, {330, -800, 16384},
+    {330, -1000, 16384}, {360, -1100, 14564}, {360, -700, 18204}, {310, -900, 16384},  {330, -800, 16384}};
 
 struct SETS_COURT_TABLES {
     TIMEOUT_LOCATION rows[3][kSetsCourtRows];

@@ -10,10 +10,10 @@
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/bhv_subs.h"
 #include "basketball/ai/bhv_timeout.h"
-#include "basketball/ai/sideline_actors.h"
 #include "basketball/ai/inbound_flow_services.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/sequence_services.h"
+#include "basketball/ai/sideline_actors.h"
 #include "basketball/ai/stoppage_services.h"
 #include "basketball/ai/subs_services.h"
 #include "basketball/gameflow/gameflow_test_world.h"
@@ -205,7 +205,8 @@ TEST_F(StoppageTest, CourtPlayersArePlacedOnTableBOrWalkToTableA) {
         EXPECT_EQ(stoppage->location.facing, -32768);
         bool on_a_row = false;
         for (int32_t i = 0; i < 5; ++i)
-            on_a_row |= player->position.x == b->records[i].position.x && player->position.z == b->records[i].position.z;
+            on_a_row |=
+                player->position.x == b->records[i].position.x && player->position.z == b->records[i].position.z;
         EXPECT_TRUE(on_a_row) << "home players stand on rows 0-4";
     }
     AI_PLAYER* walker = players[1][0];

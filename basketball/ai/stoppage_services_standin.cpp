@@ -53,7 +53,9 @@ void Mascot_SetState(AI_QBL_ACTOR* mascot, int32_t state) {
 void Cheer_StartSpotRoutine(AI_QBL_ACTOR* cheerleader) {
     AiTrace_Record("Cheer_StartSpotRoutine", static_cast<float>(cheerleader ? cheerleader->actor_id : -1));
 }
-void Cheerleaders_RunCommand(int32_t command) { AiTrace_Record("Cheerleaders_RunCommand", static_cast<float>(command)); }
+void Cheerleaders_RunCommand(int32_t command) {
+    AiTrace_Record("Cheerleaders_RunCommand", static_cast<float>(command));
+}
 void Mascots_RunCommand(int32_t command) { AiTrace_Record("Mascots_RunCommand", static_cast<float>(command)); }
 void MopBoys_RunCommand(int32_t command) { AiTrace_Record("MopBoys_RunCommand", static_cast<float>(command)); }
 void Coach_RunCommand(AI_QBL_ACTOR* coach, int32_t command) {

@@ -4,15 +4,16 @@
 #include <cmath>
 #include <iterator>
 
+#include "basketball/ai/ai_actor_iterator.h"
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_injury_game.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/bhv_frame.h"
-#include "basketball/ai/court_queries.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/court_queries.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/gameflow_restart.h"
 #include "basketball/ai/gameflow_restart_services.h"
@@ -21,7 +22,6 @@
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
-#include "basketball/ai/ai_actor_iterator.h"
 #include "kzlibrary/system/kzrandom.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "qbl/gamemodes/gamesetup.h"
@@ -99,9 +99,7 @@ SUBS_PLAYER_TIMES g_subs_player_times[100];
 struct SUBS_LINEUP {
     AI_QBL_ACTOR* actors[SUBS_MAX_PENDING * 2] = {};
     int32_t count = 0;
-    bool Holds(const AI_QBL_ACTOR* actor) const {
-        return std::find(actors, actors + count, actor) != actors + count;
-    }
+    bool Holds(const AI_QBL_ACTOR* actor) const { return std::find(actors, actors + count, actor) != actors + count; }
 };
 
 SUBS_LINEUP SubsSnapshot(const AI_TEAM* team) {
@@ -418,9 +416,7 @@ void Subs_ReplaceInjuredPlayer(AI_QBL_ACTOR* actor) {
 
 // ---- the injury stoppage ----
 
-float Injury_GetStoppageTime() {
-    return g_injury_clock.running ? Bhv_GetGameTime() - g_injury_clock.start : 0.0f;
-}
+float Injury_GetStoppageTime() { return g_injury_clock.running ? Bhv_GetGameTime() - g_injury_clock.start : 0.0f; }
 
 void Injury_UpdateStoppage() {
     if (GameType_GetGameState() != kSubsStateInjury) {
@@ -430,8 +426,9 @@ void Injury_UpdateStoppage() {
     if (!g_injury_clock.running) g_injury_clock = INJURY_STOPPAGE_CLOCK{1, Bhv_GetGameTime(), 0};
     const float t = Injury_GetStoppageTime();
     AI_QBL_ACTOR* injured = AI_GetInjuredActor();
-    const bool ready = t > 5.0f && (!injured || (Mvs_GetActorStateType(injured) != kSubsInjuredMotionType &&
-                                                  !Mvs_IsInjuryMotionRunning(injured)));
+    const bool ready =
+        t > 5.0f &&
+        (!injured || (Mvs_GetActorStateType(injured) != kSubsInjuredMotionType && !Mvs_IsInjuryMotionRunning(injured)));
     bool pressed = false;
     for (int32_t slot = 0; slot < kSubsControllerSlots && !Injury_IsSkipBlocked(); ++slot)
         if (Input_TakeNewPress(slot, kSubsAcceptMask)) pressed = true;

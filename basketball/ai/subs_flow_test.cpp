@@ -123,7 +123,8 @@ TEST_F(SubsFlowTest, ReturnTimesDrawOnceFromTheGeneratorByInjuryKindAndAvailabil
         Injure(player, c.kind);
         KZRandom_Seed(KZRandom_GetGlobal(), 99);
         KZRANDOM copy = *KZRandom_GetGlobal();
-        const float expected = GameClock_GetElapsedGameTime() + c.base + static_cast<float>(KZRandom_Next(&copy) % c.spread);
+        const float expected =
+            GameClock_GetElapsedGameTime() + c.base + static_cast<float>(KZRandom_Next(&copy) % c.spread);
         Injury_EndStoppage();
         EXPECT_EQ(player->evaluation_state, AI_INJURY_EVALUATION_OFF) << c.kind;
         EXPECT_FLOAT_EQ(player->return_time, expected) << c.kind;

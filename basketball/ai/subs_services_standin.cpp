@@ -32,7 +32,9 @@ float SubsActorId(const AI_QBL_ACTOR* actor) { return static_cast<float>(actor ?
 
 }  // namespace
 
-void Coach_MakeSubstitutionPlan(AI_TEAM* team) { AiTrace_Record("Coach_MakeSubstitutionPlan", team && team->away ? 1.0f : 0.0f); }
+void Coach_MakeSubstitutionPlan(AI_TEAM* team) {
+    AiTrace_Record("Coach_MakeSubstitutionPlan", team && team->away ? 1.0f : 0.0f);
+}
 void Coach_RunSubstitutionAdjustments(AI_TEAM* team) {
     AiTrace_Record("Coach_RunSubstitutionAdjustments", team && team->away ? 1.0f : 0.0f);
 }

@@ -49,6 +49,7 @@ constexpr int32_t kStoppageStandUpRequest = 178;
 // Both ends of a networked game line up and release together.
 constexpr int32_t kStoppageSyncPoint = 16;
 constexpr uint32_t kStoppageHuddleMarks = 0x100u | 0x200u;
+constexpr uint32_t kStoppageSteerAround = 0x4u;
 
 struct STOPPAGE_LINEUP {
     int32_t active = 0;
@@ -165,6 +166,12 @@ void BHV_GAMESTOPPAGE::End(AI_QBL_ACTOR* actor) {
             controller->input.inputFlags &= ~kStoppageIgnoreSpeed;
         }
     }
+    if (actor->kind == AI_KIND_COURT_PLAYER || StoppageIsBenchPerson(actor)) {
+        HeadTracking_SetDefaultMode(actor);
+        HeadTracking_SetLookAtActor(actor, nullptr);
+    }
+    if (actor->kind == AI_KIND_CHEERLEADER) AI_SignalAmbientEvent(actor, nullptr);
+    Facial_RefreshForGameState(actor, 1);
     if (BHV_ACTOR_DATA* stack = actor->behaviour_data) {
         if (actor->controller) stack->saved_command = actor->controller->input;
         Bhv_ClearStackFlags(stack, kStoppageHuddleMarks);
@@ -181,12 +188,16 @@ bool BHV_GAMESTOPPAGE::IsFacingSpot(AI_QBL_ACTOR* actor) const {
 BHV_GAMESTOPPAGESTANDUP::BHV_GAMESTOPPAGESTANDUP(AI_QBL_ACTOR* actor, int32_t delay_kind, int32_t delay_flag) {
     const int32_t posture = StoppagePosture(actor);
     if (posture != 0 && posture != 7) start_delay = Timeout_GetStartDelay(actor, delay_kind, delay_flag) + 0.5f;
+    HeadTracking_SetDefaultMode(actor);
+    AI_QBL_ACTOR* coach = actor->team ? actor->team->head_coach : nullptr;
+    if (coach && coach != actor) HeadTracking_SetLookAtActor(actor, coach);
     if (StoppageIsBenchPerson(actor))
         near_home = StoppageFloorDistance(actor->position, Bench_GetHomePoint(actor, 1)) < 91.44f ? 1 : 0;
 }
 
 int32_t BHV_GAMESTOPPAGESTANDUP::Update(AI_QBL_ACTOR* actor) {
     if (actor->controller) actor->controller->input.stickSpeed = 0.0f;
+    Actor_SetBaseSteeringFlag(actor, kStoppageSteerAround, false);
     start_delay = std::max(0.0f, start_delay - StoppageFrameTime());
     if (start_delay > 0.0f) return 0;
     const int32_t posture = StoppagePosture(actor);
@@ -204,7 +215,7 @@ int32_t BHV_GAMESTOPPAGESTANDUP::Update(AI_QBL_ACTOR* actor) {
                : 0;
 }
 
-void BHV_GAMESTOPPAGESTANDUP::End(AI_QBL_ACTOR* actor) { (void)actor; }
+void BHV_GAMESTOPPAGESTANDUP::End(AI_QBL_ACTOR* actor) { Actor_SetBaseSteeringFlag(actor, kStoppageSteerAround, true); }
 
 void Bhv_PushGameStoppageStandUp(AI_QBL_ACTOR* actor, int32_t delay_kind, const KZVECTOR4* point, int32_t delay_flag) {
     (void)point;

@@ -285,4 +285,19 @@ TEST_F(StoppageTest, AMascotOutsideTheCourtFacesItWalksInThenGoesToHisSpot) {
     delete mascot;
 }
 
+TEST_F(StoppageTest, TheEndOfAStoppageDropsTheIgnoreSpeedMarkAndTheHuddleMarks) {
+    AI_PLAYER* player = players[0][0];
+    TIMEOUT_LOCATION spot;
+    Bhv_PushGameStoppage(player, spot, 0, 0, {0, 0, 0, 1}, -1);
+    player->controller->input.inputFlags = 0x10u | 0x1u;
+    player->controller->input.stickSpeed = 0.7f;
+    Bhv_SetStackFlags(Bhv_GetStack(player), 0x300u);
+    Bhv_PopTopBehaviour(player);
+    EXPECT_EQ(player->controller->input.inputFlags, 0x1u);
+    EXPECT_FLOAT_EQ(player->controller->input.stickSpeed, 0.0f);
+    EXPECT_EQ(Bhv_GetStack(player)->stack_flags & 0x300u, 0u);
+    EXPECT_EQ(Bhv_GetStack(player)->saved_command.inputFlags, 0x1u) << "the command is saved as it ends";
+    EXPECT_EQ(CountTrace("Facial_RefreshForGameState"), 1);
+}
+
 }  // namespace

@@ -50,4 +50,13 @@ void Bhv_ResetAmbientTimes();
 void Bench_RunLayoutHandler(AI_QBL_ACTOR* actor);
 // A bench player's wait at the scorer's table looks again at its reason.
 void Bench_UpdateReasonStatus(AI_QBL_ACTOR* actor, int32_t reason);
+// Head tracking back to its default mode, and the actor it looks at (null:
+// none).
+void HeadTracking_SetDefaultMode(AI_QBL_ACTOR* actor);
+void HeadTracking_SetLookAtActor(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* target);
+// The facial expression for the game state; an ambient event without a partner.
+void Facial_RefreshForGameState(AI_QBL_ACTOR* actor, int32_t flag);
+void AI_SignalAmbientEvent(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* partner);
+// Bit 0x4 of the actor's base steering flags (he steers around others).
+void Actor_SetBaseSteeringFlag(AI_QBL_ACTOR* actor, uint32_t flag, bool on);
 void StoppageServices_Reset();

@@ -74,4 +74,23 @@ void Bench_UpdateReasonStatus(AI_QBL_ACTOR* actor, int32_t reason) {
     AiTrace_Record("Bench_UpdateReasonStatus", static_cast<float>(actor ? actor->actor_id : -1),
                    static_cast<float>(reason));
 }
+void HeadTracking_SetDefaultMode(AI_QBL_ACTOR* actor) {
+    AiTrace_Record("HeadTracking_SetDefaultMode", static_cast<float>(actor ? actor->actor_id : -1));
+}
+void HeadTracking_SetLookAtActor(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* target) {
+    AiTrace_Record("HeadTracking_SetLookAtActor", static_cast<float>(actor ? actor->actor_id : -1),
+                   static_cast<float>(target ? target->actor_id : -1));
+}
+void Facial_RefreshForGameState(AI_QBL_ACTOR* actor, int32_t flag) {
+    AiTrace_Record("Facial_RefreshForGameState", static_cast<float>(actor ? actor->actor_id : -1),
+                   static_cast<float>(flag));
+}
+void AI_SignalAmbientEvent(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* partner) {
+    (void)partner;
+    AiTrace_Record("AI_SignalAmbientEvent", static_cast<float>(actor ? actor->actor_id : -1));
+}
+void Actor_SetBaseSteeringFlag(AI_QBL_ACTOR* actor, uint32_t flag, bool on) {
+    AiTrace_Record("Actor_SetBaseSteeringFlag", static_cast<float>(flag), on ? 1.0f : 0.0f);
+    (void)actor;
+}
 void StoppageServices_Reset() { g_stoppage_timeout_resume = false; }

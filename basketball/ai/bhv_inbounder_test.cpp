@@ -221,4 +221,37 @@ TEST_F(InbounderTest, OnTheSpotHeTurnsToTheCourtMovesThePhaseOnAndWithTheBallHan
     ball.holder = nullptr;
 }
 
+TEST_F(InbounderTest, AWalkTheDogReceiverNeverMovesBackAlongTheAttack) {
+    for (int side = 0; side < 2; ++side)
+        for (AI_PLAYER* player : players[side])
+            Place(player, 3000.0f + 100.0f * static_cast<float>(player->actor_id), 3000.0f);
+    Place(First(), 0.0f, 0.0f);
+    ball.flags |= 1u << 18;
+    ball.body.position = {200.0f, 10.0f, -300.0f, 1.0f};
+    ball.body.linear_velocity = {0.0f, 0.0f, -100.0f, 0.0f};
+    BHV_WALKTHEDOG walk;
+    EXPECT_EQ(walk.Update(First()), 0);
+    const int32_t heading = static_cast<int32_t>(First()->controller->input.stickDirection & 0xffffu);
+    EXPECT_NEAR(heading, 16384, 400) << "sideways toward the ball's side, not back toward -z";
+    EXPECT_FALSE(First()->controller->input.inputFlags & 0x1u) << "no pressure, no turbo";
+    ball.holder = Second();
+    EXPECT_EQ(walk.Update(First()), BHV_RESULT_FINISHED) << "somebody holds the ball";
+    ball.holder = nullptr;
+    ball.flags &= ~(1u << 18);
+    EXPECT_EQ(walk.Update(First()), BHV_RESULT_FINISHED) << "not a rolled-in ball";
+}
+
+TEST_F(InbounderTest, GettingOpenEndsInLivePlayAndWaitsUnderHalfCourtRules) {
+    BHV_INBOUNDEEGETINBOUNDPASS open({0.0f, 0.0f, 500.0f, 1.0f});
+    GameFlow_SetHalfCourtFrontcourt(true);
+    EXPECT_EQ(open.Update(First()), 0);
+    GameFlow_SetHalfCourtFrontcourt(false);
+    State().inbound_phase = 3;
+    Place(First(), 0.0f, 0.0f);
+    EXPECT_EQ(open.Update(First()), 0);
+    EXPECT_EQ(CountTrace("TeamAi_RegisterInboundSpot"), 1) << "on the way he registers his spot again";
+    GameType_SetGameState(10);
+    EXPECT_EQ(open.Update(First()), BHV_RESULT_FINISHED);
+}
+
 }  // namespace

@@ -258,4 +258,20 @@ TEST_F(SubsFlowTest, SetupModesWithoutSubstitutionsLeaveTheWindowAlone) {
     EXPECT_TRUE(Subs_IsWindowOpen());
 }
 
+TEST_F(SubsFlowTest, AnInjuredPlayerNearALineWalksInAndADeeperOneStaysPut) {
+    AI_PLAYER* hurt = players[0][1];
+    for (int side = 0; side < 2; ++side)
+        for (AI_PLAYER* player : players[side]) player->position = {-3000.0f, 0.0f, 3000.0f, 1.0f};
+    hurt->position = {0.0f, 0.0f, 0.0f, 1.0f};
+    BHV_INJURED injured;
+    hurt->controller->input.stickSpeed = 0.5f;
+    EXPECT_EQ(injured.Update(hurt), 0);
+    EXPECT_FLOAT_EQ(hurt->controller->input.stickSpeed, 0.0f) << "deep in the court he stays";
+    hurt->position = {700.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(injured.Update(hurt), 0);
+    EXPECT_GT(hurt->controller->input.stickSpeed, 0.0f);
+    const int32_t heading = static_cast<int32_t>(hurt->controller->input.stickDirection & 0xffffu);
+    EXPECT_NEAR(heading, 49152, 600) << "toward -x, into the court";
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/gameflow_restart.h"
 #include "basketball/ai/gameflow_restart_services.h"
+#include "basketball/ai/generic_props.h"
 #include "basketball/ai/inbound_flow_services.h"
 #include "basketball/ai/mvs_ambient_stand.h"
 #include "basketball/ai/mvs_foot_flags.h"
@@ -461,6 +462,9 @@ int32_t GameFlow_EndStoppageLineUp() {
     GameFlow_ResetCourtReferencePoints();
     Bhv_ResetAmbientTimes();
     Lockstep_MarkSyncPointReached(kStoppageSyncPoint);
+    // Generic prop 2, shown while play stood still, is put away again.
+    if (AI_GetGenericPropUseCount() > 0)
+        if (AI_GENERIC_PROP* board = AI_GetGenericProp(2)) AI_SetGenericPropIsHidden(board, 1);
     GameFlow_EndStoppageMarks();
     GameFlow_StampRestartTime(Bhv_GetGameTime());
     Cheerleaders_RunCommand(2);

@@ -11,6 +11,7 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/animation_actor.h"
+#include "basketball/ai/animation_animator.h"
 #include "basketball/ai/bhv_actor_data.h"
 #include "basketball/ai/bhv_bench.h"
 #include "basketball/ai/bhv_frame.h"
@@ -24,6 +25,7 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/courtzones.h"
 #include "basketball/ai/evt_game_services.h"
+#include "basketball/ai/frame_services.h"
 #include "basketball/ai/gameflow_restart.h"
 #include "basketball/ai/gameflow_restart_services.h"
 #include "basketball/ai/generic_props.h"
@@ -134,6 +136,28 @@ void StoppagePushMascotWalkIn(AI_QBL_ACTOR* mascot, const KZVECTOR4& spot) {
     Bhv_PushActorBehaviour(mascot, AI_New<BHV_MASCOTFACECOURT>(toward_court, 1));
 }
 
+// The spot's animation: a random one of its alternatives, else the one its
+// name names, else its single animation (none when absent).
+const ANM_ANIMATION* StoppageChooseSpotAnimation(const TIMEOUT_LOCATION& spot) {
+    if (spot.idle_list && spot.idle_count > 0) {
+        const uint64_t draw = KZRandom_Next(KZRandom_GetGlobal());
+        return spot.idle_list[draw % static_cast<uint64_t>(spot.idle_count)].animation;
+    }
+    if (spot.reference_kind == TIMEOUT_REF_CHEER_SINGLE || spot.reference_kind == TIMEOUT_REF_CHEER_GROUP)
+        return spot.animation_name ? Timeout_ResolveAnimationRef(&spot) : nullptr;
+    return spot.animation;
+}
+
+// A warped actor starts the spot's animation where the spot is.
+void StoppagePlaySpotAnimation(AI_QBL_ACTOR* actor, const TIMEOUT_LOCATION& spot) {
+    const ANM_ANIMATION* animation = StoppageChooseSpotAnimation(spot);
+    if (!animation) return;
+    AnimActor_SetAnimation(actor, animation, 0.0f, 1.0f);
+    const KZVECTOR4 shift{spot.position.x - actor->position.x, 0.0f, spot.position.z - actor->position.z, 0.0f};
+    AnimActor_MoveBy(actor, shift, 0);
+    AnimActor_BuildWorldMatrices(actor);
+}
+
 }  // namespace
 
 // ---- BHV_GAMESTOPPAGE ----
@@ -150,10 +174,12 @@ void Bhv_PushGameStoppage(AI_QBL_ACTOR* actor, const TIMEOUT_LOCATION& spot, int
     stoppage->look_at = look_at;
     if (cheerleader) stoppage->animation_skip_count = static_cast<int32_t>(KZRandom_Next(KZRandom_GetGlobal()) & 3u);
     if (warp) {
+        if (!cheerleader) StoppagePlaySpotAnimation(actor, spot);
         AnimActor_PlaceAt(actor, spot.position, spot.facing);
         AI_WarpActorTo(actor, spot.position.x, spot.position.z);
         Mvs_SetActorDirection(actor, static_cast<uint32_t>(spot.facing) & 0xffffu);
         if (MVS_QBL_ACTOR_DATA* motion = Mvs_GetQblData(actor)) motion->motion_mode_type = 0;
+        AI_ResetActorForWarp(actor);
         stoppage->arrived = 1;
         stoppage->facing_done = 1;
     }

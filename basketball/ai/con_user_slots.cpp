@@ -34,7 +34,7 @@ const AI_ACTOR* g_stick_players[CON_USER_SLOTS] = {};
 const AI_ACTOR* g_clear_ball_player = nullptr;
 bool g_single_user = false;
 
-int32_t StickAngle(uint32_t a, uint32_t b) { return std::abs(static_cast<int32_t>(static_cast<int16_t>(static_cast<uint16_t>(a - b)))); }
+int32_t StickAngle(uint32_t a, uint32_t b) { return static_cast<int32_t>(Heading_Difference(a, b)); }
 
 // The three octants opposite an octant (a flick across the stick).
 bool StickIsOpposite(int32_t from, int32_t to) {

@@ -72,13 +72,7 @@ HELP_TEAM_STATE* HelpTeamState(const AI_TEAM* team) {
     return side >= 0 ? &g_help_teams[side] : nullptr;
 }
 
-float HelpFloorDistance(const KZVECTOR4& a, const KZVECTOR4& b) { return std::hypot(a.x - b.x, a.z - b.z); }
-
 bool HelpIsUserControlled(const AI_ACTOR* actor) { return actor && actor->controller && actor->controller->slot >= 0; }
-
-KZVECTOR4 HelpOffenseBasket() {
-    return KZVECTOR4{0, 0, static_cast<float>(AI_GetOffenseDirection()) * CourtGeometry_Get()->BasketZ, 1};
-}
 
 // The point of segment a-b nearest to p.
 KZVECTOR4 HelpNearestOnSegment(const KZVECTOR4& a, const KZVECTOR4& b, const KZVECTOR4& p) {
@@ -212,7 +206,7 @@ int32_t DefenseHelp_DefenderSlotIndex(const AI_ACTOR* defender) {
 
 float DefenseHelp_DistanceToDefensiveTarget(const AI_ACTOR* defender) {
     const AI_ACTOR* man = defender ? AI_GetMatchupOpponent(defender) : nullptr;
-    return man ? HelpFloorDistance(defender->position, man->position) : 0.0f;
+    return man ? Guard_FloorDistance(defender->position, man->position) : 0.0f;
 }
 
 void DefenseHelp_SetBallSide(int32_t side) { g_help_ball_side = side < 0 ? -1 : 1; }
@@ -272,7 +266,7 @@ void DefenseHelp_BuildCostTables(AI_TEAM* team) {
     if (!team) return;
     const AI_BALL* ball = AI_GetGameBall();
     const KZVECTOR4 b = ball ? ball->body.position : KZVECTOR4{0, 0, 0, 1};
-    const KZVECTOR4 k = HelpOffenseBasket();
+    const KZVECTOR4 k = Guard_GetAttackedBasket();
     AI_PLAYER* first = team->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE];
     for (AI_PLAYER* p = first; p; p = p->next_teammate) {
         const int32_t slot = DefenseHelp_DefenderSlotIndex(p);
@@ -303,9 +297,9 @@ void DefenseHelp_BuildCostTables(AI_TEAM* team) {
             const float factors = g_help_plan.costFactor[DefenseHelp_DefenderSlotIndex(a)] +
                                   g_help_plan.costFactor[DefenseHelp_DefenderSlotIndex(b2)];
             g_help_plan.cost[ia][ib] =
-                std::min(g_help_plan.cost[ia][ib], HelpFloorDistance(a->position, DefenseHelp_GetDefenderSpot(b2)) + factors);
+                std::min(g_help_plan.cost[ia][ib], Guard_FloorDistance(a->position, DefenseHelp_GetDefenderSpot(b2)) + factors);
             g_help_plan.cost[ib][ia] =
-                std::min(g_help_plan.cost[ib][ia], HelpFloorDistance(b2->position, DefenseHelp_GetDefenderSpot(a)) + factors);
+                std::min(g_help_plan.cost[ib][ia], Guard_FloorDistance(b2->position, DefenseHelp_GetDefenderSpot(a)) + factors);
         }
     }
 }

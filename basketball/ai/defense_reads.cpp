@@ -37,9 +37,7 @@ float g_reads_stop_ball_budget = 0.0f;
 
 float ReadsDirection() { return static_cast<float>(AI_GetOffenseDirection()); }
 
-int32_t ReadsSignedAngle(uint32_t a, uint32_t b) {
-    return static_cast<int32_t>(static_cast<int16_t>(static_cast<uint16_t>(a - b)));
-}
+int32_t ReadsSignedAngle(uint32_t a, uint32_t b) { return AI_AngleDifference(a, b); }
 
 uint32_t ReadsHeadingToBasket(const AI_ACTOR* actor) {
     const KZVECTOR4 basket = Guard_GetAttackedBasket();

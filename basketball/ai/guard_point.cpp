@@ -57,9 +57,7 @@ KZVECTOR4 GuardPointAlong(const KZVECTOR4& base, uint32_t heading, float distanc
     return KZVECTOR4{base.x + std::sin(a) * distance, 0, base.z + std::cos(a) * distance, 1};
 }
 
-int32_t GuardPointAngleUnits(uint32_t a, uint32_t b) {
-    return std::abs(static_cast<int32_t>(static_cast<int16_t>(static_cast<uint16_t>(a - b))));
-}
+int32_t GuardPointAngleUnits(uint32_t a, uint32_t b) { return static_cast<int32_t>(Heading_Difference(a, b)); }
 
 bool GuardPointIsUserControlled(const AI_ACTOR* actor) {
     return actor && actor->controller && actor->controller->slot >= 0;

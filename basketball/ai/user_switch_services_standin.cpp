@@ -4,6 +4,6 @@
 
 #include "basketball/ai/con_slots.h"
 
-AI_PLAYER* AI_PickFreeTeammate(const AI_TEAM*, AI_PLAYER* player) { return Con_FindNextSwitchTarget(player); }
+AI_PLAYER* AI_PickFreeTeammate(AI_TEAM*, AI_PLAYER* player) { return Con_FindNextSwitchTarget(player); }
 AI_PLAYER* AI_PickDriveStopper(AI_PLAYER*) { return nullptr; }
 AI_PLAYER* AI_PickSettledTeammate(AI_PLAYER* player) { return Con_FindNextSwitchTarget(player); }

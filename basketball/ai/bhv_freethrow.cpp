@@ -254,6 +254,10 @@ int32_t FreeThrow_PlaceActor(AI_QBL_ACTOR* actor, const KZVECTOR4& spot, int32_t
     return 1;
 }
 
+int32_t Bhv_PlaceActorForPhase(AI_QBL_ACTOR* actor, const KZVECTOR4& spot, int32_t facing, int32_t reset) {
+    return FreeThrow_PlaceActor(actor, spot, facing, reset);
+}
+
 // ---- module words ----
 
 void FreeThrow_SetHold() { g_ft_behaviours.hold = 1; }

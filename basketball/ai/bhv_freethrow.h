@@ -99,6 +99,8 @@ int32_t FreeThrow_GetPlacementSwitch();
 // Warps the actor onto the spot facing the given way and marks him placed
 // (motion flag bit 39); 0 while the switch is off or when he is placed.
 int32_t FreeThrow_PlaceActor(AI_QBL_ACTOR* actor, const KZVECTOR4& spot, int32_t facing, int32_t reset);
+// The placement of the current placement phase, as the officials call it.
+int32_t Bhv_PlaceActorForPhase(AI_QBL_ACTOR* actor, const KZVECTOR4& spot, int32_t facing, int32_t reset);
 
 // The hold flag the line-up waits on.
 void FreeThrow_SetHold();

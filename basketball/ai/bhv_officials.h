@@ -31,10 +31,19 @@ class BHV_REFEREEOBSERVEGAME : public BHV_BASE {
 
     BHV_REFEREEOBSERVEGAME() = default;
     int32_t Update(AI_QBL_ACTOR* actor) override;
+    // The point the official moves toward this frame, from the stored base
+    // spot and where he stands.
+    KZVECTOR4 AdjustTarget(AI_QBL_ACTOR* official);
 
+    // The base spot of this frame.
     KZVECTOR4 watch_point{0, 0, 0, 1};
+    // The corner flag: set while he steps around the players in a corner.
     int32_t flag_word = 0;
     float second_word = 0.0f;
+    // Set by the sideline move while it steps around a person.
+    int32_t hold_flag = 0;
+    // Set while he holds his spot during an after-score inbound.
+    int32_t backcourt_inbound = 0;
 };
 
 class BHV_TOSSJUMPBALL : public BHV_BASE {

@@ -1,0 +1,63 @@
+// What the officials', jump-ball and free-throw behaviours ask of the motion
+// layer, the presentation, the arena, the ball passing and the game flow.
+// The motion and presentation answers are plain until their owners are
+// built; tests set the answers they need.
+#pragma once
+
+#include <cstdint>
+
+#include "kzlibrary/math/kzmath_types.h"
+
+class AI_BALL;
+class AI_QBL_ACTOR;
+class AI_TEAM;
+
+// ---- motion layer ----
+// A planned move to the point that ends in the arrival action (13: stand
+// facing the heading) once within the threshold.
+void Mvs_RequestMoveToPoint(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t arrival_action, int32_t heading,
+                            float threshold);
+// Holds the actor on the spot facing the heading; true when the hold took.
+bool Mvs_HoldAtSpot(AI_QBL_ACTOR* actor, const KZVECTOR4& spot, int32_t facing);
+// Keeps the free-throw shooter inside the free-throw state family.
+void Mvs_EnsureFreeThrowState(AI_QBL_ACTOR* actor);
+// The shooter's routine (sets the routine-started flag of the trip).
+void Mvs_StartFreeThrowRoutine(AI_QBL_ACTOR* actor);
+// The shooter waits for the official's pass.
+void Mvs_StartFreeThrowWaitForPass(AI_QBL_ACTOR* actor);
+// A jumper's stance at his tip location, a watcher's stance at his spot.
+void Mvs_StartJumpBallStance(AI_QBL_ACTOR* actor);
+bool Mvs_TryJumpBallWatchStance(AI_QBL_ACTOR* actor);
+// Puts the official into the toss pose at the spot facing the heading.
+void AI_WarpIntoTossPose(AI_QBL_ACTOR* official, const KZVECTOR4& spot, int32_t heading);
+// The heading from the actor to what he watches.
+uint32_t Actor_GetHeadingToTarget(AI_QBL_ACTOR* actor);
+// The x of the lane the ball handler brings the ball up.
+float AI_GetBallAdvanceLaneX(AI_QBL_ACTOR* handler);
+
+// ---- presentation, overlays, arena ----
+// The quick tip-off setting: the toss without its 3 s delay.
+bool Presentation_SkipTipDelay();
+void Presentation_SetSkipTipDelay(bool skip);
+void Presentation_CutWithFade(float seconds);
+void Overlay_OnInboundHandOver();
+// The tip-off bookkeeping once the official is ready to toss.
+void AI_StartTipOff();
+// The arena's review spot; false when the arena has none.
+bool Arena_GetReviewSpot(KZVECTOR4* spot);
+void Arena_SetReviewSpotForTests(const KZVECTOR4* spot);
+
+// ---- ball passing and restarts ----
+// Throws the ball from its holder to the receiver (option 1: without an
+// approach step).
+void AI_ThrowBallToActor(AI_QBL_ACTOR* thrower, AI_QBL_ACTOR* receiver, int32_t option);
+// Whether the team's own inbound set-up is ready (set-up values 3 and 4).
+bool Team_IsInboundSetUpReady(AI_TEAM* team);
+// Whether the free-throw shooter is ready to take the official's pass.
+bool AI_IsFreeThrowShooterReady(AI_QBL_ACTOR* shooter);
+void AI_SetFreeThrowShooterReadyForTests(bool ready);
+// The slow-restart flag of a stoppage (raised with director event 182).
+bool GameFlow_IsSlowRestart();
+void GameFlow_SetSlowRestartForTests(bool slow);
+// Registers a lane box-out pair for the last free throw.
+void FreeThrow_RegisterBoxOutPair(AI_QBL_ACTOR* inner, AI_QBL_ACTOR* partner);

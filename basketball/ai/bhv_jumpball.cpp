@@ -8,6 +8,7 @@
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/collision_data.h"
 #include "basketball/ai/animation_animator.h"
 #include "basketball/ai/anm_skeleton.h"
 #include "basketball/ai/bhv_frame.h"
@@ -238,9 +239,14 @@ int32_t BHV_TIPBALL::Update(AI_QBL_ACTOR* actor) {
     return 0;
 }
 
-void Bhv_EndResetCollisionPriority(AI_QBL_ACTOR* actor) { Col_SetJumpWord(actor, 0); }
+void Bhv_EndResetCollisionPriority(AI_QBL_ACTOR* actor) {
+    if (actor->collision) actor->collision->push_priorities[0] = 0;
+}
 
-void BHV_TIPBALL::End(AI_QBL_ACTOR* actor) { Bhv_EndResetCollisionPriority(actor); }
+void BHV_TIPBALL::End(AI_QBL_ACTOR* actor) {
+    Col_SetJumpWord(actor, 0);
+    Bhv_EndResetCollisionPriority(actor);
+}
 
 int32_t BHV_TRYTOWINTIPBALL::Update(AI_QBL_ACTOR* actor) {
     CON_CONTROLLER* controller = actor->controller;

@@ -141,6 +141,14 @@ int32_t Ref_GetObserveFlag(AI_QBL_ACTOR* actor);
 void Ref_ResetCalls();
 int32_t Ref_GetLastCallKind();
 void Ref_SetLastCallKind(int32_t call_kind);
+// Whether an official has held the ball since the last shot was released
+// (the free-throw shooter hands it over only before that).
+void Ref_SetOfficialHasHeldBall(int32_t held);
+int32_t Ref_GetOfficialHasHeldBall();
+// The restart's mark that its official has had the ball (one hand-over per
+// restart).
+void Ref_SetRestartOfficialHadBall(int32_t had);
+int32_t Ref_GetRestartOfficialHadBall();
 // An official's position index (1 lead, 2 and 3 the others; 0 for another actor).
 int32_t Ref_GetPositionIndex(AI_QBL_ACTOR* actor);
 

@@ -25,6 +25,12 @@ void Mvs_EnsureFreeThrowState(AI_QBL_ACTOR* actor);
 void Mvs_StartFreeThrowRoutine(AI_QBL_ACTOR* actor);
 // The shooter waits for the official's pass.
 void Mvs_StartFreeThrowWaitForPass(AI_QBL_ACTOR* actor);
+// A short step onto the spot facing the heading; true when it started.
+bool Mvs_TryStepIntoPlace(AI_QBL_ACTOR* actor, const KZVECTOR4& spot, int32_t facing);
+// The idle stand of a free-throw lane player or watcher.
+void Mvs_StartFreeThrowAmbientStand(AI_QBL_ACTOR* actor);
+// Starts the world clock's free-throw time-scale ramp.
+void World_StartFreeThrowTimeScale();
 // A jumper's stance at his tip location, a watcher's stance at his spot.
 void Mvs_StartJumpBallStance(AI_QBL_ACTOR* actor);
 bool Mvs_TryJumpBallWatchStance(AI_QBL_ACTOR* actor);
@@ -48,6 +54,8 @@ bool Arena_GetReviewSpot(KZVECTOR4* spot);
 void Arena_SetReviewSpotForTests(const KZVECTOR4* spot);
 
 // ---- ball passing and restarts ----
+// Sends the actor after a ball nobody holds; 1 when the pick-up was pushed.
+int32_t Bhv_PushPickUpBall(AI_QBL_ACTOR* actor, AI_BALL* ball, int32_t mode);
 // Throws the ball from its holder to the receiver (option 1: without an
 // approach step).
 void AI_ThrowBallToActor(AI_QBL_ACTOR* thrower, AI_QBL_ACTOR* receiver, int32_t option);
@@ -56,6 +64,8 @@ bool Team_IsInboundSetUpReady(AI_TEAM* team);
 // Whether the free-throw shooter is ready to take the official's pass.
 bool AI_IsFreeThrowShooterReady(AI_QBL_ACTOR* shooter);
 void AI_SetFreeThrowShooterReadyForTests(bool ready);
+// Whether free throws are still to be shot (the state may not be 14 yet).
+bool GameFlow_IsFreeThrowPending();
 // The slow-restart flag of a stoppage (raised with director event 182).
 bool GameFlow_IsSlowRestart();
 void GameFlow_SetSlowRestartForTests(bool slow);

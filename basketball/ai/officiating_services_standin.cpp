@@ -7,6 +7,7 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/free_throw_services.h"
 #include "basketball/ai/officiating_services.h"
 #include "basketball/ai/sideline_staging.h"
 #include "common/ai/ai_calltrace.h"
@@ -40,6 +41,14 @@ void Mvs_StartFreeThrowRoutine(AI_QBL_ACTOR* actor) {
 void Mvs_StartFreeThrowWaitForPass(AI_QBL_ACTOR* actor) {
     AiTrace_Record("Mvs_StartFreeThrowWaitForPass", OfficiatingActorId(actor));
 }
+bool Mvs_TryStepIntoPlace(AI_QBL_ACTOR* actor, const KZVECTOR4&, int32_t) {
+    AiTrace_Record("Mvs_TryStepIntoPlace", OfficiatingActorId(actor));
+    return false;
+}
+void Mvs_StartFreeThrowAmbientStand(AI_QBL_ACTOR* actor) {
+    AiTrace_Record("Mvs_StartFreeThrowAmbientStand", OfficiatingActorId(actor));
+}
+void World_StartFreeThrowTimeScale() { AiTrace_Record("World_StartFreeThrowTimeScale"); }
 void Mvs_StartJumpBallStance(AI_QBL_ACTOR* actor) {
     AiTrace_Record("Mvs_StartJumpBallStance", OfficiatingActorId(actor));
 }
@@ -80,6 +89,7 @@ void AI_ThrowBallToActor(AI_QBL_ACTOR* thrower, AI_QBL_ACTOR* receiver, int32_t)
 bool Team_IsInboundSetUpReady(AI_TEAM*) { return true; }
 bool AI_IsFreeThrowShooterReady(AI_QBL_ACTOR*) { return g_officiating_answers.shooter_ready; }
 void AI_SetFreeThrowShooterReadyForTests(bool ready) { g_officiating_answers.shooter_ready = ready; }
+bool GameFlow_IsFreeThrowPending() { return FreeThrowTrip_GetRemaining() > 0; }
 bool GameFlow_IsSlowRestart() { return g_officiating_answers.slow_restart; }
 void GameFlow_SetSlowRestartForTests(bool slow) { g_officiating_answers.slow_restart = slow; }
 void FreeThrow_RegisterBoxOutPair(AI_QBL_ACTOR* inner, AI_QBL_ACTOR* partner) {

@@ -8,6 +8,7 @@
 
 #include "kzlibrary/math/kzmath_types.h"
 
+struct ANM_ANIMATION;
 class AI_BALL;
 class AI_QBL_ACTOR;
 class AI_TEAM;
@@ -41,7 +42,18 @@ uint32_t Actor_GetHeadingToTarget(AI_QBL_ACTOR* actor);
 // The x of the lane the ball handler brings the ball up.
 float AI_GetBallAdvanceLaneX(AI_QBL_ACTOR* handler);
 
+// The official's positioned review animation from the given times, and
+// whether it still plays (with its current time).
+void Mvs_PlayPositionedAnimation(AI_QBL_ACTOR* actor, const ANM_ANIMATION* animation, const KZVECTOR4& position,
+                                 int32_t facing, float rate, float first_time, float second_time);
+bool Mvs_IsPlayingPositionedAnimation(AI_QBL_ACTOR* actor, float* current_time);
+void Mvs_SetPositionedAnimationForTests(bool playing, float current_time);
+// The head-tracking mode (1 the game, 2 the basket).
+void HeadTracking_SetMode(AI_QBL_ACTOR* actor, int32_t mode);
+
 // ---- presentation, overlays, arena ----
+// The late-game review moment of the presentation.
+void Presentation_LateGameReviewHook();
 // The quick tip-off setting: the toss without its 3 s delay.
 bool Presentation_SkipTipDelay();
 void Presentation_SetSkipTipDelay(bool skip);
@@ -64,6 +76,13 @@ bool Team_IsInboundSetUpReady(AI_TEAM* team);
 // Whether the free-throw shooter is ready to take the official's pass.
 bool AI_IsFreeThrowShooterReady(AI_QBL_ACTOR* shooter);
 void AI_SetFreeThrowShooterReadyForTests(bool ready);
+// Two free-throw pause values of the game flow, cleared when the official
+// passes to the shooter.
+void FreeThrow_ClearPauseValues();
+// The game flow's review flag (a late-game review is under way).
+bool GameFlow_IsReviewFlagSet();
+// Sends every bench player back to his seat.
+void Bench_ResetBenchPlayers();
 // Whether free throws are still to be shot (the state may not be 14 yet).
 bool GameFlow_IsFreeThrowPending();
 // The slow-restart flag of a stoppage (raised with director event 182).

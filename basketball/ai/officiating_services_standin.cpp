@@ -19,6 +19,8 @@ struct OfficiatingStandInAnswers {
     KZVECTOR4 review_spot{0, 0, 0, 1};
     bool shooter_ready = true;
     bool slow_restart = false;
+    bool positioned_playing = false;
+    float positioned_time = 0.0f;
 };
 OfficiatingStandInAnswers g_officiating_answers;
 
@@ -68,6 +70,22 @@ uint32_t Actor_GetHeadingToTarget(AI_QBL_ACTOR* actor) {
 }
 float AI_GetBallAdvanceLaneX(AI_QBL_ACTOR* handler) { return handler ? handler->position.x : 0.0f; }
 
+void Mvs_PlayPositionedAnimation(AI_QBL_ACTOR* actor, const ANM_ANIMATION*, const KZVECTOR4&, int32_t, float,
+                                 float first_time, float) {
+    AiTrace_Record("Mvs_PlayPositionedAnimation", OfficiatingActorId(actor), first_time);
+}
+bool Mvs_IsPlayingPositionedAnimation(AI_QBL_ACTOR*, float* current_time) {
+    if (current_time) *current_time = g_officiating_answers.positioned_time;
+    return g_officiating_answers.positioned_playing;
+}
+void Mvs_SetPositionedAnimationForTests(bool playing, float current_time) {
+    g_officiating_answers.positioned_playing = playing;
+    g_officiating_answers.positioned_time = current_time;
+}
+void HeadTracking_SetMode(AI_QBL_ACTOR* actor, int32_t mode) {
+    AiTrace_Record("HeadTracking_SetMode", OfficiatingActorId(actor), static_cast<float>(mode));
+}
+void Presentation_LateGameReviewHook() { AiTrace_Record("Presentation_LateGameReviewHook"); }
 bool Presentation_SkipTipDelay() { return g_officiating_answers.skip_tip_delay; }
 void Presentation_SetSkipTipDelay(bool skip) { g_officiating_answers.skip_tip_delay = skip; }
 void Presentation_CutWithFade(float seconds) { AiTrace_Record("Presentation_CutWithFade", seconds); }
@@ -89,6 +107,9 @@ void AI_ThrowBallToActor(AI_QBL_ACTOR* thrower, AI_QBL_ACTOR* receiver, int32_t)
 bool Team_IsInboundSetUpReady(AI_TEAM*) { return true; }
 bool AI_IsFreeThrowShooterReady(AI_QBL_ACTOR*) { return g_officiating_answers.shooter_ready; }
 void AI_SetFreeThrowShooterReadyForTests(bool ready) { g_officiating_answers.shooter_ready = ready; }
+void FreeThrow_ClearPauseValues() { AiTrace_Record("FreeThrow_ClearPauseValues"); }
+bool GameFlow_IsReviewFlagSet() { return false; }
+void Bench_ResetBenchPlayers() { AiTrace_Record("Bench_ResetBenchPlayers"); }
 bool GameFlow_IsFreeThrowPending() { return FreeThrowTrip_GetRemaining() > 0; }
 bool GameFlow_IsSlowRestart() { return g_officiating_answers.slow_restart; }
 void GameFlow_SetSlowRestartForTests(bool slow) { g_officiating_answers.slow_restart = slow; }

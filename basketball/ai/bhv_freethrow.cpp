@@ -121,12 +121,6 @@ BHV_FTWATCHBEHIND::BHV_FTWATCHBEHIND(AI_QBL_ACTOR* actor, const KZVECTOR4& watch
 
 void BHV_FTWATCHBEHIND::End(AI_QBL_ACTOR* actor) { FtClearMotionFlags(actor, FT_ROLE_MOTION_FLAGS); }
 
-int32_t BHV_FTSNOBPICKUP::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    AiTrace_Record("BHV_FTSNOBPICKUP::Update");
-    return 0;
-}
-
 BHV_FTPRACTICEGOPHER::BHV_FTPRACTICEGOPHER(AI_QBL_ACTOR* actor) {
     const int32_t direction = AI_GetOffenseDirection() > 0 ? 1 : -1;
     spot = {0.0f, 0.0f, static_cast<float>(direction) * CourtGeometry_Get()->HalfLength, 1.0f};
@@ -135,12 +129,6 @@ BHV_FTPRACTICEGOPHER::BHV_FTPRACTICEGOPHER(AI_QBL_ACTOR* actor) {
     AI_WarpActorTo(actor, spot.x, spot.z);
     Mvs_SetActorDirection(actor, static_cast<uint32_t>(facing));
     AI_ResetActorForWarp(actor);
-}
-
-int32_t BHV_FTPRACTICEGOPHER::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    AiTrace_Record("BHV_FTPRACTICEGOPHER::Update");
-    return 0;
 }
 
 void BHV_FTPRACTICEGOPHER::End(AI_QBL_ACTOR* actor) {

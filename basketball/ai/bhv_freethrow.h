@@ -96,7 +96,8 @@ class BHV_FTPRACTICEGOPHER : public BHV_BASE {
     KZVECTOR4 spot{0, 0, 0, 1};
     int32_t facing = 0;
     AI_BALL* game_ball = nullptr;
-    uint64_t reserved = 0;
+    int32_t at_spot = 0;
+    int32_t move_requested = 0;
 };
 
 // The shooter's spot: 841.756 cm plus his routine's set-up offset from
@@ -116,6 +117,32 @@ void Bhv_PushFreeThrowShooter(AI_QBL_ACTOR* shooter);
 // Throws the carried ball to the official nearest the actor; false when
 // there is none.
 bool AI_ThrowBallToNearestOfficial(AI_QBL_ACTOR* actor);
+
+// The shoot-for-ball shooter and the others who watch him.
+class BHV_SHOOTFORBALLSHOOTER : public BHV_BASE {
+    KZ_CLASS("BHV_SHOOTFORBALLSHOOTER", BHV_BASE)
+    BHV_SHOOTFORBALLSHOOTER() = default;
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+
+    int32_t in_place = 0;
+    int32_t shot_started = 0;
+    // Seconds before a computer shooter releases.
+    float release_countdown = 1.5f;
+};
+
+class BHV_SHOOTFORBALLWATCHSHOOTER : public BHV_BASE {
+    KZ_CLASS("BHV_SHOOTFORBALLWATCHSHOOTER", BHV_BASE)
+    BHV_SHOOTFORBALLWATCHSHOOTER() = default;
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+};
+
+// The first possession decided by a shot from behind the arc (game state
+// 15): place set puts the shooter and the watchers on their spots.
+void ShootForBall_Start(int32_t place);
+void Bhv_PushShootForBallShooter(AI_QBL_ACTOR* actor, int32_t place);
+void Bhv_PushShootForBallWatcher(AI_QBL_ACTOR* actor, int32_t place);
+// The shooting spot: 60.96 behind the top of the arc of the attacked basket.
+KZVECTOR4 ShootForBall_GetShooterSpot();
 
 bool Bhv_IsFTShooter(AI_REF_PTR<BHV_BASE> behaviour);
 bool Bhv_IsFTShooterGetToPosition(AI_REF_PTR<BHV_BASE> behaviour);

@@ -21,7 +21,9 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/flow_services.h"
+#include "basketball/ai/frame_services.h"
 #include "basketball/ai/free_throw_services.h"
+#include "basketball/ai/gameflow_restart.h"
 #include "basketball/ai/gameflow_restart_services.h"
 #include "basketball/ai/mvs_ambient_stand.h"
 #include "basketball/ai/mvs_qbl_state.h"
@@ -464,5 +466,216 @@ int32_t BHV_FTWATCHBEHIND::Update(AI_QBL_ACTOR* player) {
     FtUpSetSpeed(player, 0.0f);
     FtUpSetStanceBits(player, kFtUpWaitingStance);
     if (GameType_GetGameState() == kFtUpStateFreeThrows) FtUpStandIdle(player, facing);
+    return 0;
+}
+
+// ---- free-throw practice ----
+
+int32_t BHV_FTSNOBPICKUP::Update(AI_QBL_ACTOR* shooter) {
+    CON_CONTROLLER* controller = shooter->controller;
+    if (controller) {
+        controller->input.inputFlags &= ~(controller->slot == -1 ? 0x2914u : 0x2114u);
+        controller->input.stickSpeed = 0.0f;
+    }
+    if (FtUpHoldsBall(shooter)) {
+        // The ball goes to the team-mate who retrieves it.
+        for (AI_QBL_ACTOR* mate = AI_GetFirstActorInList(0); mate; mate = AI_NextInList(mate)) {
+            if (mate == shooter || mate->team != shooter->team || mate->kind != AI_KIND_COURT_PLAYER) continue;
+            if (!Bhv_FindActorBehaviour(mate, Bhv_IsFTPracticeGopher)) continue;
+            AI_ThrowBallToActor(shooter, mate, 0);
+            return BHV_RESULT_RUN_AGAIN;
+        }
+        return 0;
+    }
+    AI_BALL* ball = AI_GetGameBall();
+    if (!ball || ball->holder) return BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN;
+    if (FtUpFloorDistance(ball->body.position, shooter->position) >= 182.88f) return 0;
+    const int32_t state = ball->state;
+    const bool free_ball = state == AIBALL_STATE_AT_REST || state == AIBALL_STATE_ROLLING ||
+                           state == AIBALL_STATE_MISSED || state == AIBALL_STATE_LOOSE;
+    if (free_ball && Bhv_PushPickUpBall(shooter, ball, 2)) return BHV_RESULT_RUN_AGAIN;
+    return 0;
+}
+
+int32_t BHV_FTPRACTICEGOPHER::Update(AI_QBL_ACTOR* gopher) {
+    CON_CONTROLLER* controller = gopher->controller;
+    if (controller) controller->input.inputFlags &= ~kFtUpTurnFlag;
+    if (GameType_GetGameState() != kFtUpStateFreeThrows) return BHV_RESULT_FINISHED;
+    FtUpAction(gopher, kFtUpMoveAction, 0);
+    AI_QBL_ACTOR* shooter = FtUpShooter();
+    if (FtUpHoldsBall(gopher)) {
+        if (at_spot) {
+            FtUpSetSpeed(gopher, 0.0f);
+            FtUpAction(gopher, kFtUpFaceAction, facing);
+            if (shooter && AI_IsFreeThrowShooterReady(shooter) && !FtUpHoldsBall(shooter)) {
+                at_spot = 0;
+                AI_ThrowBallToActor(gopher, shooter, 0);
+            }
+            return 0;
+        }
+    } else if (AI_BALL* ball = AI_GetGameBall()) {
+        const int32_t state = ball->state;
+        if (!ball->holder && (state == AIBALL_STATE_AT_REST || state == AIBALL_STATE_MISSED ||
+                              state == AIBALL_STATE_LOOSE || state == AIBALL_STATE_DEAD_BALL)) {
+            at_spot = 0;
+            Bhv_PushPickUpBall(gopher, ball, 2);
+            return 0;
+        }
+    }
+    const float r = Bhv_FloorDistanceTo(gopher, spot);
+    if (r < 76.2f || Mvs_IsInFlaggedMotionNode(gopher)) {
+        at_spot = 1;
+        FtUpAction(gopher, kFtUpFaceAction, facing);
+        return 0;
+    }
+    BHV_MOVE_REQUEST request;
+    Bhv_MoveTowardPoint(&request, gopher, spot, 1.0f, 0.0f, BHV_MOVE_STEERED, 0.0f);
+    if (!move_requested) {
+        Mvs_RequestMoveToPoint(gopher, spot, kFtUpFaceAction, facing, 30480.0f);
+        move_requested = 1;
+    }
+    if (controller) {
+        const float cap = r >= 152.4f ? 0.625f : 0.4f;
+        if (controller->input.stickSpeed > cap) controller->input.stickSpeed = cap;
+        controller->input.inputFlags &= ~kFtUpMoveBit;
+    }
+    return 0;
+}
+
+// ---- shoot for ball ----
+
+namespace {
+
+constexpr int32_t kShootForBallState = 15;
+constexpr uint32_t kShootForBallHoldFlag = 0x800;
+
+float ShootForBallDirection() { return AI_GetOffenseDirection() < 0 ? -1.0f : 1.0f; }
+
+// The controller and motion timers of a shoot-for-ball actor: held still.
+void ShootForBallHold(AI_QBL_ACTOR* actor) {
+    CON_CONTROLLER* controller = actor->controller;
+    if (!controller) return;
+    controller->flags |= kShootForBallHoldFlag;
+    controller->input.request = 0;
+    controller->input.stickSpeed = 0.0f;
+}
+
+AI_QBL_ACTOR* ShootForBallShooter() { return FtUpShooter(); }
+
+}  // namespace
+
+KZVECTOR4 ShootForBall_GetShooterSpot() {
+    const float basket = CourtGeometry_Get()->BasketZ;
+    return KZVECTOR4{0.0f, 0.0f, ShootForBallDirection() * (basket - 723.9f - 60.96f), 1.0f};
+}
+
+void Bhv_PushShootForBallShooter(AI_QBL_ACTOR* actor, int32_t place) {
+    if (!actor || Bhv_FindActorBehaviour(actor, Bhv_IsClass<BHV_SHOOTFORBALLSHOOTER>)) return;
+    ShootForBallHold(actor);
+    if (place) {
+        AI_BALL* ball = AI_GetGameBall();
+        if (ball) {
+            if (ball->holder) ball->SetStateWithMotion(AIBALL_STATE_DEAD_BALL);
+            ball->AttachToPlayer(actor);
+        }
+        const KZVECTOR4 spot = ShootForBall_GetShooterSpot();
+        AI_WarpActorTo(actor, spot.x, spot.z);
+        const float basket = ShootForBallDirection() * CourtGeometry_Get()->BasketZ;
+        Mvs_SetActorDirection(actor, AI_HeadingOf(0.0f, basket - spot.z) & 0xffffu);
+        AI_ResetActorForWarp(actor);
+    }
+    Bhv_PopTopBehaviour(actor);
+    Bhv_PushActorBehaviour(actor, AI_New<BHV_SHOOTFORBALLSHOOTER>());
+    ShootForBallHold(actor);
+}
+
+void Bhv_PushShootForBallWatcher(AI_QBL_ACTOR* actor, int32_t place) {
+    if (!actor || Bhv_FindActorBehaviour(actor, Bhv_IsClass<BHV_SHOOTFORBALLWATCHSHOOTER>)) return;
+    ShootForBallHold(actor);
+    if (place) {
+        // A random spot between the free-throw line and the basket, never
+        // within 121.92 of the long axis; the draws in this order.
+        const COURT_GEOMETRY* court = CourtGeometry_Get();
+        const float side = (KZRandom_Next(KZRandom_GetGlobal()) & 1u) ? 1.0f : -1.0f;
+        const float r1 = FtUpDraw();
+        const float r2 = FtUpDraw();
+        const float x = side * (r1 * (court->HalfWidth - 121.92f) + 121.92f);
+        const float z = ShootForBallDirection() *
+                        (r2 * (court->BasketZ - court->FreeThrowLineZ) + court->FreeThrowLineZ);
+        AI_WarpActorTo(actor, x, z);
+        const KZVECTOR4 shooter_spot = ShootForBall_GetShooterSpot();
+        Mvs_SetActorDirection(actor, AI_HeadingOf(shooter_spot.x - x, shooter_spot.z - z) & 0xffffu);
+        AI_ResetActorForWarp(actor);
+    }
+    Bhv_PopTopBehaviour(actor);
+    Bhv_PushActorBehaviour(actor, AI_New<BHV_SHOOTFORBALLWATCHSHOOTER>());
+}
+
+void ShootForBall_Start(int32_t place) {
+    GameFlow_EndStoppageMarks();
+    GameType_SetGameState(kShootForBallState);
+    AI_QBL_ACTOR* shooter = ShootForBallShooter();
+    Bhv_PushShootForBallShooter(shooter, place);
+    const COURT_GEOMETRY* court = CourtGeometry_Get();
+    int32_t parked = 0;
+    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor)) {
+        if (actor->kind != AI_KIND_COURT_PLAYER || actor == shooter) continue;
+        if (actor->flags & 0x3u) {
+            // Players out of the game wait off the court by the end line.
+            const float z = ShootForBallDirection() * court->HalfLength + static_cast<float>(parked++) * 152.4f;
+            AI_WarpActorTo(actor, court->HalfWidth + 182.88f, z);
+            continue;
+        }
+        Bhv_PushShootForBallWatcher(actor, place);
+    }
+}
+
+int32_t BHV_SHOOTFORBALLSHOOTER::Update(AI_QBL_ACTOR* shooter) {
+    if (GameType_GetGameState() == kFtUpStateInbound) return BHV_RESULT_FINISHED;
+    CON_CONTROLLER* controller = shooter->controller;
+    if (!in_place) {
+        BHV_MOVE_REQUEST request;
+        if (Bhv_MoveTowardPoint(&request, shooter, ShootForBall_GetShooterSpot(), 0.8f, 0.0f, BHV_MOVE_STEERED,
+                                0.0f))
+            in_place = 1;
+        return 0;
+    }
+    if (FtUpHoldsBall(shooter) && !shot_started) {
+        if (controller) controller->flags &= ~kShootForBallHoldFlag;
+        Mvs_StartShotSelection(shooter, 8.0f);
+        shot_started = 1;
+    }
+    if (shot_started && controller && controller->slot == -1 && release_countdown > 0.0f) {
+        release_countdown -= AI_GetWorldClockLastStep();
+        if (release_countdown <= 0.0f) {
+            release_countdown = 0.0f;
+            controller->input.request = 22;
+        }
+    }
+    return 0;
+}
+
+int32_t BHV_SHOOTFORBALLWATCHSHOOTER::Update(AI_QBL_ACTOR* watcher) {
+    AI_QBL_ACTOR* shooter = ShootForBallShooter();
+    if (GameType_GetGameState() == kFtUpStateInbound || !shooter) return BHV_RESULT_FINISHED;
+    if (FtUpHoldsBall(watcher)) {
+        AI_ThrowBallToActor(watcher, shooter, 0);
+        return 0;
+    }
+    AI_BALL* ball = AI_GetGameBall();
+    const bool fetcher = watcher->team == shooter->team || GameType_GetRuleFlag(10);
+    if (ball && !ball->holder && ball->state != AIBALL_STATE_PASS && fetcher) Bhv_PushPickUpBall(watcher, ball, 5);
+    const float dx = watcher->position.x - shooter->position.x;
+    const float dz = watcher->position.z - shooter->position.z;
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    if (distance < 304.8f && distance > 0.0f) {
+        // Out of the shooter's way.
+        const KZVECTOR4 away{watcher->position.x + dx / distance * 335.28f, 0.0f,
+                             watcher->position.z + dz / distance * 335.28f, 1.0f};
+        BHV_MOVE_REQUEST request;
+        Bhv_MoveTowardPoint(&request, watcher, away, 1.0f, 0.0f, BHV_MOVE_STEERED, 0.0f);
+    } else {
+        FtUpSetSpeed(watcher, 0.0f);
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "basketball/ai/ai_math.h"
@@ -206,6 +207,69 @@ TEST_F(FreeThrowRoles, TheComputerShooterShootsAfterARandomWait) {
     EXPECT_EQ(shooter->controller->input.request, 135);
     EXPECT_FLOAT_EQ(behaviour.shoot_time, 0.0f);
     EXPECT_EQ(behaviour.counter, 1);
+}
+
+// The shoot-for-ball: the shooter with the ball 60.96 behind the top of
+// the arc, each watcher on a random spot between the free-throw line and
+// the basket, never within 121.92 of the long axis; the side, then x, then
+// z draw from the generator in that order.
+TEST_F(FreeThrowRoles, TheShootForBallPlacesTheShooterAndScattersTheWatchers) {
+    KZRANDOM copy = *KZRandom_GetGlobal();
+    ShootForBall_Start(1);
+    EXPECT_EQ(GameType_GetGameState(), 15);
+    AI_PLAYER* shooter = Player(0);
+    EXPECT_EQ(scene_.ball->holder, shooter);
+    EXPECT_NEAR(shooter->position.z, 1272.54f - 723.9f - 60.96f, 0.01f);
+    EXPECT_NE(Bhv_GetTopAs<BHV_SHOOTFORBALLSHOOTER>(shooter), nullptr);
+    for (int32_t i = 1; i < 4; ++i) {
+        AI_PLAYER* watcher = Player(i);
+        EXPECT_NE(Bhv_GetTopAs<BHV_SHOOTFORBALLWATCHSHOOTER>(watcher), nullptr) << i;
+        const float side = (KZRandom_Next(&copy) & 1u) ? 1.0f : -1.0f;
+        const float r1 = KZRandom_ToUnitFloat(KZRandom_Next(&copy));
+        const float r2 = KZRandom_ToUnitFloat(KZRandom_Next(&copy));
+        EXPECT_NEAR(watcher->position.x, side * (r1 * (762.0f - 121.92f) + 121.92f), 0.01f) << i;
+        EXPECT_NEAR(watcher->position.z, r2 * (1272.54f - 853.44f) + 853.44f, 0.01f) << i;
+        EXPECT_GE(std::fabs(watcher->position.x), 121.92f);
+    }
+}
+
+TEST_F(FreeThrowRoles, TheComputerShootForBallShooterReleasesAfterOneAndAHalfSeconds) {
+    AI_PLAYER* shooter = Player(0);
+    shooter->controller->slot = -1;
+    Bhv_PushShootForBallShooter(shooter, 1);
+    auto* behaviour = Bhv_GetTopAs<BHV_SHOOTFORBALLSHOOTER>(shooter);
+    ASSERT_NE(behaviour, nullptr);
+    GAMEFLOW_FACTS facts{1, 720.0f, 720.0f, 1, {0, 0}, 0.5f};
+    GameFlow_SetFacts(facts);
+    AiTrace_Clear();
+    behaviour->Update(shooter);
+    EXPECT_EQ(behaviour->in_place, 1);
+    behaviour->Update(shooter);
+    EXPECT_EQ(behaviour->shot_started, 1);
+    EXPECT_EQ(FtUpTestCount("Mvs_StartShotSelection"), 1);
+    behaviour->Update(shooter);
+    EXPECT_NE(shooter->controller->input.request, 22);
+    behaviour->Update(shooter);
+    EXPECT_EQ(shooter->controller->input.request, 22);
+    EXPECT_EQ(FtUpTestCount("Mvs_StartShotSelection"), 1) << "the shot starts once";
+    GameType_SetGameState(8);
+    EXPECT_EQ(behaviour->Update(shooter), BHV_RESULT_FINISHED);
+    GameFlow_ResetFacts();
+}
+
+TEST_F(FreeThrowRoles, AShootForBallWatcherNearTheShooterStepsAway) {
+    AI_PLAYER* shooter = Player(0);
+    AI_PLAYER* watcher = Player(1);
+    shooter->position = Vec(0.0f, 0.0f, 500.0f, 1.0f);
+    watcher->position = Vec(200.0f, 0.0f, 500.0f, 1.0f);
+    BHV_SHOOTFORBALLWATCHSHOOTER watch;
+    scene_.ball->AttachToPlayer(shooter);
+    watch.Update(watcher);
+    EXPECT_GT(watcher->controller->input.stickSpeed, 0.0f);
+    EXPECT_EQ(watcher->controller->input.stickDirection, 0x4000u);
+    watcher->position = Vec(400.0f, 0.0f, 500.0f, 1.0f);
+    watch.Update(watcher);
+    EXPECT_FLOAT_EQ(watcher->controller->input.stickSpeed, 0.0f);
 }
 
 }  // namespace

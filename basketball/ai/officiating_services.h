@@ -32,6 +32,8 @@ bool Mvs_TryStepIntoPlace(AI_QBL_ACTOR* actor, const KZVECTOR4& spot, int32_t fa
 void Mvs_StartFreeThrowAmbientStand(AI_QBL_ACTOR* actor);
 // Starts the world clock's free-throw time-scale ramp.
 void World_StartFreeThrowTimeScale();
+// The shot selection of a shoot-for-ball shooter, with its time limit.
+void Mvs_StartShotSelection(AI_QBL_ACTOR* actor, float seconds);
 // A jumper's stance at his tip location, a watcher's stance at his spot.
 void Mvs_StartJumpBallStance(AI_QBL_ACTOR* actor);
 bool Mvs_TryJumpBallWatchStance(AI_QBL_ACTOR* actor);

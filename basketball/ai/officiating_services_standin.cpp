@@ -51,6 +51,9 @@ void Mvs_StartFreeThrowAmbientStand(AI_QBL_ACTOR* actor) {
     AiTrace_Record("Mvs_StartFreeThrowAmbientStand", OfficiatingActorId(actor));
 }
 void World_StartFreeThrowTimeScale() { AiTrace_Record("World_StartFreeThrowTimeScale"); }
+void Mvs_StartShotSelection(AI_QBL_ACTOR* actor, float seconds) {
+    AiTrace_Record("Mvs_StartShotSelection", OfficiatingActorId(actor), seconds);
+}
 void Mvs_StartJumpBallStance(AI_QBL_ACTOR* actor) {
     AiTrace_Record("Mvs_StartJumpBallStance", OfficiatingActorId(actor));
 }

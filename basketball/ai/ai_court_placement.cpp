@@ -10,6 +10,7 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/bhv_actor_data.h"
 #include "basketball/ai/bhv_frame.h"
+#include "basketball/ai/bhv_freethrow.h"
 #include "basketball/ai/bhv_jumpball.h"
 #include "basketball/ai/bhv_officials.h"
 #include "basketball/ai/bhv_referee_position.h"
@@ -17,6 +18,8 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/court_placement_services.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/ai/free_throw_services.h"
+#include "basketball/ai/gameflow_restart_services.h"
 #include "basketball/ai/inbound_setup.h"
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/mvs_jumpball.h"
@@ -28,6 +31,7 @@
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
+#include "qbl/roster/bodymeasures.h"
 
 namespace {
 
@@ -255,7 +259,7 @@ void AI_PlaceForInboundRestart(int32_t flag) {
     PlacementArrangeBackcourtInbound(spot, d, flag);
     AI_SetSchemePlacementFlag(0);
     Bench_ResetBenchAndCoaches();
-    Officials_SetMode(2);
+    g_placement.officials_mode = 2;
     PlacementForEachOfficial([](AI_QBL_ACTOR* official) {
         Bhv_PopBehaviour(official);
         Bhv_PushRefereeObserveGame(official, 1);
@@ -477,4 +481,139 @@ int32_t AI_GetSchemePlacementFlag() { return g_placement.scheme_placement; }
 void Bench_ResetBenchAndCoaches() {
     Bench_ResetBenchPlayers();
     Bench_ResetBenchReactions();
+}
+
+// ---- free-throw practice ----
+
+namespace {
+
+constexpr int32_t kPlacementStateFreeThrows = 14;
+
+float PlacementHeightOf(AI_QBL_ACTOR* actor) {
+    AI_PLAYER* player = actor->AsPlayer();
+    if (player && player->roster_record) return Player_GetHeight(player->roster_record);
+    return actor->body_scales[5];
+}
+
+AI_QBL_ACTOR* PlacementFirstCourtPlayer(bool (*accept)(AI_QBL_ACTOR*, int32_t), int32_t slot) {
+    AI_QBL_ACTOR* found = nullptr;
+    PlacementForEachCourtPlayer([&](AI_QBL_ACTOR* player) {
+        if (!found && accept(player, slot)) found = player;
+    });
+    return found;
+}
+
+}  // namespace
+
+void Practice_BeginFreeThrowPractice(int32_t slot) {
+    GameType_SetGameState(kPlacementStateFreeThrows);
+    Practice_ChooseFreeThrowPair(slot);
+    Highlight_SuspendCapture(0);
+    AI_BALL* ball = AI_GetGameBall();
+    AI_QBL_ACTOR* holder = ball && ball->holder ? ball->holder->AsQblActor() : nullptr;
+    if (holder && holder->AsPlayer()) AI_ClearTrackingRecord(holder);
+}
+
+void Practice_ChooseFreeThrowPair(int32_t slot) {
+    AI_QBL_ACTOR* shooter = PlacementFirstCourtPlayer(
+        [](AI_QBL_ACTOR* player, int32_t wanted) { return player->controller && player->controller->slot == wanted; },
+        slot);
+    if (!shooter)
+        shooter = PlacementFirstCourtPlayer(
+            [](AI_QBL_ACTOR* player, int32_t) { return player->controller && player->controller->slot >= 0; }, 0);
+    if (!shooter) shooter = PlacementFirstCourtPlayer([](AI_QBL_ACTOR*, int32_t) { return true; }, 0);
+    if (!shooter) return;
+    AI_QBL_ACTOR* partner = nullptr;
+    if (Situation_IsRunning()) {
+        // A training situation keeps only the pair on the court.
+        AI_QBL_ACTOR* others[16] = {};
+        int32_t count = 0;
+        PlacementForEachCourtPlayer([&](AI_QBL_ACTOR* player) {
+            if (player == shooter) return;
+            if (!partner) {
+                partner = player;
+            } else if (count < 16) {
+                others[count++] = player;
+            }
+        });
+        for (int32_t i = 0; i < count; ++i) AI_DeactivateActor(others[i]);
+    } else {
+        float tallest = 0.0f;
+        PlacementForEachCourtPlayer([&](AI_QBL_ACTOR* player) {
+            if (player == shooter || player->team != shooter->team) return;
+            const float height = PlacementHeightOf(player);
+            if (!partner || height > tallest) {
+                partner = player;
+                tallest = height;
+            }
+        });
+    }
+    Practice_SetUpFreeThrowPair(shooter, partner);
+}
+
+void Practice_SetUpFreeThrowPair(AI_QBL_ACTOR* shooter, AI_QBL_ACTOR* partner) {
+    if (!shooter) return;
+    PlacementForEachCourtPlayer([](AI_QBL_ACTOR* player) {
+        if (!player->controller) return;
+        player->controller->aiOverride |= 0x8u;
+        PlacementStopController(player);
+    });
+    Bhv_PopBehaviour(shooter);
+    const KZVECTOR4 spot = FreeThrow_GetShooterSpot(shooter);
+    AI_WarpActorTo(shooter, spot.x, spot.z);
+    Bhv_PushFreeThrowShooter(shooter);
+    FreeThrowTrip_Begin(shooter, 2);
+    if (FREE_THROW_TRIP* trip = FreeThrowTrip_Get()) trip->kind = 1;
+    if (GAME_FLOW_STATE* flow = GameFlow_GetState(); flow && shooter->team) {
+        flow->offense = shooter->team;
+        flow->defense = shooter->team->opponent;
+    }
+    if (partner && !Bhv_FindActorBehaviour(partner, Bhv_IsFTPracticeGopher)) {
+        Bhv_PopBehaviour(partner);
+        FreeThrow_PushPracticeGopher(partner);
+    }
+    const float basket_z = (AI_GetOffenseDirection() < 0 ? -1.0f : 1.0f) * CourtGeometry_Get()->BasketZ;
+    PlacementForEachCourtPlayer([&](AI_QBL_ACTOR* player) {
+        if (player == shooter || player == partner) return;
+        Bhv_PopBehaviour(player);
+        const KZVECTOR4 watch = FreeThrow_GetStandingSpot(player);
+        FreeThrow_PushWatchBehind(player, watch, PlacementHeadingOf(-watch.x, basket_z - watch.z));
+    });
+    AI_BALL* ball = AI_GetGameBall();
+    if (!ball) return;
+    AI_QBL_ACTOR* holder = ball->holder ? ball->holder->AsQblActor() : nullptr;
+    if (holder == shooter) return;
+    if (!holder) {
+        ball->AttachToPlayer(shooter);
+        return;
+    }
+    if (!Bhv_FindActorBehaviour(holder, Bhv_IsClassId<KZStringCrcConst("BHV_THROWBALLTOACTOR")>)) {
+        AI_ThrowBallToActor(holder, shooter, 0);
+        return;
+    }
+    ball->SetStateWithMotion(AIBALL_STATE_LOOSE);
+    ball->AttachToPlayer(shooter);
+}
+
+// ---- scene reset ----
+
+void AI_ResetCourtActors() {
+    AI_ResetBallsAndRack();
+    AI_RemoveSidelineActorsWithoutSpot();
+    AI_ResetSidelineActorsForScene();
+    g_placement.officials_mode = 2;
+    PlacementForEachOfficial([](AI_QBL_ACTOR* official) {
+        Bhv_PopBehaviour(official);
+        Bhv_PushRefereeObserveGame(official, 1);
+    });
+    PlacementForEachCourtPlayer([](AI_QBL_ACTOR* player) {
+        if (MVS_QBL_ACTOR_DATA* motion = Mvs_GetQblData(player)) motion->motion_mode_type = 0;
+        AI_ResetActorForWarp(player);
+        if (BHV_ACTOR_DATA* stack = Bhv_GetStack(player)) {
+            stack->stack_flags &= ~(0x1u | kPlacementStackHistory);
+            stack->saved_command.inputFlags = 0;
+            stack->saved_command.request = 0;
+        }
+        Bhv_PopTopBehaviour(player);
+    });
 }

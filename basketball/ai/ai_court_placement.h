@@ -69,5 +69,16 @@ void JumpBall_RequestRetoss();
 int32_t Officials_GetMode();
 void Officials_SetMode(int32_t mode);
 
+// Free-throw practice: the shooter driven by the user slot (else the first
+// user's or the first court player) and his partner (his tallest team-mate,
+// or the first other player while a training situation runs), placed with
+// everybody else and with the ball brought to the shooter.
+void Practice_BeginFreeThrowPractice(int32_t slot);
+void Practice_ChooseFreeThrowPair(int32_t slot);
+void Practice_SetUpFreeThrowPair(AI_QBL_ACTOR* shooter, AI_QBL_ACTOR* partner);
+
+// Resets the balls and every actor on and around the court before a scene.
+void AI_ResetCourtActors();
+
 // Whether the inbound placement left a defender in the offence's backcourt.
 int32_t AI_IsBackcourtDefenderMarked();

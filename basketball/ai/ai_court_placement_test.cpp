@@ -7,7 +7,9 @@
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/bhv_jumpball.h"
 #include "basketball/ai/bhv_officials.h"
+#include "basketball/ai/bhv_freethrow.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/free_throw_services.h"
 #include "basketball/ai/inbound_setup.h"
 #include "basketball/ai/mvs_jumpball.h"
 #include "basketball/ai/sequence_services.h"
@@ -218,6 +220,47 @@ TEST_F(CourtPlacement, ABallAtRestSetsTheTossUp) {
     JumpBall_RequestRetoss();
     GameFlow_UpdateJumpBall();
     EXPECT_EQ(JumpBall_GetTossCount(), 2);
+}
+
+// The user's player shoots with his tallest team-mate under the basket
+// as retriever; the others watch; the ball comes to the shooter.
+TEST_F(CourtPlacement, FreeThrowPracticePairsTheUsersPlayerWithHisTallestTeamMate) {
+    for (int32_t i = 0; i < 10; ++i) Player(i)->body_scales[5] = 1.0f;
+    Player(4)->controller->slot = 0;
+    Player(6)->body_scales[5] = 1.3f;
+    Player(7)->body_scales[5] = 1.5f;  // taller, but on the other team
+    Practice_BeginFreeThrowPractice(0);
+    EXPECT_EQ(GameType_GetGameState(), 14);
+    EXPECT_TRUE(Bhv_FindActorBehaviour(Player(4), Bhv_IsFTShooter));
+    EXPECT_TRUE(Bhv_FindActorBehaviour(Player(6), Bhv_IsFTPracticeGopher));
+    EXPECT_TRUE(Bhv_FindActorBehaviour(Player(1), Bhv_IsFTWatchBehind));
+    EXPECT_EQ(FreeThrowTrip_Get()->shooter, Player(4));
+    EXPECT_EQ(FreeThrowTrip_Get()->kind, 1);
+    EXPECT_EQ(FreeThrowTrip_GetRemaining(), 2);
+    EXPECT_EQ(GameFlow_GetState()->offense, AI_GetTeam(0));
+    EXPECT_EQ(scene_.ball->holder, Player(4));
+    EXPECT_NE(Player(0)->controller->aiOverride & 0x8u, 0u);
+    FreeThrowTrip_Begin(nullptr, 0);
+}
+
+TEST_F(CourtPlacement, WithoutAUserThePracticeShooterIsTheFirstCourtPlayer) {
+    for (int32_t i = 0; i < 10; ++i) Player(i)->controller->slot = -1;
+    Player(3)->controller->slot = 2;
+    AI_QBL_ACTOR* first_user = nullptr;
+    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor))
+        if (!first_user && actor->kind == AI_KIND_COURT_PLAYER && actor->controller->slot >= 0) first_user = actor;
+    Practice_ChooseFreeThrowPair(0);
+    EXPECT_EQ(FreeThrowTrip_Get()->shooter, first_user);
+    FreeThrowTrip_Begin(nullptr, 0);
+}
+
+TEST_F(CourtPlacement, TheCourtResetPopsThePlayersAndSendsTheOfficialsToObserve) {
+    Bhv_PushActorBehaviour(Player(0), AI_New<BHV_WATCHTIPBALL>());
+    AI_ResetCourtActors();
+    EXPECT_FALSE(Bhv_FindActorBehaviour(Player(0), Bhv_IsWatchTipBall));
+    for (AI_OFFICIAL* official : officials_)
+        EXPECT_TRUE(Bhv_IsActorTopBehaviour(official, Bhv_IsRefereeObserveGame));
+    EXPECT_EQ(Officials_GetMode(), 2);
 }
 
 }  // namespace

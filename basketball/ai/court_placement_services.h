@@ -29,6 +29,14 @@ void Bench_ResetBenchReactions();
 // possession set-up.
 void GameFlow_ReplaceJumpBallWithInbound();
 
+// Highlight capture held during a free-throw practice.
+void Highlight_SuspendCapture(int32_t reason);
+// Clears the tracking record of the player who holds the ball.
+void AI_ClearTrackingRecord(AI_QBL_ACTOR* player);
+// The scene reset of the bench, coaches, mascots, cheerleaders, cameramen
+// and mop boys (their sit, stand and reset handlers).
+void AI_ResetSidelineActorsForScene();
+
 // Set while defenders are placed for a restart: the defensive position
 // functions then skip their time-based adjustment.
 void AI_SetSchemePlacementFlag(int32_t on);

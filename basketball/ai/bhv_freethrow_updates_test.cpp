@@ -221,8 +221,11 @@ TEST_F(FreeThrowRoles, TheShootForBallPlacesTheShooterAndScattersTheWatchers) {
     EXPECT_EQ(scene_.ball->holder, shooter);
     EXPECT_NEAR(shooter->position.z, 1272.54f - 723.9f - 60.96f, 0.01f);
     EXPECT_NE(Bhv_GetTopAs<BHV_SHOOTFORBALLSHOOTER>(shooter), nullptr);
-    for (int32_t i = 1; i < 4; ++i) {
-        AI_PLAYER* watcher = Player(i);
+    // The watchers draw in the order of the active actor list.
+    int32_t i = 0;
+    for (AI_QBL_ACTOR* watcher = AI_GetFirstActorInList(0); watcher; watcher = AI_NextInList(watcher)) {
+        if (watcher->kind != AI_KIND_COURT_PLAYER || watcher == shooter) continue;
+        ++i;
         EXPECT_NE(Bhv_GetTopAs<BHV_SHOOTFORBALLWATCHSHOOTER>(watcher), nullptr) << i;
         const float side = (KZRandom_Next(&copy) & 1u) ? 1.0f : -1.0f;
         const float r1 = KZRandom_ToUnitFloat(KZRandom_Next(&copy));
@@ -231,6 +234,7 @@ TEST_F(FreeThrowRoles, TheShootForBallPlacesTheShooterAndScattersTheWatchers) {
         EXPECT_NEAR(watcher->position.z, r2 * (1272.54f - 853.44f) + 853.44f, 0.01f) << i;
         EXPECT_GE(std::fabs(watcher->position.x), 121.92f);
     }
+    EXPECT_EQ(i, 3);
 }
 
 TEST_F(FreeThrowRoles, TheComputerShootForBallShooterReleasesAfterOneAndAHalfSeconds) {

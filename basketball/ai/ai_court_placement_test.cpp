@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/bhv_jumpball.h"
@@ -12,6 +11,7 @@
 #include "basketball/ai/free_throw_services.h"
 #include "basketball/ai/inbound_setup.h"
 #include "basketball/ai/mvs_jumpball.h"
+#include "basketball/ai/officials_test_helpers.h"
 #include "basketball/ai/sequence_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_state.h"
@@ -23,13 +23,6 @@ namespace {
 
 constexpr float kPlaceW = 762.0f;
 constexpr float kPlaceL = 1432.56f;
-
-int32_t PlacementTestCount(const char* name) {
-    int32_t count = 0;
-    for (int32_t i = 0; i < AiTrace_GetCount(); ++i)
-        if (std::strcmp(AiTrace_GetEntry(i)->name, name) == 0) ++count;
-    return count;
-}
 
 // The facing into the court and the administering official's spot, from
 // spots beyond either end line and either sideline, and on the edges.
@@ -83,11 +76,7 @@ TEST(CourtPlacementSpots, SetUpModeEightPutsBothTeamsOnTheSameSixSpots) {
 class CourtPlacement : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int32_t number = 1; number <= 3; ++number) {
-            officials_[number - 1] = new AI_OFFICIAL(scene_.world);
-            officials_[number - 1]->role = number;
-            officials_[number - 1]->actor_id = 100 + number;
-        }
+        OfficialsTest_MakeThree(scene_.world, officials_);
         AI_SetGameBall(scene_.ball);
         GameType_StartNormalGame();
         AI_SetOffenseDirection(1);
@@ -196,7 +185,7 @@ TEST_F(CourtPlacement, AJumpBallWithoutItsOfficialBecomesAnInbound) {
     AiTrace_Clear();
     GameFlow_UpdateJumpBall();
     EXPECT_EQ(GameType_GetGameState(), 8);
-    EXPECT_EQ(PlacementTestCount("GameFlow_ReplaceJumpBallWithInbound"), 1);
+    EXPECT_EQ(OfficialsTest_CountTrace("GameFlow_ReplaceJumpBallWithInbound"), 1);
 }
 
 // A ball at rest sets the toss up: official 1 holds it and tosses, the

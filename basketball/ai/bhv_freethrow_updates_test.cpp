@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_test_scene.h"
@@ -13,6 +12,7 @@
 #include "basketball/ai/free_throw_services.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/officiating_services.h"
+#include "basketball/ai/officials_test_helpers.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
@@ -21,13 +21,6 @@
 #include "kzlibrary/system/kzrandom.h"
 
 namespace {
-
-int32_t FtUpTestCount(const char* name) {
-    int32_t count = 0;
-    for (int32_t i = 0; i < AiTrace_GetCount(); ++i)
-        if (std::strcmp(AiTrace_GetEntry(i)->name, name) == 0) ++count;
-    return count;
-}
 
 class FreeThrowRoles : public ::testing::Test {
 protected:
@@ -168,7 +161,7 @@ TEST_F(FreeThrowRoles, TheShooterHandsTheBallOverThenWalksToTheLine) {
     BHV_FTSHOOTER behaviour(shooter);
     AiTrace_Clear();
     EXPECT_EQ(behaviour.Update(shooter), 0);
-    ASSERT_EQ(FtUpTestCount("AI_ThrowBallToActor"), 1);
+    ASSERT_EQ(OfficialsTest_CountTrace("AI_ThrowBallToActor"), 1);
     EXPECT_FLOAT_EQ(AiTrace_GetEntry(AiTrace_GetCount() - 1)->second, 102.0f);
     scene_.ball->DetachPropFromActor();
     EXPECT_EQ(behaviour.Update(shooter), BHV_RESULT_RUN_AGAIN);
@@ -250,12 +243,12 @@ TEST_F(FreeThrowRoles, TheComputerShootForBallShooterReleasesAfterOneAndAHalfSec
     EXPECT_EQ(behaviour->in_place, 1);
     behaviour->Update(shooter);
     EXPECT_EQ(behaviour->shot_started, 1);
-    EXPECT_EQ(FtUpTestCount("Mvs_StartShotSelection"), 1);
+    EXPECT_EQ(OfficialsTest_CountTrace("Mvs_StartShotSelection"), 1);
     behaviour->Update(shooter);
     EXPECT_NE(shooter->controller->input.request, 22);
     behaviour->Update(shooter);
     EXPECT_EQ(shooter->controller->input.request, 22);
-    EXPECT_EQ(FtUpTestCount("Mvs_StartShotSelection"), 1) << "the shot starts once";
+    EXPECT_EQ(OfficialsTest_CountTrace("Mvs_StartShotSelection"), 1) << "the shot starts once";
     GameType_SetGameState(8);
     EXPECT_EQ(behaviour->Update(shooter), BHV_RESULT_FINISHED);
     GameFlow_ResetFacts();

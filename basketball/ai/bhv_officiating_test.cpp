@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_test_scene.h"
@@ -13,6 +12,7 @@
 #include "basketball/ai/inbound_setup.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/officiating_services.h"
+#include "basketball/ai/officials_test_helpers.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
@@ -23,22 +23,11 @@ namespace {
 
 constexpr float kOffW = 762.0f;
 
-int32_t OfficiatingTestCount(const char* name) {
-    int32_t count = 0;
-    for (int32_t i = 0; i < AiTrace_GetCount(); ++i)
-        if (std::strcmp(AiTrace_GetEntry(i)->name, name) == 0) ++count;
-    return count;
-}
-
 class Officiating : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int32_t number = 1; number <= 3; ++number) {
-            officials_[number - 1] = new AI_OFFICIAL(scene_.world);
-            officials_[number - 1]->role = number;
-            officials_[number - 1]->actor_id = 100 + number;
-            officials_[number - 1]->position = Vec(-5000.0f, 0.0f, 0.0f, 1.0f);
-        }
+        OfficialsTest_MakeThree(scene_.world, officials_);
+        for (AI_OFFICIAL* official : officials_) official->position = Vec(-5000.0f, 0.0f, 0.0f, 1.0f);
         AI_SetGameBall(scene_.ball);
         GameType_StartNormalGame();
         GameType_SetGameState(8);
@@ -63,6 +52,15 @@ protected:
     void SetTime(double seconds) { scene_.world->game_clock.time = seconds; }
     void SetInboundSpot(const KZVECTOR4& spot) { GameFlow_GetState()->restart_spot = spot; }
     AI_OFFICIAL* Official(int32_t number) { return officials_[number - 1]; }
+    // Officials 2 and 3 observe, their base spots where they stand or far off.
+    void GiveOthersObserveSpots(bool in_position) {
+        for (int32_t number = 2; number <= 3; ++number) {
+            Bhv_PushRefereeObserveGame(Official(number), 0);
+            const KZVECTOR4 far_off{0.0f, 0.0f, 3000.0f, 1.0f};
+            Bhv_GetTopAs<BHV_REFEREEOBSERVEGAME>(Official(number))->watch_point =
+                in_position ? Official(number)->position : far_off;
+        }
+    }
 
     AI_TEST_SCENE scene_{2};
     AI_OFFICIAL* officials_[3] = {};
@@ -93,10 +91,10 @@ TEST_F(Officiating, AnInboundOfficialStuckForThirtySecondsIsWarpedBehindACut) {
     AiTrace_Clear();
     SetTime(80.0);
     inbound.Update(official);
-    EXPECT_EQ(OfficiatingTestCount("Presentation_CutWithFade"), 0) << "the wait passes only strictly later";
+    EXPECT_EQ(OfficialsTest_CountTrace("Presentation_CutWithFade"), 0) << "the wait passes only strictly later";
     SetTime(80.01);
     inbound.Update(official);
-    EXPECT_EQ(OfficiatingTestCount("Presentation_CutWithFade"), 1);
+    EXPECT_EQ(OfficialsTest_CountTrace("Presentation_CutWithFade"), 1);
     EXPECT_FLOAT_EQ(official->position.x, inbound.target.x);
     EXPECT_FLOAT_EQ(official->position.z, inbound.target.z);
     EXPECT_FLOAT_EQ(inbound.warp_time, 110.01f);
@@ -107,16 +105,9 @@ TEST_F(Officiating, TheHandOverGoesAheadAfterFifteenSecondsOfWaiting) {
     AI_OFFICIAL* official = Official(1);
     SetInboundSpot(Vec(-kOffW, 0.0f, -200.0f, 1.0f));
     AI_PLAYER* inbounder = scene_.players[0];
-    Inbound_GetRecord()->participants[INBOUND_INBOUNDER] = inbounder;
-    BHV_INBOUNDERMOVETOPOINT* walk = AI_New<BHV_INBOUNDERMOVETOPOINT>();
-    walk->arrived = 1;
-    Bhv_PushActorBehaviour(inbounder, walk);
-    inbounder->controller->input.stickSpeed = 0.0f;
+    OfficialsTest_PutInbounderOnSpot(inbounder);
     // Officials 2 and 3 have observe spots far from where they stand.
-    for (int32_t number = 2; number <= 3; ++number) {
-        Bhv_PushRefereeObserveGame(Official(number), 0);
-        Bhv_GetTopAs<BHV_REFEREEOBSERVEGAME>(Official(number))->watch_point = Vec(0.0f, 0.0f, 3000.0f, 1.0f);
-    }
+    GiveOthersObserveSpots(false);
     BHV_OFFICIATEINBOUND inbound(official, GameFlow_GetState()->restart_spot);
     EXPECT_FALSE(inbound.IsReadyToHandBall(official));
     SetTime(65.0);
@@ -135,16 +126,8 @@ TEST_F(Officiating, AnArrivedInboundOfficialHandsTheBallOnceReady) {
     AI_OFFICIAL* official = Official(1);
     SetInboundSpot(Vec(-kOffW, 0.0f, -200.0f, 1.0f));
     AI_PLAYER* inbounder = scene_.players[0];
-    Inbound_GetRecord()->participants[INBOUND_INBOUNDER] = inbounder;
-    BHV_INBOUNDERMOVETOPOINT* walk = AI_New<BHV_INBOUNDERMOVETOPOINT>();
-    walk->arrived = 1;
-    Bhv_PushActorBehaviour(inbounder, walk);
-    inbounder->controller->input.stickSpeed = 0.0f;
-    // The other officials stand on their observe spots.
-    for (int32_t number = 2; number <= 3; ++number) {
-        Bhv_PushRefereeObserveGame(Official(number), 0);
-        Bhv_GetTopAs<BHV_REFEREEOBSERVEGAME>(Official(number))->watch_point = Official(number)->position;
-    }
+    OfficialsTest_PutInbounderOnSpot(inbounder);
+    GiveOthersObserveSpots(true);
     BHV_OFFICIATEINBOUND inbound(official, GameFlow_GetState()->restart_spot);
     official->position = inbound.target;
     inbound.arrived = 1;
@@ -152,14 +135,14 @@ TEST_F(Officiating, AnArrivedInboundOfficialHandsTheBallOnceReady) {
     GameFlow_GetState()->inbound_phase = 1;
     AiTrace_Clear();
     inbound.Update(official);
-    EXPECT_EQ(OfficiatingTestCount("AI_ThrowBallToActor"), 0) << "not before the restart phase 2";
+    EXPECT_EQ(OfficialsTest_CountTrace("AI_ThrowBallToActor"), 0) << "not before the restart phase 2";
     EXPECT_EQ(Ref_GetRestartOfficialHadBall(), 1);
     EXPECT_EQ(Mvs_GetQblData(official)->action_request_kind, 13);
     EXPECT_EQ(Mvs_GetQblData(official)->action_request_argument, inbound.heading);
     GameFlow_GetState()->inbound_phase = 2;
     inbound.Update(official);
-    EXPECT_EQ(OfficiatingTestCount("AI_ThrowBallToActor"), 1);
-    EXPECT_EQ(OfficiatingTestCount("Overlay_OnInboundHandOver"), 1);
+    EXPECT_EQ(OfficialsTest_CountTrace("AI_ThrowBallToActor"), 1);
+    EXPECT_EQ(OfficialsTest_CountTrace("Overlay_OnInboundHandOver"), 1);
     // Pushed away more than 182.88 he walks back.
     official->position.z += 200.0f;
     inbound.Update(official);
@@ -181,11 +164,11 @@ TEST_F(Officiating, TheFreeThrowOfficialThrowsAfterThePlayersSettleOrThirtySecon
     scene_.players[1]->controller->input.stickSpeed = 0.5f;
     AiTrace_Clear();
     for (int32_t frame = 0; frame < 3; ++frame) EXPECT_EQ(ft.Update(official), 0);
-    EXPECT_EQ(OfficiatingTestCount("AI_ThrowBallToActor"), 0);
+    EXPECT_EQ(OfficialsTest_CountTrace("AI_ThrowBallToActor"), 0);
     EXPECT_EQ(Ref_GetOfficialHasHeldBall(), 1);
     ft.elapsed = 30.0f;
     ft.Update(official);
-    ASSERT_EQ(OfficiatingTestCount("AI_ThrowBallToActor"), 1);
+    ASSERT_EQ(OfficialsTest_CountTrace("AI_ThrowBallToActor"), 1);
     EXPECT_FLOAT_EQ(AiTrace_GetEntry(AiTrace_GetCount() - 1)->second, 0.0f);
     EXPECT_EQ(ft.started, 1) << "the near flag is set after the throw";
     FreeThrowTrip_Begin(nullptr, 0);

@@ -8,6 +8,7 @@
 #include "basketball/ai/bhv_officials.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/free_throw_services.h"
+#include "basketball/ai/officials_test_helpers.h"
 #include "basketball/ai/mvs_referee.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
@@ -21,11 +22,7 @@ constexpr float kL = 1432.56f;
 class RefereePosition : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int32_t number = 1; number <= 3; ++number) {
-            officials_[number - 1] = new AI_OFFICIAL(scene_.world);
-            officials_[number - 1]->role = number;
-            officials_[number - 1]->actor_id = 100 + number;
-        }
+        OfficialsTest_MakeThree(scene_.world, officials_);
         AI_SetGameBall(scene_.ball);
         GameType_StartNormalGame();
         GameType_SetGameState(10);

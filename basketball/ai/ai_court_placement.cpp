@@ -345,9 +345,8 @@ void AI_PlaceActorsForSetup() {
         }
     });
     AI_RackFreeBalls();
-    PlacementForEachCourtPlayer([](AI_QBL_ACTOR* player) {
-        if (player->controller) player->controller->slot = -1;
-    });
+    // The users keep the players they drive: their slots are handed out
+    // again only where the user-slot records say so, which is not done here.
     if (mode != 4) return;
     // Practice: the users line up in rows of five facing the attacked basket.
     static const float kRowX[5] = {0.0f, -274.32f, 274.32f, -548.64f, 548.64f};

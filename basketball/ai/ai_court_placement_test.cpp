@@ -252,4 +252,73 @@ TEST_F(CourtPlacement, TheCourtResetPopsThePlayersAndSendsTheOfficialsToObserve)
     EXPECT_EQ(Officials_GetMode(), 2);
 }
 
+// Practice: the users line up in rows of five from the centre, facing the
+// attacked basket.
+TEST_F(CourtPlacement, PracticeUsersLineUpInRowsOfFive) {
+    GameSetup_SetMode(4, false);
+    for (int32_t i = 0; i < 10; ++i) Player(i)->controller->slot = -1;
+    AI_QBL_ACTOR* users[6] = {};
+    int32_t count = 0;
+    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor && count < 6; actor = AI_NextInList(actor)) {
+        if (actor->kind != AI_KIND_COURT_PLAYER) continue;
+        actor->controller->slot = count;
+        users[count++] = actor;
+    }
+    ASSERT_EQ(count, 6);
+    AI_PlaceActorsForSetup();
+    const float expected[6][2] = {{0, 0}, {-274.32f, 0}, {274.32f, 0}, {-548.64f, 0}, {548.64f, 0}, {0, 274.32f}};
+    for (int32_t i = 0; i < 6; ++i) {
+        EXPECT_NEAR(users[i]->position.x, expected[i][0], 0.01f) << i;
+        EXPECT_NEAR(users[i]->position.z, expected[i][1], 0.01f) << i;
+    }
+    EXPECT_EQ(users[0]->direction & 0xffff, 0) << "facing the basket at +z";
+}
+
+// From beyond the end line behind the offence with nobody back on defence,
+// the second receiver goes just past mid-court, and the receivers trade
+// spots when the first stands on the other side from the inbound.
+TEST_F(CourtPlacement, ABackcourtBaselineInboundSendsTheSecondReceiverPastMidCourt) {
+    GameType_SetGameState(8);
+    const KZVECTOR4 spot{200.0f, 0.0f, -(kPlaceL + 30.0f), 1.0f};
+    GameFlow_GetState()->restart_spot = spot;
+    for (AI_PLAYER* player = AI_GetTeam(1)->player_lists[0]; player; player = player->next_teammate)
+        player->position = Vec(0.0f, 0.0f, 600.0f, 1.0f);
+    INBOUND_RECORD* record = Inbound_GetRecord();
+    record->valid = 1;
+    record->participants[0] = Player(0);
+    record->participants[1] = Player(2);
+    record->participants[2] = Player(4);
+    record->spots[0] = Vec(200.0f, 0.0f, -(kPlaceL + 30.0f), 1.0f);
+    record->spots[1] = Vec(-300.0f, 0.0f, -900.0f, 1.0f);
+    record->spots[2] = Vec(300.0f, 0.0f, -700.0f, 1.0f);
+    AI_PlaceForInboundRestart(0);
+    EXPECT_EQ(AI_IsBackcourtDefenderMarked(), 0);
+    EXPECT_FLOAT_EQ(record->spots[1].x, 300.0f);
+    EXPECT_FLOAT_EQ(Player(2)->position.x, 300.0f);
+    EXPECT_FLOAT_EQ(record->spots[2].z, 152.4f);
+    EXPECT_FLOAT_EQ(Player(4)->position.z, 152.4f);
+    EXPECT_FLOAT_EQ(Player(4)->position.x, -300.0f);
+    // After an injury scene (flag 1) nothing is rearranged.
+    record->spots[2] = Vec(300.0f, 0.0f, -700.0f, 1.0f);
+    AI_PlaceForInboundRestart(1);
+    EXPECT_FLOAT_EQ(record->spots[2].z, -700.0f);
+}
+
+// The official holding the ball more than 4 s wakes an idle jumper.
+TEST_F(CourtPlacement, AnIdleJumperGetsHisTipAgainAfterFourSeconds) {
+    GameType_SetGameState(7);
+    for (int32_t i = 0; i < 10; ++i) Player(i)->position_slot = i / 2 + 1;
+    scene_.ball->state = 0;
+    scene_.world->game_clock.time = 10.0;
+    GameFlow_UpdateJumpBall();
+    ASSERT_EQ(scene_.ball->holder, officials_[0]);
+    Bhv_PopBehaviour(Player(8));
+    scene_.world->game_clock.time = 10.0 + 4.0;
+    GameFlow_UpdateJumpBall();
+    EXPECT_FALSE(Bhv_HasTipBall(Player(8)));
+    scene_.world->game_clock.time = 10.0 + 4.01;
+    GameFlow_UpdateJumpBall();
+    EXPECT_TRUE(Bhv_HasTipBall(Player(8)));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "basketball/ai/ai_court_placement.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/ai_ball.h"
@@ -20,6 +21,7 @@
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/free_throw_services.h"
 #include "basketball/ai/gameflow_restart_services.h"
+#include "basketball/ai/inbound_flow_services.h"
 #include "basketball/ai/inbound_setup.h"
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/mvs_jumpball.h"
@@ -265,8 +267,8 @@ void AI_PlaceForInboundRestart(int32_t flag) {
         Bhv_PushRefereeObserveGame(official, 1);
     });
     INBOUND_RECORD* record = Inbound_GetRecord();
-    if (record->official) {
-        PlacementHandBallToOfficial(record->official, spot, facing);
+    if (AI_QBL_ACTOR* official = GameFlow_GetAdministeringOfficial()) {
+        PlacementHandBallToOfficial(official, spot, facing);
     } else {
         PlacementReleaseBallDead();
         AI_BALL* ball = AI_GetGameBall();

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/bhv_freethrow.h"
 #include "basketball/ai/bhv_jumpball.h"
 #include "basketball/ai/bhv_officials.h"
-#include "basketball/ai/bhv_freethrow.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/free_throw_services.h"
+#include "basketball/ai/inbound_flow_services.h"
 #include "basketball/ai/inbound_setup.h"
 #include "basketball/ai/mvs_jumpball.h"
 #include "basketball/ai/officials_test_helpers.h"
@@ -138,7 +138,7 @@ TEST_F(CourtPlacement, TheInboundBallGoesToTheAdministeringOfficialOrTheInbounde
     record->valid = 1;
     record->participants[0] = Player(0);
     record->spots[0] = Vec(kPlaceW + 30.0f, 0.0f, 300.0f, 1.0f);
-    record->official = officials_[1];
+    GameFlow_SetAdministeringOfficial(officials_[1], false);
     AI_PlaceForInboundRestart(0);
     EXPECT_EQ(scene_.ball->holder, officials_[1]);
     EXPECT_NEAR(officials_[1]->position.x, kPlaceW - 365.76f, 0.01f);
@@ -148,7 +148,7 @@ TEST_F(CourtPlacement, TheInboundBallGoesToTheAdministeringOfficialOrTheInbounde
     EXPECT_EQ(Officials_GetMode(), 2);
     EXPECT_FLOAT_EQ(Player(0)->position.x, kPlaceW + 30.0f) << "the inbounder is warped onto his spot";
 
-    record->official = nullptr;
+    GameFlow_SetAdministeringOfficial(nullptr, false);
     GameType_SetGameState(10);
     AI_PlaceForInboundRestart(0);
     EXPECT_EQ(scene_.ball->holder, nullptr);
@@ -247,8 +247,7 @@ TEST_F(CourtPlacement, TheCourtResetPopsThePlayersAndSendsTheOfficialsToObserve)
     Bhv_PushActorBehaviour(Player(0), AI_New<BHV_WATCHTIPBALL>());
     AI_ResetCourtActors();
     EXPECT_FALSE(Bhv_FindActorBehaviour(Player(0), Bhv_IsWatchTipBall));
-    for (AI_OFFICIAL* official : officials_)
-        EXPECT_TRUE(Bhv_IsActorTopBehaviour(official, Bhv_IsRefereeObserveGame));
+    for (AI_OFFICIAL* official : officials_) EXPECT_TRUE(Bhv_IsActorTopBehaviour(official, Bhv_IsRefereeObserveGame));
     EXPECT_EQ(Officials_GetMode(), 2);
 }
 

@@ -39,7 +39,6 @@ namespace {
 
 constexpr int32_t kFtUpStateInbound = 8;
 constexpr int32_t kFtUpStateFreeThrows = 14;
-constexpr int32_t kFtUpStateDeadBall = 18;
 constexpr float kFtUpShooterLineZ = 841.756f;
 constexpr int32_t kFtUpFaceAction = 13;
 constexpr int32_t kFtUpMoveAction = 3;
@@ -79,9 +78,7 @@ float FtUpFloorDistance(const KZVECTOR4& a, const KZVECTOR4& b) {
 }
 
 // The free throws still run: state 14, or a trip awarded but not begun.
-bool FtUpIsRunning() {
-    return GameType_GetGameState() == kFtUpStateFreeThrows || GameFlow_IsFreeThrowPending();
-}
+bool FtUpIsRunning() { return GameType_GetGameState() == kFtUpStateFreeThrows || GameFlow_IsFreeThrowPending(); }
 
 AI_QBL_ACTOR* FtUpShooter() {
     const FREE_THROW_TRIP* trip = FreeThrowTrip_Get();
@@ -187,12 +184,9 @@ int32_t FreeThrow_GetShooterFacing(AI_QBL_ACTOR* shooter) { return FtUpDirection
 
 namespace {
 float FtUpSameHalfSpeed(float distance) {
-    float speed = Math_LookupPiecewiseLinear(distance, kFtUpSameHalfCurve, 3);
-    const int32_t state = GameType_GetGameState();
-    const bool stopped = state == kFtUpStateInbound || state == kFtUpStateFreeThrows || state == kFtUpStateDeadBall;
-    const GAME_FLOW_STATE* flow = GameFlow_GetState();
-    if (GameFlow_IsSlowRestart() && stopped && flow && flow->inbound_phase == 1 && speed > 0.401f) speed = 0.401f;
-    return speed;
+    const float speed = Math_LookupPiecewiseLinear(distance, kFtUpSameHalfCurve, 3);
+    // A slow restart walks everybody into place.
+    return GameFlow_IsSlowRestart() && speed > 0.401f ? 0.401f : speed;
 }
 }  // namespace
 
@@ -600,8 +594,8 @@ void Bhv_PushShootForBallWatcher(AI_QBL_ACTOR* actor, int32_t place) {
         const float r1 = FtUpDraw();
         const float r2 = FtUpDraw();
         const float x = side * (r1 * (court->HalfWidth - 121.92f) + 121.92f);
-        const float z = ShootForBallDirection() *
-                        (r2 * (court->BasketZ - court->FreeThrowLineZ) + court->FreeThrowLineZ);
+        const float z =
+            ShootForBallDirection() * (r2 * (court->BasketZ - court->FreeThrowLineZ) + court->FreeThrowLineZ);
         AI_WarpActorTo(actor, x, z);
         const KZVECTOR4 shooter_spot = ShootForBall_GetShooterSpot();
         Mvs_SetActorDirection(actor, AI_HeadingOf(shooter_spot.x - x, shooter_spot.z - z) & 0xffffu);
@@ -635,8 +629,7 @@ int32_t BHV_SHOOTFORBALLSHOOTER::Update(AI_QBL_ACTOR* shooter) {
     CON_CONTROLLER* controller = shooter->controller;
     if (!in_place) {
         BHV_MOVE_REQUEST request;
-        if (Bhv_MoveTowardPoint(&request, shooter, ShootForBall_GetShooterSpot(), 0.8f, 0.0f, BHV_MOVE_STEERED,
-                                0.0f))
+        if (Bhv_MoveTowardPoint(&request, shooter, ShootForBall_GetShooterSpot(), 0.8f, 0.0f, BHV_MOVE_STEERED, 0.0f))
             in_place = 1;
         return 0;
     }

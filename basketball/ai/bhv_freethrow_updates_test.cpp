@@ -10,9 +10,10 @@
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/free_throw_services.h"
+#include "basketball/ai/inbound_flow_services.h"
 #include "basketball/ai/mvs_qbl_state.h"
-#include "basketball/ai/officiating_services.h"
 #include "basketball/ai/officials_test_helpers.h"
+#include "basketball/ai/officiating_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
@@ -38,7 +39,7 @@ protected:
         delete official_;
         MvsStateTypes_Clear();
         FreeThrowTrip_Begin(nullptr, 0);
-        GameFlow_SetSlowRestartForTests(false);
+        GameFlow_SetSlowRestartFlag(false);
         Ref_ResetCalls();
         GameType_DestroyCurrent();
         AI_SetGameBall(nullptr);
@@ -78,7 +79,7 @@ TEST_F(FreeThrowRoles, TheWalkingSpeedsFollowTheirCurves) {
     const KZVECTOR4 far{0.0f, 0.0f, 2133.6f, 1.0f};
     EXPECT_FLOAT_EQ(FreeThrow_GetApproachSpeed(player, far), 0.9f);
     // A slow restart caps the same-half walk in its first restart phase.
-    GameFlow_SetSlowRestartForTests(true);
+    GameFlow_SetSlowRestartFlag(true);
     GameFlow_GetState()->inbound_phase = 1;
     EXPECT_FLOAT_EQ(FreeThrow_GetApproachSpeed(player, far), 0.401f);
     EXPECT_FLOAT_EQ(FreeThrow_GetLineupSpeed(player, far, Vec(0, 0, -100, 1)), 0.9f);

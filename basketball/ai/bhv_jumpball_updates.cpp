@@ -14,8 +14,8 @@
 #include "basketball/ai/bhv_services.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/jumpball_services.h"
-#include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_motion_state.h"
+#include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_referee.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/officiating_services.h"
@@ -91,7 +91,8 @@ int32_t BHV_TOSSJUMPBALL::Update(AI_QBL_ACTOR* official) {
             // One draw is taken and cancelled so that the generator advances
             // the same with or without the quick tip-off.
             const float delay = Presentation_SkipTipDelay() ? 0.0f : kTipOffTossDelay;
-            toss_time = now + delay + static_cast<float>(KZRandom_ToUnitFloat(KZRandom_Next(KZRandom_GetGlobal()))) * 0.0f;
+            toss_time =
+                now + delay + static_cast<float>(KZRandom_ToUnitFloat(KZRandom_Next(KZRandom_GetGlobal()))) * 0.0f;
             if (!GameType_IsActive() || GameType_GetRuleFlag(8))
                 AI_WarpIntoTossPose(official, Mvs_GetJumpBallSpot(), REF_JUMPBALL_HEADING);
             AI_StartTipOff();

@@ -176,10 +176,6 @@ void Ref_SetLastCallKind(int32_t call_kind);
 // (the free-throw shooter hands it over only before that).
 void Ref_SetOfficialHasHeldBall(int32_t held);
 int32_t Ref_GetOfficialHasHeldBall();
-// The restart's mark that its official has had the ball (one hand-over per
-// restart).
-void Ref_SetRestartOfficialHadBall(int32_t had);
-int32_t Ref_GetRestartOfficialHadBall();
 // An official's position index (1 lead, 2 and 3 the others; 0 for another actor).
 int32_t Ref_GetPositionIndex(AI_QBL_ACTOR* actor);
 

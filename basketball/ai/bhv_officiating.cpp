@@ -6,16 +6,17 @@
 
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
-#include "basketball/ai/ball_queries.h"
+#include "basketball/ai/animation_animator.h"
 #include "basketball/ai/anm_resources.h"
 #include "basketball/ai/anm_shot_tokens.h"
 #include "basketball/ai/anm_skeleton.h"
-#include "basketball/ai/animation_animator.h"
+#include "basketball/ai/ball_queries.h"
 #include "basketball/ai/bhv_actor_data.h"
-#include "basketball/ai/bhv_freethrow.h"
 #include "basketball/ai/bhv_frame.h"
+#include "basketball/ai/bhv_freethrow.h"
 #include "basketball/ai/bhv_inbound.h"
 #include "basketball/ai/bhv_locomotion.h"
 #include "basketball/ai/bhv_officials.h"
@@ -24,7 +25,7 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/flow_services.h"
 #include "basketball/ai/free_throw_services.h"
-#include "basketball/ai/inbound_setup.h"
+#include "basketball/ai/game_situation.h"
 #include "basketball/ai/mvs_ambient_stand.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/officiating_services.h"
@@ -82,8 +83,8 @@ AI_QBL_ACTOR* OfficiatingBallHolder() {
 
 AI_PLAYER* OfficiatingInbounder() {
     if (GameType_GetGameState() == 10) return nullptr;
-    const INBOUND_RECORD* record = Inbound_GetRecord();
-    return record ? record->participants[INBOUND_INBOUNDER] : nullptr;
+    AI_QBL_ACTOR* inbounder = AI_GetInboundActor(0);
+    return inbounder ? inbounder->AsPlayer() : nullptr;
 }
 
 // The game waits for substitutions, the presentation or a story scene.
@@ -110,8 +111,8 @@ bool OfficiatingBenchPlayerOnCourt() {
 
 // The pose the review animation stands in at a token's time, working back
 // from the review spot at the review token.
-KZVECTOR4 OfficiatingAnimationPoint(AI_QBL_ACTOR* official, const ANM_ANIMATION* animation,
-                                    const KZVECTOR4& start, int32_t start_facing, float from, float to) {
+KZVECTOR4 OfficiatingAnimationPoint(AI_QBL_ACTOR* official, const ANM_ANIMATION* animation, const KZVECTOR4& start,
+                                    int32_t start_facing, float from, float to) {
     ANM_ROOT_MOTION root{};
     Anm_GetRootMotionDeltaLooped(&root, animation, from, to);
     const float scale = official->animator ? Anm_GetSkeletonScaleFactor(official->animator, animation) : 1.0f;
@@ -156,7 +157,7 @@ int32_t BHV_OFFICIATEINBOUND::Update(AI_QBL_ACTOR* official) {
         OfficiatingAction(official, 13, heading);
         OfficiatingSetSpeed(official, 0.0f);
         if (AI_GetActorBall(official)) {
-            Ref_SetRestartOfficialHadBall(1);
+            GameFlow_SetAdministeringOfficial(GameFlow_GetAdministeringOfficial(), true);
             const GAME_FLOW_STATE* flow = GameFlow_GetState();
             const int32_t phase = flow ? flow->inbound_phase : 0;
             if ((phase == 2 || phase == 3) && IsReadyToHandBall(official)) {
@@ -164,7 +165,7 @@ int32_t BHV_OFFICIATEINBOUND::Update(AI_QBL_ACTOR* official) {
                 Director_QueueEvent(kOfficiatingHandOverEvent);
                 AI_ThrowBallToActor(official, OfficiatingInbounder(), 0);
             }
-        } else if (AI_QBL_ACTOR* holder = OfficiatingBallHolder(); holder && !Ref_GetRestartOfficialHadBall()) {
+        } else if (AI_QBL_ACTOR* holder = OfficiatingBallHolder(); holder && !GameFlow_HasOfficialHandedBall()) {
             AI_ThrowBallToActor(holder, official, 0);
         }
         return 0;
@@ -172,7 +173,7 @@ int32_t BHV_OFFICIATEINBOUND::Update(AI_QBL_ACTOR* official) {
     const float now = OfficiatingNow();
     if (warp_time < now) {
         // Never left stuck short of the spot: a cut hides the warp.
-        Presentation_CutWithFade(0.5f);
+        Presentation_CutWithFade();
         AI_WarpActorTo(official, target.x, target.z);
         warp_time = now + kOfficiatingSafetyWarp;
     }
@@ -242,8 +243,7 @@ int32_t BHV_OFFICIATE_FT::MoveToSpot(AI_QBL_ACTOR* official) {
     const int32_t gait = Referee_GetGaitClass(official);
     const bool run = (gait > 3 && r >= 304.8f) || (gait <= 3 && r > 457.2f);
     KZVECTOR4 goal = spot;
-    if (Referee_MoveAvoidingSideline(official, &goal, run ? REF_RUN_THROTTLE : REF_WALK_THROTTLE, nullptr))
-        at_spot = 1;
+    if (Referee_MoveAvoidingSideline(official, &goal, run ? REF_RUN_THROTTLE : REF_WALK_THROTTLE, nullptr)) at_spot = 1;
     return at_spot;
 }
 
@@ -363,9 +363,8 @@ void Bhv_PushRefereeReviewPlay(AI_QBL_ACTOR* official) {
 
 void BHV_REFEREEREVIEWPLAY::SkipToEnd(AI_QBL_ACTOR* official) {
     const float token = Anm_GetTokenTimeOr(review_animation, kOfficiatingReviewEndToken, 0.0f);
-    const KZVECTOR4 pose =
-        OfficiatingAnimationPoint(official, review_animation, start_position, start_facing, token,
-                                  review_animation->duration);
+    const KZVECTOR4 pose = OfficiatingAnimationPoint(official, review_animation, start_position, start_facing, token,
+                                                     review_animation->duration);
     AI_WarpActorTo(official, pose.x, pose.z);
     phase = 3;
     animation_started = 1;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/bhv_freethrow.h"
@@ -11,8 +10,8 @@
 #include "basketball/ai/free_throw_services.h"
 #include "basketball/ai/inbound_setup.h"
 #include "basketball/ai/mvs_qbl_state.h"
-#include "basketball/ai/officiating_services.h"
 #include "basketball/ai/officials_test_helpers.h"
+#include "basketball/ai/officiating_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
@@ -136,7 +135,7 @@ TEST_F(Officiating, AnArrivedInboundOfficialHandsTheBallOnceReady) {
     AiTrace_Clear();
     inbound.Update(official);
     EXPECT_EQ(OfficialsTest_CountTrace("AI_ThrowBallToActor"), 0) << "not before the restart phase 2";
-    EXPECT_EQ(Ref_GetRestartOfficialHadBall(), 1);
+    EXPECT_TRUE(GameFlow_HasOfficialHandedBall());
     EXPECT_EQ(Mvs_GetQblData(official)->action_request_kind, 13);
     EXPECT_EQ(Mvs_GetQblData(official)->action_request_argument, inbound.heading);
     GameFlow_GetState()->inbound_phase = 2;

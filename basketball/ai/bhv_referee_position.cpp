@@ -10,15 +10,15 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/bhv_actor_data.h"
 #include "basketball/ai/bhv_frame.h"
+#include "basketball/ai/bhv_freethrow.h"
 #include "basketball/ai/bhv_locomotion.h"
 #include "basketball/ai/bhv_officials.h"
 #include "basketball/ai/bhv_services.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
-#include "basketball/ai/bhv_freethrow.h"
 #include "basketball/ai/free_throw_services.h"
-#include "basketball/ai/inbound_setup.h"
+#include "basketball/ai/game_situation.h"
 #include "basketball/ai/mvs_jumpball.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_referee.h"
@@ -216,9 +216,7 @@ KZVECTOR4 BHV_REFEREEOBSERVEGAME::AdjustTarget(AI_QBL_ACTOR* official) {
         flag_word = 0;
         return target;
     }
-    const GAME_FLOW_STATE* flow = GameFlow_GetState();
-    const bool after_score = flow && flow->made_basket;
-    if (state == kRefPosStateInbound && after_score && e * d < 0.0f) {
+    if (state == kRefPosStateInbound && GameFlow_IsQuickInbound() && e * d < 0.0f) {
         // The official at the end of an after-score inbound holds until the
         // ball comes up his side.
         backcourt_inbound = 1;
@@ -311,10 +309,7 @@ bool Referee_MoveAvoidingSideline(AI_QBL_ACTOR* official, KZVECTOR4* target, flo
     // The people who stand at a sideline: bench players, coaches, and the
     // inbounder once he waits on the line.
     const GAME_FLOW_STATE* flow = GameFlow_GetState();
-    const INBOUND_RECORD* inbound = Inbound_GetRecord();
-    AI_QBL_ACTOR* inbounder = nullptr;
-    if (flow && flow->inbound_phase >= 2 && inbound && inbound->participants[INBOUND_INBOUNDER])
-        inbounder = inbound->participants[INBOUND_INBOUNDER];
+    AI_QBL_ACTOR* inbounder = flow && flow->inbound_phase >= 2 ? AI_GetInboundActor(0) : nullptr;
     AI_QBL_ACTOR* blocker = nullptr;
     float blocker_distance = 0.0f;
     float blocker_along = 0.0f;
@@ -423,9 +418,7 @@ int32_t BHV_REFEREEOBSERVEGAME::Update(AI_QBL_ACTOR* official) {
     // Soon after a restart an official may jog out to his spot.
     const float now = Bhv_GetGameTime();
     BHV_ACTOR_DATA* stack = official->behaviour_data;
-    const float restart_window = state == kRefPosStateLive ? 2.0f : 5.0f;
-    if (stack && now - stack->last_ambient_time > 5.0f && now - GameFlow_GetRestartEndTime() < restart_window &&
-        AI_TryAmbientJog(official, target, 0))
+    if (stack && now - stack->last_ambient_time > 5.0f && AI_IsRecentRestart() && AI_TryAmbientJog(official, target, 0))
         stack->last_ambient_time = now;
     const float r = RefPosFloorDistance(official->position, watch_point);
     const float speed = Referee_GetMoveSpeed(official, r);

@@ -8,8 +8,8 @@
 #include "basketball/ai/bhv_officials.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/free_throw_services.h"
-#include "basketball/ai/officials_test_helpers.h"
 #include "basketball/ai/mvs_referee.h"
+#include "basketball/ai/officials_test_helpers.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
@@ -65,8 +65,8 @@ TEST_F(RefereePosition, OfficialOneNeverLeadsAndStaysInTheFrontCourtRange) {
         float expected_z;
     };
     const Case cases[] = {
-        {1, 0.0f, 0, 182.88f},     {1, -900.0f, 0, 182.88f},  {1, 500.0f, 0, 500.0f},
-        {1, 1300.0f, 0, 853.44f},  {1, 1300.0f, 1, 609.6f},   {-1, 0.0f, 0, -182.88f},
+        {1, 0.0f, 0, 182.88f},     {1, -900.0f, 0, 182.88f},    {1, 500.0f, 0, 500.0f},
+        {1, 1300.0f, 0, 853.44f},  {1, 1300.0f, 1, 609.6f},     {-1, 0.0f, 0, -182.88f},
         {-1, 700.0f, 0, -182.88f}, {-1, -1300.0f, 0, -853.44f}, {-1, -1300.0f, 1, -609.6f},
     };
     for (const Case& c : cases) {

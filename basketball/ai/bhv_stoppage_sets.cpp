@@ -3,6 +3,7 @@
 // players alone between the games of the half-court game types.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "basketball/ai/ai_actor_iterator.h"

@@ -12,7 +12,9 @@ void CoachSatisfaction_ForEachActor(int32_t index) {
 }
 void Bench_ResetBenchReactions() { AiTrace_Record("Bench_ResetBenchReactions"); }
 void GameFlow_ReplaceJumpBallWithInbound() { AiTrace_Record("GameFlow_ReplaceJumpBallWithInbound"); }
-void Highlight_SuspendCapture(int32_t reason) { AiTrace_Record("Highlight_SuspendCapture", static_cast<float>(reason)); }
+void Highlight_SuspendCapture(int32_t reason) {
+    AiTrace_Record("Highlight_SuspendCapture", static_cast<float>(reason));
+}
 void AI_ClearTrackingRecord(AI_QBL_ACTOR* player) {
     AiTrace_Record("AI_ClearTrackingRecord", player ? static_cast<float>(player->actor_id) : -1.0f);
 }

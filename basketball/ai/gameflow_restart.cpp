@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "basketball/ai/ai_actor_iterator.h"
+#include "basketball/ai/ai_court_placement.h"
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
@@ -14,7 +15,6 @@
 #include "basketball/ai/court_queries.h"
 #include "basketball/ai/free_throw_services.h"
 #include "basketball/ai/game_situation.h"
-#include "basketball/ai/ai_court_placement.h"
 #include "basketball/ai/gameflow_restart_services.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/ai_actor.h"

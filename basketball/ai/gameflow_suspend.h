@@ -24,5 +24,3 @@ void GameFlow_ResumeRestoredState();
 // When the last suspend of the game world is lifted.
 void AI_OnGameResumed();
 void AI_ResetInputsOnResume();
-// The stoppage line-up a restored time-out runs again.
-void GameFlow_LineUpForStoppage(int32_t first, int32_t second);

@@ -9,7 +9,6 @@
 #include "kzlibrary/math/kzmath_types.h"
 
 class AI_PLAYER;
-class AI_QBL_ACTOR;
 
 // One per world: inbounder, receiver and the other three of the inbounding
 // team, their floor spots in the same order, and whether they are named.
@@ -17,8 +16,6 @@ struct INBOUND_RECORD {
     AI_PLAYER* participants[5];
     KZVECTOR4 spots[5];
     int32_t valid;
-    // The official who hands the ball to the inbounder (null: none).
-    AI_QBL_ACTOR* official;
 };
 constexpr int32_t INBOUND_INBOUNDER = 0;
 constexpr int32_t INBOUND_RECEIVER = 1;

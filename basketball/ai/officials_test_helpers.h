@@ -10,7 +10,7 @@
 #include "basketball/ai/bhv_inbound.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
-#include "basketball/ai/inbound_setup.h"
+#include "basketball/ai/game_situation.h"
 #include "common/ai/ai_calltrace.h"
 
 // How many entries of the call trace carry the name.
@@ -33,7 +33,7 @@ inline void OfficialsTest_MakeThree(AI_WORLD_FULL* world, AI_OFFICIAL* out[3]) {
 
 // The chosen inbounder standing still on his spot, his walk there done.
 inline void OfficialsTest_PutInbounderOnSpot(AI_PLAYER* inbounder) {
-    Inbound_GetRecord()->participants[INBOUND_INBOUNDER] = inbounder;
+    AI_SetInboundActor(0, inbounder);
     BHV_INBOUNDERMOVETOPOINT* walk = AI_New<BHV_INBOUNDERMOVETOPOINT>();
     walk->arrived = 1;
     Bhv_PushActorBehaviour(inbounder, walk);

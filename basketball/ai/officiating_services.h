@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "kzlibrary/math/kzmath_types.h"
+// The ball throws, the camera cut and the bring-up lane of the inbound flow.
+#include "basketball/ai/inbound_flow_services.h"
 
 struct ANM_ANIMATION;
 class AI_BALL;
@@ -41,8 +43,6 @@ bool Mvs_TryJumpBallWatchStance(AI_QBL_ACTOR* actor);
 void AI_WarpIntoTossPose(AI_QBL_ACTOR* official, const KZVECTOR4& spot, int32_t heading);
 // The heading from the actor to what he watches.
 uint32_t Actor_GetHeadingToTarget(AI_QBL_ACTOR* actor);
-// The x of the lane the ball handler brings the ball up.
-float AI_GetBallAdvanceLaneX(AI_QBL_ACTOR* handler);
 
 // The official's positioned review animation from the given times, and
 // whether it still plays (with its current time).
@@ -59,7 +59,6 @@ void Presentation_LateGameReviewHook();
 // The quick tip-off setting: the toss without its 3 s delay.
 bool Presentation_SkipTipDelay();
 void Presentation_SetSkipTipDelay(bool skip);
-void Presentation_CutWithFade(float seconds);
 void Overlay_OnInboundHandOver();
 // The tip-off bookkeeping once the official is ready to toss.
 void AI_StartTipOff();
@@ -70,9 +69,6 @@ void Arena_SetReviewSpotForTests(const KZVECTOR4* spot);
 // ---- ball passing and restarts ----
 // Sends the actor after a ball nobody holds; 1 when the pick-up was pushed.
 int32_t Bhv_PushPickUpBall(AI_QBL_ACTOR* actor, AI_BALL* ball, int32_t mode);
-// Throws the ball from its holder to the receiver (option 1: without an
-// approach step).
-void AI_ThrowBallToActor(AI_QBL_ACTOR* thrower, AI_QBL_ACTOR* receiver, int32_t option);
 // Whether the team's own inbound set-up is ready (set-up values 3 and 4).
 bool Team_IsInboundSetUpReady(AI_TEAM* team);
 // Whether the free-throw shooter is ready to take the official's pass.
@@ -87,8 +83,5 @@ bool GameFlow_IsReviewFlagSet();
 void Bench_ResetBenchPlayers();
 // Whether free throws are still to be shot (the state may not be 14 yet).
 bool GameFlow_IsFreeThrowPending();
-// The slow-restart flag of a stoppage (raised with director event 182).
-bool GameFlow_IsSlowRestart();
-void GameFlow_SetSlowRestartForTests(bool slow);
 // Registers a lane box-out pair for the last free throw.
 void FreeThrow_RegisterBoxOutPair(AI_QBL_ACTOR* inner, AI_QBL_ACTOR* partner);

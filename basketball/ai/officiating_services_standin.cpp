@@ -3,10 +3,10 @@
 // unless a test sets an answer.
 #include <cmath>
 
-#include "basketball/ai/ai_math.h"
-#include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_math.h"
+#include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/free_throw_services.h"
 #include "basketball/ai/officiating_services.h"
 #include "basketball/ai/sideline_staging.h"
@@ -18,7 +18,6 @@ struct OfficiatingStandInAnswers {
     bool has_review_spot = false;
     KZVECTOR4 review_spot{0, 0, 0, 1};
     bool shooter_ready = true;
-    bool slow_restart = false;
     bool positioned_playing = false;
     float positioned_time = 0.0f;
 };
@@ -71,7 +70,6 @@ uint32_t Actor_GetHeadingToTarget(AI_QBL_ACTOR* actor) {
     if (!ball) return Mvs_GetActorDirection(actor);
     return AI_HeadingOf(ball->body.position.x - actor->position.x, ball->body.position.z - actor->position.z);
 }
-float AI_GetBallAdvanceLaneX(AI_QBL_ACTOR* handler) { return handler ? handler->position.x : 0.0f; }
 
 void Mvs_PlayPositionedAnimation(AI_QBL_ACTOR* actor, const ANM_ANIMATION*, const KZVECTOR4&, int32_t, float,
                                  float first_time, float) {
@@ -91,7 +89,6 @@ void HeadTracking_SetMode(AI_QBL_ACTOR* actor, int32_t mode) {
 void Presentation_LateGameReviewHook() { AiTrace_Record("Presentation_LateGameReviewHook"); }
 bool Presentation_SkipTipDelay() { return g_officiating_answers.skip_tip_delay; }
 void Presentation_SetSkipTipDelay(bool skip) { g_officiating_answers.skip_tip_delay = skip; }
-void Presentation_CutWithFade(float seconds) { AiTrace_Record("Presentation_CutWithFade", seconds); }
 void Overlay_OnInboundHandOver() { AiTrace_Record("Overlay_OnInboundHandOver"); }
 void AI_StartTipOff() { AiTrace_Record("AI_StartTipOff"); }
 bool Arena_GetReviewSpot(KZVECTOR4* spot) {
@@ -104,9 +101,6 @@ void Arena_SetReviewSpotForTests(const KZVECTOR4* spot) {
     if (spot) g_officiating_answers.review_spot = *spot;
 }
 
-void AI_ThrowBallToActor(AI_QBL_ACTOR* thrower, AI_QBL_ACTOR* receiver, int32_t) {
-    AiTrace_Record("AI_ThrowBallToActor", OfficiatingActorId(thrower), OfficiatingActorId(receiver));
-}
 bool Team_IsInboundSetUpReady(AI_TEAM*) { return true; }
 bool AI_IsFreeThrowShooterReady(AI_QBL_ACTOR*) { return g_officiating_answers.shooter_ready; }
 void AI_SetFreeThrowShooterReadyForTests(bool ready) { g_officiating_answers.shooter_ready = ready; }
@@ -114,8 +108,6 @@ void FreeThrow_ClearPauseValues() { AiTrace_Record("FreeThrow_ClearPauseValues")
 bool GameFlow_IsReviewFlagSet() { return false; }
 void Bench_ResetBenchPlayers() { AiTrace_Record("Bench_ResetBenchPlayers"); }
 bool GameFlow_IsFreeThrowPending() { return FreeThrowTrip_GetRemaining() > 0; }
-bool GameFlow_IsSlowRestart() { return g_officiating_answers.slow_restart; }
-void GameFlow_SetSlowRestartForTests(bool slow) { g_officiating_answers.slow_restart = slow; }
 void FreeThrow_RegisterBoxOutPair(AI_QBL_ACTOR* inner, AI_QBL_ACTOR* partner) {
     AiTrace_Record("FreeThrow_RegisterBoxOutPair", OfficiatingActorId(inner), OfficiatingActorId(partner));
 }

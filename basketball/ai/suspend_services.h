@@ -15,7 +15,6 @@ bool GameState_SerializeSnapshot(uint8_t* block, uint32_t bytes, int32_t load);
 void Coaching_ResetTeamRecords();
 // The free-throw scene entered again.
 void Officials_TakeFreeThrowPlaces();
-void FreeThrow_PrepareLineup(int32_t flag);
 void Presentation_RestartFreeThrow();
 // The time-out entered again: its flag and start, overlay and menu.
 void Timeout_RestoreAfterResume();

@@ -16,7 +16,6 @@ bool GameState_SerializeSnapshot(uint8_t*, uint32_t bytes, int32_t load) {
 }
 void Coaching_ResetTeamRecords() { AiTrace_Record("Coaching_ResetTeamRecords"); }
 void Officials_TakeFreeThrowPlaces() { AiTrace_Record("Officials_TakeFreeThrowPlaces"); }
-void FreeThrow_PrepareLineup(int32_t flag) { AiTrace_Record("FreeThrow_PrepareLineup", static_cast<float>(flag)); }
 void Presentation_RestartFreeThrow() { AiTrace_Record("Presentation_RestartFreeThrow"); }
 void Timeout_RestoreAfterResume() { AiTrace_Record("Timeout_RestoreAfterResume"); }
 void GameFlow_RequestCameraReset() { AiTrace_Record("GameFlow_RequestCameraReset"); }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <iterator>
 #include <cmath>
-#include <iterator>
 #include <utility>
 
 #include "basketball/ai/ai_actor_iterator.h"

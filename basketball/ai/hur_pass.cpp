@@ -91,7 +91,7 @@ float HurPassReceiverDistanceToBasket(AI_ACTOR* receiver) {
     return Hur_FloorDistance(receiver->position, AI_GetOffenseBasketPosition());
 }
 
-float g_hur_pass_fast_speeds[kHurPassInterceptIterations] = {};
+float g_hur_pass_fast_speeds[kHurPassInterceptIterations + 1] = {};
 int32_t g_hur_pass_fast_count = 0;
 
 // Catch time of a ball at speed c from the passer against the receiver
@@ -321,10 +321,10 @@ void Hur_SolvePassInterceptWindow(KZVECTOR4* early, KZVECTOR4* late, const KZVEC
                           receiver_position.z + lead_velocity.z * release_delay, 1.0f};
     int32_t fast_state = -1;
     int32_t slow_state = -1;
+    g_hur_pass_fast_speeds[g_hur_pass_fast_count++] = fast;
     for (int32_t i = 0; i < kHurPassInterceptIterations; ++i) {
         KZVECTOR4 point{};
         if (fast_state != 0) {
-            g_hur_pass_fast_speeds[g_hur_pass_fast_count++] = fast;
             if (HurPassSolveCatch(passer_position, start, lead_velocity, fast, release_delay, &point)) {
                 *early = point;
                 fast_state = fast >= fast_speed ? 0 : 1;
@@ -344,6 +344,7 @@ void Hur_SolvePassInterceptWindow(KZVECTOR4* early, KZVECTOR4* late, const KZVEC
         width *= 0.5f;
         fast += static_cast<float>(fast_state) * width;
         slow += static_cast<float>(slow_state) * width;
+        if (g_hur_pass_fast_count < kHurPassInterceptIterations + 1) g_hur_pass_fast_speeds[g_hur_pass_fast_count++] = fast;
         if (fast < slow || fast == 0.0f || slow == 0.0f) return;
     }
 }

@@ -29,7 +29,8 @@ void Hur_CapTurningLeadSpeed(int32_t turn, float* speed, KZVECTOR4* velocity);
 void Hur_SolvePassInterceptWindow(KZVECTOR4* early, KZVECTOR4* late, const KZVECTOR4& passer_position,
                                   float fast_speed, float slow_speed, float release_delay,
                                   const KZVECTOR4& receiver_position, const KZVECTOR4& lead_velocity);
-// The fast ball speeds the last intercept search tried, in order (a test aid).
+// The fast ball speeds of the last intercept search: the start and each
+// change, in order (a test aid).
 int32_t Hur_GetLastInterceptFastSpeeds(const float** speeds);
 void Hur_KeepLeadWindowClearOfPasser(KZVECTOR4* early, KZVECTOR4* late, const KZVECTOR4& passer_position,
                                      const KZVECTOR4& receiver_position);

@@ -168,7 +168,7 @@ float Math_SolveDelayedIntercept(const KZVECTOR4& runner, float speed, const KZV
     if (speed > 0.0f && gap <= speed * delay) return gap / speed;
     const float s2 = speed * speed;
     const float a = s2 - (velocity.x * velocity.x + velocity.z * velocity.z);
-    const float b = 2.0f * (velocity.x * (ball.x - runner.x) + velocity.z * (ball.z - runner.z) + s2 * delay);
+    const float b = 2.0f * (velocity.x * (runner.x - ball.x) + velocity.z * (runner.z - ball.z) + s2 * delay);
     const float c = s2 * delay * delay - gap * gap;
     float roots[2] = {0.0f, 0.0f};
     const int32_t count = Math_SolveQuadratic(a, b, c, roots);

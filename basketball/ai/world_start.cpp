@@ -14,6 +14,7 @@
 #include "basketball/ai/courtzones.h"
 #include "basketball/ai/crowd_intensity.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/ai/game_start.h"
 #include "basketball/ai/generic_props.h"
 #include "basketball/ai/layup_table.h"
 #include "basketball/ai/mvs_fall_content.h"
@@ -142,6 +143,7 @@ void AI_WORLD_FULL::StartWorld() {
     SpawnPopulation(census, this);
     const int32_t* c = census.Counts;
     AI_PlacePlayersForStart(c[CENSUS_HOME_COURT], c[CENSUS_HOME_BENCH], c[CENSUS_AWAY_COURT], c[CENSUS_AWAY_BENCH]);
+    AI_BindRosters();
     AI_InitBalls(c[CENSUS_BALLS]);
     AI_CreateGenericProps();
     AI_InitCourtTuning();

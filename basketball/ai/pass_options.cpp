@@ -27,11 +27,6 @@ constexpr int32_t kPassOptionLive = 10;
 constexpr int32_t kPassOptionFreeThrows = 14;
 constexpr float kPassOptionLongPass = 1828.8f;
 
-AI_TEAM* PassOptionTeam(AI_ACTOR* actor) {
-    AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
-    return qbl ? qbl->team : nullptr;
-}
-
 float PassOptionDepth(const KZVECTOR4& point) { return point.z * static_cast<float>(AI_GetOffenseDirection()); }
 
 float PassOptionToBasket(const KZVECTOR4& point) { return Hur_FloorDistance(point, AI_GetOffenseBasketPosition()); }
@@ -129,7 +124,7 @@ int32_t PassOption_GetSituationCode(AI_ACTOR* passer, AI_ACTOR* receiver) {
         const float gap = Hur_FloorDistance(passer->position, receiver->position);
         if (gap < 518.16f && (!in_bounds || !PassOption_IsReceiverLeaving(passer, receiver) || gap < 243.84f)) return 2;
     }
-    if (!in_bounds && TeamAi_GetKindWord(PassOptionTeam(passer)) != 1) return 2;
+    if (!in_bounds && TeamAi_GetKindWord(Hur_GetTeam(passer)) != 1) return 2;
     return speed >= 548.64f ? 4 : 3;
 }
 
@@ -287,7 +282,7 @@ int32_t PassOutcome_GetDifficultyCode(AI_ACTOR* passer, AI_ACTOR* receiver, cons
     const float length = Hur_FloorDistance(release, c);
     const uint32_t a = record->passFlags;
     if (length <= kPassOptionLongPass) {
-        const bool teammates = PassOptionTeam(passer) && PassOptionTeam(passer) == PassOptionTeam(receiver);
+        const bool teammates = Hur_GetTeam(passer) && Hur_GetTeam(passer) == Hur_GetTeam(receiver);
         if ((a & 0x10u) && teammates) return 1;
         if (set_up_flags & 0x10u) return 3;
         if (a & 0xc0u) return (a & 0x100u) ? 4 : 5;
@@ -347,7 +342,7 @@ void PassOutcome_Roll(AI_ACTOR* passer, AI_ACTOR* receiver, PASS_RECORD* record,
     const KZVECTOR4& c = record->target[0];
     if (court->HalfWidth - std::fabs(c.x) <= 243.84f && PassOptionToBasket(c) > 914.4f) v *= 0.95f;
     v = std::clamp(v, 0.0f, 1.0f);
-    const AI_TEAM* team = PassOptionTeam(passer);
+    const AI_TEAM* team = Hur_GetTeam(passer);
     const int32_t set = team && team == AI_GetTeam(1) ? 1 : 0;
     v -= 2.0f * Pass_GetTuningValue(set) - 1.0f;
     v += Badge_GetPassModifier(receiver, length, record->Chosen().risk, code);

@@ -6,8 +6,10 @@
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ball_reach.h"
 #include "basketball/ai/hur_pass.h"
+#include "basketball/ai/inbound_setup_services.h"
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/pass_lane_timing.h"
 #include "basketball/ai/pass_predicates.h"
@@ -18,6 +20,7 @@
 #include "basketball/specialevents/courtgeometry.h"
 #include "kzlibrary/math/kzmath.h"
 #include "kzlibrary/system/kzrandom.h"
+#include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/bodymeasures.h"
 
 namespace {
@@ -353,6 +356,19 @@ void PassOutcome_Roll(AI_ACTOR* passer, AI_ACTOR* receiver, PASS_RECORD* record,
 
 void PassOutcome_Decide(AI_ACTOR* passer, AI_ACTOR* receiver, PASS_RECORD* record, uint32_t set_up_flags,
                         KZRANDOM* random) {
+    // Lobs keep the outcome their own state gives them.
     if (record->Chosen().kind == 4) return;
     PassOutcome_Roll(passer, receiver, record, set_up_flags, random);
+    if (record->outcome == 3 || GameType_GetGameState() != kPassOptionInbound || !TeamAi_IsPhase3()) return;
+    const int32_t mode = GameMode_GetSetupMode();
+    if (mode == 5 || mode == 6 || mode == 12) return;
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    const AI_BALL* ball = AI_GetGameBall();
+    const bool beyond_baseline = ball && std::fabs(ball->body.position.z) > CourtGeometry_Get()->HalfLength;
+    const float reach = beyond_baseline ? 152.4f : 243.84f;
+    if (Hur_FloorDistance(record->target[0], basket) > reach) return;
+    // An inbound thrown right under the basket now and then goes badly astray.
+    if (KZRandom_ToUnitFloat(KZRandom_Next(random)) >= 0.1f) return;
+    record->outcome = 3;
+    record->outcome_amount = static_cast<int32_t>(KZRandom_Next(random) % 4u) + 1;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/hur_pass.h"
+#include "basketball/ai/inbound_setup_services.h"
 #include "basketball/ai/pass_predicates.h"
 #include "basketball/ai/pass_record.h"
 #include "basketball/ai/player_queries.h"
@@ -79,6 +80,35 @@ TEST_F(PassOptionsTest, HarderCodesMissMoreAndNonzeroOutcomesGetAnAmount) {
     }
     EXPECT_GT(missed, 0);
     EXPECT_LT(missed, 2000);
+}
+
+TEST_F(PassOptionsTest, InboundUnderTheBasketSometimesGoesAstray) {
+    GameType_StartNormalGame();
+    GameType_SetGameState(8);
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    Place(0, 300.0f, basket.z - 100.0f);
+    Place(2, 0.0f, basket.z - 150.0f);
+    PASS_RECORD record = Record(Player(0)->position, Player(2)->position);
+    KZRANDOM random;
+    KZRandom_Seed(&random, 11);
+    auto astray = [&]() {
+        int32_t count = 0;
+        for (int32_t i = 0; i < 2000; ++i) {
+            PassOutcome_Decide(Player(0), Player(2), &record, 0, &random);
+            if (record.outcome == 3) {
+                ++count;
+                EXPECT_GE(record.outcome_amount, 1);
+                EXPECT_LE(record.outcome_amount, 4);
+            }
+        }
+        return count;
+    };
+    const int32_t plain = astray();
+    TeamAi_SetPhase3ForTests(true);
+    const int32_t phase3 = astray();
+    TeamAi_SetPhase3ForTests(false);
+    EXPECT_NEAR(phase3 - plain, 200, 60);
+    GameType_DestroyCurrent();
 }
 
 TEST_F(PassOptionsTest, OutcomeCurvesNarrowWithSkill) {

@@ -23,6 +23,7 @@
 #include "basketball/ai/mvs_motion_resource.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
+#include "basketball/ai/stats_module.h"
 #include "basketball/ai/userplaystats.h"
 #include "basketball/ai/world_resets.h"
 #include "basketball/gameflow/gameflow_record.h"
@@ -150,6 +151,7 @@ void AI_WORLD_FULL::StartWorld() {
     AI_InitCourtZones();
     GameFlow_Start();
     ResetGameSubsystems();
+    Stats_StartGame();
     Col_StartGameCollision();
     History_StartGame();
     CrowdIntensity_Init();
@@ -175,6 +177,7 @@ void AI_WORLD_FULL::StartWorld() {
 
 void AI_WORLD_FULL::EndWorld() {
     if (!populate) return;
+    Stats_EndGame();
     Tutorial_DestroyVisualCues();
     Coach_SetDifficulty(COACH_DEFAULT_DIFFICULTY);
     flags &= ~AI_WORLD_FLAG_TEAM_STATE;

@@ -8,6 +8,7 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ball_reach.h"
+#include "basketball/ai/con_controller.h"
 #include "basketball/ai/hur_pass.h"
 #include "basketball/ai/inbound_setup_services.h"
 #include "basketball/ai/matchups.h"
@@ -15,6 +16,7 @@
 #include "basketball/ai/pass_predicates.h"
 #include "basketball/ai/pass_record.h"
 #include "basketball/ai/pass_services.h"
+#include "basketball/ai/world_start.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
@@ -256,10 +258,24 @@ bool PassOption_IsBasketCatch(AI_ACTOR* receiver, const PASS_RECORD* record) {
     return PassOptionToBasket(c) <= 365.76f && PassOption_IsLaneClear(receiver, c, 121.92f, 121.92f);
 }
 
+bool PassOption_IsRiskAllowed(AI_ACTOR* passer, AI_ACTOR* receiver, const PASS_RECORD* record, KZRANDOM* random) {
+    if ((passer->controller && passer->controller->slot >= 0) || !Hur_IsRiskyPassContext(passer, receiver)) return false;
+    if (GameMode_GetSetupMode() == 6) return true;
+    if (PassOptionToBasket(receiver->position) > 457.2f || Hur_FloorDistance(receiver->position, passer->position) > 762.0f)
+        return false;
+    // The passer's risk threshold and willingness of a neutral tendency.
+    constexpr float kPassOptionRiskThreshold = 0.5f;
+    constexpr float kPassOptionRiskWillingness = 0.5f;
+    if (record->Chosen().risk < kPassOptionRiskThreshold || !(record->passFlags & 0x70000u)) return false;
+    return KZRandom_ToUnitFloat(KZRandom_Next(random)) < kPassOptionRiskWillingness;
+}
+
 void PassOption_SetOptionFlags(PASS_RECORD* record, AI_ACTOR* passer, AI_ACTOR* receiver, uint32_t set_up_flags) {
     (void)set_up_flags;
     if (PassOption_IsFinishOpen(passer, receiver, record)) record->passFlags |= 0x10000u;
     if (PassOption_HasDriveLane(passer, receiver, record)) record->passFlags |= 0x20000u;
+    if (PassOption_IsRiskAllowed(passer, receiver, record, AI_GetRandom())) record->passFlags |= PASS_A_RISK_ALLOWED;
+    if (Hur_IsPassAroundPressure(passer, receiver, record, AI_GetRandom())) record->passFlags |= 0x8000u;
     if (Hur_IsReceiverOutOfBounds(receiver, record->lead_word == 0)) record->flagsB |= 0x2u;
     const float d = PassOptionToBasket(receiver->position);
     if (PassOption_IsBasketCatch(receiver, record) || (!record->lead_word && d >= 845.82f && d <= 1028.7f))

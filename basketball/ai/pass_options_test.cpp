@@ -188,6 +188,34 @@ TEST_F(PassOptionsTest, RiskyPassContextNeedsLiveBallAGoodPasserAndAFairMargin) 
     GameType_DestroyCurrent();
 }
 
+TEST_F(PassOptionsTest, RiskNeedsAnOpenOptionAndARiskyLane) {
+    GameType_StartNormalGame();
+    GameType_SetGameState(10);
+    GameFlow_SetFacts({2, 720.0f, 300.0f, 1, {0, 0}, 1.0f / 60.0f});
+    GameFlow_GetState()->shot_clock_length = 24.0f;
+    AI_PLAYER_FACTS facts = AiPlayerFacts_Make(Player(0), nullptr, 0);
+    facts.Attributes[15] = 90.0f;
+    AiPlayerFacts_Set(facts);
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    Place(0, 0.0f, basket.z - 700.0f);
+    Place(2, 100.0f, basket.z - 300.0f);
+    PASS_RECORD record = Record(Player(0)->position, Player(2)->position);
+    record.candidates[0].risk = 0.6f;
+    KZRANDOM random;
+    KZRandom_Seed(&random, 2);
+    // Without an open finish, drive lane or cut nothing is worth the risk.
+    for (int32_t i = 0; i < 20; ++i) EXPECT_FALSE(PassOption_IsRiskAllowed(Player(0), Player(2), &record, &random));
+    record.passFlags |= 0x10000u;
+    int32_t allowed = 0;
+    for (int32_t i = 0; i < 1000; ++i) allowed += PassOption_IsRiskAllowed(Player(0), Player(2), &record, &random) ? 1 : 0;
+    EXPECT_NEAR(allowed, 500, 80);
+    // A safe lane is no risky pass.
+    record.candidates[0].risk = 0.2f;
+    EXPECT_FALSE(PassOption_IsRiskAllowed(Player(0), Player(2), &record, &random));
+    AiPlayerFacts_Clear();
+    GameType_DestroyCurrent();
+}
+
 TEST_F(PassOptionsTest, InitialRecordMapsTheSetUpFlags) {
     Place(2, 100.0f, 200.0f);
     PASS_RECORD record = PassRecord_Zero();

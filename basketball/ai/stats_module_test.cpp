@@ -8,6 +8,7 @@
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
+#include "qbl/roster/rosterrecords.h"
 
 namespace {
 
@@ -137,6 +138,24 @@ TEST_F(StatsModuleTest, PositionCodes) {
     EXPECT_EQ(Stats_GetPositionCode(0, 6), 1);
     EXPECT_EQ(Stats_GetPositionCode(2, 2), 20);
     EXPECT_EQ(Stats_GetPositionCode(4, 8), 41);
+}
+
+TEST_F(StatsModuleTest, PositionTableGivesEachComputerSlotItsCategory) {
+    PLAYERDATA records[2] = {};
+    // Home slot 2 (grade slot 11): position 2, type 3; away slot 1 (grade
+    // slot 15): position 0, type 6.
+    records[0].PositionWord = 2u << 11;
+    records[0].TypeWord = 3u << 5;
+    records[1].TypeWord = 6u << 5;
+    scene_.players[2]->position_slot = 2;
+    scene_.players[2]->roster_record = &records[0];
+    scene_.players[1]->position_slot = 1;
+    scene_.players[1]->roster_record = &records[1];
+    Stats_FillPositionTable();
+    EXPECT_EQ(Stats_GetSlotCategory(11), 18 + 3);
+    EXPECT_EQ(Stats_GetSlotCategory(15), 1);
+    scene_.players[2]->roster_record = nullptr;
+    scene_.players[1]->roster_record = nullptr;
 }
 
 TEST_F(StatsModuleTest, SnapshotRoundTrip) {

@@ -98,6 +98,39 @@ TEST_F(StatsModuleTest, PossessionTimeWithoutTheShotClockRuleIsThePeriodClock) {
     EXPECT_EQ(Stats_GetShotContext()->high_quality, 1);
 }
 
+TEST_F(StatsModuleTest, ReleasedShotCountsOnlyCountedShotsAndAnswersUsers) {
+    GameFlow_SetFacts({1, 720.0f, 300.0f, 1, {0, 0}, 1.0f / 60.0f});
+    AI_PLAYER* shooter = scene_.players[0];
+    EXPECT_EQ(Stats_OnShotReleased(shooter, 0, 0.5f), 0.0f);
+    EXPECT_EQ(Stats_GetShotContext()->stretch_shots, 0);
+    // A counted shot by the computer: counted, nothing answered.
+    EXPECT_EQ(Stats_OnShotReleased(shooter, 0x20, 0.5f), 0.0f);
+    EXPECT_EQ(Stats_GetShotContext()->stretch_shots, 1);
+    // A user's shooter hears the possession time left.
+    const uint32_t kept = shooter->controller->aiOverride;
+    shooter->controller->aiOverride |= 0x800u;
+    EXPECT_FLOAT_EQ(Stats_OnShotReleased(shooter, 0x20, 0.5f), 300.0f);
+    EXPECT_EQ(Stats_GetShotContext()->player_controlled, 1);
+    shooter->controller->aiOverride = kept;
+}
+
+TEST_F(StatsModuleTest, ValueTimersRunOnlyWhileFlaggedAndTheClockRuns) {
+    AI_CLOCK* period = &GameFlow_GetState()->period_clock;
+    const bool was_running = AiClock_IsRunning(period);
+    AiClock_Pause(period);
+    Stats_SetValueTimerFlag(3, true);
+    Stats_UpdateFrame(0.5f);
+    EXPECT_FLOAT_EQ(Stats_GetValueTimer(3), 0.0f);
+    AiClock_Resume(period);
+    Stats_UpdateFrame(0.5f);
+    Stats_UpdateFrame(0.25f);
+    EXPECT_FLOAT_EQ(Stats_GetValueTimer(3), 0.75f);
+    Stats_SetValueTimerFlag(3, false);
+    Stats_UpdateFrame(0.5f);
+    EXPECT_FLOAT_EQ(Stats_GetValueTimer(3), 0.0f);
+    if (!was_running) AiClock_Pause(period);
+}
+
 TEST_F(StatsModuleTest, ShotStartsCountOnlyInLivePlay) {
     GameType_StartNormalGame();
     GameType_SetGameState(8);

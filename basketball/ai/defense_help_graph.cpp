@@ -4,6 +4,7 @@
 
 #include "basketball/ai/defense_help_plan.h"
 #include "basketball/ai/mvs_motion_filters.h"
+#include "common/ai/ai_calltrace.h"
 #include "common/ai/ai_object.h"
 #include "common/ai/ai_report.h"
 #include "kzlibrary/resource/kzresourcecontext.h"
@@ -173,6 +174,8 @@ bool DefenseHelp_UseGraph(const MVS_MOTION_HEADER* resource) {
 }
 
 bool DefenseHelp_LoadGraph() {
+    // The game reset's trace shows the load.
+    AiTrace_Record("DefenseHelp_LoadGraph");
     const void* item = KZResource_GetGlobal()->FindResource(KZRESOURCE_SECTION::DRAM, MVS_MOTION_CONTEXT,
                                                             DEFENSE_HELP_GRAPH_NAME, MVS_MOTION_TYPE, nullptr, nullptr);
     if (item && item == g_help_graph.resource) return true;

@@ -12,10 +12,6 @@ class AI_TEAM;
 class AI_SNAPSHOT_STREAM;
 struct PLAYERDATA;
 
-// Defence: the help graph load and the user player switching's team refresh.
-void DefenseHelp_LoadGraph();
-void Switch_RefreshTeams(AI_TEAM* team);
-
 // Team AI: the per-slot defence states, the team reset of a possession, and
 // the state table (23 states) entered and left once at a game's reset.
 void Defense_ClearSlotStates();

@@ -162,7 +162,7 @@ void Switch_ToDefenderOf(AI_ACTOR* attacker) {
     }
 }
 
-void Switch_RefreshTeams(const AI_TEAM*) {
+void Switch_RefreshTeams(AI_TEAM*) {
     Con_BuildUserSlotTable();
     SwitchRefreshEveryone();
 }

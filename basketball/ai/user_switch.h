@@ -23,4 +23,4 @@ void Switch_ByBall(AI_PLAYER* player);
 void Switch_HandleCommand(AI_PLAYER* player);
 void Switch_HandleCommands();
 void Switch_ToDefenderOf(AI_ACTOR* attacker);
-void Switch_RefreshTeams(const AI_TEAM* team);
+void Switch_RefreshTeams(AI_TEAM* team);

@@ -1,0 +1,40 @@
+// The defence test world with the teams' slot tables filled (players of
+// slot n in team slot n), team 1 on defense and the team-AI state tables
+// and plan cleared around each test.
+#pragma once
+
+#include "basketball/ai/bhv_defense_test_scene.h"
+#include "basketball/ai/defense_slot.h"
+#include "basketball/ai/matchup_plan.h"
+#include "basketball/ai/matchup_plan_services.h"
+#include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/gametype_base.h"
+
+class TEAMAI_TEST_SCENE : public BHV_DEFENSE_TEST_SCENE {
+public:
+    TEAMAI_TEST_SCENE() {
+        GameType_StartNormalGame();
+        GameFlow_GetState()->defense = AI_GetTeam(1);
+        for (AI_PLAYER* player : scene.players) player->team->slots[player->position_slot] = player;
+        AI_GetTeam(0)->opponent = AI_GetTeam(1);
+        AI_GetTeam(1)->opponent = AI_GetTeam(0);
+        DefenseSlot_ClearAll(nullptr);
+        *Matchup_GetPlan() = MATCHUP_PLAN{};
+    }
+    ~TEAMAI_TEST_SCENE() {
+        for (int32_t side = 0; side < 2; ++side)
+            for (AI_PLAYER*& slot : AI_GetTeam(side)->slots) slot = nullptr;
+        scene.ball->holder = nullptr;
+        GameFlow_GetState()->defense = nullptr;
+        GameType_SetRuleFlag(10, 0);
+        Coach_SetDefensiveModeForTests(0);
+        Matchup_SetSchemeFlags(0);
+        DefenseSlot_ClearAll(nullptr);
+        *Matchup_GetPlan() = MATCHUP_PLAN{};
+        GameType_DestroyCurrent();
+    }
+    void GiveBall(AI_PLAYER* player) { scene.ball->holder = player; }
+    // Takes a player off his team's list (a short-handed team).
+    void Bench(AI_PLAYER* player) { AI_UnlinkPlayerFromSlotList(player->team, 0, player); }
+    void Rejoin(AI_PLAYER* player) { AiTeam_AppendPlayer(player->team, 0, player); }
+};

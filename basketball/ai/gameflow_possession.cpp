@@ -264,7 +264,7 @@ void GameFlow_ChangePossession() {
     flow.backcourt = 1;
     flow.backcourt_counts = 1;
     PossessionSetClock(&flow.frontcourt_entry_clock, 1.0f, true);
-    PossessionSetClock(&flow.backcourt_clock, GameType_GetRuleValue(kPossessionRuleBackcourtLimit) == 1 ? 10.0f : 8.0f,
+    PossessionSetClock(&flow.backcourt_clock, GameRules_GetValue(kPossessionRuleBackcourtLimit) == 1 ? 10.0f : 8.0f,
                        true);
     GameClock_ResetShotClock();
     TeamAi_OnPossessionChange(flow.offense, flow.defense);
@@ -348,7 +348,7 @@ void GameFlow_AwardFreeThrows(AI_QBL_ACTOR* fouled, int32_t flags) {
 }
 
 bool GameFlow_CanTakeTimeout(AI_TEAM* team, bool allow_without) {
-    if (!team || !GameType_GetRuleFlag(kPossessionRuleTimeouts)) return false;
+    if (!team || !GameType_GetRuleValue(kPossessionRuleTimeouts)) return false;
     if (!PossessionCanTakeInState(team)) return false;
     if (PossessionFlow().period_clock.time < 0.1 || Presentation_RefusesTimeout()) return false;
     if (PossessionTimeoutsLeft(team) > 0) return true;
@@ -382,7 +382,7 @@ bool GameFlow_TakeTimeout(AI_TEAM* team, int32_t kind, int32_t a, int32_t b) {
             GameFlow_SetRestartSpot(flow.restart_team, flow.restart_spot);
         }
         if (GameFlow_IsAdvanceRuleOn() && PossessionDirection(flow.offense) * flow.restart_spot.z < 0.0f)
-            GameFlow_RestartAtInboundSpot(flow.offense, GameType_GetRuleValue(kPossessionRuleRulesSet) == 1 ? 4 : 3, 0);
+            GameFlow_RestartAtInboundSpot(flow.offense, GameRules_GetValue(kPossessionRuleRulesSet) == 1 ? 4 : 3, 0);
     }
     GameType_SetGameState(17);
     flow.timeout_team = team;

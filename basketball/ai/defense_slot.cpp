@@ -113,3 +113,8 @@ void DefenseSlot_ClearAssignments() {
     for (auto& side : g_defense_assignments)
         for (DEFENSE_ASSIGNMENT& assignment : side) assignment = DEFENSE_ASSIGNMENT{};
 }
+
+void Defense_ClearSlotStates() {
+    DefenseSlot_ClearAll(nullptr);
+    DefenseSlot_ClearAssignments();
+}

@@ -32,6 +32,8 @@ DEFENSE_SLOT_EXTRA* DefenseSlot_GetExtra(int32_t position_slot);
 // Clears every record (a new game, a new team-AI state) and points each at
 // the reference actor (the ball possessor then).
 void DefenseSlot_ClearAll(AI_ACTOR* reference);
+// The game start's clear: every record and every assignment.
+void Defense_ClearSlotStates();
 
 bool DefenseSlot_IsInPosition(AI_ACTOR* defender, AI_ACTOR* attacker);
 void DefenseSlot_UpdatePositionTimers(AI_TEAM* team, float frame_time);

@@ -11,6 +11,7 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/defense_help_graph.h"
 #include "basketball/ai/gameflow_possession.h"
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/population.h"

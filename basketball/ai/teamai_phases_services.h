@@ -13,7 +13,6 @@ void TeamPlay_OnPossessionRestart(AI_TEAM* team);
 void SetPlay_EnterPhase(AI_TEAM* team);
 void SetPlay_ClearCurrent();
 void Transition_OpenWindow();
-void DefenseHelp_LoadGraph();
 // The situation's team flag (control bit 1).
 bool Situation_GetTeamFlag(const AI_TEAM* team);
 // The coaching's reason for a time-out now (0 none; 9 must call, 1, 5-8

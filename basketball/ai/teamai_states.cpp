@@ -17,6 +17,7 @@
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/playcall_services.h"
 #include "basketball/ai/teamai_state_services.h"
+#include "common/ai/ai_calltrace.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
@@ -382,4 +383,29 @@ void TeamAi_SwapZoneChasers(AI_ACTOR* actor, int32_t /*unused*/, const KZVECTOR4
         g_states.chasers[0] = g_states.chasers[1];
         g_states.chasers[1] = swap;
     }
+}
+
+uint32_t TeamAi_GetStateFlags(int32_t state) {
+    const TEAMAI_STATE_DESCRIPTOR* descriptor = TeamAi_GetStateDescriptor(state);
+    return descriptor ? descriptor->flags : 0;
+}
+
+// The reset's pass is traced so that its order can be checked with the
+// world's start.
+void TeamAi_EnterStateForReset(AI_TEAM* team, int32_t state) {
+    AiTrace_Record("TeamAi_EnterStateForReset", static_cast<float>(state));
+    AI_TEAM_AI_RECORD* record = AiTeam_GetAiRecord(team);
+    const TEAMAI_STATE_DESCRIPTOR* descriptor = TeamAi_GetStateDescriptor(state);
+    if (!record || !descriptor) return;
+    record->state = state;
+    if (descriptor->enter) descriptor->enter(team);
+}
+
+void TeamAi_ExitStateForReset(AI_TEAM* team, int32_t state) {
+    AiTrace_Record("TeamAi_ExitStateForReset", static_cast<float>(state));
+    AI_TEAM_AI_RECORD* record = AiTeam_GetAiRecord(team);
+    const TEAMAI_STATE_DESCRIPTOR* descriptor = TeamAi_GetStateDescriptor(state);
+    if (!record || !descriptor) return;
+    if (descriptor->exit) descriptor->exit(team, 0, 0, 1);
+    record->state = 0;
 }

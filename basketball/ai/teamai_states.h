@@ -84,6 +84,11 @@ void TeamAi_SetTransitionLeader(AI_ACTOR* leader);
 bool TeamAi_MayLeaveForBasket(AI_ACTOR* defender, AI_ACTOR* carrier, const KZVECTOR4& target, bool force);
 int32_t TeamAi_CheckTransitionEnd(AI_TEAM* team);
 int32_t TeamAi_EndPressPastHalf(AI_TEAM* team);
+// The game reset's pass over the table: a state entered and left quietly,
+// and its flag word (bit 4: it keeps the team's saved defence value).
+uint32_t TeamAi_GetStateFlags(int32_t state);
+void TeamAi_EnterStateForReset(AI_TEAM* team, int32_t state);
+void TeamAi_ExitStateForReset(AI_TEAM* team, int32_t state);
 void TeamAi_SwapZoneChasers(AI_ACTOR* actor, int32_t unused, const KZVECTOR4& ball);
 // The chaser slots (0-based) of the zone that state 7 swaps.
 void TeamAi_SetZoneChasers(int32_t first, int32_t second);

@@ -7,17 +7,17 @@
 
 namespace {
 
-class DefenseSlot : public ::testing::Test {
+class DefenseSlotRecords : public ::testing::Test {
 protected:
-    DefenseSlot() {
+    DefenseSlotRecords() {
         GameSettings_SetDifficulty(0.0f);
         world_.MatchUp(0);
     }
-    ~DefenseSlot() override { GameSettings_SetDifficulty(0.5f); }
+    ~DefenseSlotRecords() override { GameSettings_SetDifficulty(0.5f); }
     TEAMAI_TEST_SCENE world_;
 };
 
-TEST_F(DefenseSlot, AFiveTimesFasterDecayEmptiesOneSecondInPointTwoSeconds) {
+TEST_F(DefenseSlotRecords, AFiveTimesFasterDecayEmptiesOneSecondInPointTwoSeconds) {
     DEFENSE_SLOT_STATE* slot = DefenseSlot_GetState(world_.Defender(0)->position_slot);
     slot->in_position_time = 1.0f;
     // Far from his man: out of position.
@@ -29,7 +29,7 @@ TEST_F(DefenseSlot, AFiveTimesFasterDecayEmptiesOneSecondInPointTwoSeconds) {
     EXPECT_EQ(slot->in_position_time, 0.0f);  // never below 0
 }
 
-TEST_F(DefenseSlot, NoOpponentIsNeverInPositionButHighDifficultyAlwaysIs) {
+TEST_F(DefenseSlotRecords, NoOpponentIsNeverInPositionButHighDifficultyAlwaysIs) {
     EXPECT_FALSE(DefenseSlot_IsInPosition(world_.Defender(1), nullptr));
     EXPECT_FALSE(DefenseSlot_IsInPosition(nullptr, world_.Attacker(1)));
     world_.Place(world_.Attacker(0), 0.0f, 0.0f);
@@ -44,7 +44,7 @@ TEST_F(DefenseSlot, NoOpponentIsNeverInPositionButHighDifficultyAlwaysIs) {
     EXPECT_FLOAT_EQ(DefenseSlot_GetPositionScore(nullptr, world_.Attacker(2)), 0.0f);
 }
 
-TEST_F(DefenseSlot, AssignmentsAreSetOnlyForTheTeamOnDefence) {
+TEST_F(DefenseSlotRecords, AssignmentsAreSetOnlyForTheTeamOnDefence) {
     DefenseSlot_ClearAssignments();
     DefenseSlot_SetAssignment(3, world_.Attacker(1), world_.Defender(1));  // an attacker: ignored
     EXPECT_EQ(DefenseSlot_GetAssignment(AI_GetTeam(0), world_.Attacker(1)->position_slot)->target, nullptr);

@@ -16,9 +16,9 @@ namespace {
 
 // Home (team 0) attacks +z and has the ball; live play with 5 minutes on
 // the period clock and time-outs allowed.
-class Possession : public ::testing::Test {
+class RestartPossession : public ::testing::Test {
 protected:
-    Possession() {
+    RestartPossession() {
         GameType_SetRuleValue(27, 1);
         GameType_SetGameState(10);
         flow().period_clock.time = 300.0;
@@ -31,7 +31,7 @@ protected:
         }
         TeamAi_ResetForGame();
     }
-    ~Possession() override {
+    ~RestartPossession() override {
         GameType_SetRuleValue(27, 0);
         flow().keep_clear = 0;
         PossessionServices_Reset();
@@ -46,7 +46,7 @@ protected:
     GAME_TEAM_STAT_BLOCK blocks_[2]{};
 };
 
-TEST_F(Possession, ARestartSpotBeyondTheBoundsComesAFootInside) {
+TEST_F(RestartPossession, ARestartSpotBeyondTheBoundsComesAFootInside) {
     const COURT_GEOMETRY* court = CourtGeometry_Get();
     GameFlow_SetRestartSpot(home(), KZVECTOR4{court->PlayAreaHalfX + 500.0f, 0.0f, -court->PlayAreaHalfZ - 500.0f, 1.0f});
     EXPECT_NEAR(flow().restart_spot.x, court->PlayAreaHalfX - 30.48f, 1e-3f);
@@ -58,7 +58,7 @@ TEST_F(Possession, ARestartSpotBeyondTheBoundsComesAFootInside) {
     EXPECT_EQ(flow().frontcourt_restart, 0);
 }
 
-TEST_F(Possession, AKeepClearSidelineSpotMovesThreeFeetFromTheOpponent) {
+TEST_F(RestartPossession, AKeepClearSidelineSpotMovesThreeFeetFromTheOpponent) {
     const float x = CourtGeometry_Get()->HalfWidth + 50.0f;
     flow().keep_clear = 1;
     world_.Place(world_.Defender(2), x, 150.0f);  // 50 cm further along the line
@@ -70,7 +70,7 @@ TEST_F(Possession, AKeepClearSidelineSpotMovesThreeFeetFromTheOpponent) {
     EXPECT_NEAR(flow().restart_spot.z, 100.0f, 1e-3f);
 }
 
-TEST_F(Possession, InboundSpotsByKind) {
+TEST_F(RestartPossession, InboundSpotsByKind) {
     const COURT_GEOMETRY* court = CourtGeometry_Get();
     const float edge = court->HalfWidth + 105.0f;
     const float length = court->HalfLength;
@@ -102,7 +102,7 @@ TEST_F(Possession, InboundSpotsByKind) {
     EXPECT_NEAR(GameFlow_GetInboundSpot(KZVECTOR4{1, 0, 0, 1}, 3, away(), 0).z, -(length - 853.44f), 1e-3f);
 }
 
-TEST_F(Possession, AfterAScoreTheOtherTeamInboundsFromBehindItsOwnEndLine) {
+TEST_F(RestartPossession, AfterAScoreTheOtherTeamInboundsFromBehindItsOwnEndLine) {
     flow().offense = home();
     flow().defense = away();
     AiClock_Resume(&flow().period_clock);
@@ -120,7 +120,7 @@ TEST_F(Possession, AfterAScoreTheOtherTeamInboundsFromBehindItsOwnEndLine) {
     EXPECT_EQ(flow().deep_restart, 0);
 }
 
-TEST_F(Possession, AChangeOfPossessionStartsTheBackcourtClocks) {
+TEST_F(RestartPossession, AChangeOfPossessionStartsTheBackcourtClocks) {
     flow().offense = home();
     flow().defense = away();
     AiTrace_Clear();
@@ -137,7 +137,7 @@ TEST_F(Possession, AChangeOfPossessionStartsTheBackcourtClocks) {
     GameRules_SetValue(43, 0);
 }
 
-TEST_F(Possession, AShortTimeOutWithoutShortOnesLeftTakesAFullOne) {
+TEST_F(RestartPossession, AShortTimeOutWithoutShortOnesLeftTakesAFullOne) {
     home()->game_record->short_timeouts = 0;
     ASSERT_TRUE(GameFlow_TakeTimeout(home(), 0, 0, 0));
     EXPECT_EQ(flow().timeout_kind, 1);
@@ -151,7 +151,7 @@ TEST_F(Possession, AShortTimeOutWithoutShortOnesLeftTakesAFullOne) {
                 std::fmin(CourtGeometry_Get()->HalfWidth + 105.0f, CourtGeometry_Get()->PlayAreaHalfX - 30.48f), 1e-3f);
 }
 
-TEST_F(Possession, KindTwoTakesWhicheverTheTeamHasMoreOf) {
+TEST_F(RestartPossession, KindTwoTakesWhicheverTheTeamHasMoreOf) {
     ASSERT_TRUE(GameFlow_TakeTimeout(home(), 2, 0, 0));
     EXPECT_EQ(flow().timeout_kind, 1);  // one short against two full
     EXPECT_EQ(home()->game_record->full_timeouts, 1);
@@ -164,7 +164,7 @@ TEST_F(Possession, KindTwoTakesWhicheverTheTeamHasMoreOf) {
     EXPECT_EQ(home()->game_record->short_timeouts, 1);
 }
 
-TEST_F(Possession, ATeamWithoutTimeOutsIsRefusedUnlessAllowedAndNotFarBehind) {
+TEST_F(RestartPossession, ATeamWithoutTimeOutsIsRefusedUnlessAllowedAndNotFarBehind) {
     home()->game_record->full_timeouts = 0;
     home()->game_record->short_timeouts = 0;
     EXPECT_FALSE(GameFlow_CanTakeTimeout(home(), false));
@@ -178,7 +178,7 @@ TEST_F(Possession, ATeamWithoutTimeOutsIsRefusedUnlessAllowedAndNotFarBehind) {
     EXPECT_EQ(GameType_GetGameState(), 10);
 }
 
-TEST_F(Possession, TimeOutsFollowTheGameState) {
+TEST_F(RestartPossession, TimeOutsFollowTheGameState) {
     EXPECT_FALSE(GameFlow_CanTakeTimeout(away(), false));  // the defence in live play
     GameType_SetRuleValue(27, 0);
     EXPECT_FALSE(GameFlow_CanTakeTimeout(home(), false));  // time-outs off
@@ -190,7 +190,7 @@ TEST_F(Possession, TimeOutsFollowTheGameState) {
     EXPECT_FALSE(GameFlow_CanTakeTimeout(home(), false));
 }
 
-TEST_F(Possession, AnInboundIsMarkedCompleteOnceFromPhaseOneOrTwo) {
+TEST_F(RestartPossession, AnInboundIsMarkedCompleteOnceFromPhaseOneOrTwo) {
     flow().inbound_phase = 0;
     EXPECT_FALSE(GameFlow_MarkInboundComplete(world_.Attacker(0)));
     flow().inbound_phase = 2;
@@ -205,7 +205,7 @@ TEST_F(Possession, AnInboundIsMarkedCompleteOnceFromPhaseOneOrTwo) {
 }
 
 
-TEST_F(Possession, UnderTheAdvanceRuleABackcourtRestartMovesToTheTwentyEightFootSpot) {
+TEST_F(RestartPossession, UnderTheAdvanceRuleABackcourtRestartMovesToTheTwentyEightFootSpot) {
     flow().offense = home();
     flow().defense = away();
     PossessionServices_SetAdvanceRule(true);

@@ -41,7 +41,7 @@ constexpr uint32_t kInboundControllerHeld = 0x2;
 constexpr int32_t kInboundLastAllowedCommand = 21;
 constexpr uint32_t kInboundRestrictedInput = 0x20;
 
-float InboundDraw() { return KZRandom_ToUnitFloat(KZRandom_Next(KZRandom_GetGlobal())); }
+float InboundSetupDraw() { return KZRandom_ToUnitFloat(KZRandom_Next(KZRandom_GetGlobal())); }
 
 bool InboundIsOutOfPlay(const AI_PLAYER* player) { return (player->flags & 3u) != 0; }
 
@@ -147,9 +147,9 @@ void InboundScatterAwayTeam(AI_PLAYER* inbounder, AI_PLAYER* receiver, int32_t d
     for (AI_PLAYER* player = away ? away->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE] : nullptr; player;
          player = player->next_teammate) {
         if (player == inbounder || player == receiver || InboundIsOutOfPlay(player)) continue;
-        const float u1 = InboundDraw();
+        const float u1 = InboundSetupDraw();
         const float side = (KZRandom_Next(KZRandom_GetGlobal()) & 1u) ? 1.0f : -1.0f;
-        const float u2 = InboundDraw();
+        const float u2 = InboundSetupDraw();
         const float depth = court->FreeThrowLineZ + (court->HalfLength - court->FreeThrowLineZ) * u2;
         InboundSendTo(player, KZVECTOR4{side * (243.84f + 243.84f * u1), 0.0f, static_cast<float>(direction) * depth, 1.0f});
     }
@@ -171,8 +171,8 @@ void Inbound_SpreadPlayers(AI_PLAYER* inbounder, AI_PLAYER* receiver) {
     for (AI_PLAYER* player = flow && flow->offense ? flow->offense->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE] : nullptr;
          player; player = player->next_teammate) {
         if (player == inbounder || player == receiver) continue;
-        const float u1 = InboundDraw();
-        const float u2 = InboundDraw();
+        const float u1 = InboundSetupDraw();
+        const float u2 = InboundSetupDraw();
         InboundSendTo(player, KZVECTOR4{side * (365.76f + 182.88f * u1), 5.0f,
                                         static_cast<float>(direction) * (court->FreeThrowLineZ + 304.8f * u2), 1.0f});
         side = -side;

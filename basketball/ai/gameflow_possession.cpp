@@ -14,6 +14,8 @@
 #include "basketball/ai/gameflow_possession_services.h"
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/matchups.h"
+#include "basketball/ai/rating_blends.h"
+#include "basketball/ai/training_situation.h"
 #include "basketball/ai/sideline_staging.h"
 #include "basketball/ai/teamai_phases.h"
 #include "basketball/ai/gameflow_restart_services.h"
@@ -390,4 +392,74 @@ bool GameFlow_TakeTimeout(AI_TEAM* team, int32_t kind, int32_t a, int32_t b) {
     flow.timeout_length = Main_IsInDemo() ? 10.0f : (kind == 0 ? 20.0f : 60.0f);
     if (kind == 0 || kind == 1) Presentation_OnTimeoutKind(kind);
     return true;
+}
+
+bool GameFlow_AwardTeamFreeThrows(AI_TEAM* team, int32_t argument) {
+    AI_PLAYER* shooter = nullptr;
+    int32_t best = -1;
+    for (AI_PLAYER* p = team ? team->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE] : nullptr; p; p = p->next_teammate) {
+        const int32_t value = Player_GetFreeThrowValue(p);
+        if (value > best) {  // the first found keeps a tie
+            best = value;
+            shooter = p;
+        }
+    }
+    if (!shooter) return false;
+    GAME_FLOW_STATE& flow = PossessionFlow();
+    flow.free_throw_flag = 1;
+    flow.deferred_pending = 0;
+    GameType_SetGameState(GAME_STATE_FREE_THROWS);
+    flow.offense = team;
+    flow.defense = PossessionOtherTeam(team);
+    if (GameType_GetRuleFlag(kPossessionRuleHalfCourt)) flow.clear_the_ball_player = nullptr;
+    g_free_throw_setup = FREE_THROW_SETUP{shooter, 5, 2, 2, 0};
+    return GameFlow_StartFreeThrows(argument);
+}
+
+namespace {
+
+// A player without a set-up point stands at random in the attacked half.
+KZVECTOR4 PossessionRandomSetUpPoint() {
+    const COURT_GEOMETRY* court = CourtGeometry_Get();
+    KZRANDOM* random = KZRandom_GetGlobal();
+    const float r1 = KZRandom_ToUnitFloat(KZRandom_Next(random));
+    const float r2 = KZRandom_ToUnitFloat(KZRandom_Next(random));
+    return KZVECTOR4{r1 * 487.68f - 243.84f, 0.0f,
+                     r2 * (court->HalfLength - court->FreeThrowLineZ) + court->FreeThrowLineZ, 1.0f};
+}
+
+}  // namespace
+
+void GameFlow_SetUpTeamsOnCourt() {
+    GAME_FLOW_STATE& flow = PossessionFlow();
+    PossessionDeadBall();
+    AI_PLAYER* receiver = GameFlow_GetDesignatedReceiver(flow.offense);
+    if (!receiver && flow.offense) receiver = flow.offense->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE];
+    for (int32_t side = 0; side < 2; ++side) {
+        AI_TEAM* team = AI_GetTeam(side);
+        KZVECTOR4 points[8];
+        uint32_t facings[8] = {};
+        int32_t count = 0;
+        Situation_GetSpots(side, points, facings, &count);
+        int32_t j = 0;
+        for (AI_PLAYER* p = team ? team->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE] : nullptr; p; p = p->next_teammate, ++j) {
+            const KZVECTOR4 point = j < count && j < 8 ? points[j] : PossessionRandomSetUpPoint();
+            AI_WarpActorTo(p, point.x, point.z);
+            Mvs_SetActorDirection(p, j < count && j < 8 ? facings[j] : 0);
+        }
+    }
+    AI_BALL* ball = AI_GetGameBall();
+    if (receiver && ball) {
+        ball->body.position = KZVECTOR4{receiver->position.x, ball->body.position.y, receiver->position.z, 1.0f};
+        receiver->ball_mask = 0x1ffffffu;
+        ball->AttachToPlayer(receiver);
+    }
+    for (int32_t side = 0; side < 2; ++side)
+        for (AI_PLAYER* p = AI_GetTeam(side) ? AI_GetTeam(side)->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE] : nullptr; p;
+             p = p->next_teammate) {
+            Bhv_PopBehaviour(p);
+            AI_ResetActorForWarp(p);
+        }
+    PossessionSetClock(&flow.inbound_clock, 0.5f, true);
+    GameType_SetGameState(9);
 }

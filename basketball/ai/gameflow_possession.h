@@ -34,6 +34,11 @@ KZVECTOR4 GameFlow_GetInboundSpot(const KZVECTOR4& ball, int32_t kind, AI_TEAM* 
 void GameFlow_RestartAtInboundSpot(AI_TEAM* team, int32_t kind, int32_t side);
 bool GameFlow_MarkInboundComplete(AI_QBL_ACTOR* inbounder);
 void GameFlow_AwardFreeThrows(AI_QBL_ACTOR* fouled, int32_t flags);
+// The team's best free-throw shooter shoots two (a technical's shots).
+bool GameFlow_AwardTeamFreeThrows(AI_TEAM* team, int32_t argument);
+// Both teams on their situation set-up points, the ball with the offense's
+// receiver, then game state 9.
+void GameFlow_SetUpTeamsOnCourt();
 bool GameFlow_CanTakeTimeout(AI_TEAM* team, bool allow_without);
 bool GameFlow_TakeTimeout(AI_TEAM* team, int32_t kind, int32_t a, int32_t b);
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class AI_PLAYER;
 class AI_QBL_ACTOR;
 class AI_TEAM;
 
@@ -33,6 +34,8 @@ bool GameFlow_StartFreeThrows(int32_t argument);
 void GameFlow_LineUpFreeThrows();
 // The public-address hook of a situation start.
 void SpeechPA_OnSituationStart(int32_t value);
+// The offense's designated receiver of a set-up (none: its first player).
+AI_PLAYER* GameFlow_GetDesignatedReceiver(AI_TEAM* offense);
 // The game-stop fan-out for the inbounding actor.
 void GameEvent_OnGameStopped(AI_QBL_ACTOR* actor);
 // Test settings of the answers above.

@@ -1,7 +1,8 @@
 // Stand-ins until the arena's collision volumes, the game flow's pending
 // records, the change-of-possession and game-stop fan-outs, the time-out
 // presentation and rules, the special-move test and the free-throw start
-// are built: no arena volumes; the fan-outs, hooks and clears record their
+// and the designated receiver are built: no arena volumes, no designated
+// receiver; the fan-outs, hooks and clears record their
 // calls; this flow counts the time-outs and no presentation refuses one
 // (settable), no advance rule (settable), no special move; the free throws
 // start.
@@ -38,3 +39,4 @@ void PossessionServices_Reset() {
     g_possession_counts_elsewhere = false;
     g_possession_advance_rule = false;
 }
+AI_PLAYER* GameFlow_GetDesignatedReceiver(AI_TEAM* /*offense*/) { return nullptr; }

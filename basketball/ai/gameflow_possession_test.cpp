@@ -216,4 +216,40 @@ TEST_F(RestartPossession, UnderTheAdvanceRuleABackcourtRestartMovesToTheTwentyEi
     EXPECT_GT(flow().restart_spot.x, CourtGeometry_Get()->HalfWidth);
 }
 
+
+TEST_F(RestartPossession, TeamFreeThrowsGoToTheBestShooterOfTheTeam) {
+    for (int32_t n = 0; n < 5; ++n) {
+        AI_PLAYER* p = world_.Defender(n);
+        p->attribute_cache[10] = p->base_attribute_cache[10] = 0.3f;
+    }
+    AI_PLAYER* best = world_.Defender(3);
+    best->attribute_cache[10] = best->base_attribute_cache[10] = 0.95f;
+    AiTrace_Clear();
+    EXPECT_TRUE(GameFlow_AwardTeamFreeThrows(away(), 4));
+    EXPECT_EQ(GameFlow_GetFreeThrowSetup()->shooter, best);
+    EXPECT_EQ(GameFlow_GetFreeThrowSetup()->kind, 5);
+    EXPECT_EQ(GameFlow_GetFreeThrowSetup()->attempts, 2);
+    EXPECT_EQ(flow().offense, away());
+    EXPECT_EQ(flow().defense, home());
+    EXPECT_EQ(GameType_GetGameState(), 14);
+    EXPECT_EQ(AiTrace_CountNamed("GameFlow_StartFreeThrows"), 1);
+}
+
+TEST_F(RestartPossession, TeamsSetOnTheCourtGiveTheReceiverTheBallAndWaitHalfASecond) {
+    flow().offense = home();
+    flow().defense = away();
+    for (AI_PLAYER* p : world_.scene.players) p->position = KZVECTOR4{5000.0f, 0.0f, 5000.0f, 1.0f};
+    GameFlow_SetUpTeamsOnCourt();
+    // Every player stands on a set-up point (or a random one) on the court.
+    for (AI_PLAYER* p : world_.scene.players) {
+        EXPECT_LT(std::fabs(p->position.x), CourtGeometry_Get()->HalfWidth);
+        EXPECT_LT(std::fabs(p->position.z), CourtGeometry_Get()->HalfLength);
+    }
+    EXPECT_EQ(AI_GetGameBallHandler(), world_.Attacker(0));
+    EXPECT_EQ(world_.Attacker(0)->ball_mask, 0x1ffffffu);
+    EXPECT_EQ(GameType_GetGameState(), 9);
+    EXPECT_FLOAT_EQ(static_cast<float>(flow().inbound_clock.time), 0.5f);
+    EXPECT_TRUE(AiClock_IsRunning(&flow().inbound_clock));
+}
+
 }  // namespace

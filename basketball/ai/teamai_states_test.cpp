@@ -118,4 +118,49 @@ TEST_F(TeamAiStates, TransitionDelaysComeFromHustleAndDepth) {
     }
 }
 
+
+TEST_F(TeamAiStates, ADefenderMayRunToTheBasketOnlyFarFromItAndTowardIt) {
+    const float basket = CourtGeometry_Get()->BasketZ;
+    AI_PLAYER* carrier = world_.Attacker(0);
+    world_.GiveBall(carrier);
+    world_.Place(carrier, 0.0f, 0.0f);
+    AI_PLAYER* d = world_.Defender(1);
+    const KZVECTOR4 ahead{0.0f, 0.0f, basket - 100.0f, 1.0f};
+    const KZVECTOR4 behind{0.0f, 0.0f, -basket, 1.0f};
+    world_.Place(d, 0.0f, basket - 200.0f);  // within 10 ft
+    EXPECT_FALSE(TeamAi_MayLeaveForBasket(d, carrier, ahead, true));
+    world_.Place(d, 0.0f, basket - 800.0f);
+    EXPECT_TRUE(TeamAi_MayLeaveForBasket(d, carrier, ahead, false));
+    EXPECT_FALSE(TeamAi_MayLeaveForBasket(d, carrier, behind, true));
+    world_.Place(d, 0.0f, basket - 600.0f);  // between 18 and 25 ft: only when forced
+    EXPECT_FALSE(TeamAi_MayLeaveForBasket(d, carrier, ahead, false));
+    EXPECT_TRUE(TeamAi_MayLeaveForBasket(d, carrier, ahead, true));
+    // Off the ball he waits for his get-back time unless he leads.
+    world_.SetTime(10.0);
+    TeamAi_EnterTransition(defense());
+    world_.Place(d, 0.0f, basket - 800.0f);
+    EXPECT_FALSE(TeamAi_MayLeaveForBasket(d, world_.Attacker(1), ahead, true));
+    TeamAi_SetTransitionLeader(d);
+    EXPECT_TRUE(TeamAi_MayLeaveForBasket(d, world_.Attacker(1), ahead, true));
+    world_.SetTime(20.0);
+    TeamAi_SetTransitionLeader(nullptr);
+    EXPECT_TRUE(TeamAi_MayLeaveForBasket(d, world_.Attacker(1), ahead, true));
+}
+
+TEST_F(TeamAiStates, TheTransitionEndsWhenTheDefenceHasTheBallOrAShotGoesUp) {
+    TeamAi_SetState(defense(), 20, 0, 1);
+    world_.GiveBall(world_.Defender(0));
+    EXPECT_EQ(TeamAi_CheckTransitionEnd(defense()), 1);
+    EXPECT_EQ(record()->state, 20);  // holding the ball: no change here
+    world_.GiveBall(nullptr);
+    world_.scene.ball->state = AIBALL_STATE_SHOT;
+    world_.scene.ball->body.position = KZVECTOR4{0.0f, 300.0f, CourtGeometry_Get()->BasketZ - 200.0f, 1.0f};
+    EXPECT_EQ(TeamAi_CheckTransitionEnd(defense()), 1);
+    EXPECT_EQ(record()->state, 1);  // near the attacked end: the base defence
+    world_.scene.ball->state = AIBALL_STATE_AT_REST;
+    TeamAi_SetState(defense(), 20, 0, 1);
+    EXPECT_EQ(TeamAi_CheckTransitionEnd(defense()), 0);  // a loose ball: stay
+    EXPECT_EQ(record()->state, 20);
+}
+
 }  // namespace

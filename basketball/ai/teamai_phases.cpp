@@ -169,6 +169,45 @@ void Roles_Clear() {
     for (TEAMAI_ROLE_ENTRY& entry : g_role_table.slots) entry.first_role = 1;
 }
 
+AI_PLAYER* Roles_PickBallCarrier(AI_TEAM* team) {
+    AI_PLAYER* players[8] = {};
+    int32_t count = 0;
+    for (AI_PLAYER* p = team ? team->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE] : nullptr; p && count < 8;
+         p = p->next_teammate) {
+        // A user's player who is the designated ball handler brings it up.
+        if (p->controller && p->controller->slot >= 0 && Player_IsDesignatedBallHandler(p)) return p;
+        players[count++] = p;
+    }
+    std::stable_sort(players, players + count,
+                     [](AI_PLAYER* a, AI_PLAYER* b) { return Transition_GetRunTime(a) < Transition_GetRunTime(b); });
+    const float direction = static_cast<float>(AiTeam_GetAttackDirection(team));
+    // The third fastest sits out when he is a point guard far behind half court.
+    if (count >= 3 && players[2]->position_slot == 1 && direction * players[2]->position.z < -304.8f) {
+        for (int32_t i = 2; i + 1 < count; ++i) players[i] = players[i + 1];
+        --count;
+    }
+    const AI_BALL* ball = AI_GetGameBall();
+    const KZVECTOR4 ball_point = ball ? ball->body.position : KZVECTOR4{0, 0, 0, 1};
+    auto nearest = [&](auto&& eligible, float slot1_bonus) {
+        AI_PLAYER* best = nullptr;
+        float best_distance = 3.4028235e38f;
+        for (int32_t i = 0; i < count; ++i) {
+            if (!eligible(players[i])) continue;
+            const float distance = Actor_GetDistanceTo(players[i], ball_point) - (players[i]->position_slot == 1 ? slot1_bonus : 0.0f);
+            if (distance < best_distance) {
+                best = players[i];
+                best_distance = distance;
+            }
+        }
+        return best;
+    };
+    if (AI_PLAYER* handler = nearest([](AI_PLAYER* p) { return Player_IsDesignatedBallHandler(p) || p->position_slot == 1; }, 381.0f))
+        return handler;
+    if (AI_PLAYER* guard = nearest([](AI_PLAYER* p) { return p->position_slot == 1 || p->position_slot == 2; }, 0.0f))
+        return guard;
+    return AiTeam_GetPlayerAtSlot(team, 1);
+}
+
 void Roles_AssignTransition(AI_TEAM* team) {
     AI_PLAYER* runners[5] = {};
     int32_t count = 0;

@@ -78,6 +78,8 @@ struct TEAMAI_ROLE_TABLE {
 };
 TEAMAI_ROLE_TABLE* Roles_GetTable();
 void Roles_Clear();
+// The player who brings the ball up.
+AI_PLAYER* Roles_PickBallCarrier(AI_TEAM* team);
 void Roles_AssignTransition(AI_TEAM* team);
 void Roles_AssignAfterShot(AI_TEAM* team, AI_QBL_ACTOR* shooter);
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class AI_PLAYER;
 class AI_TEAM;
 
 // Whether the behaviours hold the phase where it is.
@@ -13,6 +14,8 @@ void TeamPlay_OnPossessionRestart(AI_TEAM* team);
 void SetPlay_EnterPhase(AI_TEAM* team);
 void SetPlay_ClearCurrent();
 void Transition_OpenWindow();
+// Whether the player's record carries the ball-handler designation.
+bool Player_IsDesignatedBallHandler(const AI_PLAYER* player);
 // The situation's team flag (control bit 1).
 bool Situation_GetTeamFlag(const AI_TEAM* team);
 // The coaching's reason for a time-out now (0 none; 9 must call, 1, 5-8

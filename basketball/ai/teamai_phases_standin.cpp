@@ -1,8 +1,8 @@
 // Stand-ins until the behaviours' phase hold, the learned plays, the set
 // plays' phase entry, the transition window, the
-// situation's team flag and the coaching's time-out rules are built: the
-// operations record their calls; no hold, no flag, and the time-out reason
-// is settable (none).
+// situation's team flag, the ball-handler designation and the coaching's
+// time-out rules are built: the operations record their calls; no hold, no
+// flag, nobody designated, and the time-out reason is settable (none).
 #include "basketball/ai/teamai_phases_services.h"
 
 #include "common/ai/ai_calltrace.h"
@@ -19,3 +19,4 @@ void Transition_OpenWindow() { AiTrace_Record("Transition_OpenWindow"); }
 bool Situation_GetTeamFlag(const AI_TEAM* /*team*/) { return false; }
 int32_t Coach_GetTimeoutReason(const AI_TEAM* /*team*/) { return g_phases_standin_reason; }
 void Coach_SetTimeoutReasonForTests(int32_t reason) { g_phases_standin_reason = reason; }
+bool Player_IsDesignatedBallHandler(const AI_PLAYER* /*player*/) { return false; }

@@ -110,4 +110,14 @@ TEST_F(TeamAiPhases, TheCoachCallsAMustCallTimeOutAtOnce) {
     GameStats_SetTeamBlock(1, nullptr);
 }
 
+
+TEST_F(TeamAiPhases, ThePointGuardBringsTheBallUpUnlessHeIsFarBackBehindTwoFasterMen) {
+    const float z[5] = {-100.0f, 400.0f, 300.0f, -600.0f, -700.0f};
+    for (int32_t n = 0; n < 5; ++n) world_.Place(world_.Attacker(n), 50.0f * static_cast<float>(n), z[n]);
+    world_.scene.ball->body.position = KZVECTOR4{0.0f, 100.0f, 0.0f, 1.0f};
+    EXPECT_EQ(Roles_PickBallCarrier(home()), world_.Attacker(0));
+    world_.Place(world_.Attacker(0), 0.0f, -500.0f);  // third fastest and 500 cm behind half court
+    EXPECT_EQ(Roles_PickBallCarrier(home()), world_.Attacker(1));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/ai_math.h"
+#include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/game_situation.h"

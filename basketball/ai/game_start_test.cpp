@@ -45,8 +45,13 @@ protected:
             player->position_slot = i / 2 + 1;
             player->team->slots[player->position_slot] = player;
         }
+        // The home side has the ball: restarts read the offense's direction.
+        GameFlow_GetState()->offense = AI_GetTeam(0);
+        GameFlow_GetState()->defense = AI_GetTeam(1);
     }
     void TearDown() override {
+        GameFlow_GetState()->offense = nullptr;
+        GameFlow_GetState()->defense = nullptr;
         GameFlow_ResetFacts();
         GameType_ResetFacts();
     }

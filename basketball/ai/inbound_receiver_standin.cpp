@@ -1,14 +1,10 @@
-// Stand-ins until the inbound receivers' behaviours, the controller's
-// inbound adjustment and the motion's jog request are built: each records
-// its call in the AI call trace.
+// Stand-ins until the controller's inbound adjustment and the motion's jog
+// request are built: each records its call in the AI call trace.
 #include "basketball/ai/inbound_setup_services.h"
 
 #include "basketball/ai/ai_qbl_actor.h"
 #include "common/ai/ai_calltrace.h"
 
-void Bhv_PushReceiveHalfCourtInbound(AI_QBL_ACTOR* receiver) {
-    if (receiver) AiTrace_Record("BHV_RECEIVEHALFCOURTINBOUND", static_cast<float>(receiver->actor_id));
-}
 void Con_AdjustInboundDefence(AI_QBL_ACTOR* player) {
     if (player) AiTrace_Record("Con_AdjustInboundDefence", static_cast<float>(player->actor_id));
 }

@@ -12,8 +12,6 @@ void GameFlow_SetReadyFlagForTests(bool on);
 
 class AI_QBL_ACTOR;
 
-// The receiver's half-court inbound behaviour (the receivers' behaviours).
-void Bhv_PushReceiveHalfCourtInbound(AI_QBL_ACTOR* receiver);
 // The controller's own adjustment of a user's defender during an inbound.
 void Con_AdjustInboundDefence(AI_QBL_ACTOR* player);
 // Asks the player's motion to jog to the target; refused (false) while his

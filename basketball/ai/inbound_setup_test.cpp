@@ -165,7 +165,7 @@ TEST_F(InboundStaging, TheInbounderThrowsAndWalksAndTheReceiverComesForTheBall) 
     Inbound_AssignBehaviours();
     EXPECT_TRUE(Bhv_HasInbounderThrowPass(player(0)));
     EXPECT_TRUE(Bhv_HasInbounderMoveToPoint(player(0)));
-    EXPECT_EQ(AiTrace_CountNamed("BHV_RECEIVEHALFCOURTINBOUND"), 1);
+    EXPECT_TRUE(Bhv_IsActorTopBehaviour(player(2), Bhv_IsReceiveHalfCourtInbound));
     EXPECT_EQ(player(0)->controller->input.stickSpeed, 0.0f);
     EXPECT_NE(player(0)->controller->flags & 0x2u, 0u);
     // The other three of the offense get their inbound places.
@@ -177,7 +177,7 @@ TEST_F(InboundStaging, InLivePlayOnlyTheReceiverIsGivenABehaviour) {
     Inbound_AssignBehaviours();
     EXPECT_FALSE(Bhv_HasInbounderThrowPass(player(0)));
     EXPECT_FALSE(Bhv_HasInbounderMoveToPoint(player(0)));
-    EXPECT_EQ(AiTrace_CountNamed("BHV_RECEIVEHALFCOURTINBOUND"), 1);
+    EXPECT_TRUE(Bhv_IsActorTopBehaviour(player(2), Bhv_IsReceiveHalfCourtInbound));
 }
 
 TEST_F(InboundStaging, OffensePlayersAlternateSidesBetweenTwelveAndEighteenFeet) {

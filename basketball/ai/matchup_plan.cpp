@@ -85,8 +85,8 @@ void Matchup_ResetPlan(AI_TEAM* team, int32_t mode_word) {
     if (players != MATCHUP_PLAN_SLOTS) return;
     g_matchup_plan.mode_word = mode_word;
     Matchup_InitPlan(&g_matchup_plan, team);
-    const GAME_FLOW_STATE* flow = GameFlow_GetState();
-    const int32_t side = AiTeam_GetAttackDirection(flow ? flow->offense : nullptr) < 0 ? 1 : 0;
+    // The offense against this defence attacks the other way.
+    const int32_t side = -AiTeam_GetAttackDirection(team) < 0 ? 1 : 0;
     for (MATCHUP_DEFENDER_RECORD& record : g_matchup_plan.records) {
         record.side = side;
         record.cleared_a = record.cleared_b = 0;

@@ -13,6 +13,7 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/bhv_inbound.h"
+#include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/game_start.h"
 #include "basketball/ai/gameflow_possession.h"
 #include "basketball/ai/inbound_setup.h"
@@ -113,7 +114,7 @@ protected:
             result.throw_pass = Bhv_HasInbounderThrowPass(inbounder) != 0;
             result.move_to_point = Bhv_HasInbounderMoveToPoint(inbounder) != 0;
         }
-        result.receive_pushes = AiTrace_CountNamed("BHV_RECEIVEHALFCOURTINBOUND");
+        result.receive_pushes = receiver && Bhv_IsActorTopBehaviour(receiver, Bhv_IsReceiveHalfCourtInbound) ? 1 : 0;
         if (inbounder && receiver) {
             PASS_RECORD pass{};
             result.risk = Pass_ScoreReceiver(&pass, inbounder, receiver, 0);

@@ -130,9 +130,9 @@ void StatesRemember(AI_TEAM_AI_RECORD* record) {
     if (current && (current->flags & TEAMAI_STATE_REMEMBERED)) record->remembered_state = record->state;
 }
 
-float StatesOffenseDirection() {
-    const GAME_FLOW_STATE* flow = GameFlow_GetState();
-    return static_cast<float>(AiTeam_GetAttackDirection(flow ? flow->offense : nullptr));
+// The direction the defending team's opponents attack in.
+float StatesOffenseDirection(const AI_TEAM* defending) {
+    return -static_cast<float>(AiTeam_GetAttackDirection(defending));
 }
 
 float StatesFloorDistance(const KZVECTOR4& a, const KZVECTOR4& b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -227,7 +227,7 @@ float TeamAi_LeaveState(AI_TEAM* team) {
 
 void TeamAi_GetDefaultPosition(TEAMAI_POSITION_TARGET* target, AI_ACTOR* defender, AI_ACTOR* opponent) {
     target->opponent = opponent;
-    const AI_QBL_ACTOR* qbl = defender ? static_cast<AI_QBL_ACTOR*>(defender) : nullptr;
+    const AI_QBL_ACTOR* qbl = defender ? defender->AsQblActor() : nullptr;
     const TEAMAI_STATE_DESCRIPTOR* descriptor =
         TeamAi_GetStateDescriptor(qbl ? AiTeam_GetTeamAiState(qbl->team) : 0);
     if (descriptor && descriptor->position) {
@@ -248,7 +248,7 @@ void TeamAi_CheckBackcourt(AI_TEAM* team, AI_ACTOR* actor) {
     const TEAMAI_STATE_DESCRIPTOR* current = TeamAi_GetStateDescriptor(record->state);
     const bool keeps = current && (current->flags & TEAMAI_STATE_KEEPS_DEFENCE_VALUE);
     const AI_BALL* ball = AI_GetGameBall();
-    const bool attacked_side = ball && StatesOffenseDirection() * ball->body.position.z >= 0.0f;
+    const bool attacked_side = ball && StatesOffenseDirection(team) * ball->body.position.z >= 0.0f;
     if (keeps || record->state == TEAMAI_STATE_TRANSITION || attacked_side) return;
     TeamAi_SetState(team, TEAMAI_STATE_BACKCOURT_PRESS, 0, 1);
 }
@@ -261,7 +261,7 @@ void TeamAi_EnterTransition(AI_TEAM* team) {
     static const MATH_POINT kDepthFactor[] = {{457.2f, 1.0f}, {914.4f, 0.5f}, {1219.2f, 0.0f}};
     static const MATH_POINT kGetBack[] = {{0.25f, 4.25f}, {0.75f, 2.75f}, {0.9f, 1.0f}};
     const float now = StatesNow();
-    const float direction = StatesOffenseDirection();
+    const float direction = StatesOffenseDirection(team);
     const float basket = CourtGeometry_Get()->BasketZ;
     KZRANDOM* random = KZRandom_GetGlobal();
     for (AI_PLAYER* p = team ? team->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE] : nullptr; p; p = p->next_teammate) {
@@ -289,7 +289,7 @@ void TeamAi_SetTransitionLeader(AI_ACTOR* leader) { g_states.leader = leader; }
 
 bool TeamAi_MayLeaveForBasket(AI_ACTOR* defender, AI_ACTOR* carrier, const KZVECTOR4& target, bool force) {
     if (!defender) return false;
-    const float direction = StatesOffenseDirection();
+    const float direction = StatesOffenseDirection(defender->AsQblActor() ? defender->AsQblActor()->team : nullptr);
     const KZVECTOR4 basket{0.0f, 0.0f, direction * CourtGeometry_Get()->BasketZ, 1.0f};
     const float g = StatesFloorDistance(defender->position, basket);
     if (g < 304.8f) return false;
@@ -323,7 +323,7 @@ int32_t TeamAi_CheckTransitionEnd(AI_TEAM* team) {
         ball_point = holder->position;
     }
     const bool back = record->state == 14 || record->state == 15 || record->state == 16;
-    const float direction = StatesOffenseDirection();
+    const float direction = StatesOffenseDirection(team);
     const float e = direction * ball_point.z;
     if (ball->state == AIBALL_STATE_SHOT || ball->state == AIBALL_STATE_MISSED) {
         StatesLeaveTransition(team, e, back);
@@ -355,7 +355,7 @@ int32_t TeamAi_CheckTransitionEnd(AI_TEAM* team) {
 
 int32_t TeamAi_EndPressPastHalf(AI_TEAM* team) {
     const AI_BALL* ball = AI_GetGameBall();
-    if (!ball || StatesOffenseDirection() * ball->body.position.z <= 182.88f) return 0;
+    if (!ball || StatesOffenseDirection(team) * ball->body.position.z <= 182.88f) return 0;
     TeamAi_RestoreState(team);
     return 1;
 }

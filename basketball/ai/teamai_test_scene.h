@@ -9,10 +9,16 @@
 #include "basketball/ai/matchup_plan_services.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
+#include "common/ai/ai_clock.h"
 
 class TEAMAI_TEST_SCENE : public BHV_DEFENSE_TEST_SCENE {
 public:
     TEAMAI_TEST_SCENE() {
+        GAME_FLOW_STATE* flow = GameFlow_GetState();
+        saved_period_time_ = flow->period_clock.time;
+        saved_period_running_ = AiClock_IsRunning(&flow->period_clock);
+        saved_inbound_time_ = flow->inbound_clock.time;
+        saved_inbound_running_ = AiClock_IsRunning(&flow->inbound_clock);
         GameType_StartNormalGame();
         GameFlow_GetState()->defense = AI_GetTeam(1);
         for (AI_PLAYER* player : scene.players) player->team->slots[player->position_slot] = player;
@@ -32,9 +38,23 @@ public:
         DefenseSlot_ClearAll(nullptr);
         *Matchup_GetPlan() = MATCHUP_PLAN{};
         GameType_DestroyCurrent();
+        // The game flow's clocks go back to where the test found them.
+        GAME_FLOW_STATE* flow = GameFlow_GetState();
+        flow->period_clock.time = saved_period_time_;
+        if (saved_period_running_) AiClock_Resume(&flow->period_clock);
+        else AiClock_Pause(&flow->period_clock);
+        flow->inbound_clock.time = saved_inbound_time_;
+        if (saved_inbound_running_) AiClock_Resume(&flow->inbound_clock);
+        else AiClock_Pause(&flow->inbound_clock);
     }
     void GiveBall(AI_PLAYER* player) { scene.ball->holder = player; }
     // Takes a player off his team's list (a short-handed team).
     void Bench(AI_PLAYER* player) { AI_UnlinkPlayerFromSlotList(player->team, 0, player); }
     void Rejoin(AI_PLAYER* player) { AiTeam_AppendPlayer(player->team, 0, player); }
+
+private:
+    double saved_period_time_ = 0.0;
+    bool saved_period_running_ = false;
+    double saved_inbound_time_ = 0.0;
+    bool saved_inbound_running_ = false;
 };

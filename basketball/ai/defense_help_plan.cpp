@@ -199,6 +199,11 @@ void HelpSend(AI_ACTOR* actor, int32_t kind, AI_ACTOR* first, AI_ACTOR* second, 
 
 DEFENSE_HELP_PLAN* DefenseHelp_GetPlan() { return &g_help_plan; }
 
+const MVS_MOTION_NODE* DefenseHelp_FindStartEntry(int32_t kind, int32_t ball_index) {
+    if (ball_index < 0 || ball_index >= 32) return nullptr;
+    return HelpFindStartEntry(HelpFindModel(kind), ball_index);
+}
+
 int32_t DefenseHelp_DefenderSlotIndex(const AI_ACTOR* defender) {
     const auto* player = dynamic_cast<const AI_PLAYER*>(defender);
     if (!player) return 0;

@@ -14,6 +14,7 @@ class AI_ACTOR;
 class AI_QBL_ACTOR;
 class AI_TEAM;
 struct MVS_MOTION_CANDIDATE;
+struct MVS_MOTION_NODE;
 
 constexpr int32_t DEFENSE_HELP_INDEXES = 10;
 constexpr int32_t DEFENSE_HELP_KINDS = 6;
@@ -79,6 +80,10 @@ void DefenseHelp_SetDefenderSpot(const AI_ACTOR* defender, int32_t index, const 
 int32_t DefenseHelp_GetDefenderIndex(const AI_ACTOR* defender);
 KZVECTOR4 DefenseHelp_GetDefenderSpot(const AI_ACTOR* defender);
 void DefenseHelp_ClearDefenderSpots();
+
+// The first start entry of a kind's graph model that serves a ball index
+// (null without graph, model or entry).
+const MVS_MOTION_NODE* DefenseHelp_FindStartEntry(int32_t kind, int32_t ball_index);
 
 float DefenseHelp_GetDefenderCostFactor(AI_ACTOR* defender);
 void DefenseHelp_BuildCostTables(AI_TEAM* team);

@@ -52,6 +52,8 @@ protected:
     void TearDown() override {
         GameFlow_GetState()->offense = nullptr;
         GameFlow_GetState()->defense = nullptr;
+        // The matchup records outlive the scene's players.
+        for (int32_t side = 0; side < 2; ++side) *AiTeam_GetAiRecord(AI_GetTeam(side)) = AI_TEAM_AI_RECORD{};
         GameFlow_ResetFacts();
         GameType_ResetFacts();
     }

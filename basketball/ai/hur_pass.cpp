@@ -214,9 +214,13 @@ KZVECTOR4 Hur_NearestOnSegment(const KZVECTOR4& a, const KZVECTOR4& b, const KZV
     return {a.x + dx * t, a.y, a.z + dz * t, 1.0f};
 }
 
-AI_TEAM* Hur_GetOpposingTeam(AI_ACTOR* actor) {
+AI_TEAM* Hur_GetTeam(AI_ACTOR* actor) {
     AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
-    AI_TEAM* team = qbl ? qbl->team : nullptr;
+    return qbl ? qbl->team : nullptr;
+}
+
+AI_TEAM* Hur_GetOpposingTeam(AI_ACTOR* actor) {
+    AI_TEAM* team = Hur_GetTeam(actor);
     if (!team) return nullptr;
     if (team == AI_GetTeam(0)) return AI_GetTeam(1);
     if (team == AI_GetTeam(1)) return AI_GetTeam(0);

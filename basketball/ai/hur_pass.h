@@ -55,8 +55,9 @@ int32_t Hur_AngleDifference(uint32_t a, uint32_t b);
 float Hur_FloorDistance(const KZVECTOR4& a, const KZVECTOR4& b);
 // Floor point of the segment a-b nearest p (clamped to its ends).
 KZVECTOR4 Hur_NearestOnSegment(const KZVECTOR4& a, const KZVECTOR4& b, const KZVECTOR4& p);
-// The team opposing the actor's: the other of the game's two teams.
+// The actor's team, and the team opposing it: the other of the game's two teams.
 class AI_TEAM;
+AI_TEAM* Hur_GetTeam(AI_ACTOR* actor);
 AI_TEAM* Hur_GetOpposingTeam(AI_ACTOR* actor);
 // The actor's floor speed (cm/s) and his facing.
 float Hur_ActorSpeed(const AI_ACTOR* actor);

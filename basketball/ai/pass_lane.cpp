@@ -25,12 +25,6 @@ constexpr MATH_POINT kPassLaneSpeedByLength[] = {
 // Catch heights by kind: direct and bounce, the two high kinds, the lob.
 constexpr float kPassLaneCatchHeights[5] = {121.92f, 121.92f, 213.36f, 213.36f, 304.8f};
 
-AI_QBL_ACTOR* PassLaneQbl(AI_ACTOR* actor) { return actor ? actor->AsQblActor() : nullptr; }
-
-AI_TEAM* PassLaneTeam(AI_ACTOR* actor) {
-    AI_QBL_ACTOR* qbl = PassLaneQbl(actor);
-    return qbl ? qbl->team : nullptr;
-}
 
 AI_TEAM* PassLaneOpponents(AI_ACTOR* actor) { return Hur_GetOpposingTeam(actor); }
 
@@ -123,7 +117,7 @@ void LaneAnalysis_Init(PASS_LANE_ANALYSIS* analysis, const KZVECTOR4& release_po
 void LaneAnalysis_SetUpFlight(PASS_LANE_ANALYSIS* analysis, const PASS_RECORD* record) {
     (void)record;
     const int32_t kind = std::clamp(analysis->kind, 0, 4);
-    float speed = Math_LookupPiecewiseLinear(analysis->length, kPassLaneSpeedByLength, 5);
+    float speed = PassLane_GetPassSpeedForLength(analysis->length);
     if (kind >= 2) speed *= 0.8f;
     analysis->lane_speed = speed;
     analysis->flight_time = speed > 0.0f ? analysis->length / speed : 0.0f;
@@ -138,7 +132,7 @@ AI_ACTOR* PassLane_FindSideDefender(PASS_RECORD* record, AI_ACTOR* passer, AI_AC
     if (PassLaneDepth(passer->position) < 0.0f || record->lead_word) return nullptr;
     const KZVECTOR4& catch_point = record->target[0];
     const float d = Hur_FloorDistance(catch_point, AI_GetOffenseBasketPosition());
-    const int32_t kind = TeamAi_GetKindWord(PassLaneTeam(passer));
+    const int32_t kind = TeamAi_GetKindWord(Hur_GetTeam(passer));
     const float minimum = kind == 3 || kind == 4 || kind == 5 || kind == 7 ? 548.64f : kind <= 7 ? 487.68f : 0.0f;
     if (d > 1066.8f || d < minimum) return nullptr;
     const COURT_GEOMETRY* court = CourtGeometry_Get();
@@ -223,7 +217,7 @@ void PassLane_EvaluateOption(PASS_RECORD* record, AI_ACTOR* passer, AI_ACTOR* re
 
 void PassLane_BuildEntries(PASS_LANE_ANALYSIS* analysis) {
     analysis->entry_count = 0;
-    AI_TEAM* own = PassLaneTeam(analysis->passer);
+    AI_TEAM* own = Hur_GetTeam(analysis->passer);
     auto add = [analysis](PASS_LANE_ENTRY** out) {
         if (analysis->entry_count >= PASS_LANE_MAX_ENTRIES) return false;
         *out = &analysis->entries[analysis->entry_count++];
@@ -331,7 +325,7 @@ void PassLane_ChooseKind(PASS_LANE_ANALYSIS* analysis, int32_t situation, int32_
     bool no_bounce = l <= 274.32f || l >= 914.4f;
     bool tight = false;
     AI_ACTOR* passer = analysis->passer;
-    const int32_t kind_word = TeamAi_GetKindWord(PassLaneTeam(passer));
+    const int32_t kind_word = TeamAi_GetKindWord(Hur_GetTeam(passer));
     if (kind_word == 1 && PassLaneDepth(passer->position) < 0.0f) {
         no_bounce = true;
         cutting = false;
@@ -443,11 +437,15 @@ bool PassLane_IsLobTarget(AI_ACTOR* passer, AI_ACTOR* receiver, const PASS_RECOR
            20025;
 }
 
+float PassLane_GetPassSpeedForLength(float length) {
+    return Math_LookupPiecewiseLinear(length, kPassLaneSpeedByLength, 5);
+}
+
 float PassLane_ScoreInterception(const KZVECTOR4& release_point, const KZVECTOR4& catch_point, AI_ACTOR* passer,
                                  AI_ACTOR* receiver, float* nearest_approach) {
     PASS_LANE_ANALYSIS lane;
     LaneAnalysis_Init(&lane, release_point, catch_point);
-    const float speed = Math_LookupPiecewiseLinear(lane.length, kPassLaneSpeedByLength, 5);
+    const float speed = PassLane_GetPassSpeedForLength(lane.length);
     const float delay = Hur_GetPassReleaseTime(passer, catch_point);
     const float to_catch = speed > 0.0f ? lane.length / speed + delay : delay;
     float score = 1.0f;

@@ -93,5 +93,7 @@ bool PassLane_IsCuttingReceiver(const PASS_LANE_ANALYSIS* analysis);
 void PassLane_ChooseKind(PASS_LANE_ANALYSIS* analysis, int32_t situation, int32_t lead_word, bool flag_a_bit4,
                          bool cutting, bool high_start, bool clearance);
 bool PassLane_IsLobTarget(AI_ACTOR* passer, AI_ACTOR* receiver, const PASS_RECORD* record);
+// The pass speed of a lane's length (cm/s) the interception score uses.
+float PassLane_GetPassSpeedForLength(float length);
 float PassLane_ScoreInterception(const KZVECTOR4& release_point, const KZVECTOR4& catch_point, AI_ACTOR* passer,
                                  AI_ACTOR* receiver, float* nearest_approach);

@@ -75,6 +75,21 @@ TEST_F(PassLaneTest, EntriesStopAtTwenty) {
     EXPECT_LE(analysis.entry_count, PASS_LANE_MAX_ENTRIES);
 }
 
+TEST(PassLaneCrowdTest, EntriesStopAtTwentyInACrowd) {
+    // Twenty players on the court: 18 others and their second entries would
+    // need 28; the table keeps the first 20.
+    AI_TEST_SCENE crowd(20);
+    AI_SetOffenseDirection(1);
+    for (AI_PLAYER* p : crowd.players) p->velocity = {0, 0, 0, 0};
+    PASS_LANE_ANALYSIS analysis;
+    LaneAnalysis_Init(&analysis, crowd.players[0]->position, crowd.players[2]->position);
+    analysis.passer = crowd.players[0];
+    analysis.receiver = crowd.players[2];
+    PassLane_BuildEntries(&analysis);
+    EXPECT_EQ(analysis.entry_count, PASS_LANE_MAX_ENTRIES);
+    for (int32_t i = 0; i < analysis.entry_count; ++i) EXPECT_NE(analysis.entries[i].actor, nullptr);
+}
+
 TEST_F(PassLaneTest, LaneCoordinatesPutTheCatchPointOnTheAxis) {
     Place(2, 300.0f, 400.0f);
     PASS_LANE_ANALYSIS analysis;

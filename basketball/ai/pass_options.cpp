@@ -6,18 +6,23 @@
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ball_reach.h"
+#include "basketball/ai/con_controller.h"
 #include "basketball/ai/hur_pass.h"
+#include "basketball/ai/inbound_setup_services.h"
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/pass_lane_timing.h"
 #include "basketball/ai/pass_predicates.h"
 #include "basketball/ai/pass_record.h"
 #include "basketball/ai/pass_services.h"
+#include "basketball/ai/world_start.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "kzlibrary/math/kzmath.h"
 #include "kzlibrary/system/kzrandom.h"
+#include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/bodymeasures.h"
 
 namespace {
@@ -26,11 +31,6 @@ constexpr int32_t kPassOptionInbound = 8;
 constexpr int32_t kPassOptionLive = 10;
 constexpr int32_t kPassOptionFreeThrows = 14;
 constexpr float kPassOptionLongPass = 1828.8f;
-
-AI_TEAM* PassOptionTeam(AI_ACTOR* actor) {
-    AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
-    return qbl ? qbl->team : nullptr;
-}
 
 float PassOptionDepth(const KZVECTOR4& point) { return point.z * static_cast<float>(AI_GetOffenseDirection()); }
 
@@ -129,7 +129,7 @@ int32_t PassOption_GetSituationCode(AI_ACTOR* passer, AI_ACTOR* receiver) {
         const float gap = Hur_FloorDistance(passer->position, receiver->position);
         if (gap < 518.16f && (!in_bounds || !PassOption_IsReceiverLeaving(passer, receiver) || gap < 243.84f)) return 2;
     }
-    if (!in_bounds && TeamAi_GetKindWord(PassOptionTeam(passer)) != 1) return 2;
+    if (!in_bounds && TeamAi_GetKindWord(Hur_GetTeam(passer)) != 1) return 2;
     return speed >= 548.64f ? 4 : 3;
 }
 
@@ -258,10 +258,24 @@ bool PassOption_IsBasketCatch(AI_ACTOR* receiver, const PASS_RECORD* record) {
     return PassOptionToBasket(c) <= 365.76f && PassOption_IsLaneClear(receiver, c, 121.92f, 121.92f);
 }
 
+bool PassOption_IsRiskAllowed(AI_ACTOR* passer, AI_ACTOR* receiver, const PASS_RECORD* record, KZRANDOM* random) {
+    if ((passer->controller && passer->controller->slot >= 0) || !Hur_IsRiskyPassContext(passer, receiver)) return false;
+    if (GameMode_GetSetupMode() == 6) return true;
+    if (PassOptionToBasket(receiver->position) > 457.2f || Hur_FloorDistance(receiver->position, passer->position) > 762.0f)
+        return false;
+    // The passer's risk threshold and willingness of a neutral tendency.
+    constexpr float kPassOptionRiskThreshold = 0.5f;
+    constexpr float kPassOptionRiskWillingness = 0.5f;
+    if (record->Chosen().risk < kPassOptionRiskThreshold || !(record->passFlags & 0x70000u)) return false;
+    return KZRandom_ToUnitFloat(KZRandom_Next(random)) < kPassOptionRiskWillingness;
+}
+
 void PassOption_SetOptionFlags(PASS_RECORD* record, AI_ACTOR* passer, AI_ACTOR* receiver, uint32_t set_up_flags) {
     (void)set_up_flags;
     if (PassOption_IsFinishOpen(passer, receiver, record)) record->passFlags |= 0x10000u;
     if (PassOption_HasDriveLane(passer, receiver, record)) record->passFlags |= 0x20000u;
+    if (PassOption_IsRiskAllowed(passer, receiver, record, AI_GetRandom())) record->passFlags |= PASS_A_RISK_ALLOWED;
+    if (Hur_IsPassAroundPressure(passer, receiver, record, AI_GetRandom())) record->passFlags |= 0x8000u;
     if (Hur_IsReceiverOutOfBounds(receiver, record->lead_word == 0)) record->flagsB |= 0x2u;
     const float d = PassOptionToBasket(receiver->position);
     if (PassOption_IsBasketCatch(receiver, record) || (!record->lead_word && d >= 845.82f && d <= 1028.7f))
@@ -287,7 +301,7 @@ int32_t PassOutcome_GetDifficultyCode(AI_ACTOR* passer, AI_ACTOR* receiver, cons
     const float length = Hur_FloorDistance(release, c);
     const uint32_t a = record->passFlags;
     if (length <= kPassOptionLongPass) {
-        const bool teammates = PassOptionTeam(passer) && PassOptionTeam(passer) == PassOptionTeam(receiver);
+        const bool teammates = Hur_GetTeam(passer) && Hur_GetTeam(passer) == Hur_GetTeam(receiver);
         if ((a & 0x10u) && teammates) return 1;
         if (set_up_flags & 0x10u) return 3;
         if (a & 0xc0u) return (a & 0x100u) ? 4 : 5;
@@ -347,7 +361,7 @@ void PassOutcome_Roll(AI_ACTOR* passer, AI_ACTOR* receiver, PASS_RECORD* record,
     const KZVECTOR4& c = record->target[0];
     if (court->HalfWidth - std::fabs(c.x) <= 243.84f && PassOptionToBasket(c) > 914.4f) v *= 0.95f;
     v = std::clamp(v, 0.0f, 1.0f);
-    const AI_TEAM* team = PassOptionTeam(passer);
+    const AI_TEAM* team = Hur_GetTeam(passer);
     const int32_t set = team && team == AI_GetTeam(1) ? 1 : 0;
     v -= 2.0f * Pass_GetTuningValue(set) - 1.0f;
     v += Badge_GetPassModifier(receiver, length, record->Chosen().risk, code);
@@ -358,6 +372,19 @@ void PassOutcome_Roll(AI_ACTOR* passer, AI_ACTOR* receiver, PASS_RECORD* record,
 
 void PassOutcome_Decide(AI_ACTOR* passer, AI_ACTOR* receiver, PASS_RECORD* record, uint32_t set_up_flags,
                         KZRANDOM* random) {
+    // Lobs keep the outcome their own state gives them.
     if (record->Chosen().kind == 4) return;
     PassOutcome_Roll(passer, receiver, record, set_up_flags, random);
+    if (record->outcome == 3 || GameType_GetGameState() != kPassOptionInbound || !TeamAi_IsPhase3()) return;
+    const int32_t mode = GameMode_GetSetupMode();
+    if (mode == 5 || mode == 6 || mode == 12) return;
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    const AI_BALL* ball = AI_GetGameBall();
+    const bool beyond_baseline = ball && std::fabs(ball->body.position.z) > CourtGeometry_Get()->HalfLength;
+    const float reach = beyond_baseline ? 152.4f : 243.84f;
+    if (Hur_FloorDistance(record->target[0], basket) > reach) return;
+    // An inbound thrown right under the basket now and then goes badly astray.
+    if (KZRandom_ToUnitFloat(KZRandom_Next(random)) >= 0.1f) return;
+    record->outcome = 3;
+    record->outcome_amount = static_cast<int32_t>(KZRandom_Next(random) % 4u) + 1;
 }

@@ -22,6 +22,8 @@ bool PassOption_IsFinishOpen(AI_ACTOR* passer, AI_ACTOR* receiver, const PASS_RE
 bool PassOption_IsCuttingToBasket(AI_ACTOR* receiver, const PASS_RECORD* record);
 bool PassOption_HasDriveLane(AI_ACTOR* passer, AI_ACTOR* receiver, const PASS_RECORD* record);
 bool PassOption_IsBasketCatch(AI_ACTOR* receiver, const PASS_RECORD* record);
+// Whether a computer passer may risk the pass (draws from the generator).
+bool PassOption_IsRiskAllowed(AI_ACTOR* passer, AI_ACTOR* receiver, const PASS_RECORD* record, KZRANDOM* random);
 void PassOption_SetOptionFlags(PASS_RECORD* record, AI_ACTOR* passer, AI_ACTOR* receiver, uint32_t set_up_flags);
 bool PassOption_IsDeepInBackcourt(AI_ACTOR* player, int32_t situation);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/hur_pass.h"
+#include "basketball/ai/inbound_setup_services.h"
 #include "basketball/ai/pass_predicates.h"
 #include "basketball/ai/pass_record.h"
 #include "basketball/ai/player_queries.h"
@@ -81,6 +82,35 @@ TEST_F(PassOptionsTest, HarderCodesMissMoreAndNonzeroOutcomesGetAnAmount) {
     EXPECT_LT(missed, 2000);
 }
 
+TEST_F(PassOptionsTest, InboundUnderTheBasketSometimesGoesAstray) {
+    GameType_StartNormalGame();
+    GameType_SetGameState(8);
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    Place(0, 300.0f, basket.z - 100.0f);
+    Place(2, 0.0f, basket.z - 150.0f);
+    PASS_RECORD record = Record(Player(0)->position, Player(2)->position);
+    KZRANDOM random;
+    KZRandom_Seed(&random, 11);
+    auto astray = [&]() {
+        int32_t count = 0;
+        for (int32_t i = 0; i < 2000; ++i) {
+            PassOutcome_Decide(Player(0), Player(2), &record, 0, &random);
+            if (record.outcome == 3) {
+                ++count;
+                EXPECT_GE(record.outcome_amount, 1);
+                EXPECT_LE(record.outcome_amount, 4);
+            }
+        }
+        return count;
+    };
+    const int32_t plain = astray();
+    TeamAi_SetPhase3ForTests(true);
+    const int32_t phase3 = astray();
+    TeamAi_SetPhase3ForTests(false);
+    EXPECT_NEAR(phase3 - plain, 200, 60);
+    GameType_DestroyCurrent();
+}
+
 TEST_F(PassOptionsTest, OutcomeCurvesNarrowWithSkill) {
     float g0 = 0, h0 = 0, e0 = 0, g1 = 0, h1 = 0, e1 = 0;
     PassOutcome_GetCurves(2, 0.25f, 900.0f, &g0, &h0, &e0);
@@ -154,6 +184,34 @@ TEST_F(PassOptionsTest, RiskyPassContextNeedsLiveBallAGoodPasserAndAFairMargin) 
     facts.Attributes[15] = 74.0f;
     AiPlayerFacts_Set(facts);
     EXPECT_FALSE(Hur_IsRiskyPassContext(Player(0), Player(2)));
+    AiPlayerFacts_Clear();
+    GameType_DestroyCurrent();
+}
+
+TEST_F(PassOptionsTest, RiskNeedsAnOpenOptionAndARiskyLane) {
+    GameType_StartNormalGame();
+    GameType_SetGameState(10);
+    GameFlow_SetFacts({2, 720.0f, 300.0f, 1, {0, 0}, 1.0f / 60.0f});
+    GameFlow_GetState()->shot_clock_length = 24.0f;
+    AI_PLAYER_FACTS facts = AiPlayerFacts_Make(Player(0), nullptr, 0);
+    facts.Attributes[15] = 90.0f;
+    AiPlayerFacts_Set(facts);
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    Place(0, 0.0f, basket.z - 700.0f);
+    Place(2, 100.0f, basket.z - 300.0f);
+    PASS_RECORD record = Record(Player(0)->position, Player(2)->position);
+    record.candidates[0].risk = 0.6f;
+    KZRANDOM random;
+    KZRandom_Seed(&random, 2);
+    // Without an open finish, drive lane or cut nothing is worth the risk.
+    for (int32_t i = 0; i < 20; ++i) EXPECT_FALSE(PassOption_IsRiskAllowed(Player(0), Player(2), &record, &random));
+    record.passFlags |= 0x10000u;
+    int32_t allowed = 0;
+    for (int32_t i = 0; i < 1000; ++i) allowed += PassOption_IsRiskAllowed(Player(0), Player(2), &record, &random) ? 1 : 0;
+    EXPECT_NEAR(allowed, 500, 80);
+    // A safe lane is no risky pass.
+    record.candidates[0].risk = 0.2f;
+    EXPECT_FALSE(PassOption_IsRiskAllowed(Player(0), Player(2), &record, &random));
     AiPlayerFacts_Clear();
     GameType_DestroyCurrent();
 }

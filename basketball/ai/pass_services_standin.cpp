@@ -9,15 +9,12 @@
 #include <cmath>
 
 #include "basketball/ai/ai_actor.h"
-#include "basketball/ai/ai_math.h"
 #include "basketball/ai/pass_lane.h"
 #include "basketball/ai/pass_services.h"
 
 namespace {
 float g_pass_services_catch_speed = 640.08f;
 float g_pass_services_top_speed = 640.08f;
-constexpr MATH_POINT kPassServicesSpeedByLength[] = {
-    {0.0f, 396.24f}, {213.36f, 701.04f}, {457.2f, 1127.76f}, {1219.2f, 1524.0f}, {2999.232f, 1981.2f}};
 }  // namespace
 
 void PassServices_SetRunSpeeds(float catch_run_speed, float top_speed) {
@@ -39,7 +36,7 @@ float AI_GetTimeToReachPoint(AI_ACTOR* actor, const KZVECTOR4& start, const KZVE
 float Pass_GetBallSpeedForDistance(float distance, float release_z, uint32_t pass_flags, uint32_t speed_flags,
                                    int32_t minimum) {
     (void)release_z, (void)pass_flags, (void)speed_flags;
-    const float fastest = Math_LookupPiecewiseLinear(distance, kPassServicesSpeedByLength, 5);
+    const float fastest = PassLane_GetPassSpeedForLength(distance);
     return minimum ? 0.6f * fastest : fastest;
 }
 int32_t Pass_GetControllerPassRequest(AI_ACTOR* passer) { return (void)passer, 0; }

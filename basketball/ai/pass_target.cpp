@@ -9,7 +9,9 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/courtspots.h"
 #include "basketball/ai/defense_directive.h"
+#include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/hur_pass.h"
+#include "basketball/ai/matchups.h"
 #include "basketball/ai/pass_helpers.h"
 #include "basketball/ai/pass_lane.h"
 #include "basketball/ai/pass_options.h"
@@ -30,6 +32,7 @@ constexpr int32_t kPassTargetProbeCount = 4;
 constexpr int32_t kPassTargetCareerKind = 2;
 constexpr int32_t kPassTargetLive = 10;
 constexpr int32_t kPassTargetInbound = 8;
+constexpr int32_t kPassTargetDenyState = 6;
 // Release delay by the passer's turn toward the receiver.
 constexpr MATH_POINT kPassTargetReleaseDelay[] = {{0.0f, 0.36f}, {16384.0f, 0.5f}, {32768.0f, 0.7f}};
 
@@ -131,7 +134,16 @@ void Pass_ComputeTarget(PASS_RECORD* record, AI_ACTOR* passer, AI_ACTOR* receive
         record->passFlags |= PASS_A_OUTLET;
         record->basketLead = 1;
     }
-    if ((set_up_flags & PASS_SETUP_PREFER_LEAD) && has_destination) record->basketLead = 1;
+    // A transition run (team-AI state 1) or a caller that prefers the lead
+    // leads a receiver toward his destination; a denied receiver gets none.
+    const bool transition = AiTeam_GetTeamAiState(Hur_GetTeam(receiver)) == 1;
+    if (!record->directedLead && (transition || (set_up_flags & PASS_SETUP_PREFER_LEAD)) && has_destination)
+        record->basketLead = 1;
+    AI_QBL_ACTOR* receiver_actor = receiver->AsQblActor();
+    if (receiver_actor && Mvs_GetActorStateType(receiver_actor) == kPassTargetDenyState) {
+        record->basketLead = 0;
+        record->directedLead = 0;
+    }
     bool lead = false;
     KZVECTOR4 base{};
     record->destinationSet = 0;
@@ -151,7 +163,10 @@ void Pass_ComputeTarget(PASS_RECORD* record, AI_ACTOR* passer, AI_ACTOR* receive
             lead = true;
         }
     }
-    const bool long_flag = (record->passFlags & PASS_A_OUTLET) != 0;
+    bool long_flag = (record->passFlags & PASS_A_OUTLET) != 0;
+    if (!long_flag && transition && lead &&
+        Hur_FloorDistance(a, AI_GetOffenseBasketPosition()) > 914.4f)
+        long_flag = true;
     if (long_flag) record->passFlags |= PASS_A_LONG;
     const float gap = Hur_FloorDistance(receiver->position, passer->position);
     if (gap <= 182.88f) {

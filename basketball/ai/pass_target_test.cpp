@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/hur_pass.h"
 #include "basketball/ai/pass_record.h"
 #include "basketball/ai/pass_testing.h"
@@ -41,6 +42,16 @@ TEST_F(PassTargetTest, DestinationLeadShorterThanTheMarginIsDropped) {
     EXPECT_EQ(record.lead_word, 1);
     EXPECT_EQ(record.destinationSet, 1);
     EXPECT_NE(record.passFlags & PASS_A_BASKET_LEAD, 0u);
+}
+
+TEST_F(PassTargetTest, DeniedReceiverIsNotLedToHisDestination) {
+    AI_SetActorDestination(Player(2), {500.0f, 0.0f, 1200.0f, 1.0f});
+    MvsStateTypes_Set(Player(2), 6);
+    PASS_RECORD record = PassRecord_Zero();
+    Pass_SetUp(&record, Player(0), Player(2), PASS_SETUP_PREFER_LEAD);
+    EXPECT_EQ(record.lead_word, 0);
+    EXPECT_EQ(record.basketLead, 0);
+    MvsStateTypes_Set(Player(2), 0);
 }
 
 TEST_F(PassTargetTest, ProbingStopsAtTheFirstPositiveScore) {

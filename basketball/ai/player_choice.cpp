@@ -59,7 +59,7 @@ float AI_FreeTeammateDistanceCost(float distance, bool beyond_basket) {
     return distance >= kChoiceNearBasket ? distance - kChoiceNearBasket : (kChoiceNearBasket - distance) * 1.6f;
 }
 
-AI_PLAYER* AI_PickFreeTeammate(AI_TEAM* team, AI_PLAYER* excluded) {
+AI_PLAYER* AI_PickFreeTeammate(const AI_TEAM* team, AI_PLAYER* excluded) {
     const KZVECTOR4 basket = ChoiceBasket();
     const float basket_depth = CourtGeometry_Get()->BasketZ;
     AI_PLAYER* best = nullptr;

@@ -7,7 +7,7 @@
 class AI_PLAYER;
 class AI_TEAM;
 
-AI_PLAYER* AI_PickFreeTeammate(AI_TEAM* team, AI_PLAYER* excluded);
+AI_PLAYER* AI_PickFreeTeammate(const AI_TEAM* team, AI_PLAYER* excluded);
 AI_PLAYER* AI_PickSettledTeammate(AI_PLAYER* player);
 AI_PLAYER* AI_PickDriveStopper(AI_PLAYER* player);
 // The cost part of the free-teammate rule for a predicted distance d to

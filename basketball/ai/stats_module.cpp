@@ -123,6 +123,7 @@ void Stats_StartGame() {
         block = STATS_PLAYER_BLOCK{};
     }
     g_stats_player_count = 0;
+    g_stats_last_shooter = nullptr;
     Stats_ResetShotContext();
     for (STATS_TEAM_RECORD& record : g_stats_teams) {
         StatsBuildClock(&record.possession_clock);
@@ -158,6 +159,8 @@ void Stats_EndGame() {
     for (STATS_TEAM_RECORD& record : g_stats_teams) StatsReleaseClock(&record.possession_clock);
     for (STATS_PLAYER_BLOCK& block : g_stats_players) StatsReleaseClock(&block.minutes_clock);
     g_stats_player_count = 0;
+    g_stats_last_shooter = nullptr;
+    Stats_ResetShotContext();
 }
 
 void Stats_UpdateFrame(float step) {

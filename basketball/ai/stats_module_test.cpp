@@ -8,6 +8,7 @@
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
+#include "qbl/roster/rosterrecords.h"
 
 namespace {
 
@@ -97,6 +98,39 @@ TEST_F(StatsModuleTest, PossessionTimeWithoutTheShotClockRuleIsThePeriodClock) {
     EXPECT_EQ(Stats_GetShotContext()->high_quality, 1);
 }
 
+TEST_F(StatsModuleTest, ReleasedShotCountsOnlyCountedShotsAndAnswersUsers) {
+    GameFlow_SetFacts({1, 720.0f, 300.0f, 1, {0, 0}, 1.0f / 60.0f});
+    AI_PLAYER* shooter = scene_.players[0];
+    EXPECT_EQ(Stats_OnShotReleased(shooter, 0, 0.5f), 0.0f);
+    EXPECT_EQ(Stats_GetShotContext()->stretch_shots, 0);
+    // A counted shot by the computer: counted, nothing answered.
+    EXPECT_EQ(Stats_OnShotReleased(shooter, 0x20, 0.5f), 0.0f);
+    EXPECT_EQ(Stats_GetShotContext()->stretch_shots, 1);
+    // A user's shooter hears the possession time left.
+    const uint32_t kept = shooter->controller->aiOverride;
+    shooter->controller->aiOverride |= 0x800u;
+    EXPECT_FLOAT_EQ(Stats_OnShotReleased(shooter, 0x20, 0.5f), 300.0f);
+    EXPECT_EQ(Stats_GetShotContext()->player_controlled, 1);
+    shooter->controller->aiOverride = kept;
+}
+
+TEST_F(StatsModuleTest, ValueTimersRunOnlyWhileFlaggedAndTheClockRuns) {
+    AI_CLOCK* period = &GameFlow_GetState()->period_clock;
+    const bool was_running = AiClock_IsRunning(period);
+    AiClock_Pause(period);
+    Stats_SetValueTimerFlag(3, true);
+    Stats_UpdateFrame(0.5f);
+    EXPECT_FLOAT_EQ(Stats_GetValueTimer(3), 0.0f);
+    AiClock_Resume(period);
+    Stats_UpdateFrame(0.5f);
+    Stats_UpdateFrame(0.25f);
+    EXPECT_FLOAT_EQ(Stats_GetValueTimer(3), 0.75f);
+    Stats_SetValueTimerFlag(3, false);
+    Stats_UpdateFrame(0.5f);
+    EXPECT_FLOAT_EQ(Stats_GetValueTimer(3), 0.0f);
+    if (!was_running) AiClock_Pause(period);
+}
+
 TEST_F(StatsModuleTest, ShotStartsCountOnlyInLivePlay) {
     GameType_StartNormalGame();
     GameType_SetGameState(8);
@@ -137,6 +171,24 @@ TEST_F(StatsModuleTest, PositionCodes) {
     EXPECT_EQ(Stats_GetPositionCode(0, 6), 1);
     EXPECT_EQ(Stats_GetPositionCode(2, 2), 20);
     EXPECT_EQ(Stats_GetPositionCode(4, 8), 41);
+}
+
+TEST_F(StatsModuleTest, PositionTableGivesEachComputerSlotItsCategory) {
+    PLAYERDATA records[2] = {};
+    // Home slot 2 (grade slot 11): position 2, type 3; away slot 1 (grade
+    // slot 15): position 0, type 6.
+    records[0].PositionWord = 2u << 11;
+    records[0].TypeWord = 3u << 5;
+    records[1].TypeWord = 6u << 5;
+    scene_.players[2]->position_slot = 2;
+    scene_.players[2]->roster_record = &records[0];
+    scene_.players[1]->position_slot = 1;
+    scene_.players[1]->roster_record = &records[1];
+    Stats_FillPositionTable();
+    EXPECT_EQ(Stats_GetSlotCategory(11), 18 + 3);
+    EXPECT_EQ(Stats_GetSlotCategory(15), 1);
+    scene_.players[2]->roster_record = nullptr;
+    scene_.players[1]->roster_record = nullptr;
 }
 
 TEST_F(StatsModuleTest, SnapshotRoundTrip) {

@@ -18,7 +18,7 @@ namespace {
 // The one authored situation: a half-court possession, five attackers on
 // the perimeter and the post against five defenders between them and the
 // basket. Spots are relative to the attacked basket (toward centre court is
-// -z) in one variant.
+// -z) in one variant; target point 0 (the spot the drill scores) is enabled.
 constexpr SITUATION_SPOT kSituationHalfCourtOffense[5] = {
     {{0.0f, 0.0f, -731.52f, 1.0f}, SITUATION_REFERENCE_BASKET, {}},
     {{-487.68f, 0.0f, -548.64f, 1.0f}, SITUATION_REFERENCE_BASKET, {}},
@@ -36,7 +36,7 @@ constexpr SITUATION_SPOT kSituationHalfCourtDefense[5] = {
 constexpr SITUATION_SPOT_TABLE kSituationHalfCourtOffenseTable{5, 1, {0, 0}, kSituationHalfCourtOffense};
 constexpr SITUATION_SPOT_TABLE kSituationHalfCourtDefenseTable{5, 1, {0, 0}, kSituationHalfCourtDefense};
 constexpr SITUATION_DESCRIPTOR kSituationHalfCourt{
-    4, 0, {5, 5, 0, 0}, nullptr, &kSituationHalfCourtOffenseTable, &kSituationHalfCourtDefenseTable, 0, 1, 0u, 0u};
+    4, 0, {5, 5, 0, 0}, nullptr, &kSituationHalfCourtOffenseTable, &kSituationHalfCourtDefenseTable, 0, 1, 0x1u, 0u};
 
 const SITUATION_DESCRIPTOR* const kSituationTable[SITUATION_COUNT] = {&kSituationHalfCourt};
 

@@ -93,7 +93,12 @@ TEST_F(TrainingSituationTest, TargetRings) {
     Situation_SetRunning(true);
     // Target 1 not enabled by the rule flags: 3.
     EXPECT_EQ(Situation_GetTargetRing(1, target), 3);
-    EXPECT_EQ(Situation_GetBallHandlerTargetRing(1), 3);  // nobody holds the ball
+    // Target 0 is enabled: rings by floor distance.
+    Situation_SetTargetPoint(0, target);
+    EXPECT_EQ(Situation_GetTargetRing(0, {100.0f, 50.0f, 160.0f, 1.0f}), 0);
+    EXPECT_EQ(Situation_GetTargetRing(0, {100.0f, 0.0f, 200.0f, 1.0f}), 1);
+    EXPECT_EQ(Situation_GetTargetRing(0, {100.0f, 0.0f, 230.0f, 1.0f}), 2);
+    EXPECT_EQ(Situation_GetBallHandlerTargetRing(0), 3);  // nobody holds the ball
 }
 
 TEST_F(TrainingSituationTest, DelayedCallRunsOnceWhenItsTimeIsUp) {

@@ -14,6 +14,7 @@
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/bhv_inbound.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/defense_help_graph.h"
 #include "basketball/ai/game_start.h"
 #include "basketball/ai/gameflow_possession.h"
 #include "basketball/ai/inbound_setup.h"
@@ -39,6 +40,7 @@ namespace {
 
 struct TEAM_FLOW_RESULT {
     std::vector<float> reset_states;
+    bool graph_load_answered = false;
     int32_t opening_state = 0;
     int32_t offense_direction = 0;
     bool away_is_offense = false;
@@ -81,7 +83,10 @@ protected:
         if (own_game_type) GameType_StartNormalGame();
         AI_BindRosters();
         AiTrace_Clear();
+        const int32_t failures = DefenseHelp_GetLoadFailureCount();
         Team_ResetDefenceForGame();
+        // The graph is held, or its absence was counted (a tree without content).
+        result.graph_load_answered = DefenseHelp_GetGraph() != nullptr || DefenseHelp_GetLoadFailureCount() > failures;
         for (int32_t i = 0; i < AiTrace_GetCount(); ++i) {
             const AI_TRACE_ENTRY* entry = AiTrace_GetEntry(i);
             if (std::string(entry->name) == "TeamAi_EnterStateForReset") result.reset_states.push_back(entry->first);
@@ -135,6 +140,7 @@ TEST_F(TeamFlowWorld, AHomeBasketGivesTheAwaySideAStagedInboundBehindItsEndLine)
     ASSERT_EQ(GameMode_GetAwayTeam()->TeamId, 10);
     const TEAM_FLOW_RESULT result = Run(11u);
 
+    EXPECT_TRUE(result.graph_load_answered);
     // The defence reset enters every team-AI state once, in table order.
     ASSERT_EQ(result.reset_states.size(), static_cast<size_t>(TEAMAI_STATE_COUNT));
     for (int32_t s = 0; s < TEAMAI_STATE_COUNT; ++s) EXPECT_EQ(result.reset_states[s], static_cast<float>(s));

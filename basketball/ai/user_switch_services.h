@@ -3,9 +3,4 @@
 // teammate to take on offence.
 #pragma once
 
-class AI_PLAYER;
-class AI_TEAM;
-
-AI_PLAYER* AI_PickFreeTeammate(AI_TEAM* team, AI_PLAYER* excluded);
-AI_PLAYER* AI_PickDriveStopper(AI_PLAYER* player);
-AI_PLAYER* AI_PickSettledTeammate(AI_PLAYER* player);
+#include "basketball/ai/player_choice.h"

@@ -2,6 +2,7 @@
 
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/bhv_inbound.h"
+#include "basketball/ai/con_controller.h"
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/inbound_flow_services.h"
 #include "basketball/ai/offense_services.h"

@@ -123,7 +123,7 @@ void AI_ComputeBallInterceptPoint(AI_QBL_ACTOR* actor, AI_BALL* ball, KZVECTOR4*
     const float dx = actor->position.x - b.x;
     const float dz = actor->position.z - b.z;
     const float a = kPickupRunSpeedSquared - (v.x * v.x + v.z * v.z);
-    const float half_b = -(v.x * dx + v.z * dz);
+    const float half_b = v.x * dx + v.z * dz;
     const float c = -(dx * dx + dz * dz);
     float t = -1.0f;
     if (std::fabs(a) < 1e-6f) {

@@ -135,15 +135,18 @@ bool ReboundIsTarget(const AI_QBL_ACTOR* actor) {
     return false;
 }
 
-float ReboundPairScore(AI_QBL_ACTOR* defender, AI_QBL_ACTOR* attacker, const KZVECTOR4& basket) {
+}  // namespace
+
+float Rebound_GetPairScore(AI_QBL_ACTOR* defender, AI_QBL_ACTOR* attacker) {
     static const MATH_POINT kDistance[] = {{0.0f, 1.0f}, {609.6f, 0.01f}};
     static const MATH_POINT kAngle[] = {{10923.0f, 1.0f}, {16384.0f, 0.7f}, {32768.0f, 0.01f}};
     const float d = ReboundFloorDistance(defender->position, attacker->position);
-    const uint32_t angle = AI_GetAngleOffBasketLine(attacker->position, defender->position);
-    (void)basket;
+    const uint32_t angle = AI_GetAngleOffBasketLine(defender->position, attacker->position);
     return 0.75f * Math_LookupPiecewiseLinear(d, kDistance, 2) +
            0.25f * Math_LookupPiecewiseLinear(static_cast<float>(angle), kAngle, 3);
 }
+
+namespace {
 
 KZVECTOR4 ReboundLandingPoint(AI_BALL* ball) {
     KZVECTOR4 point = ball->body.position;
@@ -212,7 +215,7 @@ void AI_UpdateBoxOutTargets() {
         float best = -1.0f;
         for (AI_PLAYER* d = flow.defense ? flow.defense->player_lists[0] : nullptr; d; d = d->next_teammate) {
             if (Bhv_GetBoxOutTarget(d->position_slot) != nullptr) continue;
-            const float score = ReboundPairScore(d, attacker, basket);
+            const float score = Rebound_GetPairScore(d, attacker);
             if (score > best) best = score, winner = d;
         }
         if (winner) ReboundAssignTarget(winner, attacker);

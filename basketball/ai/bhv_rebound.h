@@ -45,6 +45,10 @@ struct REBOUND_BOXOUT_SPOT {
 REBOUND_BOXOUT_SPOT Rebound_GetBoxOutSpot(const KZVECTOR4& man, float man_radius, const KZVECTOR4& centre, float low,
                                           float high, const KZVECTOR4& basket);
 
+// How well the defender is placed to box out the attacker: 0.75 of the
+// distance term (1 at 0, 0.01 from 609.6 cm) and 0.25 of the angle term at
+// the attacker between the basket and the defender (1 up to 60 degrees).
+float Rebound_GetPairScore(AI_QBL_ACTOR* defender, AI_QBL_ACTOR* attacker);
 void AI_UpdateBoxOutTargets();
 // Fills the rebound role table for the shooting team.
 void AI_AssignReboundRoles(AI_TEAM* shooting_team);

@@ -49,5 +49,7 @@ void TeamAi_CallBallScreen(AI_QBL_ACTOR* caller, int32_t kind, int32_t request_i
 int32_t Player_GetReboundTrait(const AI_PLAYER* player);
 // The team AI's crash tendency of the team (0..1).
 float AI_GetTeamCrashTendency(const AI_TEAM* team);
+// Sets the tendency every team answers with (tests).
+void AI_SetTeamCrashTendency(float tendency);
 // An attacker's reaction delay to a rebound (seconds after the come-down).
 float AI_GetReboundReaction(AI_QBL_ACTOR* player, AI_BALL* ball);

@@ -90,5 +90,9 @@ void TeamAi_CallBallScreen(AI_QBL_ACTOR* caller, int32_t kind, int32_t request_i
     AiTrace_Record("TeamAi_CallBallScreen", PossessionStandInId(caller), static_cast<float>(kind));
 }
 int32_t Player_GetReboundTrait(const AI_PLAYER* player) { return (void)player, 0; }
-float AI_GetTeamCrashTendency(const AI_TEAM* team) { return (void)team, 0.5f; }
+namespace {
+float g_possession_crash_tendency = 0.5f;
+}  // namespace
+float AI_GetTeamCrashTendency(const AI_TEAM* team) { return (void)team, g_possession_crash_tendency; }
+void AI_SetTeamCrashTendency(float tendency) { g_possession_crash_tendency = tendency; }
 float AI_GetReboundReaction(AI_QBL_ACTOR* player, AI_BALL* ball) { return (void)player, (void)ball, 0.0f; }

@@ -12,6 +12,7 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/bhv_ball_handler.h"
 #include "basketball/ai/bhv_boxout.h"
+#include "basketball/ai/bhv_freethrow.h"
 #include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_locomotion.h"
 #include "basketball/ai/bhv_stack.h"
@@ -172,6 +173,14 @@ void ReboundSharedEnd(AI_QBL_ACTOR* actor) {
     if (BHV_ACTOR_DATA* stack = Bhv_GetStack(actor)) stack->saved_command = actor->controller->input;
 }
 
+// On a free throw the lane slots pair up across the lane: 1 with 5, 2 with 6.
+AI_QBL_ACTOR* ReboundLanePartner(const AI_QBL_ACTOR* defender) {
+    static const int32_t kPairs[4][2] = {{1, 5}, {5, 1}, {2, 6}, {6, 2}};
+    for (const auto& pair : kPairs)
+        if (FreeThrow_GetLaneSlot(pair[0]) == defender) return FreeThrow_GetLaneSlot(pair[1]);
+    return nullptr;
+}
+
 }  // namespace
 
 void AI_ResetBoxOutRefresh() {
@@ -191,8 +200,14 @@ void AI_UpdateBoxOutTargets() {
     GAME_FLOW_STATE& flow = *GameFlow_GetState();
     for (AI_PLAYER* defender = flow.defense ? flow.defense->player_lists[0] : nullptr; defender;
          defender = defender->next_teammate) {
-        if (Mvs_GetActorStateType(defender) != kReboundBattleState) continue;
-        if (AI_QBL_ACTOR* battled = AI_GetBodyUpPartner(defender)) ReboundAssignTarget(defender, battled);
+        AI_QBL_ACTOR* battled =
+            Mvs_GetActorStateType(defender) == kReboundBattleState ? AI_GetBodyUpPartner(defender) : nullptr;
+        if (battled) {
+            ReboundAssignTarget(defender, battled);
+        } else if (flow.free_throw_flag) {
+            AI_QBL_ACTOR* partner = ReboundLanePartner(defender);
+            if (partner && partner->AsPlayer()) ReboundAssignTarget(defender, partner);
+        }
     }
     const KZVECTOR4 basket = ReboundBasket();
     AI_PLAYER* attackers[8] = {};

@@ -22,6 +22,7 @@
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/gameflow_restart.h"
+#include "basketball/ai/gameflow_restart_services.h"
 #include "basketball/ai/liveplay_services.h"
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/possession_services.h"
@@ -131,6 +132,9 @@ void AI_UpdateLivePlay() {
     AI_UpdateDefenseTeam();
     if (mode != 4) TeamAi_UpdateLooseBallChase();
 }
+
+// The restart flow's handler of live play.
+void GameFlow_UpdateLivePlay() { AI_UpdateLivePlay(); }
 
 void AI_UpdateDefenseTeam() {
     AI_TEAM* defense = LivePlayFlow().defense;

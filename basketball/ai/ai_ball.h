@@ -106,6 +106,11 @@ class AI_BALL : public AI_PROP, public PHYSICS_EVENT_SUBSCRIBER {
     void CheckOutOfBoundsAfterTouch();
     void ReportKickedBall(AI_QBL_ACTOR* kicker);
 
+    // Puts the ball's body into the world's physics and has the world report
+    // its contacts and steps to the ball; and takes it out again.
+    void EnterPhysics(PHYSICS_WORLD* physics);
+    void LeavePhysics();
+
     void PhysicsEvent(AI_REF_PTR<::PHYSICS_EVENT> event) override;
     void PhysicsBodyUpdated(PHYSICS_BODY* updated, const PHYSICS_BODY_STATE* previous) override;
 
@@ -155,6 +160,8 @@ class AI_BALL : public AI_PROP, public PHYSICS_EVENT_SUBSCRIBER {
     int32_t last_body_kind = 0;
     float slow_time = 0.0f;
     int32_t handled_contact = 0;
+    // The world whose physics reports to the ball, or null.
+    PHYSICS_WORLD* event_source = nullptr;
 };
 
 // The ball whose prop owns this body, or null.

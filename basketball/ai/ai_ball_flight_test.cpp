@@ -190,3 +190,28 @@ TEST_F(BallFlightTest, AnEventWithoutTheBallIsIgnored) {
 }
 
 }  // namespace
+
+#include "basketball/ai/ai_test_scene.h"
+
+namespace {
+
+TEST(BallFlightWorldReports, AGameBallInTheWorldHearsItsOwnFlight) {
+    AI_TEST_SCENE scene(0);
+    AI_InitBalls(1);
+    AI_BALL* ball = AI_GetGameBall();
+    ASSERT_NE(ball, nullptr);
+    PhysicsBody_SetState(&ball->body, PHYSICS_BODY_STATE{{0, 300, 0, 1}, {0, 0, 0, 1}, {0, -10, 0, 0}, {}});
+    ball->state = AIBALL_STATE_SHOT;
+    bool dead_shot = false;
+    for (int frame = 0; frame < 120 && ball->state != AIBALL_STATE_LOOSE; ++frame) {
+        scene.world->Update(1.0f / 60.0f);
+        dead_shot |= ball->state == AIBALL_STATE_MISSED;
+    }
+    EXPECT_TRUE(dead_shot) << "below the rim, falling";
+    EXPECT_EQ(ball->state, AIBALL_STATE_LOOSE) << "lower still";
+    for (int frame = 0; frame < 120 && ball->floor_bounce_count == 0; ++frame) scene.world->Update(1.0f / 60.0f);
+    EXPECT_GE(ball->floor_bounce_count, 1) << "the floor contact reached the ball";
+    AI_DestroyBalls();
+}
+
+}  // namespace

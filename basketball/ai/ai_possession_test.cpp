@@ -334,3 +334,18 @@ TEST_F(PossessionTest, ARunnerMeetsABallRollingTowardHim) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PossessionTest, ABallNearThePlayLiesNearCentreOrNearAPlayer) {
+    for (int side = 0; side < 2; ++side)
+        for (AI_PLAYER* player : world_.players[side]) player->position = KZVECTOR4{0, 0, -1300, 1};
+    PhysicsBody_SetState(&Ball().body, PHYSICS_BODY_STATE{{0, 12, 1066.8f, 1}, {0, 0, 0, 1}, {}, {}});
+    EXPECT_TRUE(AI_IsBallNearPlay());
+    PhysicsBody_SetState(&Ball().body, PHYSICS_BODY_STATE{{0, 12, 1100.0f, 1}, {0, 0, 0, 1}, {}, {}});
+    EXPECT_FALSE(AI_IsBallNearPlay());
+    Attacker(2)->position = KZVECTOR4{100, 0, 1100.0f, 1};
+    EXPECT_TRUE(AI_IsBallNearPlay()) << "a player within 121.92 cm";
+}
+
+}  // namespace

@@ -17,6 +17,8 @@
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/evt_game_services.h"
+#include "basketball/ai/free_throw_services.h"
+#include "basketball/ai/sequence_services.h"
 #include "basketball/gameflow/gameflow_shots.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
@@ -259,6 +261,7 @@ int32_t BHV_PICKUPBALL::Update(AI_QBL_ACTOR* actor) {
     }
     if (stack) stack->stack_flags |= kPickupStackChasing;
     if (command) command->inputFlags &= ~kPickupCommandBit4;
+    if (state == kPickupFreeThrows) AI_HandFreeThrowBallToShooter();
     AI_ComputeBallInterceptPoint(actor, ball, &target, &meet_time, PickupIsOfficial(actor) ? 0 : 1);
 
     BHV_MOVE_REQUEST request;
@@ -303,4 +306,23 @@ void BHV_PICKUPBALL::UpdateProgress(AI_QBL_ACTOR* actor) {
     // He no longer gains on a ball out of bounds: it is handed to him.
     ball->GiveTo(actor);
     give_up_time = check_time = kPickupInfinity;
+}
+
+// ---- the free-throw hand-out
+
+bool AI_IsBallNearPlay() {
+    const AI_BALL* ball = AI_GetGameBall();
+    if (ball == nullptr) return false;
+    if (std::fabs(ball->body.position.z) <= 1066.8f) return true;
+    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor))
+        if (PickupIsPlayer(actor) && PickupFloorDistance(actor->position, ball->body.position) <= 121.92f) return true;
+    return false;
+}
+
+void AI_HandFreeThrowBallToShooter() {
+    if (GameSetup_GetMode() != 4) return;
+    const FREE_THROW_TRIP* trip = FreeThrowTrip_Get();
+    AI_BALL* ball = AI_GetGameBall();
+    if (trip == nullptr || trip->shooter == nullptr || ball == nullptr || ball->holder) return;
+    if (AI_IsBallNearPlay()) ball->AttachToPlayer(trip->shooter);
 }

@@ -50,3 +50,9 @@ void AI_ComputeBallInterceptPoint(AI_QBL_ACTOR* actor, AI_BALL* ball, KZVECTOR4*
                                   int32_t boundary_flag);
 // 1 when the player must leave a rolled-in inbound ball alone.
 int32_t Bhv_ShouldLeaveRolledBall(AI_QBL_ACTOR* player, AI_BALL* ball, const KZVECTOR4& point, float distance);
+// Whether the game ball lies near the play: within 1066.8 cm of the centre
+// line along the court, or within 121.92 cm of a court player.
+bool AI_IsBallNearPlay();
+// In a drill's free throws (set-up mode 4) the free-throw shooter gets the
+// game ball when it lies near the play.
+void AI_HandFreeThrowBallToShooter();

@@ -160,6 +160,14 @@ class AI_BALL : public AI_PROP, public PHYSICS_EVENT_SUBSCRIBER {
     int32_t last_body_kind = 0;
     float slow_time = 0.0f;
     int32_t handled_contact = 0;
+    // The shot's rebound prediction made at the release: non-zero once
+    // made (0 after an attach), the landing point with the game-clock time
+    // the ball reaches it (largest float without one), and the come-down
+    // time when the ball falls back to rebound height.
+    int32_t rebound_predicted = 0;
+    KZVECTOR4 rebound_landing{0, 0, 0, 1};
+    float rebound_landing_time = 3.4028235e38f;
+    float rebound_come_down_time = 0.0f;
     // The world whose physics reports to the ball, or null.
     PHYSICS_WORLD* event_source = nullptr;
 };

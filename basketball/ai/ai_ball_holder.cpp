@@ -76,6 +76,7 @@ void HolderAttach(AI_BALL* ball, AI_QBL_ACTOR* actor) {
     ball->AttachPropToActor(actor);
     ball->holder = actor;
     ball->attach_time = HolderNow();
+    ball->rebound_predicted = 0;
     AI_OnBallAttached(ball, actor);
 }
 

@@ -15,6 +15,8 @@
 #include "basketball/ai/bhv_freethrow.h"
 #include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_locomotion.h"
+#include "basketball/ai/bhv_offense_decision.h"
+#include "basketball/ai/world_queries.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/collision_data.h"
 #include "basketball/ai/con_controller.h"
@@ -149,7 +151,11 @@ float Rebound_GetPairScore(AI_QBL_ACTOR* defender, AI_QBL_ACTOR* attacker) {
 
 namespace {
 
+// The predicted landing point while it lies at least a frame (1/15 s)
+// ahead, else the ball's own position a frame ahead, on the floor.
 KZVECTOR4 ReboundLandingPoint(AI_BALL* ball) {
+    if (ball->rebound_predicted && ball->rebound_landing_time >= ReboundNow() + 1.0f / 15.0f)
+        return ReboundFloor(ball->rebound_landing);
     KZVECTOR4 point = ball->body.position;
     AI_PredictBallPosition(&point, ball, 1.0f / 15.0f);
     return ReboundFloor(point);
@@ -312,12 +318,18 @@ int32_t BHV_REBOUNDBOXOUT::Update(AI_QBL_ACTOR* actor) {
         }
     }
     const KZVECTOR4 landing = ReboundLandingPoint(ball);
+    const bool falling_low = ball->body.linear_velocity.y < 0.0f && ball->body.position.y <= kReboundReactHeight;
+    const bool delay_over = ReboundNow() > ball->rebound_come_down_time + AI_GetReboundReactionDelay(actor);
     const bool reacting_now =
-        ball->state == AIBALL_STATE_SHOT &&
-        (ball->body.linear_velocity.y < 0.0f && ball->body.position.y <= kReboundReactHeight);
+        ball->rebound_predicted && ball->state == AIBALL_STATE_SHOT && (falling_low || delay_over);
     if (reacting_now) {
         if (!engaged) boxout_distance = ReboundFloorDistance(actor->position, landing);
-        if (!crash) crash = AI_ShouldGoForRebound(actor, target, landing, 2);
+        // On a free throw nobody leaves his man before the ball reaches the
+        // rim or falls low.
+        const bool may_decide = !flow.free_throw_flag ||
+                                (ball->flags & (AIBALL_FLAG_RIM_TOUCHED | AIBALL_FLAG_BACKBOARD_TOUCHED)) ||
+                                (ball->body.linear_velocity.y < 0.0f && ball->body.position.y < 304.8f);
+        if (!crash && may_decide) crash = AI_ShouldGoForRebound(actor, target, landing, 2);
     }
     engaged = reacting_now ? 1 : 0;
 
@@ -420,10 +432,19 @@ int32_t BHV_CRASHBOARDS::Update(AI_QBL_ACTOR* actor) {
     } else if (ball->state != AIBALL_STATE_SHOT && ball->state != AIBALL_STATE_MISSED) {
         return BHV_RESULT_FINISHED;
     }
+    const int32_t choice = Bhv_ScoreOffBallChoices(actor, 6);
+    if (choice != 0) {
+        BHV_ACTOR_DATA* stack = Bhv_GetStack(actor);
+        if (!(stack && (stack->stack_flags & BHV_STACK_TOP_LOCKED))) Bhv_PopTopBehaviour(actor);
+        Bhv_CarryOutOffBallChoice(choice, actor);
+        return 0;
+    }
+    if (Mvs_IsInPutbackState(actor)) return 0;
     const KZVECTOR4 landing = ReboundLandingPoint(ball);
     const KZVECTOR4 basket = ReboundBasket();
-    if (!go_for_ball && !hold_mode && ball->body.position.y < kReboundCrashBallLow)
-        go_for_ball = AI_ShouldGoForRebound(actor, nullptr, landing, 2);
+    const bool may_go = ball->body.position.y < kReboundCrashBallLow ||
+                        now > ball->rebound_come_down_time + AI_GetReboundReactionDelay(actor);
+    if (!go_for_ball && !hold_mode && may_go) go_for_ball = AI_ShouldGoForRebound(actor, nullptr, landing, 2);
     KZVECTOR4 spot;
     float wanted = 1.0f;
     float radius = kReboundBandRadius;

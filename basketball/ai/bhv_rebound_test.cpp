@@ -191,3 +191,30 @@ TEST_F(ReboundRoleTest, ABoxOutEndsWhenAPlayerHoldsTheBallWithoutShooting) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReboundRoleTest, TheBoxOutReactsAfterTheComeDownAndItsDelayOrOnALowFallingBall) {
+    AI_QBL_ACTOR* defender = scene.Defender(0);
+    scene.Place(defender, 0, kBasketZ - 300.0f);
+    ASSERT_EQ(Bhv_PushReboundBoxOut(defender), 1);
+    BHV_REBOUNDBOXOUT* box = Bhv_GetTopAs<BHV_REBOUNDBOXOUT>(defender);
+    AI_BALL* ball = scene.scene.ball;
+    ball->state = AIBALL_STATE_SHOT;
+    ball->rebound_predicted = 1;
+    ball->rebound_come_down_time = 100.5f;  // the scene's clock stands at 100
+    Bhv_GetStack(defender)->rebound_reaction_delay = 0.2f;
+    PhysicsBody_SetState(&ball->body, PHYSICS_BODY_STATE{{0, 400, kBasketZ - 100, 1}, {0, 0, 0, 1}, {0, 100, 0, 0}, {}});
+    box->Update(defender);
+    EXPECT_EQ(box->engaged, 0) << "rising and before the come-down";
+    scene.SetTime(100.71);
+    box->Update(defender);
+    EXPECT_EQ(box->engaged, 1) << "the come-down plus his delay has passed";
+    scene.SetTime(100.0);
+    box->engaged = 0;
+    PhysicsBody_SetState(&ball->body, PHYSICS_BODY_STATE{{0, 270, kBasketZ - 100, 1}, {0, 0, 0, 1}, {0, -100, 0, 0}, {}});
+    box->Update(defender);
+    EXPECT_EQ(box->engaged, 1) << "falling below 274.32 cm";
+}
+
+}  // namespace

@@ -44,15 +44,7 @@ PIPELINE_RESULT RunPossession(uint32_t seed) {
     PIPELINE_RESULT result;
     AI_TEST_SCENE scene(10, seed);
     KZRandom_Seed(seed);
-    GameType_StartNormalGame();
-    GameType_SetGameState(GAME_STATE_LIVE);
-    AI_SetOffenseDirection(1);
-    GameFlow_GetState()->offense = AI_GetTeam(0);
-    GameFlow_GetState()->defense = AI_GetTeam(1);
-    AI_GetTeam(0)->opponent = AI_GetTeam(1);
-    AI_GetTeam(1)->opponent = AI_GetTeam(0);
-    scene.ball->EnterPhysics(&scene.world->physics);
-    AI_SetGameBall(scene.ball);
+    scene.StartLivePlay();
     Transition_ClearPlan();
     AI_ResetBoxOutRefresh();
     KZRANDOM draws;
@@ -60,7 +52,6 @@ PIPELINE_RESULT RunPossession(uint32_t seed) {
     auto draw = [&draws] { return KZRandom_ToUnitFloat(KZRandom_Next(&draws)); };
     for (size_t i = 0; i < scene.players.size(); ++i) {
         AI_PLAYER* player = scene.players[i];
-        player->position_slot = static_cast<int32_t>(i / 2) + 1;
         player->position = KZVECTOR4{-500.0f + 1000.0f * draw(), 0, 500.0f + 650.0f * draw(), 1};
     }
     // The shooter lets a jump shot go toward the rim, short or long by the seed.
@@ -101,11 +92,7 @@ PIPELINE_RESULT RunPossession(uint32_t seed) {
             result.chasers[side] += Bhv_IsActorTopBehaviour(p, Bhv_IsPickUpBall) ? 1 : 0;
     result.trace_hash = AiTrace_GetHash();
     result.ball_end = scene.ball->body.position;
-    for (AI_PLAYER* player : scene.players) Bhv_PopBehavioursTo(player, 0);
-    if (scene.ball->owner) scene.ball->DetachPropFromActor();
-    scene.ball->LeavePhysics();
-    AI_SetGameBall(nullptr);
-    GameType_DestroyCurrent();
+    scene.EndLivePlay();
     Transition_ClearPlan();
     AI_ResetBoxOutRefresh();
     AI_ClearReboundRoles();

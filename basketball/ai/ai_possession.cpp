@@ -18,6 +18,7 @@
 #include "basketball/ai/evt_game.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/ai/inbound_flow_services.h"
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/possession_services.h"
 #include "basketball/ai/sequence_services.h"
@@ -165,7 +166,7 @@ void PossessionTakeUserControl(AI_BALL* ball, AI_QBL_ACTOR* player) {
         if (actor != player && actor->AsPlayer() && actor->team == player->team && Bhv_IsUserDriven(actor))
             source = actor;
     }
-    if (source) TeamAi_MoveUserControl(source, player);
+    if (source) TeamAi_TransferUserControl(source, player);
 }
 
 // The bookkeeping every gain by a player with a team ends with.

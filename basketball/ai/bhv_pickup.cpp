@@ -18,6 +18,7 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/free_throw_services.h"
+#include "basketball/ai/inbound_flow_services.h"
 #include "basketball/ai/sequence_services.h"
 #include "basketball/gameflow/gameflow_shots.h"
 #include "basketball/gametypes/gametype.h"
@@ -264,6 +265,9 @@ int32_t BHV_PICKUPBALL::Update(AI_QBL_ACTOR* actor) {
     if (state == kPickupFreeThrows) AI_HandFreeThrowBallToShooter();
     AI_ComputeBallInterceptPoint(actor, ball, &target, &meet_time, PickupIsOfficial(actor) ? 0 : 1);
 
+    // A player starts his pick-up motion toward the ball; the motion layer
+    // decides whether it is within reach.
+    if (PickupIsPlayer(actor)) Mvs_StartLooseBallPickup(actor, 0, 1.0f);
     BHV_MOVE_REQUEST request;
     Bhv_SteerTowardPoint(&request, actor, target, GetSpeedScale(actor), BHV_MOVE_STEERED, BHV_AVOID_EVERYONE);
     if (command) {

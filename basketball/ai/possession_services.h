@@ -39,8 +39,6 @@ void Commentary_OnGain(AI_QBL_ACTOR* actor);
 void AiTeam_RaiseTeamEvent(AI_TEAM* team, int32_t event);
 // Whether the player runs the half-court inbound receiver's behaviour.
 bool Bhv_IsReceivingHalfCourtInbound(const AI_QBL_ACTOR* player);
-// The user driving `from` drives `to` from now on.
-void TeamAi_MoveUserControl(AI_QBL_ACTOR* from, AI_QBL_ACTOR* to);
 // Clears one bit of the actor's motion flags.
 void Mvs_ClearMotionFlagBit(AI_QBL_ACTOR* actor, int32_t bit);
 // A user's ball-screen call reaches the team (screen kind 0..3).

@@ -81,9 +81,6 @@ void AiTeam_RaiseTeamEvent(AI_TEAM* team, int32_t event) {
     AiTrace_Record("AiTeam_RaiseTeamEvent", team ? static_cast<float>(team->away) : -1.0f, static_cast<float>(event));
 }
 bool Bhv_IsReceivingHalfCourtInbound(const AI_QBL_ACTOR* player) { return (void)player, false; }
-void TeamAi_MoveUserControl(AI_QBL_ACTOR* from, AI_QBL_ACTOR* to) {
-    AiTrace_Record("TeamAi_MoveUserControl", PossessionStandInId(from), PossessionStandInId(to));
-}
 void Mvs_ClearMotionFlagBit(AI_QBL_ACTOR* actor, int32_t bit) { (void)actor, (void)bit; }
 void TeamAi_CallBallScreen(AI_QBL_ACTOR* caller, int32_t kind, int32_t request_id, int32_t argument) {
     (void)request_id, (void)argument;

@@ -158,6 +158,9 @@ void PossessionDecideLiveGain(AI_BALL* ball, AI_QBL_ACTOR* player) {
 void PossessionTakeUserControl(AI_BALL* ball, AI_QBL_ACTOR* player) {
     const int32_t state = GameType_GetGameState();
     if (state == 8 || state == 21 || state == 22) return;
+    // A drill's users keep the players they drive: the drill hands the
+    // ball around itself.
+    if (PossessionIsBareDrill()) return;
     if (Bhv_IsUserDriven(player)) return;
     AI_QBL_ACTOR* releaser = PossessionPlayerOf(ball->previous_holder);
     AI_QBL_ACTOR* source = nullptr;

@@ -5,6 +5,7 @@
 #include "basketball/ai/ai_trace_testing.h"
 #include "basketball/ai/bhv_boxout.h"
 #include "basketball/ai/matchups.h"
+#include "basketball/ai/sequence_services.h"
 #include "basketball/ai/teamai_defense.h"
 #include "basketball/ai/bhv_defense_classes.h"
 #include "basketball/ai/bhv_pickup.h"
@@ -346,6 +347,24 @@ TEST_F(PossessionTest, ABallNearThePlayLiesNearCentreOrNearAPlayer) {
     EXPECT_FALSE(AI_IsBallNearPlay());
     Attacker(2)->position = KZVECTOR4{100, 0, 1100.0f, 1};
     EXPECT_TRUE(AI_IsBallNearPlay()) << "a player within 121.92 cm";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PossessionTest, AUsersControlFollowsTheBallToATeamMateButNotInADrill) {
+    Attacker(0)->controller->slot = 0;
+    Attacker(0)->controller->aiOverride = 0;
+    Ball().AttachToPlayer(Attacker(1));
+    EXPECT_EQ(AiTrace_FirstArguments("TeamAi_TransferUserControl"), std::vector<int>{0});
+    Ball().DetachPropFromActor();
+    AiTrace_Clear();
+    GameSetup_SetMode(4, false);
+    Ball().AttachToPlayer(Attacker(2));
+    EXPECT_FALSE(AiTrace_HasCall("TeamAi_TransferUserControl"));
+    GameSetup_SetMode(0, false);
+    Attacker(0)->controller->slot = -1;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/court_queries.h"
 #include "basketball/ai/defense_guard.h"
+#include "basketball/ai/teamai_liveplay.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
@@ -87,5 +88,22 @@ void BM_BehaviourPass(benchmark::State& state) {
     GameType_DestroyCurrent();
 }
 BENCHMARK(BM_BehaviourPass)->Unit(benchmark::kMicrosecond);
+
+// The live-play frame of the team step and the behaviours together: the
+// defence restarted on its own behaviours and men every pass, the offence
+// chasing a loose ball after a miss, and the ball in the world's physics.
+void BM_LivePlayBehaviourPass(benchmark::State& state) {
+    AI_TEST_SCENE scene(10, 11);
+    scene.StartLivePlay();
+    scene.ball->state = AIBALL_STATE_LOOSE;
+    PhysicsBody_SetState(&scene.ball->body, PHYSICS_BODY_STATE{{100, 12, 900, 1}, {0, 0, 0, 1}, {0, 0, 50, 0}, {}});
+    for (auto _ : state) {
+        AI_UpdateLivePlay();
+        AI_UpdateActorBehaviours();
+        if (AiTrace_GetCount() > 100000) AiTrace_Clear();
+    }
+    scene.EndLivePlay();
+}
+BENCHMARK(BM_LivePlayBehaviourPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

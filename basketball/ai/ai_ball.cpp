@@ -5,6 +5,7 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/physics_shapes.h"
+#include "basketball/ai/physics_world.h"
 #include "common/ai/ai_object.h"
 #include "common/ai/ai_report.h"
 
@@ -19,6 +20,7 @@ int32_t g_created_balls = 0;
 AI_BALL::AI_BALL() { Phy_MakeBallBody(&body); }
 
 AI_BALL::~AI_BALL() {
+    LeavePhysics();
     AI_UnregisterBall(this);
     if (g_game_ball == this) g_game_ball = nullptr;
 }
@@ -38,11 +40,16 @@ void AI_BALL::SetStateWithMotion(int32_t new_state) {
     state = new_state;
 }
 
-void AI_BALL::PhysicsEvent(AI_REF_PTR<::PHYSICS_EVENT> event) { (void)event; }
+void AI_BALL::EnterPhysics(PHYSICS_WORLD* physics) {
+    if (physics == nullptr) return;
+    if (!body.world) physics->AddBody(&body);
+    if (event_source == nullptr && physics->Events().AddSubscriber(this)) event_source = physics;
+}
 
-void AI_BALL::PhysicsBodyUpdated(PHYSICS_BODY* updated, const PHYSICS_BODY_STATE* previous) {
-    (void)updated;
-    (void)previous;
+void AI_BALL::LeavePhysics() {
+    if (event_source) event_source->Events().RemoveSubscriber(this);
+    event_source = nullptr;
+    if (body.world) body.world->RemoveBody(&body);
 }
 
 AI_BALL* AiBall_FromBody(PHYSICS_BODY* body) {
@@ -101,7 +108,7 @@ void AI_InitBalls(int32_t count) {
         ball->next_ball = head;
         head = ball;
         AI_RegisterBall(ball);
-        if (world && !ball->body.world) world->physics.AddBody(&ball->body);
+        if (world) ball->EnterPhysics(&world->physics);
     }
     AI_SetGameBall(head);
     for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor)) actor->game_ball = head;

@@ -76,6 +76,7 @@ void HolderAttach(AI_BALL* ball, AI_QBL_ACTOR* actor) {
     ball->AttachPropToActor(actor);
     ball->holder = actor;
     ball->attach_time = HolderNow();
+    ball->rebound_predicted = 0;
     AI_OnBallAttached(ball, actor);
 }
 
@@ -216,14 +217,14 @@ void AI_SetActiveBallCount(int32_t count) {
             head = ball;
             ball->flags &= ~(AIBALL_FLAG_PARKED | AIBALL_FLAG_PARKING_MARKS);
             ball->flags |= AIBALL_FLAG_EXPOSED;
-            if (world && !ball->body.world) world->physics.AddBody(&ball->body);
+            if (world) ball->EnterPhysics(&world->physics);
             ball->knock_loose_mask = -1;
         } else {
             if (ball->owner) ball->SetState(AIBALL_STATE_DEAD_BALL);
             ball->next_ball = nullptr;
             ball->flags |= AIBALL_FLAG_PARKED | AIBALL_FLAG_PARKING_MARKS;
             ball->flags &= ~AIBALL_FLAG_EXPOSED_BITS;
-            if (world && ball->body.world) world->physics.RemoveBody(&ball->body);
+            if (world && ball->body.world) ball->LeavePhysics();
             ball->knock_loose_mask = 0;
         }
         ball->contact_radius_scale = 1.0f;

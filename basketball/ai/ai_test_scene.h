@@ -12,8 +12,12 @@
 #include "basketball/ai/ai_timestamp.h"
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/ball_listener.h"
+#include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_state.h"
+#include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/gametype_base.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "common/ai/ai_calltrace.h"
 #include "kzlibrary/core/kzcrc.h"
@@ -75,6 +79,29 @@ public:
         PhysicsBody_SetState(&ball->body, PHYSICS_BODY_STATE{{x, y, z, 1}, {0, 0, 0, 1}, {}, {}});
         delete listener;
         listener = new PHY_BALL_EVENT_LISTENER(&ball->body);
+    }
+
+    // Live play under a normal game: team 0 attacks +z on offence against
+    // team 1, and the scene's ball is the game ball, hearing its own flight
+    // in the world's physics. EndLivePlay undoes it.
+    void StartLivePlay() {
+        GameType_StartNormalGame();
+        GameType_SetGameState(GAME_STATE_LIVE);
+        AI_SetOffenseDirection(1);
+        GameFlow_GetState()->offense = AI_GetTeam(0);
+        GameFlow_GetState()->defense = AI_GetTeam(1);
+        AI_GetTeam(0)->opponent = AI_GetTeam(1);
+        AI_GetTeam(1)->opponent = AI_GetTeam(0);
+        ball->EnterPhysics(&world->physics);
+        AI_SetGameBall(ball);
+        for (size_t i = 0; i < players.size(); ++i) players[i]->position_slot = static_cast<int32_t>(i / 2) + 1;
+    }
+    void EndLivePlay() {
+        for (AI_PLAYER* player : players) Bhv_PopBehavioursTo(player, 0);
+        if (ball->owner) ball->DetachPropFromActor();
+        ball->LeavePhysics();
+        AI_SetGameBall(nullptr);
+        GameType_DestroyCurrent();
     }
 
     // New requests and sticks for the players, drawn from the scene's stream.

@@ -16,7 +16,6 @@ bool g_restart_window_closed = true;
 
 }  // namespace
 
-void GameFlow_UpdateLivePlay() { AiTrace_Record("GameFlow_UpdateLivePlay"); }
 void GameFlow_UpdateState11() { AiTrace_Record("GameFlow_UpdateState11"); }
 void GameFlow_UpdateFreeThrows() { AiTrace_Record("GameFlow_UpdateFreeThrows"); }
 void GameFlow_UpdateInjuryStoppage() { AiTrace_Record("GameFlow_UpdateInjuryStoppage"); }

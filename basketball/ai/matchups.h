@@ -33,6 +33,19 @@ struct AI_TEAM_AI_RECORD {
     AI_ACTOR* special_defender = nullptr;
     int32_t plan_word = 2;
     int32_t plan_word_next = 0;
+    // The live-play step's words: the team-AI flag word (bit 0x4 a
+    // transition start after a turnover), the offence phase (0 possession
+    // begins, 1 transition, 2 set offence) and when it last changed, the
+    // live time, the defensive scheme (0..22) with its two words, the
+    // switched flag per position and the continuous time on offence.
+    int32_t flag_word = 0;
+    int32_t phase = 0;
+    float phase_time = 0.0f;
+    float live_time = 0.0f;
+    int32_t scheme = 0;
+    int32_t scheme_words[2] = {};
+    int32_t switched[AI_MATCHUP_POSITIONS] = {};
+    float possession_time = 0.0f;
     // The team-AI state machine: the last state left that is remembered, the
     // state the user called, when the state last changed, the defence value
     // kept while a state holds it, and the back-court flag with its actor.

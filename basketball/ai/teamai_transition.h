@@ -48,6 +48,12 @@ struct TRANSITION_PLAN {
     int32_t break_size;
     int32_t break_words[2];
     int32_t window_reset_word;
+    // 0 no break, 1 primary break, 2 secondary break.
+    int32_t state;
+    // 1 while the continuation test after a defensive rebound is pending.
+    int32_t rebound_start;
+    // 1 once the outlet phase is over.
+    int32_t outlet_done;
 };
 
 TRANSITION_PLAN* Transition_GetPlan();

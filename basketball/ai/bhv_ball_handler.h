@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "basketball/ai/bhv_base.h"
+#include "basketball/ai/bhv_receive.h"
 #include "kzlibrary/math/kzmath_types.h"
 
 class AI_QBL_ACTOR;
@@ -91,6 +92,9 @@ class BHV_BALLSUPPORT : public BHV_BASE {
     int32_t state_words[8] = {0, 0, 0, 0, 0, 1, 0, 0};
     KZVECTOR4 support_spot{0, 0, 0, 1};
     int64_t spare = 0;
+    BHV_RECEIVE_RECORD receive{};
+    // 0 until the player first reaches the support spot.
+    float arrival_time = 0.0f;
 };
 
 class BHV_COMEGETBALL : public BHV_BASE {

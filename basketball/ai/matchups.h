@@ -33,6 +33,18 @@ struct AI_TEAM_AI_RECORD {
     AI_ACTOR* special_defender = nullptr;
     int32_t plan_word = 2;
     int32_t plan_word_next = 0;
+    // The offence's phase: 0 possession begins, 1 transition, 2 the break is
+    // over, 3 set offence, 4 to 7 further phases (6 freelance).
+    int32_t offense_phase = 0;
+    float phase_time = 0.0f;
+    int32_t phase_word = 0;
+    // Seconds spent in phase 5.
+    float phase_clock = 0.0f;
+    // The team's wish to run (0..1) before the fourth period.
+    float transition_value = 0.5f;
+    int32_t transition_permitted = 1;
+    // Set: phases 2, 3, 4 and 7 run without waiting for the play-call check.
+    int32_t play_call_switch = 0;
 };
 
 // A global per-position record: a spot, the actor on it, a second actor, the

@@ -84,8 +84,15 @@ int32_t PhaseFindDesignatedSlot(const TRANSITION_PLAN* plan) {
     return -1;
 }
 
+// The court player whose plan entry is the index.
+AI_PLAYER* PhaseSlotPlayer(AI_TEAM* team, int32_t index) {
+    for (AI_PLAYER* player = team->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE]; player; player = player->next_teammate)
+        if (PhaseSlotIndex(player) == index) return player;
+    return nullptr;
+}
+
 void PhasePushSlot(AI_TEAM* team, int32_t index) {
-    if (AI_PLAYER* player = AiTeam_GetPlayerAtSlot(team, index + 1)) Bhv_PushTransitionBehaviour(player);
+    if (AI_PLAYER* player = PhaseSlotPlayer(team, index)) Bhv_PushTransitionBehaviour(player);
 }
 
 // The outlet phase ends once the holder has sprinted for 0.4 s in a row.
@@ -328,7 +335,7 @@ void TeamAi_ReplanTransition(AI_TEAM* team) {
     int32_t lost = -1, gained = -1;
     const int32_t designated = PhaseFindDesignatedSlot(plan);
     if (designated >= 0) {
-        AI_PLAYER* handler = AiTeam_GetPlayerAtSlot(team, designated + 1);
+        AI_PLAYER* handler = PhaseSlotPlayer(team, designated);
         const bool handler_has_ball = handler && AI_GetActorBall(handler) != nullptr;
         const float drop_depth = handler_has_ball ? kPhaseDropRoleDepthWithBall : kPhaseDropRoleDepthWithoutBall;
         if (PhaseAttackDirection(team) * receiver->position.z >= drop_depth) {

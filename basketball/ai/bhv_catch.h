@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "basketball/ai/bhv_actor_data.h"
 #include "basketball/ai/bhv_base.h"
 #include "kzlibrary/math/kzmath_types.h"
 
@@ -71,7 +72,7 @@ constexpr int32_t CATCH_ERROR_HIGH = 2;
 // Catch flags of the flight record.
 constexpr uint32_t CATCH_FLAG_ARRIVAL_MODE = 0x800;
 // Stack flag: a catch is pending; controller reason of a pending catch.
-constexpr uint32_t BHV_STACK_CATCH_PENDING = 0x20;
+constexpr uint32_t BHV_STACK_CATCH_PENDING = BHV_STACK_TOP_LOCKED;
 constexpr uint32_t CATCH_PENDING_CONTROL_BIT = 0x2000000;
 // Motion flag bits a catch sets: its behaviour runs, the receiver is far.
 constexpr uint64_t CATCH_MOTION_RUNNING = 1ull << 18;

@@ -17,6 +17,7 @@ class AI_ACTOR;
 class AI_QBL_ACTOR;
 
 // Assignment kinds.
+constexpr int32_t FREELANCE_OFF_BALL_SCREEN = 1;
 constexpr int32_t FREELANCE_BALL_SCREEN = 2;
 constexpr int32_t FREELANCE_USE_SCREEN = 3;
 constexpr int32_t FREELANCE_CUT_TO_BASKET = 4;

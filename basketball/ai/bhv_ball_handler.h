@@ -81,6 +81,11 @@ class BHV_SITTINGSUPPORT : public BHV_BASE {
     int32_t Update(AI_QBL_ACTOR* actor) override;
 
     KZVECTOR4 support_point{0, 0, 0, 0};
+    // Set: re-plan when an opponent stands in the lane (never set today).
+    int32_t lane_watch = 0;
+    float replan_time = 0.0f;
+    // The direction bit of the last spot taken: never chosen twice in a row.
+    uint32_t excluded_mask = 0;
 };
 
 class BHV_BALLSUPPORT : public BHV_BASE {

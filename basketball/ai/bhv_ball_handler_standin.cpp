@@ -20,7 +20,6 @@ int32_t BHV_CATCHANDSHOOT::Update(AI_QBL_ACTOR* actor) { return BallHandlerStand
 int32_t BHV_SHOTFAKE::Update(AI_QBL_ACTOR* actor) { return BallHandlerStandinIdle(actor); }
 int32_t BHV_POSTUPENGAGE::Update(AI_QBL_ACTOR* actor) { return BallHandlerStandinIdle(actor); }
 int32_t BHV_DIVEFORBALL::Update(AI_QBL_ACTOR* actor) { return BallHandlerStandinIdle(actor); }
-int32_t BHV_SITTINGSUPPORT::Update(AI_QBL_ACTOR* actor) { return BallHandlerStandinIdle(actor); }
 int32_t BHV_OFFENSEOBSERVETIPPEDBALL::Update(AI_QBL_ACTOR* actor) { return BallHandlerStandinIdle(actor); }
 
 int32_t BHV_SITTING::Update(AI_QBL_ACTOR* actor) {

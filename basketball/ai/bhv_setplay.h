@@ -10,6 +10,8 @@
 
 #include "basketball/ai/bhv_base.h"
 #include "basketball/ai/bhv_freelance.h"
+#include "basketball/ai/bhv_receive.h"
+#include "basketball/ai/playsteps.h"
 #include "kzlibrary/math/kzmath_types.h"
 
 class AI_QBL_ACTOR;
@@ -67,8 +69,12 @@ class BHV_PLAYMOVE : public BHV_BASE {
     int32_t route_count = 0;
     // 0 with one route; -1 with more, chosen by the update.
     int32_t chosen_route = 0;
+    // The face-point flag and the end-check flag.
     int32_t option_a = 0;
     int32_t option_b = 0;
+    // Where the player stands on the chosen path (set up on the first update).
+    PLAY_PATH_FOLLOWER path{};
+    int32_t path_ready = 0;
 };
 
 class BHV_PLAYPASS : public BHV_BASE {
@@ -156,7 +162,38 @@ class BHV_SETUPPLAYRECEIVEBALL : public BHV_BASE {
     int32_t Update(AI_QBL_ACTOR* actor) override;
 
     int32_t state_words[8] = {0, 0, 0, 0, 0, 1, 0, 0};
+    BHV_RECEIVE_RECORD receive{};
 };
+
+// A tutorial step's wait for a visual cue: bit 0 the cue state it waits
+// for, bit 1 match the identifier, bits 2.. the cue identifier.
+class BHV_VISUALCUE : public BHV_BASE {
+    KZ_CLASS("BHV_VISUALCUE", BHV_BASE)
+
+    explicit BHV_VISUALCUE(uint32_t cue) : cue_word(cue) {}
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+
+    uint32_t cue_word = 0;
+};
+
+// Path sample verdicts.
+constexpr int32_t PLAY_SAMPLE_STOP = 0;
+constexpr int32_t PLAY_SAMPLE_REACHED = 1;
+constexpr int32_t PLAY_SAMPLE_TOO_SHARP = 2;
+constexpr int32_t PLAY_SAMPLE_OCCUPIED = 3;
+
+// Follows a play path one frame; 1 once its end is reached.
+int32_t Bhv_FollowPlayPath(AI_QBL_ACTOR* actor, PLAY_PATH_FOLLOWER* path, int32_t fast);
+// The path alternative the player takes (0 when none is allowed).
+int32_t Bhv_ChoosePlayPath(AI_QBL_ACTOR* actor, const PLAY_ROUTE* alternatives, int32_t count);
+int32_t Bhv_TestPathSample(AI_QBL_ACTOR* actor, const KZVECTOR4& sample, const KZVECTOR4& tangent);
+// The follower of a route, starting where the player stands.
+void Play_InitRouteFollower(PLAY_PATH_FOLLOWER* out, const PLAY_ROUTE& route, const AI_QBL_ACTOR* actor);
+// Two or more opponents within 182.88 cm.
+bool AI_IsCrowdedByOpponents(AI_QBL_ACTOR* actor);
+// The point up to 304.8 cm from the player toward the attacked basket,
+// stopping 60.96 cm short of it; false when he is nearer than that.
+bool AI_GetSpotTowardBasket(AI_QBL_ACTOR* actor, KZVECTOR4* spot);
 
 class BHV_SETUPPLAYPASSOUT : public BHV_BASE {
     KZ_CLASS("BHV_SETUPPLAYPASSOUT", BHV_BASE)

@@ -127,7 +127,30 @@ class BHV_PLAYSCREEN : public BHV_BASE {
     int32_t spare = 0;
     int32_t done = 0;
     int32_t further_flag = 0;
+    // `state` is the phase 0..4 (approach, set, find the man, screen,
+    // release), `value_a` the screen mode, `value_b` the variant (its hold
+    // time), `facing` the screen angle, `start_time` the phase's start,
+    // `second_actor` the defender to screen, `point_1` the reference point
+    // (zero for kinds 0, 1 and 6), `further_flag` the hold flag and `done` a
+    // request to finish.
+    PLAY_PATH_FOLLOWER approach{};
+    int32_t approach_ready = 0;
+    int32_t behind = 0;
+    int32_t arrived = 0;
+    int32_t contact = 0;
+
+    void End(AI_QBL_ACTOR* actor) override;
+    bool IsScreenDone(AI_QBL_ACTOR* actor);
+    bool IsReadyToScreen(AI_QBL_ACTOR* actor);
+    KZVECTOR4 ReferencePoint(AI_QBL_ACTOR* actor) const;
 };
+
+// The opponent to screen for the team-mate: his own defender, else the
+// opponent nearest him other than the screener's own man.
+AI_QBL_ACTOR* Bhv_FindDefenderToScreen(AI_QBL_ACTOR* screener, AI_QBL_ACTOR* teammate);
+// Where the screener stands against the defender.
+KZVECTOR4 Bhv_ComputeScreenSpot(const BHV_PLAYSCREEN* screen, const KZVECTOR4& reference,
+                                const AI_QBL_ACTOR* defender);
 
 class BHV_PLAYRUNOFFSCREEN : public BHV_BASE {
     KZ_CLASS("BHV_PLAYRUNOFFSCREEN", BHV_BASE)

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "basketball/ai/bhv_defense_test_scene.h"
 #include "basketball/ai/bhv_setplay.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/setplay_step_services.h"
+#include "common/ai/ai_calltrace.h"
 
 namespace {
 
@@ -153,6 +155,91 @@ TEST_F(PlayStepBehaviours, TheSpotTowardTheBasketStopsShortOfIt) {
     EXPECT_NEAR(spot.z, 1272.54f - 60.96f, 1e-2f);
     scene_.Place(runner_, 0.0f, 1272.54f - 100.0f);
     EXPECT_FALSE(AI_GetSpotTowardBasket(runner_, &spot));
+}
+
+}  // namespace
+
+namespace {
+
+// Attacker 1 screens for attacker 0 (guarded by defender 0) near the
+// screen spot at the origin.
+class PlayScreenSteps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int32_t n = 0; n < 5; ++n) {
+            scene_.Place(scene_.Attacker(n), -700.0f + 100.0f * n, -1300.0f);
+            scene_.Place(scene_.Defender(n), -700.0f + 100.0f * n, -1200.0f);
+        }
+        scene_.Place(screener(), 0.0f, 0.0f);
+        scene_.Place(user(), 0.0f, -500.0f);
+        scene_.Place(scene_.Defender(0), 0.0f, -420.0f);
+        scene_.MatchUp(0);
+        step_.kind = 0;
+        Play_PushScreen(screener(), user(), step_);
+        screen_ = Bhv_GetTopAs<BHV_PLAYSCREEN>(screener());
+    }
+    AI_PLAYER* user() { return scene_.Attacker(0); }
+    AI_PLAYER* screener() { return scene_.Attacker(1); }
+
+    BHV_DEFENSE_TEST_SCENE scene_;
+    PLAY_SCREEN_STEP step_;
+    BHV_PLAYSCREEN* screen_ = nullptr;
+};
+
+TEST_F(PlayScreenSteps, AScreenForATeammateWithTheBallSkipsTheWait) {
+    ASSERT_NE(screen_, nullptr);
+    EXPECT_EQ(screen_->Update(screener()), 0);  // the approach path is already walked
+    EXPECT_EQ(screen_->state, 1);
+    EXPECT_FALSE(screen_->IsReadyToScreen(screener()));  // nobody near yet
+    scene_.scene.ball->AttachPropToActor(user());
+    EXPECT_EQ(screen_->Update(screener()), 0);
+    EXPECT_EQ(screen_->state, 2);
+    screen_->value_a = 2;
+    EXPECT_FALSE(screen_->IsReadyToScreen(screener()));
+}
+
+TEST_F(PlayScreenSteps, TheDefenderToScreenIsTheTeammatesManElseTheNearestOther) {
+    EXPECT_EQ(Bhv_FindDefenderToScreen(screener(), user()), scene_.Defender(0));
+    AI_TakeMatchup(scene_.Defender(0), scene_.Attacker(2));
+    AI_TakeMatchup(scene_.Attacker(2), scene_.Defender(0));
+    AI_TakeMatchup(scene_.Defender(1), screener());
+    AI_TakeMatchup(screener(), scene_.Defender(1));
+    scene_.Place(scene_.Defender(1), 0.0f, -490.0f);  // nearest, but the screener's own man
+    EXPECT_EQ(Bhv_FindDefenderToScreen(screener(), user()), scene_.Defender(0));
+}
+
+TEST_F(PlayScreenSteps, InModeOneTheSpotFacesTheDefenderFromAcrossTheScreenAngle) {
+    screen_->value_a = 1;
+    screen_->facing = 0x4000;  // facing +x
+    const KZVECTOR4 spot = Bhv_ComputeScreenSpot(screen_, KZVECTOR4{0, 0, 0, 1}, scene_.Defender(0));
+    EXPECT_NEAR(spot.x, -106.68f, 1e-3f);
+    EXPECT_NEAR(spot.z, -420.0f, 1e-3f);
+}
+
+TEST_F(PlayScreenSteps, AScreenIsDoneAfterItsVariantsHoldOrAtTheLatestFourSeconds) {
+    screen_->start_time = 100.0f;
+    screen_->kind = 1;
+    screen_->value_b = 1;  // one second
+    scene_.SetTime(100.9);
+    EXPECT_FALSE(screen_->IsScreenDone(screener()));
+    scene_.SetTime(101.1);
+    EXPECT_TRUE(screen_->IsScreenDone(screener()));
+    screen_->kind = 0;
+    EXPECT_FALSE(screen_->IsScreenDone(screener()));
+    scene_.SetTime(104.1);
+    EXPECT_TRUE(screen_->IsScreenDone(screener()));
+}
+
+TEST_F(PlayScreenSteps, EndingTheScreenClearsTheStanceAndReportsTheStep) {
+    screener()->controller->input.inputFlags |= 0x100u;
+    Bhv_GetStack(screener())->saved_command.inputFlags = 0x100u;
+    AiTrace_Clear();
+    Bhv_PopTopBehaviour(screener());
+    EXPECT_EQ(screener()->controller->input.inputFlags & 0x100u, 0x100u);  // the saved command is back
+    bool reported = false;
+    for (int32_t i = 0; i < AiTrace_GetCount(); ++i)
+        reported |= std::string(AiTrace_GetEntry(i)->name) == "PlayRun_ReportScreenEnd";
+    EXPECT_TRUE(reported);
 }
 
 }  // namespace

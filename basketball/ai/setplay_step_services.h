@@ -28,3 +28,7 @@ void Mvs_StartCutMove(AI_QBL_ACTOR* actor, int32_t move, int32_t strength);
 // The tutorial's cue: its identifier and whether it is active.
 bool Tutorial_GetCueState(uint32_t* identifier, int32_t* active);
 void Tutorial_SetCueStateForTest(uint32_t identifier, int32_t active);
+// The screener's release after a screen of the kind (2 to 5 start a move).
+void Play_StartScreenRelease(AI_QBL_ACTOR* screener, int32_t kind);
+// The end of the player's screen step, for the play run state.
+void PlayRun_ReportScreenEnd(const AI_QBL_ACTOR* actor);

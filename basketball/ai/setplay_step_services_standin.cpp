@@ -40,3 +40,8 @@ void Tutorial_SetCueStateForTest(uint32_t identifier, int32_t active) {
     g_setplay_cue_identifier = identifier;
     g_setplay_cue_active = active;
 }
+
+void Play_StartScreenRelease(AI_QBL_ACTOR* screener, int32_t kind) {
+    (void)screener, AiTrace_Record("Play_StartScreenRelease", static_cast<float>(kind));
+}
+void PlayRun_ReportScreenEnd(const AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("PlayRun_ReportScreenEnd"); }

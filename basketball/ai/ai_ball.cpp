@@ -38,13 +38,6 @@ void AI_BALL::SetStateWithMotion(int32_t new_state) {
     state = new_state;
 }
 
-void AI_BALL::PhysicsEvent(AI_REF_PTR<::PHYSICS_EVENT> event) { (void)event; }
-
-void AI_BALL::PhysicsBodyUpdated(PHYSICS_BODY* updated, const PHYSICS_BODY_STATE* previous) {
-    (void)updated;
-    (void)previous;
-}
-
 AI_BALL* AiBall_FromBody(PHYSICS_BODY* body) {
     AI_PROP* prop = AiProp_FromBody(body);
     return prop ? KZ_Cast<AI_BALL>(prop) : nullptr;

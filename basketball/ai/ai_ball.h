@@ -26,11 +26,16 @@ enum AIBALL_STATE : int32_t {
 // Flag word bits.
 constexpr uint32_t AIBALL_FLAG_RISING = 1u << 0;
 constexpr uint32_t AIBALL_FLAG_RIM_TOUCHED = 1u << 1;
+// A rim or backboard touch was reported to the game (shot clock, coaching);
+// also set on every live-play gain.
+constexpr uint32_t AIBALL_FLAG_CONTACT_REPORTED = 1u << 2;
 constexpr uint32_t AIBALL_FLAG_BACKBOARD_TOUCHED = 1u << 3;
 // The shot in flight counts: grabbing it ends the shot first.
 constexpr uint32_t AIBALL_FLAG_SHOT_COUNTS = 1u << 5;
 constexpr uint32_t AIBALL_FLAG_CLEARED_ON_PLAYER_ATTACH = 1u << 7;
 constexpr uint32_t AIBALL_FLAG_PARKED = (1u << 8) | (1u << 9);
+// The gain of this ball from the other team is not a turnover.
+constexpr uint32_t AIBALL_FLAG_NO_TURNOVER = 1u << 10;
 constexpr uint32_t AIBALL_FLAG_PARKING_MARKS = (1u << 11) | (1u << 13);
 constexpr uint32_t AIBALL_FLAG_OUT_OF_BOUNDS = 1u << 12;
 constexpr uint32_t AIBALL_FLAG_BACKBOARD_FROM_BEHIND = 1u << 16;
@@ -39,6 +44,8 @@ constexpr uint32_t AIBALL_FLAG_OUT_OF_PLAY_B = 1u << 20;
 // Bits 21-23: the carried ball is exposed to other actors' bodies.
 constexpr uint32_t AIBALL_FLAG_EXPOSED = 1u << 21;
 constexpr uint32_t AIBALL_FLAG_EXPOSED_BITS = (1u << 21) | (1u << 22) | (1u << 23);
+// A pass that may not bounce: a floor bounce turns it loose.
+constexpr uint32_t AIBALL_FLAG_PASS_NO_BOUNCE = 1u << 25;
 // Cleared by every change of the state word.
 constexpr uint32_t AIBALL_FLAG_STATE_MARK = 1u << 26;
 
@@ -90,6 +97,14 @@ class AI_BALL : public AI_PROP, public PHYSICS_EVENT_SUBSCRIBER {
     // The shot code's end of a shot for the team attacking along the
     // direction.
     void EndShot(int32_t attack_direction);
+    // The rule calls of a flight: a basket through the hoop at the end
+    // (sign of z), the ball out of bounds (flag 1: over the backboard or
+    // off its back; end 0 for a wall), the out-of-bounds test after a body
+    // touch, and a kicked ball.
+    void ScoreBasket(int32_t end);
+    void GoOutOfBounds(int32_t flag, int32_t end);
+    void CheckOutOfBoundsAfterTouch();
+    void ReportKickedBall(AI_QBL_ACTOR* kicker);
 
     void PhysicsEvent(AI_REF_PTR<::PHYSICS_EVENT> event) override;
     void PhysicsBodyUpdated(PHYSICS_BODY* updated, const PHYSICS_BODY_STATE* previous) override;
@@ -134,6 +149,12 @@ class AI_BALL : public AI_PROP, public PHYSICS_EVENT_SUBSCRIBER {
     int32_t knock_loose_mask = 0;
     int32_t launch_state = 0;
     KZVECTOR4 last_sane_position{0, 0, 0, 1};
+    // The flight's contact bookkeeping: the kind word of the last body
+    // touched (1 a basket support), seconds the ball has lain nearly still,
+    // and whether an actor contact was handled in the current step.
+    int32_t last_body_kind = 0;
+    float slow_time = 0.0f;
+    int32_t handled_contact = 0;
 };
 
 // The ball whose prop owns this body, or null.

@@ -6,6 +6,7 @@
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_world.h"
+#include "basketball/ai/ball_flight_rules.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/specialevents/courtgeometry.h"
@@ -17,7 +18,6 @@ constexpr float kRadius = 11.92548f;
 constexpr double kNoRimTime = -1.7976931348623157e308;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr int32_t kSettingsWordNoBackboardOut = 76;
-constexpr MATH_POINT kNetSpin[] = {{0.0f, 1440.0f}, {20.0f, 1080.0f}};
 
 struct FLAG_MIRROR {
     uint8_t listener;
@@ -172,22 +172,7 @@ void PHY_BALL_EVENT_LISTENER::PhysicsBodyUpdated(PHYSICS_BODY* updated, const PH
             if (p.y <= 228.6f) state = AIBALL_STATE_DEAD;
             break;
         case AIBALL_STATE_IN_NET: {
-            const float mass = body->GetMass();
-            KZVECTOR4& momentum = body->linear_momentum;
-            const float horizontal = std::sqrt(momentum.x * momentum.x + momentum.z * momentum.z);
-            if (horizontal > 370.0f * mass) {
-                const float scale = 370.0f * mass / horizontal;
-                momentum.x *= scale;
-                momentum.z *= scale;
-            }
-            if (momentum.y < -800.0f * mass) momentum.y = -800.0f * mass;
-            const float depth = 304.8f - p.y;
-            const float spin_limit =
-                Math_LookupPiecewiseLinear(depth, kNetSpin, 2) * body->mass_properties.x * 3.14159265f / 180.0f;
-            const float spin = Length3(body->angular_momentum);
-            if (spin > spin_limit && spin > 0.0f) body->angular_momentum = body->angular_momentum * (spin_limit / spin);
-            body->linear_velocity = momentum * body->GetInverseMass();
-            body->angular_velocity = MatrixTimes(body->world_inverse_inertia, body->angular_momentum);
+            BallFlight_SlowInNet(body);
             if (p.y <= 274.32f) state = AIBALL_STATE_THROUGH_NET;
             break;
         }
@@ -207,14 +192,7 @@ void PHY_BALL_EVENT_LISTENER::PhysicsBodyUpdated(PHYSICS_BODY* updated, const PH
 
     const bool near_hoop = Length3(before - hoop) <= 23.495f || Length3(p - hoop) <= 23.495f;
     if (near_hoop && p.y >= 257.81f && p.y <= 300.99f && before.y > 300.99f) {
-        const float horizontal = std::sqrt(v.x * v.x + v.z * v.z);
-        if (horizontal > 152.4f) {
-            v.x *= 152.4f / horizontal;
-            v.z *= 152.4f / horizontal;
-        }
-        if (std::fabs(v.y) > 365.76f) v.y *= 0.9f;
-        body->angular_velocity = body->angular_velocity * 0.6f;
-        RecomputeMomenta(body);
+        BallFlight_SlowThroughRim(body);
         state = AIBALL_STATE_IN_NET;
     }
 

@@ -67,6 +67,9 @@ class BHV_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     float last_group_ambient_time = -1.0e9f;
     // The opponent a user-driven defender guards.
     AI_QBL_ACTOR* guard_target = nullptr;
+    // Seconds after the shot's come-down time before the actor reacts to
+    // the rebound (negative: before it), written at each shot release.
+    float rebound_reaction_delay = 0.0f;
 };
 
 // The record as the frame update names it.

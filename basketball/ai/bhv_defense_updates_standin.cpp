@@ -46,10 +46,6 @@ int32_t BHV_HELPCOMMIT::Update(AI_QBL_ACTOR* actor) {
 int32_t BHV_HELPHEDGE::Update(AI_QBL_ACTOR* actor) {
     return (void)actor, DefenseUpdateStandIn("BHV_HELPHEDGE::Update");
 }
-int32_t BHV_REBOUNDBOXOUT::Update(AI_QBL_ACTOR* actor) {
-    return (void)actor, DefenseUpdateStandIn("BHV_REBOUNDBOXOUT::Update");
-}
-void BHV_REBOUNDBOXOUT::End(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("BHV_REBOUNDBOXOUT::End"); }
 int32_t BHV_DOUBLETEAM::Update(AI_QBL_ACTOR* actor) {
     return (void)actor, DefenseUpdateStandIn("BHV_DOUBLETEAM::Update");
 }

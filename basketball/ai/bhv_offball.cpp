@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "basketball/ai/ai_actor.h"
+#include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"

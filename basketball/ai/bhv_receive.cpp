@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "basketball/ai/ai_actor.h"
+#include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/bhv_ball_handler.h"
 #include "basketball/ai/bhv_frame.h"

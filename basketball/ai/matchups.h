@@ -33,12 +33,23 @@ struct AI_TEAM_AI_RECORD {
     AI_ACTOR* special_defender = nullptr;
     int32_t plan_word = 2;
     int32_t plan_word_next = 0;
-    // The offence's phase: 0 possession begins, 1 transition, 2 the break is
-    // over, 3 set offence, 4 to 7 further phases (6 freelance).
-    int32_t offense_phase = 0;
+    // The live-play step's words: the team-AI flag word (bit 0x4 a
+    // transition start after a turnover), the offence phase (0 possession
+    // begins, 1 transition, 2 set offence) and when it last changed, the
+    // live time, the defensive scheme (0..22) with its two words, the
+    // switched flag per position and the continuous time on offence.
+    int32_t flag_word = 0;
+    int32_t phase = 0;
     float phase_time = 0.0f;
+    float live_time = 0.0f;
+    int32_t scheme = 0;
+    int32_t scheme_words[2] = {};
+    int32_t switched[AI_MATCHUP_POSITIONS] = {};
+    float possession_time = 0.0f;
+    // The offence's phase word as the transition plan's step reads it: 2
+    // the break is over, 3 set offence, 4 to 7 further phases (6
+    // freelance); the per-phase word and the seconds spent in phase 5.
     int32_t phase_word = 0;
-    // Seconds spent in phase 5.
     float phase_clock = 0.0f;
     // The team's wish to run (0..1) before the fourth period.
     float transition_value = 0.5f;

@@ -45,7 +45,7 @@ bool OffenseFlowIsTracedEvent(const char* name) {
                                           "Pass_NotifyReceiver",
                                           "MVS_LaunchPass",
                                           "Catch_StartCatchAnimation",
-                                          "AI_OnBallAttached",
+                                          "Commentary_OnGain",
                                           "AI_BALL::ReceiveBy pass completed",
                                           "AI_BALL::EndShot",
                                           "Mvs_BallToken16"};
@@ -147,7 +147,7 @@ TEST_F(OffensePassFlow, TheBallHandlerFindsTheOpenManWhoCatchesThePass) {
     EXPECT_EQ(TeamAi_GetPlayState(receiver_->team), 6) << "the team left its play for freelance";
     const std::vector<std::string> golden = {"AI_EndTeamPlayForAction",   "Pass_NotifyReceiver",
                                              "MVS_LaunchPass",            "Catch_StartCatchAnimation",
-                                             "AI_OnBallAttached",         "AI_BALL::ReceiveBy pass completed",
+                                             "Commentary_OnGain",         "AI_BALL::ReceiveBy pass completed",
                                              "Mvs_BallToken16"};
     EXPECT_EQ(OffenseFlowEvents(), golden);
 

@@ -9,7 +9,7 @@
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
-#include "basketball/ai/bhv_boxout.h"
+#include "basketball/ai/bhv_rebound.h"
 #include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/bhv_transition.h"
@@ -19,8 +19,10 @@
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/mvs_pass_states.h"
+#include "basketball/ai/possession_services.h"
 #include "basketball/ai/teamai_phase_services.h"
 #include "basketball/ai/teamai_transition.h"
+#include "basketball/ai/teamai_utility.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
@@ -192,7 +194,7 @@ void PhaseSaveFreeBall(AI_TEAM* team) {
 }
 
 void PhaseRunLaterPhase(AI_TEAM* team, AI_TEAM_AI_RECORD* record) {
-    const int32_t phase = record->offense_phase;
+    const int32_t phase = record->phase;
     if (phase == 5) {
         const AI_WORLD_FULL* world = AI_GetGameWorld();
         record->phase_clock += world ? world->last_scaled_step : 0.0f;
@@ -200,7 +202,7 @@ void PhaseRunLaterPhase(AI_TEAM* team, AI_TEAM_AI_RECORD* record) {
     const bool waits_for_play_call = phase == 2 || phase == 3 || phase == 4 || phase == 7;
     if (waits_for_play_call && !record->play_call_switch && TeamAi_CheckPlayCall() != 0) return;
     TeamAi_RunPhaseOperation(team, phase);
-    if (phase == OFFENSE_PHASE_BREAK_OVER && record->offense_phase == OFFENSE_PHASE_SET)
+    if (phase == OFFENSE_PHASE_BREAK_OVER && record->phase == OFFENSE_PHASE_SET)
         TeamAi_RunPhaseOperation(team, OFFENSE_PHASE_SET);
 }
 
@@ -231,7 +233,7 @@ void TeamAi_UpdateOffensePhase() {
     AI_TEAM_AI_RECORD* record = AiTeam_GetAiRecord(team);
     if (!record) return;
     const float now = Bhv_GetGameTime();
-    switch (record->offense_phase) {
+    switch (record->phase) {
         case OFFENSE_PHASE_BEGIN: {
             if (!PhaseHolder()) break;
             const OFFENSIVE_DIRECTIVE_RECORD* directive = AiTeam_GetOffensiveDirective(team);
@@ -240,7 +242,7 @@ void TeamAi_UpdateOffensePhase() {
                 break;
             }
             if (!TeamAi_IsPhaseChangeBlocked(team)) {
-                record->offense_phase = OFFENSE_PHASE_TRANSITION;
+                record->phase = OFFENSE_PHASE_TRANSITION;
                 TeamAi_StartBreakClock(team);
                 record->phase_word = 0;
             }
@@ -251,7 +253,7 @@ void TeamAi_UpdateOffensePhase() {
             if (TeamAi_UpdateTransition(team) != 0) break;
             if (!TeamAi_IsPhaseChangeBlocked(team)) {
                 TeamAi_NoteTransitionEnd(team);
-                record->offense_phase = OFFENSE_PHASE_BREAK_OVER;
+                record->phase = OFFENSE_PHASE_BREAK_OVER;
                 TeamAi_ResetPlayCall(team);
                 record->phase_word = 0;
             }
@@ -289,7 +291,7 @@ int32_t TeamAi_UpdateTransition(AI_TEAM* team) {
         plan->state = TRANSITION_STATE_NONE;
     if (plan->state != TRANSITION_STATE_NONE) return 1;
     Transition_ClearPlan();
-    for (int32_t slot = 1; slot <= BHV_BOXOUT_TARGETS; ++slot) Bhv_SetBoxOutTarget(slot, nullptr);
+    AI_ResetBoxOutRefresh();
     return 0;
 }
 

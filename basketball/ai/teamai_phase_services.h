@@ -1,7 +1,7 @@
-// What the offence's phase step asks of the team AI, the coaching layer and
-// the transition behaviours: the record refresh, the break clock, the lane
-// assignment, the operations of the later phases, the offensive directive
-// and the free-ball saver.
+// What the offence's phase step asks of the team AI and the coaching layer:
+// the record refresh, the break clock, the operations of the later phases,
+// the offensive directive and the free-ball saver (the lane assignment and
+// the outlet receiver are the possession reactions' services).
 #pragma once
 
 #include <cstdint>
@@ -36,12 +36,6 @@ void TeamAi_RunPhaseOperation(AI_TEAM* team, int32_t phase);
 bool TeamAi_ShouldStopReboundBreak(AI_TEAM* team, float tendency, int32_t advantage_class);
 void TeamAi_SetStopReboundBreakForTest(bool stop);
 void TeamAi_OnBreakCrossing(AI_TEAM* team, int32_t advantage_class);
-// Gives the five plan entries their lanes 1..5 and kinds 0..3.
-void TeamAi_AssignTransitionLanes(AI_TEAM* team);
-// The designated ball handler's outlet receiving behaviour.
-void Bhv_PushReceiveOutlet(AI_QBL_ACTOR* actor);
-// The player the team sends after a free ball about to leave the court.
-AI_PLAYER* AiTeam_ChooseBallSaver(AI_TEAM* team);
 // Posts a coaching event to the player's event list; false when the pool of
 // event records is empty.
 bool AI_PostPlayerEvent(AI_PLAYER* player, int32_t event);

@@ -1,7 +1,7 @@
 // The least of the team AI's phase services: the record refresh, the later
 // phases, the crossing step and the play call record their calls; the break
-// clock starts the plan's deadline; the lanes follow the transition lane
-// order; phase 2 hands over to the set offence at once.
+// clock starts the plan's deadline; phase 2 hands over to the set offence at
+// once.
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/bhv_frame.h"
@@ -53,7 +53,7 @@ void TeamAi_StartBreakClock(AI_TEAM* team) {
 
 void TeamAi_StartSetOffense(AI_TEAM* team) {
     if (AI_TEAM_AI_RECORD* record = AiTeam_GetAiRecord(team)) {
-        record->offense_phase = 3;
+        record->phase = 3;
         record->phase_time = Bhv_GetGameTime();
     }
     AiTrace_Record("TeamAi_StartSetOffense");
@@ -67,7 +67,7 @@ void TeamAi_RunPhaseOperation(AI_TEAM* team, int32_t phase) {
     AiTrace_Record("TeamAi_RunPhaseOperation", static_cast<float>(phase));
     AI_TEAM_AI_RECORD* record = AiTeam_GetAiRecord(team);
     if (phase == 2 && record) {
-        record->offense_phase = 3;
+        record->phase = 3;
         record->phase_time = Bhv_GetGameTime();
     }
 }
@@ -80,27 +80,6 @@ void TeamAi_SetStopReboundBreakForTest(bool stop) { PhaseStandin().stop_rebound_
 
 void TeamAi_OnBreakCrossing(AI_TEAM* team, int32_t advantage_class) {
     (void)team, AiTrace_Record("TeamAi_OnBreakCrossing", static_cast<float>(advantage_class));
-}
-
-void TeamAi_AssignTransitionLanes(AI_TEAM* team) {
-    TRANSITION_LANE_ENTRY order[5] = {};
-    Transition_AssignLanes(order, team, nullptr);
-    // Order: the -x wing, the middle, the +x wing, then two trailers.
-    constexpr int32_t kLanes[5] = {1, 2, 3, 4, 5};
-    constexpr int32_t kKinds[5] = {1, 0, 1, 2, 3};
-    TRANSITION_PLAN* plan = Transition_GetPlan();
-    for (int32_t i = 0; i < 5; ++i) {
-        AI_PLAYER* player = order[i].player;
-        if (!player) continue;
-        const int32_t slot = player->position_slot < 1 ? 0 : (player->position_slot > 5 ? 4 : player->position_slot - 1);
-        plan->positions[slot].lane = kLanes[i];
-        plan->positions[slot].behaviour_word = kKinds[i];
-    }
-}
-
-void Bhv_PushReceiveOutlet(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    AiTrace_Record("Bhv_PushReceiveOutlet");
 }
 
 bool AI_PostPlayerEvent(AI_PLAYER* player, int32_t event) {

@@ -56,26 +56,26 @@ TEST_F(OffensePhase, AfterAChangeOfPossessionTheOffenceBreaksThenReachesItsSetOf
     GiveBall(scene_.Attacker(0), -600.0f);
     plan()->state = TRANSITION_STATE_PRIMARY;  // the possession change planned a break
     TeamAi_UpdateOffensePhase();
-    EXPECT_EQ(record_->offense_phase, OFFENSE_PHASE_TRANSITION);
+    EXPECT_EQ(record_->phase, OFFENSE_PHASE_TRANSITION);
     EXPECT_FLOAT_EQ(plan()->deadline, 104.2f);
     EXPECT_FLOAT_EQ(record_->phase_time, 100.0f);
 
     scene_.SetTime(102.0);
     TeamAi_UpdateOffensePhase();  // still short of half court, the clock runs
-    EXPECT_EQ(record_->offense_phase, OFFENSE_PHASE_TRANSITION);
+    EXPECT_EQ(record_->phase, OFFENSE_PHASE_TRANSITION);
     EXPECT_EQ(plan()->state, TRANSITION_STATE_PRIMARY);
 
     scene_.SetTime(104.3);  // the deadline passed before the ball crossed
     TeamAi_UpdateOffensePhase();
-    EXPECT_EQ(record_->offense_phase, OFFENSE_PHASE_BREAK_OVER);
+    EXPECT_EQ(record_->phase, OFFENSE_PHASE_BREAK_OVER);
     EXPECT_EQ(plan()->state, TRANSITION_STATE_NONE);
     TeamAi_UpdateOffensePhase();
-    EXPECT_EQ(record_->offense_phase, OFFENSE_PHASE_SET);
+    EXPECT_EQ(record_->phase, OFFENSE_PHASE_SET);
 }
 
 TEST_F(OffensePhase, NothingHappensBeforeAPlayerHoldsTheBall) {
     TeamAi_UpdateOffensePhase();
-    EXPECT_EQ(record_->offense_phase, OFFENSE_PHASE_BEGIN);
+    EXPECT_EQ(record_->phase, OFFENSE_PHASE_BEGIN);
 }
 
 TEST_F(OffensePhase, ATempoOfZeroOrNoPermissionGoesStraightToTheSetOffence) {
@@ -84,13 +84,13 @@ TEST_F(OffensePhase, ATempoOfZeroOrNoPermissionGoesStraightToTheSetOffence) {
     AiTeam_SetOffensiveDirectiveForTest(AI_GetTeam(0), &directive);
     GiveBall(scene_.Attacker(0), -600.0f);
     TeamAi_UpdateOffensePhase();
-    EXPECT_EQ(record_->offense_phase, OFFENSE_PHASE_SET);
+    EXPECT_EQ(record_->phase, OFFENSE_PHASE_SET);
 
     AiTeam_SetOffensiveDirectiveForTest(nullptr, nullptr);
-    record_->offense_phase = OFFENSE_PHASE_BEGIN;
+    record_->phase = OFFENSE_PHASE_BEGIN;
     record_->transition_permitted = 0;
     TeamAi_UpdateOffensePhase();
-    EXPECT_EQ(record_->offense_phase, OFFENSE_PHASE_SET);
+    EXPECT_EQ(record_->phase, OFFENSE_PHASE_SET);
 }
 
 TEST_F(OffensePhase, ACrossedBreakWhoseDeadlinePassesTurnsSecondary) {

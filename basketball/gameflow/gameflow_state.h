@@ -132,6 +132,23 @@ struct GAME_FLOW_STATE {
     GAMEFLOW_STOPPAGE_ACTION stoppage_action;
     STOPPAGE_RECORD stoppage_record;
     float stoppage_start;
+    // The possession reactions' records: a counted shot is in the air and
+    // its result (rebound or team rebound) is still open; the passer of the
+    // last pass; the previous catcher and the first defender to touch the
+    // ball since that catch; the last event (player, game-clock time); the
+    // possession word ((gaining team is not home) | 2); the player whose
+    // motion resets at his next live gain; the early-gain flag; and the
+    // stored-inbound-spot flag.
+    int32_t pending_shot;
+    AI_QBL_ACTOR* last_passer;
+    AI_QBL_ACTOR* previous_catcher;
+    AI_QBL_ACTOR* first_defender_touch;
+    AI_QBL_ACTOR* last_event_player;
+    float last_event_time;
+    int32_t possession_word;
+    AI_QBL_ACTOR* pending_shooter;
+    int32_t early_gain;
+    int32_t stored_inbound_spot;
 };
 
 GAME_FLOW_STATE* GameFlow_GetState();

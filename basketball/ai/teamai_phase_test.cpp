@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "basketball/ai/ai_possession.h"
 #include "basketball/ai/bhv_defense_test_scene.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/bhv_transition.h"
@@ -69,6 +70,36 @@ TEST_F(OffensePhase, AfterAChangeOfPossessionTheOffenceBreaksThenReachesItsSetOf
     TeamAi_UpdateOffensePhase();
     EXPECT_EQ(record_->phase, OFFENSE_PHASE_BREAK_OVER);
     EXPECT_EQ(plan()->state, TRANSITION_STATE_NONE);
+    TeamAi_UpdateOffensePhase();
+    EXPECT_EQ(record_->phase, OFFENSE_PHASE_SET);
+}
+
+TEST_F(OffensePhase, AGainedBallRunsAPrimaryThenASecondaryBreakIntoTheSetOffence) {
+    AI_PLAYER* handler = scene_.Attacker(0);
+    GiveBall(handler, -600.0f);
+    TeamAi_StartTransition(AI_GetTeam(0));
+    ASSERT_EQ(plan()->state, TRANSITION_STATE_PRIMARY);
+    for (int32_t n = 0; n < 5; ++n)
+        EXPECT_TRUE(Bhv_IsActorTopBehaviour(scene_.Attacker(n), Bhv_IsFastBreak) ||
+                    Bhv_IsActorTopBehaviour(scene_.Attacker(n), Bhv_IsTrailer))
+            << n;
+    TeamAi_UpdateOffensePhase();
+    EXPECT_EQ(record_->phase, OFFENSE_PHASE_TRANSITION);
+
+    scene_.SetTime(101.0);
+    MoveBall(200.0f);  // the ball crosses half court: three more seconds
+    TeamAi_UpdateOffensePhase();
+    EXPECT_EQ(plan()->crossed, 1);
+    EXPECT_FLOAT_EQ(plan()->deadline, 104.0f);
+
+    scene_.SetTime(104.1);  // the primary break's time is up after the crossing
+    TeamAi_UpdateOffensePhase();
+    EXPECT_EQ(plan()->state, TRANSITION_STATE_SECONDARY);
+    EXPECT_EQ(record_->phase, OFFENSE_PHASE_TRANSITION);
+
+    scene_.SetTime(plan()->deadline + 0.1);
+    TeamAi_UpdateOffensePhase();
+    EXPECT_EQ(record_->phase, OFFENSE_PHASE_BREAK_OVER);
     TeamAi_UpdateOffensePhase();
     EXPECT_EQ(record_->phase, OFFENSE_PHASE_SET);
 }

@@ -199,6 +199,38 @@ class BHV_VISUALCUE : public BHV_BASE {
     uint32_t cue_word = 0;
 };
 
+// A scripted control sequence for the ball handler: each step word holds
+// its duration (bits 0..6, 0.05 s units; 0 until the motion reports the
+// action done; 0x7f marks the last step), its speed (bits 7..11, 31ths), a
+// signed heading offset (bits 14..19, 6 degree units; bits 18..19 equal to 1
+// also ask for action 70) and its action id (bits 20..29; 204 ends the
+// script).
+struct CONTROL_SCRIPT {
+    int32_t kind = 0;
+    // 0 the ball handler's end-of-script step; 1 and 3 end moves; 2 a shot.
+    int32_t end_action = 0;
+    const uint32_t* steps = nullptr;
+    int32_t step_count = 0;
+};
+
+class BHV_EXECUTECONTROLSCRIPT : public BHV_BASE {
+    KZ_CLASS("BHV_EXECUTECONTROLSCRIPT", BHV_BASE)
+
+    BHV_EXECUTECONTROLSCRIPT(const CONTROL_SCRIPT* control_script, int32_t mirrored)
+        : script(control_script), mirror(mirrored) {}
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+    // Starts the next step; 0 while the script goes on, 2 or 3 when it ended.
+    int32_t NextStep(AI_QBL_ACTOR* actor);
+
+    const CONTROL_SCRIPT* script = nullptr;
+    float step_time = 0.0f;
+    int32_t step_index = 0;
+    int32_t end_marker = 0;
+    int32_t last_action = 0;
+    int32_t mirror = 0;
+    int32_t in_state_46 = 0;
+};
+
 // Path sample verdicts.
 constexpr int32_t PLAY_SAMPLE_STOP = 0;
 constexpr int32_t PLAY_SAMPLE_REACHED = 1;

@@ -243,3 +243,58 @@ TEST_F(PlayScreenSteps, EndingTheScreenClearsTheStanceAndReportsTheStep) {
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t ScriptStep(uint32_t duration, uint32_t speed31, int32_t offset, uint32_t action) {
+    return duration | speed31 << 7 | (static_cast<uint32_t>(offset) & 0x3fu) << 14 | action << 20;
+}
+
+class ControlScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        handler_ = scene_.Attacker(0);
+        scene_.scene.ball->AttachPropToActor(handler_);
+        handler_->direction = 0;
+    }
+
+    BHV_DEFENSE_TEST_SCENE scene_;
+    AI_PLAYER* handler_ = nullptr;
+};
+
+TEST_F(ControlScript, AFirstStepWithoutDurationStartsAtOnceAndTimedStepsWaitTheirTime) {
+    const uint32_t steps[3] = {ScriptStep(0, 31, 5, 12), ScriptStep(4, 15, -5, 80), ScriptStep(0x7f, 0, 0, 0)};
+    CONTROL_SCRIPT script;
+    script.end_action = 1;
+    script.steps = steps;
+    script.step_count = 3;
+    BHV_EXECUTECONTROLSCRIPT run(&script, 0);
+    EXPECT_EQ(run.Update(handler_), 0);
+    EXPECT_EQ(run.step_index, 1);
+    CON_COMMAND& command = handler_->controller->input;
+    EXPECT_EQ(command.stickDirection, 5u * 1092u);
+    EXPECT_FLOAT_EQ(command.stickSpeed, 1.0f);
+    EXPECT_EQ(command.request, 12);
+
+    scene_.SetTime(100.15);  // the second step lasts 4 x 0.05 s
+    EXPECT_EQ(run.Update(handler_), 0);
+    EXPECT_EQ(run.step_index, 1);
+    scene_.SetTime(100.21);
+    EXPECT_EQ(run.Update(handler_), 2);  // the last step follows: the end move
+    EXPECT_EQ(run.last_action, 80);
+    EXPECT_EQ(command.stickDirection, (65536u - 5u * 1092u) & 0xFFFFu);
+}
+
+TEST_F(ControlScript, AMirroredScriptTurnsTheOtherWayAndAScriptWithoutTheBallEnds) {
+    const uint32_t steps[2] = {ScriptStep(0, 31, 5, 12), ScriptStep(0x7f, 0, 0, 0)};
+    CONTROL_SCRIPT script;
+    script.steps = steps;
+    script.step_count = 2;
+    BHV_EXECUTECONTROLSCRIPT run(&script, 1);
+    EXPECT_EQ(run.Update(handler_), 3);  // end action 0: the end-of-script step
+    EXPECT_EQ(handler_->controller->input.stickDirection, (65536u - 5u * 1092u) & 0xFFFFu);
+    scene_.scene.ball->DetachPropFromActor();
+    EXPECT_EQ(run.Update(handler_), 3);
+}
+
+}  // namespace

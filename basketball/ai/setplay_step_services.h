@@ -32,3 +32,12 @@ void Tutorial_SetCueStateForTest(uint32_t identifier, int32_t active);
 void Play_StartScreenRelease(AI_QBL_ACTOR* screener, int32_t kind);
 // The end of the player's screen step, for the play run state.
 void PlayRun_ReportScreenEnd(const AI_QBL_ACTOR* actor);
+// The motion reports the control step's action as done.
+bool Mvs_IsControlActionDone(AI_QBL_ACTOR* actor, int32_t action);
+// The action a left-right mirrored script asks for instead.
+int32_t Mvs_MirrorAction(int32_t action);
+// The ends of a control script: the ball handler's end-of-script step, the
+// release of the script's ball-hand state and its end moves (kinds 1, 3).
+void Bhv_RunEndOfScriptStep(AI_QBL_ACTOR* actor);
+void Bhv_ReleaseScriptBallHand(AI_QBL_ACTOR* actor);
+void Bhv_StartScriptEndMove(AI_QBL_ACTOR* actor, int32_t kind);

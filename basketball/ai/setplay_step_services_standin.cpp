@@ -45,3 +45,11 @@ void Play_StartScreenRelease(AI_QBL_ACTOR* screener, int32_t kind) {
     (void)screener, AiTrace_Record("Play_StartScreenRelease", static_cast<float>(kind));
 }
 void PlayRun_ReportScreenEnd(const AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("PlayRun_ReportScreenEnd"); }
+
+bool Mvs_IsControlActionDone(AI_QBL_ACTOR* actor, int32_t action) { return (void)actor, (void)action, false; }
+int32_t Mvs_MirrorAction(int32_t action) { return action; }
+void Bhv_RunEndOfScriptStep(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("Bhv_RunEndOfScriptStep"); }
+void Bhv_ReleaseScriptBallHand(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("Bhv_ReleaseScriptBallHand"); }
+void Bhv_StartScriptEndMove(AI_QBL_ACTOR* actor, int32_t kind) {
+    (void)actor, AiTrace_Record("Bhv_StartScriptEndMove", static_cast<float>(kind));
+}

@@ -167,7 +167,16 @@ class BHV_PLAYRUNOFFSCREEN : public BHV_BASE {
     int32_t entries_passed = 0;
     int32_t contact_wait = 0;
     int32_t contact = 0;
+    // `entries_passed` is the chosen flag, `contact` the screen-reached mark
+    // and `contact_time` when it was reached.
+    PLAY_PATH_FOLLOWER path{};
+    int32_t path_ready = 0;
+
+    int32_t Step(AI_QBL_ACTOR* actor);
 };
+
+// Runs the cutter off the screen away from his defender; 1 without one.
+int32_t Bhv_RunOffScreen(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender);
 
 class BHV_SETUPPLAYGETBALLTOPG : public BHV_BASE {
     KZ_CLASS("BHV_SETUPPLAYGETBALLTOPG", BHV_BASE)

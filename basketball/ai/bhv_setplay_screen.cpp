@@ -10,6 +10,8 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/bhv_actor_data.h"
 #include "basketball/ai/bhv_frame.h"
+#include "basketball/ai/bhv_freelance.h"
+#include "basketball/ai/bhv_locomotion.h"
 #include "basketball/ai/bhv_offense_decision.h"
 #include "basketball/ai/bhv_screen.h"
 #include "basketball/ai/bhv_setplay.h"
@@ -18,6 +20,7 @@
 #include "basketball/ai/defense_target.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/matchups.h"
+#include "basketball/ai/offense_play_services.h"
 #include "basketball/ai/setplay_step_services.h"
 #include "basketball/specialevents/courtgeometry.h"
 
@@ -221,4 +224,95 @@ void BHV_PLAYSCREEN::End(AI_QBL_ACTOR* actor) {
         if (actor->controller) actor->controller->input = stack->saved_command;
     }
     if (actor->AsPlayer()) PlayRun_ReportScreenEnd(actor);
+}
+
+// ---- the cutter off a set-play screen
+
+namespace {
+
+constexpr float kRunOffWindow = 2.0f;
+constexpr float kRunOffPredict = 0.1f;
+constexpr float kRunOffBeyond = 91.44f;
+constexpr float kRunOffBasketReachSq = 664779.25f;  // 815.34 cm
+constexpr float kRunOffBasketReach = 815.34f;
+constexpr float kRunOffCourtMargin = -60.96f;
+constexpr int32_t kRunOffFacingWindow = 1819;
+constexpr float kRunOffFullSpeed = 243.84f;
+
+bool RunOffScreenerReached(const AI_QBL_ACTOR* screener) {
+    return Mvs_GetActorStateType(screener) == kPlayScreenCollisionType || Mvs_IsFreeMovingOrScreening(screener, 0);
+}
+
+}  // namespace
+
+int32_t Bhv_RunOffScreen(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender) {
+    if (!defender) return BHV_RESULT_FINISHED;
+    const KZVECTOR4 predicted{defender->position.x + defender->velocity.x * kRunOffPredict, 0.0f,
+                              defender->position.z + defender->velocity.z * kRunOffPredict, 1.0f};
+    const float dx = actor->position.x - predicted.x, dz = actor->position.z - predicted.z;
+    const float length = std::hypot(dx, dz);
+    KZVECTOR4 target = actor->position;
+    if (length > 0.0f) {
+        target.x += dx / length * kRunOffBeyond;
+        target.z += dz / length * kRunOffBeyond;
+    }
+    const KZVECTOR4 basket = PlayScreenBasket(actor);
+    const float bx = target.x - basket.x, bz = target.z - basket.z;
+    if (bx * bx + bz * bz > kRunOffBasketReachSq) {
+        const float reach = std::hypot(bx, bz);
+        target.x = basket.x + bx / reach * kRunOffBasketReach;
+        target.z = basket.z + bz / reach * kRunOffBasketReach;
+    }
+    Court_ClampPointToBounds(&target, kRunOffCourtMargin);
+    const uint32_t heading = Defense_HeadingOf(target.x - actor->position.x, target.z - actor->position.z);
+    if (std::abs(Defense_HeadingDifference(heading, Mvs_GetActorDirection(actor))) <= kRunOffFacingWindow) {
+        AI_EndTeamPlayForAction(actor);
+        Bhv_PopTopBehaviourIfUnlocked(actor);
+        Bhv_PushOffBallCut(actor, static_cast<int32_t>(heading));
+        return 0;
+    }
+    const float speed = PlayScreenDistance(actor->position, target) > kRunOffFullSpeed ? 1.0f : 0.625f;
+    Bhv_CommandMoveTowardPoint(actor, target, speed, 0, 0.0f, BHV_MOVE_STEERED);
+    Mvs_SetMotionMode(actor, 0, 0);
+    return 0;
+}
+
+int32_t BHV_PLAYRUNOFFSCREEN::Update(AI_QBL_ACTOR* actor) {
+    if (Bhv_RunOffenseDecision(actor, 512) == 2) return 2;
+    return Step(actor);
+}
+
+int32_t BHV_PLAYRUNOFFSCREEN::Step(AI_QBL_ACTOR* actor) {
+    const float now = Bhv_GetGameTime();
+    if (!entries_passed) {
+        entries_passed = 1;
+        if (chosen_entry < 0 && entry_count > 0) {
+            PLAY_ROUTE routes[PLAY_MAX_RUNOFF_ENTRIES];
+            const int32_t count = std::clamp(entry_count, 0, PLAY_MAX_RUNOFF_ENTRIES);
+            for (int32_t i = 0; i < count; ++i) routes[i] = entries[i].route;
+            chosen_entry = std::max(Bhv_ChoosePlayPath(actor, routes, count), 0);
+            PlayRun_RecordPathChoice(actor, chosen_entry);
+        }
+    }
+    if (chosen_entry < 0 || chosen_entry >= PLAY_MAX_RUNOFF_ENTRIES) return BHV_RESULT_FINISHED;
+    const PLAY_RUNOFF_ENTRY& chosen = entries[chosen_entry];
+    if (chosen.screener && !contact && RunOffScreenerReached(chosen.screener)) {
+        contact = 1;
+        contact_time = now;
+    }
+    AI_ACTOR* guard = AI_GetPlayerMatchedAgainst(actor);
+    AI_QBL_ACTOR* defender = guard ? guard->AsQblActor() : nullptr;
+    if (contact && defender) {
+        if (now - contact_time <= kRunOffWindow) return Bhv_RunOffScreen(actor, defender);
+        return BHV_RESULT_FINISHED;
+    }
+    if (Play_IsEndConditionMet(actor)) {
+        AI_EndTeamPlayForAction(actor);
+        return BHV_RESULT_FINISHED;
+    }
+    if (!path_ready) {
+        Play_InitRouteFollower(&path, chosen.route, actor);
+        path_ready = 1;
+    }
+    return Bhv_FollowPlayPath(actor, &path, 0);
 }

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "basketball/ai/bhv_defense_test_scene.h"
+#include "basketball/ai/bhv_freelance.h"
 #include "basketball/ai/bhv_setplay.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/offense_play_services.h"
 #include "basketball/ai/setplay_step_services.h"
 #include "common/ai/ai_calltrace.h"
 
@@ -295,6 +297,54 @@ TEST_F(ControlScript, AMirroredScriptTurnsTheOtherWayAndAScriptWithoutTheBallEnd
     EXPECT_EQ(handler_->controller->input.stickDirection, (65536u - 5u * 1092u) & 0xFFFFu);
     scene_.scene.ball->DetachPropFromActor();
     EXPECT_EQ(run.Update(handler_), 3);
+}
+
+}  // namespace
+
+namespace {
+
+class RunOffScreenStep : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OffensePlayServices_Reset();
+        scene_.Place(cutter(), 0.0f, 500.0f);
+        scene_.Place(scene_.Defender(0), 0.0f, 400.0f);  // trailing him from half court
+        scene_.MatchUp(0);
+        entry_.screener = screener();
+        entry_.route.points = route_points_;
+        entry_.route.point_count = 1;
+        Play_PushRunOffScreen(cutter(), &entry_, 1, 0);
+        run_ = Bhv_GetTopAs<BHV_PLAYRUNOFFSCREEN>(cutter());
+    }
+    void TearDown() override { OffensePlayServices_Reset(); }
+    AI_PLAYER* cutter() { return scene_.Attacker(0); }
+    AI_PLAYER* screener() { return scene_.Attacker(1); }
+
+    BHV_DEFENSE_TEST_SCENE scene_;
+    uint32_t route_points_[1] = {PathPoint(-500, 900)};
+    PLAY_RUNOFF_ENTRY entry_;
+    BHV_PLAYRUNOFFSCREEN* run_ = nullptr;
+};
+
+TEST_F(RunOffScreenStep, TheCutterFacingAwayFromHisManCutsOffTheScreen) {
+    cutter()->direction = 0;  // facing +z, straight away from the defender
+    EXPECT_EQ(Bhv_RunOffScreen(cutter(), scene_.Defender(0)), 0);
+    EXPECT_TRUE(Bhv_IsActorTopBehaviour(cutter(), Bhv_IsClass<BHV_OFFBALLCUT>));
+    EXPECT_EQ(Bhv_RunOffScreen(cutter(), nullptr), BHV_RESULT_FINISHED);
+}
+
+TEST_F(RunOffScreenStep, TheCutterRunsOffOnlyForTwoSecondsAfterReachingTheScreen) {
+    ASSERT_NE(run_, nullptr);
+    EXPECT_EQ(run_->entry_count, 1);  // a one-entry step copies one entry only
+    cutter()->direction = 0x8000;  // facing his man: he moves first
+    EXPECT_EQ(run_->Update(cutter()), 0);
+    EXPECT_EQ(run_->contact, 0);
+    Mvs_SetFreeMovingOrScreening(screener(), true);
+    EXPECT_EQ(run_->Update(cutter()), 0);
+    EXPECT_EQ(run_->contact, 1);
+    EXPECT_GT(cutter()->controller->input.stickSpeed, 0.0f);
+    scene_.SetTime(102.1);
+    EXPECT_EQ(run_->Update(cutter()), BHV_RESULT_FINISHED);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "basketball/ai/bhv_offense_decision.h"
 #include "basketball/ai/bhv_screen.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/bhv_worldstart.h"
 #include "basketball/ai/catch_receive_services.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/court_queries.h"
@@ -322,4 +323,45 @@ int32_t BHV_SITTINGSUPPORT::Update(AI_QBL_ACTOR* actor) {
     const float speed = OffBallDistance(actor->position, support_point) >= kSupportNear ? 1.0f : 0.41f;
     Bhv_CommandMoveTowardPoint(actor, support_point, speed, 0, 0.0f, BHV_MOVE_STEERED);
     return 0;
+}
+
+// ---- the walk to a multi-player animation's start spots
+
+namespace {
+
+constexpr int32_t kOffBallPlayCatchType = 16;
+constexpr int32_t kOffBallPlayStartedType = 65;
+constexpr float kOffBallPlayWindow = 2.0f;
+constexpr float kOffBallPlaySpeed = 0.8f;
+constexpr float kOffBallPlayRadius = 30.48f;
+constexpr float kOffBallPlayPairAligned = 50.0f;
+constexpr float kOffBallPlayGroupAligned = 60.0f;
+constexpr float kOffBallPlayGiveUp = 80.0f;
+
+bool OffBallPlayEveryoneStillWaits(const OFFBALLPLAY_TABLE* table) {
+    for (int32_t i = 0; i < table->count; ++i)
+        if (table->actors[i] && !Bhv_HasOffBallPlay(table->actors[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+int32_t BHV_OFFBALLPLAY::Update(AI_QBL_ACTOR* actor) {
+    if (OffBallHoldsBall(actor) || Mvs_GetActorStateType(actor) == kOffBallPlayCatchType) return BHV_RESULT_FINISHED;
+    const float now = Bhv_GetGameTime();
+    if (unset < 0.0f) unset = now + kOffBallPlayWindow;
+    const OFFBALLPLAY_TABLE* table = OffBallPlay_GetTable();
+    const float misalignment = Anm_GetMultiActorMisalignment(table);
+    if (now <= unset) {
+        if (Mvs_GetActorStateType(actor) == kOffBallPlayStartedType || !OffBallPlayEveryoneStillWaits(table))
+            return BHV_RESULT_FINISHED;
+        Bhv_CommandMoveTowardPoint(actor, spot, kOffBallPlaySpeed, 0, kOffBallPlayRadius, BHV_MOVE_STEERED);
+        if (table->leader != participant_index) return 0;
+        const float aligned = table->count == 2 ? kOffBallPlayPairAligned : kOffBallPlayGroupAligned;
+        if (misalignment > aligned) return 0;
+    } else if (misalignment > kOffBallPlayGiveUp) {
+        return BHV_RESULT_FINISHED;
+    }
+    Anm_StartMultiActorAnimation(table, value_a, value_b);
+    return BHV_RESULT_FINISHED;
 }

@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "basketball/ai/bhv_ball_handler.h"
 #include "basketball/ai/bhv_defense_test_scene.h"
 #include "basketball/ai/bhv_freelance.h"
 #include "basketball/ai/bhv_screen.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/bhv_worldstart.h"
 #include "basketball/ai/catch_receive_services.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/offense_play_services.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
+#include "common/ai/ai_calltrace.h"
 
 namespace {
 
@@ -195,6 +198,68 @@ TEST_F(SittingSupport, TheSupportEndsOnceTheHolderIsUp) {
     BHV_SITTINGSUPPORT support;
     MvsStateTypes_Set(holder_, 0);
     EXPECT_EQ(support.Update(supporter_), BHV_RESULT_FINISHED);
+}
+
+}  // namespace
+
+namespace {
+
+// Two participants walk to the spots of a two-player animation; attacker 0
+// leads.
+class OffBallPlayStart : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OFFBALLPLAY_TABLE* table = OffBallPlay_GetTable();
+        *table = OFFBALLPLAY_TABLE{};
+        table->count = 2;
+        table->actors[0] = scene_.Attacker(0);
+        table->actors[1] = scene_.Attacker(1);
+        table->entries[0].spot = KZVECTOR4{0, 0, 500, 1};
+        table->entries[1].spot = KZVECTOR4{100, 0, 500, 1};
+        scene_.Place(scene_.Attacker(0), 0.0f, 400.0f);
+        scene_.Place(scene_.Attacker(1), 100.0f, 500.0f);
+        OffBallPlay_Push(0, 2, 7);
+        OffBallPlay_Push(1, 2, 7);
+        AiTrace_Clear();
+    }
+    void TearDown() override { *OffBallPlay_GetTable() = OFFBALLPLAY_TABLE{}; }
+    BHV_OFFBALLPLAY* Play(int32_t n) { return Bhv_GetTopAs<BHV_OFFBALLPLAY>(scene_.Attacker(n)); }
+    bool Started() {
+        for (int32_t i = 0; i < AiTrace_GetCount(); ++i)
+            if (std::string(AiTrace_GetEntry(i)->name) == "Anm_StartMultiActorAnimation") return true;
+        return false;
+    }
+
+    BHV_DEFENSE_TEST_SCENE scene_;
+};
+
+TEST_F(OffBallPlayStart, OnlyTheLeaderStartsTheAnimationOnceEveryoneStandsOnHisSpot) {
+    ASSERT_NE(Play(0), nullptr);
+    ASSERT_NE(Play(1), nullptr);
+    EXPECT_EQ(Play(1)->Update(scene_.Attacker(1)), 0);  // not the leader
+    EXPECT_EQ(Play(0)->Update(scene_.Attacker(0)), 0);  // 100 cm off: not aligned
+    EXPECT_FLOAT_EQ(Play(0)->unset, 102.0f);
+    EXPECT_FALSE(Started());
+    scene_.Place(scene_.Attacker(0), 0.0f, 480.0f);
+    EXPECT_EQ(Play(0)->Update(scene_.Attacker(0)), BHV_RESULT_FINISHED);
+    EXPECT_TRUE(Started());
+}
+
+TEST_F(OffBallPlayStart, TheStartIsAbandonedWhenAParticipantDropsOut) {
+    Bhv_PopTopBehaviour(scene_.Attacker(1));
+    EXPECT_EQ(Play(0)->Update(scene_.Attacker(0)), BHV_RESULT_FINISHED);
+    EXPECT_FALSE(Started());
+}
+
+TEST_F(OffBallPlayStart, AfterTwoSecondsAStartStillTooFarOffIsAbandoned) {
+    EXPECT_EQ(Play(0)->Update(scene_.Attacker(0)), 0);
+    EXPECT_EQ(Play(1)->Update(scene_.Attacker(1)), 0);
+    scene_.SetTime(102.1);
+    scene_.Place(scene_.Attacker(0), 0.0f, 410.0f);  // 90 cm off
+    EXPECT_EQ(Play(0)->Update(scene_.Attacker(0)), BHV_RESULT_FINISHED);
+    EXPECT_FALSE(Started());
+    EXPECT_EQ(Play(1)->Update(scene_.Attacker(1)), BHV_RESULT_FINISHED);  // the same verdict for him
+    EXPECT_FALSE(Started());
 }
 
 }  // namespace

@@ -25,3 +25,9 @@ bool Training_IsSituationRunning(int32_t kind);
 float Mvs_AdjustSpeedToBand(AI_QBL_ACTOR* actor, float speed);
 // The freelance move request with its style toward the point.
 void Freelance_RequestStyledMove(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t style);
+struct OFFBALLPLAY_TABLE;
+// How far the participants stand off their start spots (mean position error
+// of those more than 24.384 cm off plus the facing error in degrees).
+float Anm_GetMultiActorMisalignment(const OFFBALLPLAY_TABLE* table);
+// Starts the multi-player animation of the table.
+void Anm_StartMultiActorAnimation(const OFFBALLPLAY_TABLE* table, int32_t kind, int32_t argument);

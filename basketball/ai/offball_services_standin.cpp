@@ -1,10 +1,13 @@
 // The least of the off-ball movers' neighbour services: spacing spots are
 // what a test sets (none), the freelance phase runs unless a test stops it,
-// spots keep their depth, no drill runs, band speeds are the wished speeds
-// and the styled move is recorded.
+// spots keep their depth, no drill runs, band speeds are the wished speeds,
+// the styled move and a multi-player animation's start are recorded, and the
+// misalignment counts positions only.
 #include <algorithm>
+#include <cmath>
 
 #include "basketball/ai/ai_player.h"
+#include "basketball/ai/bhv_worldstart.h"
 #include "basketball/ai/offball_services.h"
 #include "common/ai/ai_calltrace.h"
 
@@ -49,4 +52,25 @@ float Mvs_AdjustSpeedToBand(AI_QBL_ACTOR* actor, float speed) { return (void)act
 void Freelance_RequestStyledMove(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t style) {
     (void)actor, (void)point;
     AiTrace_Record("Freelance_RequestStyledMove", static_cast<float>(style));
+}
+
+float Anm_GetMultiActorMisalignment(const OFFBALLPLAY_TABLE* table) {
+    // Positions only: the facing error belongs to the animation records.
+    float total = 0.0f;
+    int32_t off = 0;
+    for (int32_t i = 0; i < table->count; ++i) {
+        const AI_QBL_ACTOR* actor = table->actors[i];
+        if (!actor) continue;
+        const float error = std::hypot(actor->position.x - table->entries[i].spot.x,
+                                       actor->position.z - table->entries[i].spot.z);
+        if (error <= 24.384f) continue;
+        total += error;
+        ++off;
+    }
+    return off ? total / static_cast<float>(off) : 0.0f;
+}
+
+void Anm_StartMultiActorAnimation(const OFFBALLPLAY_TABLE* table, int32_t kind, int32_t argument) {
+    (void)table, (void)argument;
+    AiTrace_Record("Anm_StartMultiActorAnimation", static_cast<float>(kind));
 }

@@ -24,6 +24,18 @@ constexpr uint32_t CATCH_WAIT_CONTROL_BIT = 0x2000000;
 // How long a catch wait holds the receiver when nobody releases it.
 constexpr float CATCH_WAIT_LIMIT = 0.4f;
 
+// A catch's parameters as the flight chose them.
+struct CATCH_PARAMETERS {
+    uint32_t pass_flags = 0;
+    // 0 on target .. 3; direction 0 none, 1 low, 2 high, 3 and 4 the sides.
+    int32_t error_level = 0;
+    int32_t error_direction = 0;
+    int32_t catch_kind = 0;
+    // Non-zero when the flight already committed the catch.
+    int32_t committed = 0;
+    int32_t further[5] = {};
+};
+
 class BHV_CATCH : public BHV_BASE {
     KZ_CLASS("BHV_CATCH", BHV_BASE)
 
@@ -38,17 +50,12 @@ class BHV_CATCH : public BHV_BASE {
     float speed_factor = 1.0f;
     uint32_t option_flags = 0;
     int32_t catch_mode = 0;
-    // The pushed catch's record (the block from the option flags on is what
-    // the motion layer's catch start takes).
+    // The pushed catch's record: with the option flags, its parameters are
+    // what the motion layer's catch start takes.
     KZVECTOR4 side_offset{0, 0, 0, 0};
     float pass_length = 0.0f;
     int32_t close_flag = 0;
-    uint32_t pass_flags = 0;
-    int32_t error_level = 0;
-    int32_t error_direction = 0;
-    int32_t catch_kind = 0;
-    int32_t committed = 0;
-    int32_t further[5] = {};
+    CATCH_PARAMETERS parameters{};
 };
 
 // What a pass's flight tells its receiver's catch.
@@ -57,13 +64,7 @@ struct CATCH_FLIGHT_RECORD {
     KZVECTOR4 release_point{0, 0, 0, 1};
     float flight_time = 0.0f;
     uint32_t catch_flags = 0;
-    uint32_t pass_flags = 0;
-    // 0 on target .. 3; direction 0 none, 1 low, 2 high, 3 and 4 the sides.
-    int32_t error_level = 0;
-    int32_t error_direction = 0;
-    int32_t catch_kind = 0;
-    int32_t committed = 0;
-    int32_t further[5] = {};
+    CATCH_PARAMETERS parameters{};
 };
 
 // Catch error directions.

@@ -4,7 +4,6 @@
 // the end of the catch when the motion layer takes over.
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/ai_ball.h"
@@ -173,21 +172,18 @@ int32_t Bhv_PushCatchForFlight(AI_QBL_ACTOR* receiver, AI_BALL* ball, const CATC
     catch_behaviour->expected_catch_time = Bhv_GetGameTime() + flight.flight_time;
     catch_behaviour->speed_factor = 1.0f;
     catch_behaviour->option_flags = flight.catch_flags;
-    catch_behaviour->pass_flags = flight.pass_flags;
-    catch_behaviour->error_level = flight.error_level;
-    catch_behaviour->catch_kind = flight.catch_kind;
-    catch_behaviour->committed = flight.committed;
-    std::copy(std::begin(flight.further), std::end(flight.further), catch_behaviour->further);
+    catch_behaviour->parameters = flight.parameters;
     if (!Mvs_IsInFlaggedMotionNode(receiver)) Mvs_CancelArrivalRequest(receiver);
 
     const float length = catch_behaviour->pass_length;
-    const int32_t level = flight.error_level;
-    const int32_t direction = Catch_ResolveErrorDirection(level, flight.error_direction, flight.catch_kind);
-    catch_behaviour->error_direction = direction;
+    const CATCH_PARAMETERS& given = flight.parameters;
+    const int32_t level = given.error_level;
+    const int32_t direction = Catch_ResolveErrorDirection(level, given.error_direction, given.catch_kind);
+    catch_behaviour->parameters.error_direction = direction;
     const bool over_shoulder = AI_IsOverShoulderCatch(receiver, flight.catch_point, flight.release_point);
     target->x = flight.catch_point.x;
     target->y = (Catch_GetErrorHeightOffset(level, direction, length) +
-                 Catch_GetBaseHeightFraction(flight.catch_kind, over_shoulder)) *
+                 Catch_GetBaseHeightFraction(given.catch_kind, over_shoulder)) *
                 CatchReceiverHeight(receiver);
     target->z = flight.catch_point.z;
 
@@ -201,11 +197,11 @@ int32_t Bhv_PushCatchForFlight(AI_QBL_ACTOR* receiver, AI_BALL* ball, const CATC
         along > 0.0f ? KZVECTOR4{-dz / along * side, 0.0f, dx / along * side, 0.0f} : KZVECTOR4{0, 0, 0, 0};
     target->x += catch_behaviour->side_offset.x;
     target->z += catch_behaviour->side_offset.z;
-    if (level == 0 && flight.committed) Catch_AdjustCatchPoint(receiver, target, ball);
+    if (level == 0 && given.committed) Catch_AdjustCatchPoint(receiver, target, ball);
 
     Bhv_UpdateCatchApproach(catch_behaviour, receiver, 1);
     Mvs_SetLocomotionHint(receiver, kCatchHintComing, true);
-    if (flight.pass_flags & kCatchPassMarkFlag) {
+    if (given.pass_flags & kCatchPassMarkFlag) {
         if (MVS_QBL_ACTOR_DATA* motion = CatchMotion(receiver)) motion->qbl_flags |= 1ull << 29;
     }
 
@@ -226,8 +222,8 @@ void Bhv_PushCatch(AI_ACTOR* receiver, AI_BALL* ball, const PassSetup& setup, co
     flight.release_point = setup.release_point;
     flight.flight_time = std::max(setup.arrival_time - setup.release_time, 0.0f);
     flight.catch_flags = setup.flags;
-    flight.pass_flags = setup.flags2;
-    flight.catch_kind = setup.catch_kind;
+    flight.parameters.pass_flags = setup.flags2;
+    flight.parameters.catch_kind = setup.catch_kind;
     KZVECTOR4 corrected = target;
     Bhv_PushCatchForFlight(qbl_receiver, ball, flight, &corrected);
 }
@@ -257,7 +253,7 @@ void Bhv_UpdateCatchApproach(BHV_CATCH* catch_behaviour, AI_QBL_ACTOR* receiver,
     if (first) {
         catch_behaviour->speed_factor = 1.0f;
         const bool standing = CatchFloorSpeed(receiver) <= 0.0f && CatchGaitClass(receiver) < 4;
-        if (!free_roaming && !catch_behaviour->committed && standing && distance <= kCatchCloseRadius)
+        if (!free_roaming && !catch_behaviour->parameters.committed && standing && distance <= kCatchCloseRadius)
             catch_behaviour->close_flag = 1;
     }
     if (distance > kCatchFarRadius) CatchSetMotionBits(receiver, CATCH_MOTION_FAR, true);
@@ -285,12 +281,12 @@ void Bhv_UpdateCatchApproach(BHV_CATCH* catch_behaviour, AI_QBL_ACTOR* receiver,
             Bhv_WriteMoveCommand(receiver, request);
             if (catch_behaviour->ball)
                 Catch_DecideJump(receiver, ball_time, receiver_time, catch_behaviour->ball,
-                                 catch_behaviour->catch_kind == 3 ? 1 : 0, late ? 1 : 0);
+                                 catch_behaviour->parameters.catch_kind == 3 ? 1 : 0, late ? 1 : 0);
         } else {
             catch_behaviour->close_flag = 1;
         }
     }
-    if (!catch_behaviour->committed && catch_behaviour->close_flag) return;
+    if (!catch_behaviour->parameters.committed && catch_behaviour->close_flag) return;
     const int32_t mode = CatchArrivalMode(catch_behaviour, receiver);
     Mvs_RequestMoveToPoint(receiver, point, (catch_behaviour->option_flags & CATCH_FLAG_ARRIVAL_MODE) ? mode : 1,
                            time_left, kCatchDistanceLimit);

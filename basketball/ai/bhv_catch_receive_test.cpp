@@ -79,9 +79,9 @@ TEST_F(CatchPush, AnOnTargetPassIsCaughtAtTheBaseHeightWithNoSideOffset) {
 }
 
 TEST_F(CatchPush, ALowPassOfLevelTwoHalfwayIsCaughtLower) {
-    flight_.error_level = 2;
-    flight_.error_direction = CATCH_ERROR_LOW;
-    flight_.catch_kind = 1;
+    flight_.parameters.error_level = 2;
+    flight_.parameters.error_direction = CATCH_ERROR_LOW;
+    flight_.parameters.catch_kind = 1;
     KZVECTOR4 target{};
     Bhv_PushCatchForFlight(receiver_, scene_.scene.ball, flight_, &target);
     EXPECT_NEAR(target.y, (0.6f - 0.525f) * kCatchTestHeight, 1e-3f);

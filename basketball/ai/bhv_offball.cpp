@@ -62,10 +62,6 @@ float OffBallDistance(const KZVECTOR4& a, const KZVECTOR4& b) { return std::hypo
 
 float OffBallAttack(const AI_QBL_ACTOR* actor) { return AiTeam_GetAttackDirection(actor->team) < 0 ? -1.0f : 1.0f; }
 
-KZVECTOR4 OffBallBasket(const AI_QBL_ACTOR* actor) {
-    return KZVECTOR4{0.0f, 0.0f, OffBallAttack(actor) * CourtGeometry_Get()->BasketZ, 1.0f};
-}
-
 void OffBallAction(AI_QBL_ACTOR* actor, int32_t kind) {
     if (MVS_QBL_ACTOR_DATA* motion = Mvs_GetQblData(actor)) Mvs_SetActionRequest(motion, kind, 0);
 }
@@ -85,7 +81,7 @@ int32_t OffBallMoveKind(AI_QBL_ACTOR* actor) {
 
 // The cutter with the ball drives or gives the decision up.
 int32_t CutWithBall(AI_QBL_ACTOR* actor) {
-    if (OffBallDistance(actor->position, OffBallBasket(actor)) <= kCutNearBasket) return BHV_RESULT_FINISHED;
+    if (OffBallDistance(actor->position, AI_GetTeamBasketPosition(actor)) <= kCutNearBasket) return BHV_RESULT_FINISHED;
     if (Training_IsSituationRunning(kCutTrainingKind)) return BHV_RESULT_FINISHED;
     const uint32_t all_but_drive = ~(1u << kCutDriveOption);
     return Bhv_DecideWithBall(actor, all_but_drive) == kOffBallRunAgain ? kOffBallRunAgain : BHV_RESULT_FINISHED;
@@ -141,7 +137,7 @@ int32_t BHV_OFFBALLCUT::Update(AI_QBL_ACTOR* actor) {
 
 int32_t BHV_CUTTOBASKET::Update(AI_QBL_ACTOR* actor) {
     if (OffBallHoldsBall(actor)) return CutWithBall(actor);
-    const KZVECTOR4 basket = OffBallBasket(actor);
+    const KZVECTOR4 basket = AI_GetTeamBasketPosition(actor);
     KZVECTOR4 target = basket;
     if (AI_BALL* ball = AI_GetGameBall()) {
         const KZVECTOR4 at = ball->body.GetState().position;

@@ -76,10 +76,6 @@ KZVECTOR4 ScreenPointAlong(const KZVECTOR4& point, uint32_t heading, float lengt
 
 float ScreenAttack(const AI_QBL_ACTOR* actor) { return AiTeam_GetAttackDirection(actor->team) < 0 ? -1.0f : 1.0f; }
 
-KZVECTOR4 ScreenBasketOf(const AI_QBL_ACTOR* actor) {
-    return KZVECTOR4{0.0f, 0.0f, ScreenAttack(actor) * CourtGeometry_Get()->BasketZ, 1.0f};
-}
-
 int32_t ScreenAngleGap(uint32_t a, uint32_t b) { return std::abs(Defense_HeadingDifference(a & 0xFFFFu, b & 0xFFFFu)); }
 
 void ScreenAction(AI_QBL_ACTOR* actor, int32_t kind) {
@@ -215,7 +211,7 @@ BHV_OFFBALLSCREEN::BHV_OFFBALLSCREEN(AI_QBL_ACTOR* screener, AI_QBL_ACTOR* targe
     target_start = target->position;
     AI_ACTOR* guard = AI_GetPlayerMatchedAgainst(target);
     defender = guard ? guard->AsQblActor() : nullptr;
-    const KZVECTOR4 basket = ScreenBasketOf(target);
+    const KZVECTOR4 basket = AI_GetTeamBasketPosition(target);
     KZVECTOR4 base;
     if (defender) {
         base = AI_ComputeOffBallGuardPosition(defender, target);
@@ -310,7 +306,7 @@ int32_t BHV_BALLSCREEN::Update(AI_QBL_ACTOR* actor) {
                                              ScreenIsType(handler, kScreenHandlerPickedUpType)))
         return BHV_RESULT_FINISHED;
     const float now = Bhv_GetGameTime();
-    const KZVECTOR4 basket = ScreenBasketOf(actor);
+    const KZVECTOR4 basket = AI_GetTeamBasketPosition(actor);
     switch (count) {
         case 0: {
             PlaceScreen();
@@ -501,7 +497,7 @@ constexpr float kScreenArcSpots[9][2] = {{0.0f, 731.52f},     {-365.76f, 633.5f}
 // The nearest pop spot on the side the screen faced (any spot when none is).
 KZVECTOR4 ScreenNearestPopSpot(AI_QBL_ACTOR* screener, bool arc, int32_t screen_facing) {
     const float attack = ScreenAttack(screener);
-    const KZVECTOR4 basket = ScreenBasketOf(screener);
+    const KZVECTOR4 basket = AI_GetTeamBasketPosition(screener);
     const KZVECTOR4 facing = Defense_HeadingToUnit(static_cast<uint32_t>(screen_facing) & 0xFFFFu);
     const float(*spots)[2] = arc ? kScreenArcSpots : kScreenMidRangeSpots;
     const int32_t count = arc ? 9 : 5;
@@ -526,7 +522,7 @@ KZVECTOR4 ScreenNearestPopSpot(AI_QBL_ACTOR* screener, bool arc, int32_t screen_
 void Bhv_ReleaseTurn(AI_QBL_ACTOR* screener, int32_t action, const AI_QBL_ACTOR* handler) {
     CON_COMMAND* command = ScreenCommand(screener);
     if (!command) return;
-    uint32_t heading = ScreenHeadingFrom(screener->position, ScreenBasketOf(screener));
+    uint32_t heading = ScreenHeadingFrom(screener->position, AI_GetTeamBasketPosition(screener));
     if (action != 1 && handler) {
         // A quarter turn to the side away from the handler.
         const uint32_t to_handler = ScreenHeadingFrom(screener->position, handler->position);

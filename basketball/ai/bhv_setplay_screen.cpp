@@ -46,11 +46,6 @@ constexpr float kPlayScreenHoldTimes[4] = {0.5f, 1.0f, 1.5f, 0.0f};
 
 float PlayScreenDistance(const KZVECTOR4& a, const KZVECTOR4& b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
-KZVECTOR4 PlayScreenBasket(const AI_QBL_ACTOR* actor) {
-    const float attack = AiTeam_GetAttackDirection(actor->team) < 0 ? -1.0f : 1.0f;
-    return KZVECTOR4{0.0f, 0.0f, attack * CourtGeometry_Get()->BasketZ, 1.0f};
-}
-
 void PlayScreenSetStance(AI_QBL_ACTOR* actor, bool on) {
     if (!actor->controller) return;
     if (on)
@@ -132,7 +127,7 @@ bool BHV_PLAYSCREEN::IsScreenDone(AI_QBL_ACTOR* actor) {
     if (in_phase > kPlayScreenDoneWait) {
         if (behind && (!second_actor || done)) return true;
         if (screen_user && AI_GetActorBall(screen_user)) {
-            const KZVECTOR4 basket = PlayScreenBasket(actor);
+            const KZVECTOR4 basket = AI_GetTeamBasketPosition(actor);
             if (PlayScreenDistance(actor->position, basket) >
                 PlayScreenDistance(screen_user->position, basket) + kPlayScreenRolledPast)
                 return true;
@@ -256,7 +251,7 @@ int32_t Bhv_RunOffScreen(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender) {
         target.x += dx / length * kRunOffBeyond;
         target.z += dz / length * kRunOffBeyond;
     }
-    const KZVECTOR4 basket = PlayScreenBasket(actor);
+    const KZVECTOR4 basket = AI_GetTeamBasketPosition(actor);
     const float bx = target.x - basket.x, bz = target.z - basket.z;
     if (bx * bx + bz * bz > kRunOffBasketReachSq) {
         const float reach = std::hypot(bx, bz);

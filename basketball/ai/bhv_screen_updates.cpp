@@ -29,6 +29,7 @@
 #include "basketball/ai/offense_play_services.h"
 #include "basketball/ai/screen_services.h"
 #include "basketball/specialevents/courtgeometry.h"
+#include "kzlibrary/system/kzrandom.h"
 
 namespace {
 

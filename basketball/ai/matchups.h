@@ -56,6 +56,15 @@ struct AI_TEAM_AI_RECORD {
     int32_t transition_permitted = 1;
     // Set: phases 2, 3, 4 and 7 run without waiting for the play-call check.
     int32_t play_call_switch = 0;
+    // The team-AI state machine: the last state left that is remembered, the
+    // state the user called, when the state last changed, the defence value
+    // kept while a state holds it, and the back-court flag with its actor.
+    int32_t remembered_state = 0;
+    int32_t requested_state = 0;
+    float state_time = 0.0f;
+    int32_t saved_defence_value = 0;
+    int32_t backcourt_flag = 0;
+    AI_ACTOR* backcourt_actor = nullptr;
 };
 
 // A global per-position record: a spot, the actor on it, a second actor, the

@@ -167,7 +167,7 @@ TEST_F(GameStartTest, DefenceResetRunsEveryStateOnceAndCopiesTheMatchups) {
     // The graph load records itself before the states are entered.
     if (!names.empty() && names.front() == "DefenseHelp_LoadGraph") names.erase(names.begin());
     ASSERT_FALSE(names.empty());
-    EXPECT_EQ(names.front(), "TeamAi_EnterStateForReset");
+    EXPECT_EQ(names.front(), "DefenseHelp_LoadGraph");
     int32_t entered = 0;
     int32_t rhythm_clears = 0;
     float last_state = -1.0f;

@@ -163,9 +163,7 @@ TEST_F(GameStartTest, DefenceResetRunsEveryStateOnceAndCopiesTheMatchups) {
     Team_ResetDefenceForGame();
     // The help graph is loaded first: it is held, or one more failure counts.
     EXPECT_TRUE(DefenseHelp_GetGraph() != nullptr || DefenseHelp_GetLoadFailureCount() == failures + 1);
-    std::vector<std::string> names = TraceNames();
-    // The graph load records itself before the states are entered.
-    if (!names.empty() && names.front() == "DefenseHelp_LoadGraph") names.erase(names.begin());
+    const std::vector<std::string> names = TraceNames();
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names.front(), "DefenseHelp_LoadGraph");
     int32_t entered = 0;

@@ -24,6 +24,7 @@
 #include "basketball/ai/sequence_services.h"
 #include "basketball/ai/teamai_liveplay.h"
 #include "basketball/ai/teamai_utility.h"
+#include "basketball/ai/teamai_phase.h"
 #include "basketball/ai/teamai_transition.h"
 #include "basketball/gameflow/gameflow_rules.h"
 #include "basketball/gameflow/gameflow_state.h"
@@ -339,17 +340,8 @@ void TeamAi_StartTransitionFromRebound(AI_QBL_ACTOR* rebounder) {
 }
 
 void TeamAi_PushTransitionBehaviours(AI_TEAM* team) {
-    const TRANSITION_PLAN* plan = Transition_GetPlan();
-    for (AI_PLAYER* player = team ? team->player_lists[0] : nullptr; player; player = player->next_teammate) {
-        Bhv_PopTopBehaviour(player);
-        const TRANSITION_POSITION_ENTRY& entry = PossessionSlotEntry(player);
-        if (entry.behaviour_word <= 1) {
-            if (!Bhv_FindActorBehaviour(player, Bhv_IsFastBreak)) Bhv_PushFastBreak(player, entry.lane);
-        } else if (entry.behaviour_word <= 3) {
-            if (!Bhv_FindActorBehaviour(player, Bhv_IsTrailer)) Bhv_PushTrailer(player, entry.lane);
-        }
-        if (plan->outlet_done == 0 && entry.role == 2) Bhv_PushReceiveOutlet(player);
-    }
+    for (AI_PLAYER* player = team ? team->player_lists[0] : nullptr; player; player = player->next_teammate)
+        Bhv_PushTransitionBehaviour(player);
 }
 
 // ---- delays

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "basketball/ai/bhv_base.h"
+#include "basketball/ai/bhv_receive.h"
 #include "kzlibrary/math/kzmath_types.h"
 
 class AI_QBL_ACTOR;
@@ -80,6 +81,11 @@ class BHV_SITTINGSUPPORT : public BHV_BASE {
     int32_t Update(AI_QBL_ACTOR* actor) override;
 
     KZVECTOR4 support_point{0, 0, 0, 0};
+    // Set: re-plan when an opponent stands in the lane (never set today).
+    int32_t lane_watch = 0;
+    float replan_time = 0.0f;
+    // The direction bit of the last spot taken: never chosen twice in a row.
+    uint32_t excluded_mask = 0;
 };
 
 class BHV_BALLSUPPORT : public BHV_BASE {
@@ -91,6 +97,9 @@ class BHV_BALLSUPPORT : public BHV_BASE {
     int32_t state_words[8] = {0, 0, 0, 0, 0, 1, 0, 0};
     KZVECTOR4 support_spot{0, 0, 0, 1};
     int64_t spare = 0;
+    BHV_RECEIVE_RECORD receive{};
+    // 0 until the player first reaches the support spot.
+    float arrival_time = 0.0f;
 };
 
 class BHV_COMEGETBALL : public BHV_BASE {

@@ -19,9 +19,6 @@ int32_t BallHandlerStandinIdle(AI_QBL_ACTOR* actor) {
 int32_t BHV_CATCHANDSHOOT::Update(AI_QBL_ACTOR* actor) { return BallHandlerStandinIdle(actor); }
 int32_t BHV_SHOTFAKE::Update(AI_QBL_ACTOR* actor) { return BallHandlerStandinIdle(actor); }
 int32_t BHV_POSTUPENGAGE::Update(AI_QBL_ACTOR* actor) { return BallHandlerStandinIdle(actor); }
-int32_t BHV_SITTINGSUPPORT::Update(AI_QBL_ACTOR* actor) { return BallHandlerStandinIdle(actor); }
-int32_t BHV_BALLSUPPORT::Update(AI_QBL_ACTOR* actor) { return BallHandlerStandinIdle(actor); }
-int32_t BHV_COMEGETBALL::Update(AI_QBL_ACTOR* actor) { return BallHandlerStandinIdle(actor); }
 
 int32_t BHV_SITTING::Update(AI_QBL_ACTOR* actor) {
     BallHandlerStandinIdle(actor);

@@ -56,13 +56,6 @@ BHV_CATCHWAIT* Bhv_AsCatchWait(AI_REF_PTR<BHV_BASE> behaviour) {
     return Bhv_IsCatchWait(behaviour) ? static_cast<BHV_CATCHWAIT*>(behaviour.Get()) : nullptr;
 }
 
-// The catch's own movement belongs to the catch behaviours not built yet:
-// it holds the receiver until something pops it.
-int32_t BHV_CATCH::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    return 0;
-}
-
 int32_t BHV_CATCHWAIT::Update(AI_QBL_ACTOR* actor) { return CatchWait_Update(this, actor); }
 
 void BHV_CATCHWAIT::End(AI_QBL_ACTOR* actor) {

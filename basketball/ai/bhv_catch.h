@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "basketball/ai/bhv_actor_data.h"
 #include "basketball/ai/bhv_base.h"
 #include "kzlibrary/math/kzmath_types.h"
 
@@ -23,11 +24,25 @@ constexpr uint32_t CATCH_WAIT_CONTROL_BIT = 0x2000000;
 // How long a catch wait holds the receiver when nobody releases it.
 constexpr float CATCH_WAIT_LIMIT = 0.4f;
 
+// A catch's parameters as the flight chose them.
+struct CATCH_PARAMETERS {
+    uint32_t pass_flags = 0;
+    // 0 on target .. 3; direction 0 none, 1 low, 2 high, 3 and 4 the sides.
+    int32_t error_level = 0;
+    int32_t error_direction = 0;
+    int32_t catch_kind = 0;
+    // Non-zero when the flight already committed the catch.
+    int32_t committed = 0;
+    int32_t further[5] = {};
+};
+
 class BHV_CATCH : public BHV_BASE {
     KZ_CLASS("BHV_CATCH", BHV_BASE)
 
     BHV_CATCH() = default;
     int32_t Update(AI_QBL_ACTOR* actor) override;
+
+    void End(AI_QBL_ACTOR* actor) override;
 
     KZVECTOR4 catch_point{0, 0, 0, 1};
     AI_BALL* ball = nullptr;
@@ -35,7 +50,56 @@ class BHV_CATCH : public BHV_BASE {
     float speed_factor = 1.0f;
     uint32_t option_flags = 0;
     int32_t catch_mode = 0;
+    // The pushed catch's record: with the option flags, its parameters are
+    // what the motion layer's catch start takes.
+    KZVECTOR4 side_offset{0, 0, 0, 0};
+    float pass_length = 0.0f;
+    int32_t close_flag = 0;
+    CATCH_PARAMETERS parameters{};
 };
+
+// What a pass's flight tells its receiver's catch.
+struct CATCH_FLIGHT_RECORD {
+    KZVECTOR4 catch_point{0, 0, 0, 1};
+    KZVECTOR4 release_point{0, 0, 0, 1};
+    float flight_time = 0.0f;
+    uint32_t catch_flags = 0;
+    CATCH_PARAMETERS parameters{};
+};
+
+// Catch error directions.
+constexpr int32_t CATCH_ERROR_LOW = 1;
+constexpr int32_t CATCH_ERROR_HIGH = 2;
+// Catch flags of the flight record.
+constexpr uint32_t CATCH_FLAG_ARRIVAL_MODE = 0x800;
+// Stack flag: a catch is pending; controller reason of a pending catch.
+constexpr uint32_t BHV_STACK_CATCH_PENDING = BHV_STACK_TOP_LOCKED;
+constexpr uint32_t CATCH_PENDING_CONTROL_BIT = 0x2000000;
+// Motion flag bits a catch sets: its behaviour runs, the receiver is far.
+constexpr uint64_t CATCH_MOTION_RUNNING = 1ull << 18;
+constexpr uint64_t CATCH_MOTION_FAR = 1ull << 61;
+
+// The height offset (a fraction of the receiver's height) of an off-target
+// pass of the given length (cm): 0 for the sides and for a pass on target.
+float Catch_GetErrorHeightOffset(int32_t level, int32_t direction, float pass_length);
+// The sideways miss (cm) of a side error; 0 for a low or high one.
+float Catch_GetErrorSideLength(int32_t level, int32_t direction, float pass_length);
+// Turns a side error (3, 4) into a low or high catch by a random draw; other
+// directions stay.
+int32_t Catch_ResolveErrorDirection(int32_t level, int32_t direction, int32_t catch_kind);
+// The catch height as a fraction of the receiver's height.
+float Catch_GetBaseHeightFraction(int32_t catch_kind, bool over_shoulder);
+// The receiver has his back to the catch point and the ball comes from
+// behind him.
+bool AI_IsOverShoulderCatch(AI_QBL_ACTOR* receiver, const KZVECTOR4& catch_point, const KZVECTOR4& release_point);
+
+// Builds and pushes the receiver's BHV_CATCH for a flight; the target holds
+// the caller's catch target on entry and the corrected one on return.
+// Always 1.
+int32_t Bhv_PushCatchForFlight(AI_QBL_ACTOR* receiver, AI_BALL* ball, const CATCH_FLIGHT_RECORD& flight,
+                               KZVECTOR4* target);
+// Paces the receiver toward the catch point.
+void Bhv_UpdateCatchApproach(BHV_CATCH* catch_behaviour, AI_QBL_ACTOR* receiver, int32_t first);
 
 class BHV_CATCHWAIT : public BHV_BASE {
     KZ_CLASS("BHV_CATCHWAIT", BHV_BASE)

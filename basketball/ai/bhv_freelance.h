@@ -17,6 +17,7 @@ class AI_ACTOR;
 class AI_QBL_ACTOR;
 
 // Assignment kinds.
+constexpr int32_t FREELANCE_OFF_BALL_SCREEN = 1;
 constexpr int32_t FREELANCE_BALL_SCREEN = 2;
 constexpr int32_t FREELANCE_USE_SCREEN = 3;
 constexpr int32_t FREELANCE_CUT_TO_BASKET = 4;
@@ -74,6 +75,10 @@ class BHV_CUTTOBASKET : public BHV_BASE {
     uint64_t spare = 0;
     float start_time = 0.0f;
     int32_t mode = 0;
+    // 0 waiting for the partner's screen, 1 cutting; the side (+1 or -1) is
+    // taken when the cut starts.
+    int32_t stage = 0;
+    float side = 1.0f;
 };
 
 // The fields the fade, go-to-point and cut-to-corner share.
@@ -154,7 +159,8 @@ class BHV_OFFBALLCUT : public BHV_BASE {
     int32_t Update(AI_QBL_ACTOR* actor) override;
 
     KZVECTOR4 point{0, 0, 0, 1};
-    int32_t word_a = -1;
+    // End of the hold after arrival (-1 until he arrives).
+    float hold_end = -1.0f;
     int32_t word_b = 0;
 };
 
@@ -209,6 +215,7 @@ int32_t Freelance_PushSpacePerimeter(AI_QBL_ACTOR* actor);
 int32_t Freelance_PushPostUpOffBall(AI_QBL_ACTOR* actor, const KZVECTOR4& point, int32_t option, const void* step);
 // 0 when it pushed the cut, else the squared distance of the short cut.
 float Freelance_PushOffBallCut(AI_QBL_ACTOR* actor, int32_t heading);
+inline float Bhv_PushOffBallCut(AI_QBL_ACTOR* actor, int32_t heading) { return Freelance_PushOffBallCut(actor, heading); }
 int32_t Freelance_PushEntryPass(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* receiver, int32_t option);
 int32_t Freelance_PushFindPassOutlet(AI_QBL_ACTOR* actor);
 
@@ -219,6 +226,10 @@ int32_t Freelance_TryUseBallScreen(AI_QBL_ACTOR* actor);
 float Freelance_GetEntryPassSpot(KZVECTOR4* out, AI_QBL_ACTOR* actor, AI_QBL_ACTOR* receiver, int32_t around_arc);
 int32_t Freelance_GetSpacingMove(BHV_SPACEPERIMETER* behaviour, AI_QBL_ACTOR* actor, const KZVECTOR4& spot,
                                  float squared_distance, int32_t* facing);
+
+// The spacing row 0..2 of a spacer of the rank while the holder has his own
+// rank (outside 1..4: none).
+int32_t Bhv_GetSpacingIndex(int32_t rank, int32_t holder_rank);
 
 bool Bhv_IsCutToBasket(AI_REF_PTR<BHV_BASE> behaviour);
 bool Bhv_IsSpacePerimeter(AI_REF_PTR<BHV_BASE> behaviour);

@@ -82,18 +82,7 @@ BHV_BALLSCREEN::BHV_BALLSCREEN(AI_QBL_ACTOR* ball_handler, AI_QBL_ACTOR* screene
       option_b(b),
       option_d(d),
       side(screen_side) {
-    if (handler == nullptr || defender == nullptr) return;
-    const uint32_t c = AI_GetHeadingToBasket(handler);
-    uint32_t adjusted = c;
-    if (AiTeam_GetAttackDirection(handler->team) < 0) adjusted -= 32768u;
-    int32_t v = static_cast<int16_t>(static_cast<uint16_t>(adjusted & 0xFFFFu));
-    if (side == 1) v = -v;
-    const uint32_t offset = static_cast<uint32_t>(Screen_GetOffsetAngle(v));
-    const uint32_t line = (side == 1 ? c + offset : c - offset) & 0xFFFFu;
-    screen_spot = ScreenStep(defender->position, line, BHV_SCREEN_DISTANCE);
-    Court_ClampPointToBounds(&screen_spot, kScreenSpotInside);
-    spot_copy = screen_spot;
-    screen_facing = static_cast<int32_t>((line + 32768u) & 0xFFFFu);
+    PlaceScreen();
 }
 
 void BHV_BALLSCREEN::End(AI_QBL_ACTOR* actor) {

@@ -43,6 +43,14 @@ class BHV_BALLSCREEN : public BHV_BASE {
     int32_t option_d = 0;
     int32_t spare_b = 0;
     int32_t side = 0;
+    // `count` is the stage, `finish_kind` the action (1 roll, 2 pop to
+    // mid-range, 3 pop to the arc), `finish_type` its preset, `option_b` the
+    // early-cut switch, `type3_flag` the early cut, `option_d` the far
+    // switch and `spare_b` the contact mark.
+    float hold_end = 0.0f;
+
+    // Places the spot beside the handler's defender and faces it back at him.
+    void PlaceScreen();
 };
 
 class BHV_USEBALLSCREEN : public BHV_BASE {
@@ -71,21 +79,68 @@ class BHV_USEBALLSCREEN : public BHV_BASE {
 class BHV_USESCREEN : public BHV_BASE {
     KZ_CLASS("BHV_USESCREEN", BHV_BASE)
 
-    explicit BHV_USESCREEN(AI_QBL_ACTOR* screen_setter) : screener(screen_setter) {}
+    explicit BHV_USESCREEN(AI_QBL_ACTOR* screen_setter) : BHV_BASE(0x10), screener(screen_setter) {}
     int32_t Update(AI_QBL_ACTOR* actor) override;
     void End(AI_QBL_ACTOR* actor) override;
 
     AI_QBL_ACTOR* screener = nullptr;
+    KZVECTOR4 exit_point{0, 0, 0, 1};
+    // Which side of the line to the exit point the screener is passed on.
+    int32_t side = 0;
+    int32_t stage = 0;
+    // The exit point went to the freelance table once the screener was passed.
+    int32_t used = 0;
+
+    // The screener is behind the cutter, or ahead but to the route's side.
+    bool ScreenHasPassed(AI_QBL_ACTOR* actor) const;
 };
 
+// Off-ball screen types: 0 faces the attacked end line's way, 1 and 2 a
+// quarter turn off the line to the basket, 3 faces away from the basket.
 class BHV_OFFBALLSCREEN : public BHV_BASE {
     KZ_CLASS("BHV_OFFBALLSCREEN", BHV_BASE)
 
-    explicit BHV_OFFBALLSCREEN(AI_QBL_ACTOR* target) : screen_target(target) {}
+    explicit BHV_OFFBALLSCREEN(AI_QBL_ACTOR* target) : BHV_BASE(0x10), screen_target(target) {}
+    BHV_OFFBALLSCREEN(AI_QBL_ACTOR* screener, AI_QBL_ACTOR* target, int32_t type);
     int32_t Update(AI_QBL_ACTOR* actor) override;
+    void End(AI_QBL_ACTOR* actor) override;
 
     AI_QBL_ACTOR* screen_target = nullptr;
+    KZVECTOR4 screen_spot{0, 0, 0, 1};
+    KZVECTOR4 set_spot{0, 0, 0, 1};
+    KZVECTOR4 target_start{0, 0, 0, 1};
+    AI_QBL_ACTOR* defender = nullptr;
+    int32_t facing = 0;
+    float hold_end = 0.0f;
+    // 0 approach, 1 set up, 2 hold.
+    int32_t stage = 0;
+    // The defender stood behind the screener when the hold began.
+    int32_t contact = 0;
 };
+
+// The cutter's route off a screen.
+struct SCREEN_ROUTE {
+    KZVECTOR4 first_point{0, 0, 0, 1};
+    KZVECTOR4 second_point{0, 0, 0, 1};
+    int32_t kind = 0;
+    int32_t side = 0;
+    // Set: cut straight to the basket off the screen instead.
+    int32_t straight_cut = 0;
+};
+
+// Stages of BHV_BALLSCREEN (its `count`): 0 approach, 1 go around the
+// defender, 2 set up, 3 hold, 4 release.
+constexpr int32_t BALLSCREEN_STAGE_RELEASE = 4;
+// The longest a screen is held.
+constexpr float BHV_SCREEN_HOLD_TIME = 3.0f;
+
+void Bhv_PushOffBallScreen(AI_QBL_ACTOR* screener, AI_QBL_ACTOR* target, int32_t type);
+void Bhv_PushUseScreen(AI_QBL_ACTOR* cutter, AI_QBL_ACTOR* screener, const SCREEN_ROUTE& route);
+// Brings the screener onto the spot facing the planned screen facing; true
+// once he stands there facing it.
+bool Bhv_MoveToScreenSpot(AI_QBL_ACTOR* screener, const KZVECTOR4& spot, AI_QBL_ACTOR* defender, int32_t hold);
+// Whether a teammate screens for the player (that teammate handed out).
+bool Bhv_IsEngagedWithScreen(AI_QBL_ACTOR* player, AI_QBL_ACTOR** teammate = nullptr);
 
 // The screen heading's offset from the ball handler's line to the basket:
 // 85 degrees up to 20 degrees off straight, 65 from 30 on.

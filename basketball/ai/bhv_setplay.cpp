@@ -110,8 +110,11 @@ BHV_PLAYSCREEN::BHV_PLAYSCREEN(AI_QBL_ACTOR* screener, AI_QBL_ACTOR* user, const
 }
 
 BHV_PLAYRUNOFFSCREEN::BHV_PLAYRUNOFFSCREEN(const PLAY_RUNOFF_ENTRY* step_entries, int32_t count, int32_t contact_wait_flag)
-    : routine(BallHandlerRoutine_Make(2)), entry_count(count), contact_wait(contact_wait_flag) {
-    for (int32_t i = 0; i < PLAY_MAX_RUNOFF_ENTRIES && step_entries; ++i) entries[i] = step_entries[i];
+    : routine(BallHandlerRoutine_Make(2)),
+      entry_count(std::clamp(count, 0, PLAY_MAX_RUNOFF_ENTRIES)),
+      contact_wait(contact_wait_flag) {
+    // Only the entries the step hands over exist: a one-entry step gives one.
+    for (int32_t i = 0; i < entry_count && step_entries; ++i) entries[i] = step_entries[i];
 }
 
 void BHV_PLAYRUNOFFSCREEN::End(AI_QBL_ACTOR* actor) { SetPlayReleaseToRunner(actor); }

@@ -10,6 +10,8 @@
 
 #include "basketball/ai/bhv_base.h"
 #include "basketball/ai/bhv_freelance.h"
+#include "basketball/ai/bhv_receive.h"
+#include "basketball/ai/playsteps.h"
 #include "kzlibrary/math/kzmath_types.h"
 
 class AI_QBL_ACTOR;
@@ -67,8 +69,12 @@ class BHV_PLAYMOVE : public BHV_BASE {
     int32_t route_count = 0;
     // 0 with one route; -1 with more, chosen by the update.
     int32_t chosen_route = 0;
+    // The face-point flag and the end-check flag.
     int32_t option_a = 0;
     int32_t option_b = 0;
+    // Where the player stands on the chosen path (set up on the first update).
+    PLAY_PATH_FOLLOWER path{};
+    int32_t path_ready = 0;
 };
 
 class BHV_PLAYPASS : public BHV_BASE {
@@ -121,7 +127,30 @@ class BHV_PLAYSCREEN : public BHV_BASE {
     int32_t spare = 0;
     int32_t done = 0;
     int32_t further_flag = 0;
+    // `state` is the phase 0..4 (approach, set, find the man, screen,
+    // release), `value_a` the screen mode, `value_b` the variant (its hold
+    // time), `facing` the screen angle, `start_time` the phase's start,
+    // `second_actor` the defender to screen, `point_1` the reference point
+    // (zero for kinds 0, 1 and 6), `further_flag` the hold flag and `done` a
+    // request to finish.
+    PLAY_PATH_FOLLOWER approach{};
+    int32_t approach_ready = 0;
+    int32_t behind = 0;
+    int32_t arrived = 0;
+    int32_t contact = 0;
+
+    void End(AI_QBL_ACTOR* actor) override;
+    bool IsScreenDone(AI_QBL_ACTOR* actor);
+    bool IsReadyToScreen(AI_QBL_ACTOR* actor);
+    KZVECTOR4 ReferencePoint(AI_QBL_ACTOR* actor) const;
 };
+
+// The opponent to screen for the team-mate: his own defender, else the
+// opponent nearest him other than the screener's own man.
+AI_QBL_ACTOR* Bhv_FindDefenderToScreen(AI_QBL_ACTOR* screener, AI_QBL_ACTOR* teammate);
+// Where the screener stands against the defender.
+KZVECTOR4 Bhv_ComputeScreenSpot(const BHV_PLAYSCREEN* screen, const KZVECTOR4& reference,
+                                const AI_QBL_ACTOR* defender);
 
 class BHV_PLAYRUNOFFSCREEN : public BHV_BASE {
     KZ_CLASS("BHV_PLAYRUNOFFSCREEN", BHV_BASE)
@@ -138,7 +167,16 @@ class BHV_PLAYRUNOFFSCREEN : public BHV_BASE {
     int32_t entries_passed = 0;
     int32_t contact_wait = 0;
     int32_t contact = 0;
+    // `entries_passed` is the chosen flag, `contact` the screen-reached mark
+    // and `contact_time` when it was reached.
+    PLAY_PATH_FOLLOWER path{};
+    int32_t path_ready = 0;
+
+    int32_t Step(AI_QBL_ACTOR* actor);
 };
+
+// Runs the cutter off the screen away from his defender; 1 without one.
+int32_t Bhv_RunOffScreen(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender);
 
 class BHV_SETUPPLAYGETBALLTOPG : public BHV_BASE {
     KZ_CLASS("BHV_SETUPPLAYGETBALLTOPG", BHV_BASE)
@@ -156,7 +194,70 @@ class BHV_SETUPPLAYRECEIVEBALL : public BHV_BASE {
     int32_t Update(AI_QBL_ACTOR* actor) override;
 
     int32_t state_words[8] = {0, 0, 0, 0, 0, 1, 0, 0};
+    BHV_RECEIVE_RECORD receive{};
 };
+
+// A tutorial step's wait for a visual cue: bit 0 the cue state it waits
+// for, bit 1 match the identifier, bits 2.. the cue identifier.
+class BHV_VISUALCUE : public BHV_BASE {
+    KZ_CLASS("BHV_VISUALCUE", BHV_BASE)
+
+    explicit BHV_VISUALCUE(uint32_t cue) : cue_word(cue) {}
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+
+    uint32_t cue_word = 0;
+};
+
+// A scripted control sequence for the ball handler: each step word holds
+// its duration (bits 0..6, 0.05 s units; 0 until the motion reports the
+// action done; 0x7f marks the last step), its speed (bits 7..11, 31ths), a
+// signed heading offset (bits 14..19, 6 degree units; bits 18..19 equal to 1
+// also ask for action 70) and its action id (bits 20..29; 204 ends the
+// script).
+struct CONTROL_SCRIPT {
+    int32_t kind = 0;
+    // 0 the ball handler's end-of-script step; 1 and 3 end moves; 2 a shot.
+    int32_t end_action = 0;
+    const uint32_t* steps = nullptr;
+    int32_t step_count = 0;
+};
+
+class BHV_EXECUTECONTROLSCRIPT : public BHV_BASE {
+    KZ_CLASS("BHV_EXECUTECONTROLSCRIPT", BHV_BASE)
+
+    BHV_EXECUTECONTROLSCRIPT(const CONTROL_SCRIPT* control_script, int32_t mirrored)
+        : script(control_script), mirror(mirrored) {}
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+    // Starts the next step; 0 while the script goes on, 2 or 3 when it ended.
+    int32_t NextStep(AI_QBL_ACTOR* actor);
+
+    const CONTROL_SCRIPT* script = nullptr;
+    float step_time = 0.0f;
+    int32_t step_index = 0;
+    int32_t end_marker = 0;
+    int32_t last_action = 0;
+    int32_t mirror = 0;
+    int32_t in_state_46 = 0;
+};
+
+// Path sample verdicts.
+constexpr int32_t PLAY_SAMPLE_STOP = 0;
+constexpr int32_t PLAY_SAMPLE_REACHED = 1;
+constexpr int32_t PLAY_SAMPLE_TOO_SHARP = 2;
+constexpr int32_t PLAY_SAMPLE_OCCUPIED = 3;
+
+// Follows a play path one frame; 1 once its end is reached.
+int32_t Bhv_FollowPlayPath(AI_QBL_ACTOR* actor, PLAY_PATH_FOLLOWER* path, int32_t fast);
+// The path alternative the player takes (0 when none is allowed).
+int32_t Bhv_ChoosePlayPath(AI_QBL_ACTOR* actor, const PLAY_ROUTE* alternatives, int32_t count);
+int32_t Bhv_TestPathSample(AI_QBL_ACTOR* actor, const KZVECTOR4& sample, const KZVECTOR4& tangent);
+// The follower of a route, starting where the player stands.
+void Play_InitRouteFollower(PLAY_PATH_FOLLOWER* out, const PLAY_ROUTE& route, const AI_QBL_ACTOR* actor);
+// Two or more opponents within 182.88 cm.
+bool AI_IsCrowdedByOpponents(AI_QBL_ACTOR* actor);
+// The point up to 304.8 cm from the player toward the attacked basket,
+// stopping 60.96 cm short of it; false when he is nearer than that.
+bool AI_GetSpotTowardBasket(AI_QBL_ACTOR* actor, KZVECTOR4* spot);
 
 class BHV_SETUPPLAYPASSOUT : public BHV_BASE {
     KZ_CLASS("BHV_SETUPPLAYPASSOUT", BHV_BASE)

@@ -38,4 +38,3 @@ int32_t BHV_CAMERAMANINTERVIEWREADY::Update(AI_QBL_ACTOR* actor) {
 }
 int32_t BHV_MASCOTMOVETOPOINT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_MASCOTMOVETOPOINT", actor); }
 int32_t BHV_MASCOTOBSERVEGAME::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_MASCOTOBSERVEGAME", actor); }
-int32_t BHV_OFFBALLPLAY::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_OFFBALLPLAY", actor); }

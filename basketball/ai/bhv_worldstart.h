@@ -30,8 +30,10 @@ class BHV_OFFBALLPLAY : public BHV_BASE {
 
     KZVECTOR4 spot{0, 0, 0, 1};
     int32_t spot_value = 0;
+    // The start's deadline (-1 before the first update).
     float unset = -1.0f;
     int32_t participant_index = 0;
+    // The start argument and the start kind.
     int32_t value_b = 0;
     int32_t value_a = 0;
 };
@@ -45,6 +47,8 @@ struct OFFBALLPLAY_TABLE {
     AI_QBL_ACTOR* actors[OFFBALLPLAY_MAX_PARTICIPANTS];
     int32_t count;
     OFFBALLPLAY_PARTICIPANT entries[OFFBALLPLAY_MAX_PARTICIPANTS];
+    // The participant whose behaviour starts the animation for everyone.
+    int32_t leader;
 };
 OFFBALLPLAY_TABLE* OffBallPlay_GetTable();
 bool OffBallPlay_IsFlagSet();

@@ -34,6 +34,8 @@ struct COACH_TEAM_RECORD {
     // Seconds of live play summed by game flow.
     float play_time = 0.0f;
     int32_t list_value = 0;
+    // Set once a late-game control script has run its course.
+    int32_t script_done = 0;
 };
 
 // The record of team 0 (home) or 1 (away), by the team's side; null

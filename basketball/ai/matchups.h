@@ -46,6 +46,16 @@ struct AI_TEAM_AI_RECORD {
     int32_t scheme_words[2] = {};
     int32_t switched[AI_MATCHUP_POSITIONS] = {};
     float possession_time = 0.0f;
+    // The offence's phase word as the transition plan's step reads it: 2
+    // the break is over, 3 set offence, 4 to 7 further phases (6
+    // freelance); the per-phase word and the seconds spent in phase 5.
+    int32_t phase_word = 0;
+    float phase_clock = 0.0f;
+    // The team's wish to run (0..1) before the fourth period.
+    float transition_value = 0.5f;
+    int32_t transition_permitted = 1;
+    // Set: phases 2, 3, 4 and 7 run without waiting for the play-call check.
+    int32_t play_call_switch = 0;
     // The team-AI state machine: the last state left that is remembered, the
     // state the user called, when the state last changed, the defence value
     // kept while a state holds it, and the back-court flag with its actor.

@@ -8,6 +8,8 @@
 
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/ball_reach.h"
+#include "basketball/ai/bhv_catch.h"
+#include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/contact_anim.h"
 #include "basketball/ai/pass_setup.h"
 #include "basketball/gametypes/gametype.h"
@@ -16,12 +18,6 @@
 #include "common/ai/anm_test_records.h"
 
 namespace {
-
-bool CatchTestTraced(const char* name) {
-    for (int32_t i = 0; i < AiTrace_GetCount(); ++i)
-        if (std::string(AiTrace_GetEntry(i)->name) == name) return true;
-    return false;
-}
 
 TEST(CatchChoices, WaitingAnimationByTheBallsSide) {
     struct Case {
@@ -290,7 +286,7 @@ TEST_F(ForcedCatchTest, UnforcedPassHandsTheCatchToTheBehaviour) {
     KZVECTOR4 target{};
     Mvs_StartPassCatch(receiver_, scene_.ball, setup_, choice_, &target, 0);
     EXPECT_EQ(Plan(), nullptr);
-    EXPECT_TRUE(CatchTestTraced("Bhv_PushCatch"));
+    EXPECT_TRUE(Bhv_IsActorTopBehaviour(receiver_->AsQblActor(), Bhv_IsCatch));
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ constexpr PLAY_WORD_FIELD PLAY_PATH_SCALED_VALUE = {19, 8};  // times 8
 constexpr PLAY_WORD_FIELD PLAY_PATH_STYLE = {27, 2};
 constexpr PLAY_WORD_FIELD PLAY_PATH_OWNER = {29, 3};
 
+// A path point's speed index, motion index and signed cut kind.
+constexpr PLAY_WORD_FIELD PLAY_POINT_SPEED = {0, 2};
+constexpr PLAY_WORD_FIELD PLAY_POINT_MOTION = {2, 2};
+constexpr PLAY_WORD_FIELD PLAY_POINT_CUT = {4, 4};
 constexpr PLAY_WORD_FIELD PLAY_POINT_X = {8, 12};
 constexpr PLAY_WORD_FIELD PLAY_POINT_Z = {20, 12};
 

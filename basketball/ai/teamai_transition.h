@@ -36,24 +36,32 @@ struct TRANSITION_POSITION_ENTRY {
     int32_t race_rank;
 };
 
-// One per world; cleared with the team state.
+// One per world, for the team on offence; all zero while no break runs.
 struct TRANSITION_PLAN {
     // Indexed by position slot - 1.
     TRANSITION_POSITION_ENTRY positions[5];
-    int32_t behaviour_words[4];
-    float window_deadline;
-    int32_t window_words[2];
-    float window_start_time;
-    // 0..3 attackers the offense breaks with.
-    int32_t break_size;
-    int32_t break_words[2];
-    int32_t window_reset_word;
     // 0 no break, 1 primary break, 2 secondary break.
     int32_t state;
-    // 1 while the continuation test after a defensive rebound is pending.
+    // The break code 0..7 of the numbers situation.
+    int32_t advantage_class;
+    // Who last received a pass meant for the best shooter, and his distance
+    // to the attacked basket then.
+    AI_PLAYER* shooter_receiver;
+    // Game-clock end of the current break phase.
+    float deadline;
+    float receiver_distance;
+    float outlet_sprint_start;
+    // Lane-swap time and flag kept by the team AI.
+    float swap_time;
+    // 0..3 attackers the offense breaks with (the runner count).
+    int32_t break_size;
+    // 1 while the one-time continuation test after a defensive rebound waits.
     int32_t rebound_start;
-    // 1 once the outlet phase is over.
+    // 1 once the ball crossed half court during the primary break.
+    int32_t crossed;
+    int32_t outlet_sprint_seen;
     int32_t outlet_done;
+    int32_t swap_flag;
 };
 
 TRANSITION_PLAN* Transition_GetPlan();

@@ -23,15 +23,11 @@ int32_t BHV_DEFENSEWAITTIME::Update(AI_QBL_ACTOR* actor) {
 int32_t BHV_GUARDBREAK::Update(AI_QBL_ACTOR* actor) {
     return (void)actor, DefenseUpdateStandIn("BHV_GUARDBREAK::Update");
 }
-int32_t BHV_STEAL::Update(AI_QBL_ACTOR* actor) { return (void)actor, DefenseUpdateStandIn("BHV_STEAL::Update"); }
 int32_t BHV_STEALPASS::Update(AI_QBL_ACTOR* actor) {
     return (void)actor, DefenseUpdateStandIn("BHV_STEALPASS::Update");
 }
 int32_t BHV_TAKECHARGE::Update(AI_QBL_ACTOR* actor) {
     return (void)actor, DefenseUpdateStandIn("BHV_TAKECHARGE::Update");
-}
-int32_t BHV_INTENTIONALFOUL::Update(AI_QBL_ACTOR* actor) {
-    return (void)actor, DefenseUpdateStandIn("BHV_INTENTIONALFOUL::Update");
 }
 int32_t BHV_HELPROTATE::Update(AI_QBL_ACTOR* actor) {
     return (void)actor, DefenseUpdateStandIn("BHV_HELPROTATE::Update");

@@ -7,6 +7,7 @@
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/bhv_ball_handler.h"
 #include "basketball/ai/bhv_command_step.h"
+#include "basketball/ai/bhv_offense_decision.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/mvs_shot_queries.h"

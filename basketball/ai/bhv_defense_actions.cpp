@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "basketball/ai/ai_attributes.h"
+#include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
@@ -15,6 +16,11 @@
 #include "basketball/ai/bhv_shoot.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/defense_guard.h"
+#include "basketball/ai/mvs_shot_queries.h"
+#include "basketball/ai/mvs_shot_readiness.h"
+#include "basketball/ai/defense_target.h"
+#include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/world_queries.h"
 #include "basketball/gameflow/gameclock.h"
@@ -174,4 +180,179 @@ int32_t BHV_INTENTIONALFOUL::Update(AI_QBL_ACTOR* actor) {
     Bhv_MoveTowardPointSimple(actor, ahead, 1.0f, 0.0f, 0, 0.0f);
     if (CON_COMMAND* command = DefenseActionCommand(actor)) command->inputFlags |= CON_COMMAND_SPRINT;
     return 0;
+}
+
+// ---- take a charge
+
+namespace {
+
+constexpr int32_t kChargeBodyUpType = 4;
+constexpr int32_t kChargePostDefenseType = 35;
+constexpr int32_t kChargeOffLineLimit = 15474;  // 85 degrees
+constexpr uint32_t kChargeInput = 0x800u;
+
+// The defender's projection on the driver's segment to his basket.
+KZVECTOR4 ChargeSpotOnDrive(const AI_QBL_ACTOR* defender, const AI_QBL_ACTOR* driver, const KZVECTOR4& basket) {
+    const float sx = basket.x - driver->position.x, sz = basket.z - driver->position.z;
+    const float length_squared = sx * sx + sz * sz;
+    float t = length_squared > 0.0f
+                  ? ((defender->position.x - driver->position.x) * sx + (defender->position.z - driver->position.z) * sz) /
+                        length_squared
+                  : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    return KZVECTOR4{driver->position.x + sx * t, 0, driver->position.z + sz * t, 1};
+}
+
+}  // namespace
+
+int32_t BHV_TAKECHARGE::Update(AI_QBL_ACTOR* actor) {
+    if (!target || AI_GetGameBallHoldingPlayer() != target->AsPlayer()) return BHV_RESULT_FINISHED;
+    if (Bhv_GetGameTime() > deadline) return BHV_RESULT_FINISHED;
+    const KZVECTOR4 basket = AI_GetTeamBasketPosition(target);
+    const uint32_t drive_line = Defense_HeadingOf(basket.x - target->position.x, basket.z - target->position.z);
+    const uint32_t to_defender =
+        Defense_HeadingOf(actor->position.x - target->position.x, actor->position.z - target->position.z);
+    if (std::abs(Defense_HeadingDifference(drive_line, to_defender)) > kChargeOffLineLimit) return BHV_RESULT_FINISHED;
+    const int32_t type = Mvs_GetActorStateType(actor);
+    if (kind == 1 && type != kChargeBodyUpType) return BHV_RESULT_FINISHED;
+    if (type != kChargeBodyUpType && type != kChargePostDefenseType && !spare_word) {
+        const KZVECTOR4 spot = ChargeSpotOnDrive(actor, target, basket);
+        distance_memo = DefenseActionFloorDistance(actor->position, spot);
+        Bhv_MoveTowardPointSimple(actor, spot, 1.0f, 0.0f, 0, 0.0f);
+        if (distance_memo >= 106.68f) return 0;
+        spare_word = 1;  // arrived: plant and wait for the contact
+    }
+    if (CON_COMMAND* command = DefenseActionCommand(actor)) command->inputFlags |= kChargeInput;
+    return 0;
+}
+
+// ---- safety against the break
+
+int32_t BHV_GUARDBREAK::Update(AI_QBL_ACTOR* actor) {
+    AI_PLAYER* possessor = AI_GetBallPossessorPlayer();
+    if (possessor && possessor->team == actor->team) return BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN;
+    const AI_BALL* ball = AI_GetGameBall();
+    const float speed = ball && ball->state == AIBALL_STATE_SHOT ? 0.725f : 1.0f;
+    bool turbo = false;
+    // Run with any opponent who sprints on the safety's side.
+    const AI_TEAM* team = actor->team;
+    const AI_TEAM* opponents = team ? team->opponent : nullptr;
+    for (AI_PLAYER* opponent = opponents ? opponents->player_lists[0] : nullptr; opponent; opponent = opponent->next_teammate) {
+        const bool same_side = (opponent->position.x >= 0.0f) == (point.x >= 0.0f);
+        if (same_side && opponent->controller && (opponent->controller->input.inputFlags & CON_COMMAND_SPRINT)) turbo = true;
+    }
+    Bhv_MoveTowardPointSimple(actor, point, speed, 0.0f, 0, 0.0f);
+    if (CON_COMMAND* command = DefenseActionCommand(actor)) {
+        if (turbo)
+            command->inputFlags |= CON_COMMAND_SPRINT;
+        else
+            command->inputFlags &= ~CON_COMMAND_SPRINT;
+    }
+    return 0;
+}
+
+// ---- contests
+
+namespace {
+
+constexpr int32_t kBlockStateType = 13;
+constexpr int32_t kBlockPumpFakeType = 45;
+constexpr int32_t kBlockDunkType = 21;
+constexpr int32_t kBlockCatchReleaseType = 29;
+constexpr int32_t kBlockRequest = 125;
+
+float BlockFrameTime() { return AI_GetWorldClockLastStep(); }
+
+bool BlockContestValid(AI_QBL_ACTOR* blocker, AI_QBL_ACTOR* shooter) {
+    if (!shooter || !AI_IsActorOnDefense(blocker)) return false;
+    const AI_BALL* ball = AI_GetGameBall();
+    if (ball && ball->state == AIBALL_STATE_LOOSE) return false;
+    const int32_t state = GameType_GetGameState();
+    return state == kDefenseActionLivePlay || state == 18;
+}
+
+bool BlockShooterShooting(AI_QBL_ACTOR* shooter) {
+    return Mvs_IsInShotState(shooter) && Mvs_GetActorStateType(shooter) != kBlockPumpFakeType;
+}
+
+int32_t BlockJump(BHV_BLOCK* block, AI_QBL_ACTOR* blocker) {
+    if (Mvs_GetActorStateType(blocker) == kBlockStateType) return BHV_RESULT_FINISHED;
+    if (CON_COMMAND* command = DefenseActionCommand(blocker)) command->request = kBlockRequest;
+    block->jumped = 1;
+    return 0;
+}
+
+}  // namespace
+
+BHV_BLOCK::BHV_BLOCK(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* shot_taker, int32_t help_kind, int32_t help_argument,
+                     int32_t attempt)
+    : BHV_BASE(BHV_FLAG_DEFENSIVE), shooter(shot_taker), help_block_kind(help_kind), help_block_argument(help_argument) {
+    bite = actor && shot_taker ? AI_DecideBlockAttempt(actor, shot_taker, attempt) : 0;
+    late = shot_taker && Mvs_GetShotProgress(shot_taker) >= 1.0f ? 1 : 0;
+    Bhv_SetMotionFlags(actor, BHV_DEFENSE_HELP_BIT);
+}
+
+void BHV_BLOCK::End(AI_QBL_ACTOR* actor) {
+    Bhv_RestoreSavedCommand(actor);
+    Bhv_ClearMotionFlags(actor, BHV_DEFENSE_STANCE_BIT | BHV_DEFENSE_HELP_BIT);
+}
+
+BHV_GATHERTOBLOCK::BHV_GATHERTOBLOCK(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* shot_taker, float delay)
+    : BHV_BLOCK(actor, shot_taker, 0, -1, 0) {
+    jump_delay = delay;
+    bite = 0;
+    late = 1;
+}
+
+void Bhv_UpdateBlockApproach(BHV_BLOCK* behaviour, AI_QBL_ACTOR* blocker, AI_QBL_ACTOR* shooter) {
+    AI_GUARD_POSITION guard;
+    AI_ComputeGuardPositionOnMan(&guard, blocker, shooter);
+    if (Mvs_GetActorStateType(shooter) == kBlockDunkType &&
+        Bhv_GetDistanceToOwnBasket(shooter) > DefenseActionFloorDistance(blocker->position, AI_GetTeamBasketPosition(shooter))) {
+        guard.flags = AI_GUARD_MAN_TO_MAN;
+    }
+    if (DefenseActionSpeed(shooter) <= 0.0f) guard.flags |= 0x400u;
+    AI_MoveToGuardPosition(blocker, shooter, &guard, &behaviour->distance_memo, 0);
+}
+
+int32_t BHV_BLOCK::Update(AI_QBL_ACTOR* actor) {
+    if (!BlockContestValid(actor, shooter)) return BHV_RESULT_FINISHED;
+    if (jumped) {
+        air_time += BlockFrameTime();
+        if (air_time > 1.0f) return BHV_RESULT_FINISHED;
+        if (CON_COMMAND* command = DefenseActionCommand(actor)) command->request = kBlockRequest;
+        return 0;
+    }
+    const int32_t shooter_type = Mvs_GetActorStateType(shooter);
+    const bool has_ball = AI_GetGameBallHoldingPlayer() == shooter->AsPlayer();
+    if (!has_ball) {
+        const AI_BALL* ball = AI_GetGameBall();
+        if (!(ball && ball->state == AIBALL_STATE_SHOT) && shooter_type != kBlockCatchReleaseType) return BHV_RESULT_FINISHED;
+    } else if (shooter_type != kBlockPumpFakeType && !BlockShooterShooting(shooter) &&
+               shooter_type != kBlockCatchReleaseType) {
+        return BHV_RESULT_FINISHED;
+    }
+    Bhv_UpdateBlockApproach(this, actor, shooter);
+    if (CON_COMMAND* command = DefenseActionCommand(actor)) command->inputFlags |= 0x2000u;
+    Bhv_SetMotionFlags(actor, BHV_DEFENSE_STANCE_BIT);
+    jump_delay -= BlockFrameTime();
+    const bool ready = jump_delay <= 0.0f;
+    if (shooter_type == kBlockPumpFakeType) return bite ? BlockJump(this, actor) : BHV_RESULT_FINISHED;
+    if (BlockShooterShooting(shooter) && ready && Mvs_GetShotProgress(shooter) >= 1.0f) return BlockJump(this, actor);
+    return 0;
+}
+
+int32_t BHV_GATHERTOBLOCK::Update(AI_QBL_ACTOR* actor) {
+    if (!BlockContestValid(actor, shooter)) return BHV_RESULT_FINISHED;
+    if (jumped) {
+        if (Mvs_GetActorStateType(actor) == kBlockStateType) return BHV_RESULT_FINISHED;
+        if (CON_COMMAND* command = DefenseActionCommand(actor)) command->request = kBlockRequest;
+        return 0;
+    }
+    if (BlockShooterShooting(shooter)) {
+        Bhv_UpdateBlockApproach(this, actor, shooter);
+        jump_delay -= BlockFrameTime();
+        if (jump_delay > 0.0f) return 0;
+    }
+    return BlockJump(this, actor);
 }

@@ -16,28 +16,8 @@ int32_t DefenseUpdateStandIn(const char* name) {
 
 }  // namespace
 
-int32_t BHV_DEFENSE::Update(AI_QBL_ACTOR* actor) { return (void)actor, DefenseUpdateStandIn("BHV_DEFENSE::Update"); }
-int32_t BHV_DEFENSEWAITTIME::Update(AI_QBL_ACTOR* actor) {
-    return (void)actor, DefenseUpdateStandIn("BHV_DEFENSEWAITTIME::Update");
-}
-int32_t BHV_GUARDBREAK::Update(AI_QBL_ACTOR* actor) {
-    return (void)actor, DefenseUpdateStandIn("BHV_GUARDBREAK::Update");
-}
 int32_t BHV_STEALPASS::Update(AI_QBL_ACTOR* actor) {
     return (void)actor, DefenseUpdateStandIn("BHV_STEALPASS::Update");
-}
-int32_t BHV_TAKECHARGE::Update(AI_QBL_ACTOR* actor) {
-    return (void)actor, DefenseUpdateStandIn("BHV_TAKECHARGE::Update");
-}
-int32_t BHV_HELPROTATE::Update(AI_QBL_ACTOR* actor) {
-    return (void)actor, DefenseUpdateStandIn("BHV_HELPROTATE::Update");
-}
-int32_t BHV_HELPONSWITCH::Update(AI_QBL_ACTOR* actor) {
-    return (void)actor, DefenseUpdateStandIn("BHV_HELPONSWITCH::Update");
-}
-int32_t BHV_STOPBALL::Update(AI_QBL_ACTOR* actor) { return (void)actor, DefenseUpdateStandIn("BHV_STOPBALL::Update"); }
-int32_t BHV_HELPCOMMIT::Update(AI_QBL_ACTOR* actor) {
-    return (void)actor, DefenseUpdateStandIn("BHV_HELPCOMMIT::Update");
 }
 int32_t BHV_HELPHEDGE::Update(AI_QBL_ACTOR* actor) {
     return (void)actor, DefenseUpdateStandIn("BHV_HELPHEDGE::Update");
@@ -46,7 +26,3 @@ int32_t BHV_REBOUNDBOXOUT::Update(AI_QBL_ACTOR* actor) {
     return (void)actor, DefenseUpdateStandIn("BHV_REBOUNDBOXOUT::Update");
 }
 void BHV_REBOUNDBOXOUT::End(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("BHV_REBOUNDBOXOUT::End"); }
-int32_t BHV_DOUBLETEAM::Update(AI_QBL_ACTOR* actor) {
-    return (void)actor, DefenseUpdateStandIn("BHV_DOUBLETEAM::Update");
-}
-void BHV_DOUBLETEAM::End(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("BHV_DOUBLETEAM::End"); }

@@ -12,7 +12,9 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/bhv_actor_data.h"
 #include "basketball/ai/bhv_ball_handler.h"
+#include "basketball/ai/bhv_actor_queries.h"
 #include "basketball/ai/bhv_frame.h"
+#include "basketball/ai/bhv_locomotion.h"
 #include "basketball/ai/bhv_offense_decision.h"
 #include "basketball/ai/bhv_services.h"
 #include "basketball/ai/bhv_stack.h"
@@ -494,5 +496,105 @@ int32_t BHV_SHOOT::Update(AI_QBL_ACTOR* actor) {
             return BHV_RESULT_RUN_AGAIN;
         }
     }
+    return 0;
+}
+
+// ---- pump fake and catch-and-shoot
+
+namespace {
+
+constexpr int32_t kShootBlockStateType = 13;
+constexpr int32_t kShootCatchStateType = 16;
+constexpr uint32_t kShootFakeDecisionMask = 762;  // every choice but a pass out of the fake
+
+void ShootStopIfAiDriven(AI_QBL_ACTOR* actor) {
+    CON_COMMAND* command = ShootCommand(actor);
+    if (!command || !ShootIsAiDriven(actor)) return;
+    command->inputFlags &= ~CON_COMMAND_IDLE_CLEARED;
+    command->stickSpeed = 0.0f;
+}
+
+// Runs the offence decision; 2 when a choice won and was carried out.
+int32_t ShootDecideAndHandOver(AI_QBL_ACTOR* actor, uint32_t mask, uint32_t flags) {
+    AI_PLAYER* player = actor->AsPlayer();
+    if (!player) return 0;
+    BHV_OFFENSE_DECISION decision;
+    BHV_OFFENSE_QUERY query;
+    query.option_mask = mask;
+    query.flags = flags;
+    Bhv_EvaluateOffenseChoices(&decision, query, player, 0);
+    Bhv_ScoreOffenseChoices(&decision, query, actor);
+    if (decision.chosen == OFFENSE_CHOICE_NONE) return 0;
+    const int32_t choice = decision.chosen;
+    AI_PLAYER* target = decision.chosen_target;
+    ShootPopUnlessKept(actor);
+    Bhv_CarryOutOffenseChoice(choice, actor, target);
+    return BHV_RESULT_RUN_AGAIN;
+}
+
+bool ShootIsRunningAt(const AI_QBL_ACTOR* runner, const AI_QBL_ACTOR* target) {
+    const float speed = std::sqrt(runner->velocity.x * runner->velocity.x + runner->velocity.z * runner->velocity.z);
+    if (speed <= 0.0f) return false;
+    const uint32_t moving = Defense_HeadingOf(runner->velocity.x, runner->velocity.z);
+    const uint32_t toward = Defense_HeadingOf(target->position.x - runner->position.x, target->position.z - runner->position.z);
+    return std::abs(Defense_HeadingDifference(moving, toward)) <= kShootEighthTurn;
+}
+
+}  // namespace
+
+int32_t BHV_SHOTFAKE::Update(AI_QBL_ACTOR* actor) {
+    ShootStopIfAiDriven(actor);
+    if (ShootHolder() != actor || GameClock_GetPossessionTimeLeft() < 1.7f) return BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN;
+    if (Bhv_GetGameTime() > end_time) return BHV_RESULT_FINISHED;
+    if (fake_counter >= 1) {
+        AI_PLAYER* nearest = AI_GetNearestOpponentExcept(actor, nullptr, 0);
+        if (nearest && Mvs_GetActorStateType(nearest) == kShootBlockStateType) {
+            // The defender has left his feet: go by him, or end the fake.
+            if (!forced_flag) return BHV_RESULT_FINISHED;
+            const int32_t handed = ShootDecideAndHandOver(actor, kShootFakeDecisionMask, 4u);
+            return handed ? handed : BHV_RESULT_FINISHED;
+        }
+    }
+    if (fake_counter >= fake_count) return BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN;
+    if (CON_COMMAND* command = ShootCommand(actor)) {
+        command->request = BHV_SHOT_REQUEST_FAKE;
+        command->requestArgument = 26;
+    }
+    return 0;
+}
+
+int32_t BHV_CATCHANDSHOOT::Update(AI_QBL_ACTOR* actor) {
+    if (!GameType_IsActive() || GameType_GetGameState() != 10) return BHV_RESULT_FINISHED;
+    ShootStopIfAiDriven(actor);
+    if (ShootHolder() == actor) {
+        if (Mvs_GetActorStateType(actor) == kShootCatchStateType && !Mvs_IsCatchReady(actor)) return 0;
+        const float distance = Bhv_GetDistanceToOwnBasket(actor);
+        if (Mvs_GetShotProgress(actor) < 0.05f && GameClock_GetPossessionTimeLeft() > 1.7f && distance > 91.44f) {
+            AI_QBL_ACTOR* closer = Mvs_FindOpponentInFront(actor, 274.32f, kShootEighthTurn);
+            if (closer && ShootIsRunningAt(closer, actor) && ShootDraw() < 0.4f) {
+                // A defender flying at the catch: fake him out of the way.
+                const int32_t decide_after = ShootDraw() < ShootAttribute(actor, 86) ? 1 : 0;
+                ShootPopUnlessKept(actor);
+                Bhv_PushShotFake(actor, decide_after);
+                return BHV_RESULT_RUN_AGAIN;
+            }
+        }
+        if (const int32_t handed = ShootDecideAndHandOver(actor, 0u, 0u)) return handed;
+        AI_NoteOffenseActionTaken(actor);
+        return BHV_RESULT_FINISHED;
+    }
+    const AI_BALL* ball = AI_GetGameBall();
+    if (!ball) return BHV_RESULT_FINISHED;
+    const bool held = ball->state == AIBALL_STATE_HELD;
+    const bool passed_to_him = ball->state == AIBALL_STATE_PASS && AI_GetBallPossessorPlayer() == actor->AsPlayer();
+    if (!held && !passed_to_him) return BHV_RESULT_FINISHED;
+    if (held) {
+        AI_PLAYER* holder = ShootHolder();
+        if (holder && !Bhv_IsTopKeepPassing(holder)) return BHV_RESULT_FINISHED;
+    }
+    if (Court_IsActorInBounds(actor, 0.0f)) return 0;
+    KZVECTOR4 inside = actor->position;
+    Court_ClampPointToBounds(&inside, 91.44f);
+    Bhv_MoveTowardPointSimple(actor, inside, 1.0f, 0.0f, 0, 0.0f);
     return 0;
 }

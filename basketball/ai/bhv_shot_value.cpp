@@ -135,14 +135,6 @@ BHV_CONTEST_SHAPE ShotValueShape(AI_QBL_ACTOR* shooter, bool own_shot, bool far_
     return shape;
 }
 
-float ShotValueSegmentDistance(const KZVECTOR4& point, const KZVECTOR4& a, const KZVECTOR4& b) {
-    const float sx = b.x - a.x, sz = b.z - a.z;
-    const float length_squared = sx * sx + sz * sz;
-    float t = length_squared > 0.0f ? ((point.x - a.x) * sx + (point.z - a.z) * sz) / length_squared : 0.0f;
-    t = std::clamp(t, 0.0f, 1.0f);
-    return ShotValueFloorDistance(point, KZVECTOR4{a.x + sx * t, 0, a.z + sz * t, 1});
-}
-
 bool ShotValueDefenderCounts(AI_PLAYER* defender) {
     if (!defender) return false;
     const COURT_GEOMETRY* court = CourtGeometry_Get();
@@ -224,7 +216,7 @@ float Bhv_GetShapeDistance(AI_QBL_ACTOR* defender, const BHV_CONTEST_SHAPE& shap
     const float penalty =
         span > 0.0f ? std::clamp(static_cast<float>(off - shape.side_angle) * shape.falloff / span, 0.0f, shape.falloff)
                     : 0.0f;
-    return ShotValueSegmentDistance(defender->position, shape.centre, arm) + penalty;
+    return Math_FloorDistanceToSegment(defender->position, shape.centre, arm) + penalty;
 }
 
 float Bhv_GetContestDistance(AI_QBL_ACTOR* shooter, float pass_distance, int32_t own_shot) {

@@ -1,0 +1,97 @@
+#include "basketball/ai/bhv_team_defense.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "basketball/ai/bhv_defense_classes.h"
+#include "basketball/ai/bhv_defense_test_scene.h"
+#include "basketball/ai/defense_guard.h"
+#include "basketball/gameflow/gameclock.h"
+#include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/gametype_base.h"
+
+namespace {
+
+class TeamDefenseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameType_StartNormalGame();
+        GameType_SetGameState(10);
+        GAMEFLOW_FACTS facts{1, 720.0f, 600.0f, 1, {0, 0}, 1.0f / 60.0f};
+        GameFlow_SetFacts(facts);
+    }
+    void TearDown() override {
+        GameFlow_ResetFacts();
+        GameType_DestroyCurrent();
+        GameType_ResetFacts();
+    }
+    BHV_DEFENSE_TEST_SCENE world_;
+};
+
+TEST_F(TeamDefenseTest, StackedSchemeLinesDefendersUp213_36Apart) {
+    AI_PLAYER* man = world_.Attacker(0);
+    const KZVECTOR4 basket = AI_GetTeamBasketPosition(man);
+    man->position = {basket.x, 0, basket.z - 1100.0f, 1};
+    KZVECTOR4 spots[5];
+    for (int32_t n = 0; n < 5; ++n) {
+        AI_PLAYER* defender = world_.Defender(n);
+        defender->position = {300.0f, 0, 0, 1};
+        AI_GUARD_POSITION guard;
+        AI_ComputeStackedPosition(&guard, defender, man);
+        EXPECT_EQ(guard.man, man);
+        spots[n] = guard.spot;
+    }
+    for (int32_t n = 1; n < 5; ++n) {
+        const float dx = spots[n].x - spots[n - 1].x, dz = spots[n].z - spots[n - 1].z;
+        EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), AI_STACKED_SPACING, 0.01f) << n;
+        EXPECT_GT(spots[n].z, spots[n - 1].z) << "each one nearer the basket";
+    }
+}
+
+TEST_F(TeamDefenseTest, StackedLineStopsAtTheBasket) {
+    AI_PLAYER* man = world_.Attacker(0);
+    const KZVECTOR4 basket = AI_GetTeamBasketPosition(man);
+    man->position = {basket.x, 0, basket.z - 300.0f, 1};
+    AI_GUARD_POSITION guard;
+    AI_ComputeStackedPosition(&guard, world_.Defender(4), man);
+    EXPECT_NEAR(guard.spot.z, basket.z, 0.01f);
+    // Without a man he keeps his own position.
+    AI_ComputeStackedPosition(&guard, world_.Defender(4), nullptr);
+    EXPECT_FLOAT_EQ(guard.spot.x, world_.Defender(4)->position.x);
+}
+
+TEST_F(TeamDefenseTest, TheTeamWithTheBallLeavesItsDefenseAtOnce) {
+    AI_PLAYER* attacker = world_.Attacker(1);
+    BHV_DEFENSE defense(attacker);
+    EXPECT_EQ(Bhv_DefenseDecide(&defense, attacker), BHV_DEFENSE_LEAVE);
+    EXPECT_EQ(defense.Update(attacker), BHV_RESULT_FINISHED);
+    // In a half-court inbound the rule keeps him defending.
+    GameType_SetGameState(8);
+    GameType_SetRuleValue(5, 1);
+    EXPECT_NE(Bhv_DefenseDecide(&defense, attacker), BHV_DEFENSE_LEAVE);
+    GameType_SetRuleValue(5, 0);
+}
+
+TEST_F(TeamDefenseTest, DefenderActsInLivePlayAndHoldsInAPickCollision) {
+    AI_PLAYER* defender = world_.Defender(1);
+    world_.MatchUp(1);
+    BHV_DEFENSE defense(defender);
+    EXPECT_EQ(Bhv_DefenseDecide(&defense, defender), BHV_DEFENSE_ACT);
+    MvsStateTypes_Set(defender, 42);
+    EXPECT_EQ(Bhv_DefenseDecide(&defense, defender), BHV_DEFENSE_HOLD);
+    EXPECT_TRUE(Bhv_GetMotionFlags(defender) & (1ull << 53));
+    MvsStateTypes_Set(defender, 0);
+}
+
+TEST_F(TeamDefenseTest, WaitTimeEndsWhenPlayGoesLive) {
+    GameType_SetGameState(18);
+    AI_PLAYER* defender = world_.Defender(2);
+    BHV_DEFENSEWAITTIME wait(defender, 2.0f);
+    EXPECT_EQ(wait.Update(defender), 0);
+    GameType_SetGameState(10);
+    EXPECT_EQ(wait.Update(defender), BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN);
+    EXPECT_EQ(wait.Update(world_.Attacker(2)), BHV_RESULT_FINISHED) << "not on the defending team";
+}
+
+}  // namespace

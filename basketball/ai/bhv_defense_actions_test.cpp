@@ -5,6 +5,8 @@
 #include "basketball/ai/bhv_defense_classes.h"
 #include "basketball/ai/bhv_defense_test_scene.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/mvs_shot_queries.h"
+#include "basketball/ai/mvs_shot_readiness.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
@@ -24,6 +26,8 @@ protected:
         blocker()->attribute_cache[129] = 0.1f;
     }
     void TearDown() override {
+        MvsShotQueries_Clear();
+        MvsShotReadiness_Clear();
         GameFlow_ResetFacts();
         GameType_DestroyCurrent();
         GameType_ResetFacts();
@@ -125,6 +129,73 @@ TEST_F(DefenseActionsTest, FoulEndsAtOnceWhenEveryDefenderIsBehindAMovingHandler
     for (int32_t n = 0; n < 5; ++n) world_.Defender(n)->position = {100.0f * n, 0, 0, 1};
     BHV_INTENTIONALFOUL foul;
     EXPECT_EQ(foul.Update(blocker()), BHV_RESULT_FINISHED);
+    world_.scene.ball->DetachPropFromActor();
+}
+
+TEST_F(DefenseActionsTest, BlockerJumpsAtTheReleaseAndBitesOnAFakeOnlyWhenHeDecidedTo) {
+    world_.scene.ball->AttachPropToActor(shooter());
+    ShotFrom(300.0f);
+    const MVS_SHOT_DATA shot{1, 0};
+    MvsShotQueries_SetShooting(shooter(), &shot);
+    BHV_BLOCK block(blocker(), shooter(), 0, -1, 0);
+    block.jump_delay = 0.0f;
+    MvsShotReadiness_SetProgress(shooter(), 0.5f);
+    blocker()->controller->input.request = 0;
+    EXPECT_EQ(block.Update(blocker()), 0);
+    EXPECT_NE(blocker()->controller->input.request, 125) << "not at the release yet";
+    MvsShotReadiness_SetProgress(shooter(), 1.0f);
+    EXPECT_EQ(block.Update(blocker()), 0);
+    EXPECT_EQ(blocker()->controller->input.request, 125);
+    EXPECT_EQ(block.jumped, 1);
+    // In the air he keeps asking, and gives up a second later.
+    for (int32_t i = 0; i < 70; ++i) block.Update(blocker());
+    EXPECT_EQ(block.Update(blocker()), BHV_RESULT_FINISHED);
+    // A pump fake: only a positive decision bites.
+    MvsStateTypes_Set(shooter(), 45);
+    BHV_BLOCK wary(blocker(), shooter(), 0, -1, 0);
+    wary.bite = 0;
+    EXPECT_EQ(wary.Update(blocker()), BHV_RESULT_FINISHED);
+    BHV_BLOCK eager(blocker(), shooter(), 0, -1, 0);
+    eager.bite = 1;
+    EXPECT_EQ(eager.Update(blocker()), 0);
+    EXPECT_EQ(eager.jumped, 1);
+    MvsStateTypes_Set(shooter(), 0);
+    world_.scene.ball->DetachPropFromActor();
+}
+
+TEST_F(DefenseActionsTest, ContestEndsWhenTheBallGoesLooseOrPlayStops) {
+    world_.scene.ball->AttachPropToActor(shooter());
+    BHV_BLOCK block(blocker(), shooter(), 0, -1, 0);
+    GameType_SetGameState(14);
+    EXPECT_EQ(block.Update(blocker()), BHV_RESULT_FINISHED);
+    GameType_SetGameState(10);
+    EXPECT_EQ(block.Update(blocker()), BHV_RESULT_FINISHED) << "a shooter who is not shooting";
+    world_.scene.ball->DetachPropFromActor();
+}
+
+TEST_F(DefenseActionsTest, ChargeTakerPlantsOnTheDriveAndEndsOffTheLine) {
+    world_.scene.ball->AttachPropToActor(shooter());
+    ShotFrom(600.0f);
+    blocker()->position = {basket_.x + 50.0f, 0, basket_.z - 300.0f, 1};
+    BHV_TAKECHARGE charge(shooter(), 0);
+    EXPECT_EQ(charge.Update(blocker()), 0);
+    EXPECT_EQ(charge.spare_word, 1) << "50 cm off the drive counts as arrived";
+    EXPECT_TRUE(blocker()->controller->input.inputFlags & 0x800u);
+    // Behind the driver (more than 85 degrees off his line): no charge.
+    blocker()->position = {basket_.x, 0, basket_.z - 800.0f, 1};
+    EXPECT_EQ(charge.Update(blocker()), BHV_RESULT_FINISHED);
+    world_.scene.ball->DetachPropFromActor();
+    blocker()->position = {basket_.x + 50.0f, 0, basket_.z - 300.0f, 1};
+    EXPECT_EQ(charge.Update(blocker()), BHV_RESULT_FINISHED) << "the driver lost the ball";
+}
+
+TEST_F(DefenseActionsTest, SafetyEndsWhenHisTeamGetsTheBall) {
+    BHV_GUARDBREAK safety(KZVECTOR4{0, 0, 263, 1});
+    world_.scene.ball->AttachPropToActor(world_.Defender(2));
+    EXPECT_EQ(safety.Update(blocker()), BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN);
+    world_.scene.ball->DetachPropFromActor();
+    world_.scene.ball->AttachPropToActor(shooter());
+    EXPECT_EQ(safety.Update(blocker()), 0);
     world_.scene.ball->DetachPropFromActor();
 }
 

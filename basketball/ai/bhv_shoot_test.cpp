@@ -232,4 +232,33 @@ TEST_F(ShootTest, TeamCallArmsASlotAndFiresOnce) {
     }
 }
 
+TEST_F(ShootTest, ShotFakeWithDecideAfterFakesOnceThenEnds) {
+    BHV_SHOTFAKE fake(shooter(), 1);
+    EXPECT_EQ(fake.fake_count, 1);
+    EXPECT_EQ(fake.Update(shooter()), 0);
+    EXPECT_EQ(Command(shooter()).request, BHV_SHOT_REQUEST_FAKE);
+    EXPECT_EQ(Command(shooter()).requestArgument, 26);
+    fake.fake_counter = 1;  // the motion performed it
+    EXPECT_EQ(fake.Update(shooter()), BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN);
+}
+
+TEST_F(ShootTest, ShotFakeEndsWithoutTheBallOrLateInTheClock) {
+    BHV_SHOTFAKE fake(shooter(), 0);
+    SetShotClock(1.6f);
+    EXPECT_EQ(fake.Update(shooter()), BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN);
+    SetShotClock(20.0f);
+    scene_.world->game_clock.time += 1.6;
+    EXPECT_EQ(fake.Update(shooter()), BHV_RESULT_FINISHED) << "past its 1.5 s";
+}
+
+TEST_F(ShootTest, CatchAndShootWaitsForThePassAndEndsWhenItGoesElsewhere) {
+    BHV_CATCHANDSHOOT catcher(0);
+    AI_PLAYER* receiver = scene_.players[2];
+    receiver->position = {0, 0, 0, 1};
+    // The ball is held by a passer who is not passing: nothing to wait for.
+    EXPECT_EQ(catcher.Update(receiver), BHV_RESULT_FINISHED);
+    GameType_SetGameState(8);
+    EXPECT_EQ(catcher.Update(receiver), BHV_RESULT_FINISHED) << "only in live play";
+}
+
 }  // namespace

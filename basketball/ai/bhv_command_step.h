@@ -25,6 +25,15 @@ struct AI_TEAM_CALL_RECORD {
 constexpr int32_t AI_TEAM_CALL_ARM = 68;
 constexpr int32_t AI_TEAM_CALL_FIRE = 67;
 
+// The frame's controller bookkeeping, run once per world update before the
+// behaviours: commands saved, rebuilt from input, switches carried out,
+// team calls dispatched and the call-for-pass timers kept.
+void AI_UpdateControllerCommands(float frame_time);
+// Acts on the team-call request ids of both teams' players.
+void AI_DispatchCommandRequests();
+// The nearest free team-mate comes to set a screen for the caller.
+void Bhv_CallForScreen(AI_QBL_ACTOR* caller);
+
 AI_TEAM_CALL_RECORD* AI_GetTeamCallRecord(const AI_TEAM* team);
 void AI_ResetTeamCallRecords();
 // Arms (68) or fires (67) the team's ball-screen call; other ids do nothing.

@@ -7,6 +7,7 @@
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/bhv_ball_handler.h"
 #include "basketball/ai/bhv_command_step.h"
+#include "basketball/ai/bhv_defense_classes.h"
 #include "basketball/ai/bhv_offense_decision.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/evt_game_services.h"
@@ -259,6 +260,103 @@ TEST_F(ShootTest, CatchAndShootWaitsForThePassAndEndsWhenItGoesElsewhere) {
     EXPECT_EQ(catcher.Update(receiver), BHV_RESULT_FINISHED);
     GameType_SetGameState(8);
     EXPECT_EQ(catcher.Update(receiver), BHV_RESULT_FINISHED) << "only in live play";
+}
+
+
+// ---- the command step
+
+int32_t ShootTraceCount(const char* name) {
+    int32_t count = 0;
+    for (int32_t i = 0; i < AiTrace_GetCount(); ++i)
+        if (std::strcmp(AiTrace_GetEntry(i)->name, name) == 0) ++count;
+    return count;
+}
+
+class CommandStepTest : public ShootTest {
+protected:
+    void SetUp() override {
+        ShootTest::SetUp();
+        GameFlow_GetState()->offense = shooter()->team;
+        AiTrace_Clear();
+    }
+    void TearDown() override {
+        GameFlow_GetState()->offense = nullptr;
+        for (AI_PLAYER* player : scene_.players) {
+            player->controller->input.request = 0;
+            player->controller->slot = -1;
+            player->controller->aiOverride = 0;
+        }
+        GameType_SetRuleFlag(13, 0);
+        ShootTest::TearDown();
+    }
+    void Request(AI_QBL_ACTOR* actor, int32_t request, int32_t argument = 0) {
+        actor->controller->input.request = request;
+        actor->controller->input.requestArgument = argument;
+    }
+};
+
+TEST_F(CommandStepTest, ShotCallReachesOnlyAComputerDrivenHandler) {
+    AI_PLAYER* caller = scene_.players[2];
+    // The handler has a user and no team-control reason: the call is ignored.
+    shooter()->controller->slot = 0;
+    Request(caller, 113);
+    AI_DispatchCommandRequests();
+    EXPECT_FALSE(Bhv_HasShoot(shooter()));
+    // So is a user's call on himself without the reason.
+    Request(caller, 0);
+    Request(shooter(), 113);
+    AI_DispatchCommandRequests();
+    EXPECT_FALSE(Bhv_HasShoot(shooter()));
+    // With the team-control reason the handler shoots.
+    shooter()->controller->aiOverride = 0x20000u;
+    AI_DispatchCommandRequests();
+    EXPECT_TRUE(Bhv_HasShoot(shooter()));
+}
+
+TEST_F(CommandStepTest, ShotCallToAnAiHandlerShootsAndOutsideLivePlayNothing) {
+    AI_PLAYER* caller = scene_.players[2];
+    Request(caller, 113);
+    GameType_SetGameState(8);
+    AI_DispatchCommandRequests();
+    EXPECT_FALSE(Bhv_HasShoot(shooter()));
+    GameType_SetGameState(10);
+    AI_DispatchCommandRequests();
+    EXPECT_TRUE(Bhv_HasShoot(shooter()));
+}
+
+TEST_F(CommandStepTest, FoulRequestPushesAFoulUnderTheRuleAndCallsTheTeamOtherwise) {
+    AI_PLAYER* defender = scene_.players[1];
+    Request(defender, 136);
+    AI_DispatchCommandRequests();
+    EXPECT_EQ(ShootTraceCount("AiTeam_CallFoulStrategy"), 1);
+    EXPECT_EQ(ShootTraceCount("AiTeam_ShowNotice"), 1);
+    EXPECT_FALSE(Bhv_FindActorBehaviour(defender, Bhv_IsIntentionalFoul));
+    GameType_SetRuleFlag(13, 1);
+    AI_DispatchCommandRequests();
+    EXPECT_TRUE(Bhv_FindActorBehaviour(defender, Bhv_IsIntentionalFoul));
+    EXPECT_TRUE(defender->controller->aiOverride & 0x100u);
+}
+
+TEST_F(CommandStepTest, ScreenCallNeedsLivePlayAndAFreeTeamMate) {
+    AI_PLAYER* caller = scene_.players[2];
+    caller->position = {0, 0, 0, 1};
+    scene_.players[4]->position = {100, 0, 0, 1};
+    GameType_SetGameState(8);
+    Bhv_CallForScreen(caller);
+    EXPECT_EQ(ShootTraceCount("Bhv_PushOffBallScreen"), 0);
+    GameType_SetGameState(10);
+    Request(caller, 111);
+    AI_DispatchCommandRequests();
+    EXPECT_EQ(ShootTraceCount("Bhv_PushOffBallScreen"), 1);
+}
+
+TEST_F(CommandStepTest, PerFrameStepSavesCommandsAndClearsTheSwitchHold) {
+    shooter()->controller->input.request = 77;
+    shooter()->controller->input.inputFlags = 0x100000u;
+    AI_UpdateControllerCommands(1.0f / 60.0f);
+    EXPECT_EQ(shooter()->controller->previousInput.request, 77);
+    EXPECT_EQ(shooter()->controller->input.inputFlags & 0x100000u, 0u);
+    EXPECT_EQ(ShootTraceCount("AI_UpdateControllerInput"), 1);
 }
 
 }  // namespace

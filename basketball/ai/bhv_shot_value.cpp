@@ -16,6 +16,10 @@
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/mvs_shot_queries.h"
 #include "basketball/ai/mvs_shot_readiness.h"
+#include "basketball/ai/matchups.h"
+#include "basketball/ai/evt_game_services.h"
+#include "basketball/ai/offense_services.h"
+#include "basketball/ai/post_option_services.h"
 #include "basketball/ai/bhv_actor_queries.h"
 #include "basketball/ai/bhv_services.h"
 #include "basketball/gameflow/gameflow_boxscore.h"
@@ -500,4 +504,101 @@ float Bhv_ScorePassForShotOption(AI_PLAYER** target, const BHV_OFFENSE_DECISION&
         }
     }
     return best;
+}
+
+// ---- post-up options
+
+namespace {
+
+bool PostOptionDirectiveAllows(AI_PLAYER* player) {
+    const int32_t kind = Offense_GetCallKind(player->team);
+    const bool featured = Offense_IsDesignatedPlayer(player);
+    if (kind == 0 || kind == 1) return true;
+    if (kind == 3) return featured && GameClock_GetPossessionTimeLeft() < 10.0f;
+    return (kind == 4 || kind == 7) && featured;
+}
+
+// Under the three-second rule a player about to be called stays out.
+bool PostOptionLaneTimeAllows(AI_PLAYER* player) {
+    if (GameType_GetRuleValue(5) == 0) return true;
+    const int32_t slot = player->position_slot;
+    return GameFlow_IsLaneCountSuspended(slot) || GameFlow_GetLaneTimeLeft(slot) >= 0.75f;
+}
+
+// What both post-up options demand of the moment.
+bool PostOptionMomentAllows(AI_PLAYER* player) {
+    if (GameType_GetGameState() != kShotOptionLivePlay) return false;
+    if (!PostOptionDirectiveAllows(player)) return false;
+    if (GameClock_GetPossessionTimeLeft() < 3.0f) return false;
+    if (!PostOptionLaneTimeAllows(player)) return false;
+    return (Mvs_GetMotionStatus(player) & 0x80u) == 0;
+}
+
+float PostOptionHalfLength() {
+    const COURT_GEOMETRY* court = CourtGeometry_Get();
+    return court ? court->HalfLength : 1432.56f;
+}
+
+bool PostOptionIsBodyUp(const AI_QBL_ACTOR* player) {
+    const int32_t type = Mvs_GetActorStateType(player);
+    return type >= 2 && type <= 4;
+}
+
+float PostOptionScoreMap(float post_score, float h) {
+    static constexpr MATH_POINT kPostScore[] = {{1.0f, -99.0f}, {5.0f, 0.0f}, {50.0f, 5.0f}, {99.0f, 20.0f}};
+    static constexpr MATH_POINT kResult[] = {{0.0f, -1.0f}, {7.5f, 0.0f}, {20.0f, 1.0f}};
+    return Math_LookupPiecewiseLinear(Math_LookupPiecewiseLinear(post_score, kPostScore, 4) + h, kResult, 3);
+}
+
+}  // namespace
+
+float Bhv_ScoreSelfPostOption(AI_PLAYER** target, const BHV_OFFENSE_DECISION& decision,
+                              const BHV_OFFENSE_QUERY& query, AI_PLAYER* actor) {
+    (void)target, (void)decision, (void)query;
+    if (!actor || !PostOptionMomentAllows(actor)) return kShotOptionImpossible;
+    if (ShotValueDepth(actor) > PostOptionHalfLength() - 198.12f) return kShotOptionImpossible;
+    const float distance = Bhv_GetDistanceToOwnBasket(actor);
+    if (distance < 198.12f || distance > 426.72f) return kShotOptionImpossible;
+    const COURT_GEOMETRY* court = CourtGeometry_Get();
+    const float free_throw_depth = court ? court->FreeThrowLineZ : 853.44f;
+    if (std::fabs(actor->position.z) < free_throw_depth + 121.92f) return kShotOptionImpossible;
+    if (Mvs_GetSecondsSinceLastPostUp(actor) < 2.0f) return kShotOptionImpossible;
+    const bool posting = Mvs_IsInPostUpState(actor);
+    KZVECTOR4 goal{};
+    AI_QBL_ACTOR* post_defender = posting ? Mvs_GetPostDefender(actor) : nullptr;
+    if (post_defender)
+        goal = post_defender->position;
+    else if (!AI_GetSpotTowardBasket(actor, &goal))
+        return kShotOptionImpossible;
+    const float h = Mvs_GetPostUpValue(actor, goal, 0);
+    if (h > 0.0f && (posting || Mvs_IsInPostEntryState(actor))) return 1.0f;
+    if (h > 0.0f && PostOptionIsBodyUp(actor) && Mvs_IsMotionBusy(actor)) return 1.0f;
+    if (Mvs_IsMotionBusy(actor) && !posting) return kShotOptionImpossible;
+    return PostOptionScoreMap(static_cast<float>(Player_GetPostTendency(actor)), h);
+}
+
+float Bhv_ScoreWingPostOption(AI_PLAYER** target, const BHV_OFFENSE_DECISION& decision,
+                              const BHV_OFFENSE_QUERY& query, AI_PLAYER* actor) {
+    (void)target, (void)decision, (void)query;
+    if (!actor || AiTeam_GetSecondsSinceWingPostUp(actor->team) < 24.0f) return kShotOptionImpossible;
+    if (ShotValueDepth(actor) > PostOptionHalfLength() - 457.2f || std::fabs(actor->position.x) < 365.76f)
+        return kShotOptionImpossible;
+    if (!PostOptionMomentAllows(actor)) return kShotOptionImpossible;
+    const float distance = Bhv_GetDistanceToOwnBasket(actor);
+    const float squared = distance * distance;
+    if (squared < 353263.78f || squared > 728359.8f) return kShotOptionImpossible;
+    if (Mvs_GetSecondsSinceLastPostUp(actor) < 4.0f || Mvs_IsMotionBusy(actor)) return kShotOptionImpossible;
+    AI_ACTOR* matched = AI_GetPlayerMatchedAgainst(actor);
+    AI_QBL_ACTOR* man = matched ? matched->AsQblActor() : nullptr;
+    if (!man || ShotValueFloorDistance(man->position, actor->position) > 152.4f) return kShotOptionImpossible;
+    if (ShotValueFloorDistance(man->position, AI_GetTeamBasketPosition(actor)) > distance - 121.92f)
+        return kShotOptionImpossible;
+    if (ShotValueAttribute(actor, 12) < 0.6f) return kShotOptionImpossible;
+    for (AI_PLAYER* mate = actor->team ? actor->team->player_lists[0] : nullptr; mate; mate = mate->next_teammate)
+        if (mate != actor && Mvs_IsInPostEntryState(mate)) return kShotOptionImpossible;
+    if (Bhv_IsEngagedWithScreen(actor, nullptr)) return kShotOptionImpossible;
+    static constexpr MATH_POINT kWingScore[] = {{0.0f, -20.0f}, {50.0f, 0.0f}, {99.0f, 10.0f}};
+    static constexpr MATH_POINT kResult[] = {{0.0f, -1.0f}, {7.5f, 0.0f}, {20.0f, 1.0f}};
+    const float post = Math_LookupPiecewiseLinear(static_cast<float>(Player_GetPostTendency(actor)), kWingScore, 3);
+    return Math_LookupPiecewiseLinear(post + Mvs_GetPostUpValue(actor, man->position, 1), kResult, 3);
 }

@@ -7,7 +7,11 @@
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/coach_team_record.h"
 #include "basketball/ai/late_game.h"
+#include "basketball/ai/matchups.h"
 #include "basketball/ai/mvs_shot_readiness.h"
+#include "basketball/ai/bhv_offense_decision.h"
+#include "basketball/ai/post_option_services.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
@@ -32,6 +36,7 @@ protected:
     void TearDown() override {
         Coach_GetTeamRecord(shooter()->team)->late_game_offense = nullptr;
         MvsShotReadiness_Clear();
+        PostOptionServices_Reset();
         GameFlow_ResetFacts();
         GameType_DestroyCurrent();
     }
@@ -170,6 +175,115 @@ TEST_F(ShotValueTest, HandlerWithUnderTwoSecondsMustShootUnlessTheCallForbidsIt)
     EXPECT_NEAR(Bhv_GetShotUrgencyBonus(shooter()), -0.6f, 1e-4f);
     GameFlow_GetState()->shot_clock.time = 24.0f;
     GameType_SetRuleValue(0, 0);
+}
+
+
+// ---- option scorers
+
+class OptionScorerTest : public ShotValueTest {
+protected:
+    void SetUp() override {
+        ShotValueTest::SetUp();
+        saved_clock_ = GameFlow_GetState()->shot_clock.time;
+        saved_length_ = GameFlow_GetState()->shot_clock_length;
+        GameType_SetRuleValue(0, 1);
+        GameFlow_GetState()->shot_clock_length = 24.0f;
+        GameFlow_GetState()->shot_clock.time = 20.0;
+        GAMEFLOW_FACTS facts{1, 720.0f, 600.0f, 1, {0, 0}, 1.0f / 60.0f};
+        GameFlow_SetFacts(facts);
+        basket_ = AI_GetTeamBasketPosition(shooter());
+    }
+    void TearDown() override {
+        GameFlow_GetState()->shot_clock.time = saved_clock_;
+        GameFlow_GetState()->shot_clock_length = saved_length_;
+        GameType_SetRuleValue(0, 0);
+        ShotValueTest::TearDown();
+    }
+    float Score(OFFENSE_SCORER scorer) {
+        AI_PLAYER* target = nullptr;
+        return scorer(&target, decision_, query_, shooter());
+    }
+    BHV_OFFENSE_DECISION decision_;
+    BHV_OFFENSE_QUERY query_;
+    double saved_clock_ = 0.0;
+    float saved_length_ = 0.0f;
+};
+
+TEST_F(OptionScorerTest, ShootOptionIsTheShotValueAndTheClockForcesIt) {
+    shooter()->attribute_cache[74] = 0.9f;
+    shooter()->attribute_cache[75] = 0.9f;
+    Stand(300.0f, 900.0f);  // wide open, in range, facing nobody in particular
+    const float open = Score(Bhv_ScoreShootOption);
+    EXPECT_GT(open, OFFENSE_SCORE_THRESHOLD);
+    EXPECT_LE(open, 1.0f);
+    GameFlow_GetState()->shot_clock.time = 1.5;
+    EXPECT_GT(Score(Bhv_ScoreShootOption), 99.0f) << "under 2 s he must shoot";
+    static LATEGAME_OFFENSE_STRATEGY hold{2, 0.0f, 0, 0u};
+    Coach_GetTeamRecord(shooter()->team)->late_game_offense = &hold;
+    EXPECT_FLOAT_EQ(Score(Bhv_ScoreShootOption), -1.0f) << "the call forbids any shot";
+    EXPECT_FLOAT_EQ(Score(Bhv_ScorePassForShotOption), -1.0f);
+    GameType_SetGameState(8);
+    Coach_GetTeamRecord(shooter()->team)->late_game_offense = nullptr;
+    EXPECT_FLOAT_EQ(Score(Bhv_ScoreShootOption), -1.0f) << "only in live play";
+}
+
+TEST_F(OptionScorerTest, PassForShotPicksTheOpenTeammateInView) {
+    Stand(700.0f, 900.0f);
+    AI_PLAYER* mate = scene_.players[2];
+    mate->attribute_cache[77] = 0.9f;
+    mate->attribute_cache[74] = 0.9f;
+    mate->attribute_cache[75] = 0.9f;
+    mate->position = {basket_.x + 100.0f, 0, basket_.z - 250.0f, 1};
+    shooter()->attribute_cache[13] = 0.99f;  // sees all around
+    decision_.teammates[0].teammate = mate;
+    decision_.teammates[0].pass.quality[0] = 0.9f;
+    decision_.teammate_count = 1;
+    AI_PLAYER* target = nullptr;
+    const float score = Bhv_ScorePassForShotOption(&target, decision_, query_, shooter());
+    EXPECT_EQ(target, mate);
+    EXPECT_GT(score, OFFENSE_SCORE_THRESHOLD);
+    // A closed passing lane sinks it.
+    decision_.teammates[0].pass.quality[0] = 0.5f;
+    EXPECT_LT(Bhv_ScorePassForShotOption(&target, decision_, query_, shooter()), score);
+}
+
+TEST_F(OptionScorerTest, SelfPostNeedsTheBlockAndAGoodPostUp) {
+    // On the block: 250 cm from the basket, deep along the court.
+    Stand(250.0f, 900.0f);
+    PostOptionServices_SetPostUpValue(10.0f);
+    const float on_block = Score(Bhv_ScoreSelfPostOption);
+    EXPECT_GT(on_block, -1.0f);
+    // Out by the arc he does not post up.
+    Stand(600.0f, 900.0f);
+    EXPECT_FLOAT_EQ(Score(Bhv_ScoreSelfPostOption), -1.0f);
+    // Right after his last post-up neither.
+    Stand(250.0f, 900.0f);
+    PostOptionServices_SetSecondsSincePostUp(1.0f);
+    EXPECT_FLOAT_EQ(Score(Bhv_ScoreSelfPostOption), -1.0f);
+    PostOptionServices_SetSecondsSincePostUp(1000.0f);
+    // A better post-up scores higher.
+    PostOptionServices_SetPostUpValue(20.0f);
+    EXPECT_GT(Score(Bhv_ScoreSelfPostOption), on_block);
+}
+
+TEST_F(OptionScorerTest, WingPostNeedsASmallerManCloseAndDeeper) {
+    shooter()->attribute_cache[12] = 0.8f;
+    shooter()->position_slot = 1;  // matched by slot with defender 1
+    // On the wing, 700 cm from the basket.
+    shooter()->position = {basket_.x + 400.0f, 0, basket_.z - 570.0f, 1};
+    AI_TakeMatchup(defender(), shooter());
+    AI_TakeMatchup(shooter(), defender());
+    defender()->position = {basket_.x + 322.4f, 0, basket_.z - 459.4f, 1};  // 135 cm nearer the basket
+    PostOptionServices_SetPostUpValue(15.0f);
+    ASSERT_EQ(AI_GetPlayerMatchedAgainst(shooter()), defender());
+    EXPECT_GT(Score(Bhv_ScoreWingPostOption), -1.0f);
+    // His man level with him: no wing post.
+    defender()->position = {basket_.x + 450.0f, 0, basket_.z - 570.0f, 1};
+    EXPECT_FLOAT_EQ(Score(Bhv_ScoreWingPostOption), -1.0f);
+    // In the middle of the floor: not a wing.
+    shooter()->position = {basket_.x, 0, basket_.z - 700.0f, 1};
+    defender()->position = {basket_.x, 0, basket_.z - 560.0f, 1};
+    EXPECT_FLOAT_EQ(Score(Bhv_ScoreWingPostOption), -1.0f);
 }
 
 }  // namespace

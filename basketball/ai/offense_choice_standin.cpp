@@ -1,6 +1,6 @@
 // Stand-ins for the parts of the offensive decision that live with the
-// behaviours they lead to and are not built yet: the scorers of the drive,
-// the post-ups and the alley-oop answer "impossible" (-1), and the pushes
+// behaviours they lead to and are not built yet: the scorers of the drive
+// and the alley-oop answer "impossible" (-1), and the pushes
 // of the drive, post-up and cut behaviours record their calls.
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/bhv_offense_decision.h"
@@ -27,13 +27,7 @@ class BHV_SELFPOSTUP : public BHV_BASE {
 float Bhv_ScoreDriveChoice(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
     return OffenseChoiceStandinScore();
 }
-float Bhv_ScoreSelfPostOption(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
-    return OffenseChoiceStandinScore();
-}
 float Bhv_ScoreAlleyOopChoice(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
-    return OffenseChoiceStandinScore();
-}
-float Bhv_ScoreWingPostOption(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
     return OffenseChoiceStandinScore();
 }
 

@@ -13,7 +13,13 @@
 #include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/bhv_doubleteam.h"
+#include "basketball/ai/defense_default_directive.h"
 #include "basketball/ai/defense_directive.h"
+#include "basketball/ai/defense_services.h"
+#include "basketball/ai/defense_target.h"
+#include "basketball/ai/mvs_shot_queries.h"
+#include "basketball/ai/post_option_services.h"
 #include "basketball/ai/defense_guard.h"
 #include "basketball/ai/defense_info.h"
 #include "basketball/ai/evt_game_services.h"
@@ -159,4 +165,83 @@ void AI_ComputeStackedPosition(AI_GUARD_POSITION* out, AI_QBL_ACTOR* defender, A
             break;
         }
     }
+}
+
+// ---- man-to-man switches
+
+namespace {
+
+constexpr float kSwitchPeriod = 0.1f;
+constexpr float kSwitchFollowSeconds = 1.0f;
+constexpr float kSwitchFollowReach = 243.84f;
+constexpr int32_t kSwitchFollowArc = 9102;  // 50 degrees
+constexpr int32_t kSwitchPostUpType = 34;
+
+float g_switch_last_run[2] = {-1.0f, -1.0f};
+
+void SwitchTakeOver(AI_QBL_ACTOR* defender, AI_QBL_ACTOR* man) {
+    AI_TakeMatchup(defender, man);
+    AI_TakeMatchup(man, defender);
+}
+
+bool SwitchIsUserDriven(const AI_QBL_ACTOR* actor) {
+    return actor->controller && actor->controller->slot >= 0 && actor->controller->aiOverride == 0;
+}
+
+// Whether the defender stands on the man's line to the basket, close.
+bool SwitchGuardsClosely(const AI_QBL_ACTOR* defender, AI_QBL_ACTOR* man) {
+    if (TeamDefenseDistance(defender->position, man->position) > kSwitchFollowReach) return false;
+    const KZVECTOR4 basket = AI_GetTeamBasketPosition(man);
+    const uint32_t line = Defense_HeadingOf(basket.x - man->position.x, basket.z - man->position.z);
+    const uint32_t to_defender =
+        Defense_HeadingOf(defender->position.x - man->position.x, defender->position.z - man->position.z);
+    return std::abs(Defense_HeadingDifference(line, to_defender)) <= kSwitchFollowArc;
+}
+
+}  // namespace
+
+void AI_ResetManToManSwitches() { g_switch_last_run[0] = g_switch_last_run[1] = -1.0f; }
+
+void AI_SwitchPostUpDefender() {
+    AI_PLAYER* handler = AI_GetGameBallHoldingPlayer();
+    if (!handler || Mvs_GetActorStateType(handler) != kSwitchPostUpType) return;
+    AI_QBL_ACTOR* post_defender = Mvs_GetPostDefender(handler);
+    AI_ACTOR* matched = AI_GetPlayerMatchedAgainst(handler);
+    AI_QBL_ACTOR* current = matched ? matched->AsQblActor() : nullptr;
+    if (!post_defender || post_defender == current) return;
+    // The helper who came over for the post keeps him; the old defender
+    // stays on as the second man of a double team.
+    if (Bhv_IsTopHelpCommit(post_defender) && current) Bhv_PushDoubleTeam(current, handler, 0);
+    SwitchTakeOver(post_defender, handler);
+}
+
+void AI_FollowUserGuardTarget(AI_TEAM* team, float period) {
+    for (AI_PLAYER* defender = team ? team->player_lists[0] : nullptr; defender; defender = defender->next_teammate) {
+        AI_DEFENDER_SLOT* slot = AI_GetDefenderSlot(defender);
+        if (!slot || !SwitchIsUserDriven(defender)) continue;
+        DEFENSE_GUARD_TARGET guard{};
+        Defense_ComputeGuardTarget(defender, &guard);
+        AI_QBL_ACTOR* target = guard.actor ? guard.actor->AsQblActor() : nullptr;
+        const bool other_man = target && target != TeamDefenseMatchup(defender);
+        const bool posting = target && (Mvs_IsInPostUpState(target) || Mvs_GetActorStateType(defender) == kTeamDefensePostDefenseType);
+        if (!other_man || posting || !SwitchGuardsClosely(defender, target)) {
+            slot->follow_timer = 0.0f;
+            continue;
+        }
+        slot->follow_timer += period;
+        if (slot->follow_timer >= kSwitchFollowSeconds) {
+            SwitchTakeOver(defender, target);
+            slot->follow_timer = 0.0f;
+        }
+    }
+}
+
+void AI_UpdateManToManSwitches(AI_TEAM* team) {
+    if (!team || GameType_GetGameState() != kTeamDefenseLivePlay) return;
+    const int32_t side = team == AI_GetTeam(0) ? 0 : 1;
+    const float now = Bhv_GetGameTime();
+    if (g_switch_last_run[side] >= 0.0f && now - g_switch_last_run[side] < kSwitchPeriod) return;
+    g_switch_last_run[side] = now;
+    AI_SwitchPostUpDefender();
+    AI_FollowUserGuardTarget(team, kSwitchPeriod);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class AI_QBL_ACTOR;
+class AI_TEAM;
 class BHV_DEFENSE;
 struct AI_GUARD_POSITION;
 
@@ -22,3 +23,12 @@ int32_t Bhv_DefenseDecide(BHV_DEFENSE* behaviour, AI_QBL_ACTOR* defender);
 int32_t AI_TryStartBoxOut(AI_QBL_ACTOR* defender, AI_QBL_ACTOR* man);
 void AI_ComputeDefensivePositionOnMan(AI_GUARD_POSITION* out, AI_QBL_ACTOR* defender, AI_QBL_ACTOR* man);
 void AI_ComputeStackedPosition(AI_GUARD_POSITION* out, AI_QBL_ACTOR* defender, AI_QBL_ACTOR* man);
+
+// Man-to-man upkeep, every 0.1 s of live play: the post defender the
+// motion layer names takes the posting ball handler, and a user's defender
+// who keeps guarding another man takes him over.
+void AI_UpdateManToManSwitches(AI_TEAM* team);
+void AI_SwitchPostUpDefender();
+void AI_FollowUserGuardTarget(AI_TEAM* team, float period);
+// Forgets when the switches last ran (a new game).
+void AI_ResetManToManSwitches();

@@ -6,7 +6,10 @@
 
 #include "basketball/ai/bhv_defense_classes.h"
 #include "basketball/ai/bhv_defense_test_scene.h"
+#include "basketball/ai/defense_default_directive.h"
 #include "basketball/ai/defense_guard.h"
+#include "basketball/ai/defense_services.h"
+#include "basketball/ai/matchups.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
@@ -92,6 +95,60 @@ TEST_F(TeamDefenseTest, WaitTimeEndsWhenPlayGoesLive) {
     GameType_SetGameState(10);
     EXPECT_EQ(wait.Update(defender), BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN);
     EXPECT_EQ(wait.Update(world_.Attacker(2)), BHV_RESULT_FINISHED) << "not on the defending team";
+}
+
+
+class FollowUserGuardTargetTest : public TeamDefenseTest {
+protected:
+    void SetUp() override {
+        TeamDefenseTest::SetUp();
+        AI_ResetDefenderSlots();
+        world_.MatchUp(0);
+        world_.MatchUp(1);
+        user()->controller->slot = 0;
+        // The scheme lists attacker 1 as his guard target.
+        Defense_SetGuardTarget(DEFENSE_GUARD_TARGET{world_.Attacker(1)->position, 1u, world_.Attacker(1)});
+        const KZVECTOR4 basket = AI_GetTeamBasketPosition(world_.Attacker(1));
+        world_.Attacker(1)->position = {basket.x, 0, basket.z - 600.0f, 1};
+    }
+    void TearDown() override {
+        user()->controller->slot = -1;
+        Defense_SetGuardTarget(DEFENSE_GUARD_TARGET{{0, 0, 0, 1}, 0u, nullptr});
+        AI_ResetDefenderSlots();
+        TeamDefenseTest::TearDown();
+    }
+    AI_PLAYER* user() { return world_.Defender(0); }
+    // The user's defender `gap` cm in front of attacker 1, toward the basket.
+    void GuardFrom(float gap) {
+        const KZVECTOR4 man = world_.Attacker(1)->position;
+        user()->position = {man.x, 0, man.z + gap, 1};
+    }
+};
+
+TEST_F(FollowUserGuardTargetTest, UserWhoKeepsGuardingAnotherManTakesHimAfterASecond) {
+    GuardFrom(200.0f);
+    for (int32_t i = 0; i < 9; ++i) AI_FollowUserGuardTarget(user()->team, 0.1f);
+    EXPECT_EQ(AI_GetMatchupOpponent(user()), world_.Attacker(0)) << "0.9 s is not yet a second";
+    AI_FollowUserGuardTarget(user()->team, 0.1f);
+    EXPECT_EQ(AI_GetMatchupOpponent(user()), world_.Attacker(1));
+}
+
+TEST_F(FollowUserGuardTargetTest, TooFarOrOffTheLineKeepsHisMan) {
+    GuardFrom(300.0f);
+    for (int32_t i = 0; i < 20; ++i) AI_FollowUserGuardTarget(user()->team, 0.1f);
+    EXPECT_EQ(AI_GetMatchupOpponent(user()), world_.Attacker(0));
+    // Close but beside the man, far off his line to the basket.
+    const KZVECTOR4 man = world_.Attacker(1)->position;
+    user()->position = {man.x + 200.0f, 0, man.z - 50.0f, 1};
+    for (int32_t i = 0; i < 20; ++i) AI_FollowUserGuardTarget(user()->team, 0.1f);
+    EXPECT_EQ(AI_GetMatchupOpponent(user()), world_.Attacker(0));
+}
+
+TEST_F(FollowUserGuardTargetTest, AComputerDefenderNeverFollows) {
+    user()->controller->slot = -1;
+    GuardFrom(100.0f);
+    for (int32_t i = 0; i < 20; ++i) AI_FollowUserGuardTarget(user()->team, 0.1f);
+    EXPECT_EQ(AI_GetMatchupOpponent(user()), world_.Attacker(0));
 }
 
 }  // namespace

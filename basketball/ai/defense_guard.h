@@ -42,6 +42,8 @@ struct AI_DEFENDER_SLOT {
     float time_with_man = 0.0f;
     // Seconds left of his defensive three-second count.
     float three_second_left = 4.5f;
+    // Seconds a user's defender has kept guarding a man other than his own.
+    float follow_timer = 0.0f;
 };
 // Guard spots. On the man: where a defender guards him in the current
 // scheme. On the line: the spot on the man's line to the basket at the

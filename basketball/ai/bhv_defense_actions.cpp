@@ -118,7 +118,7 @@ int32_t BHV_STEAL::Update(AI_QBL_ACTOR* actor) {
     if (!command) return BHV_RESULT_FINISHED;
     const float now = Bhv_GetGameTime();
     if (start_time <= 0.0f) start_time = now;
-    if (test && test(actor)) {
+    if ((test && test(actor)) || Mvs_GetActorStateType(actor) == 40) {
         started = 1;
         command->stickSpeed = 0.0f;
         return 0;
@@ -355,4 +355,60 @@ int32_t BHV_GATHERTOBLOCK::Update(AI_QBL_ACTOR* actor) {
         if (jump_delay > 0.0f) return 0;
     }
     return BlockJump(this, actor);
+}
+
+// ---- jumping a passing lane
+
+namespace {
+
+constexpr int32_t kStealPassCatchType = 16;
+constexpr float kStealPassReach = 304.8f;
+
+bool StealPassIsPassing(const AI_QBL_ACTOR* handler) {
+    switch (Mvs_GetActorStateType(handler)) {
+        case 12: case 20: case 29: case 30: case 31:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The pass is still there to be jumped: in the air, or loose while its
+// receiver is still catching it.
+bool StealPassIsLive(const AI_BALL* ball) {
+    if (!ball) return false;
+    if (ball->state == AIBALL_STATE_PASS) return true;
+    AI_PLAYER* receiver = AI_GetBallPossessorPlayer();
+    return ball->state == AIBALL_STATE_LOOSE && receiver && Mvs_GetActorStateType(receiver) == kStealPassCatchType;
+}
+
+}  // namespace
+
+int32_t BHV_STEALPASS::Update(AI_QBL_ACTOR* actor) {
+    const AI_BALL* ball = AI_GetGameBall();
+    const bool live = StealPassIsLive(ball);
+    if (!AI_IsActorOnDefense(actor) || !(live || (passer && StealPassIsPassing(passer)))) return BHV_RESULT_FINISHED;
+    CON_COMMAND* command = DefenseActionCommand(actor);
+    if (!command) return BHV_RESULT_FINISHED;
+    const bool in_motion = (test && test(actor)) || Mvs_GetActorStateType(actor) == 39;
+    if (in_motion || spare_word) {
+        // In the jump (or just out of it) he keeps running through the lane.
+        spare_word = 1;
+        command->stickSpeed = 1.0f;
+        return in_motion ? 0 : (BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN);
+    }
+    AI_GUARD_POSITION guard;
+    guard.spot = point;
+    guard.flags = DefenseActionFloorDistance(actor->position, point) > 121.92f ? AI_GUARD_SPRINT_ALLOWED : 0u;
+    AI_MoveToGuardPosition(actor, nullptr, &guard, &distance_memo, 0);
+    if (live && ball) {
+        const float ball_gap = DefenseActionFloorDistance(actor->position, ball->body.position);
+        AI_PLAYER* receiver = AI_GetBallPossessorPlayer();
+        const bool receiver_near = receiver && DefenseActionFloorDistance(actor->position, receiver->position) <= kStealPassReach;
+        if (ball_gap <= kStealPassReach && receiver_near) {
+            command->request = steal_command;
+            command->inputFlags &= ~0x3u;
+        }
+    }
+    return 0;
 }

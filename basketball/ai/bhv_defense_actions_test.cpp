@@ -199,4 +199,33 @@ TEST_F(DefenseActionsTest, SafetyEndsWhenHisTeamGetsTheBall) {
     world_.scene.ball->DetachPropFromActor();
 }
 
+
+TEST_F(DefenseActionsTest, StealPassRunsThroughItsJumpAndEndsWithoutAPass) {
+    BHV_STEALPASS jump(shooter(), KZVECTOR4{0, 0, 200, 1}, 0);
+    // No pass in the air and the passer is not passing: nothing to jump.
+    EXPECT_EQ(jump.Update(blocker()), BHV_RESULT_FINISHED);
+    MvsStateTypes_Set(shooter(), 30);  // the passer is throwing
+    EXPECT_EQ(jump.Update(blocker()), 0);
+    MvsStateTypes_Set(blocker(), 39);  // in the steal-pass jump
+    EXPECT_EQ(jump.Update(blocker()), 0);
+    EXPECT_FLOAT_EQ(blocker()->controller->input.stickSpeed, 1.0f);
+    MvsStateTypes_Set(blocker(), 0);
+    EXPECT_EQ(jump.Update(blocker()), BHV_RESULT_FINISHED | BHV_RESULT_RUN_AGAIN) << "the jump is over";
+    MvsStateTypes_Set(shooter(), 0);
+}
+
+
+TEST_F(DefenseActionsTest, StealThatReachedGivesWayToADefenseDelay) {
+    world_.scene.ball->AttachPropToActor(shooter());
+    Bhv_PushSteal(blocker(), shooter(), 0);
+    BHV_STEAL steal(shooter(), 0);
+    MvsStateTypes_Set(blocker(), 40);  // reaching
+    EXPECT_EQ(steal.Update(blocker()), 0);
+    EXPECT_EQ(steal.started, 1);
+    MvsStateTypes_Set(blocker(), 0);
+    EXPECT_EQ(steal.Update(blocker()), BHV_RESULT_RUN_AGAIN);
+    EXPECT_TRUE(Bhv_FindActorBehaviour(blocker(), Bhv_IsClass<BHV_DEFENSEDELAY>));
+    world_.scene.ball->DetachPropFromActor();
+}
+
 }  // namespace

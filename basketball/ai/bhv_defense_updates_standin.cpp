@@ -16,9 +16,6 @@ int32_t DefenseUpdateStandIn(const char* name) {
 
 }  // namespace
 
-int32_t BHV_STEALPASS::Update(AI_QBL_ACTOR* actor) {
-    return (void)actor, DefenseUpdateStandIn("BHV_STEALPASS::Update");
-}
 int32_t BHV_HELPHEDGE::Update(AI_QBL_ACTOR* actor) {
     return (void)actor, DefenseUpdateStandIn("BHV_HELPHEDGE::Update");
 }

@@ -1,10 +1,6 @@
-// The per-frame updates of the defensive behaviours that belong with the
-// defence behaviour updates (and the box-out and double-team ends): each
-// records its call and keeps its behaviour running.
+// The rebound box-out's update and end until the rebounding behaviours are
+// built: each records its call and the behaviour keeps running.
 #include "basketball/ai/bhv_boxout.h"
-#include "basketball/ai/bhv_defense_classes.h"
-#include "basketball/ai/bhv_doubleteam.h"
-#include "basketball/ai/bhv_help.h"
 #include "common/ai/ai_calltrace.h"
 
 namespace {
@@ -16,9 +12,6 @@ int32_t DefenseUpdateStandIn(const char* name) {
 
 }  // namespace
 
-int32_t BHV_HELPHEDGE::Update(AI_QBL_ACTOR* actor) {
-    return (void)actor, DefenseUpdateStandIn("BHV_HELPHEDGE::Update");
-}
 int32_t BHV_REBOUNDBOXOUT::Update(AI_QBL_ACTOR* actor) {
     return (void)actor, DefenseUpdateStandIn("BHV_REBOUNDBOXOUT::Update");
 }

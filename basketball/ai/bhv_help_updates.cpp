@@ -24,6 +24,8 @@
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/teamai_defense.h"
 #include "basketball/gametypes/gametype.h"
+#include "basketball/specialevents/courtgeometry.h"
+#include "kzlibrary/core/kzcrc.h"
 
 namespace {
 
@@ -311,3 +313,126 @@ bool Help_IsTrapBeaten(const AI_QBL_ACTOR* first, const AI_QBL_ACTOR* second, co
 }
 
 float Help_GetThreat(AI_QBL_ACTOR* attacker) { return AI_GetGuardThreat(attacker); }
+
+// ---- hedge
+
+namespace {
+
+constexpr int32_t kHedgePhaseStayHome = 1;
+constexpr int32_t kHedgePhaseRecover = 2;
+constexpr int32_t kHedgePhaseRecoverWatching = 4;
+constexpr int32_t kHedgePhaseTrap = 6;
+
+bool HedgeScreenerScreening(AI_QBL_ACTOR* screener) {
+    return screener && Bhv_IsOfClass(Bhv_GetTopBehaviour(Bhv_GetStack(screener)), KZStringCrcConst("BHV_BALLSCREEN"));
+}
+
+float HedgeShareFor(BHV_HELPHEDGE* hedge, AI_QBL_ACTOR* hedger) {
+    const int32_t coverage = TeamAi_GetGuardMode(hedger->team, hedge->target);
+    const int32_t variant = coverage == 4 ? 1 : TeamAi_GetHedgeWord(hedger->team);
+    return AI_GetHedgeShare(hedger, hedge->second_player, hedge->target, coverage, variant);
+}
+
+void HedgeMoveTo(BHV_HELPHEDGE* hedge, AI_QBL_ACTOR* hedger, AI_QBL_ACTOR* man, KZVECTOR4 spot) {
+    Court_ClampPointToBounds(&spot, 30.48f);
+    AI_GUARD_POSITION guard;
+    guard.spot = spot;
+    guard.man = man;
+    guard.flags = AI_GUARD_MAN_TO_MAN;
+    AI_MoveToGuardPosition(hedger, man, &guard, &hedge->movement_memo, 0);
+}
+
+// The heading of the screener's line to the basket turned a quarter toward
+// the side he faces: the side of the screen the ball handler comes round.
+uint32_t HedgeScreenSide(AI_QBL_ACTOR* screener) {
+    const KZVECTOR4 basket = AI_GetTeamBasketPosition(screener);
+    const uint32_t line = Defense_HeadingOf(basket.x - screener->position.x, basket.z - screener->position.z);
+    const int32_t toward = Defense_HeadingDifference(Mvs_GetActorDirection(screener), line) >= 0 ? 16384 : -16384;
+    return static_cast<uint32_t>(static_cast<int32_t>(line) + toward) & 0xFFFFu;
+}
+
+float HedgePhaseEnd(float share) { return Bhv_GetGameTime() + 2.0f * share + 0.5f * (1.0f - share); }
+
+int32_t HedgeUpdateHedging(BHV_HELPHEDGE* hedge, AI_QBL_ACTOR* hedger) {
+    AI_QBL_ACTOR* screener = hedge->second_player;
+    const float share = HedgeShareFor(hedge, hedger);
+    KZVECTOR4 spot{};
+    const bool screen_side = HelpHedge_ComputeHedgePoint(hedger, screener, hedge->help_angle, &spot) != 0;
+    HedgeMoveTo(hedge, hedger, screener, spot);
+    const bool in_window = screen_side && HelpHedge_IsInHedgeWindow(hedger, screener, hedge->target,
+                                                                    static_cast<int32_t>(HedgeScreenSide(screener)));
+    const bool trap = hedge->team_word != 0;
+    if (HedgeScreenerScreening(screener)) {
+        if (in_window) {
+            hedge->mode = kHedgePhaseRecoverWatching;
+            hedge->deadline = HedgePhaseEnd(share);
+            return BHV_RESULT_RUN_AGAIN;
+        }
+        if (hedge->help_angle == BHV_HELP_ANGLE && share > 0.0f) {
+            hedge->help_angle += static_cast<int32_t>(share * 10922.0f);
+            if (trap) hedge->deadline = Bhv_GetGameTime() + 2.0f;
+        }
+        if (screen_side && trap && hedge->help_angle != BHV_HELP_ANGLE && Bhv_GetGameTime() > hedge->deadline) {
+            hedge->mode = kHedgePhaseRecover;
+            return BHV_RESULT_RUN_AGAIN;
+        }
+        return 0;
+    }
+    if (in_window) {
+        hedge->mode = trap ? kHedgePhaseRecover : kHedgePhaseRecoverWatching;
+        hedge->deadline = HedgePhaseEnd(share);
+        return BHV_RESULT_RUN_AGAIN;
+    }
+    return BHV_RESULT_FINISHED;
+}
+
+int32_t HedgeUpdateRecovering(BHV_HELPHEDGE* hedge, AI_QBL_ACTOR* hedger) {
+    if (hedge->team_word != 0) {
+        // The team traps off the hedge: the hedger and the ball handler's
+        // defender double him.
+        hedge->mode = kHedgePhaseTrap;
+        AI_StartDoubleTeam(hedger, hedge->target, hedge->target_defender ? hedge->target_defender->AsQblActor() : nullptr);
+        return 0;
+    }
+    if (Bhv_GetGameTime() > hedge->deadline) return BHV_RESULT_FINISHED;
+    const float share = HedgeShareFor(hedge, hedger);
+    if (share < 1.0f && hedge->second_player) {
+        const float leash = std::sqrt((1.0f - share) * 121.92f * 121.92f + share * 243.84f * 243.84f);
+        if (HelpUpdateDistance(hedge->second_player->position, hedger->position) > leash) return BHV_RESULT_FINISHED;
+    }
+    AI_GUARD_POSITION guard;
+    AI_ComputeGuardPositionOnMan(&guard, hedger, hedge->target);
+    AI_MoveToGuardPosition(hedger, hedge->target, &guard, &hedge->movement_memo, 0);
+    if (hedge->mode == kHedgePhaseRecoverWatching && hedge->IsSteeringWithTarget(hedger)) hedge->mode = kHedgePhaseRecover;
+    return 0;
+}
+
+}  // namespace
+
+int32_t BHV_HELPHEDGE::Update(AI_QBL_ACTOR* actor) {
+    if (!HelpUpdateIsLive() || !target || !target_defender) return BHV_RESULT_FINISHED;
+    if (flag_word && AI_GetGameBallHoldingPlayer() != target->AsPlayer()) return BHV_RESULT_FINISHED;
+    AI_QBL_ACTOR* on_ball = target_defender->AsQblActor();
+    if (second_player && HelpHedge_ShouldSwitch(target, second_player, on_ball)) {
+        // The screen is switched: the ball handler's defender takes the
+        // screener, and the hedge is over.
+        AI_TakeMatchup(on_ball, second_player);
+        AI_TakeMatchup(second_player, on_ball);
+        return BHV_RESULT_FINISHED;
+    }
+    HelpUpdateMarkStance(actor);
+    switch (mode) {
+        case BHV_HEDGE_MODE_HEDGE:
+            return second_player ? HedgeUpdateHedging(this, actor) : BHV_RESULT_FINISHED;
+        case kHedgePhaseStayHome: {
+            KZVECTOR4 spot{};
+            HelpHedge_ComputeShowPoint(this, second_player, target, &spot, guard_mode_4);
+            HedgeMoveTo(this, actor, second_player, spot);
+            return HedgeScreenerScreening(second_player) ? 0 : BHV_RESULT_FINISHED;
+        }
+        case 2: case 3: case 4: case 5:
+            return HedgeUpdateRecovering(this, actor);
+        default:
+            return BHV_RESULT_FINISHED;
+    }
+}

@@ -7,6 +7,9 @@
 #include "basketball/ai/bhv_help.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/defense_guard.h"
+#include "basketball/ai/evt_game_services.h"
+#include "basketball/ai/matchups.h"
+#include "basketball/ai/teamai_defense.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
@@ -153,6 +156,59 @@ TEST_F(HelpUpdatesTest, HedgeShareSplitsByThreatOrByVariant) {
     AI_SetGuardThreatAnswer(world_.Attacker(1), 0.6f);
     EXPECT_FLOAT_EQ(AI_GetHedgeShare(helper(), world_.Attacker(1), world_.Attacker(0), 0, 0), 0.5f);
     EXPECT_FLOAT_EQ(AI_GetCurrentHedgeShare(helper()), 0.0f) << "no hedge on the stack";
+}
+
+
+class HedgeUpdateTest : public HelpUpdatesTest {
+protected:
+    void TearDown() override {
+        TeamAi_SetGuardMode(helper()->team, 0);
+        TeamAi_SetDoubleTeam(helper()->team, 0, nullptr);
+        MvsStateTypes_Set(screener(), 0);
+        HelpUpdatesTest::TearDown();
+    }
+    AI_PLAYER* screener() { return world_.Attacker(1); }
+};
+
+TEST_F(HedgeUpdateTest, HedgeEndsWhenTheBallHandlerLosesTheBall) {
+    world_.MatchUp(0);
+    BHV_HELPHEDGE hedge(helper(), handler(), screener(), 1);
+    world_.scene.ball->DetachPropFromActor();
+    EXPECT_EQ(hedge.Update(helper()), BHV_RESULT_FINISHED);
+}
+
+TEST_F(HedgeUpdateTest, ASwitchedScreenHandsTheScreenerToTheOnBallDefender) {
+    world_.MatchUp(0);
+    world_.MatchUp(1);
+    BHV_HELPHEDGE hedge(helper(), handler(), screener(), 1);
+    TeamAi_SetGuardMode(helper()->team, 3);
+    MvsStateTypes_Set(screener(), 42);  // the on-ball defender ran into the pick
+    EXPECT_EQ(hedge.Update(helper()), BHV_RESULT_FINISHED);
+    EXPECT_EQ(AI_GetMatchupOpponent(world_.Defender(0)), screener());
+}
+
+TEST_F(HedgeUpdateTest, TrapOnHedgeTurnsTheRecoverIntoADoubleTeam) {
+    world_.MatchUp(0);
+    BHV_HELPHEDGE hedge(helper(), handler(), screener(), 1);
+    hedge.mode = 2;
+    hedge.team_word = 1;
+    EXPECT_EQ(hedge.Update(helper()), 0);
+    EXPECT_EQ(hedge.mode, 6);
+    EXPECT_EQ(TeamAi_GetDoubleTeamState(helper()->team), TEAMAI_DOUBLE_TEAM_RUNNING);
+    EXPECT_TRUE(Bhv_HasDoubleTeam(helper(), 0));
+    EXPECT_EQ(hedge.Update(helper()), BHV_RESULT_FINISHED) << "phase 6 is over";
+}
+
+TEST_F(HedgeUpdateTest, RecoverEndsAtItsPhaseEndWithoutATrap) {
+    world_.MatchUp(0);
+    BHV_HELPHEDGE hedge(helper(), handler(), screener(), 1);
+    hedge.mode = 2;
+    hedge.team_word = 0;
+    hedge.deadline = 100.5f;
+    helper()->position = screener()->position;
+    EXPECT_EQ(hedge.Update(helper()), 0);
+    world_.SetTime(100.6);
+    EXPECT_EQ(hedge.Update(helper()), BHV_RESULT_FINISHED);
 }
 
 }  // namespace

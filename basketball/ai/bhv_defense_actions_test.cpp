@@ -16,10 +16,6 @@ namespace {
 class DefenseActionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameType_StartNormalGame();
-        GameType_SetGameState(10);
-        GAMEFLOW_FACTS facts{1, 720.0f, 600.0f, 1, {0, 0}, 1.0f / 60.0f};
-        GameFlow_SetFacts(facts);
         basket_ = AI_GetTeamBasketPosition(shooter());
         for (int32_t attribute : {6, 8, 10, 74, 75, 76, 79}) shooter()->attribute_cache[attribute] = 0.8f;
         blocker()->attribute_cache[27] = 0.9f;
@@ -28,9 +24,6 @@ protected:
     void TearDown() override {
         MvsShotQueries_Clear();
         MvsShotReadiness_Clear();
-        GameFlow_ResetFacts();
-        GameType_DestroyCurrent();
-        GameType_ResetFacts();
     }
     AI_PLAYER* shooter() { return world_.Attacker(0); }
     AI_PLAYER* blocker() { return world_.Defender(0); }
@@ -46,6 +39,7 @@ protected:
     }
 
     BHV_DEFENSE_TEST_SCENE world_;
+    BHV_LIVE_GAME game_;
     KZVECTOR4 basket_{};
 };
 

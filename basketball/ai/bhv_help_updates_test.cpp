@@ -20,24 +20,18 @@ namespace {
 class HelpUpdatesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameType_StartNormalGame();
-        GameType_SetGameState(10);
-        GAMEFLOW_FACTS facts{1, 720.0f, 600.0f, 1, {0, 0}, 1.0f / 60.0f};
-        GameFlow_SetFacts(facts);
         world_.scene.ball->AttachPropToActor(handler());
     }
     void TearDown() override {
         if (world_.scene.ball->owner) world_.scene.ball->DetachPropFromActor();
         for (int32_t n = 0; n < 5; ++n) AI_SetGuardThreatAnswer(world_.Attacker(n), -1.0f);
-        GameFlow_ResetFacts();
-        GameType_DestroyCurrent();
-        GameType_ResetFacts();
     }
     AI_PLAYER* handler() { return world_.Attacker(0); }
     AI_PLAYER* helper() { return world_.Defender(1); }
     bool Turbo(AI_QBL_ACTOR* actor) { return (actor->controller->input.inputFlags & CON_COMMAND_SPRINT) != 0; }
 
     BHV_DEFENSE_TEST_SCENE world_;
+    BHV_LIVE_GAME game_;
 };
 
 TEST_F(HelpUpdatesTest, HelpCommitRunsWithTurboUntilItHasOnceComeNear) {

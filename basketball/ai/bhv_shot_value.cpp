@@ -166,7 +166,7 @@ float ShotValueFarOut(float distance, float value) {
 bool ShotValueForbidden(const BHV_SHOT_CONTEXT& context, float distance) {
     const bool three = distance >= ShotValueThreeDistance();
     if (context.no_three && three) return true;
-    return context.no_long_two && !three && distance > kShotValueMidStart;
+    return context.kind_flag && !three && distance > kShotValueMidStart;
 }
 
 int32_t ShotValueSlot(AI_PLAYER* player) { return player ? player->position_slot : 0; }
@@ -175,22 +175,14 @@ int32_t ShotValueSlot(AI_PLAYER* player) { return player ? player->position_slot
 
 // ---- context and content tables
 
-void Bhv_GetShotContext(BHV_SHOT_CONTEXT* context, AI_PLAYER* player) {
-    *context = BHV_SHOT_CONTEXT{};
-    OFFENSE_TIMING timing;
-    Offense_GetTimingContext(&timing, player);
-    context->possession_time_left = timing.time_left;
-    context->urgency_base = timing.pace_tendency;
-    context->weight = timing.weight;
-    context->no_long_two = timing.kind_flag;
-}
+void Bhv_GetShotContext(BHV_SHOT_CONTEXT* context, AI_PLAYER* player) { Offense_GetTimingContext(context, player); }
 
 // A team's pace tendency (0.5 neutral) shifts its urgency by up to a
 // quarter either way: a running team hurries earlier in the clock.
 float Bhv_GetContextUrgency(const BHV_SHOT_CONTEXT& context) {
-    const float curve = Math_LookupPiecewiseLinear(context.possession_time_left, kShotUrgencyCurve,
+    const float curve = Math_LookupPiecewiseLinear(context.time_left, kShotUrgencyCurve,
                                                    static_cast<int32_t>(std::size(kShotUrgencyCurve)));
-    const float pace_shift = (context.urgency_base - 0.5f) * 0.5f;
+    const float pace_shift = (context.pace_tendency - 0.5f) * 0.5f;
     return std::min(context.weight, std::clamp(curve + pace_shift, 0.0f, 1.0f));
 }
 
@@ -477,8 +469,8 @@ float Bhv_ScorePassForShotOption(AI_PLAYER** target, const BHV_OFFENSE_DECISION&
     if (!actor) return kShotOptionImpossible;
     BHV_SHOT_CONTEXT context;
     Bhv_GetShotContext(&context, actor);
-    if (context.possession_time_left < 4.0f &&
-        !(context.no_long_two && ShotOptionInsideArc(actor) && Bhv_GetDistanceToOwnBasket(actor) <= 548.64f))
+    if (context.time_left < 4.0f &&
+        !(context.kind_flag && ShotOptionInsideArc(actor) && Bhv_GetDistanceToOwnBasket(actor) <= 548.64f))
         return kShotOptionImpossible;
     static constexpr MATH_POINT kViewCone[] = {{0.25f, 60.0f}, {0.5f, 90.0f}, {0.75f, 120.0f}, {0.99f, 180.0f}};
     const float cone = ShotValueDegrees(Math_LookupPiecewiseLinear(ShotValueAttribute(actor, 13), kViewCone, 4));

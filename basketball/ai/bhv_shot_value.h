@@ -8,12 +8,11 @@
 
 #include <cstdint>
 
+#include "basketball/ai/bhv_offense_decision.h"
 #include "kzlibrary/math/kzmath_types.h"
 
 class AI_QBL_ACTOR;
 class AI_PLAYER;
-struct BHV_OFFENSE_DECISION;
-struct BHV_OFFENSE_QUERY;
 
 // Shot zones by distance to the attacked basket.
 enum BHV_SHOT_ZONE : int32_t {
@@ -26,15 +25,9 @@ enum BHV_SHOT_ZONE : int32_t {
 };
 constexpr int32_t BHV_SHOT_ZONE_COUNT = 6;
 
-// What the clock and the coach's call allow, filled per decision.
-struct BHV_SHOT_CONTEXT {
-    float possession_time_left = 24.0f;
-    // The team's pace tendency, 0.5 for a neutral team.
-    float urgency_base = 0.5f;
-    float weight = 1.0f;
-    int32_t no_long_two = 0;
-    int32_t no_three = 0;
-};
+// What the clock and the coach's call allow, filled per decision: the
+// decision's timing record.
+using BHV_SHOT_CONTEXT = OFFENSE_TIMING;
 
 // A contest shape placed on the shooter: centre and heading (toward his
 // basket), the reach of the front arc, its half angle and the two side

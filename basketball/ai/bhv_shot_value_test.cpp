@@ -57,7 +57,8 @@ TEST_F(ShotValueTest, ShooterAtHisNeededSeparationIsFairAndAtTheLowerBoundHopele
     shooter()->attribute_cache[74] = 0.6f;  // short-range rating, not set
     shooter()->attribute_cache[75] = 0.6f;  // mid-range: a shooter who has one
     shooter()->attribute_cache[80] = 0.5f;  // quick release: +8 cm of room
-    BHV_SHOT_CONTEXT calm;                  // 24 s left: urgency 0
+    BHV_SHOT_CONTEXT calm;
+    calm.time_left = 24.0f;  // a fresh clock: urgency 0
     const float needed = Bhv_GetNeededSeparation(BHV_SHOT_ZONE_SHORT, 0.6f, 0.0f);
     const float release = 0.5f * 76.2f * 1.010101f - 30.48f;
     const float reach = 76.2f;  // the near shape's reach at the short-zone start
@@ -106,20 +107,21 @@ TEST_F(ShotValueTest, ForbiddenAndFarOutShotsScoreBelowZero) {
     shooter()->attribute_cache[79] = 0.9f;
     shooter()->attribute_cache[75] = 0.9f;
     BHV_SHOT_CONTEXT context;
+    context.time_left = 24.0f;
     Stand(650.0f, 900.0f);  // a long two, wide open
     EXPECT_GT(Bhv_GetShotValue(shooter(), shooter(), context), 0.0f);
-    context.no_long_two = 1;
+    context.kind_flag = 1;
     EXPECT_FLOAT_EQ(Bhv_GetShotValue(shooter(), shooter(), context), -1.0f);
-    context = BHV_SHOT_CONTEXT{};
+    context.kind_flag = 0;
     Stand(1432.56f, 900.0f);  // half court
     EXPECT_NEAR(Bhv_GetShotValue(shooter(), shooter(), context), -2.0f, 1e-3f);
 }
 
 TEST_F(ShotValueTest, UrgencyCurveAndSeparationTableRunTheRightWay) {
     BHV_SHOT_CONTEXT context;
-    context.possession_time_left = 24.0f;
+    context.time_left = 24.0f;
     EXPECT_FLOAT_EQ(Bhv_GetContextUrgency(context), 0.0f);
-    context.possession_time_left = 0.0f;
+    context.time_left = 0.0f;
     EXPECT_FLOAT_EQ(Bhv_GetContextUrgency(context), 1.0f);
     context.weight = 0.4f;  // late-game calls cap it
     EXPECT_FLOAT_EQ(Bhv_GetContextUrgency(context), 0.4f);

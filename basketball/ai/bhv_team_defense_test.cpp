@@ -18,18 +18,8 @@ namespace {
 
 class TeamDefenseTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameType_StartNormalGame();
-        GameType_SetGameState(10);
-        GAMEFLOW_FACTS facts{1, 720.0f, 600.0f, 1, {0, 0}, 1.0f / 60.0f};
-        GameFlow_SetFacts(facts);
-    }
-    void TearDown() override {
-        GameFlow_ResetFacts();
-        GameType_DestroyCurrent();
-        GameType_ResetFacts();
-    }
     BHV_DEFENSE_TEST_SCENE world_;
+    BHV_LIVE_GAME game_;
 };
 
 TEST_F(TeamDefenseTest, StackedSchemeLinesDefendersUp213_36Apart) {

@@ -14,6 +14,7 @@
 #include "basketball/ai/anm_world.h"
 #include "basketball/ai/mood.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/ai/subs_flow.h"
 #include "basketball/ai/mvs_frame_update.h"
 #include "basketball/ai/phy_actor_poses.h"
 #include "basketball/ai/mvs_state.h"
@@ -208,6 +209,7 @@ void AI_WORLD_FULL::UpdateWorld(float step) {
         TeamAi_UpdateDefense(step);
         AI_AdvanceGamePhysics(step);
         AI_UpdateBalls();
+        Injury_UpdateStoppage();
         AiReplay_RecordBallFrame();
         ActionSupport_UpdatePadFeedback();
         GameFlow_UpdateGameStats(step);

@@ -150,7 +150,9 @@ TEST_F(BenchBehaviours, ASubstituteOnTheFloorKeepsHisPlaceAndStillStopsAfterEigh
     auto* move = static_cast<BHV_SUBMOVEONTOCOURT*>(Bhv_GetTopBehaviour(sub->behaviour_data).Get());
     EXPECT_FLOAT_EQ(move->target.x, 100.0f);
     EXPECT_FLOAT_EQ(move->target.z, 200.0f);
-    EXPECT_EQ(move->Update(sub), 0);
+    EXPECT_EQ(move->Update(sub) & BHV_RESULT_FINISHED, BHV_RESULT_FINISHED) << "standing on his target he is there";
+    sub->position = Vec(100, 0, 800, 1);
+    EXPECT_EQ(move->Update(sub), 0) << "short of it he walks";
     scene_.world->game_clock.time = 11.01;
     EXPECT_EQ(move->Update(sub), BHV_RESULT_FINISHED);
     // Beyond a sideline and a baseline: both corrected inside.

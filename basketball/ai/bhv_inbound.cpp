@@ -15,7 +15,6 @@
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
-#include "common/ai/ai_calltrace.h"
 #include "kzlibrary/system/kzrandom.h"
 
 namespace {
@@ -43,36 +42,16 @@ T* InboundFind(AI_QBL_ACTOR* actor, BHV_PREDICATE predicate) {
     return found ? static_cast<T*>(found.Get()) : nullptr;
 }
 
-int32_t InboundStubUpdate(const char* name) {
-    AiTrace_Record(name);
-    return 0;
-}
-
 }  // namespace
 
 // ---- classes ----
-
-int32_t BHV_HANGOUTUNTILINBOUND::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    return InboundStubUpdate("BHV_HANGOUTUNTILINBOUND::Update");
-}
 
 BHV_INBOUNDMOVETOPOSITION::BHV_INBOUNDMOVETOPOSITION(const KZVECTOR4& target)
     : position(target), give_up_time(InboundNow() + 6.0f + 4.0f * InboundDraw()),
       plain_rules(GameType_GetRuleFlag(5) ? 0 : 1) {}
 
-int32_t BHV_INBOUNDMOVETOPOSITION::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    return InboundStubUpdate("BHV_INBOUNDMOVETOPOSITION::Update");
-}
-
 void BHV_INBOUNDMOVETOPOSITION::End(AI_QBL_ACTOR* actor) {
     if (actor->controller) actor->controller->flags &= ~0x2u;
-}
-
-int32_t BHV_WALKTHEDOG::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    return InboundStubUpdate("BHV_WALKTHEDOG::Update");
 }
 
 BHV_INBOUNDERMOVETOPOINT::BHV_INBOUNDERMOVETOPOINT()
@@ -83,22 +62,12 @@ BHV_INBOUNDERMOVETOPOINT::BHV_INBOUNDERMOVETOPOINT()
       recent_resume(Timeout_IsRecentResume()),
       frontcourt(static_cast<float>(AI_GetOffenseDirection()) * spot.z > 0.0f ? 1 : 0) {}
 
-int32_t BHV_INBOUNDERMOVETOPOINT::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    return InboundStubUpdate("BHV_INBOUNDERMOVETOPOINT::Update");
-}
-
 void BHV_INBOUNDERMOVETOPOINT::End(AI_QBL_ACTOR* actor) {
     if (actor->collision) actor->collision->push_priorities[0] = 0;
     if (actor->controller) {
         actor->controller->input.inputFlags &= ~0x10u;
         actor->controller->input.stickSpeed = 0.0f;
     }
-}
-
-int32_t BHV_INBOUNDEEGETINBOUNDPASS::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    return InboundStubUpdate("BHV_INBOUNDEEGETINBOUNDPASS::Update");
 }
 
 void BHV_INBOUNDEEGETINBOUNDPASS::End(AI_QBL_ACTOR* actor) {
@@ -116,11 +85,6 @@ BHV_INBOUNDERTHROWPASS::BHV_INBOUNDERTHROWPASS(int32_t pass_kind) : start_time(I
     pass_deadline = 4.25f + InboundDraw();
     long_look = InboundDraw() < 0.75f ? 1 : 0;
     long_look_limit = 5.5f - 0.25f * InboundDraw();
-}
-
-int32_t BHV_INBOUNDERTHROWPASS::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    return InboundStubUpdate("BHV_INBOUNDERTHROWPASS::Update");
 }
 
 int32_t Inbound_GetSpotFacing(const KZVECTOR4& spot) {

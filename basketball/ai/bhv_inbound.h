@@ -46,12 +46,48 @@ class BHV_INBOUNDERMOVETOPOINT : public BHV_BASE {
     int32_t recent_resume = 0;
     int32_t frontcourt = 0;
     uint64_t reserved = 0;
+    // Set once the locomotion's arrival was seen, so the move is not asked again.
+    int32_t moving = 0;
+
+private:
+    bool HasArrived(AI_QBL_ACTOR* actor) const;
+    int32_t UpdateArrived(AI_QBL_ACTOR* actor, bool slow);
+    int32_t UpdateWalking(AI_QBL_ACTOR* actor, bool slow);
 };
 
 class BHV_INBOUNDEEGETINBOUNDPASS : public BHV_BASE {
     KZ_CLASS("BHV_INBOUNDEEGETINBOUNDPASS", BHV_BASE)
+    BHV_INBOUNDEEGETINBOUNDPASS() = default;
+    explicit BHV_INBOUNDEEGETINBOUNDPASS(const KZVECTOR4& where) : spot(where), team_spot(where) {}
     int32_t Update(AI_QBL_ACTOR* actor) override;
     void End(AI_QBL_ACTOR* actor) override;
+
+    KZVECTOR4 spot{0, 0, 0, 1};
+    int32_t first_word = 0;
+    int32_t second_word = 1;
+    KZVECTOR4 team_spot{0, 0, 0, 1};
+    int32_t near = 0;
+    int32_t arrived = 0;
+
+private:
+    void UpdateGettingOpen(AI_QBL_ACTOR* actor);
+};
+
+// The receiver of a half-court take-back: walks to the spot short of the
+// free-throw line and faces the basket his team attacks.
+class BHV_RECEIVEHALFCOURTINBOUND : public BHV_BASE {
+    KZ_CLASS("BHV_RECEIVEHALFCOURTINBOUND", BHV_BASE)
+    BHV_RECEIVEHALFCOURTINBOUND();
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+    void End(AI_QBL_ACTOR* actor) override;
+
+    KZVECTOR4 spot{0, 0, 0, 1};
+    int32_t facing = 0;
+    float spare[2] = {3.4028235e38f, 3.4028235e38f};
+    int32_t recent_restart = 0;
+    int32_t long_run = 0;
+    int32_t arrived = 0;
+    int32_t settled = 0;
 };
 
 class BHV_INBOUNDERTHROWPASS : public BHV_BASE {
@@ -62,7 +98,8 @@ class BHV_INBOUNDERTHROWPASS : public BHV_BASE {
     float walk_throttle = 1.0f;
     float walk_target_x = 0.0f;
     float walk_side = 1.0f;
-    int32_t reserved = 0;
+    // When the first receiver scan ran.
+    float ready_time = 0.0f;
     float start_time = 0.0f;
     float pass_deadline = 0.0f;
     float long_look_limit = 0.0f;
@@ -70,7 +107,37 @@ class BHV_INBOUNDERTHROWPASS : public BHV_BASE {
     int32_t kind = 0;
     int32_t reserved2 = 1;
     int32_t long_look = 0;
+
+private:
+    void SteerBaselineRun(AI_QBL_ACTOR* actor);
+    void MaybeStartBaselineRun(AI_QBL_ACTOR* actor);
+    AI_QBL_ACTOR* ChooseReceiver(AI_QBL_ACTOR* actor, float count, float* best_score);
+    AI_QBL_ACTOR* FarthestTeammate(AI_QBL_ACTOR* actor) const;
 };
+
+// The inbound's questions and hand-overs.
+int32_t AI_TryQuickInbound(AI_QBL_ACTOR* inbounder);
+int32_t AI_IsInboundPressured();
+// Every AI defender in his team defence stands close enough to the point it
+// takes him to; the tolerance grows with that point's distance from the ball.
+int32_t AI_AreDefendersSet();
+float AI_GetDefenderSetTolerance(float distance_from_ball);
+int32_t AI_IsHandlerFacingFirstReceiver();
+// Moves the spot out of the court-side obstacle boxes it touches (with the
+// actor's radius): along z beyond an end line, along x beyond a sideline.
+void AI_KeepSpotClearOfObstacles(AI_QBL_ACTOR* actor, KZVECTOR4* spot);
+// A user who controls the inbounder passes his control to the first
+// receiver (or the first AI-driven team-mate).
+void AI_HandUserControlToReceiver(AI_QBL_ACTOR* inbounder);
+// The first user-driven team-mate hands his control to the AI-driven first receiver.
+void AI_HandUserControlToFirstReceiver();
+// The second receiver may come near the inbounder: both he and the first
+// receiver have D of space (365.76 cm, or 274.32 cm once granted before).
+int32_t AI_MayComeNearInbounder(AI_QBL_ACTOR* actor, int32_t previous, const KZVECTOR4& spot);
+float AI_GetDistanceToPredictedOpponent(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* opponent);
+void Bhv_PushInboundReceiver(AI_QBL_ACTOR* actor, const KZVECTOR4& spot);
+void Bhv_PushReceiveHalfCourtInbound(AI_QBL_ACTOR* actor);
+bool Bhv_IsReceiveHalfCourtInbound(AI_REF_PTR<BHV_BASE> behaviour);
 
 // The way an inbounder on the spot faces: into the court.
 int32_t Inbound_GetSpotFacing(const KZVECTOR4& spot);

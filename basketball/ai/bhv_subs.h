@@ -46,6 +46,25 @@ class BHV_QUICK_SUB : public BHV_BASE {
     int32_t started = 0;
 };
 
+// The root of the injury behaviours.
+class BHV_INJURYBASE : public BHV_BASE {
+    KZ_CLASS("BHV_INJURYBASE", BHV_BASE)
+};
+
+// An injured player during his stoppage: the worst hurt walks off toward his
+// bench end, anybody else keeps clear of the lines.
+class BHV_INJURED : public BHV_INJURYBASE {
+    KZ_CLASS("BHV_INJURED", BHV_INJURYBASE)
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+    void End(AI_QBL_ACTOR* actor) override;
+};
+
+// The walk-off point of an injured player of the team: a fixed x of 762 cm,
+// not the court's half width.
+KZVECTOR4 Injury_GetWalkOffPoint(const AI_QBL_ACTOR* actor);
+void Bhv_PushInjured(AI_QBL_ACTOR* actor);
+bool Bhv_IsInjured(AI_REF_PTR<BHV_BASE> behaviour);
+
 void Sub_PushMoveOntoCourt(AI_QBL_ACTOR* actor);
 void Sub_PushQuickSub(AI_QBL_ACTOR* actor, int32_t leader);
 // The bench marker of the actor's team nearest him along the court; -1 without one.

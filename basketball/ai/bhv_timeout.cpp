@@ -455,18 +455,6 @@ void Bhv_ReleaseDoNothing(AI_QBL_ACTOR* actor) {
 
 // ---- post-play behaviours ----
 
-int32_t BHV_POSTPLAYAMBIENTSTAND::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    AiTrace_Record("BHV_POSTPLAYAMBIENTSTAND::Update");
-    return 0;
-}
-
-int32_t BHV_GETTOPOSTPLAYLOCATION::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    AiTrace_Record("BHV_GETTOPOSTPLAYLOCATION::Update");
-    return 0;
-}
-
 void Bhv_PushPostPlayAmbientStand(AI_QBL_ACTOR* actor, int32_t mode) {
     if (!actor || !GameType_HasFlagBit(8)) return;
     Bhv_PushBehaviour(Bhv_GetStack(actor), AI_New<BHV_POSTPLAYAMBIENTSTAND>(mode));

@@ -77,11 +77,20 @@ class BHV_GAMESTOPPAGE : public BHV_BASE {
     KZ_CLASS("BHV_GAMESTOPPAGE", BHV_BASE)
     BHV_GAMESTOPPAGE(const TIMEOUT_LOCATION& spot, float delay) : location(spot), start_delay(delay) {}
     int32_t Update(AI_QBL_ACTOR* actor) override;
+    void End(AI_QBL_ACTOR* actor) override;
+    // The actor faces the spot heading within 15 degrees.
+    bool IsFacingSpot(AI_QBL_ACTOR* actor) const;
 
     TIMEOUT_LOCATION location;
     float next_animation_time = 1.0e9f;
     int32_t arrived = 0;
     float start_delay = 0.0f;
+    int32_t facing_done = 0;
+    int32_t ambient_started = 0;
+    int32_t animation_skip_count = 0;
+    int32_t end_on_arrival = 0;
+    int32_t turn_wanted = 1;
+    KZVECTOR4 look_at{0, 0, 0, 1};
 };
 
 class BHV_KEEPPRESSING : public BHV_BASE {
@@ -113,9 +122,10 @@ class BHV_POSTPLAYAMBIENTSTAND : public BHV_BASE {
     explicit BHV_POSTPLAYAMBIENTSTAND(int32_t stand_mode) : mode(stand_mode) {}
     int32_t Update(AI_QBL_ACTOR* actor) override;
 
-    int32_t reserved = 0;
+    int32_t done = 0;
+    // The group try: the court players take turns, one per frame.
     int32_t mode = 0;
-    int32_t reserved2 = -1;
+    int32_t frame_counter = -1;
 };
 
 class BHV_GETTOPOSTPLAYLOCATION : public BHV_BASE {
@@ -129,7 +139,10 @@ class BHV_GETTOPOSTPLAYLOCATION : public BHV_BASE {
     int32_t reserved = 0;
     float push_time = 0.0f;
     int32_t reserved2[2] = {0, 0};
+    // The group ambient toward the spot is still to be tried.
     int32_t walk = 0;
+    int32_t started = 0;
+    int32_t walk_started = 0;
 };
 
 void Bhv_PushKeepPressing(AI_QBL_ACTOR* actor, float minimum, float maximum, int32_t go_to_location);

@@ -8,7 +8,6 @@
 #include "basketball/ai/bhv_jumpball.h"
 #include "basketball/ai/bhv_officials.h"
 #include "basketball/ai/bhv_sideline.h"
-#include "basketball/ai/bhv_subs.h"
 #include "basketball/ai/bhv_worldstart.h"
 #include "common/ai/ai_calltrace.h"
 
@@ -36,12 +35,6 @@ int32_t BHV_BENCHMOVETOPOINT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStan
 int32_t BHV_BENCHSTANDANDWAIT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_BENCHSTANDANDWAIT", actor); }
 int32_t BHV_BENCHSQUATANDWAIT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_BENCHSQUATANDWAIT", actor); }
 int32_t BHV_BENCHGOTOSEAT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_BENCHGOTOSEAT", actor); }
-int32_t BHV_SUBMOVEONTOCOURT::Update(AI_QBL_ACTOR* actor) {
-    // The walk itself belongs to the later updates; its time limit holds already.
-    if (Bhv_GetGameTime() > time_limit) return BHV_RESULT_FINISHED;
-    return BhvUpdateStandIn("BHV_SUBMOVEONTOCOURT", actor);
-}
-int32_t BHV_QUICK_SUB::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_QUICK_SUB", actor); }
 int32_t BHV_COACHOBSERVEGAME::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_COACHOBSERVEGAME", actor); }
 int32_t BHV_COACHMOVETOPOINT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_COACHMOVETOPOINT", actor); }
 int32_t BHV_COACHPACE::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_COACHPACE", actor); }

@@ -21,7 +21,6 @@ void GameFlow_UpdateLivePlay() { AiTrace_Record("GameFlow_UpdateLivePlay"); }
 void GameFlow_UpdateState11() { AiTrace_Record("GameFlow_UpdateState11"); }
 void GameFlow_UpdateFreeThrows() { AiTrace_Record("GameFlow_UpdateFreeThrows"); }
 void GameFlow_UpdateInjuryStoppage() { AiTrace_Record("GameFlow_UpdateInjuryStoppage"); }
-void GameFlow_UpdateTimeout() { AiTrace_Record("GameFlow_UpdateTimeout"); }
 void GameFlow_UpdateDeadBall() { AiTrace_Record("GameFlow_UpdateDeadBall"); }
 
 bool Team_ApplyPendingLineupChanges() {
@@ -33,7 +32,6 @@ void GameFlow_UpdateDefensiveMatchups() { AiTrace_Record("GameFlow_UpdateDefensi
 void GameFlow_StartFreeStylePractice() { AiTrace_Record("GameFlow_StartFreeStylePractice"); }
 void Coach_UpdateFrameStep() { AiTrace_Record("Coach_UpdateFrameStep"); }
 void TeamAi_DecideTimeout() { AiTrace_Record("TeamAi_DecideTimeout"); }
-void Substitution_UpdateFrame(float dt) { AiTrace_Record("Substitution_UpdateFrame", dt); }
 void Official_RunRestartStep() { AiTrace_Record("Official_RunRestartStep"); }
 void GameFlow_ReleaseRestart(AI_TEAM* offense, AI_TEAM* defense) {
     (void)offense, (void)defense;

@@ -14,6 +14,7 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/con_feedback.h"
 #include "basketball/ai/court_queries.h"
+#include "basketball/ai/inbound_flow_services.h"
 #include "qbl/gamemodes/gamemode.h"
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/mvs_shot_readiness.h"

@@ -21,7 +21,6 @@ void AI_ClearNonPlayerCommands();
 void AI_UpdateControlSwitches();
 
 // Team calls.
-bool GameFlow_IsRestartPhase3();
 void Bhv_PassToSlot(AI_QBL_ACTOR* holder, int32_t request, int32_t argument);
 void AiTeam_HandleOnTheFlyCall(AI_TEAM* team, AI_QBL_ACTOR* caller, int32_t request, int32_t argument);
 void AiTeam_RunCoachCall(AI_TEAM* team, int32_t code);

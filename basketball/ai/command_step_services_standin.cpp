@@ -1,9 +1,9 @@
 // Until the controller, input, team-AI, coaching, badge and presentation
 // layers answer the command step: the previous command is copied and the
 // non-player commands cleared as those layers will; every other step and
-// call is recorded and changes nothing (the restart is never in phase 3, no
-// grab foul starts, no badge entry is held, the career start word is 0, the
-// call screen type is 0 and no scripted scene runs).
+// call is recorded and changes nothing (no grab foul starts, no badge entry
+// is held, the career start word is 0, the call screen type is 0 and no
+// scripted scene runs).
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/command_step_services.h"
 #include "basketball/ai/con_controller.h"
@@ -36,7 +36,6 @@ void AI_UpdateControlSwitches() {
         if (actor->controller) actor->controller->input.inputFlags &= ~0x100000u;
 }
 
-bool GameFlow_IsRestartPhase3() { return false; }
 void Bhv_PassToSlot(AI_QBL_ACTOR* holder, int32_t request, int32_t argument) {
     (void)holder;
     AiTrace_Record("Bhv_PassToSlot", static_cast<float>(request), static_cast<float>(argument));

@@ -2,6 +2,7 @@
 // performers alone to the anthem, introduction or game sets, and the court
 // players alone between the games of the half-court game types.
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <utility>
 

@@ -62,7 +62,9 @@ TEST_F(SubsFlowTest, AShooterDueOutStaysWhileFreeThrowsRemainUnlessHeIsTheInjure
         Subs_ExecuteBothTeams(1);
         EXPECT_EQ(Shooter()->kind == AI_KIND_COURT_PLAYER, c.stays) << c.remaining << " " << c.injured;
         EXPECT_EQ(bench->kind == AI_KIND_COURT_PLAYER, !c.stays);
-        if (!c.stays) EXPECT_EQ(FreeThrow_GetShooter(), bench) << "the free-throw record follows the swap";
+        if (!c.stays) {
+            EXPECT_EQ(FreeThrow_GetShooter(), bench) << "the free-throw record follows the swap";
+        }
     }
     FreeThrow_SetRemaining(2);
     Shooter()->kind = AI_KIND_COURT_PLAYER;

@@ -90,12 +90,6 @@ bool FtIsPlaced(AI_QBL_ACTOR* actor) {
 
 // ---- the role classes ----
 
-int32_t BHV_FTSHOOTER::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    AiTrace_Record("BHV_FTSHOOTER::Update");
-    return 0;
-}
-
 void BHV_FTSHOOTER::End(AI_QBL_ACTOR* actor) {
     FtClearMotionFlags(actor, kFtShooterEndFlags);
     FtSetThrottleZero(actor);
@@ -108,12 +102,6 @@ BHV_FTLANE::BHV_FTLANE(AI_QBL_ACTOR* actor, int32_t type, const KZVECTOR4& lane_
       facing(lane_facing),
       inner(type == 5 || type == 6 ? 1 : 0),
       first_spot(type == 1 || type == 5 ? 1 : 0) {}
-
-int32_t BHV_FTLANE::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    AiTrace_Record("BHV_FTLANE::Update");
-    return 0;
-}
 
 void BHV_FTLANE::End(AI_QBL_ACTOR* actor) {
     if (actor->collision) actor->collision->push_priorities[0] = 0;
@@ -131,19 +119,7 @@ void BHV_FTLANE::End(AI_QBL_ACTOR* actor) {
 BHV_FTWATCHBEHIND::BHV_FTWATCHBEHIND(AI_QBL_ACTOR* actor, const KZVECTOR4& watch_spot, int32_t watch_facing)
     : spot(watch_spot), start_position(actor->position), facing(watch_facing) {}
 
-int32_t BHV_FTWATCHBEHIND::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    AiTrace_Record("BHV_FTWATCHBEHIND::Update");
-    return 0;
-}
-
 void BHV_FTWATCHBEHIND::End(AI_QBL_ACTOR* actor) { FtClearMotionFlags(actor, FT_ROLE_MOTION_FLAGS); }
-
-int32_t BHV_FTSNOBPICKUP::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    AiTrace_Record("BHV_FTSNOBPICKUP::Update");
-    return 0;
-}
 
 BHV_FTPRACTICEGOPHER::BHV_FTPRACTICEGOPHER(AI_QBL_ACTOR* actor) {
     const int32_t direction = AI_GetOffenseDirection() > 0 ? 1 : -1;
@@ -153,12 +129,6 @@ BHV_FTPRACTICEGOPHER::BHV_FTPRACTICEGOPHER(AI_QBL_ACTOR* actor) {
     AI_WarpActorTo(actor, spot.x, spot.z);
     Mvs_SetActorDirection(actor, static_cast<uint32_t>(facing));
     AI_ResetActorForWarp(actor);
-}
-
-int32_t BHV_FTPRACTICEGOPHER::Update(AI_QBL_ACTOR* actor) {
-    (void)actor;
-    AiTrace_Record("BHV_FTPRACTICEGOPHER::Update");
-    return 0;
 }
 
 void BHV_FTPRACTICEGOPHER::End(AI_QBL_ACTOR* actor) {
@@ -252,6 +222,10 @@ int32_t FreeThrow_PlaceActor(AI_QBL_ACTOR* actor, const KZVECTOR4& spot, int32_t
     Mvs_SetActorDirection(actor, static_cast<uint32_t>(facing) & 0xffffu);
     if (motion) motion->qbl_flags |= MVS_QBL_FLAG_39;
     return 1;
+}
+
+int32_t Bhv_PlaceActorForPhase(AI_QBL_ACTOR* actor, const KZVECTOR4& spot, int32_t facing, int32_t reset) {
+    return FreeThrow_PlaceActor(actor, spot, facing, reset);
 }
 
 // ---- module words ----

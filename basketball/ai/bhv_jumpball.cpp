@@ -12,6 +12,7 @@
 #include "basketball/ai/anm_skeleton.h"
 #include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/collision_data.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/jumpball_services.h"
@@ -238,7 +239,14 @@ int32_t BHV_TIPBALL::Update(AI_QBL_ACTOR* actor) {
     return 0;
 }
 
-void BHV_TIPBALL::End(AI_QBL_ACTOR* actor) { Col_SetJumpWord(actor, 0); }
+void Bhv_EndResetCollisionPriority(AI_QBL_ACTOR* actor) {
+    if (actor->collision) actor->collision->push_priorities[0] = 0;
+}
+
+void BHV_TIPBALL::End(AI_QBL_ACTOR* actor) {
+    Col_SetJumpWord(actor, 0);
+    Bhv_EndResetCollisionPriority(actor);
+}
 
 int32_t BHV_TRYTOWINTIPBALL::Update(AI_QBL_ACTOR* actor) {
     CON_CONTROLLER* controller = actor->controller;
@@ -293,8 +301,10 @@ BHV_GOTOWATCHTIPLOCATION::BHV_GOTOWATCHTIPLOCATION(AI_QBL_ACTOR* actor, float de
     const float z = actor->position.z;
     const float sigma = z < 0.0f ? -1.0f : 1.0f;
     const COURT_GEOMETRY* court = CourtGeometry_Get();
-    const float z_prime = z - sigma * (0.1f * (court->HalfWidth - std::fabs(z)) + 91.44f);
-    run_out_point = KZVECTOR4{court->HalfLength + 182.88f - sigma * z_prime, 0.0f, z_prime, 1.0f};
+    // Near or beyond the +x sideline for a player close to mid-court, so that
+    // he walks round the crowd at the centre circle.
+    const float z_prime = z - sigma * (0.1f * (court->HalfLength - std::fabs(z)) + 91.44f);
+    run_out_point = KZVECTOR4{court->HalfWidth + 182.88f - sigma * z_prime, 0.0f, z_prime, 1.0f};
     delay_end_time = JumpBallNow() + delay;
 }
 

@@ -102,6 +102,10 @@ void JumpBall_GetReactionDelayRange(int32_t level, float* minimum, float* maximu
 // The tip location (the jump-ball spot of the game flow).
 KZVECTOR4 JumpBall_GetTipLocation();
 
+// The end of the tip and of the free-throw shooter's walk to the line: the
+// actor's collision priority back to 0.
+void Bhv_EndResetCollisionPriority(AI_QBL_ACTOR* actor);
+
 bool Bhv_HasTipBall(AI_QBL_ACTOR* actor);
 bool Bhv_IsTipBall(AI_REF_PTR<BHV_BASE> behaviour);
 bool Bhv_IsWatchTipBall(AI_REF_PTR<BHV_BASE> behaviour);

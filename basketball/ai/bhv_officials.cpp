@@ -30,6 +30,7 @@
 namespace {
 
 int32_t officials_last_call_kind = 0;
+int32_t officials_has_held_ball = 0;
 
 constexpr int32_t kOfficialsStateJumpBall = 7;
 constexpr int32_t kOfficialsStateLive = 10;
@@ -359,7 +360,13 @@ int32_t Ref_GetObserveFlag(AI_QBL_ACTOR* actor) {
     return observe ? observe->flag_word : 0;
 }
 
-void Ref_ResetCalls() { officials_last_call_kind = 0; }
+void Ref_ResetCalls() {
+    officials_last_call_kind = 0;
+    officials_has_held_ball = 0;
+}
+void Ref_SetOfficialHasHeldBall(int32_t held) { officials_has_held_ball = held; }
+int32_t Ref_GetOfficialHasHeldBall() { return officials_has_held_ball; }
+
 int32_t Ref_GetLastCallKind() { return officials_last_call_kind; }
 void Ref_SetLastCallKind(int32_t call_kind) { officials_last_call_kind = call_kind; }
 

@@ -10,6 +10,7 @@
 #include "basketball/ai/bhv_base.h"
 #include "kzlibrary/math/kzmath_types.h"
 
+struct ANM_ANIMATION;
 class AI_QBL_ACTOR;
 class AI_OFFICIAL;
 
@@ -31,10 +32,19 @@ class BHV_REFEREEOBSERVEGAME : public BHV_BASE {
 
     BHV_REFEREEOBSERVEGAME() = default;
     int32_t Update(AI_QBL_ACTOR* actor) override;
+    // The point the official moves toward this frame, from the stored base
+    // spot and where he stands.
+    KZVECTOR4 AdjustTarget(AI_QBL_ACTOR* official);
 
+    // The base spot of this frame.
     KZVECTOR4 watch_point{0, 0, 0, 1};
+    // The corner flag: set while he steps around the players in a corner.
     int32_t flag_word = 0;
     float second_word = 0.0f;
+    // Set by the sideline move while it steps around a person.
+    int32_t hold_flag = 0;
+    // Set while he holds his spot during an after-score inbound.
+    int32_t backcourt_inbound = 0;
 };
 
 class BHV_TOSSJUMPBALL : public BHV_BASE {
@@ -64,6 +74,8 @@ class BHV_OFFICIATE_FT : public BHV_BASE {
 
     BHV_OFFICIATE_FT() = default;
     int32_t Update(AI_QBL_ACTOR* actor) override;
+    // Walks to the free-throw spot behind the end line; the arrival.
+    int32_t MoveToSpot(AI_QBL_ACTOR* official);
     // The update sets stack flag 0x1 every frame; the end gives it back.
     void End(AI_QBL_ACTOR* actor) override;
 
@@ -78,6 +90,9 @@ class BHV_OFFICIATEINBOUND : public BHV_BASE {
     // Places the target beside the inbound spot, by the official's side.
     BHV_OFFICIATEINBOUND(AI_QBL_ACTOR* official, const KZVECTOR4& inbound_spot);
     int32_t Update(AI_QBL_ACTOR* actor) override;
+    // Whether the inbounder waits on his spot and nothing holds play; after
+    // 15 s of waiting the hand-over goes ahead regardless.
+    bool IsReadyToHandBall(AI_QBL_ACTOR* official);
 
     KZVECTOR4 target{0, 0, 0, 1};
     int32_t heading = 0;
@@ -86,6 +101,25 @@ class BHV_OFFICIATEINBOUND : public BHV_BASE {
     float warp_time = 0.0f;
     int32_t arrived = 0;
     int32_t spare_word = 0;
+};
+
+// An official walks to the arena's review spot and plays the review.
+class BHV_REFEREEREVIEWPLAY : public BHV_BASE {
+    KZ_CLASS("BHV_REFEREEREVIEWPLAY", BHV_BASE)
+
+    BHV_REFEREEREVIEWPLAY(AI_QBL_ACTOR* official, const ANM_ANIMATION* animation, const KZVECTOR4& review_spot);
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+    // Warps the official to the review token's pose and plays the rest.
+    void SkipToEnd(AI_QBL_ACTOR* official);
+
+    int32_t phase = 0;
+    float start_delay = 2.0f;
+    int32_t animation_started = 0;
+    int32_t past_review_token = 0;
+    const ANM_ANIMATION* review_animation = nullptr;
+    KZVECTOR4 walk_to{0, 0, 0, 1};
+    KZVECTOR4 start_position{0, 0, 0, 1};
+    int32_t start_facing = 0;
 };
 
 class BHV_REFEREEMAKECALL : public BHV_BASE {
@@ -106,6 +140,12 @@ class BHV_REFEREEMAKECALL : public BHV_BASE {
 // (rule flag 8 clear) the official walks to his spot, else he is placed there.
 void Ref_PushTossJumpBall(AI_QBL_ACTOR* official);
 void Ref_PushOfficiateInbound(AI_QBL_ACTOR* official);
+// The free-throw official: placed for the placement phase behind the end
+// line, and given the ball when nobody holds it.
+void Bhv_PushOfficiateFreeThrow(AI_QBL_ACTOR* official);
+// Starts a review unless the arena has no review spot or the review
+// animation has no review token.
+void Bhv_PushRefereeReviewPlay(AI_QBL_ACTOR* official);
 void Ref_PushMakeCall(AI_QBL_ACTOR* official, int32_t call_kind);
 // The second kind is signalled instead when the ball is dead in the basket
 // (state 9) within 2 s of a call awarding free throws.
@@ -132,6 +172,10 @@ int32_t Ref_GetObserveFlag(AI_QBL_ACTOR* actor);
 void Ref_ResetCalls();
 int32_t Ref_GetLastCallKind();
 void Ref_SetLastCallKind(int32_t call_kind);
+// Whether an official has held the ball since the last shot was released
+// (the free-throw shooter hands it over only before that).
+void Ref_SetOfficialHasHeldBall(int32_t held);
+int32_t Ref_GetOfficialHasHeldBall();
 // An official's position index (1 lead, 2 and 3 the others; 0 for another actor).
 int32_t Ref_GetPositionIndex(AI_QBL_ACTOR* actor);
 

@@ -18,17 +18,6 @@ int32_t BhvUpdateStandIn(const char* name, const AI_QBL_ACTOR* actor) {
 }
 }  // namespace
 
-int32_t BHV_REFEREEOBSERVEGAME::Update(AI_QBL_ACTOR* actor) {
-    return BhvUpdateStandIn("BHV_REFEREEOBSERVEGAME", actor);
-}
-int32_t BHV_TOSSJUMPBALL::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_TOSSJUMPBALL", actor); }
-int32_t BHV_REFMOVETOPOINT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_REFMOVETOPOINT", actor); }
-int32_t BHV_OFFICIATE_FT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_OFFICIATE_FT", actor); }
-int32_t BHV_OFFICIATEINBOUND::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_OFFICIATEINBOUND", actor); }
-int32_t BHV_GOTOWATCHTIPLOCATION::Update(AI_QBL_ACTOR* actor) {
-    return BhvUpdateStandIn("BHV_GOTOWATCHTIPLOCATION", actor);
-}
-int32_t BHV_GOTOTIPLOCATION::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_GOTOTIPLOCATION", actor); }
 int32_t BHV_BENCHPLAYONESHOT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_BENCHPLAYONESHOT", actor); }
 int32_t BHV_BENCHOBSERVEGAME::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_BENCHOBSERVEGAME", actor); }
 int32_t BHV_BENCHMOVETOPOINT::Update(AI_QBL_ACTOR* actor) { return BhvUpdateStandIn("BHV_BENCHMOVETOPOINT", actor); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "basketball/ai/ai_actor_iterator.h"
+#include "basketball/ai/ai_court_placement.h"
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"

@@ -33,7 +33,7 @@ void Official_RunRestartStep();
 void GameFlow_ReleaseRestart(AI_TEAM* offense, AI_TEAM* defense);
 
 // Behaviours the restart pushes.
-void Bhv_PushShooterGetToPosition(AI_QBL_ACTOR* shooter);
+void Bhv_PushShooterGetToPosition(AI_QBL_ACTOR* shooter, float delay = 0.0f);
 void FreeThrow_StartLaneStance(AI_QBL_ACTOR* actor, int32_t slot);
 // A player's spot off the lane during a kind-8 free throw.
 KZVECTOR4 FreeThrow_GetStandingSpot(AI_QBL_ACTOR* actor);

@@ -16,7 +16,6 @@ bool g_restart_window_closed = true;
 
 }  // namespace
 
-void GameFlow_UpdateJumpBall() { AiTrace_Record("GameFlow_UpdateJumpBall"); }
 void GameFlow_UpdateLivePlay() { AiTrace_Record("GameFlow_UpdateLivePlay"); }
 void GameFlow_UpdateState11() { AiTrace_Record("GameFlow_UpdateState11"); }
 void GameFlow_UpdateFreeThrows() { AiTrace_Record("GameFlow_UpdateFreeThrows"); }
@@ -38,9 +37,6 @@ void GameFlow_ReleaseRestart(AI_TEAM* offense, AI_TEAM* defense) {
     AiTrace_Record("GameFlow_ReleaseRestart");
 }
 
-void Bhv_PushShooterGetToPosition(AI_QBL_ACTOR* shooter) {
-    AiTrace_Record("Bhv_PushShooterGetToPosition", static_cast<float>(shooter ? shooter->actor_id : -1));
-}
 void FreeThrow_StartLaneStance(AI_QBL_ACTOR* actor, int32_t slot) {
     AiTrace_Record("FreeThrow_StartLaneStance", static_cast<float>(actor ? actor->actor_id : -1),
                    static_cast<float>(slot));

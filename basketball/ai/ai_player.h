@@ -65,6 +65,10 @@ class AI_PLAYER : public AI_QBL_ACTOR {
     float exertion = 0.0f;
     float condition = 1.0f;
     float playing_time_target = 0.0f;
+    // The rotation value and its on-court timer the roster binding gives the
+    // player for the energy update (seconds of the game he is meant to play).
+    float rotation_value = 0.0f;
+    float rotation_timer = 0.0f;
     float range_value = 365.76f;
     uint32_t state_flags = 0x62;
     // The other form of every class group: in the team's list for the group.

@@ -19,6 +19,7 @@
 #include "basketball/ai/phy_actor_poses.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/rangemap.h"
+#include "basketball/ai/stats_module.h"
 #include "basketball/arena/arena_hooks.h"
 #include "basketball/gameflow/gameflow_record.h"
 #include "basketball/presentation/gamepresentation_hooks.h"
@@ -213,6 +214,7 @@ void AI_WORLD_FULL::UpdateWorld(float step) {
         AiReplay_RecordBallFrame();
         ActionSupport_UpdatePadFeedback();
         GameFlow_UpdateGameStats(step);
+        Stats_UpdateFrame(step);
         Mood_Update(step);
         Badge_UpdateCourtPlayers();
         ActionSupport_UpdatePlayerFatigue();

@@ -75,9 +75,11 @@ TEST_F(SuspendedGame, AResumeHoldsBackEveryUsersPassButtonATwelfthOfASecond) {
     scene_.players[1]->controller->slot = -1;
     AI_OnGameResumed();
     ASSERT_EQ(OfficialsTest_CountTrace("Con_SetPassButtonTime"), 1);
-    for (int32_t i = 0; i < AiTrace_GetCount(); ++i)
-        if (std::strcmp(AiTrace_GetEntry(i)->name, "Con_SetPassButtonTime") == 0)
+    for (int32_t i = 0; i < AiTrace_GetCount(); ++i) {
+        if (std::strcmp(AiTrace_GetEntry(i)->name, "Con_SetPassButtonTime") == 0) {
             EXPECT_FLOAT_EQ(AiTrace_GetEntry(i)->first, 40.0f + 0.0833333358f);
+        }
+    }
     EXPECT_EQ(OfficialsTest_CountTrace("Input_RefreshSlotIcon"), 1);
     EXPECT_EQ(OfficialsTest_CountTrace("Audio_StepDownPause"), 1);
 }

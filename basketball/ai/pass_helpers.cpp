@@ -6,6 +6,8 @@
 #include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/gameflow/gameclock.h"
+#include "basketball/specialevents/courtgeometry.h"
+#include "kzlibrary/math/kzmath.h"
 
 namespace {
 
@@ -107,4 +109,56 @@ SHOT_TIMING_WINDOW Shot_GetTimingWindowForDifficulty(float difficulty) {
     static const MATH_POINT kLate[] = {{0, 0.35f}, {0.25f, 0.25f}, {0.5f, 0.24f}, {0.75f, 0.23f}, {1, 0.22f}};
     return {Math_LookupPiecewiseLinear(difficulty, kEarly, 5), Math_LookupPiecewiseLinear(difficulty, kSlightlyEarly, 5),
             Math_LookupPiecewiseLinear(difficulty, kSlightlyLate, 5), Math_LookupPiecewiseLinear(difficulty, kLate, 5)};
+}
+
+namespace {
+
+float PassClampFloorDistance(const KZVECTOR4& a, const KZVECTOR4& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z));
+}
+
+}  // namespace
+
+float Pass_ClampTargetToCourt(KZVECTOR4* point, const KZVECTOR4& target, const KZVECTOR4& reference,
+                              bool ignore_frontcourt, bool direct_clamp) {
+    const COURT_GEOMETRY* court = CourtGeometry_Get();
+    const float direction = AI_GetOffenseDirection() < 0 ? -1.0f : 1.0f;
+    const float end_bound = court->HalfLength - 167.64f;
+    // The z range in the attack frame (depth = direction x z).
+    float low = -end_bound;
+    const float high = end_bound;
+    if (!ignore_frontcourt && reference.z * direction > -15.24f) low = 152.4f;
+    *point = target;
+    const float depth = target.z * direction;
+    const float bound = depth > high ? high : depth < low ? low : depth;
+    const float dx = target.x - reference.x;
+    const float dz = target.z - reference.z;
+    if (!direct_clamp && bound != depth && dz != 0.0f && std::fabs(dx) <= 1.7f * std::fabs(dz)) {
+        const float t = (bound * direction - reference.z) / dz;
+        point->x = reference.x + dx * t;
+    }
+    point->z = bound * direction;
+    const bool near_end = court->HalfLength - std::fabs(point->z) < 457.2f;
+    const float x_bound = court->HalfWidth - (near_end ? 91.44f : 121.92f);
+    point->x = std::clamp(point->x, -x_bound, x_bound);
+    return x_bound;
+}
+
+bool AI_IsPointBlockedByActor(KZVECTOR4* point, const KZVECTOR4& start, const AI_ACTOR* blocker,
+                              const KZVECTOR4& reference, const KZVECTOR4& other) {
+    if (!blocker) return false;
+    const float dx = point->x - reference.x;
+    const float dz = point->z - reference.z;
+    if (dx * dx + dz * dz > 60.96f * 60.96f) return false;
+    if (PassClampFloorDistance(start, reference) <= PassClampFloorDistance(blocker->position, reference)) return false;
+    if (PassClampFloorDistance(blocker->position, other) >= PassClampFloorDistance(start, other)) return false;
+    const auto heading = [&reference](const KZVECTOR4& p) {
+        return static_cast<int32_t>(KZMath_Atan2Angle16(p.x - reference.x, p.z - reference.z));
+    };
+    const int32_t difference = std::abs(static_cast<int16_t>(static_cast<uint16_t>(heading(blocker->position) - heading(start))));
+    if (difference >= 10923) return false;
+    const float length = PassClampFloorDistance(start, reference);
+    point->x += (start.x - reference.x) * 60.96f / length;
+    point->z += (start.z - reference.z) * 60.96f / length;
+    return true;
 }

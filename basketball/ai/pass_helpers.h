@@ -43,3 +43,17 @@ struct SHOT_TIMING_WINDOW {
     float late;
 };
 SHOT_TIMING_WINDOW Shot_GetTimingWindowForDifficulty(float difficulty);
+
+// Keeps a pass target inside the court: z within 167.64 cm of the end
+// lines and, unless told to ignore it, at least 152.4 cm into the
+// frontcourt when the reference point is there already; a target no flatter
+// than 1.7:1 from the reference slides along that line to the z bound
+// unless direct clamping is asked; x stays 121.92 cm inside the side lines
+// (91.44 cm within 457.2 cm of an end line). Returns the x bound used.
+float Pass_ClampTargetToCourt(KZVECTOR4* point, const KZVECTOR4& target, const KZVECTOR4& reference,
+                              bool ignore_frontcourt, bool direct_clamp);
+// Whether a point near the reference is blocked by the blocker standing
+// between it and the start; a blocked point is pushed 60.96 cm along the
+// way from the reference toward the start.
+bool AI_IsPointBlockedByActor(KZVECTOR4* point, const KZVECTOR4& start, const AI_ACTOR* blocker,
+                              const KZVECTOR4& reference, const KZVECTOR4& other);

@@ -14,6 +14,7 @@
 #include "basketball/ai/courtzones.h"
 #include "basketball/ai/crowd_intensity.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/ai/game_start.h"
 #include "basketball/ai/generic_props.h"
 #include "basketball/ai/layup_table.h"
 #include "basketball/ai/mvs_fall_content.h"
@@ -22,6 +23,7 @@
 #include "basketball/ai/mvs_motion_resource.h"
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
+#include "basketball/ai/stats_module.h"
 #include "basketball/ai/userplaystats.h"
 #include "basketball/ai/world_resets.h"
 #include "basketball/gameflow/gameflow_record.h"
@@ -142,12 +144,14 @@ void AI_WORLD_FULL::StartWorld() {
     SpawnPopulation(census, this);
     const int32_t* c = census.Counts;
     AI_PlacePlayersForStart(c[CENSUS_HOME_COURT], c[CENSUS_HOME_BENCH], c[CENSUS_AWAY_COURT], c[CENSUS_AWAY_BENCH]);
+    AI_BindRosters();
     AI_InitBalls(c[CENSUS_BALLS]);
     AI_CreateGenericProps();
     AI_InitCourtTuning();
     AI_InitCourtZones();
     GameFlow_Start();
     ResetGameSubsystems();
+    Stats_StartGame();
     Col_StartGameCollision();
     History_StartGame();
     CrowdIntensity_Init();
@@ -173,6 +177,7 @@ void AI_WORLD_FULL::StartWorld() {
 
 void AI_WORLD_FULL::EndWorld() {
     if (!populate) return;
+    Stats_EndGame();
     Tutorial_DestroyVisualCues();
     Coach_SetDifficulty(COACH_DEFAULT_DIFFICULTY);
     flags &= ~AI_WORLD_FLAG_TEAM_STATE;

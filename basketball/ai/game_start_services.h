@@ -1,0 +1,56 @@
+// Services the game start, the roster binding and the actor snapshot call in
+// subsystems that are not built yet. Each stand-in records its call in the
+// AI call trace (and answers what is said beside it).
+#pragma once
+
+#include <cstdint>
+
+#include "kzlibrary/math/kzmath_types.h"
+
+class AI_PLAYER;
+class AI_TEAM;
+class AI_SNAPSHOT_STREAM;
+struct PLAYERDATA;
+
+// Defence: the help graph load and the user player switching's team refresh.
+void DefenseHelp_LoadGraph();
+void Switch_RefreshTeams(AI_TEAM* team);
+
+// Team AI: the per-slot defence states, the team reset of a possession, and
+// the state table (23 states) entered and left once at a game's reset.
+void Defense_ClearSlotStates();
+void TeamAi_ResetTeam(AI_TEAM* team);
+constexpr int32_t TEAMAI_STATE_COUNT = 23;
+// The state's flag word (bit 4: the state keeps the team's saved rhythm).
+uint32_t TeamAi_GetStateFlags(int32_t state);
+void TeamAi_EnterStateForReset(AI_TEAM* team, int32_t state);
+void TeamAi_ExitStateForReset(AI_TEAM* team, int32_t state);
+
+// World and rhythm: the actor's player-derived values, the team's end of
+// player set-up, the saved team rhythm value.
+void AI_RefreshPlayerValues(AI_PLAYER* actor);
+void AiTeam_FinishPlayerSetup(AI_TEAM* team, PLAYERDATA* career_player, bool starter);
+void Rhythm_ClearTeamValue(AI_TEAM* team);
+void Rhythm_StoreTeamValue(AI_TEAM* team);
+
+// Game flow, presentation and the rest of the opening possession.
+int32_t Game_GetStartType();
+KZVECTOR4 GameFlow_GetOpeningSpot(int32_t start_type, AI_TEAM* offense);
+void GameFlow_ResumeClock();
+void GameFlow_ClearCallback();
+void GameFlow_SetTimerFromSettings(int32_t setting);
+void GameFlow_CheckScores();
+void PtSubject_RefreshGame();
+void Poe_RefreshAll();
+void CameraGame_SetCourtEnd(int32_t direction);
+void Game_NotifyResumedFromSimulator();
+void History_SetGameTime(float seconds);
+void Replay_ResetCapture();
+void Crowd_ResetReaction(int32_t value);
+bool StoryScene_IsActive();
+void StoryScene_Reset(int32_t value);
+void Presentation_SetStateBit(uint32_t bit);
+
+// The snapshot stream's player reference and the actor's rhythm record.
+void Snapshot_StreamPlayerRef(AI_SNAPSHOT_STREAM* stream, PLAYERDATA** player);
+void Rhythm_StreamActor(AI_SNAPSHOT_STREAM* stream, AI_PLAYER* actor);

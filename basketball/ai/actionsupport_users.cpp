@@ -2,17 +2,18 @@
 
 #include "basketball/ai/con_feedback.h"
 #include "basketball/ai/con_gestures.h"
-#include "basketball/ai/con_slots.h"
+#include "basketball/ai/con_user_slots.h"
 
 void ActionSupport_ResetUsers() {
     Con_ResetAllControllers();
     Con_SetFeedbackEnabled(1);
-    Con_ClearUserSlotPlayers();
     Con_ClearGestureHistories();
-    CallForPass_Create();
+    // Controllers reset, user-slot players and stick histories cleared, the
+    // call-for-pass command made.
+    Con_WorldStart();
 }
 
 void ActionSupport_EndUsers() {
-    CallForPass_Destroy();
+    Con_WorldEnd();
     Con_ResetAllControllers();
 }

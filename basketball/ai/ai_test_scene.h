@@ -13,6 +13,7 @@
 #include "basketball/ai/ai_world.h"
 #include "basketball/ai/ball_listener.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "common/ai/ai_calltrace.h"
 #include "kzlibrary/core/kzcrc.h"
@@ -52,6 +53,11 @@ public:
         delete listener;
         delete ball;
         for (AI_PLAYER* player : players) delete player;
+        // The game flow must not keep the teams about to go.
+        if (GAME_FLOW_STATE* flow = GameFlow_GetState()) {
+            for (AI_TEAM** team : {&flow->offense, &flow->defense, &flow->restart_team, &flow->timeout_team})
+                if (*team == AI_GetTeam(0) || *team == AI_GetTeam(1)) *team = nullptr;
+        }
         AI_DestroyTeams();
         AiWorldSet_DestroyAll(AI_GetWorldSet());
         AI_SetGameWorld(nullptr);

@@ -6,6 +6,10 @@
 #include "basketball/ai/ai_attributes.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/ai_qbl_actor.h"
+#include "basketball/ai/con_controller.h"
+#include "basketball/ai/con_slots.h"
+#include "basketball/ai/mvs_state.h"
 #include "common/ai/ai_report.h"
 #include "kzlibrary/core/kzsort.h"
 #include "qbl/gamemodes/gamesetup.h"
@@ -89,4 +93,52 @@ AI_PLAYER* Cch_GetFrontcourtInbounder(AI_TEAM* team, AI_PLAYER* excluded, AI_PLA
         }
     }
     return kept;
+}
+
+namespace {
+
+constexpr float kCchLateSeconds = 10.0f;
+constexpr float kCchClutchSeconds = 2.0f;
+constexpr int32_t kCchClutchStartRank = 3;
+constexpr float kCchMovingPenalty = 121.92f;
+constexpr float kCchLockedPenalty = 243.84f;
+
+bool CchIsPlainCall(int32_t call_kind) { return call_kind == 0 || call_kind == 1; }
+
+}  // namespace
+
+AI_PLAYER* Cch_GetNearestInbounder(AI_TEAM* team, AI_PLAYER* receiver, const KZVECTOR4& spot) {
+    int32_t players = 0;
+    for (AI_PLAYER* p = team ? team->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE] : nullptr; p; p = p->next_teammate)
+        ++players;
+    const int32_t first_slot = players == 5 ? kCchFirstFrontcourtSlot : 1;
+    AI_PLAYER* nearest = nullptr;
+    float nearest_cost = std::numeric_limits<float>::infinity();
+    for (AI_PLAYER* candidate = team ? team->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE] : nullptr; candidate;
+         candidate = candidate->next_teammate) {
+        if (candidate == receiver || candidate->position_slot < first_slot || candidate->position_slot > 5) continue;
+        float cost = Actor_GetDistanceTo(candidate, spot);
+        if (candidate->motion_data && (candidate->motion_data->flags & 1u)) cost += kCchMovingPenalty;
+        if (candidate->controller && candidate->controller->slot >= 0 && Con_IsUserPositionLocked(candidate->controller))
+            cost += kCchLockedPenalty;
+        if (cost < nearest_cost) {
+            nearest = candidate;
+            nearest_cost = cost;
+        }
+    }
+    return nearest;
+}
+
+AI_PLAYER* Cch_ChooseInbounder(AI_TEAM* team, AI_PLAYER* receiver, const KZVECTOR4& spot, float period_time_left,
+                               int32_t call_kind) {
+    AI_PLAYER* chosen = nullptr;
+    const bool plain = CchIsPlainCall(call_kind);
+    if (!(period_time_left >= kCchLateSeconds && plain)) {
+        const bool frontcourt = static_cast<float>(AiTeam_GetAttackDirection(team)) * spot.z > 0.0f;
+        if (frontcourt)
+            chosen = Cch_GetFrontcourtInbounder(team, receiver, nullptr);
+        else if (!(period_time_left >= kCchClutchSeconds && plain))
+            chosen = Cch_GetClutchInbounderBackcourt(team, receiver, nullptr, kCchClutchStartRank);
+    }
+    return chosen ? chosen : Cch_GetNearestInbounder(team, receiver, spot);
 }

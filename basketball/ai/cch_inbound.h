@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "kzlibrary/math/kzmath_types.h"
+
 class AI_PLAYER;
 class AI_TEAM;
 
@@ -28,3 +30,17 @@ AI_PLAYER* Cch_GetFrontcourtInbounder(AI_TEAM* team, AI_PLAYER* excluded, AI_PLA
 // Sort callback over INBOUNDER_CANDIDATE entries: filled entries before
 // empty ones, higher scores first.
 int Cch_CompareCandidates(const void* a, const void* b);
+
+
+
+// The inbound chooser's rule for the inbounder once the receiver is known:
+// late in a period (or with a late-game call) the rating choosers by the
+// half the spot lies in, else (or when they name nobody) the nearest
+// front-court player. `call_kind` is the team's current offensive call.
+AI_PLAYER* Cch_ChooseInbounder(AI_TEAM* team, AI_PLAYER* receiver, const KZVECTOR4& spot, float period_time_left,
+                               int32_t call_kind);
+// The nearest-player rule: slots 3 to 5 (all slots with fewer than five
+// players) without the receiver, by floor distance to the spot plus 4 ft
+// while his motion data holds flag 0 and 8 ft while a user holds him on a
+// locked position.
+AI_PLAYER* Cch_GetNearestInbounder(AI_TEAM* team, AI_PLAYER* receiver, const KZVECTOR4& spot);

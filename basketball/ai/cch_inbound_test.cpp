@@ -120,4 +120,41 @@ TEST(CchCompareCandidates, FilledEntriesFirstHighestScoreFirst) {
     EXPECT_EQ(Cch_CompareCandidates(&high, &high_too), 0);
 }
 
+
+TEST_F(CchInbound, TheChooserRuleTakesTheRatingChoosersOnlyLateOrOnACall) {
+    // Home attacks +z: a front-court spot at z > 0.
+    const KZVECTOR4 front{700.0f, 0.0f, 500.0f, 1.0f};
+    const KZVECTOR4 back{700.0f, 0.0f, -500.0f, 1.0f};
+    for (int32_t k = 0; k < 5; ++k) home(k)->position = KZVECTOR4{0.0f, 0.0f, 0.0f, 1.0f};
+    home(2)->position = KZVECTOR4{650.0f, 0.0f, 0.0f, 1.0f};  // slot 3, nearest both spots
+    Rate(home(3), 15, 0.9f);  // the back-court clutch choice (ranked fourth)
+    struct CASE {
+        const char* name;
+        const KZVECTOR4* spot;
+        float time_left;
+        int32_t call_kind;
+        int32_t expected;  // home index
+    };
+    const CASE cases[] = {
+        {"early plain call: nearest", &front, 30.0f, 0, 2},
+        {"late front court: lowest overall of slots 3-5", &front, 5.0f, 0, 4},
+        {"early front court on a late-game call", &front, 30.0f, 3, 4},
+        {"back court with 5 s on a plain call: nearest", &back, 5.0f, 1, 2},
+        {"back court under 2 s: best passer below third", &back, 1.5f, 0, 3},
+        {"back court on a call: clutch choice", &back, 30.0f, 2, 3},
+    };
+    for (const CASE& c : cases)
+        EXPECT_EQ(Cch_ChooseInbounder(team(), home(0), *c.spot, c.time_left, c.call_kind), home(c.expected)) << c.name;
+}
+
+TEST_F(CchInbound, TheNearestRuleSkipsGuardsAndWeighsMovingAndLockedPlayers) {
+    const KZVECTOR4 spot{0.0f, 0.0f, 0.0f, 1.0f};
+    home(0)->position = spot;  // a guard, never taken from a team of five
+    home(2)->position = KZVECTOR4{300.0f, 0.0f, 0.0f, 1.0f};
+    home(3)->position = KZVECTOR4{400.0f, 0.0f, 0.0f, 1.0f};
+    home(4)->position = KZVECTOR4{500.0f, 0.0f, 0.0f, 1.0f};
+    EXPECT_EQ(Cch_GetNearestInbounder(team(), nullptr, spot), home(2));
+    EXPECT_EQ(Cch_GetNearestInbounder(team(), home(2), spot), home(3));  // the receiver is left out
+}
+
 }  // namespace

@@ -67,6 +67,12 @@ struct CON_CONTROLLER : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     CON_QUEUED_REQUEST queued[CON_QUEUED_REQUESTS]{};
     int32_t queuedRead = 0;
     int32_t queuedCount = 0;
+    // Request groups the controller may not act on (see Con_FilterRequest)
+    // and a second flags word that some of them clear.
+    uint32_t blockMask = 0;
+    uint32_t secondFlags = 0;
+    // Game clock of the last hand-over of a user's control to this actor.
+    float switchTime = 0.0f;
 };
 
 // Clears the request and its argument; what an AI controller's input does.

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "basketball/ai/game_situation.h"
+#include "basketball/ai/gameflow_possession.h"
 #include "kzlibrary/math/kzmath_types.h"
 
 class AI_QBL_ACTOR;
@@ -60,10 +61,6 @@ bool Ambient_IsWithinThreeSeconds();
 // else an inbound).
 void GameFlow_RestartAfterDeadBall();
 void GameFlow_ComputeRestartSpot(KZVECTOR4* out, int32_t spot_kind, AI_TEAM* team, int32_t flags);
-void GameFlow_SetRestartSpot(AI_TEAM* team, const KZVECTOR4& spot);
-// The defense takes the ball: offense and defense swap and the shot clock
-// starts again.
-void GameFlow_ChangePossession();
 void GameFlow_StartCentreJumpBall();
 // The inbound is caught: live play.
 void GameFlow_CompleteInbound(AI_QBL_ACTOR* receiver, AI_QBL_ACTOR* inbounder);

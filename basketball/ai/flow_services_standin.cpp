@@ -75,23 +75,6 @@ void GameFlow_ComputeRestartSpot(KZVECTOR4* out, int32_t spot_kind, AI_TEAM* /*t
     out->w = 1.0f;
 }
 
-void GameFlow_SetRestartSpot(AI_TEAM* team, const KZVECTOR4& spot) {
-    GAME_FLOW_STATE* state = GameFlow_GetState();
-    state->restart_team = team;
-    state->restart_spot = spot;
-}
-
-void GameFlow_ChangePossession() {
-    AiTrace_Record("GameFlow_ChangePossession");
-    GAME_FLOW_STATE* state = GameFlow_GetState();
-    AI_TEAM* new_offense = state->defense;
-    state->defense = state->offense;
-    state->offense = new_offense;
-    state->backcourt_counts = 1;
-    GameClock_ResetShotClock();
-    AiTrace_Record("EVT_ChangeOfPossession");
-}
-
 void GameFlow_StartCentreJumpBall() {
     AiTrace_Record("GameFlow_StartCentreJumpBall");
     GameType_SetGameState(GAME_STATE_JUMP_BALL);

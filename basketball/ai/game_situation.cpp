@@ -10,6 +10,7 @@
 #include "basketball/ai/court_queries.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/flow_services.h"
+#include "basketball/ai/inbound_setup.h"
 #include "basketball/ai/mvs_shot_queries.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "basketball/gameflow/gameclock.h"
@@ -52,21 +53,27 @@ float SituationShotClockLeft() {
 
 }  // namespace
 
+// Slot 0 is the inbound record's inbounder: the inbound chooser fills it and
+// every reader of the inbounder sees the same player.
 AI_QBL_ACTOR* AI_GetInbounder() {
-    return GameType_GetGameState() == 10 ? nullptr : g_game_situation.inbound[0];
+    return GameType_GetGameState() == 10 ? nullptr : Inbound_GetRecord()->participants[INBOUND_INBOUNDER];
 }
 
 AI_QBL_ACTOR* AI_GetInboundActor(int32_t index) {
-    return index >= 0 && index < GAMEFLOW_INBOUND_SLOTS ? g_game_situation.inbound[index] : nullptr;
+    if (index == 0) return Inbound_GetRecord()->participants[INBOUND_INBOUNDER];
+    return index > 0 && index < GAMEFLOW_INBOUND_SLOTS ? g_game_situation.inbound[index] : nullptr;
 }
 
 void AI_SetInboundActor(int32_t index, AI_QBL_ACTOR* actor) {
-    if (index >= 0 && index < GAMEFLOW_INBOUND_SLOTS) g_game_situation.inbound[index] = actor;
+    if (index == 0) Inbound_GetRecord()->participants[INBOUND_INBOUNDER] = actor ? actor->AsPlayer() : nullptr;
+    if (index > 0 && index < GAMEFLOW_INBOUND_SLOTS) g_game_situation.inbound[index] = actor;
 }
 
 void AI_ReplaceInboundActor(const AI_QBL_ACTOR* old_actor, AI_QBL_ACTOR* new_actor) {
     for (AI_QBL_ACTOR*& slot : g_game_situation.inbound)
         if (slot == old_actor) slot = new_actor;
+    for (AI_PLAYER*& participant : Inbound_GetRecord()->participants)
+        if (participant && participant == old_actor) participant = new_actor ? new_actor->AsPlayer() : nullptr;
     if (g_game_situation.designated == old_actor) g_game_situation.designated = new_actor;
     if (g_game_situation.second_designated == old_actor) g_game_situation.second_designated = new_actor;
 }
@@ -83,7 +90,10 @@ int32_t GameFlow_GetCounter() { return g_game_situation.counter; }
 void GameFlow_ResetCounter() { g_game_situation.counter = 0; }
 void GameFlow_SetPhaseValue(int32_t value) { g_game_situation.phase_value = value; }
 int32_t GameFlow_GetPhaseValue() { return g_game_situation.phase_value; }
-void GameSituation_Reset() { g_game_situation = GAME_SITUATION_VALUES{}; }
+void GameSituation_Reset() {
+    g_game_situation = GAME_SITUATION_VALUES{};
+    Inbound_ClearRecord();
+}
 
 float GameClock_PossessionTimeLeftFor(bool shot_clock_on, float period_left, float shot_clock, float shot_length) {
     if (shot_clock_on) return std::fmin(period_left, shot_clock);

@@ -25,9 +25,10 @@ TEST(GameSituation, PossessionTimeLeftWithAndWithoutAShotClock) {
 TEST(GameSituation, TheInbounderIsHiddenInLivePlayAndReplacedEverywhere) {
     GameSituation_Reset();
     GameType_StartNormalGame();
-    AI_OFFICIAL a(nullptr);
-    AI_OFFICIAL b(nullptr);
-    AI_OFFICIAL elsewhere(nullptr);
+    AI_TEST_SCENE scene(3);
+    AI_PLAYER& a = *scene.players[0];
+    AI_PLAYER& b = *scene.players[1];
+    AI_PLAYER& elsewhere = *scene.players[2];
     AI_SetInboundActor(0, &a);
     AI_SetInboundActor(2, &a);
     GameFlow_SetDesignatedActor(&a);

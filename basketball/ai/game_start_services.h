@@ -12,20 +12,6 @@ class AI_TEAM;
 class AI_SNAPSHOT_STREAM;
 struct PLAYERDATA;
 
-// Defence: the help graph load and the user player switching's team refresh.
-void DefenseHelp_LoadGraph();
-void Switch_RefreshTeams(AI_TEAM* team);
-
-// Team AI: the per-slot defence states, the team reset of a possession, and
-// the state table (23 states) entered and left once at a game's reset.
-void Defense_ClearSlotStates();
-void TeamAi_ResetTeam(AI_TEAM* team);
-constexpr int32_t TEAMAI_STATE_COUNT = 23;
-// The state's flag word (bit 4: the state keeps the team's saved rhythm).
-uint32_t TeamAi_GetStateFlags(int32_t state);
-void TeamAi_EnterStateForReset(AI_TEAM* team, int32_t state);
-void TeamAi_ExitStateForReset(AI_TEAM* team, int32_t state);
-
 // World and rhythm: the actor's player-derived values, the team's end of
 // player set-up, the saved team rhythm value.
 void AI_RefreshPlayerValues(AI_PLAYER* actor);

@@ -1,4 +1,5 @@
 #include "basketball/ai/game_start.h"
+#include "basketball/ai/defense_help_graph.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +45,13 @@ protected:
             player->position_slot = i / 2 + 1;
             player->team->slots[player->position_slot] = player;
         }
+        // The home side has the ball: restarts read the offense's direction.
+        GameFlow_GetState()->offense = AI_GetTeam(0);
+        GameFlow_GetState()->defense = AI_GetTeam(1);
     }
     void TearDown() override {
+        GameFlow_GetState()->offense = nullptr;
+        GameFlow_GetState()->defense = nullptr;
         // The matchup records outlive the scene's players.
         for (int32_t side = 0; side < 2; ++side) *AiTeam_GetAiRecord(AI_GetTeam(side)) = AI_TEAM_AI_RECORD{};
         GameFlow_ResetFacts();
@@ -153,10 +159,13 @@ TEST_F(GameStartTest, TeamWithoutOpponentHasNoDefaultMatchups) {
 
 TEST_F(GameStartTest, DefenceResetRunsEveryStateOnceAndCopiesTheMatchups) {
     AiTrace_Clear();
+    const int32_t failures = DefenseHelp_GetLoadFailureCount();
     Team_ResetDefenceForGame();
+    // The help graph is loaded first: it is held, or one more failure counts.
+    EXPECT_TRUE(DefenseHelp_GetGraph() != nullptr || DefenseHelp_GetLoadFailureCount() == failures + 1);
     const std::vector<std::string> names = TraceNames();
     ASSERT_FALSE(names.empty());
-    EXPECT_EQ(names.front(), "DefenseHelp_LoadGraph");
+    EXPECT_EQ(names.front(), "TeamAi_EnterStateForReset");
     int32_t entered = 0;
     int32_t rhythm_clears = 0;
     float last_state = -1.0f;

@@ -34,3 +34,23 @@ void Inbound_PlaceParticipant(int32_t index, bool keep_near);
 // toward either side of the line (0x2000..0x6000 off straight ahead) stays,
 // snapped to 0x4000 or 0xC000. Answers whether the stick was changed.
 bool Inbound_FilterInbounderStick(float* stick_speed, uint32_t* stick_direction);
+
+class AI_QBL_ACTOR;
+class AI_TEAM;
+
+// Gives the inbounder his throw-in behaviours and the receiver his catch,
+// and spreads everybody else (an inbound starts). In game state 10 there is
+// no inbounder: only the receiver is given a behaviour.
+void Inbound_AssignBehaviours();
+// Sends every other player of both teams to his place for the throw-in.
+void Inbound_SpreadPlayers(AI_PLAYER* inbounder, AI_PLAYER* receiver);
+// A user-driven player's controller while the ball is being inbounded:
+// pending commands cut to the inbound set, defenders kept off the lane
+// line in half-court rules, the inbounder's stick filtered.
+void Inbound_FilterUserInput(AI_PLAYER* player);
+// Drops a player's stick and second input word and marks his controller
+// held (players only).
+void Inbound_ClearControllerInput(AI_QBL_ACTOR* actor);
+// Names the inbound's participants for the team in possession: the
+// receiver, the inbounder by the inbound chooser's rule, then the others.
+void Inbound_ChooseParticipants(AI_TEAM* team);

@@ -33,6 +33,15 @@ struct AI_TEAM_AI_RECORD {
     AI_ACTOR* special_defender = nullptr;
     int32_t plan_word = 2;
     int32_t plan_word_next = 0;
+    // The team-AI state machine: the last state left that is remembered, the
+    // state the user called, when the state last changed, the defence value
+    // kept while a state holds it, and the back-court flag with its actor.
+    int32_t remembered_state = 0;
+    int32_t requested_state = 0;
+    float state_time = 0.0f;
+    int32_t saved_defence_value = 0;
+    int32_t backcourt_flag = 0;
+    AI_ACTOR* backcourt_actor = nullptr;
 };
 
 // A global per-position record: a spot, the actor on it, a second actor, the

@@ -9,7 +9,6 @@ void Mvs_ResetForGame() { AiTrace_Record("Mvs_ResetForGame"); }
 void ActionSupport_ResetPositions() { AiTrace_Record("ActionSupport_ResetPositions"); }
 void Bhv_ResetForGame() { AiTrace_Record("Bhv_ResetForGame"); }
 void Coach_ResetRecords() { AiTrace_Record("Coach_ResetRecords"); }
-void TeamAi_ResetForGame() { AiTrace_Record("TeamAi_ResetForGame"); }
 void ActionSupport_ResetPlayerRecords() { AiTrace_Record("ActionSupport_ResetPlayerRecords"); }
 void Locomotion_ResetGameStats() { AiTrace_Record("Locomotion_ResetGameStats"); }
 void TeamAi_InitClocks() { AiTrace_Record("TeamAi_InitClocks"); }

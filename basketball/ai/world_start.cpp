@@ -13,6 +13,7 @@
 #include "basketball/ai/collision_registry.h"
 #include "basketball/ai/courtzones.h"
 #include "basketball/ai/crowd_intensity.h"
+#include "basketball/ai/defense_help_graph.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/game_start.h"
 #include "basketball/ai/generic_props.h"
@@ -201,6 +202,7 @@ void AI_WORLD_FULL::EndWorld() {
     LayupTable_Unload();
     Mvs_ReleaseFallContent();
     ActionSupport_EndUsers();
+    DefenseHelp_ReleaseGraph();
     AI_SetGameBall(nullptr);
     AI_DestroyGenericProps();
     AI_DestroyBalls();

@@ -39,3 +39,12 @@ void AiTrace_Clear() {
     g_count = 0;
     g_hash = 0;
 }
+
+int32_t AiTrace_CountNamed(const char* name) {
+    int32_t count = 0;
+    for (int32_t i = 0; i < g_count; ++i) {
+        const AI_TRACE_ENTRY* entry = AiTrace_GetEntry(i);
+        if (entry && std::strcmp(entry->name, name) == 0) ++count;
+    }
+    return count;
+}

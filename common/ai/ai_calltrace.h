@@ -23,5 +23,7 @@ const AI_TRACE_ENTRY* AiTrace_GetEntry(int32_t index);
 // A running hash of every entry recorded since the last clear.
 uint64_t AiTrace_GetHash();
 void AiTrace_Clear();
+// How many of the kept entries carry the name.
+int32_t AiTrace_CountNamed(const char* name);
 
 constexpr int32_t AITRACE_CAPACITY = 4096;

@@ -130,7 +130,7 @@ bool BuildMotionBytes(const char* path, const std::set<std::string>& built, std:
 // The locomotion's motion resource and, when given, the collision models
 // beside it in the same package.
 int WriteMotion(const char* motion_path, const char* clips_path, const std::string& folder,
-                const char* collision_path) {
+                const char* collision_path, const char* help_graph_path) {
     std::string clips_text, error;
     std::vector<ANIMGEN_CLIP> clips;
     if (!ReadText(clips_path, &clips_text) || !AnimGen_Parse(clips_text, &clips, &error)) {
@@ -144,11 +144,16 @@ int WriteMotion(const char* motion_path, const char* clips_path, const std::stri
     if (!BuildMotionBytes(motion_path, built, &bytes, &models, &named)) return 1;
     if (collision_path && !BuildMotionBytes(collision_path, built, &collision, &collision_models, &collision_named))
         return 1;
+    std::vector<uint8_t> help_graph;
+    size_t help_models = 0, help_named = 0;
+    if (help_graph_path && !BuildMotionBytes(help_graph_path, built, &help_graph, &help_models, &help_named)) return 1;
     std::string manifest = "# \"motion.iff\": the locomotion's motion resource, written by kz_animgen.\n"
                            "section DRAM DRAM align=16\nrecord 0x1ef79cbc 0x9d34e89e\ndata 0 motion.data\n";
     if (collision_path) manifest += "record 0x3e7eb781 0x9d34e89e\ndata 0 collision.data\n";
+    if (help_graph_path) manifest += "record 0x91b14fbf 0x9d34e89e\ndata 0 helpgraph.data\n";
     if (!WriteFile(folder + "/motion.data", bytes.data(), bytes.size()) ||
         (collision_path && !WriteFile(folder + "/collision.data", collision.data(), collision.size())) ||
+        (help_graph_path && !WriteFile(folder + "/helpgraph.data", help_graph.data(), help_graph.size())) ||
         !WriteFile(folder + "/motion.manifest", manifest.data(), manifest.size())) {
         std::fprintf(stderr, "kz_animgen: cannot write the motion resource\n");
         return 1;
@@ -161,10 +166,11 @@ int WriteMotion(const char* motion_path, const char* clips_path, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
-    if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--motion") == 0)
-        return WriteMotion(argv[2], argv[3], argv[4], argc == 6 ? argv[5] : nullptr);
+    if (argc >= 5 && argc <= 7 && std::strcmp(argv[1], "--motion") == 0)
+        return WriteMotion(argv[2], argv[3], argv[4], argc >= 6 ? argv[5] : nullptr, argc == 7 ? argv[6] : nullptr);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: kz_animgen SOURCE OUTPUT_FOLDER | --motion MOTION CLIPS OUTPUT_FOLDER [COLLISION]\n");
+        std::fprintf(stderr,
+                     "usage: kz_animgen SOURCE OUTPUT_FOLDER | --motion MOTION CLIPS OUTPUT_FOLDER [COLLISION [HELP_GRAPH]]\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);

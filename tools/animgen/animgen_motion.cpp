@@ -61,6 +61,8 @@ struct MOTION_PARSER {
         if (MotionNumber(keys, "end", &number)) c.end = static_cast<float>(number);
         if (MotionNumber(keys, "blend", &number)) c.blend = static_cast<float>(number);
         if (MotionNumber(keys, "angle", &number)) c.angle = static_cast<int32_t>(number);
+        if (MotionNumber(keys, "value", &number)) c.value = static_cast<uint32_t>(number);
+        if (MotionNumber(keys, "float", &number)) c.floatValue = static_cast<float>(number);
         if (keys.count("anim")) {
             c.animation = keys.at("anim");
             clips->insert(c.animation);

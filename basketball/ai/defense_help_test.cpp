@@ -396,7 +396,9 @@ TEST_F(DefenseHelpTest, LoadGivesRecordsToHelpAndRotateNodesOnlyAndReleaseDelete
         if (graph.Candidate(i)->kind == DEFENSE_HELP_NODE_KIND) help += KZ_Cast<AI_DEFENSE_HELP_USER_DATA>(data) != nullptr;
         if (graph.Candidate(i)->kind == DEFENSE_ROTATE_NODE_KIND)
             rotate += KZ_Cast<AI_DEFENSE_ROTATE_USER_DATA>(data) != nullptr;
-        if (graph.Candidate(i)->kind == 5) EXPECT_EQ(data, nullptr);
+        if (graph.Candidate(i)->kind == 5) {
+            EXPECT_EQ(data, nullptr);
+        }
     }
     EXPECT_EQ(help, 9 * 8);
     EXPECT_EQ(rotate, 9 * 16);

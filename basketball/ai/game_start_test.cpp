@@ -165,7 +165,7 @@ TEST_F(GameStartTest, DefenceResetRunsEveryStateOnceAndCopiesTheMatchups) {
     EXPECT_TRUE(DefenseHelp_GetGraph() != nullptr || DefenseHelp_GetLoadFailureCount() == failures + 1);
     const std::vector<std::string> names = TraceNames();
     ASSERT_FALSE(names.empty());
-    EXPECT_EQ(names.front(), "TeamAi_EnterStateForReset");
+    EXPECT_EQ(names.front(), "DefenseHelp_LoadGraph");
     int32_t entered = 0;
     int32_t rhythm_clears = 0;
     float last_state = -1.0f;

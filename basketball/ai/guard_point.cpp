@@ -59,10 +59,6 @@ KZVECTOR4 GuardPointAlong(const KZVECTOR4& base, uint32_t heading, float distanc
 
 int32_t GuardPointAngleUnits(uint32_t a, uint32_t b) { return static_cast<int32_t>(Heading_Difference(a, b)); }
 
-bool GuardPointIsUserControlled(const AI_ACTOR* actor) {
-    return actor && actor->controller && actor->controller->slot >= 0;
-}
-
 // The defender the team AI holds while its defensive mode is 20.
 bool GuardPointIsDesignatedDefender(const AI_ACTOR* defender) {
     const AI_TEAM_AI_RECORD* record = AiTeam_GetAiRecord(GuardPointTeam(defender));

@@ -32,11 +32,6 @@ constexpr float kPlayUnreachableSq = 3.4028235e38f;
 constexpr float kPlayNearSpot = 121.92f;
 constexpr uint32_t kPlayStackHistoryFlag = 0x20;
 
-uint32_t PlayInfo(uint32_t reference) {
-    const PLAY_RECORD* play = PlayData_GetPlay(reference);
-    return play ? play->Info : 0;
-}
-
 int32_t PlaySlotOf(const AI_PLAYER* player) { return player ? player->position_slot : 0; }
 
 bool PlayIsPlainCall(const AI_TEAM* team);

@@ -84,6 +84,15 @@ int32_t Math_SolvePolynomial(const double* coefficients, int32_t degree, double*
     return count;
 }
 
+float Math_FloorDistanceToSegment(const KZVECTOR4& point, const KZVECTOR4& a, const KZVECTOR4& b) {
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    const float length_squared = dx * dx + dz * dz;
+    float t = length_squared > 0.0f ? ((point.x - a.x) * dx + (point.z - a.z) * dz) / length_squared : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float ex = point.x - (a.x + t * dx), ez = point.z - (a.z + t * dz);
+    return std::sqrt(ex * ex + ez * ez);
+}
+
 float Math_LookupPiecewiseLinear(float x, const MATH_POINT* points, int32_t count) {
     if (count <= 0) return 0.0f;
     if (x <= points[0].x) return points[0].y;

@@ -14,6 +14,8 @@ struct MATH_POINT {
 // y of the first point at or below its x, of the last at or beyond its x,
 // linear between; the points are sorted by x.
 float Math_LookupPiecewiseLinear(float x, const MATH_POINT* points, int32_t count);
+// The floor distance (x and z) from a point to the segment a-b.
+float Math_FloorDistanceToSegment(const KZVECTOR4& point, const KZVECTOR4& a, const KZVECTOR4& b);
 
 // Real roots of a x^2 + b x + c: two (q/a and c/q) when the discriminant is
 // positive, one when it is zero, none below; the linear case when a is 0.

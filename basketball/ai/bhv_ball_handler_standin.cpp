@@ -1,5 +1,5 @@
 // The updates of the ball-handler and receiver behaviours whose logic lives
-// with the catching, shooting, post-up and support families,
+// with the post-up and sitting families,
 // until those are built: each keeps its player idle (an AI-driven
 // controller stopped) and keeps running; the sitting behaviour ends at its
 // end time.
@@ -16,8 +16,6 @@ int32_t BallHandlerStandinIdle(AI_QBL_ACTOR* actor) {
 
 }  // namespace
 
-int32_t BHV_CATCHANDSHOOT::Update(AI_QBL_ACTOR* actor) { return BallHandlerStandinIdle(actor); }
-int32_t BHV_SHOTFAKE::Update(AI_QBL_ACTOR* actor) { return BallHandlerStandinIdle(actor); }
 int32_t BHV_POSTUPENGAGE::Update(AI_QBL_ACTOR* actor) { return BallHandlerStandinIdle(actor); }
 
 int32_t BHV_SITTING::Update(AI_QBL_ACTOR* actor) {

@@ -154,6 +154,39 @@ class BHV_INTENTIONALFOUL : public BHV_BASE {
     float start_time = 0.0f;
 };
 
+// A shot contest: the blocker shadows the shooter and jumps when the
+// shooter reaches his release and the blocker's jump delay has run out.
+class BHV_BLOCK : public BHV_BASE {
+    KZ_CLASS("BHV_BLOCK", BHV_BASE)
+
+    // The help-block kind (0 disables the hand-off to team defence), its
+    // argument, and which attempt on this shot it is.
+    BHV_BLOCK(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* shot_taker, int32_t help_kind, int32_t help_argument, int32_t attempt);
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+    void End(AI_QBL_ACTOR* actor) override;
+
+    float distance_memo = BHV_DEFENSE_MEMO_START;
+    AI_QBL_ACTOR* shooter = nullptr;
+    float jump_delay = 0.0f;
+    int32_t bite = 0;
+    int32_t late = 0;
+    int32_t help_block_kind = 0;
+    int32_t help_block_argument = -1;
+    int32_t jumped = 0;
+    float air_time = 0.0f;
+};
+
+// A late contest pushed on a defender while the shot is already going up.
+class BHV_GATHERTOBLOCK : public BHV_BLOCK {
+    KZ_CLASS("BHV_GATHERTOBLOCK", BHV_BLOCK)
+
+    BHV_GATHERTOBLOCK(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* shot_taker, float delay);
+    int32_t Update(AI_QBL_ACTOR* actor) override;
+};
+
+// The approach both contests share.
+void Bhv_UpdateBlockApproach(BHV_BLOCK* behaviour, AI_QBL_ACTOR* blocker, AI_QBL_ACTOR* shooter);
+
 // Rotation modes of BHV_HELPROTATE at construction (the update steps them).
 constexpr int32_t BHV_HELPROTATE_POINT_KIND = 6;
 constexpr int32_t BHV_HELPROTATE_POINT = 7;

@@ -12,7 +12,10 @@
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/teamai_defense.h"
+#include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_state.h"
+#include "basketball/gametypes/gametype.h"
+#include "basketball/gametypes/gametype_base.h"
 #include "kzlibrary/system/kzrandom.h"
 
 class BHV_DEFENSE_TEST_SCENE {
@@ -60,4 +63,23 @@ public:
     void Place(AI_QBL_ACTOR* actor, float x, float z) { actor->position = KZVECTOR4{x, 0, z, 1}; }
 
     AI_TEST_SCENE scene;
+};
+
+// A normal game in live play, ten minutes into the first period with the
+// offense toward +z, for as long as the object lives.
+class BHV_LIVE_GAME {
+public:
+    BHV_LIVE_GAME() {
+        GameType_StartNormalGame();
+        GameType_SetGameState(10);
+        GAMEFLOW_FACTS facts{1, 720.0f, 600.0f, 1, {0, 0}, 1.0f / 60.0f};
+        GameFlow_SetFacts(facts);
+    }
+    ~BHV_LIVE_GAME() {
+        GameFlow_ResetFacts();
+        GameType_DestroyCurrent();
+        GameType_ResetFacts();
+    }
+    BHV_LIVE_GAME(const BHV_LIVE_GAME&) = delete;
+    BHV_LIVE_GAME& operator=(const BHV_LIVE_GAME&) = delete;
 };

@@ -33,6 +33,9 @@ class BHV_DOUBLETEAM : public BHV_BASE {
 };
 
 int32_t Bhv_PushDoubleTeam(AI_QBL_ACTOR* defender, AI_QBL_ACTOR* handler, int32_t kind);
+// Both defenders trap the target: team defence's help state becomes the
+// running double team with the second defender remembered.
+void AI_StartDoubleTeam(AI_QBL_ACTOR* first, AI_QBL_ACTOR* target, AI_QBL_ACTOR* second);
 // Asks the topmost double team to end (a special kind stays when asked to).
 void Bhv_StopDoubleTeam(AI_QBL_ACTOR* defender, int32_t keep_special);
 // The handler's own defender, else the designated second defender, else a

@@ -374,7 +374,7 @@ float AI_GetLastBallHandlerActionTime(const AI_TEAM* team) {
 int32_t Bhv_PushShoot(AI_QBL_ACTOR* actor, int32_t shot_flags, int32_t shot_type) {
     if (!DecisionHoldsBall(actor)) return 0;
     if (Bhv_HasShoot(actor)) return 1;
-    return Bhv_PushActorBehaviour(actor, AI_New<BHV_SHOOT>(shot_flags, shot_type));
+    return Bhv_PushActorBehaviour(actor, AI_New<BHV_SHOOT>(actor, shot_flags, shot_type));
 }
 
 void Bhv_PushSitting(AI_QBL_ACTOR* actor) {

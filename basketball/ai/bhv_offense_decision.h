@@ -181,13 +181,16 @@ float Offense_GetPostAdvantage(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender);
 // Whether a backdoor cut is open for the actor now.
 bool Offense_IsBackdoorCutOpen(AI_PLAYER* actor);
 
-// What the shot and pass scorers read about the clock and the team's pace.
+// What the shot and pass scorers read about the clock and the team's pace:
+// the possession time left, the team's pace tendency (its urgency base),
+// the weight that caps urgency, and the call's bans on long twos (kind
+// flag) and on threes.
 struct OFFENSE_TIMING {
     float time_left = 0.0f;
     float pace_tendency = 0.5f;
     float weight = 1.0f;
     int32_t kind_flag = 0;
-    int32_t spare = 0;
+    int32_t no_three = 0;
 };
 // Fills the record; answers the pace tendency. Late-game kinds above 7
 // leave the weight and kind flag as the caller had them.

@@ -16,6 +16,7 @@
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/gameflow/gameclock.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
 #include "common/ai/ai_calltrace.h"
@@ -37,6 +38,14 @@ protected:
     void SetUp() override {
         GameType_StartNormalGame();
         GameType_SetGameState(10);
+        // Early in a period with a fresh shot clock: no clock pressure
+        // forces a shot.
+        saved_shot_clock_ = GameFlow_GetState()->shot_clock.time;
+        saved_shot_length_ = GameFlow_GetState()->shot_clock_length;
+        GameFlow_GetState()->shot_clock.time = 24.0;
+        GameFlow_GetState()->shot_clock_length = 24.0f;
+        GAMEFLOW_FACTS facts{1, 720.0f, 600.0f, AI_GetOffenseDirection(), {0, 0}, 1.0f / 60.0f};
+        GameFlow_SetFacts(facts);
         AI_SetGameBall(scene_.ball);
         for (int32_t i = 0; i < 10; ++i) Player(i)->position_slot = i / 2 + 1;
         // Everybody far away and spread out unless a test moves him.
@@ -58,6 +67,9 @@ protected:
         SetPlay_SetModuleState(false, false);
         AI_SetGameBall(nullptr);
         GameType_DestroyCurrent();
+        GameFlow_GetState()->shot_clock.time = saved_shot_clock_;
+        GameFlow_GetState()->shot_clock_length = saved_shot_length_;
+        GameFlow_ResetFacts();
     }
 
     AI_PLAYER* Player(int32_t index) { return scene_.players[index]; }
@@ -86,6 +98,8 @@ protected:
     }
 
     AI_TEST_SCENE scene_{10};
+    double saved_shot_clock_ = 0.0;
+    float saved_shot_length_ = 0.0f;
 };
 
 TEST_F(OffenseDecision, TheMaskLeavesChoicesUnscored) {

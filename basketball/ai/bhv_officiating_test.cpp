@@ -8,6 +8,7 @@
 #include "basketball/ai/bhv_referee_position.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/free_throw_services.h"
+#include "basketball/ai/game_situation.h"
 #include "basketball/ai/inbound_setup.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/officials_test_helpers.h"
@@ -40,6 +41,9 @@ protected:
     void TearDown() override {
         if (scene_.ball->holder) scene_.ball->DetachPropFromActor();
         Inbound_ClearRecord();
+        // The scene's players die with the fixture: no inbound slot may
+        // keep pointing at one.
+        for (int32_t slot = 0; slot < GAMEFLOW_INBOUND_SLOTS; ++slot) AI_SetInboundActor(slot, nullptr);
         FreeThrowTrip_Begin(nullptr, 0);
         Arena_SetReviewSpotForTests(nullptr);
         Ref_ResetCalls();

@@ -42,7 +42,21 @@ struct AI_DEFENDER_SLOT {
     float time_with_man = 0.0f;
     // Seconds left of his defensive three-second count.
     float three_second_left = 4.5f;
+    // Seconds a user's defender has kept guarding a man other than his own.
+    float follow_timer = 0.0f;
 };
+// Guard spots. On the man: where a defender guards him in the current
+// scheme. On the line: the spot on the man's line to the basket at the
+// separation angle, which a defender already between the man and the basket
+// keeps.
+void AI_ComputeGuardPositionOnMan(AI_GUARD_POSITION* out, AI_QBL_ACTOR* defender, AI_QBL_ACTOR* man);
+void AI_ComputeGuardLinePosition(AI_GUARD_POSITION* out, AI_QBL_ACTOR* defender, AI_QBL_ACTOR* man,
+                                 int32_t separation_angle);
+
+// The threat (0..1) a man poses to the defence, as the guard context reads it.
+float AI_GetGuardThreat(AI_QBL_ACTOR* man);
+void AI_SetGuardThreatAnswer(const AI_QBL_ACTOR* man, float threat);
+
 // The slot record of the defender (by team and position slot; slots below 1
 // use entry 0, above 5 entry 4); null without a team.
 AI_DEFENDER_SLOT* AI_GetDefenderSlot(const AI_QBL_ACTOR* defender);

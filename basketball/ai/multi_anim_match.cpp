@@ -142,14 +142,6 @@ KZVECTOR4 MatchWorldPosition(const MultiActorMatch& match, int32_t i) {
     return position;
 }
 
-float MatchDistanceToSegment(const KZVECTOR4& point, const KZVECTOR4& a, const KZVECTOR4& b) {
-    const float dx = b.x - a.x, dz = b.z - a.z;
-    const float length_squared = dx * dx + dz * dz;
-    float t = length_squared > 0.0f ? ((point.x - a.x) * dx + (point.z - a.z) * dz) / length_squared : 0.0f;
-    t = std::clamp(t, 0.0f, 1.0f);
-    return MatchFloorLength(point.x - (a.x + t * dx), point.z - (a.z + t * dz));
-}
-
 bool MatchPathIsClear(const MultiActorMatch& match) {
     if ((match.description->flags & MULTI_ACTOR_DESC_NO_CLEARANCE) || match.participant_count != 2) return true;
     KZVECTOR4 a, b;
@@ -158,7 +150,7 @@ bool MatchPathIsClear(const MultiActorMatch& match) {
     MultiAnim_GetStartSpot(match, 1, &b, &heading);
     for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor)) {
         if (actor == match.participants[0] || actor == match.participants[1]) continue;
-        if (MatchDistanceToSegment(actor->position, a, b) < kMatchClearance) return false;
+        if (Math_FloorDistanceToSegment(actor->position, a, b) < kMatchClearance) return false;
     }
     return true;
 }

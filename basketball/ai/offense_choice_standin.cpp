@@ -1,11 +1,9 @@
 // Stand-ins for the parts of the offensive decision that live with the
-// behaviours they lead to and are not built yet: the scorers of the shot,
-// the drive, the pass for a shot, the post-ups and the alley-oop answer
-// "impossible" (-1), and the pushes of the drive, post-up and cut
-// behaviours record their calls. The shot behaviour idles its player.
+// behaviours they lead to and are not built yet: the scorers of the drive
+// and the alley-oop answer "impossible" (-1), and the pushes
+// of the drive, post-up and cut behaviours record their calls.
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/bhv_offense_decision.h"
-#include "basketball/ai/bhv_shoot.h"
 #include "basketball/ai/bhv_stack.h"
 #include "common/ai/ai_calltrace.h"
 
@@ -26,22 +24,10 @@ class BHV_SELFPOSTUP : public BHV_BASE {
 
 }  // namespace
 
-float Bhv_ScoreShootOption(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
-    return OffenseChoiceStandinScore();
-}
 float Bhv_ScoreDriveChoice(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
     return OffenseChoiceStandinScore();
 }
-float Bhv_ScorePassForShotOption(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
-    return OffenseChoiceStandinScore();
-}
-float Bhv_ScoreSelfPostOption(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
-    return OffenseChoiceStandinScore();
-}
 float Bhv_ScoreAlleyOopChoice(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
-    return OffenseChoiceStandinScore();
-}
-float Bhv_ScoreWingPostOption(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
     return OffenseChoiceStandinScore();
 }
 
@@ -64,9 +50,4 @@ void Bhv_PushSelfPostUp(AI_QBL_ACTOR* actor) {
     if (!actor) return;
     AiTrace_Record("Bhv_PushSelfPostUp");
     Bhv_PushActorBehaviour(actor, AI_New<BHV_SELFPOSTUP>());
-}
-
-int32_t BHV_SHOOT::Update(AI_QBL_ACTOR* actor) {
-    Bhv_IdleAIController(actor);
-    return 0;
 }

@@ -41,7 +41,7 @@ float Offense_GetTimingContext(OFFENSE_TIMING* out, AI_QBL_ACTOR* actor) {
     if (team && TeamAi_GetPlayState(team) == 1) time_left = std::min(time_left, 18.0f);
     out->time_left = time_left;
     out->pace_tendency = team ? LateGame_GetPaceTendency(team) : 0.5f;
-    out->spare = 0;
+    out->no_three = 0;
     const AI_TEAM* offense = AI_GetOffenseTeam();
     const int32_t kind = offense ? LateGame_GetOffenseKind(offense) : 0;
     if (kind == 5 || kind == 6) {

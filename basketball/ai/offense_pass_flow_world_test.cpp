@@ -30,6 +30,7 @@
 #include "basketball/ai/pass_start.h"
 #include "basketball/ai/pass_start_services.h"
 #include "basketball/ai/world_start.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
 #include "common/lockstep/lockstep.h"
@@ -71,6 +72,14 @@ protected:
         GameType_StartNormalGame();
         GameType_SetGameState(10);
         AI_SetOffenseDirection(1);
+        // Early in a period with a fresh shot clock: no clock pressure forces
+        // the handler to shoot instead of passing.
+        saved_shot_clock_ = GameFlow_GetState()->shot_clock.time;
+        saved_shot_length_ = GameFlow_GetState()->shot_clock_length;
+        GameFlow_GetState()->shot_clock.time = 24.0;
+        GameFlow_GetState()->shot_clock_length = 24.0f;
+        GAMEFLOW_FACTS facts{1, 720.0f, 600.0f, 1, {0, 0}, 1.0f / 60.0f};
+        GameFlow_SetFacts(facts);
         AI_GetTeam(0)->opponent = AI_GetTeam(1);
         AI_GetTeam(1)->opponent = AI_GetTeam(0);
         AI_SetGameBall(scene_.ball);
@@ -107,12 +116,17 @@ protected:
         Lockstep_SetOnline(false);
         PassClips_Release();
         if (GameType_IsActive()) GameType_DestroyCurrent();
+        GameFlow_GetState()->shot_clock.time = saved_shot_clock_;
+        GameFlow_GetState()->shot_clock_length = saved_shot_length_;
+        GameFlow_ResetFacts();
     }
 
     ANM_TEST_PACKAGE package_{"OFFENSEFLOW:"};
     AI_TEST_SCENE scene_{10};
     AI_PLAYER* handler_ = nullptr;
     AI_PLAYER* receiver_ = nullptr;
+    double saved_shot_clock_ = 0.0;
+    float saved_shot_length_ = 0.0f;
 };
 
 TEST_F(OffensePassFlow, TheBallHandlerFindsTheOpenManWhoCatchesThePass) {

@@ -83,10 +83,6 @@ float Bhv_EvaluateDrivePath(BHV_DRIVE_PATH* out, AI_QBL_ACTOR* ball_handler, AI_
 // Openness 0..1 of the straight path between two points for the defenders.
 float AI_GetPathOpenness(AI_QBL_ACTOR* const* defenders, int32_t defender_count, const KZVECTOR4& from,
                          const KZVECTOR4& to);
-// The opponents standing in the lane of the given width and length ahead of
-// the actor toward his basket.
-int32_t AI_FindOpponentsInLane(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* skip, int32_t option, float width, float length,
-                               float margin);
 
 // Pushes of behaviours of other families that the decision carries out
 // (each records its call in the AI call trace until its family is built).

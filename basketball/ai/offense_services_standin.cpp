@@ -145,12 +145,6 @@ float AI_GetPathOpenness(AI_QBL_ACTOR* const* defenders, int32_t defender_count,
     return 1.0f;
 }
 
-int32_t AI_FindOpponentsInLane(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* skip, int32_t option, float width, float length,
-                               float margin) {
-    (void)actor, (void)skip, (void)option, (void)width, (void)length, (void)margin;
-    return 0;
-}
-
 bool Freelance_GetFreeSpot(const AI_QBL_ACTOR* player, KZVECTOR4* spot) { return (void)player, (void)spot, false; }
 
 float PostUp_GetRelativeDepth(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* defender, int32_t option) {

@@ -112,7 +112,9 @@ TEST_F(PossessionTest, TheGainDecisionOfLivePlay) {
             const std::vector<int> sides = AiTrace_FirstArguments("GameStats_CreditTeamRebound");
             EXPECT_EQ(sides, std::vector<int>{1}) << c.name << ": the other team gets it";
         }
-        if (c.pending_shot && (c.rebound || c.team_rebound)) EXPECT_EQ(State().pending_shot, 0) << c.name;
+        if (c.pending_shot && (c.rebound || c.team_rebound)) {
+            EXPECT_EQ(State().pending_shot, 0) << c.name;
+        }
         for (auto& side : world_.players)
             for (AI_PLAYER* player : side) Bhv_PopBehavioursTo(player, 0);
         Transition_ClearPlan();

@@ -9,6 +9,7 @@
 #include "basketball/ai/bhv_command_step.h"
 #include "basketball/ai/bhv_defense_classes.h"
 #include "basketball/ai/bhv_offense_decision.h"
+#include "basketball/ai/bhv_screen.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/mvs_shot_queries.h"
@@ -342,12 +343,17 @@ TEST_F(CommandStepTest, ScreenCallNeedsLivePlayAndAFreeTeamMate) {
     caller->position = {0, 0, 0, 1};
     scene_.players[4]->position = {100, 0, 0, 1};
     GameType_SetGameState(8);
+    const auto screeners = [&] {
+        int32_t count = 0;
+        for (AI_PLAYER* player : scene_.players) count += Bhv_GetTopAs<BHV_OFFBALLSCREEN>(player) != nullptr;
+        return count;
+    };
     Bhv_CallForScreen(caller);
-    EXPECT_EQ(ShootTraceCount("Bhv_PushOffBallScreen"), 0);
+    EXPECT_EQ(screeners(), 0);
     GameType_SetGameState(10);
     Request(caller, 111);
     AI_DispatchCommandRequests();
-    EXPECT_EQ(ShootTraceCount("Bhv_PushOffBallScreen"), 1);
+    EXPECT_EQ(screeners(), 1);
 }
 
 TEST_F(CommandStepTest, PerFrameStepSavesCommandsAndClearsTheSwitchHold) {

@@ -40,6 +40,25 @@ struct TEAMAI_CONTROL_RECORD {
     uint32_t seed;
     TEAMAI_PENDING_SUBSTITUTION pending[TEAMAI_PENDING_SUBSTITUTIONS];
     int32_t pending_dirty;
+    // The set-play driver's words: the called play's sub-phase (0 lay out,
+    // 1 send to spots, 2 wait), its reference and option, the re-call flag,
+    // the play time, whether the play may start without everybody set, the
+    // walk-to-spots flag, whether a called or running play was broken off,
+    // whether a play object is current, when its steps began and when a
+    // player last broke a play off.
+    int32_t play_sub_phase;
+    uint32_t called_play;
+    int32_t play_option;
+    int32_t recall_flag;
+    float play_time;
+    int32_t ready_flag;
+    int32_t spot_walk;
+    int32_t broken_off;
+    int32_t play_object;
+    float step_start_time;
+    float break_off_time;
+    // The defence's decision of the frame (cleared by the late-game step).
+    int32_t decision_value;
 };
 
 // The record of team 0 or 1 (null for any other team).

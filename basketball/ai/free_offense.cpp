@@ -75,7 +75,9 @@ void FreeOffense_ReleaseUserTeammates(AI_PLAYER* handler) {
         if (p == handler || !p->controller) continue;
         if (!(p->controller->slot != -1 && p->controller->flags == 0)) continue;
         if (!record || record->phase != kFreeOffenseBrokenOffPhase) continue;
-        if (GameMode_GetSetupMode() == kFreeOffenseSituationMode && !Situation_IsRunning()) continue;
+        if (GameMode_GetSetupMode() == kFreeOffenseSituationMode && (Situation_GetRuleBits() & 0x100u) == 0 &&
+            !(Situation_IsRunning() && Situation_GetCurrentType() == 19))
+            continue;
         // The pop must not leave the user's controller reset.
         const CON_CONTROLLER saved = *p->controller;
         Bhv_PopBehaviour(p);

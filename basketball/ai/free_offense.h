@@ -43,5 +43,26 @@ int32_t Screen_SendTeammateToUse(AI_PLAYER* screener, AI_PLAYER* teammate, AI_PL
 int32_t TouchDefense_GetSwipeState(const KZVECTOR4& swipe);
 void TouchDefense_CallBySwipe(AI_PLAYER* player, const KZVECTOR4& swipe);
 
+// Game-clock time before which no free offense starts (5.5 s after an
+// accepted pass-to-slot order; 0 without a ball handler).
+float* FreeOffense_GetWaitTime();
+// The last pass-to-slot order: its receiver, whether he was named by slot
+// and when it was given.
+struct PASS_TO_SLOT_MEMORY {
+    AI_PLAYER* receiver;
+    int32_t named;
+    float time;
+};
+PASS_TO_SLOT_MEMORY* FreeOffense_GetPassToSlotMemory();
+
+// Per frame for the offense: answers whether it acted.
+bool TeamAi_UpdateFreeOffense();
+// The phase and timing gate of free offense for the handler.
+bool TeamAi_CanStartFreeOffense(AI_PLAYER* handler);
+// Breaks the play off when the handler is crowded (or isolation engaged).
+bool TeamAi_CheckCrowding(AI_PLAYER* handler, bool cpu_free);
 // A player's own break-off of his team's play.
 void TeamAi_CheckPlayerBreakOff(AI_PLAYER* player);
+// Names a receiver (by slot 1..9, else the nearest eligible teammate) and
+// orders the pass from the passer.
+void TeamAi_OrderPassToSlot(AI_PLAYER* passer, int32_t order_value, int32_t extra, int32_t slot_choice);

@@ -37,6 +37,32 @@ bool PlayRun_HasPart(const AI_PLAYER* player);
 // The break-off rating test of a ball possessor.
 bool Player_PassesBreakOffTest(AI_PLAYER* possessor);
 
+// The offense's ball-handler tracker (kept by its isolation logic): the
+// frame's refresh for the handler and its state (3: isolation engaged).
+void Offense_UpdateHandlerTracker(AI_PLAYER* handler);
+int32_t Offense_GetHandlerTrackerState();
+// The free-offense spacing of the handler's team begins.
+void Coach_StartFreeOffenseSpacing(AI_PLAYER* handler, int32_t spot);
+// A computer handler's permission to go into free offense, and the team's
+// free-offense setting (0: the computer runs free offense).
+bool Player_MayStartFreeOffense(const AI_PLAYER* player);
+int32_t TeamAi_GetFreeOffenseSetting(const AI_TEAM* team);
+// The motion data's readiness timer.
+float Mvs_GetReadiness(const AI_PLAYER* player);
+// Whether a teammate is free for team play: no scripted move and his
+// availability test passes.
+bool Player_IsFreeForTeamPlay(const AI_PLAYER* player);
+// The receiver's order value, the order that makes him receive from the
+// passer (true when accepted), his busy flag and the ball-side hook.
+int32_t Player_GetOrderValue(const AI_PLAYER* receiver);
+bool Bhv_OrderReceiveFrom(AI_PLAYER* receiver, AI_PLAYER* passer, int32_t receiver_value, int32_t order_value);
+bool Player_IsBusyForPass(const AI_PLAYER* player);
+void Offense_ForwardBallSideValue(int32_t extra);
+
+// The running situation's rule bits and type (0 when none runs).
+uint32_t Situation_GetRuleBits();
+int32_t Situation_GetCurrentType();
+
 // The stand-ins' settable answers (tests).
 struct FREE_OFFENSE_SERVICE_FACTS {
     float holding_time = 0.0f;
@@ -45,6 +71,10 @@ struct FREE_OFFENSE_SERVICE_FACTS {
     int32_t screen_spot = 0;
     AI_PLAYER* screen_target = nullptr;
     bool breaks_off = false;
+    int32_t tracker_state = 0;
+    float readiness = 1.0f;
+    int32_t free_offense_setting = 0;
+    bool order_accepted = true;
 };
 FREE_OFFENSE_SERVICE_FACTS* FreeOffenseServices_GetFacts();
 void FreeOffenseServices_Reset();

@@ -50,3 +50,25 @@ void Bhv_GiveScreenOrder(AI_PLAYER* /*teammate*/, AI_PLAYER* /*screener*/, const
 AI_PLAYER* Player_FindScreenTarget(AI_PLAYER* /*player*/) { return g_free_offense_facts.screen_target; }
 bool PlayRun_HasPart(const AI_PLAYER* /*player*/) { return false; }
 bool Player_PassesBreakOffTest(AI_PLAYER* /*possessor*/) { return g_free_offense_facts.breaks_off; }
+
+void Offense_UpdateHandlerTracker(AI_PLAYER* /*handler*/) {}
+int32_t Offense_GetHandlerTrackerState() { return g_free_offense_facts.tracker_state; }
+void Coach_StartFreeOffenseSpacing(AI_PLAYER* /*handler*/, int32_t spot) {
+    AiTrace_Record("Coach_StartFreeOffenseSpacing", static_cast<float>(spot));
+}
+bool Player_MayStartFreeOffense(const AI_PLAYER* /*player*/) { return true; }
+int32_t TeamAi_GetFreeOffenseSetting(const AI_TEAM* /*team*/) { return g_free_offense_facts.free_offense_setting; }
+float Mvs_GetReadiness(const AI_PLAYER* /*player*/) { return g_free_offense_facts.readiness; }
+bool Player_IsFreeForTeamPlay(const AI_PLAYER* /*player*/) { return true; }
+int32_t Player_GetOrderValue(const AI_PLAYER* /*receiver*/) { return 0; }
+bool Bhv_OrderReceiveFrom(AI_PLAYER* /*receiver*/, AI_PLAYER* /*passer*/, int32_t /*receiver_value*/,
+                          int32_t order_value) {
+    AiTrace_Record("Bhv_OrderReceiveFrom", static_cast<float>(order_value));
+    return g_free_offense_facts.order_accepted;
+}
+bool Player_IsBusyForPass(const AI_PLAYER* /*player*/) { return false; }
+void Offense_ForwardBallSideValue(int32_t extra) {
+    AiTrace_Record("Offense_ForwardBallSideValue", static_cast<float>(extra));
+}
+uint32_t Situation_GetRuleBits() { return 0; }
+int32_t Situation_GetCurrentType() { return 0; }

@@ -5,6 +5,7 @@
 #include "basketball/ai/coach_team_record.h"
 #include "basketball/ai/free_offense_services.h"
 #include "basketball/ai/late_game.h"
+#include "basketball/ai/play_roles.h"
 #include "basketball/ai/teamai_phases.h"
 #include "basketball/ai/teamai_setplay.h"
 #include "basketball/ai/teamai_setplay_services.h"
@@ -62,6 +63,8 @@ protected:
         FreeOffenseServices_Reset();
         SetPlayServices_Reset();
         *FreeOffense_GetClocks() = FREE_OFFENSE_CLOCKS{3.4028235e38f, 0.0f};
+        *FreeOffense_GetWaitTime() = 0.0f;
+        *FreeOffense_GetPassToSlotMemory() = PASS_TO_SLOT_MEMORY{};
         GameFlow_ResetFacts();
         AI_GetTeam(1)->away = 0;
         GameFlow_GetState()->shot_clock_length = saved_shot_clock_length_;
@@ -152,6 +155,97 @@ TEST_F(FreeOffense, APlayersBreakOffFiresAtMostOnceEveryFiveSecondsPerTeam) {
     world_.SetTime(105.0);
     TeamAi_CheckPlayerBreakOff(world_.Attacker(2));
     EXPECT_EQ(record->phase, SETPLAY_PHASE_BROKEN_OFF);
+}
+
+// The handler 400 cm from his play spot with a teammate crowding him.
+class FreeOffenseTriggers : public FreeOffense {
+protected:
+    FreeOffenseTriggers() {
+        world_.GiveBall(handler());
+        for (int32_t n = 0; n < 5; ++n) world_.Place(world_.Attacker(n), -600.0f + 300.0f * n, 1000.0f);
+        world_.Place(handler(), 0.0f, 600.0f);
+        world_.Place(world_.Attacker(1), 100.0f, 600.0f);
+        PLAY_STATE* state = Play_GetState();
+        state->spots_valid = 1;
+        state->role_players[0] = handler();
+        state->start_spots[0] = KZVECTOR4{0.0f, 0.0f, 200.0f, 1.0f};
+        FreeOffenseServices_GetFacts()->holding_time = 7.5f;
+        record()->step_start_time = 100.0f;
+        record()->phase = 4;
+    }
+    ~FreeOffenseTriggers() override { Play_ClearState(); }
+    AI_PLAYER* handler() { return world_.Attacker(0); }
+    TEAMAI_CONTROL_RECORD* record() { return TeamAi_GetControlRecord(AI_GetTeam(0)); }
+    void MakeUserTeam() {
+        FreeOffenseServices_GetFacts()->free_offense_setting = 1;
+        SetPlayServices_GetFacts()->team_setup_word[0] = 1;
+    }
+};
+
+TEST_F(FreeOffenseTriggers, AUserTeamMayLeaveARunningPlayAtOnceAComputerTeamWaitsFourSeconds) {
+    MakeUserTeam();
+    EXPECT_TRUE(TeamAi_CanStartFreeOffense(handler()));
+    EXPECT_EQ(record()->phase, SETPLAY_PHASE_BROKEN_OFF);
+
+    FreeOffenseServices_GetFacts()->free_offense_setting = 0;  // the computer's free offense
+    record()->phase = 4;
+    world_.SetTime(103.9);
+    EXPECT_FALSE(TeamAi_CanStartFreeOffense(handler()));
+    EXPECT_EQ(record()->phase, 4);
+    world_.SetTime(104.0);
+    EXPECT_TRUE(TeamAi_CanStartFreeOffense(handler()));
+    EXPECT_EQ(record()->phase, SETPLAY_PHASE_BROKEN_OFF);
+}
+
+TEST_F(FreeOffenseTriggers, AHandlerNearHisPlaySpotOrHoldingBrieflyIsNeverCrowded) {
+    world_.Place(handler(), 0.0f, 200.0f + 304.0f);
+    world_.Place(world_.Attacker(1), 100.0f, 504.0f);
+    EXPECT_FALSE(TeamAi_CheckCrowding(handler(), true));
+    world_.Place(handler(), 0.0f, 600.0f);
+    world_.Place(world_.Attacker(1), 100.0f, 600.0f);
+    FreeOffenseServices_GetFacts()->holding_time = 7.0f;
+    EXPECT_FALSE(TeamAi_CheckCrowding(handler(), true));
+    FreeOffenseServices_GetFacts()->holding_time = 7.5f;
+    FreeOffenseServices_GetFacts()->readiness = 0.5f;  // nobody ready to crowd him
+    EXPECT_FALSE(TeamAi_CheckCrowding(handler(), true));
+    FreeOffenseServices_GetFacts()->readiness = 1.0f;
+    EXPECT_TRUE(TeamAi_CheckCrowding(handler(), true));
+    EXPECT_EQ(record()->phase, SETPLAY_PHASE_BROKEN_OFF);
+}
+
+TEST_F(FreeOffenseTriggers, AnIsolationBreaksAUserTeamsPlayOff) {
+    world_.Place(handler(), 0.0f, 200.0f);
+    FreeOffenseServices_GetFacts()->tracker_state = 3;
+    EXPECT_FALSE(TeamAi_CheckCrowding(handler(), true));
+    EXPECT_TRUE(TeamAi_CheckCrowding(handler(), false));
+    EXPECT_EQ(record()->phase, SETPLAY_PHASE_BROKEN_OFF);
+}
+
+TEST_F(FreeOffenseTriggers, FreeOffenseStartsTheSpacingOnlyAfterThePassWait) {
+    world_.SetTime(104.0);
+    *FreeOffense_GetWaitTime() = 105.0f;
+    EXPECT_FALSE(TeamAi_UpdateFreeOffense());
+    world_.SetTime(105.0);
+    record()->phase = 4;
+    EXPECT_TRUE(TeamAi_UpdateFreeOffense());
+    EXPECT_EQ(AiTrace_CountNamed("Coach_StartFreeOffenseSpacing"), 1);
+    // Without a handler the wait is dropped.
+    world_.GiveBall(nullptr);
+    EXPECT_FALSE(TeamAi_UpdateFreeOffense());
+    EXPECT_FLOAT_EQ(*FreeOffense_GetWaitTime(), 0.0f);
+}
+
+TEST_F(FreeOffenseTriggers, ASlotBeyondTheTeamFallsBackToTheNearestTeammate) {
+    world_.Place(world_.Attacker(4), 0.0f, 500.0f);  // slot 5, nearest of the high slots
+    TeamAi_OrderPassToSlot(handler(), 3, 0, 6);
+    const PASS_TO_SLOT_MEMORY* memory = FreeOffense_GetPassToSlotMemory();
+    EXPECT_EQ(memory->receiver, world_.Attacker(4));
+    EXPECT_EQ(memory->named, 0);
+    EXPECT_FLOAT_EQ(*FreeOffense_GetWaitTime(), 105.5f);
+    TeamAi_OrderPassToSlot(handler(), 3, 0, 3);
+    EXPECT_EQ(memory->receiver, world_.Attacker(2));
+    EXPECT_EQ(memory->named, 1);
+    *FreeOffense_GetWaitTime() = 0.0f;
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ void FreeOffense_ReleaseUserTeammates(AI_PLAYER* handler) {
         if (p == handler || !p->controller) continue;
         if (!(p->controller->slot != -1 && p->controller->flags == 0)) continue;
         if (!record || record->phase != kFreeOffenseBrokenOffPhase) continue;
-        if (GameMode_GetSetupMode() == kFreeOffenseSituationMode && (Situation_GetRuleBits() & 0x100u) == 0 &&
+        if (GameMode_GetSetupMode() == kFreeOffenseSituationMode && !Situation_HasRuleFlag(0x100u) &&
             !(Situation_IsRunning() && Situation_GetCurrentType() == 19))
             continue;
         // The pop must not leave the user's controller reset.

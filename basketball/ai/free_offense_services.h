@@ -59,8 +59,7 @@ bool Bhv_OrderReceiveFrom(AI_PLAYER* receiver, AI_PLAYER* passer, int32_t receiv
 bool Player_IsBusyForPass(const AI_PLAYER* player);
 void Offense_ForwardBallSideValue(int32_t extra);
 
-// The running situation's rule bits and type (0 when none runs).
-uint32_t Situation_GetRuleBits();
+// The running situation's type (0 when none runs).
 int32_t Situation_GetCurrentType();
 
 // The stand-ins' settable answers (tests).

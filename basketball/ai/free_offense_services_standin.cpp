@@ -70,5 +70,4 @@ bool Player_IsBusyForPass(const AI_PLAYER* /*player*/) { return false; }
 void Offense_ForwardBallSideValue(int32_t extra) {
     AiTrace_Record("Offense_ForwardBallSideValue", static_cast<float>(extra));
 }
-uint32_t Situation_GetRuleBits() { return 0; }
 int32_t Situation_GetCurrentType() { return 0; }

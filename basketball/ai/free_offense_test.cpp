@@ -4,6 +4,7 @@
 
 #include "basketball/ai/coach_team_record.h"
 #include "basketball/ai/free_offense_services.h"
+#include "basketball/ai/game_situation.h"
 #include "basketball/ai/late_game.h"
 #include "basketball/ai/play_roles.h"
 #include "basketball/ai/teamai_phases.h"

@@ -81,7 +81,7 @@ bool TriggersIsFreeTeammate(AI_PLAYER* teammate) {
 
 bool TriggersBackcourtKindApplies() {
     if (GameMode_GetSetupMode() != 5) return true;
-    return (Situation_GetRuleBits() & kTriggersSituationFlag) != 0 ||
+    return Situation_HasRuleFlag(kTriggersSituationFlag) ||
            (Situation_IsRunning() && Situation_GetCurrentType() == kTriggersSpecialSituation);
 }
 

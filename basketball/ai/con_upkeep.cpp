@@ -120,8 +120,10 @@ void Con_RebindUserSlots() {
     for (int32_t slot = 0; slot < CON_USER_SLOTS; ++slot) {
         AI_PLAYER* player = Con_FindActorByUserSlot(slot);
         if (!player) continue;
+        // The slot table names the player a slot should drive; a slot it
+        // has no entry for keeps its player unless he is on the wrong side.
         AI_PLAYER* proper = Con_GetUserSlotTablePlayer(slot);
-        if (player == proper && !UpkeepIsWrongSide(slot, player)) continue;
+        if ((!proper || player == proper) && !UpkeepIsWrongSide(slot, player)) continue;
         player->controller->slot = -1;
         if (proper && proper != player && proper->controller && proper->controller->slot == slot)
             proper->controller->slot = -1;
@@ -137,7 +139,9 @@ void Con_CheckUserSlots() {
     bool wrong = false;
     UpkeepForEachPlayer([&](AI_PLAYER* p) {
         const int32_t slot = p->controller->slot;
-        if (slot >= 0 && slot < CON_USER_SLOTS && Con_GetUserSlotTablePlayer(slot) != p) wrong = true;
+        if (slot < 0 || slot >= CON_USER_SLOTS) return;
+        AI_PLAYER* proper = Con_GetUserSlotTablePlayer(slot);
+        if (proper && proper != p) wrong = true;
     });
     if (wrong) Con_RebindUserSlots();
 }

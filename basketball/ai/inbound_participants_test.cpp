@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "basketball/ai/inbound_flow_services.h"
 #include "basketball/ai/inbound_setup.h"
+#include "basketball/ai/officials_test_helpers.h"
 #include "basketball/ai/play_roles.h"
 #include "basketball/ai/teamai_test_scene.h"
 #include "basketball/specialevents/courtgeometry.h"
@@ -99,6 +101,36 @@ TEST_F(InboundParticipants, TheComputedSpotsStartAtTheBall) {
     EXPECT_FLOAT_EQ(spots[1].x, -349.9104f);
     EXPECT_FLOAT_EQ(spots[1].z, 599.846436f);
     GameFlow_GetState()->restart_spot = KZVECTOR4{0, 0, 0, 1};
+}
+
+TEST_F(InboundParticipants, TheOfficialOnTheBallsSideAndEndAdministersTheInbound) {
+    AI_OFFICIAL* officials[3] = {};
+    OfficialsTest_MakeThree(world_.scene.world, officials);
+    const float half = CourtGeometry_Get()->HalfLength;
+    struct CASE {
+        float x, z;
+        int32_t number;  // 0: nobody
+    };
+    // Home attacks +z: on a sideline the side official (1 on -x) or the
+    // +x official whose end is not the attacked one (2); on an end line
+    // the official of that end.
+    for (const CASE& c : {CASE{-800.0f, 300.0f, 1}, CASE{800.0f, 300.0f, 2}, CASE{100.0f, half + 20.0f, 3},
+                          CASE{100.0f, -half - 20.0f, 2}, CASE{0.0f, 300.0f, 0}}) {
+        SCOPED_TRACE(c.number);
+        GameFlow_GetState()->restart_spot = KZVECTOR4{c.x, 0.0f, c.z, 1.0f};
+        GameFlow_SetAdministeringOfficial(officials[2], false);
+        Inbound_ChooseOfficial(home());
+        AI_QBL_ACTOR* chosen = GameFlow_GetAdministeringOfficial();
+        EXPECT_EQ(chosen, c.number ? officials[c.number - 1] : nullptr);
+    }
+    Inbound_GetSetupWords()->skip_official = 1;
+    GameFlow_SetAdministeringOfficial(officials[2], false);
+    Inbound_ChooseOfficial(home());
+    EXPECT_EQ(GameFlow_GetAdministeringOfficial(), officials[2]);  // skipped: left as it was
+    EXPECT_NE(Inbound_GetRecord()->participants[INBOUND_RECEIVER], nullptr);  // the participants still are
+    GameFlow_SetAdministeringOfficial(nullptr, false);
+    GameFlow_GetState()->restart_spot = KZVECTOR4{0, 0, 0, 1};
+    for (AI_OFFICIAL* official : officials) delete official;
 }
 
 }  // namespace

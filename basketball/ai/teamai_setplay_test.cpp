@@ -244,6 +244,19 @@ TEST_F(TeamAiSetPlay, TheTransitionResetEndsPhaseOneAndForgetsTheOffensesPlay) {
     EXPECT_EQ(TeamAi_GetControlRecord(away())->phase, 4);
 }
 
+TEST_F(TeamAiSetPlay, TheAuthoredLibraryGivesTheOffenseAHalfCourtPlayAndAnInboundPlayToCall) {
+    ASSERT_TRUE(plays_.loaded()) << plays_.error();
+    const uint32_t half_court_play = SetPlayTestFindPlay(false);
+    const uint32_t inbound_play = SetPlayTestFindPlay(true);
+    ASSERT_NE(half_court_play, 0u);
+    ASSERT_NE(inbound_play, 0u);
+    TeamAi_CallPlay(half_court_play, 0);
+    EXPECT_EQ(offense()->called_play, half_court_play);
+    GameType_SetGameState(8);
+    TeamAi_CallPlay(inbound_play, 0);
+    EXPECT_EQ(offense()->called_play, inbound_play);
+}
+
 TEST(LateGameSituations, TheLateTableHoldsEveryKindFromTwoToSeven) {
     const LATEGAME_OFFENSE_ROW* rows = LateGame_GetOffenseTable();
     for (int32_t kind = 2; kind <= 7; ++kind) {

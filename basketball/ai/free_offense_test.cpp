@@ -5,6 +5,9 @@
 #include "basketball/ai/coach_team_record.h"
 #include "basketball/ai/free_offense_services.h"
 #include "basketball/ai/game_situation.h"
+#include "basketball/ai/bhv_actor_data.h"
+#include "basketball/ai/bhv_stack.h"
+#include "basketball/ai/bhv_utility.h"
 #include "basketball/ai/late_game.h"
 #include "basketball/ai/play_roles.h"
 #include "basketball/ai/teamai_phases.h"
@@ -156,6 +159,29 @@ TEST_F(FreeOffense, APlayersBreakOffFiresAtMostOnceEveryFiveSecondsPerTeam) {
     world_.SetTime(105.0);
     TeamAi_CheckPlayerBreakOff(world_.Attacker(2));
     EXPECT_EQ(record->phase, SETPLAY_PHASE_BROKEN_OFF);
+}
+
+TEST_F(FreeOffense, FreeOffenseDropsOnlyTheBehaviourOfUserDrivenTeammatesAndKeepsTheirControllers) {
+    AI_PLAYER* handler = world_.Attacker(0);
+    AI_PLAYER* user = world_.Attacker(1);
+    AI_PLAYER* flagged = world_.Attacker(2);
+    TeamAi_GetControlRecord(AI_GetTeam(0))->phase = SETPLAY_PHASE_BROKEN_OFF;
+    for (AI_PLAYER* p : {user, flagged}) Bhv_PushMoveToPoint(p, KZVECTOR4{0, 0, 500, 1}, 1, 0, 1, 0, 0.0f);
+    user->controller->slot = 1;
+    user->controller->input.stickSpeed = 0.75f;
+    flagged->controller->slot = 2;
+    flagged->controller->flags = 0x8;
+    const int32_t user_depth = Bhv_GetStack(user)->depth;
+    const int32_t flagged_depth = Bhv_GetStack(flagged)->depth;
+    FreeOffense_ReleaseUserTeammates(handler);
+    EXPECT_EQ(Bhv_GetStack(user)->depth, user_depth - 1);
+    EXPECT_EQ(user->controller->slot, 1);
+    EXPECT_FLOAT_EQ(user->controller->input.stickSpeed, 0.75f);
+    EXPECT_EQ(Bhv_GetStack(flagged)->depth, flagged_depth);
+    EXPECT_FLOAT_EQ(FreeOffense_GetClocks()->order_end_time, 100.0f);
+    user->controller->slot = -1;
+    flagged->controller->slot = -1;
+    flagged->controller->flags = 0;
 }
 
 // The handler 400 cm from his play spot with a teammate crowding him.

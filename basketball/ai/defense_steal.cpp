@@ -131,18 +131,6 @@ bool StealRunsOnTeam(AI_TEAM* defense) {
     return false;
 }
 
-// The nearest defender facing the handler within 70 degrees.
-AI_PLAYER* StealCandidate(AI_TEAM* defense, AI_PLAYER* handler) {
-    AI_PLAYER* best = nullptr;
-    float best_distance = 0.0f;
-    for (AI_PLAYER* p = defense->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE]; p; p = p->next_teammate) {
-        if (!StealFaces(p, handler)) continue;
-        const float distance = StealFloorDistance(p->position, handler->position);
-        if (!best || distance < best_distance) best = p, best_distance = distance;
-    }
-    return best;
-}
-
 void StealStart(AI_PLAYER* defender, AI_PLAYER* handler, int32_t kind) { Bhv_PushSteal(defender, handler, kind); }
 
 }  // namespace
@@ -251,7 +239,7 @@ void DefenseSteal_UpdateReachIns(AI_TEAM* defense, AI_PLAYER* handler) {
         if (!DefenseSteal_CanReachIn(p, handler)) continue;
         if (StealFloorDistance(p->position, handler->position) > kStealReachInDistance) continue;
         if (now - Mvs_GetLastReachTime(p) <= kStealReachInWait) continue;
-        if (TeamAi_RollSteal(p, handler, DEFENSE_STEAL_REACH_IN))
+        if (Def_RollStealSuccess(p, handler, DEFENSE_STEAL_REACH_IN, 0))
             Actor_SendMessage(p, kStealReachMessage, handler, DEFENSE_STEAL_REACH_IN);
     }
 }
@@ -305,9 +293,8 @@ void DefenseSteal_Update(AI_TEAM* defense) {
         default: break;
     }
     if (!exposed || now < g_steal_state.next_attempt_time) return;
-    AI_PLAYER* candidate = StealCandidate(defense, handler);
-    if (candidate && !StealRunsOnTeam(defense) && TeamAi_RollSteal(candidate, handler, kind))
-        StealStart(candidate, handler, kind);
+    AI_PLAYER* stealer = StealAsPlayer(Def_FindStealer(handler, kind, 0));
+    if (stealer && !StealRunsOnTeam(defense)) StealStart(stealer, handler, kind);
     g_steal_state.next_attempt_time = DefenseSteal_NormalDelay(now, StealDraw(), StealFactor());
 }
 

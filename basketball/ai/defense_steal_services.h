@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class AI_PLAYER;
+class AI_QBL_ACTOR;
 class AI_TEAM;
 
 // The motion data: the flag word, the handler's motion value, the
@@ -24,8 +25,11 @@ int32_t TeamAi_GetPressureSetting(const AI_TEAM* team);
 // The pressure on a defender's own man and his man's threat (0..).
 float Defense_GetManPressure(const AI_PLAYER* defender);
 float Defense_GetManThreat(const AI_PLAYER* defender);
-// The team AI's steal roll for a defender, a handler and a kind.
-bool TeamAi_RollSteal(AI_PLAYER* defender, AI_PLAYER* handler, int32_t kind);
+// The defence's gamble choices: the success roll of a defender's steal of
+// a kind at a handler, and the handler's stealer for a kind (the nearest
+// facing defender, rolled; null when none).
+bool Def_RollStealSuccess(AI_QBL_ACTOR* defender, AI_QBL_ACTOR* handler, int32_t kind, int32_t move);
+AI_QBL_ACTOR* Def_FindStealer(AI_QBL_ACTOR* handler, int32_t kind, int32_t move);
 // Actor messages (12: reach in with the handler and a kind; 20: foul).
 void Actor_SendMessage(AI_PLAYER* actor, int32_t message, AI_PLAYER* target, int32_t kind);
 // A player's personal fouls and roster index.
@@ -36,6 +40,7 @@ struct DEFENSE_STEAL_SERVICE_FACTS {
     int32_t vulnerability = 0;
     float handler_motion_value = 0.0f;
     bool roll = false;
+    AI_QBL_ACTOR* stealer = nullptr;
     float steal_tendency = 1.0f;
     int32_t fouls[10] = {};
 };

@@ -1,7 +1,6 @@
 // Until the motion data's steal records, the screen reads, the coaching's
 // pressure setting and the actor messages exist: the answers are what a
-// test sets, the steal roll succeeds only when a test says so, and the
-// messages are recorded.
+// test sets, and the messages are recorded.
 #include "basketball/ai/defense_steal_services.h"
 
 #include "basketball/ai/ai_player.h"
@@ -24,10 +23,6 @@ float Player_GetStealTendency(const AI_PLAYER* /*player*/) { return g_steal_fact
 int32_t TeamAi_GetPressureSetting(const AI_TEAM* /*team*/) { return 0; }
 float Defense_GetManPressure(const AI_PLAYER* /*defender*/) { return 0.0f; }
 float Defense_GetManThreat(const AI_PLAYER* /*defender*/) { return 0.0f; }
-bool TeamAi_RollSteal(AI_PLAYER* /*defender*/, AI_PLAYER* /*handler*/, int32_t kind) {
-    AiTrace_Record("TeamAi_RollSteal", static_cast<float>(kind));
-    return g_steal_facts.roll;
-}
 void Actor_SendMessage(AI_PLAYER* actor, int32_t message, AI_PLAYER* /*target*/, int32_t kind) {
     AiTrace_Record("Actor_SendMessage", static_cast<float>(message), static_cast<float>(kind));
     (void)actor;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/actor_queries.h"
+#include "basketball/ai/bhv_defense_classes.h"
 #include "basketball/ai/defense_helpers.h"
 #include "basketball/ai/defense_steal_services.h"
 #include "basketball/ai/teamai_test_scene.h"
@@ -101,10 +102,10 @@ TEST_F(DefenseSteal, NoOnBallTryStartsBeforeTheNextAttemptTime) {
     state->phase = 1;
     state->next_attempt_time = 100.5f;
     DefenseSteal_Update(AI_GetTeam(1));
-    EXPECT_EQ(AiTrace_CountNamed("TeamAi_RollSteal"), 0);
+    EXPECT_EQ(AiTrace_CountNamed("Def_FindStealer"), 0);
     world_.SetTime(100.5);
     DefenseSteal_Update(AI_GetTeam(1));
-    EXPECT_EQ(AiTrace_CountNamed("TeamAi_RollSteal"), 1);
+    EXPECT_EQ(AiTrace_CountNamed("Def_FindStealer"), 1);
     EXPECT_GT(state->next_attempt_time, 101.0f);
 }
 
@@ -126,6 +127,35 @@ TEST_F(DefenseSteal, TheFoulOrderSendsTheFoulMessageInLivePlay) {
     EXPECT_EQ(AiTrace_CountNamed("Actor_SendMessage"), 1);
     GameType_SetGameState(8);
     DefenseSteal_UpdateFoulRequest(AI_GetTeam(1));
+    EXPECT_EQ(AiTrace_CountNamed("Actor_SendMessage"), 1);
+}
+
+TEST_F(DefenseSteal, TheChosenStealerStartsHisStealOnceTheHandlerIsExposed) {
+    DEFENSE_STEAL_STATE* state = DefenseSteal_GetState();
+    state->phase = 1;
+    DefenseStealServices_GetFacts()->stealer = defender();
+    DefenseSteal_Update(AI_GetTeam(1));  // not exposed: nobody is asked
+    EXPECT_EQ(AiTrace_CountNamed("Def_FindStealer"), 0);
+    DefenseStealServices_GetFacts()->vulnerability = 1;
+    DefenseSteal_Update(AI_GetTeam(1));
+    EXPECT_EQ(AiTrace_CountNamed("Def_FindStealer"), 1);
+    EXPECT_TRUE(Bhv_HasSteal(defender()));
+}
+
+TEST_F(DefenseSteal, AHelperWithoutAManReachesInWhenHisRollSucceeds) {
+    AI_PLAYER* helper = world_.Defender(1);
+    world_.Place(helper, 150.0f, 600.0f);
+    Mvs_SetActorDirection(helper, Actor_GetHeadingToActor(helper, handler()));
+    EXPECT_TRUE(DefenseSteal_CanReachIn(helper, handler()));
+    EXPECT_FALSE(DefenseSteal_CanReachIn(defender(), handler()));  // the handler is his own man
+    DefenseSteal_UpdateReachIns(AI_GetTeam(1), handler());
+    EXPECT_EQ(AiTrace_CountNamed("Def_RollStealSuccess"), 1);
+    EXPECT_EQ(AiTrace_CountNamed("Actor_SendMessage"), 0);
+    DefenseStealServices_GetFacts()->roll = true;
+    DefenseSteal_UpdateReachIns(AI_GetTeam(1), handler());
+    EXPECT_EQ(AiTrace_CountNamed("Actor_SendMessage"), 1);
+    world_.Place(helper, 160.0f, 600.0f);  // beyond 152.4 cm
+    DefenseSteal_UpdateReachIns(AI_GetTeam(1), handler());
     EXPECT_EQ(AiTrace_CountNamed("Actor_SendMessage"), 1);
 }
 

@@ -15,6 +15,8 @@
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/team_tendency_services.h"
+#include "basketball/ai/team_tendency_tables.h"
+#include "basketball/ai/tendency_recording.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
@@ -46,8 +48,6 @@ int16_t TendencyRound(float value) {
 }
 
 int32_t TendencyPositionOf(const AI_PLAYER* player) { return player ? std::clamp(player->position_slot, 0, 6) : 0; }
-
-int32_t TendencyBucket(float time_left) { return time_left > 16.0f ? 0 : (time_left > 8.0f ? 1 : 2); }
 
 bool TendencyRecords(const AI_PLAYER* player) {
     return player && TendencyRec_GetRecordingProfile(player->team) && !AI_IsExcludedFromRecording(player);
@@ -147,7 +147,7 @@ void TendencyRec_RecordPass(AI_PLAYER* passer, AI_PLAYER* receiver, bool class_b
     TENDENCY_POSSESSION& record = profile->possessions[std::clamp(profile->possession_index, 0, TENDENCY_POSSESSIONS - 1)];
     if (bit0) return;
     const float now = Bhv_GetGameTime();
-    const int32_t bucket = TendencyBucket(GameClock_GetPossessionTimeLeft());
+    const int32_t bucket = TeamTendency_GetBucket(GameClock_GetPossessionTimeLeft());
     // Class B goes before class C (a pass into the paint); others are A.
     const int32_t pass_class = class_b ? 1 : (std::fabs(target_x) < 244.0f && direction * target_z > 853.0f ? 2 : 0);
     const bool counted = !g_tendency_context.class_a_counted || pass_class != 0 ||

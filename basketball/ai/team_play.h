@@ -102,7 +102,7 @@ bool TeamPlay_PickTripleThreatMove(AI_PLAYER* player, int32_t* out_move);
 int32_t TeamPlay_PickMoveFromCounts(const uint16_t counts[5], float (*draw)());
 void TeamPlay_StartTripleThreat(AI_PLAYER* player, float seconds);
 // The profile's triple-threat counts of a position.
-const uint16_t* TeamPlay_GetTripleThreatCounts(const TEAM_TENDENCY_PROFILE* profile, int32_t position);
+void TeamPlay_GetTripleThreatCounts(const TEAM_TENDENCY_PROFILE* profile, int32_t position, uint16_t out[5]);
 
 void TeamPlay_OnFrontcourtCatch(AI_PLAYER* player);
 bool TeamPlay_PickRecordedAction(const TEAM_TENDENCY_PROFILE* profile, int32_t position, int32_t kind,
@@ -120,6 +120,7 @@ bool TeamPlay_GetInboundTarget(AI_PLAYER* inbounder, AI_PLAYER** out_player);
 void TeamPlay_OnPossessionRestart(AI_TEAM* team);
 
 // Catch and watch hooks.
+// catch_kind 2 marks a set-up catch.
 void TeamPlay_WatchAfterCatch(AI_PLAYER* player, int32_t catch_kind);
 void TeamPlay_UpdateWatchedPlayer(AI_TEAM* team);
 void TeamPlay_CountPass(AI_PLAYER* passer, AI_PLAYER* receiver, bool class_b, bool receiver_cuts, const KZVECTOR4& target);

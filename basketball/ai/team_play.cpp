@@ -8,6 +8,8 @@
 #include "basketball/ai/court_queries.h"
 #include "basketball/ai/courtspots.h"
 #include "basketball/ai/team_play_services.h"
+#include "basketball/ai/team_tendency_services.h"
+#include "basketball/ai/tendency_recording.h"
 #include "basketball/ai/team_tendency_tables.h"
 #include "basketball/ai/teamai_phases.h"
 #include "basketball/ai/tendency_guarding.h"
@@ -20,13 +22,22 @@ TEAM_PLAY_STATE g_team_play_states[2];
 
 constexpr float kPlayNearBasket = 914.4f;
 
-// The team AI's transition phase is the mode in which the learned play
-// leaves the offense alone.
-bool PlayTeamAiStopped(const AI_TEAM* team) { return TeamAi_GetTeamPhase(team) == 1; }
-
 void PlayClearBlock(TEAM_PLAY_STATE& state) { state.block = TEAM_PLAY_BLOCK{}; }
 
 }  // namespace
+
+void TeamPlay_StartGame() {
+    AI_TEAM* teams[2] = {AI_GetTeam(0), AI_GetTeam(1)};
+    for (AI_TEAM* team : teams) {
+        TendencyProfile_CheckAtGameStart(Team_GetTendencyProfile(team));
+        TendencyRec_LoadRecordingBlock(team);
+    }
+    for (AI_TEAM* team : teams) {
+        if (TEAM_TENDENCY_TABLES* tables = TeamTendency_GetTables(team)) TeamTendency_BuildTables(nullptr, team, tables);
+        TeamTendency_RebuildTables(team);
+    }
+    for (AI_TEAM* team : teams) TeamPlay_FillState(team, Team_GetTendencyProfile(team), TeamPlay_GetState(team));
+}
 
 TEAM_PLAY_STATE* TeamPlay_GetState(const AI_TEAM* team) {
     if (!team) return nullptr;
@@ -37,7 +48,7 @@ void TeamPlay_UpdateOffense(AI_TEAM* team) {
     TEAM_PLAY_STATE* state = TeamPlay_GetState(team);
     if (!state || !TeamTendency_GetPlayingProfile(team)) return;
     TeamTendency_StepSpotClustering(team);
-    if (!GameType_IsActive() || GameType_GetGameState() != GAME_STATE_LIVE || PlayTeamAiStopped(team)) return;
+    if (!GameType_IsActive() || GameType_GetGameState() != GAME_STATE_LIVE || TeamTendency_IsTeamAiStopped(team)) return;
     const int32_t bucket = TeamTendency_GetCurrentBucket();
     if (bucket != state->current_bucket) {
         state->current_bucket = bucket;
@@ -76,9 +87,7 @@ float TeamTendency_GetPassRate(const AI_TEAM* team, int32_t bucket, bool use_pos
     const TEAM_TENDENCY_TABLES* tables = TeamTendency_GetTables(team);
     const TEAM_PLAY_STATE* state = TeamPlay_GetState(team);
     if (!tables || !state || bucket < 0 || bucket >= TENDENCY_BUCKETS) return 0.0f;
-    AI_ACTOR* handler_actor = AI_GetGameBallHandler();
-    AI_QBL_ACTOR* handler_qbl = handler_actor ? handler_actor->AsQblActor() : nullptr;
-    AI_PLAYER* handler = handler_qbl ? handler_qbl->AsPlayer() : nullptr;
+    AI_PLAYER* handler = TeamTendency_AsPlayer(AI_GetGameBallHandler());
     if (!handler || !use_position) return tables->moving_passer_rates[bucket];
     const int32_t position = std::min(std::max(handler->position_slot, 0), 6);
     return Court_IsActorBeyondArc(handler) ? state->pass_rates_beyond_arc[position] : state->pass_rates_inside[position];

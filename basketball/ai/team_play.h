@@ -92,7 +92,9 @@ void TeamPlay_ResetDefense(AI_TEAM* team);
 void PlayStep_DecidePass(AI_PLAYER* passer, AI_PLAYER* receiver, int32_t type);
 float TeamTendency_GetPassRate(const AI_TEAM* team, int32_t bucket, bool use_position);
 
-// Game start.
+// Game start: profiles checked, recording blocks loaded, both teams'
+// tables rebuilt (home first) and then their play states filled.
+void TeamPlay_StartGame();
 void TeamPlay_FillState(AI_TEAM* team, const TEAM_TENDENCY_PROFILE* profile, TEAM_PLAY_STATE* state);
 
 // The triple threat after a catch.

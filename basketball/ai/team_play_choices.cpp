@@ -37,23 +37,11 @@ constexpr uint32_t kChoicesHeldBallModes = 0xC0u;
 // Action kind 0..5 to the plan step that replays it.
 constexpr int32_t kChoicesStepKinds[6] = {5, 7, 8, 9, 6, 6};
 
-float ChoicesDirection() {
-    const GAME_FLOW_STATE* flow = GameFlow_GetState();
-    return static_cast<float>(AiTeam_GetAttackDirection(flow ? flow->offense : nullptr));
-}
-
-float ChoicesDepth(const AI_ACTOR* actor) { return actor->position.z * ChoicesDirection(); }
+float ChoicesDepth(const AI_ACTOR* actor) { return actor->position.z * TeamTendency_GetOffenseDirection(); }
 
 bool ChoicesLive() { return GameType_IsActive() && GameType_GetGameState() == GAME_STATE_LIVE; }
 
-bool ChoicesTeamAiStopped(const AI_TEAM* team) { return team && TeamAi_GetTeamPhase(team) == 1; }
-
 int32_t ChoicesPosition(const AI_PLAYER* player) { return std::clamp(player->position_slot, 0, 6); }
-
-AI_PLAYER* ChoicesAsPlayer(AI_ACTOR* actor) {
-    AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
-    return qbl ? qbl->AsPlayer() : nullptr;
-}
 
 uint32_t ChoicesRandom() { return static_cast<uint32_t>(KZRandom_Next(KZRandom_GetGlobal())); }
 
@@ -300,7 +288,7 @@ bool TeamPlay_WriteActionStep(AI_PLAYER* player, const TEAM_TENDENCY_PROFILE* pr
         return false;
     }
     const COURT_GEOMETRY* court = CourtGeometry_Get();
-    const float direction = ChoicesDirection();
+    const float direction = TeamTendency_GetOffenseDirection();
     const float limit_x = court ? court->HalfWidth - 121.92f : 0.0f, limit_z = court ? court->HalfLength - 121.92f : 0.0f;
     const float x = std::clamp(spot.x * direction, -limit_x, limit_x), z = std::clamp(spot.z * direction, -limit_z, limit_z);
     *plan = LEARNED_PLAY_PLAN{};
@@ -317,7 +305,7 @@ bool TeamPlay_WriteActionStep(AI_PLAYER* player, const TEAM_TENDENCY_PROFILE* pr
 }
 
 void TeamPlay_OnFrontcourtCatch(AI_PLAYER* player) {
-    if (!player || ChoicesDepth(player) <= kChoicesFrontcourt || ChoicesTeamAiStopped(player->team) || !ChoicesLive()) return;
+    if (!player || ChoicesDepth(player) <= kChoicesFrontcourt || TeamTendency_IsTeamAiStopped(player->team) || !ChoicesLive()) return;
     const TEAM_TENDENCY_PROFILE* profile = TeamTendency_GetPlayingProfile(player->team);
     TEAM_PLAY_STATE* state = TeamPlay_GetState(player->team);
     if (!profile || !state) return;
@@ -344,13 +332,13 @@ bool TeamPlay_GetPlanPassTarget(AI_PLAYER* passer, AI_PLAYER* receiver, KZVECTOR
     const GAME_FLOW_STATE* flow = GameFlow_GetState();
     AI_TEAM* offense = flow ? flow->offense : nullptr;
     const TEAM_PLAY_STATE* state = TeamPlay_GetState(offense);
-    if (!passer || !receiver || !out_point || !state || !TeamTendency_GetPlayingProfile(offense) || ChoicesTeamAiStopped(offense))
+    if (!passer || !receiver || !out_point || !state || !TeamTendency_GetPlayingProfile(offense) || TeamTendency_IsTeamAiStopped(offense))
         return false;
     const LEARNED_PLAY_PLAN& plan = state->block.plan;
     if (!plan.active || plan.current_step < 0 || plan.current_step >= 5) return false;
     const LEARNED_PLAY_STEP& step = plan.steps[plan.current_step];
     if (step.actor != receiver) return false;
-    const float direction = ChoicesDirection();
+    const float direction = TeamTendency_GetOffenseDirection();
     *out_point = KZVECTOR4{step.spot.x * direction, 0.0f, step.spot.z * direction, 1.0f};
     return true;
 }
@@ -385,13 +373,13 @@ void TeamPlay_ChooseDriveEntry(AI_PLAYER* player, bool flag) {
 bool TeamPlay_GetInboundReceiverSpot(AI_PLAYER* receiver, KZVECTOR4* out_point) {
     const TEAM_PLAY_STATE* state = receiver ? TeamPlay_GetState(receiver->team) : nullptr;
     if (!state || !TeamTendency_GetPlayingProfile(receiver->team)) return false;
-    AI_PLAYER* handler = ChoicesAsPlayer(AI_GetGameBallHandler());
+    AI_PLAYER* handler = TeamTendency_AsPlayer(AI_GetGameBallHandler());
     if (handler && ChoicesDepth(handler) > 0.0f) return false;
     const uint32_t flags = state->saved_inbound.flags;
     const int32_t slot = static_cast<int32_t>(flags & 7u);
     if (slot == 0 || slot != receiver->position_slot) return false;
     if (!(flags & 0x10u) && out_point) {
-        const float direction = ChoicesDirection();
+        const float direction = TeamTendency_GetOffenseDirection();
         *out_point = KZVECTOR4{state->saved_inbound.first.x * direction, 0.0f, state->saved_inbound.first.z * direction, 1.0f};
     }
     return (flags & 0x8u) != 0;
@@ -426,9 +414,9 @@ void TeamPlay_WatchAfterCatch(AI_PLAYER* player, int32_t catch_kind) {
     }
     AI_TEAM* other = player->team ? player->team->opponent : nullptr;
     TEAM_PLAY_STATE* theirs = TeamTendency_GetPlayingProfile(other) ? TeamPlay_GetState(other) : nullptr;
-    if (!theirs || ChoicesTeamAiStopped(player->team)) return;
+    if (!theirs || TeamTendency_IsTeamAiStopped(player->team)) return;
     if (TeamTendency_Draw() < theirs->defence_shares[0])
-        theirs->watched_player = ChoicesAsPlayer(AI_GetPlayerMatchedAgainst(player));
+        theirs->watched_player = TeamTendency_AsPlayer(AI_GetPlayerMatchedAgainst(player));
 }
 
 void TeamPlay_UpdateWatchedPlayer(AI_TEAM* team) {
@@ -444,7 +432,7 @@ void TeamPlay_UpdateWatchedPlayer(AI_TEAM* team) {
 void TeamPlay_CountPass(AI_PLAYER* passer, AI_PLAYER* receiver, bool class_b, bool receiver_cuts, const KZVECTOR4& target) {
     TEAM_PLAY_STATE* state = passer ? TeamPlay_GetState(passer->team) : nullptr;
     if (!state || !receiver || !TeamTendency_GetPlayingProfile(passer->team)) return;
-    if (ChoicesDepth(passer) <= kChoicesFrontcourt || ChoicesTeamAiStopped(passer->team) ||
+    if (ChoicesDepth(passer) <= kChoicesFrontcourt || TeamTendency_IsTeamAiStopped(passer->team) ||
         GameType_GetGameState() != GAME_STATE_LIVE)
         return;
     const int32_t pass_class = class_b ? 1 : (receiver_cuts || Court_IsPointInOffensePaint(target, 0.0f) ? 2 : 0);

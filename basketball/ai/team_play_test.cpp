@@ -320,3 +320,34 @@ TEST_F(TendencyGuarding, TheGradeAverageNeedsAPlayingTeamAndACountedGrade) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TeamPlayFixture, TheGameStartBuildsTablesBeforeFillingThePlayState) {
+    for (int32_t i = 0; i < 2; ++i) {
+        profile_->possessions[i].bucket_and_margin = 4u;
+        profile_->possessions[i].play_kinds[2] = 2;
+        profile_->possessions[i].actions[0] = TENDENCY_ACTION{20, 20, static_cast<uint8_t>(1 | (3 << 4)), 0, {500, 900}};
+    }
+    profile_->defence_time = 8.0f;
+    profile_->on_ball_time = 2.0f;
+    profile_->size = 1;  // an old layout: zeroed but for name and mode
+    TeamPlay_StartGame();
+    EXPECT_EQ(profile_->size, TENDENCY_PROFILE_SIZE);
+    EXPECT_EQ(profile_->mode, TENDENCY_MODE_PLAYING);
+    EXPECT_EQ(TeamTendency_GetTables(Offense())->play_kinds[2][2].share, 0.0f);
+    EXPECT_EQ(State()->defence_shares[0], 0.0f);
+    profile_->possessions[0].bucket_and_margin = 4u;
+    profile_->possessions[0].play_kinds[2] = 2;
+    profile_->possessions[0].actions[0] = TENDENCY_ACTION{20, 20, static_cast<uint8_t>(1 | (3 << 4)), 0, {500, 900}};
+    profile_->defence_time = 8.0f;
+    profile_->on_ball_time = 2.0f;
+    TeamPlay_StartGame();
+    EXPECT_EQ(TeamTendency_GetTables(Offense())->play_kinds[2][2].share, 1.0f);
+    EXPECT_FLOAT_EQ(State()->defence_shares[0], 0.25f);
+    EXPECT_FLOAT_EQ(State()->hold_rates[3], 1.0f);
+    EXPECT_EQ(State()->current_bucket, -1);
+    TeamTendency_BuildTables(nullptr, Offense(), TeamTendency_GetTables(Offense()));
+}
+
+}  // namespace

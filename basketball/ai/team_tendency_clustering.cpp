@@ -29,11 +29,6 @@ float ClusteringFreeThrowZ() {
     return court ? court->FreeThrowLineZ : 0.0f;
 }
 
-float ClusteringOffenseDirection() {
-    const GAME_FLOW_STATE* flow = GameFlow_GetState();
-    return static_cast<float>(AiTeam_GetAttackDirection(flow ? flow->offense : nullptr));
-}
-
 int32_t ClusteringSignedNibble(uint32_t word) {
     const int32_t nibble = static_cast<int32_t>(word & 0xFu);
     return nibble >= 8 ? nibble - 16 : nibble;
@@ -45,7 +40,7 @@ uint32_t ClusteringField(uint32_t word, int32_t low, int32_t bits) { return (wor
 // position, in list order.
 template <typename VISIT>
 void ClusteringForEachRecord(const TEAM_TENDENCY_PROFILE& profile, int32_t kind, int32_t position, VISIT visit) {
-    const float direction = ClusteringOffenseDirection();
+    const float direction = TeamTendency_GetOffenseDirection();
     const float free_throw_z = ClusteringFreeThrowZ();
     switch (kind) {
     case 0:

@@ -5,10 +5,13 @@
 #include <cstring>
 #include <limits>
 
+#include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/team_tendency_profile.h"
 #include "basketball/ai/team_tendency_services.h"
+#include "basketball/ai/teamai_phases.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "kzlibrary/system/kzrandom.h"
 
@@ -180,6 +183,18 @@ TEAM_TENDENCY_PROFILE* TeamTendency_GetPlayingProfile(const AI_TEAM* team) {
 }
 
 float TeamTendency_Draw() { return KZRandom_ToUnitFloat(KZRandom_Next(KZRandom_GetGlobal())); }
+
+float TeamTendency_GetOffenseDirection() {
+    const GAME_FLOW_STATE* flow = GameFlow_GetState();
+    return static_cast<float>(AiTeam_GetAttackDirection(flow ? flow->offense : nullptr));
+}
+
+bool TeamTendency_IsTeamAiStopped(const AI_TEAM* team) { return team && TeamAi_GetTeamPhase(team) == 1; }
+
+AI_PLAYER* TeamTendency_AsPlayer(AI_ACTOR* actor) {
+    AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
+    return qbl ? qbl->AsPlayer() : nullptr;
+}
 
 void TeamTendency_RebuildTables(AI_TEAM* team) {
     const TEAM_TENDENCY_PROFILE* profile = Team_GetTendencyProfile(team);

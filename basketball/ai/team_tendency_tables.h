@@ -8,6 +8,7 @@
 
 #include "basketball/ai/spot_cluster_engine.h"
 
+class AI_ACTOR;
 class AI_PLAYER;
 class AI_TEAM;
 struct TEAM_TENDENCY_PROFILE;
@@ -98,6 +99,13 @@ TEAM_TENDENCY_TABLES* TeamTendency_GetTables(const AI_TEAM* team);
 TEAM_TENDENCY_PROFILE* TeamTendency_GetPlayingProfile(const AI_TEAM* team);
 // One uniform draw in [0, 1) from the engine's generator.
 float TeamTendency_Draw();
+// The attack direction (+1 or -1) of the team on offense.
+float TeamTendency_GetOffenseDirection();
+// The team AI's transition phase is the mode in which the learned play and
+// the recorders leave the team alone.
+bool TeamTendency_IsTeamAiStopped(const AI_TEAM* team);
+// The actor as a player, or null.
+AI_PLAYER* TeamTendency_AsPlayer(AI_ACTOR* actor);
 
 void TeamTendency_RebuildTables(AI_TEAM* team);
 // The same from an explicit profile into explicit tables (the profile may

@@ -41,18 +41,9 @@ struct GUARDING_MEMORY {
 };
 GUARDING_MEMORY g_guarding_memory;
 
-AI_PLAYER* GuardAsPlayer(AI_ACTOR* actor) {
-    AI_QBL_ACTOR* qbl = actor ? actor->AsQblActor() : nullptr;
-    return qbl ? qbl->AsPlayer() : nullptr;
-}
-
 bool GuardIsUserControlled(const AI_PLAYER* player) { return player->controller && player->controller->slot != -1; }
 
 bool GuardLive() { return GameType_IsActive() && GameType_GetGameState() == GAME_STATE_LIVE; }
-
-// The team AI's transition phase is the record's stopped mode for the
-// recorders.
-bool GuardRecordStopped(const AI_TEAM* team) { return team && TeamAi_GetTeamPhase(team) == 1; }
 
 bool GuardHeldByMotionFlag(const AI_ACTOR* actor) { return actor->motion_data && (actor->motion_data->flags & 1u); }
 
@@ -82,9 +73,7 @@ void GuardCountUserEvent(AI_PLAYER* player, int32_t event) {
 
 bool AI_IsPastFrontcourtLine(const AI_ACTOR* actor) {
     if (!actor) return false;
-    const GAME_FLOW_STATE* flow = GameFlow_GetState();
-    return actor->position.z * static_cast<float>(AiTeam_GetAttackDirection(flow ? flow->offense : nullptr)) >
-           kGuardFrontcourtLine;
+    return actor->position.z * TeamTendency_GetOffenseDirection() > kGuardFrontcourtLine;
 }
 
 bool AI_IsMidRangeFromBasket(const AI_ACTOR* actor) {
@@ -125,10 +114,10 @@ bool TendencyRec_IsEligibleGuard(AI_PLAYER* defender) {
 
 void TendencyRec_AccumulateGuarding(AI_TEAM* defense, float frame_time) {
     TEAM_TENDENCY_PROFILE* profile = TendencyRec_GetRecordingProfile(defense);
-    if (!profile || GuardRecordStopped(defense->opponent) || GameType_GetGameState() != GAME_STATE_LIVE) return;
+    if (!profile || TeamTendency_IsTeamAiStopped(defense->opponent) || GameType_GetGameState() != GAME_STATE_LIVE) return;
     for (AI_PLAYER* d = defense->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE]; d; d = d->next_teammate) {
         if (GuardIsUserControlled(d) || AI_IsExcludedFromRecording(d) || !TendencyRec_IsEligibleGuard(d)) continue;
-        TENDENCY_TIME_COUNT& entry = profile->matchups[TendencyRec_GetMatchupClass(d, GuardAsPlayer(AI_GetMatchupOpponent(d)))];
+        TENDENCY_TIME_COUNT& entry = profile->matchups[TendencyRec_GetMatchupClass(d, TeamTendency_AsPlayer(AI_GetMatchupOpponent(d)))];
         if (entry.time + frame_time >= kGuardTimeLimit) {
             entry.time /= 2.0f;
             entry.count /= 2;
@@ -140,9 +129,9 @@ void TendencyRec_AccumulateGuarding(AI_TEAM* defense, float frame_time) {
 void TendencyRec_CountGuardEvent(AI_PLAYER* defender) {
     if (!defender) return;
     TEAM_TENDENCY_PROFILE* profile = TendencyRec_GetRecordingProfile(defender->team);
-    if (!profile || GuardRecordStopped(defender->team->opponent) || GameType_GetGameState() != GAME_STATE_LIVE) return;
+    if (!profile || TeamTendency_IsTeamAiStopped(defender->team->opponent) || GameType_GetGameState() != GAME_STATE_LIVE) return;
     if (!TendencyRec_IsEligibleGuard(defender)) return;
-    TENDENCY_TIME_COUNT& entry = profile->matchups[TendencyRec_GetMatchupClass(defender, GuardAsPlayer(AI_GetMatchupOpponent(defender)))];
+    TENDENCY_TIME_COUNT& entry = profile->matchups[TendencyRec_GetMatchupClass(defender, TeamTendency_AsPlayer(AI_GetMatchupOpponent(defender)))];
     if (entry.count > kGuardCountLimit) {
         entry.time /= 2.0f;
         entry.count /= 2;
@@ -157,7 +146,7 @@ void TeamPlay_AccumulateGuardClockBy(AI_TEAM* team, float frame_time) {
     if (!state) return;
     for (AI_PLAYER* d = team->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE]; d; d = d->next_teammate) {
         if (!TendencyRec_IsEligibleGuard(d)) continue;
-        const int32_t matchup = TendencyRec_GetMatchupClass(d, GuardAsPlayer(AI_GetMatchupOpponent(d)));
+        const int32_t matchup = TendencyRec_GetMatchupClass(d, TeamTendency_AsPlayer(AI_GetMatchupOpponent(d)));
         state->guard_clock[matchup / 4][matchup % 4] += frame_time;
     }
 }
@@ -168,7 +157,7 @@ bool TeamPlay_FindDueGuard(AI_TEAM* team, AI_PLAYER** out_defender, AI_PLAYER** 
     if (!profile || !state) return false;
     for (AI_PLAYER* d = team->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE]; d; d = d->next_teammate) {
         if (GuardIsUserControlled(d) || Bhv_IsInSpecialState(d) || !TendencyRec_IsEligibleGuard(d)) continue;
-        AI_PLAYER* attacker = GuardAsPlayer(AI_GetMatchupOpponent(d));
+        AI_PLAYER* attacker = TeamTendency_AsPlayer(AI_GetMatchupOpponent(d));
         const int32_t matchup = TendencyRec_GetMatchupClass(d, attacker);
         const TENDENCY_TIME_COUNT& entry = profile->matchups[matchup];
         const float rate = entry.time > 0.0f ? static_cast<float>(entry.count) / entry.time : 0.0f;
@@ -183,7 +172,7 @@ bool TeamPlay_FindDueGuard(AI_TEAM* team, AI_PLAYER** out_defender, AI_PLAYER** 
 void TeamPlay_ResetGuardClock(AI_PLAYER* defender) {
     TEAM_PLAY_STATE* state = defender ? TeamPlay_GetState(defender->team) : nullptr;
     if (!state || !TendencyRec_IsEligibleGuard(defender)) return;
-    const int32_t matchup = TendencyRec_GetMatchupClass(defender, GuardAsPlayer(AI_GetMatchupOpponent(defender)));
+    const int32_t matchup = TendencyRec_GetMatchupClass(defender, TeamTendency_AsPlayer(AI_GetMatchupOpponent(defender)));
     state->guard_clock[matchup / 4][matchup % 4] = 0.0f;
 }
 
@@ -229,7 +218,7 @@ void TendencyRec_CountEvent13(AI_PLAYER* player, bool career_kind) {
 }
 
 void TendencyRec_OnMatchupPair(AI_PLAYER* defender, AI_PLAYER* attacker) {
-    AI_PLAYER* opponent = GuardAsPlayer(attacker ? AI_GetMatchupOpponent(attacker) : nullptr);
+    AI_PLAYER* opponent = TeamTendency_AsPlayer(attacker ? AI_GetMatchupOpponent(attacker) : nullptr);
     g_guarding_memory.pair_opponent = opponent;
     g_guarding_memory.pair_time = Bhv_GetGameTime();
     AI_ACTOR* handler = AI_GetGameBallHandler();
@@ -250,7 +239,7 @@ void TendencyRec_OnBallHandlerStart(AI_PLAYER* player) {
     const bool records = TendencyRec_GetRecordingProfile(player->team) != nullptr;
     const bool past_line = AI_IsPastFrontcourtLine(player);
     if (past_line && records) TendencyRec_MarkEvent(player->team, player);
-    if ((past_line || GuardRecordStopped(player->team)) && records) TendencyRec_CountEvent(player, 58);
+    if ((past_line || TeamTendency_IsTeamAiStopped(player->team)) && records) TendencyRec_CountEvent(player, 58);
 }
 
 void TendencyRec_ForwardDefenderEvent(AI_PLAYER* player) {

@@ -23,6 +23,8 @@ uint64_t TendencyRec_GetTimeStamp();
 // Whether a win also counts as a season win (a season is loaded and its
 // second test is false).
 bool TendencyRec_IsSeasonWinCounted();
+// The two season years the roster gives a special team; false without.
+bool TendencyRec_GetTeamSeasonYears(const AI_TEAM* team, int32_t* first, int32_t* second);
 // The game statistics' per-position counter of a team, for the recorded
 // possession counts.
 void TendencyRec_CountPosition(AI_TEAM* team, int32_t position);

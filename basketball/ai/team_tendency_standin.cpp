@@ -1,7 +1,7 @@
 // Stand-ins until the game flow keeps the teams' profiles and the game
 // statistics keep shot zones, stamps and the season: a team's profile is
 // whatever a test sets (none); nobody is excluded from recording; the shot
-// zone is what a test sets (0); stamps are 0; no season win; the notes to
+// zone is what a test sets (0); stamps are 0; no season win; no season years; the notes to
 // the statistics are recorded in the AI call trace.
 #include "basketball/ai/team_tendency_services.h"
 
@@ -33,6 +33,7 @@ void TendencyRec_NoteActionKind(AI_QBL_ACTOR* /*player*/, int32_t mapped_action)
 uint32_t TendencyRec_GetDateStamp() { return 0; }
 uint64_t TendencyRec_GetTimeStamp() { return 0; }
 bool TendencyRec_IsSeasonWinCounted() { return false; }
+bool TendencyRec_GetTeamSeasonYears(const AI_TEAM* /*team*/, int32_t* /*first*/, int32_t* /*second*/) { return false; }
 void TendencyRec_CountPosition(AI_TEAM* /*team*/, int32_t position) {
     AiTrace_Record("TendencyRec_CountPosition", static_cast<float>(position));
 }

@@ -4,11 +4,12 @@
 #include <cstring>
 
 #include "basketball/ai/ai_team.h"
-#include "basketball/ai/stats_module.h"
+#include "basketball/gameflow/gamestatblock.h"
 #include "basketball/ai/team_tendency_profile.h"
 #include "basketball/ai/team_tendency_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "common/settings/gamesettings.h"
+#include "qbl/roster/rosterrecords.h"
 #include "qbl/roster/team.h"
 
 namespace {
@@ -33,6 +34,10 @@ void RecordsTimed(TENDENCY_TIMED_RECORD& record, int32_t value, const TENDENCY_G
     record.time_stamp = result.time_stamp;
     record.difficulty = result.difficulty;
     record.second_setting = result.second_setting;
+}
+
+void RecordsCopyName(const char16_t* text, char16_t out[16]) {
+    for (int32_t i = 0; i < 16; ++i) out[i] = text && (i == 0 || out[i - 1]) ? text[i] : u'\0';
 }
 
 bool RecordsIsFree(const TENDENCY_TEAM_ENTRY& entry) {
@@ -97,16 +102,16 @@ TENDENCY_GAME_RESULT TendencyRec_GetGameResult(const AI_TEAM* team) {
     TENDENCY_GAME_RESULT result;
     if (!team) return result;
     const int32_t side = team == AI_GetTeam(0) ? 0 : 1;
-    const STATS_TEAM_RECORD* own = Stats_GetTeamRecord(side);
-    const STATS_TEAM_RECORD* other = Stats_GetTeamRecord(1 - side);
     result.team_points = side == 0 ? GameStats_GetHomeScore() : GameStats_GetAwayScore();
     result.opponent_points = side == 0 ? GameStats_GetAwayScore() : GameStats_GetHomeScore();
-    if (own) {
-        for (int32_t p = 0; p < 4; ++p) result.period_points[p] = own->period_points[p];
-        result.period_points[4] = own->period_points[4] + own->period_points[5];
+    // Records 1-4 are the quarters, 5 every overtime together.
+    if (const GAME_TEAM_STAT_BLOCK* stats = GameStats_GetTeamBlock(side))
+        for (int32_t p = 1; p <= 5; ++p) result.period_points[p - 1] = stats->scoring[p].points;
+    if (const TEAMDATA* roster = team->roster_team) {
+        result.team_id = Team_GetTeamId(roster);
+        RecordsCopyName(roster->CityName, result.name1);
+        RecordsCopyName(roster->TeamName, result.name2);
     }
-    (void)other;
-    result.team_id = team->roster_team ? Team_GetTeamId(team->roster_team) : 0;
     result.date = TendencyRec_GetDateStamp();
     result.time_stamp = TendencyRec_GetTimeStamp();
     result.difficulty = static_cast<int32_t>(GameSettings_GetDifficulty() * 4.0f + 0.5f);

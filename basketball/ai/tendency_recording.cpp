@@ -225,6 +225,7 @@ void TendencyRec_FinishGame() {
     for (AI_TEAM* team : teams) TendencyRec_UpdateTeamTable(team);
     for (AI_TEAM* team : teams) TendencyRec_UpdateGameRecords(team);
     TendencyRec_CountDownGameCounters();
+    for (AI_TEAM* team : teams) TendencyRec_WriteHeader(team);
 }
 
 float TendencyProfile_GetLaneRate(const TEAM_TENDENCY_PROFILE* profile) {

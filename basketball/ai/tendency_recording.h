@@ -45,6 +45,30 @@ struct TENDENCY_TEAM_ENTRY {
     uint16_t other_games;
     uint8_t unused2[2];
 };
+struct TENDENCY_LEADER {
+    int32_t value;
+    char16_t last_name[64];
+};
+// One team's half of the game header: label, points per period (5 holds
+// every overtime, capped at 255) and the leaders in points, rebounds and
+// assists.
+struct TENDENCY_TEAM_SUMMARY {
+    char16_t label[64];
+    uint8_t period_scores[5];
+    uint8_t pad[3];
+    TENDENCY_LEADER leaders[3];
+};
+// The summary of the last game: the opponent profile's name, the quarter
+// length, a rules value, bit 0 overtime and bit 1 home team, four team
+// statistic sums, then this team's and the other team's summaries.
+struct TENDENCY_GAME_HEADER {
+    char16_t opponent_name[64];
+    float quarter_length;
+    int32_t rules_value;
+    uint32_t flags;
+    int32_t sums[4];
+    TENDENCY_TEAM_SUMMARY teams[2];
+};
 struct TENDENCY_SHOT_COUNTS {
     uint16_t made;
     uint16_t missed;
@@ -58,7 +82,8 @@ struct TENDENCY_RECORDING_BLOCK {
     int32_t season_wins;
     float average_period_length;
     float average_difficulty;
-    uint8_t pad20[2028];
+    TENDENCY_GAME_HEADER header;
+    uint8_t pad1240[808];
     TENDENCY_DATED_RECORD most_points;
     uint8_t pad_a[16];
     TENDENCY_TIMED_RECORD most_period_points;
@@ -133,6 +158,13 @@ void TendencyRec_OnShotMissed(AI_QBL_ACTOR* shooter);
 // End of the game: copy the blocks, update the profiles' team tables and
 // game records, count down the profiles' game counters.
 void TendencyRec_FinishGame();
+// The header of a recording team's profile, and one team's half of it.
+void TendencyRec_WriteHeader(AI_TEAM* team);
+void TendencyRec_WriteTeamSummary(AI_TEAM* team, TENDENCY_GAME_HEADER* header, int32_t half);
+// The label of a team: "'%2d - '%2d %s" with the season years for a special
+// team that has them, else the name; at most 63 characters and the end.
+void TendencyRec_FormatTeamLabel(bool special, int32_t first_year, int32_t second_year, const char16_t* name,
+                                 char16_t out[64]);
 
 float TendencyProfile_GetLaneRate(const TEAM_TENDENCY_PROFILE* profile);
 float TendencyProfile_GetPairRate(const TEAM_TENDENCY_PROFILE* profile);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "basketball/ai/team_tendency_profile.h"
 #include "basketball/ai/team_tendency_services.h"
@@ -239,6 +240,39 @@ TEST(TendencyGameRecords, TheTwoHundredFiftyFifthGameHalvesEveryGamesCount) {
     EXPECT_EQ(block->team_table[0].games, 127);
     EXPECT_EQ(block->team_table[0].wins, 254);
     EXPECT_EQ(block->team_table[1].games, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TendencyGameHeader, ASpecialTeamWithSeasonYearsIsLabelledByThemFirst) {
+    char16_t label[64];
+    TendencyRec_FormatTeamLabel(true, 95, 96, u"Flyers", label);
+    EXPECT_EQ(std::u16string(label), u"'95 - '96 Flyers");
+    TendencyRec_FormatTeamLabel(true, 5, 6, u"Flyers", label);
+    EXPECT_EQ(std::u16string(label), u"' 5 - ' 6 Flyers");
+    TendencyRec_FormatTeamLabel(false, 95, 96, u"Flyers", label);
+    EXPECT_EQ(std::u16string(label), u"Flyers");
+    const std::u16string long_name(100, u'x');
+    TendencyRec_FormatTeamLabel(false, 0, 0, long_name.c_str(), label);
+    EXPECT_EQ(std::u16string(label).size(), 63u);
+}
+
+TEST_F(TendencyRecording, TheHeaderNamesTheOpponentProfileAndTheHomeSide) {
+    auto other = MakeRecordingProfile();
+    for (int32_t i = 0; i < 16; ++i) other->name[i] = static_cast<char16_t>(u'a' + i);  // no end mark
+    Team_SetTendencyProfileForTests(AI_GetTeam(1), other.get());
+    TendencyRec_WriteHeader(AI_GetTeam(0));
+    TendencyRec_WriteHeader(AI_GetTeam(1));
+    Team_SetTendencyProfileForTests(AI_GetTeam(1), nullptr);
+    TENDENCY_RECORDING_BLOCK home, away;
+    TendencyRec_ReadRecordedBlock(profile_.get(), &home);
+    TendencyRec_ReadRecordedBlock(other.get(), &away);
+    EXPECT_EQ(std::u16string(home.header.opponent_name), u"abcdefghijklmnop");
+    EXPECT_EQ(home.header.flags & 2u, 2u);
+    EXPECT_EQ(away.header.flags & 2u, 0u);
+    EXPECT_EQ(away.header.opponent_name[0], u'\0');  // the home profile has no name
 }
 
 }  // namespace

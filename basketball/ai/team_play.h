@@ -114,6 +114,14 @@ bool TeamPlay_WriteActionStep(AI_PLAYER* player, const TEAM_TENDENCY_PROFILE* pr
                               const ZONE_STATS* zone, int32_t action_kind, bool use_cluster_point, LEARNED_PLAY_PLAN* plan);
 bool TeamPlay_GetPlanPassTarget(AI_PLAYER* passer, AI_PLAYER* receiver, KZVECTOR4* out_point);
 
+// The receiver's own position when he stands near his nearest shot
+// cluster, else the cluster's world point.
+void TeamPlay_GetClusterPassPoint(AI_PLAYER* receiver, KZVECTOR4* out_point);
+// In the post-up offense state, slow or moving toward his basket, and not
+// in a motion entry flagged 0x20000000; never for a player excluded from
+// recording.
+bool AI_IsPostingUpTowardBasket(AI_PLAYER* player);
+
 // Inbound and restart hooks.
 void TeamPlay_ChooseInboundEntry(AI_PLAYER* player);
 void TeamPlay_ChooseDriveEntry(AI_PLAYER* player, bool flag);

@@ -16,6 +16,7 @@
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/player_choice.h"
+#include "basketball/ai/mvs_ball_pickup_base.h"
 #include "basketball/ai/team_play.h"
 #include "basketball/ai/team_play_services.h"
 #include "basketball/ai/team_tendency_services.h"
@@ -34,8 +35,16 @@ namespace {
 constexpr float kChoicesFrontcourt = 304.8f;
 constexpr float kChoicesClusterReach = 304.8f;
 constexpr uint32_t kChoicesHeldBallModes = 0xC0u;
+constexpr int32_t kChoicesPostUpState = 34;
+// About 140 degrees of a 65536 turn.
+constexpr int32_t kChoicesPostUpArc = 25486;
 // Action kind 0..5 to the plan step that replays it.
 constexpr int32_t kChoicesStepKinds[6] = {5, 7, 8, 9, 6, 6};
+
+// The 16-bit heading of a floor vector: 0 along +z, 16384 along +x.
+int32_t ChoicesHeading(float x, float z) {
+    return static_cast<int32_t>(std::lround(std::atan2(x, z) * 32768.0 / 3.14159265358979323846)) & 0xFFFF;
+}
 
 float ChoicesDepth(const AI_ACTOR* actor) { return actor->position.z * TeamTendency_GetOffenseDirection(); }
 
@@ -338,9 +347,44 @@ bool TeamPlay_GetPlanPassTarget(AI_PLAYER* passer, AI_PLAYER* receiver, KZVECTOR
     if (!plan.active || plan.current_step < 0 || plan.current_step >= 5) return false;
     const LEARNED_PLAY_STEP& step = plan.steps[plan.current_step];
     if (step.actor != receiver) return false;
+    if (step.kind == 10) {
+        TeamPlay_GetClusterPassPoint(receiver, out_point);
+        return true;
+    }
     const float direction = TeamTendency_GetOffenseDirection();
     *out_point = KZVECTOR4{step.spot.x * direction, 0.0f, step.spot.z * direction, 1.0f};
     return true;
+}
+
+void TeamPlay_GetClusterPassPoint(AI_PLAYER* receiver, KZVECTOR4* out_point) {
+    if (!receiver || !out_point) return;
+    const TEAM_TENDENCY_TABLES* tables = TeamTendency_GetTables(receiver->team);
+    const int32_t count = tables ? std::min(static_cast<int32_t>((tables->shot_cluster_state >> 4) & 0xFu), CLUSTER_MAX_CLUSTERS) : 0;
+    const SPOT_CLUSTER* nearest = nullptr;
+    float best = 0.0f;
+    for (int32_t c = 0; c < count; ++c) {
+        const float distance = Cluster_DistanceToActor(&tables->shot_clusters[c], receiver);
+        if (!nearest || distance < best) {
+            nearest = &tables->shot_clusters[c];
+            best = distance;
+        }
+    }
+    if (!nearest || Cluster_IsActorNear(nearest, receiver, 2.0f)) {
+        *out_point = KZVECTOR4{receiver->position.x, 0.0f, receiver->position.z, 1.0f};
+        return;
+    }
+    Cluster_ToWorldPoint(nearest, out_point);
+}
+
+bool AI_IsPostingUpTowardBasket(AI_PLAYER* player) {
+    if (!player || AI_IsExcludedFromRecording(player)) return false;
+    if (Mvs_GetCurrentStateType(player) != kChoicesPostUpState || Mvs_IsCurrentEntryFlagged(player, 0x20000000u)) return false;
+    const float speed = std::hypot(player->velocity.x, player->velocity.z);
+    if (speed <= 152.4f) return true;
+    const KZVECTOR4 basket = AI_GetTeamBasketPosition(player);
+    const int32_t to_basket = ChoicesHeading(basket.x - player->position.x, basket.z - player->position.z);
+    const int32_t moving = ChoicesHeading(player->velocity.x, player->velocity.z);
+    return std::abs(static_cast<int16_t>(static_cast<uint16_t>(moving - to_basket))) < kChoicesPostUpArc;
 }
 
 void TeamPlay_ChooseInboundEntry(AI_PLAYER* player) {

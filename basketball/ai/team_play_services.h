@@ -16,5 +16,7 @@ void Bhv_RequestLearnedPass(AI_PLAYER* passer, AI_PLAYER* receiver, int32_t requ
 void Bhv_SetPassTiming(AI_PLAYER* passer, float value);
 // Pushes the control script of triple-threat move 0..4 on the player.
 void Bhv_PushTripleThreatScript(AI_PLAYER* player, int32_t move);
+// Whether the actor's current motion entry carries the flag.
+bool Mvs_IsCurrentEntryFlagged(const AI_PLAYER* player, uint32_t flag);
 // Busy, in a scripted move or in the shot state.
 bool Bhv_IsInSpecialState(const AI_PLAYER* player);

@@ -1,7 +1,8 @@
 // Stand-ins until the ball state keeps its pre-play phase and the
 // behaviours take learned pass requests and control scripts: the phase is
 // what a test sets (0); requests, timings and scripts record their calls
-// in the AI call trace; nobody is in a special state.
+// in the AI call trace; no motion entry is flagged; nobody is in a special
+// state.
 #include "basketball/ai/team_play_services.h"
 
 #include "common/ai/ai_calltrace.h"
@@ -19,4 +20,5 @@ void Bhv_SetPassTiming(AI_PLAYER* /*passer*/, float value) { AiTrace_Record("Bhv
 void Bhv_PushTripleThreatScript(AI_PLAYER* /*player*/, int32_t move) {
     AiTrace_Record("Bhv_PushTripleThreatScript", static_cast<float>(move));
 }
+bool Mvs_IsCurrentEntryFlagged(const AI_PLAYER* /*player*/, uint32_t /*flag*/) { return false; }
 bool Bhv_IsInSpecialState(const AI_PLAYER* /*player*/) { return false; }

@@ -351,3 +351,37 @@ TEST_F(TeamPlayFixture, TheGameStartBuildsTablesBeforeFillingThePlayState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TeamPlayFixture, APlayerOutsideThePostUpStateIsNotPostingUp) {
+    EXPECT_FALSE(AI_IsPostingUpTowardBasket(nullptr));
+    EXPECT_FALSE(AI_IsPostingUpTowardBasket(world_.Attacker(3)));
+}
+
+TEST_F(TeamPlayFixture, AHandOffStepAimsThePassAtTheReceiversCluster) {
+    AI_PLAYER* receiver = world_.Attacker(2);
+    world_.Place(receiver, 0.0f, 600.0f);
+    LEARNED_PLAY_PLAN& plan = State()->block.plan;
+    plan.active = 1;
+    plan.steps[0].actor = receiver;
+    plan.steps[0].kind = 1;
+    plan.steps[0].spot = TENDENCY_POINT{100, 900};
+    KZVECTOR4 target{};
+    EXPECT_FALSE(TeamPlay_GetPlanPassTarget(world_.Attacker(0), world_.Attacker(1), &target));
+    EXPECT_TRUE(TeamPlay_GetPlanPassTarget(world_.Attacker(0), receiver, &target));
+    EXPECT_FLOAT_EQ(target.z, 900.0f);
+    TEAM_TENDENCY_TABLES* tables = TeamTendency_GetTables(Offense());
+    tables->shot_cluster_state = SPOT_BLOCK_DONE | (1u << 4);
+    tables->shot_clusters[0] = SPOT_CLUSTER{-600, 1000, 3, 0, 0.5f, -650, -550, 950, 1050};
+    plan.steps[0].kind = 10;
+    EXPECT_TRUE(TeamPlay_GetPlanPassTarget(world_.Attacker(0), receiver, &target));
+    EXPECT_FLOAT_EQ(target.x, -600.0f);
+    EXPECT_FLOAT_EQ(target.z, 1000.0f);
+    world_.Place(receiver, -600.0f, 990.0f);  // at the cluster: his own spot
+    EXPECT_TRUE(TeamPlay_GetPlanPassTarget(world_.Attacker(0), receiver, &target));
+    EXPECT_FLOAT_EQ(target.z, 990.0f);
+    TeamTendency_BuildTables(nullptr, Offense(), tables);
+}
+
+}  // namespace

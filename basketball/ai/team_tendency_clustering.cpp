@@ -183,6 +183,8 @@ void TeamTendency_StepSpotClustering(AI_TEAM* team) {
     g_clustering_engine_owner = nullptr;
 }
 
+void TeamTendency_ForgetClusterJob() { g_clustering_engine_owner = nullptr; }
+
 void TeamTendency_StartClusterJob(AI_TEAM* team, TEAM_TENDENCY_TABLES* tables) {
     if (tables) ClusteringAdvanceShotJob(team, tables);
 }

@@ -148,6 +148,7 @@ void TeamTendency_AverageBucketBytes(const TEAM_TENDENCY_PROFILE& profile, TEAM_
 }
 
 void TablesClusterSpotList(AI_TEAM* team, TEAM_TENDENCY_TABLES& tables) {
+    TeamTendency_ForgetClusterJob();
     Cluster_Start(team, 5, 100, TeamTendency_EnumerateSpotList, TeamTendency_InitFiveCentres, nullptr, nullptr);
     Cluster_Run();
     tables.spot_list_cluster_count = std::min(Cluster_GetCount(), 5);

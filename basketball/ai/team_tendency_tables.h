@@ -132,6 +132,8 @@ void TeamTendency_InitSixCentres(AI_TEAM* team, SPOT_CLUSTER* out, int32_t k);
 // Time-sliced clustering of the spot blocks, one engine run a frame.
 void TeamTendency_StepSpotClustering(AI_TEAM* team);
 void TeamTendency_StartClusterJob(AI_TEAM* team, TEAM_TENDENCY_TABLES* tables);
+// Another job took the engine: a running spot job starts again.
+void TeamTendency_ForgetClusterJob();
 int32_t TeamTendency_EnumerateSpots(AI_TEAM* team, TENDENCY_POINT* out, int32_t max);
 void TeamTendency_FinishSpotBlock(AI_TEAM* team, const SPOT_CLUSTER* clusters, int32_t count);
 int32_t TeamTendency_EnumerateShots(AI_TEAM* team, TENDENCY_POINT* out, int32_t max);

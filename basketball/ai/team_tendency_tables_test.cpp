@@ -222,3 +222,26 @@ TEST_F(TendencyTables, ABlockThatNeverConvergesIsFinishedWithItsClustersAfterTwe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TendencyTables, ABlockInterruptedByAnotherJobStartsAgainInsteadOfRunningIt) {
+    for (int32_t i = 0; i < 8; ++i) {
+        TENDENCY_LIST8& record = profile_->list_k2[i];
+        record.start = TENDENCY_POINT{static_cast<int16_t>(i < 4 ? 650 : -650), 1000};
+        record.flags = 0u | (10u << 14) | (3u << 9);  // position 0, kind 2
+    }
+    TeamTendency_RebuildTables(team_);
+    Cluster_SetNeverConvergeForTests(true);
+    while ((Tables().spot_blocks[0][2].state & 0xFu) != SPOT_BLOCK_RUNNING) TeamTendency_StepSpotClustering(team_);
+    Cluster_SetNeverConvergeForTests(false);
+    // The other team's game-start rebuild takes the engine meanwhile.
+    TEAM_TENDENCY_TABLES other{};
+    TeamTendency_BuildTables(profile_.get(), AI_GetTeam(1), &other);
+    TeamTendency_StepSpotClustering(team_);
+    const SPOT_BLOCK& block = Tables().spot_blocks[0][2];
+    EXPECT_EQ(block.state & 0xFu, SPOT_BLOCK_DONE);
+    EXPECT_EQ(block.clusters[0].members, 4);
+}
+
+}  // namespace

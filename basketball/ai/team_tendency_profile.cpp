@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "basketball/ai/ai_actor.h"
-#include "basketball/ai/ai_attributes.h"
-#include "qbl/roster/ratings.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
@@ -16,6 +14,7 @@
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/team_tendency_services.h"
 #include "basketball/ai/team_tendency_tables.h"
+#include "basketball/ai/tendency_guarding.h"
 #include "basketball/ai/tendency_recording.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_state.h"
@@ -57,13 +56,6 @@ void TendencyBumpPassByte(uint8_t* bytes, int32_t bucket) {
     uint8_t& b = bytes[std::clamp(bucket, 0, 3)];
     if (b == 255) b = 0;
     if (b < 254) ++b;
-}
-
-// The roster's whole-number rating 12 (the in-game fraction scaled when
-// the player has no roster record).
-float TendencyRosterRating12(AI_PLAYER* player) {
-    if (player->roster_record) return static_cast<float>(Player_GetAttribute12(player->roster_record));
-    return AI_GetPlayerAttribute(player, 12) * 100.0f;
 }
 
 }  // namespace
@@ -192,8 +184,7 @@ void TendencyRec_RecordInboundSpot(AI_TEAM* team, AI_PLAYER* receiver) {
     g_tendency_context.inbound_list = frontcourt ? 0 : 1;
     g_tendency_context.inbound_entry = ring;
     // The receiver's band by his attribute 12 (whole-number rating).
-    const float rating = TendencyRosterRating12(receiver);
-    const int32_t band = rating >= 80.0f ? 0 : (rating < 60.0f ? 2 : 1);
+    const int32_t band = TendencyRec_GetAttackerBand(receiver);
     uint8_t* counters = profile->inbound_receivers[band];
     ++counters[7];
     if (counters[7] > 253 || counters[6] > 253)

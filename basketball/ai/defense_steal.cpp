@@ -21,7 +21,7 @@
 #include "basketball/ai/mvs_shot_queries.h"
 #include "basketball/ai/pass_services.h"
 #include "basketball/ai/player_queries.h"
-#include "basketball/ai/team_due_guard.h"
+#include "basketball/ai/tendency_guarding.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/playerchecks.h"

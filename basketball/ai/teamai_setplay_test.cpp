@@ -12,6 +12,7 @@
 #include "basketball/ai/teamai_setplay_services.h"
 #include "basketball/ai/teamai_test_scene.h"
 #include "basketball/gameflow/gameclock.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "common/ai/ai_calltrace.h"
 
 namespace {
@@ -174,8 +175,12 @@ TEST_F(TeamAiSetPlay, AnInboundPlayNotSetAfterTenSecondsIsBrokenOff) {
     TeamAi_CallPlay(SetPlayTestFindPlay(true), 0);
     TeamAi_UpdateSetPlay(home());
     ASSERT_EQ(offense()->play_sub_phase, SETPLAY_SUB_WAIT);
-    // Start spots far from where the players stand: nobody is set.
+    // Start spots far from where the players stand, every role in the
+    // step: nobody is set, though the ball is at the spot.
     for (KZVECTOR4& spot : Play_GetState()->start_spots) spot = KZVECTOR4{0, 0, 1200, 1};
+    Play_GetState()->step_role_mask = 0x1f;
+    const int32_t saved_inbound_phase = GameFlow_GetState()->inbound_phase;
+    GameFlow_GetState()->inbound_phase = 3;
     world_.SetTime(29.9);
     TeamAi_UpdateSetPlay(home());
     EXPECT_EQ(offense()->phase, SETPLAY_PHASE_CALLED);
@@ -183,6 +188,7 @@ TEST_F(TeamAiSetPlay, AnInboundPlayNotSetAfterTenSecondsIsBrokenOff) {
     TeamAi_UpdateSetPlay(home());
     EXPECT_EQ(offense()->phase, SETPLAY_PHASE_BROKEN_OFF);
     EXPECT_EQ(offense()->broken_off, 1);
+    GameFlow_GetState()->inbound_phase = saved_inbound_phase;
 }
 
 TEST_F(TeamAiSetPlay, TheRecallFlagCallsANewPlayOnlyWithEnoughPossessionLeft) {

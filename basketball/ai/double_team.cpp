@@ -27,6 +27,7 @@
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/mvs_motion_record.h"
 #include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/ai/rangemap.h"
 #include "basketball/ai/teamai_defense.h"
 #include "basketball/ai/teamai_states.h"
 #include "basketball/gametypes/gametype.h"
@@ -105,8 +106,8 @@ float DoubleTeamCurve(const float (*points)[2], int32_t count, float x) {
 
 // Openness map of the threshold: an open helper lowers it.
 float DoubleTeamOpennessShift(float openness) {
-    static constexpr float kOpennessCurve[3][2] = {{0.5f, 0.0f}, {0.7f, -0.1f}, {0.9f, -0.3f}};
-    return DoubleTeamCurve(kOpennessCurve, 3, openness);
+    static constexpr RANGE_MAP2 kOpennessCurve{0.5f, 0.0f, 0.7f, -0.1f, 0.9f, -0.3f};
+    return RangeMap2_Evaluate(kOpennessCurve, openness);
 }
 
 float DoubleTeamHelperOpenness(AI_ACTOR* helper, AI_ACTOR* possessor) {

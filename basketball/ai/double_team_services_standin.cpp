@@ -133,3 +133,7 @@ void DoubleTeamServices_ResetForTests() {
 void Matchup_HandOver(AI_ACTOR*, AI_ACTOR*) {}
 int32_t Matchup_GetPositionLikeness(AI_ACTOR*, AI_ACTOR*) { return 0; }
 AI_ACTOR* Transition_GetFirstDefender() { return nullptr; }
+
+bool Defense_IsExcludedFromScreenReads(const AI_ACTOR*) { return false; }
+bool Mvs_HasMotionFlagBit7(const AI_ACTOR*) { return false; }
+bool Mvs_PassesPostTest(const AI_ACTOR*) { return false; }

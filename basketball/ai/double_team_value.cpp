@@ -23,6 +23,7 @@
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/mvs_motion_record.h"
 #include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/ai/rangemap.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/presentation/gamestats.h"
@@ -57,6 +58,11 @@ constexpr int32_t kReleaseHeadingTolerance = 18204;
 constexpr int32_t kReleaseMoveLevel = 4;
 constexpr float kHelpTooFarMargin = 121.92f;
 
+constexpr RANGE_MAP2 kValueShootingCurveA{0.3f, -0.2f, 0.7f, 0.0f, 0.82f, 0.15f};
+constexpr RANGE_MAP2 kValueShootingCurveB{0.5f, -0.2f, 0.7f, 0.0f, 0.8f, 0.15f};
+constexpr RANGE_MAP2 kValueScoringShareCurve{0.0f, -1.0f, 0.35f, 0.0f, 0.7f, 1.0f};
+constexpr RANGE_MAP2 kValueDistanceShareCurve{0.0f, 0.0f, 1.5f, 0.3f, 4.0f, 1.0f};
+
 struct TRAP_ZONE {
     float x_from, x_to, z_from, z_to;
 };
@@ -65,15 +71,6 @@ constexpr TRAP_ZONE kTrapZones[5] = {
     {0.0f, 762.0f, 0.0f, 365.76f},         {396.24f, 762.0f, -365.76f, 0.0f},
     {396.24f, 762.0f, -1432.56f, -365.76f},
 };
-
-// y over three knots, held at the ends.
-float ValueCurve3(const float (&x)[3], const float (&y)[3], float value) {
-    if (value <= x[0]) return y[0];
-    if (value >= x[2]) return y[2];
-    const int32_t i = value <= x[1] ? 0 : 1;
-    const float span = x[i + 1] - x[i];
-    return span > 0.0f ? y[i] + (y[i + 1] - y[i]) * (value - x[i]) / span : y[i + 1];
-}
 
 float ValueFloorDistance(const KZVECTOR4& a, const KZVECTOR4& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -177,16 +174,16 @@ float DoubleTeam_ComputeValue(const DOUBLE_TEAM_VALUE_INPUTS& in) {
     static constexpr float kRhythmBonus[5] = {-0.15f, -0.1f, 0.0f, 0.1f, 0.15f};
     const float rhythm = kRhythmBonus[std::clamp(in.rhythmLevel, 0, 4)];
     const float late = std::clamp(1.2f - 0.2f * (in.remainingTime - 60.0f) / 120.0f, 1.0f, 1.2f);
-    float m = ValueCurve3({0.3f, 0.7f, 0.82f}, {-0.2f, 0.0f, 0.15f}, std::max(in.shootingSkill, in.rating12));
+    float m = RangeMap2_Evaluate(kValueShootingCurveA, std::max(in.shootingSkill, in.rating12));
     if (!in.ballFar)
-        m = std::max(m, ValueCurve3({0.5f, 0.7f, 0.8f}, {-0.2f, 0.0f, 0.15f}, std::max(in.shootingSkill, in.rating6)));
+        m = std::max(m, RangeMap2_Evaluate(kValueShootingCurveB, std::max(in.shootingSkill, in.rating6)));
     const float matchup = in.helperHasMan ? std::clamp(in.rating136 - in.helperManRating136, -0.1f, 0.0f) : 0.0f;
     float scoring = 0.0f;
     // A team that has made nothing gives no share (never a division by 0).
     if (in.attempts >= kValueMinimumAttempts && in.teamMade > 0.0f)
-        scoring = ValueCurve3({0.0f, 0.35f, 0.7f}, {-1.0f, 0.0f, 1.0f}, in.made / in.teamMade);
+        scoring = RangeMap2_Evaluate(kValueScoringShareCurve, in.made / in.teamMade);
     const float base = (m + std::max(share, scoring) + rhythm) * late + matchup;
-    return ValueCurve3({0.0f, 1.5f, 4.0f}, {0.0f, 0.3f, 1.0f}, base) + (in.pinned ? 0.2f : 0.0f);
+    return RangeMap2_Evaluate(kValueDistanceShareCurve, base) + (in.pinned ? 0.2f : 0.0f);
 }
 
 float DoubleTeam_GetValue(AI_TEAM* team, AI_ACTOR* ball_handler, AI_ACTOR* helper) {

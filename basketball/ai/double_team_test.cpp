@@ -158,6 +158,30 @@ TEST_F(DoubleTeamWorld, TeamCallEngagesBothTrappersAndEndingClearsEveryDoubleTea
     EXPECT_EQ(Bhv_FindAs<BHV_DOUBLETEAM>(world_.Defender(2))->stop, 1);
 }
 
+TEST_F(DoubleTeamWorld, ATrapperWhoseDoubleTeamEndsEndsTheTeamsDoubleTeam) {
+    AI_PLAYER* possessor = world_.Attacker(2);
+    world_.GiveBall(possessor);
+    SlotsReactTo(possessor);
+    DoubleTeam_StartCall(DOUBLE_TEAM_USER_CALL, possessor, world_.Defender(1));
+    ASSERT_EQ(DoubleTeam_TryEngage(possessor, Defence()), world_.Defender(1));
+    EXPECT_EQ(DoubleTeam_GetRecord()->state, DOUBLE_TEAM_ENGAGED_USER);
+    Bhv_PopBehavioursTo(world_.Defender(3), 0);  // not a trapper
+    EXPECT_EQ(DoubleTeam_GetRecord()->state, DOUBLE_TEAM_ENGAGED_USER);
+    Bhv_PopBehavioursTo(world_.Defender(1), 0);
+    EXPECT_EQ(DoubleTeam_GetRecord()->state, DOUBLE_TEAM_NONE);
+}
+
+TEST_F(DoubleTeamWorld, NothingEngagesWhileTheDefendersSlotReactsToAnotherPossessor) {
+    AI_PLAYER* possessor = world_.Attacker(2);
+    world_.GiveBall(possessor);
+    SlotsReactTo(world_.Attacker(0));
+    PlanHelper(world_.Defender(1));
+    DoubleTeam_StartCall(DOUBLE_TEAM_TEAM_CALL, possessor, nullptr);
+    DoubleTeam_TryEngage(possessor, Defence());
+    EXPECT_EQ(DoubleTeam_GetRecord()->state, DOUBLE_TEAM_TEAM_CALL);
+    EXPECT_FALSE(Help_HasRecord(world_.Defender(1), DOUBLE_TEAM_HELP_KIND));
+}
+
 TEST_F(DoubleTeamWorld, TheTrapEndsWhenThePossessorLosesTheBallOrLeavesLivePlay) {
     AI_PLAYER* possessor = world_.Attacker(2);
     world_.GiveBall(possessor);
@@ -309,11 +333,29 @@ TEST(DoubleTeamValue, PinnedHandlersAndWeakMatchupsShiftTheValue) {
 TEST_F(DoubleTeamWorld, ATeamWithAUserControlledDefenderGetsNoValue) {
     AI_PLAYER* possessor = world_.Attacker(2);
     world_.GiveBall(possessor);
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    world_.Place(possessor, basket.x, basket.z - 300.0f);
+    DOUBLE_TEAM_VALUE_INPUTS in{};
+    EXPECT_TRUE(DoubleTeam_GatherValueInputs(Defence(), possessor, world_.Defender(1), &in));
     ASSERT_NE(world_.Defender(3)->controller, nullptr);
     world_.Defender(3)->controller->slot = 0;
+    EXPECT_FALSE(DoubleTeam_GatherValueInputs(Defence(), possessor, world_.Defender(1), &in));
     EXPECT_EQ(DoubleTeam_GetValue(Defence(), possessor, world_.Defender(1)), -1.0f);
     Coach_SetDoubleTeamSettingForTests(0, nullptr, 0);
     EXPECT_EQ(Def_GetDoubleTeamDesire(Defence(), possessor, world_.Defender(1)), -1.0f);
+}
+
+TEST_F(DoubleTeamWorld, HandlersBeyondThirtyFeetAreNotDoubled) {
+    AI_PLAYER* possessor = world_.Attacker(2);
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    DOUBLE_TEAM_VALUE_INPUTS in{};
+    world_.Place(possessor, basket.x, basket.z - 910.0f);
+    world_.Place(world_.Defender(2), basket.x, basket.z - 850.0f);
+    const bool shooter = DoubleTeam_GatherValueInputs(Defence(), possessor, world_.Defender(1), &in);
+    // Out there only a good shooter (skill 0.5 or more) is worth a look.
+    EXPECT_EQ(shooter, in.shootingSkill >= 0.5f);
+    world_.Place(possessor, basket.x, basket.z - 920.0f);
+    EXPECT_FALSE(DoubleTeam_GatherValueInputs(Defence(), possessor, world_.Defender(1), &in));
 }
 
 TEST_F(DoubleTeamWorld, HelpIsTooFarOnlyWhenBothDefendersLoseTheRaceByFourFeet) {

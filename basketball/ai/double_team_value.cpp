@@ -186,18 +186,20 @@ float DoubleTeam_ComputeValue(const DOUBLE_TEAM_VALUE_INPUTS& in) {
     return RangeMap2_Evaluate(kValueDistanceShareCurve, base) + (in.pinned ? 0.2f : 0.0f);
 }
 
-float DoubleTeam_GetValue(AI_TEAM* team, AI_ACTOR* ball_handler, AI_ACTOR* helper) {
+bool DoubleTeam_GatherValueInputs(AI_TEAM* team, AI_ACTOR* ball_handler, AI_ACTOR* helper,
+                                  DOUBLE_TEAM_VALUE_INPUTS* out) {
     AI_PLAYER* handler = ValuePlayer(ball_handler);
-    if (team == nullptr || handler == nullptr) return -1.0f;
-    if (AI_IsAnyActorUserDriven(team)) return -1.0f;
+    if (team == nullptr || handler == nullptr || out == nullptr) return false;
+    if (AI_IsAnyActorUserDriven(team)) return false;
     const float distance = AI_GetDistanceToOffenseBasket(handler->position);
-    if (distance > kValueFarLimit || (DoubleTeam_IsCloseRangeOff(team) && distance < kValueCloseLimit)) return -1.0f;
-    DOUBLE_TEAM_VALUE_INPUTS in{};
+    if (distance > kValueFarLimit || (DoubleTeam_IsCloseRangeOff(team) && distance < kValueCloseLimit)) return false;
+    DOUBLE_TEAM_VALUE_INPUTS& in = *out;
+    in = DOUBLE_TEAM_VALUE_INPUTS{};
     in.shootingSkill = Hur_GetShootingSkillForDistance(distance, handler, true, 0.0f);
     if (in.shootingSkill < 0.5f && distance > kValueWeakShooterReach) {
         const bool locked_user = Bhv_IsUserDriven(handler) && handler->controller &&
                                  GameMode_GetUserSlotPosition(handler->controller->slot) != 0;
-        if (!locked_user) return -1.0f;
+        if (!locked_user) return false;
     }
     const TEAMDATA* offense = handler->team ? handler->team->roster_team : nullptr;
     in.teamPoints = GameStats_GetTeamSpanStat(offense, STAT_POINTS, STAT_SPAN_GAME);
@@ -216,6 +218,12 @@ float DoubleTeam_GetValue(AI_TEAM* team, AI_ACTOR* ball_handler, AI_ACTOR* helpe
     in.made = GameStats_GetPlayerSpanStat(handler, STAT_FIELD_GOALS_MADE, STAT_SPAN_GAME);
     in.teamMade = GameStats_GetTeamSpanStat(offense, STAT_FIELD_GOALS_MADE, STAT_SPAN_GAME);
     in.pinned = ValueIsPinned(handler, DoubleTeam_GetRecord()->trapped == handler);
+    return true;
+}
+
+float DoubleTeam_GetValue(AI_TEAM* team, AI_ACTOR* ball_handler, AI_ACTOR* helper) {
+    DOUBLE_TEAM_VALUE_INPUTS in{};
+    if (!DoubleTeam_GatherValueInputs(team, ball_handler, helper, &in)) return -1.0f;
     return DoubleTeam_ComputeValue(in);
 }
 

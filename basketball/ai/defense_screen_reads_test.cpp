@@ -6,6 +6,7 @@
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/bhv_defense_test_scene.h"
 #include "basketball/ai/defense_pressure.h"
+#include "basketball/ai/offense_play_services.h"
 
 namespace {
 
@@ -99,6 +100,26 @@ TEST_F(DefenseReadsWorld, AScreenedPlayerWithTheBallSkipsTheHeadingAndTargetChec
     defender->velocity = KZVECTOR4{0, 0, -100.0f, 0};
     EXPECT_FALSE(ScreenDefense_IsScreenEngaged(world_.Defender(1), screener, screened, defender, 0));
     EXPECT_TRUE(ScreenDefense_IsScreenEngaged(world_.Defender(1), screener, screened, defender, 1));  // strict: -152.4
+}
+
+TEST_F(DefenseReadsWorld, TheScreenedTeammateIsTheOneWhoseDefenderRunsIntoTheScreen) {
+    AI_PLAYER* screener = world_.Attacker(1);
+    AI_PLAYER* handler = world_.Attacker(0);
+    world_.Place(screener, 0.0f, 600.0f);
+    world_.Place(handler, 0.0f, 400.0f);
+    world_.Place(world_.Defender(0), 0.0f, 350.0f);
+    handler->velocity = KZVECTOR4{0, 0, 100.0f, 0};
+    world_.Defender(0)->velocity = KZVECTOR4{0, 0, 200.0f, 0};
+    world_.scene.ball->holder = handler;
+    // A screener who is not free-moving or screening screens for nobody.
+    EXPECT_EQ(ScreenDefense_FindScreenedTeammate(world_.Defender(1), screener, nullptr), nullptr);
+    Mvs_SetFreeMovingOrScreening(screener, true);
+    EXPECT_EQ(ScreenDefense_FindScreenedTeammate(world_.Defender(1), screener, nullptr), handler);
+    // A preferred teammate whose defender is not caught leaves the nearest one.
+    EXPECT_EQ(ScreenDefense_FindScreenedTeammate(world_.Defender(1), screener, world_.Attacker(4)), handler);
+    world_.Defender(0)->velocity = KZVECTOR4{0, 0, -200.0f, 0};
+    EXPECT_EQ(ScreenDefense_FindScreenedTeammate(world_.Defender(1), screener, nullptr), nullptr);
+    Mvs_SetFreeMovingOrScreening(screener, false);
 }
 
 TEST_F(DefenseReadsWorld, TheNearestOpponentInsideTheConeIsFound) {

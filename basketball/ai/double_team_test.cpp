@@ -268,6 +268,39 @@ TEST_F(DoubleTeamWorld, AUserCallOnHisOwnManStartsTheCallAndAnotherDefenderBecom
     EXPECT_EQ(DoubleTeam_GetRecord()->state, DOUBLE_TEAM_NONE);
 }
 
+TEST_F(DoubleTeamWorld, AUserWhoLeavesHisManForTheBallIsTheDoubler) {
+    AI_PLAYER* handler = world_.Attacker(2);
+    AI_PLAYER* user = world_.Defender(1);
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    world_.Place(handler, basket.x, basket.z - 600.0f);
+    world_.Place(world_.Defender(2), basket.x, basket.z - 500.0f);
+    world_.Place(user, basket.x - 150.0f, basket.z - 600.0f);       // 150 cm from the ball
+    world_.Place(world_.Attacker(1), basket.x - 600.0f, basket.z - 300.0f);  // his man 540 cm away
+    EXPECT_EQ(DoubleTeam_FindUserDoubler(handler, Defence()), nullptr);  // nobody is user-driven yet
+    ASSERT_NE(user->controller, nullptr);
+    user->controller->slot = 0;
+    user->controller->aiOverride = 0;
+    EXPECT_EQ(DoubleTeam_FindUserDoubler(handler, Defence()), user);
+    // Closing on his own man, he is not doubling.
+    user->velocity = KZVECTOR4{-200.0f, 0, 0, 0};
+    EXPECT_EQ(DoubleTeam_FindUserDoubler(handler, Defence()), nullptr);
+    user->velocity = KZVECTOR4{};
+    // The transition defence holds the doubler back for three seconds.
+    AiTeam_GetAiRecord(Defence())->state = 20;
+    EXPECT_EQ(DoubleTeam_FindUserDoubler(handler, Defence()), nullptr);
+    AiTeam_GetAiRecord(Defence())->state = 0;
+    world_.SetTime(Now() + 2.9f);
+    EXPECT_EQ(DoubleTeam_FindUserDoubler(handler, Defence()), nullptr);
+    world_.SetTime(Now() + 0.2f);
+    EXPECT_EQ(DoubleTeam_FindUserDoubler(handler, Defence()), user);
+    // Inside the call's check time the trigger starts a user call with him.
+    DoubleTeam_GetRecord()->nextCheck = Now() + 1.0f;
+    world_.GiveBall(handler);
+    TeamAi_UpdateDoubleTeam(Defence());
+    EXPECT_EQ(DoubleTeam_GetRecord()->state, DOUBLE_TEAM_USER_CALL);
+    EXPECT_EQ(DoubleTeam_GetRecord()->userHelper, user);
+}
+
 // ---- the value of doubling
 
 DOUBLE_TEAM_VALUE_INPUTS ScorerInputs(float remaining) {

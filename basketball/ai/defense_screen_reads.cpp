@@ -7,6 +7,7 @@
 #include "basketball/ai/actor_queries.h"
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/ai_attributes.h"
+#include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
@@ -38,12 +39,6 @@ DEFENSE_TUNING g_defense_tuning = kDefenseTuningDefaults;
 
 float ReadsLength(float x, float z) { return std::hypot(x, z); }
 
-uint32_t ReadsHeading(float x, float z) {
-    return static_cast<uint32_t>(std::lround(std::atan2(x, z) * 32768.0 / 3.14159265358979)) & 0xFFFFu;
-}
-
-int32_t ReadsSigned(uint32_t angle) { return static_cast<int16_t>(static_cast<uint16_t>(angle & 0xFFFFu)); }
-
 // The velocity component of the actor toward the point.
 float ReadsSpeedToward(const AI_ACTOR* actor, const KZVECTOR4& point) {
     const float dx = point.x - actor->position.x;
@@ -57,11 +52,11 @@ bool ReadsHoldsBall(AI_ACTOR* player) { return player != nullptr && AI_GetGameBa
 bool ReadsFacesScreener(AI_ACTOR* screened, AI_ACTOR* screener, const DEFENSE_SCREEN_TUNING& tuning) {
     const float speed = ReadsLength(screened->velocity.x, screened->velocity.z);
     const uint32_t heading = speed > tuning.runningHeadingSpeed
-                                 ? ReadsHeading(screened->velocity.x, screened->velocity.z)
+                                 ? AI_HeadingOf(screened->velocity.x, screened->velocity.z)
                                  : Mvs_GetActorDirection(screened) & 0xFFFFu;
-    const uint32_t toward = ReadsHeading(screener->position.x - screened->position.x,
+    const uint32_t toward = AI_HeadingOf(screener->position.x - screened->position.x,
                                          screener->position.z - screened->position.z);
-    return std::abs(ReadsSigned(toward - heading)) <= tuning.headingTolerance;
+    return std::abs(AI_AngleDifference(toward, heading)) <= tuning.headingTolerance;
 }
 
 bool ReadsScreenerHeadsAway(AI_ACTOR* screener, AI_ACTOR* screened) {
@@ -165,11 +160,11 @@ float Defense_RateCutoff(AI_ACTOR* defender, AI_ACTOR* driver, const RANGE_MAP2&
     AI_PredictActorFloorPosition(&p, defender, look_ahead);
     AI_PredictActorFloorPosition(&q, driver, ratio * look_ahead);
     const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
-    const int32_t facing_off = ReadsSigned((Mvs_GetActorDirection(defender) & 0xFFFFu) -
-                                           ReadsHeading(driver->position.x - defender->position.x,
-                                                        driver->position.z - defender->position.z));
+    const int32_t facing_off = AI_AngleDifference(
+        Mvs_GetActorDirection(defender) & 0xFFFFu,
+        AI_HeadingOf(driver->position.x - defender->position.x, driver->position.z - defender->position.z));
     const int32_t basket_off =
-        ReadsSigned(ReadsHeading(basket.x - p.x, basket.z - p.z) - ReadsHeading(q.x - p.x, q.z - p.z));
+        AI_AngleDifference(AI_HeadingOf(basket.x - p.x, basket.z - p.z), AI_HeadingOf(q.x - p.x, q.z - p.z));
     int32_t correction = 0;
     if ((facing_off < 0 && basket_off > 0) || (facing_off > 0 && basket_off < 0)) {
         const float degrees = std::abs(facing_off) * 360.0f / 65536.0f;
@@ -197,7 +192,7 @@ AI_ACTOR* Defense_FindOpponentInCone(AI_ACTOR* player, uint32_t heading, int32_t
     for (AI_PLAYER* other = opponents ? opponents->player_lists[0] : nullptr; other; other = other->next_teammate) {
         const float dx = other->position.x - player->position.x;
         const float dz = other->position.z - player->position.z;
-        if (std::abs(ReadsSigned(ReadsHeading(dx, dz) - heading)) >= half_angle) continue;
+        if (std::abs(AI_AngleDifference(AI_HeadingOf(dx, dz), heading)) >= half_angle) continue;
         const float distance = dx * dx + dz * dz;
         if (best == nullptr || distance < best_distance) {
             best = other;

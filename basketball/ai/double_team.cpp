@@ -5,6 +5,7 @@
 
 #include "basketball/ai/ai_attributes.h"
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
@@ -274,7 +275,7 @@ float DoubleTeam_PostDesire(AI_ACTOR* possessor) {
     // term -0.5..0.5 with his speed toward the basket over 304.8 cm/s.
     const uint32_t facing = Mvs_GetActorDirection(possessor) & 0xFFFFu;
     const uint32_t to_basket = AI_GetHeadingToOffenseBasket(possessor->position);
-    const int32_t off = std::abs(static_cast<int32_t>(static_cast<int16_t>(static_cast<uint16_t>(facing - to_basket))));
+    const int32_t off = std::abs(AI_AngleDifference(facing, to_basket));
     const float back_to_basket = static_cast<float>(off) / 32768.0f;
     KZVECTOR4 toward{};
     AI_GetVectorToAttackedBasket(possessor, &toward);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "basketball/ai/ai_attributes.h"
+#include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
@@ -86,12 +87,7 @@ bool ValueIsOnCourt(AI_ACTOR* actor) {
 
 float ValueAttackDirection() { return AI_GetOffenseDirection() < 0 ? -1.0f : 1.0f; }
 
-int32_t ValueSignedAngle(uint32_t angle) { return static_cast<int16_t>(static_cast<uint16_t>(angle & 0xFFFFu)); }
-
-uint32_t ValueHeading(const KZVECTOR4& from, const KZVECTOR4& to) {
-    return static_cast<uint32_t>(std::lround(std::atan2(to.x - from.x, to.z - from.z) * 32768.0 / 3.14159265358979))
-           & 0xFFFFu;
-}
+uint32_t ValueHeading(const KZVECTOR4& from, const KZVECTOR4& to) { return AI_HeadingOf(to.x - from.x, to.z - from.z); }
 
 bool ValueIsPinned(AI_ACTOR* handler, bool trapped) {
     const COURT_GEOMETRY* court = CourtGeometry_Get();
@@ -152,8 +148,8 @@ bool UserDoublerQualifies(AI_PLAYER* defender, AI_ACTOR* man, AI_ACTOR* handler)
     const CON_CONTROLLER* controller = defender->controller;
     const uint32_t stick = controller ? controller->input.stickDirection & 0xFFFFu : 0u;
     const float deflection = controller ? controller->input.stickSpeed : 0.0f;
-    const int32_t off_man = std::abs(ValueSignedAngle(stick - ValueHeading(defender->position, man->position)));
-    const int32_t off_handler = std::abs(ValueSignedAngle(stick - ValueHeading(defender->position, handler->position)));
+    const int32_t off_man = std::abs(AI_AngleDifference(stick, ValueHeading(defender->position, man->position)));
+    const int32_t off_handler = std::abs(AI_AngleDifference(stick, ValueHeading(defender->position, handler->position)));
     // A stick at rest points nowhere; pushed, it must not aim at his man.
     if (deflection > 0.0f && off_man < 8192) return false;
     const float handler_distance = ValueFloorDistance(defender->position, handler->position);
@@ -292,7 +288,7 @@ void DoubleTeam_ReleaseStale(AI_TEAM* team, AI_ACTOR* ball_handler) {
         const MVS_MOTION_RECORD* motion = Mvs_GetMotionRecord(player);
         const float speed = std::hypot(player->velocity.x, player->velocity.z);
         const uint32_t moving = ValueHeading(KZVECTOR4{0, 0, 0, 1}, player->velocity);
-        const int32_t off = std::abs(ValueSignedAngle(moving - ValueHeading(player->position, ball_handler->position)));
+        const int32_t off = std::abs(AI_AngleDifference(moving, ValueHeading(player->position, ball_handler->position)));
         const bool chasing = motion && Mvs_GetMoveLevel(player) >= kReleaseMoveLevel &&
                              speed >= kReleaseMovingSpeed && off <= kReleaseHeadingTolerance;
         if (!chasing) Bhv_StopDoubleTeam(player, 0);

@@ -107,3 +107,5 @@ int32_t Trap_GetLastZone(int32_t setting);
 void Trap_Update(AI_TEAM* team);
 void Trap_Start(AI_TEAM* team, AI_ACTOR* ball_handler, const KZVECTOR4& position, int32_t zone, int32_t mirrored);
 void Trap_End();
+// The exit of the team-AI trap states: the same as ending the trap.
+void DoubleTeam_EndTrapState();

@@ -433,7 +433,11 @@ TEST_F(DoubleTeamWorld, SettingZeroTrapsOnTheWingsAndInZoneZeroOnlyAPostUp) {
     EXPECT_NE(Trap_GetState()->second, nullptr);
     EXPECT_NE(Bhv_FindAs<BHV_DOUBLETEAM>(world_.Defender(2)), nullptr);
     MvsStateTypes_Set(handler, 0);
-    Trap_End();
+    // Inside the grown zone the trap holds while both trappers double.
+    Trap_Update(Defence());
+    EXPECT_EQ(Trap_GetState()->active, 1);
+    GameType_SetGameState(14);  // a dead ball ends it
+    Trap_Update(Defence());
     EXPECT_EQ(Trap_GetState()->active, 0);
 }
 

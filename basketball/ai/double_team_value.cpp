@@ -316,6 +316,11 @@ int32_t Trap_GetLastZone(int32_t setting) {
 }
 
 void Trap_Update(AI_TEAM* team) {
+    // Traps live only in live play.
+    if (GameType_GetGameState() != kValueLiveState) {
+        Trap_End();
+        return;
+    }
     AI_PLAYER* handler = AI_GetGameBallHoldingPlayer();
     if (handler == nullptr) return;
     TRAP_STATE* trap = Trap_GetState();
@@ -376,3 +381,5 @@ void Trap_End() {
     TrapEndSecond();
     trap->active = 0;
 }
+
+void DoubleTeam_EndTrapState() { Trap_End(); }

@@ -149,7 +149,17 @@ bool DoubleTeamPlanUsable(int32_t kind, int32_t state) {
     return (result->flags & kDoubleTeamPlanUnusable) == 0 && set->actors[2] != nullptr;
 }
 
+// The possessor's opponents: the bound team, else the other of the two.
+AI_TEAM* DoubleTeamDefenceOf(AI_ACTOR* possessor) {
+    AI_QBL_ACTOR* qbl = DoubleTeamQbl(possessor);
+    AI_TEAM* own = qbl ? qbl->team : nullptr;
+    if (own == nullptr) return nullptr;
+    if (own->opponent != nullptr) return own->opponent;
+    return AI_GetTeam(0) == own ? AI_GetTeam(1) : AI_GetTeam(0);
+}
+
 void DoubleTeamClearFields() {
+    g_double_team.team = nullptr;
     g_double_team.trapped = nullptr;
     g_double_team.trapperA = nullptr;
     g_double_team.trapperB = nullptr;
@@ -242,6 +252,23 @@ void DoubleTeam_ResetAll() {
     g_double_team_last_doubled[0] = g_double_team_last_doubled[1] = nullptr;
 }
 
+// The behaviours' view of the record: the state and the second trapper of
+// the team that doubles (0 and none for the other team).
+int32_t TeamAi_GetDoubleTeamState(const AI_TEAM* team) {
+    return team != nullptr && team == g_double_team.team ? g_double_team.state : 0;
+}
+
+AI_ACTOR* TeamAi_GetDoubleTeamSecond(const AI_TEAM* team) {
+    return team != nullptr && team == g_double_team.team ? g_double_team.trapperB : nullptr;
+}
+
+void TeamAi_SetDoubleTeam(const AI_TEAM* team, int32_t state, AI_ACTOR* second) {
+    if (team == nullptr) return;
+    g_double_team.team = const_cast<AI_TEAM*>(team);
+    g_double_team.state = state;
+    g_double_team.trapperB = second;
+}
+
 // ---- the trigger
 
 int32_t DoubleTeam_GetPossessorClass(const AI_TEAM* team, const AI_ACTOR* possessor) {
@@ -315,6 +342,7 @@ void DoubleTeam_StartCall(int32_t state, AI_ACTOR* possessor, AI_ACTOR* user_hel
     }
     DoubleTeamClearFields();
     g_double_team.state = state;
+    g_double_team.team = DoubleTeamDefenceOf(possessor);
     g_double_team.trapped = possessor;
     if (state == DOUBLE_TEAM_USER_CALL) g_double_team.userHelper = user_helper;
 }
@@ -415,6 +443,7 @@ int32_t DoubleTeam_Engage(AI_ACTOR* possessor, AI_ACTOR* defender, AI_ACTOR* sec
             DefenseSlot_SetAssignment(TEAMAI_HELP_ROTATE, DoubleTeamQbl(entry[4]), AI_GetMatchupOpponent(entry[3]));
     }
     g_double_team.state = user_flag ? DOUBLE_TEAM_ENGAGED_USER : DOUBLE_TEAM_ENGAGED_TEAM;
+    g_double_team.team = DoubleTeamDefenceOf(possessor);
     g_double_team.trapped = possessor;
     g_double_team.trapperA = defender;
     g_double_team.trapperB = second;

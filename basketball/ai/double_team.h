@@ -28,6 +28,8 @@ constexpr int32_t DOUBLE_TEAM_REACTION_KIND = 2;
 
 struct DOUBLE_TEAM_RECORD {
     int32_t state = DOUBLE_TEAM_NONE;
+    // The defending team whose double team this is.
+    AI_TEAM* team = nullptr;
     AI_ACTOR* trapped = nullptr;
     // The possessor's own defender (the first trapper once engaged).
     AI_ACTOR* trapperA = nullptr;

@@ -16,6 +16,7 @@
 #include "basketball/ai/double_team_services.h"
 #include "basketball/ai/double_team_value.h"
 #include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/ai/teamai_defense.h"
 #include "basketball/ai/teamai_test_scene.h"
 #include "basketball/gametypes/gametype.h"
 
@@ -180,6 +181,21 @@ TEST_F(DoubleTeamWorld, NothingEngagesWhileTheDefendersSlotReactsToAnotherPosses
     DoubleTeam_TryEngage(possessor, Defence());
     EXPECT_EQ(DoubleTeam_GetRecord()->state, DOUBLE_TEAM_TEAM_CALL);
     EXPECT_FALSE(Help_HasRecord(world_.Defender(1), DOUBLE_TEAM_HELP_KIND));
+}
+
+TEST_F(DoubleTeamWorld, TheBehavioursSeeTheDoublingTeamsStateAndSecondTrapper) {
+    AI_PLAYER* possessor = world_.Attacker(2);
+    world_.GiveBall(possessor);
+    SlotsReactTo(possessor);
+    DoubleTeam_StartCall(DOUBLE_TEAM_USER_CALL, possessor, world_.Defender(1));
+    EXPECT_EQ(TeamAi_GetDoubleTeamState(Defence()), DOUBLE_TEAM_USER_CALL);
+    EXPECT_EQ(TeamAi_GetDoubleTeamState(AI_GetTeam(0)), 0);
+    DoubleTeam_TryEngage(possessor, Defence());
+    EXPECT_EQ(TeamAi_GetDoubleTeamState(Defence()), DOUBLE_TEAM_ENGAGED_USER);
+    EXPECT_EQ(TeamAi_GetDoubleTeamSecond(Defence()), world_.Defender(1));
+    EXPECT_EQ(TeamAi_GetDoubleTeamSecond(AI_GetTeam(0)), nullptr);
+    TeamAi_ResetDefenseTables();
+    EXPECT_EQ(TeamAi_GetDoubleTeamState(Defence()), DOUBLE_TEAM_NONE);
 }
 
 TEST_F(DoubleTeamWorld, TheTrapEndsWhenThePossessorLosesTheBallOrLeavesLivePlay) {

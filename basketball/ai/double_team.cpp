@@ -208,16 +208,17 @@ void DoubleTeamCheckForCall(AI_TEAM* team, AI_ACTOR* possessor, float now) {
     g_double_team.nextCheck = now + DoubleTeam_GetRecheckDelay(possessor_class);
 }
 
-void DoubleTeamUpdateCall(AI_TEAM* team, AI_ACTOR* possessor, float now) {
+void DoubleTeamUpdateCall(AI_TEAM* team, float now) {
     if (g_double_team.trapped == nullptr) {
         DoubleTeam_End();
         return;
     }
     if (now < g_double_team.nextCheck && g_double_team.state == DOUBLE_TEAM_TEAM_CALL) return;
     const AI_QBL_ACTOR* trapped = DoubleTeamQbl(g_double_team.trapped);
-    if (possessor == g_double_team.trapped && trapped && trapped->team == AI_GetOffenseTeam()) {
+    const bool holds_ball = AI_GetGameBallHoldingPlayer() == g_double_team.trapped;
+    if (holds_ball && trapped && trapped->team == AI_GetOffenseTeam()) {
         g_double_team.nextCheck = now + 1.0f;
-        DoubleTeam_TryEngage(possessor, team);
+        DoubleTeam_TryEngage(g_double_team.trapped, team);
         return;
     }
     DoubleTeam_End();
@@ -361,7 +362,7 @@ void TeamAi_UpdateDoubleTeam(AI_TEAM* team) {
     switch (g_double_team.state) {
     case DOUBLE_TEAM_NONE: DoubleTeamCheckForCall(team, possessor, now); break;
     case DOUBLE_TEAM_TEAM_CALL:
-    case DOUBLE_TEAM_USER_CALL: DoubleTeamUpdateCall(team, possessor, now); break;
+    case DOUBLE_TEAM_USER_CALL: DoubleTeamUpdateCall(team, now); break;
     default: DoubleTeamUpdateEngaged(team, possessor); break;
     }
 }

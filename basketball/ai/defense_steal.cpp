@@ -14,7 +14,7 @@
 #include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/defense_action_services.h"
-#include "basketball/ai/defense_helpers.h"
+#include "basketball/ai/double_team.h"
 #include "basketball/ai/defense_steal_services.h"
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/matchups.h"
@@ -148,8 +148,10 @@ float DefenseSteal_GetPressureFactor(float distance, bool post_up) {
 
 bool DefenseSteal_IsPressuringBall(AI_PLAYER* defender, AI_PLAYER* matchup) {
     if (!defender || !matchup) return false;
-    const int32_t double_team = Defense_GetTeamBlock()->double_team_state;
-    if (double_team == 3 || double_team == 4 || matchup != StealHandler()) return false;
+    const int32_t double_team = DoubleTeam_GetRecord()->state;
+    if (double_team == DOUBLE_TEAM_ENGAGED_TEAM || double_team == DOUBLE_TEAM_ENGAGED_USER ||
+        matchup != StealHandler())
+        return false;
     if ((Mvs_GetStealMotionFlags(defender) & 1u) && Mvs_GetStateType(defender) != kStealPostUpDefence) return false;
     const float apart = StealFloorDistance(defender->position, matchup->position);
     if (apart > kStealPressureReach || !StealFaces(defender, matchup)) return false;
@@ -211,7 +213,8 @@ bool DefenseSteal_CanReachIn(AI_PLAYER* defender, AI_PLAYER* handler) {
     if ((Mvs_GetStealMotionFlags(defender) & 1u) || Bhv_IsUserDriven(defender) || Bhv_HasSteal(defender)) return false;
     AI_PLAYER* man = StealAsPlayer(AI_GetMatchupOpponent(defender));
     if (man == handler || StealAsPlayer(AI_GetAssignedMatchup(defender)) == handler) return false;
-    if (Defense_GetTeamBlock()->double_team_target) return false;
+    const DOUBLE_TEAM_RECORD* trap = DoubleTeam_GetRecord();
+    if (trap->trapperA || trap->trapperB) return false;
     if (StealSpeed(defender) > kStealReachInSpeed || !StealFaces(defender, handler)) return false;
     if (!man) return true;
     if (Defense_GetManPressure(defender) >= 0.9f) return false;

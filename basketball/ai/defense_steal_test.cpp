@@ -5,6 +5,7 @@
 #include "basketball/ai/actor_queries.h"
 #include "basketball/ai/bhv_defense_classes.h"
 #include "basketball/ai/defense_helpers.h"
+#include "basketball/ai/double_team.h"
 #include "basketball/ai/defense_steal_services.h"
 #include "basketball/ai/teamai_test_scene.h"
 #include "basketball/gameflow/gameclock.h"
@@ -33,6 +34,7 @@ protected:
         DefenseSteal_Reset();
         DefenseStealServices_Reset();
         Defense_Reset();
+        DoubleTeam_ResetAll();
         GAMEFLOW_FACTS facts{1, 720.0f, 600.0f, 1, {0, 0}, 1.0f / 60.0f};
         GameFlow_SetFacts(facts);
         world_.scene.ball->AttachPropToActor(handler());
@@ -50,6 +52,7 @@ protected:
         DefenseSteal_Reset();
         DefenseStealServices_Reset();
         Defense_Reset();
+        DoubleTeam_ResetAll();
         GameFlow_ResetFacts();
     }
     AI_PLAYER* handler() { return world_.Attacker(0); }
@@ -69,7 +72,7 @@ TEST_F(DefenseSteal, AClosePressuringDefenderPressuresAtOnceAndNeverBeyondReach)
     Mvs_SetActorDirection(defender(), Actor_GetHeadingToActor(handler(), defender()));  // back to him
     EXPECT_FALSE(DefenseSteal_IsPressuringBall(defender(), handler()));
     PlaceDefender(152.0f);
-    Defense_GetTeamBlock()->double_team_state = 3;  // a trap is on
+    DoubleTeam_GetRecord()->state = DOUBLE_TEAM_ENGAGED_TEAM;  // a trap is on
     EXPECT_FALSE(DefenseSteal_IsPressuringBall(defender(), handler()));
 }
 

@@ -10,7 +10,7 @@
 #include "basketball/ai/con_slots.h"
 #include "basketball/ai/court_queries.h"
 #include "basketball/ai/courtspots.h"
-#include "basketball/ai/defense_helpers.h"
+#include "basketball/ai/double_team.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/inbound_flow_services.h"
@@ -344,7 +344,8 @@ void TeamAi_UpdateLateGame() {
     } else if (kind == 3) {
         AI_PLAYER* handler = SetPlayHandler();
         if (handler && !Defense_IsFoulVetoed(defense)) {
-            if (AI_GetPlayerAttribute(handler, kSetPlayTrapAttribute) > kSetPlayTrapRating) Defense_StartDoubleTeam(1);
+            if (AI_GetPlayerAttribute(handler, kSetPlayTrapAttribute) > kSetPlayTrapRating)
+                DoubleTeam_StartCall(DOUBLE_TEAM_TEAM_CALL, handler, nullptr);
             else SetPlayOrderFoul(defense);
         }
     }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/coach_team_record.h"
-#include "basketball/ai/defense_helpers.h"
+#include "basketball/ai/double_team.h"
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/late_game.h"
 #include "basketball/ai/play_roles.h"
@@ -44,7 +44,7 @@ protected:
         GameFlow_GetState()->shot_clock_length = 24.0f;
         Coach_InitTeamRecord(Coach_GetTeamRecord(home()));
         Coach_InitTeamRecord(Coach_GetTeamRecord(away()));
-        Defense_Reset();
+        DoubleTeam_ResetAll();
     }
     ~TeamAiSetPlay() override {
         TeamAi_ResetForGame();
@@ -52,7 +52,7 @@ protected:
         SetPlayServices_Reset();
         Coach_InitTeamRecord(Coach_GetTeamRecord(home()));
         Coach_InitTeamRecord(Coach_GetTeamRecord(away()));
-        Defense_Reset();
+        DoubleTeam_ResetAll();
         GameType_SetRuleValue(15, 0);
         GameFlow_ResetFacts();
         AI_GetTeam(1)->away = 0;
@@ -80,14 +80,15 @@ TEST_F(TeamAiSetPlay, ALateGameTrapNeedsAHandlerRatedAboveSevenTenthsElseTheDefe
     };
     for (const CASE& c : {CASE{0.71f, 1, 0}, CASE{0.7f, 0, 1}}) {
         SCOPED_TRACE(c.rating);
-        Defense_Reset();
+        DoubleTeam_ResetAll();
         AiTrace_Clear();
         world_.GiveBall(world_.Attacker(1));
         world_.Attacker(1)->attribute_cache[11] = c.rating;
         LATEGAME_DEFENSE_STRATEGY trap_or_foul{3, 13, 1.0f, 0};
         Coach_GetTeamRecord(away())->late_game_defense = &trap_or_foul;
         TeamAi_UpdateLateGame();
-        EXPECT_EQ(Defense_GetTeamBlock()->double_team_state, c.double_team_state);
+        EXPECT_EQ(DoubleTeam_GetRecord()->state, c.double_team_state);
+        if (c.double_team_state) EXPECT_EQ(DoubleTeam_GetRecord()->trapped, world_.Attacker(1));
         EXPECT_EQ(AiTrace_CountNamed("Coach_LogFoulCall"), c.foul_logs);
         Coach_GetTeamRecord(away())->late_game_defense = nullptr;
     }

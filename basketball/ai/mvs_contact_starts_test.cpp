@@ -29,6 +29,7 @@ protected:
     ~ContactStarts() override {
         Mvs_SetFlopStartAnswer(true);
         AI_GetGameClock()->last_step = 0.0f;
+        GameType_DestroyCurrent();
     }
     static int32_t StateType(AI_ACTOR* actor) {
         MVS_STATE* state = Mvs_GetCurrentState(actor);

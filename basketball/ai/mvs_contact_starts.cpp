@@ -104,12 +104,6 @@ bool ContactStartIsInOffenseLane(const AI_ACTOR* actor, float margin) {
            depth <= court->HalfLength + margin;
 }
 
-MVS_2P_OFFBALL_CHARGE_STATE* ContactStartOffballState(AI_ACTOR* actor) {
-    MVS_STATE* state = actor ? Mvs_GetCurrentState(actor) : nullptr;
-    return state && state->IsKindOf(MVS_2P_OFFBALL_CHARGE_STATE::ClassId) ? static_cast<MVS_2P_OFFBALL_CHARGE_STATE*>(state)
-                                                                         : nullptr;
-}
-
 }  // namespace
 
 // --- slow-down -----------------------------------------------------------------

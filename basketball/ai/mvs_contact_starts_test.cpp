@@ -162,7 +162,9 @@ TEST_F(ContactStarts, AChargeIsCalledInTheFormTheBallStateAsks) {
         scene_.ball->shooter = c.attacker_shooter ? attacker_ : nullptr;
         Contact_CallCharge(defender_, attacker_);
         EXPECT_EQ(AiTrace_CountNamed("Ability_NoteChargeDrawn"), c.stopping ? 1 : 0) << c.ball_state;
-        if (!c.stopping) EXPECT_EQ(AiTrace_CountNamed("EVT_DefensiveOffballFoul"), 1) << c.ball_state;
+        if (!c.stopping) {
+            EXPECT_EQ(AiTrace_CountNamed("EVT_DefensiveOffballFoul"), 1) << c.ball_state;
+        }
     }
     AI_SetGameBall(nullptr);
 }

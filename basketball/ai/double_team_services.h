@@ -57,10 +57,6 @@ AI_ACTOR* AI_GetContactPartner(const AI_ACTOR* actor);
 void AI_SetContactPartnerForTests(const AI_ACTOR* actor, AI_ACTOR* partner);
 void DoubleTeamServices_ResetForTests();
 
-// Exchanges the two defenders' matchups when exactly one guards the other's
-// man.
-void Matchup_HandOver(AI_ACTOR* defender_a, AI_ACTOR* defender_b);
-// How alike a defender's and an attacker's positions are (0..2).
-int32_t Matchup_GetPositionLikeness(AI_ACTOR* defender, AI_ACTOR* attacker);
-// The transition pick-up's first defender (null none).
-AI_ACTOR* Transition_GetFirstDefender();
+// The matchup hand-over, the position likeness and the transition
+// pick-up's first defender.
+#include "basketball/ai/transition_pickup.h"

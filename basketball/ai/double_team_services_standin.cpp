@@ -130,6 +130,3 @@ void DoubleTeamServices_ResetForTests() {
     g_double_team_standin = DOUBLE_TEAM_STANDIN_STATE{{}, 0, {}, 0, 0.5f, 0, 0, nullptr, nullptr, nullptr};
 }
 
-void Matchup_HandOver(AI_ACTOR*, AI_ACTOR*) {}
-int32_t Matchup_GetPositionLikeness(AI_ACTOR*, AI_ACTOR*) { return 0; }
-AI_ACTOR* Transition_GetFirstDefender() { return nullptr; }

@@ -35,7 +35,6 @@ void Situation_GetDefencePosition(KZVECTOR4* target, AI_ACTOR* defender, AI_ACTO
     TeamAiStateStandinPosition(target, defender, opponent);
 }
 void ZoneDefense_ClearShared() { AiTrace_Record("ZoneDefense_ClearShared"); }
-int32_t TeamAi_UpdateTransitionPickup(AI_TEAM* team) { return TeamAi_CheckTransitionEnd(team); }
 int32_t Coach_GetDefaultDefenceState(const AI_TEAM* /*team*/) { return TEAMAI_STATE_BASE; }
 int32_t Coach_GetPreferredDefenceState(const AI_TEAM* /*team*/) { return 0; }
 int32_t Coach_GetDefenceValue(const AI_TEAM* /*team*/) { return 0; }

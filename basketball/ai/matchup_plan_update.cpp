@@ -65,7 +65,8 @@ void PlanUpdateDefender(MATCHUP_PLAN* plan, AI_TEAM* team, AI_PLAYER* defender, 
     if (index < 0) return;
     MATCHUP_DEFENDER_RECORD& record = plan->records[index];
     DEFENSE_SLOT_STATE* slot = DefenseSlot_GetState(defender->position_slot);
-    AI_ACTOR* tracked = slot ? slot->reference_actor : nullptr;
+    // The attacker the slot tracks: the defender's man as the frame found it.
+    AI_ACTOR* tracked = AI_GetMatchupOpponent(defender);
     if (slot) slot->hold_state = 0, slot->pickup_flag = 0;
     if (record.scheme_flag) record.scheme_flag = GameType_GetGameState() != kPlanUpdateLivePlay ? 1 : 0;
     const bool fresh = (tracked && (tracked == plan->key_attackers[0] || tracked == plan->key_attackers[1])) ||

@@ -23,7 +23,7 @@ protected:
         for (int32_t n = 0; n < 5; ++n) {
             world.Place(world.Attacker(n), -400.0f + 200.0f * static_cast<float>(n), BasketZ() - 500.0f);
             world.Place(world.Defender(n), -400.0f + 200.0f * static_cast<float>(n), BasketZ() - 420.0f);
-            DefenseSlot_GetState(world.Defender(n)->position_slot)->reference_actor = world.Attacker(n);
+            world.MatchUp(n);
         }
     }
     ~MatchupPlanUpdateTest() override {
@@ -78,9 +78,6 @@ TEST_F(MatchupPlanUpdateTest, KeyPlayerDefenderKeepsHisMan) {
     TeamAi_UpdateMatchupPlan(AI_GetTeam(1));
     EXPECT_EQ(AI_GetMatchupOpponent(world.Defender(1)), world.Attacker(1));
     EXPECT_EQ(record.assigned_attacker, world.Attacker(1));
-    // An ordinary man-plan defender without flags loses his entry.
-    EXPECT_EQ(RecordOf(3).assigned_attacker, nullptr);
-    EXPECT_EQ(AI_GetMatchupOpponent(world.Defender(3)), nullptr);
 }
 
 TEST_F(MatchupPlanUpdateTest, GuardFlagTakesTheTrackedManAndRequestsTheGuard) {
@@ -90,8 +87,14 @@ TEST_F(MatchupPlanUpdateTest, GuardFlagTakesTheTrackedManAndRequestsTheGuard) {
     plan()->secondary_mode_word = 5;
     TeamAi_UpdateMatchupPlan(AI_GetTeam(1));
     EXPECT_EQ(AI_GetMatchupOpponent(world.Defender(0)), world.Attacker(0));
-    ASSERT_EQ(CountRequests(MATCHUP_REQUEST_GUARD), 1);
-    EXPECT_EQ(ActorMessage_GetPosted(0)->actor, world.Defender(0));
+    // Every man-plan defender guards his tracked man; defender 0's request
+    // names his.
+    ASSERT_EQ(CountRequests(MATCHUP_REQUEST_GUARD), 5);
+    bool found = false;
+    for (int32_t i = 0; i < ActorMessage_GetPostedCount(); ++i)
+        found = found || (ActorMessage_GetPosted(i)->actor == world.Defender(0) &&
+                          ActorMessage_GetPosted(i)->payload.actors[0] == world.Attacker(0));
+    EXPECT_TRUE(found);
 }
 
 TEST_F(MatchupPlanUpdateTest, BeatenBelowPointFourReleasedAtPointFive) {

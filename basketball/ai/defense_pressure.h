@@ -29,3 +29,9 @@ AI_ACTOR* DefenseHelp_FindCheaperRotator(AI_ACTOR* defender, AI_ACTOR* attacker)
 // Drops both rotators of the help set when the ball handler's defender
 // already stands by the helper's man; true when dropped.
 bool DefenseHelp_DropRotationIfCovered(AI_ACTOR* ball_handler, DEFENSE_HELP_SET* set);
+
+class AI_TEAM;
+// The team's on-ball pressure setting (0..1), raised to its minimum
+// override when one is set.
+float Defense_GetOnBallPressureSetting(const AI_TEAM* team);
+void Defense_SetOnBallPressureSettingForTesting(float setting);

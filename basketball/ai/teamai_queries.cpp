@@ -110,6 +110,14 @@ bool TeamAi_IsSpacingOpen(float a, float b, float c) {
     return (a > b || a < 92903.03f) && b < 157006.13f && c > 304.8f;
 }
 
+bool TeamAi_IsNearerThan(const KZVECTOR4& point, const AI_ACTOR* actor, const AI_ACTOR* other) {
+    // The court's lateral measure is the floor distance; the second test on
+    // the leading bones reads the same floor points until the skeletons'
+    // bones are tracked for the team AI.
+    if (!actor || !other) return false;
+    return Guard_FloorDistance(actor->position, point) < Guard_FloorDistance(other->position, point);
+}
+
 void TeamAi_GetFloorVelocity(const AI_ACTOR* actor, KZVECTOR4* out) {
     if (!actor || !out) return;
     *out = KZVECTOR4{actor->velocity.x, 0.0f, actor->velocity.z, 0.0f};

@@ -10,7 +10,6 @@
 
 class AI_ACTOR;
 class AI_TEAM;
-struct SWITCH_COST_ENTRY;
 
 // -1, 0 or +1: the side of the middle holding more attackers (the excluded
 // one not counted), in the offense's direction.
@@ -23,8 +22,12 @@ float TeamAi_GetReactionModeFactor(int32_t mode);
 bool TeamAi_IsStealInProgress(const AI_TEAM* team);
 // Moves the point toward the anchor by 60.96..76.2 (never past it).
 void TeamAi_LimitApproach(KZVECTOR4* point, const KZVECTOR4& anchor);
-// a and b squared distances, c a distance.
+// Whether a pass from a to b (squared distances to the attacked basket)
+// over the length c keeps the spacing open inside.
 bool TeamAi_IsSpacingOpen(float a, float b, float c);
+// Whether the actor is nearer the point than the other (false when the
+// other is missing).
+bool TeamAi_IsNearerThan(const KZVECTOR4& point, const AI_ACTOR* actor, const AI_ACTOR* other);
 void TeamAi_GetFloorVelocity(const AI_ACTOR* actor, KZVECTOR4* out);
 bool Pass_IsBadOutlet(AI_ACTOR* passer, AI_ACTOR* receiver);
 bool Pass_ShouldThrowAhead(AI_ACTOR* passer, AI_ACTOR* receiver, float value, bool lob, int32_t option);

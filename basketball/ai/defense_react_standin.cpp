@@ -1,0 +1,12 @@
+// Until the team pressure settings are built: the on-ball pressure setting
+// is a settable middle value.
+#include <cstdint>
+
+#include "basketball/ai/defense_pressure.h"
+
+namespace {
+float g_defense_on_ball_pressure = 0.5f;
+}  // namespace
+
+float Defense_GetOnBallPressureSetting(const AI_TEAM* team) { return (void)team, g_defense_on_ball_pressure; }
+void Defense_SetOnBallPressureSettingForTesting(float setting) { g_defense_on_ball_pressure = setting; }

@@ -1,12 +1,15 @@
 // The defending team's frame end to end on a seeded five-on-five drive:
-// the handler beats his man, the frame names a helper, and the same seed
-// gives the same trace.
+// the handler beats his man, the frame names a helper, his shot starts a
+// contest with the charge watch armed, and the same seed gives the same
+// trace.
 #include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "basketball/ai/actor_message.h"
+#include "basketball/ai/def_contest.h"
+#include "basketball/ai/def_gambles.h"
 #include "basketball/ai/defense_cutoff_testing.h"
 #include "basketball/ai/defense_help_graph.h"
 #include "basketball/ai/defense_help_plan.h"
@@ -38,6 +41,10 @@ struct DRIVE_RESULT {
     int32_t helper = -1;
     float helper_mark = 0.0f;
     int32_t help_messages_on_handler = 0;
+    int32_t contester = -1;
+    int32_t watched_shooter = -1;
+    int32_t handler = -1;
+    uint32_t watch_mask = 0;
 };
 
 int32_t DriveActorId(const AI_ACTOR* actor) {
@@ -107,6 +114,23 @@ protected:
             handler->position.z += handler->velocity.z * step;
             beaten->position.z += beaten->velocity.z * step;
         }
+        // At the rim he goes up: the contest starts and the charge watch
+        // holds him.
+        ActorMessage_ClearPosted();
+        AI_QBL_ACTOR* first = nullptr;
+        AI_QBL_ACTOR* second = nullptr;
+        KZVECTOR4 release{};
+        if (Def_FindShotContesters(handler, 1, &first, &second, &release)) result.contester = DriveActorId(first);
+        Def_ContestShot(handler, 1);
+        result.handler = DriveActorId(handler);
+        result.watched_shooter = DriveActorId(Def_GetChargeWatchShooter());
+        result.watch_mask = Def_GetChargeWatchMask();
+        for (int32_t i = 0; i < ActorMessage_GetPostedCount(); ++i) {
+            const ACTOR_MESSAGE_RECORD* m = ActorMessage_GetPosted(i);
+            result.trace.push_back(DRIVE_TRACE_ENTRY{-1, DriveActorId(m->actor), m->kind,
+                                                     DriveActorId(m->payload.actors[0]), DriveActorId(m->payload.actors[1])});
+        }
+        Def_ClearChargeWatch();
         ResetDefence();
         return result;
     }
@@ -120,6 +144,11 @@ TEST_F(DefenseFrameDriveTest, BeatenDriveGetsAHelper) {
     EXPECT_NE(result.helper, -1);
     EXPECT_NE(result.helper, 1);  // not the beaten defender himself (actor 1)
     EXPECT_FLOAT_EQ(result.helper_mark, 1.0f);
+    // The shot at the end finds a contester and arms the charge watch.
+    EXPECT_NE(result.contester, -1);
+    EXPECT_EQ(result.watched_shooter, result.handler);
+    EXPECT_EQ(result.handler, 0);
+    EXPECT_EQ(result.watch_mask, 0xFFFFFFFFu);
 }
 
 TEST_F(DefenseFrameDriveTest, SameSeedSameTrace) {

@@ -6,6 +6,7 @@
 
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/ai_math.h"
+#include "basketball/ai/rangemap.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
@@ -13,7 +14,7 @@
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/defense_action_services.h"
-#include "basketball/ai/defense_cutoff.h"
+#include "basketball/ai/defense_screen_reads.h"
 #include "basketball/ai/defense_reads.h"
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/guard_adjust.h"
@@ -53,10 +54,12 @@ bool ThreatIsPassingState(int32_t type) {
 
 // Containment of the handler's defender, before the distance term.
 float ThreatContainment(AI_ACTOR* defender, AI_ACTOR* handler, float basket_distance) {
-    static const MATH_POINT kLateral[] = {{91.44f, 3.0f}, {243.84f, 1.0f}, {457.2f, 0.0f}};
-    static const MATH_POINT kAngle[] = {{2731, 1.2f}, {6372, 1.0f}, {10923, 0.6f}, {13653, 0.2f}, {16384, 0.0f}};
+    // The cut-off takes three-point maps: the angle map keeps 2731, 10923
+    // and 16384 of the containment's five angle points.
+    static const RANGE_MAP2 kLateral{91.44f, 3.0f, 243.84f, 1.0f, 457.2f, 0.0f};
+    static const RANGE_MAP2 kAngle{2731.0f, 1.2f, 10923.0f, 0.6f, 16384.0f, 0.0f};
     static const MATH_POINT kDistance[] = {{365.76f, 0.7f}, {548.64f, 1.0f}};
-    float w = Defense_RateCutoff(defender, handler, kLateral, 3, kAngle, 5, 0.1f) *
+    float w = Defense_RateCutoff(defender, handler, kLateral, kAngle, 0.1f) *
               ThreatCurve(basket_distance, kDistance, 2);
     const int32_t handler_state = Guard_GetStateType(handler);
     const int32_t defender_state = Guard_GetStateType(defender);
@@ -129,8 +132,9 @@ bool Def_ShouldCommitHelp(AI_ACTOR* defender, AI_ACTOR* attacker, float aggressi
     float t = (quick ? 0.0f : 0.7f) +
               Math_LookupPiecewiseLinear(Guard_FloorDistance(attacker->position, defender->position) - (a - d), kBehind, 3);
     if (!quick && attacker->AsQblActor() && Mvs_BallHandlerModeHasFlags(attacker->AsQblActor(), 505u)) t += 0.25f;
-    static const MATH_POINT kLateral[] = {{213.36f, 1.0f}, {457.2f, 0.0f}};
-    static const MATH_POINT kAngle[] = {{2731, 1.2f}, {6372, 1.0f}, {16384, 0.1f}, {21845, 0.0f}};
-    const float containment = Defense_RateCutoff(defender, attacker, kLateral, 2, kAngle, 4, quick ? 0.0f : 0.1f);
+    // Three-point maps: the angle map keeps 2731, 16384 and 21845.
+    static const RANGE_MAP2 kLateral{213.36f, 1.0f, 335.28f, 0.5f, 457.2f, 0.0f};
+    static const RANGE_MAP2 kAngle{2731.0f, 1.2f, 16384.0f, 0.1f, 21845.0f, 0.0f};
+    const float containment = Defense_RateCutoff(defender, attacker, kLateral, kAngle, quick ? 0.0f : 0.1f);
     return aggressiveness + 0.3f - containment > t;
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/bhv_defense_test_scene.h"
-#include "basketball/ai/defense_cutoff_testing.h"
 #include "basketball/ai/defense_threat.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/specialevents/courtgeometry.h"
@@ -13,8 +12,6 @@ namespace {
 
 class DefenseThreatTest : public ::testing::Test {
 protected:
-    DefenseThreatTest() { DefenseCutoff_ResetForTesting(); }
-    ~DefenseThreatTest() override { DefenseCutoff_ResetForTesting(); }
     float BasketZ() const { return CourtGeometry_Get()->BasketZ; }
     // Far from everyone so nobody else matters.
     void ClearTheFloor() {
@@ -74,25 +71,26 @@ TEST_F(DefenseThreatTest, ContainingDefenderCutsTheThreat) {
     world.Place(handler, 0, BasketZ() - 600.0f);
     world.Place(defender, 0, BasketZ() - 500.0f);
     world.MatchUp(0);
+    // A defender standing square between him and the basket contains him.
+    const float contained = Def_GetBallHandlerThreat(handler, true);
+    // Gone far to the side, the same defender contains nothing.
+    world.Place(defender, 600, BasketZ() - 600.0f);
     const float loose = Def_GetBallHandlerThreat(handler, true);
-    DefenseCutoff_SetForTesting(defender, 1.0f, 0.0f);
-    // w = 1 x distance curve 1.0 -> K = 0: only the drive term remains.
-    EXPECT_NEAR(Def_GetBallHandlerThreat(handler, true), -0.2f * 2.0f, 1e-4f);
-    EXPECT_LT(Def_GetBallHandlerThreat(handler, true), loose);
+    EXPECT_LT(contained, loose - 0.2f);
 }
 
 TEST_F(DefenseThreatTest, CommitRefusedFarOutWhileTheHelperIsAlreadyClose) {
     ClearTheFloor();
     AI_PLAYER* attacker = world.Attacker(0);
     AI_PLAYER* helper = world.Defender(1);
+    // The helper stands beside the attacker, not in his way.
     world.Place(attacker, 0, BasketZ() - 900.0f);
-    world.Place(helper, 50, BasketZ() - 850.0f);
-    const KZVECTOR4 spot{0, 0, BasketZ() - 860.0f, 1};
-    EXPECT_FALSE(Def_ShouldCommitHelp(helper, attacker, 1.0f, spot));
-    // Closer to the basket the same helper commits at full aggressiveness.
+    world.Place(helper, 60, BasketZ() - 900.0f);
+    EXPECT_FALSE(Def_ShouldCommitHelp(helper, attacker, 1.0f, KZVECTOR4{30, 0, BasketZ() - 880.0f, 1}));
+    // Nearer the basket the same helper commits at full aggressiveness.
     world.Place(attacker, 0, BasketZ() - 500.0f);
-    world.Place(helper, 50, BasketZ() - 450.0f);
-    EXPECT_TRUE(Def_ShouldCommitHelp(helper, attacker, 1.0f, KZVECTOR4{0, 0, BasketZ() - 460.0f, 1}));
+    world.Place(helper, 60, BasketZ() - 500.0f);
+    EXPECT_TRUE(Def_ShouldCommitHelp(helper, attacker, 1.0f, KZVECTOR4{30, 0, BasketZ() - 480.0f, 1}));
 }
 
 TEST_F(DefenseThreatTest, CommitNeedsAggressivenessAboveTheContainment) {
@@ -105,8 +103,8 @@ TEST_F(DefenseThreatTest, CommitNeedsAggressivenessAboveTheContainment) {
     // T = 0.7 + curve(|A-D| - (a-d)); a helper nearer the basket by about
     // the same as his distance scores about 0.7.
     EXPECT_TRUE(Def_ShouldCommitHelp(helper, attacker, 0.6f, spot));
-    DefenseCutoff_SetForTesting(helper, 0.5f, 0.0f);
-    EXPECT_FALSE(Def_ShouldCommitHelp(helper, attacker, 0.6f, spot));
+    // Low aggressiveness stays home.
+    EXPECT_FALSE(Def_ShouldCommitHelp(helper, attacker, 0.2f, spot));
     EXPECT_FALSE(Def_ShouldCommitHelp(nullptr, attacker, 1.0f, spot));
 }
 

@@ -13,7 +13,8 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/bhv_defense_classes.h"
 #include "basketball/ai/bhv_stack.h"
-#include "basketball/ai/defense_cutoff.h"
+#include "basketball/ai/defense_screen_reads.h"
+#include "basketball/ai/rangemap.h"
 #include "basketball/ai/defense_slot.h"
 #include "basketball/ai/double_team.h"
 #include "basketball/ai/guard_adjust.h"
@@ -131,10 +132,10 @@ void MatchupPlan_ResetShared() { g_plan_ball_near_basket = false; }
 
 bool Def_IsBeaten(MATCHUP_PLAN* plan, AI_ACTOR* defender, AI_ACTOR* attacker) {
     if (!plan || !defender || !attacker) return false;
-    static const MATH_POINT kLateral[] = {{213.36f, 1.0f}, {365.76f, 0.0f}};
-    static const MATH_POINT kAngle[] = {{8192, 1.0f}, {16384, 0.1f}, {27307, 0.0f}};
+    static const RANGE_MAP2 kLateral{213.36f, 1.0f, 289.56f, 0.5f, 365.76f, 0.0f};
+    static const RANGE_MAP2 kAngle{8192.0f, 1.0f, 16384.0f, 0.1f, 27307.0f, 0.0f};
     static const MATH_POINT kDistance[] = {{762.0f, 0.0f}, {1066.8f, 1.0f}};
-    const float x = Defense_RateCutoff(defender, attacker, kLateral, 2, kAngle, 3, 0.1f);
+    const float x = Defense_RateCutoff(defender, attacker, kLateral, kAngle, 0.1f);
     const float d = Guard_FloorDistance(Guard_PredictPosition(attacker, 0.1f), Guard_GetAttackedBasket());
     const float score = x + Math_LookupPiecewiseLinear(d, kDistance, 2);
     return score < (plan->beaten ? 0.5f : 0.4f);

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/actor_message.h"
-#include "basketball/ai/defense_cutoff_testing.h"
+#include "basketball/ai/defense_screen_reads.h"
+#include "basketball/ai/rangemap.h"
 #include "basketball/ai/matchup_plan_update.h"
 #include "basketball/ai/teamai_state_services.h"
 #include "basketball/ai/teamai_test_scene.h"
@@ -19,7 +20,6 @@ protected:
     MatchupPlanUpdateTest() {
         GameType_SetGameState(10);
         ActorMessage_ClearPosted();
-        DefenseCutoff_ResetForTesting();
         for (int32_t n = 0; n < 5; ++n) {
             world.Place(world.Attacker(n), -400.0f + 200.0f * static_cast<float>(n), BasketZ() - 500.0f);
             world.Place(world.Defender(n), -400.0f + 200.0f * static_cast<float>(n), BasketZ() - 420.0f);
@@ -28,7 +28,6 @@ protected:
     }
     ~MatchupPlanUpdateTest() override {
         ActorMessage_ClearPosted();
-        DefenseCutoff_ResetForTesting();
         MatchupPlan_ResetShared();
     }
     static float BasketZ() { return CourtGeometry_Get()->BasketZ; }
@@ -100,19 +99,29 @@ TEST_F(MatchupPlanUpdateTest, GuardFlagTakesTheTrackedManAndRequestsTheGuard) {
 TEST_F(MatchupPlanUpdateTest, BeatenBelowPointFourReleasedAtPointFive) {
     AI_PLAYER* defender = world.Defender(0);
     AI_PLAYER* attacker = world.Attacker(0);
-    // Within 762 of the basket the distance term is 0: the cut-off decides.
-    const struct {
-        float cutoff;
-        bool beaten;
-    } steps[] = {{0.45f, false}, {0.39f, true}, {0.45f, true}, {0.49f, true}, {0.5f, false}, {0.45f, false}};
-    for (const auto& step : steps) {
-        DefenseCutoff_SetForTesting(defender, step.cutoff, 0.0f);
-        Def_HelpBeatenDefender(plan(), AI_GetTeam(1), defender, attacker);
-        EXPECT_EQ(plan()->beaten, step.beaten ? 1 : 0) << step.cutoff;
+    // Within 762 of the basket the distance term is 0: the cut-off alone
+    // decides. The defender slides off the attacker's line to the basket.
+    const RANGE_MAP2 lateral{213.36f, 1.0f, 289.56f, 0.5f, 365.76f, 0.0f};
+    const RANGE_MAP2 angle{8192.0f, 1.0f, 16384.0f, 0.1f, 27307.0f, 0.0f};
+    int32_t in_band = 0;
+    for (float offset = 0.0f; offset <= 500.0f; offset += 5.0f) {
+        world.Place(defender, attacker->position.x + offset, attacker->position.z + 100.0f);
+        const float x = Defense_RateCutoff(defender, attacker, lateral, angle, 0.1f);
+        plan()->beaten = 0;
+        EXPECT_EQ(Def_IsBeaten(plan(), defender, attacker), x < 0.4f) << offset;
+        plan()->beaten = 1;
+        EXPECT_EQ(Def_IsBeaten(plan(), defender, attacker), x < 0.5f) << offset;
+        in_band += x >= 0.4f && x < 0.5f ? 1 : 0;
     }
+    // Some positions fall in the band where only the last answer decides.
+    EXPECT_GT(in_band, 0);
+    // The help step stores the answer for the next frame.
+    world.Place(defender, attacker->position.x, attacker->position.z - 200.0f);  // behind him
+    plan()->beaten = 0;
+    Def_HelpBeatenDefender(plan(), AI_GetTeam(1), defender, attacker);
+    EXPECT_EQ(plan()->beaten, 1);
     // Far out the distance term alone clears him.
     plan()->beaten = 0;
-    DefenseCutoff_SetForTesting(defender, 0.0f, 0.0f);
     world.Place(attacker, 0, BasketZ() - 1100.0f);
     EXPECT_FALSE(Def_IsBeaten(plan(), defender, attacker));
 }
@@ -120,6 +129,7 @@ TEST_F(MatchupPlanUpdateTest, BeatenBelowPointFourReleasedAtPointFive) {
 TEST_F(MatchupPlanUpdateTest, BeatenDefenderGetsTheNearestHelperAndTakeoversAreHandedOver) {
     AI_PLAYER* defender = world.Defender(0);
     AI_PLAYER* attacker = world.Attacker(0);
+    world.Place(defender, attacker->position.x, attacker->position.z - 200.0f);  // beaten
     for (int32_t n = 1; n < 5; ++n) RecordOf(n).active = MATCHUP_ACTIVE_MAY_HELP;
     RecordOf(4).active = 0;
     world.Place(world.Defender(1), attacker->position.x + 50.0f, attacker->position.z);
@@ -138,6 +148,7 @@ TEST_F(MatchupPlanUpdateTest, ThirtyFirstRequestOfAFrameIsDropped) {
     for (int32_t i = 0; i < 30; ++i)
         ASSERT_TRUE(ActorMessage_Post(world.scene.players[i % 10], 200 + i, ACTOR_MESSAGE_PAYLOAD{{nullptr, nullptr}, 0}));
     for (int32_t n = 1; n < 5; ++n) RecordOf(n).active = MATCHUP_ACTIVE_MAY_HELP;
+    world.Place(world.Defender(0), world.Attacker(0)->position.x, world.Attacker(0)->position.z - 200.0f);
     Def_HelpBeatenDefender(plan(), AI_GetTeam(1), world.Defender(0), world.Attacker(0));
     EXPECT_EQ(plan()->beaten, 1);
     EXPECT_EQ(ActorMessage_GetPostedCount(), 30);

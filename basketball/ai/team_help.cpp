@@ -13,7 +13,7 @@
 #include "basketball/ai/bhv_defense_classes.h"
 #include "basketball/ai/bhv_help.h"
 #include "basketball/ai/bhv_stack.h"
-#include "basketball/ai/defense_cutoff.h"
+#include "basketball/ai/defense_screen_reads.h"
 #include "basketball/ai/defense_help_plan.h"
 #include "basketball/ai/defense_pressure.h"
 #include "basketball/ai/defense_reads.h"

@@ -6,7 +6,6 @@
 
 #include "basketball/ai/actor_message.h"
 #include "basketball/ai/bhv_defense_classes.h"
-#include "basketball/ai/defense_cutoff_testing.h"
 #include "basketball/ai/defense_help_graph.h"
 #include "basketball/ai/defense_help_plan.h"
 #include "basketball/ai/defense_pressure.h"
@@ -26,7 +25,6 @@ protected:
         TeamHelp_Reset();
         DefenseHelp_ResetAll();
         Def_ResetZoneState();
-        DefenseCutoff_ResetForTesting();
         ActorMessage_ClearPosted();
         Def_SetPressureLevelForTesting(1);
         for (int32_t n = 0; n < 5; ++n) world.MatchUp(n);
@@ -35,7 +33,6 @@ protected:
         TeamHelp_Reset();
         DefenseHelp_ResetAll();
         Def_ResetZoneState();
-        DefenseCutoff_ResetForTesting();
         ActorMessage_ClearPosted();
         Def_SetPressureLevelForTesting(0);
     }
@@ -146,7 +143,7 @@ TEST_F(TeamHelpTest, DisabledGateOrShortTeamSkipsThePlan) {
 class StopBallTest : public TeamHelpFixture {
 protected:
     // A driver 650 cm out at 180 cm/s, facing the basket, his own man
-    // trailing; defender 2 stands on his line.
+    // trailing; defender 2 stands on his line, defender 3 beside it.
     void SetUpDriver(float threat, float rating) {
         for (int32_t n = 0; n < 5; ++n) {
             world.Place(world.Attacker(n), -600.0f + 100.0f * static_cast<float>(n), BasketZ() - 1200.0f);
@@ -163,8 +160,8 @@ protected:
         world.GiveBall(driver);
         TeamHelp_GetShared()->last_possessor = driver;
         TeamHelp_GetShared()->threat = threat;
-        DefenseCutoff_SetForTesting(world.Defender(2), 0.0f, 1.5f);
-        DefenseCutoff_SetForTesting(world.Defender(3), 0.0f, 0.5f);
+        // Defender 3 is on the line too, farther off it: the second best.
+        world.Place(world.Defender(3), 120, BasketZ() - 350.0f);
     }
 };
 

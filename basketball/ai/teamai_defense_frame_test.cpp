@@ -10,7 +10,6 @@
 #include "basketball/ai/actor_message.h"
 #include "basketball/ai/def_contest.h"
 #include "basketball/ai/def_gambles.h"
-#include "basketball/ai/defense_cutoff_testing.h"
 #include "basketball/ai/defense_help_graph.h"
 #include "basketball/ai/defense_help_plan.h"
 #include "basketball/ai/defense_pressure.h"
@@ -64,7 +63,6 @@ protected:
         TeamHelp_Reset();
         DefenseHelp_ResetAll();
         Def_ResetZoneState();
-        DefenseCutoff_ResetForTesting();
         DoubleTeam_ResetAll();
         Switch_ResetAll();
         TransitionPickup_Reset();

@@ -37,7 +37,6 @@ protected:
         ActorMessage_ClearPosted();
         Def_ClearChargeWatch();
         Defense_SetOnBallPressureSettingForTesting(0.5f);
-        TeamAi_SetSpacingOpenForTesting(true);
         PassServices_SetRunSpeeds(640.08f, 640.08f);
         AiPlayerFacts_Clear();
     }

@@ -192,4 +192,17 @@ TEST_F(MultiActorContent, TheHandOffPairCachesItsApproach) {
     EXPECT_GT(entry.displacement[1][0].z, 0.0f);
 }
 
+TEST_F(MultiActorContent, AHandOffWithoutItsTokenIsDroppedWithAReport) {
+    if (!loaded_) GTEST_SKIP() << "qbl_animations.iff was not built";
+    // The stoppage hand-off's catcher clip carries no hand-off token: its
+    // speed would divide by a zero time.
+    HANDOFF_MULTI_ENTRY entry;
+    entry.pair = FindMulti("multi_handoff");
+    ASSERT_NE(entry.pair, nullptr);
+    const int32_t reports = AI_GetReportCount();
+    EXPECT_EQ(HandOffMulti_PrepareEntries(&entry, 1), 0);
+    EXPECT_EQ(entry.pair, nullptr);
+    EXPECT_EQ(AI_GetReportCount(), reports + 1);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "basketball/ai/ai_attributes.h"
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
@@ -27,6 +28,7 @@
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/mvs_motion_record.h"
 #include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/ai/rangemap.h"
 #include "basketball/ai/teamai_defense.h"
 #include "basketball/ai/teamai_states.h"
 #include "basketball/gametypes/gametype.h"
@@ -105,8 +107,8 @@ float DoubleTeamCurve(const float (*points)[2], int32_t count, float x) {
 
 // Openness map of the threshold: an open helper lowers it.
 float DoubleTeamOpennessShift(float openness) {
-    static constexpr float kOpennessCurve[3][2] = {{0.5f, 0.0f}, {0.7f, -0.1f}, {0.9f, -0.3f}};
-    return DoubleTeamCurve(kOpennessCurve, 3, openness);
+    static constexpr RANGE_MAP2 kOpennessCurve{0.5f, 0.0f, 0.7f, -0.1f, 0.9f, -0.3f};
+    return RangeMap2_Evaluate(kOpennessCurve, openness);
 }
 
 float DoubleTeamHelperOpenness(AI_ACTOR* helper, AI_ACTOR* possessor) {
@@ -147,7 +149,17 @@ bool DoubleTeamPlanUsable(int32_t kind, int32_t state) {
     return (result->flags & kDoubleTeamPlanUnusable) == 0 && set->actors[2] != nullptr;
 }
 
+// The possessor's opponents: the bound team, else the other of the two.
+AI_TEAM* DoubleTeamDefenceOf(AI_ACTOR* possessor) {
+    AI_QBL_ACTOR* qbl = DoubleTeamQbl(possessor);
+    AI_TEAM* own = qbl ? qbl->team : nullptr;
+    if (own == nullptr) return nullptr;
+    if (own->opponent != nullptr) return own->opponent;
+    return AI_GetTeam(0) == own ? AI_GetTeam(1) : AI_GetTeam(0);
+}
+
 void DoubleTeamClearFields() {
+    g_double_team.team = nullptr;
     g_double_team.trapped = nullptr;
     g_double_team.trapperA = nullptr;
     g_double_team.trapperB = nullptr;
@@ -196,16 +208,17 @@ void DoubleTeamCheckForCall(AI_TEAM* team, AI_ACTOR* possessor, float now) {
     g_double_team.nextCheck = now + DoubleTeam_GetRecheckDelay(possessor_class);
 }
 
-void DoubleTeamUpdateCall(AI_TEAM* team, AI_ACTOR* possessor, float now) {
+void DoubleTeamUpdateCall(AI_TEAM* team, float now) {
     if (g_double_team.trapped == nullptr) {
         DoubleTeam_End();
         return;
     }
     if (now < g_double_team.nextCheck && g_double_team.state == DOUBLE_TEAM_TEAM_CALL) return;
     const AI_QBL_ACTOR* trapped = DoubleTeamQbl(g_double_team.trapped);
-    if (possessor == g_double_team.trapped && trapped && trapped->team == AI_GetOffenseTeam()) {
+    const bool holds_ball = AI_GetGameBallHoldingPlayer() == g_double_team.trapped;
+    if (holds_ball && trapped && trapped->team == AI_GetOffenseTeam()) {
         g_double_team.nextCheck = now + 1.0f;
-        DoubleTeam_TryEngage(possessor, team);
+        DoubleTeam_TryEngage(g_double_team.trapped, team);
         return;
     }
     DoubleTeam_End();
@@ -238,6 +251,23 @@ void DoubleTeam_ResetAll() {
     g_double_team = DOUBLE_TEAM_RECORD{};
     g_trap = TRAP_STATE{};
     g_double_team_last_doubled[0] = g_double_team_last_doubled[1] = nullptr;
+}
+
+// The behaviours' view of the record: the state and the second trapper of
+// the team that doubles (0 and none for the other team).
+int32_t TeamAi_GetDoubleTeamState(const AI_TEAM* team) {
+    return team != nullptr && team == g_double_team.team ? g_double_team.state : 0;
+}
+
+AI_ACTOR* TeamAi_GetDoubleTeamSecond(const AI_TEAM* team) {
+    return team != nullptr && team == g_double_team.team ? g_double_team.trapperB : nullptr;
+}
+
+void TeamAi_SetDoubleTeam(const AI_TEAM* team, int32_t state, AI_ACTOR* second) {
+    if (team == nullptr) return;
+    g_double_team.team = const_cast<AI_TEAM*>(team);
+    g_double_team.state = state;
+    g_double_team.trapperB = second;
 }
 
 // ---- the trigger
@@ -273,7 +303,7 @@ float DoubleTeam_PostDesire(AI_ACTOR* possessor) {
     // term -0.5..0.5 with his speed toward the basket over 304.8 cm/s.
     const uint32_t facing = Mvs_GetActorDirection(possessor) & 0xFFFFu;
     const uint32_t to_basket = AI_GetHeadingToOffenseBasket(possessor->position);
-    const int32_t off = std::abs(static_cast<int32_t>(static_cast<int16_t>(static_cast<uint16_t>(facing - to_basket))));
+    const int32_t off = std::abs(AI_AngleDifference(facing, to_basket));
     const float back_to_basket = static_cast<float>(off) / 32768.0f;
     KZVECTOR4 toward{};
     AI_GetVectorToAttackedBasket(possessor, &toward);
@@ -313,6 +343,7 @@ void DoubleTeam_StartCall(int32_t state, AI_ACTOR* possessor, AI_ACTOR* user_hel
     }
     DoubleTeamClearFields();
     g_double_team.state = state;
+    g_double_team.team = DoubleTeamDefenceOf(possessor);
     g_double_team.trapped = possessor;
     if (state == DOUBLE_TEAM_USER_CALL) g_double_team.userHelper = user_helper;
 }
@@ -331,7 +362,7 @@ void TeamAi_UpdateDoubleTeam(AI_TEAM* team) {
     switch (g_double_team.state) {
     case DOUBLE_TEAM_NONE: DoubleTeamCheckForCall(team, possessor, now); break;
     case DOUBLE_TEAM_TEAM_CALL:
-    case DOUBLE_TEAM_USER_CALL: DoubleTeamUpdateCall(team, possessor, now); break;
+    case DOUBLE_TEAM_USER_CALL: DoubleTeamUpdateCall(team, now); break;
     default: DoubleTeamUpdateEngaged(team, possessor); break;
     }
 }
@@ -413,6 +444,7 @@ int32_t DoubleTeam_Engage(AI_ACTOR* possessor, AI_ACTOR* defender, AI_ACTOR* sec
             DefenseSlot_SetAssignment(TEAMAI_HELP_ROTATE, DoubleTeamQbl(entry[4]), AI_GetMatchupOpponent(entry[3]));
     }
     g_double_team.state = user_flag ? DOUBLE_TEAM_ENGAGED_USER : DOUBLE_TEAM_ENGAGED_TEAM;
+    g_double_team.team = DoubleTeamDefenceOf(possessor);
     g_double_team.trapped = possessor;
     g_double_team.trapperA = defender;
     g_double_team.trapperB = second;

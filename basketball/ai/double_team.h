@@ -28,6 +28,8 @@ constexpr int32_t DOUBLE_TEAM_REACTION_KIND = 2;
 
 struct DOUBLE_TEAM_RECORD {
     int32_t state = DOUBLE_TEAM_NONE;
+    // The defending team whose double team this is.
+    AI_TEAM* team = nullptr;
     AI_ACTOR* trapped = nullptr;
     // The possessor's own defender (the first trapper once engaged).
     AI_ACTOR* trapperA = nullptr;
@@ -107,3 +109,5 @@ int32_t Trap_GetLastZone(int32_t setting);
 void Trap_Update(AI_TEAM* team);
 void Trap_Start(AI_TEAM* team, AI_ACTOR* ball_handler, const KZVECTOR4& position, int32_t zone, int32_t mirrored);
 void Trap_End();
+// The exit of the team-AI trap states: the same as ending the trap.
+void DoubleTeam_EndTrapState();

@@ -1,6 +1,6 @@
-// What the double team, the traps and the matchup switches need from the
-// coaching directives, the roster, the per-actor help records, the motion
-// layer, the controller and the transition pick-up.
+// What the double team, the traps, the matchup switches and the defensive
+// reads need from the coaching directives, the roster, the per-actor help
+// records, the motion layer, the controller and the transition pick-up.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +56,13 @@ bool AI_IsSwitchLocked(const AI_ACTOR* attacker);
 AI_ACTOR* AI_GetContactPartner(const AI_ACTOR* actor);
 void AI_SetContactPartnerForTests(const AI_ACTOR* actor, AI_ACTOR* partner);
 void DoubleTeamServices_ResetForTests();
+// The screener's defender runs a behaviour that keeps him out of the screen
+// reads.
+bool Defense_IsExcludedFromScreenReads(const AI_ACTOR* screener_defender);
+// Bit 7 of the player's motion flag byte (he is not to be screened for).
+bool Mvs_HasMotionFlagBit7(const AI_ACTOR* player);
+// The post test of a posting-up driver: his drive may be read ahead.
+bool Mvs_PassesPostTest(const AI_ACTOR* driver);
 
 // The matchup hand-over, the position likeness and the transition
 // pick-up's first defender.

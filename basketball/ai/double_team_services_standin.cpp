@@ -1,5 +1,5 @@
-// Until the coaching directives, the help records, the transition pick-up
-// and the matchup hand-over are built: settable answers and small tables.
+// Until the coaching directives, the help records and the motion and
+// controller answers are built: settable answers and small tables.
 // A trapper's double-team record starts his BHV_DOUBLETEAM on the trapped
 // player, which is what the behaviours will do once they read the records.
 #include "basketball/ai/double_team_services.h"
@@ -130,3 +130,7 @@ void DoubleTeamServices_ResetForTests() {
     g_double_team_standin = DOUBLE_TEAM_STANDIN_STATE{{}, 0, {}, 0, 0.5f, 0, 0, nullptr, nullptr, nullptr};
 }
 
+
+bool Defense_IsExcludedFromScreenReads(const AI_ACTOR*) { return false; }
+bool Mvs_HasMotionFlagBit7(const AI_ACTOR*) { return false; }
+bool Mvs_PassesPostTest(const AI_ACTOR*) { return false; }

@@ -16,6 +16,7 @@
 #include "basketball/ai/double_team_services.h"
 #include "basketball/ai/double_team_value.h"
 #include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/ai/teamai_defense.h"
 #include "basketball/ai/teamai_test_scene.h"
 #include "basketball/gametypes/gametype.h"
 
@@ -158,6 +159,45 @@ TEST_F(DoubleTeamWorld, TeamCallEngagesBothTrappersAndEndingClearsEveryDoubleTea
     EXPECT_EQ(Bhv_FindAs<BHV_DOUBLETEAM>(world_.Defender(2))->stop, 1);
 }
 
+TEST_F(DoubleTeamWorld, ATrapperWhoseDoubleTeamEndsEndsTheTeamsDoubleTeam) {
+    AI_PLAYER* possessor = world_.Attacker(2);
+    world_.GiveBall(possessor);
+    SlotsReactTo(possessor);
+    DoubleTeam_StartCall(DOUBLE_TEAM_USER_CALL, possessor, world_.Defender(1));
+    ASSERT_EQ(DoubleTeam_TryEngage(possessor, Defence()), world_.Defender(1));
+    EXPECT_EQ(DoubleTeam_GetRecord()->state, DOUBLE_TEAM_ENGAGED_USER);
+    Bhv_PopBehavioursTo(world_.Defender(3), 0);  // not a trapper
+    EXPECT_EQ(DoubleTeam_GetRecord()->state, DOUBLE_TEAM_ENGAGED_USER);
+    Bhv_PopBehavioursTo(world_.Defender(1), 0);
+    EXPECT_EQ(DoubleTeam_GetRecord()->state, DOUBLE_TEAM_NONE);
+}
+
+TEST_F(DoubleTeamWorld, NothingEngagesWhileTheDefendersSlotReactsToAnotherPossessor) {
+    AI_PLAYER* possessor = world_.Attacker(2);
+    world_.GiveBall(possessor);
+    SlotsReactTo(world_.Attacker(0));
+    PlanHelper(world_.Defender(1));
+    DoubleTeam_StartCall(DOUBLE_TEAM_TEAM_CALL, possessor, nullptr);
+    DoubleTeam_TryEngage(possessor, Defence());
+    EXPECT_EQ(DoubleTeam_GetRecord()->state, DOUBLE_TEAM_TEAM_CALL);
+    EXPECT_FALSE(Help_HasRecord(world_.Defender(1), DOUBLE_TEAM_HELP_KIND));
+}
+
+TEST_F(DoubleTeamWorld, TheBehavioursSeeTheDoublingTeamsStateAndSecondTrapper) {
+    AI_PLAYER* possessor = world_.Attacker(2);
+    world_.GiveBall(possessor);
+    SlotsReactTo(possessor);
+    DoubleTeam_StartCall(DOUBLE_TEAM_USER_CALL, possessor, world_.Defender(1));
+    EXPECT_EQ(TeamAi_GetDoubleTeamState(Defence()), DOUBLE_TEAM_USER_CALL);
+    EXPECT_EQ(TeamAi_GetDoubleTeamState(AI_GetTeam(0)), 0);
+    DoubleTeam_TryEngage(possessor, Defence());
+    EXPECT_EQ(TeamAi_GetDoubleTeamState(Defence()), DOUBLE_TEAM_ENGAGED_USER);
+    EXPECT_EQ(TeamAi_GetDoubleTeamSecond(Defence()), world_.Defender(1));
+    EXPECT_EQ(TeamAi_GetDoubleTeamSecond(AI_GetTeam(0)), nullptr);
+    TeamAi_ResetDefenseTables();
+    EXPECT_EQ(TeamAi_GetDoubleTeamState(Defence()), DOUBLE_TEAM_NONE);
+}
+
 TEST_F(DoubleTeamWorld, TheTrapEndsWhenThePossessorLosesTheBallOrLeavesLivePlay) {
     AI_PLAYER* possessor = world_.Attacker(2);
     world_.GiveBall(possessor);
@@ -244,6 +284,39 @@ TEST_F(DoubleTeamWorld, AUserCallOnHisOwnManStartsTheCallAndAnotherDefenderBecom
     EXPECT_EQ(DoubleTeam_GetRecord()->state, DOUBLE_TEAM_NONE);
 }
 
+TEST_F(DoubleTeamWorld, AUserWhoLeavesHisManForTheBallIsTheDoubler) {
+    AI_PLAYER* handler = world_.Attacker(2);
+    AI_PLAYER* user = world_.Defender(1);
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    world_.Place(handler, basket.x, basket.z - 600.0f);
+    world_.Place(world_.Defender(2), basket.x, basket.z - 500.0f);
+    world_.Place(user, basket.x - 150.0f, basket.z - 600.0f);       // 150 cm from the ball
+    world_.Place(world_.Attacker(1), basket.x - 600.0f, basket.z - 300.0f);  // his man 540 cm away
+    EXPECT_EQ(DoubleTeam_FindUserDoubler(handler, Defence()), nullptr);  // nobody is user-driven yet
+    ASSERT_NE(user->controller, nullptr);
+    user->controller->slot = 0;
+    user->controller->aiOverride = 0;
+    EXPECT_EQ(DoubleTeam_FindUserDoubler(handler, Defence()), user);
+    // Closing on his own man, he is not doubling.
+    user->velocity = KZVECTOR4{-200.0f, 0, 0, 0};
+    EXPECT_EQ(DoubleTeam_FindUserDoubler(handler, Defence()), nullptr);
+    user->velocity = KZVECTOR4{};
+    // The transition defence holds the doubler back for three seconds.
+    AiTeam_GetAiRecord(Defence())->state = 20;
+    EXPECT_EQ(DoubleTeam_FindUserDoubler(handler, Defence()), nullptr);
+    AiTeam_GetAiRecord(Defence())->state = 0;
+    world_.SetTime(Now() + 2.9f);
+    EXPECT_EQ(DoubleTeam_FindUserDoubler(handler, Defence()), nullptr);
+    world_.SetTime(Now() + 0.2f);
+    EXPECT_EQ(DoubleTeam_FindUserDoubler(handler, Defence()), user);
+    // Inside the call's check time the trigger starts a user call with him.
+    DoubleTeam_GetRecord()->nextCheck = Now() + 1.0f;
+    world_.GiveBall(handler);
+    TeamAi_UpdateDoubleTeam(Defence());
+    EXPECT_EQ(DoubleTeam_GetRecord()->state, DOUBLE_TEAM_USER_CALL);
+    EXPECT_EQ(DoubleTeam_GetRecord()->userHelper, user);
+}
+
 // ---- the value of doubling
 
 DOUBLE_TEAM_VALUE_INPUTS ScorerInputs(float remaining) {
@@ -309,11 +382,29 @@ TEST(DoubleTeamValue, PinnedHandlersAndWeakMatchupsShiftTheValue) {
 TEST_F(DoubleTeamWorld, ATeamWithAUserControlledDefenderGetsNoValue) {
     AI_PLAYER* possessor = world_.Attacker(2);
     world_.GiveBall(possessor);
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    world_.Place(possessor, basket.x, basket.z - 300.0f);
+    DOUBLE_TEAM_VALUE_INPUTS in{};
+    EXPECT_TRUE(DoubleTeam_GatherValueInputs(Defence(), possessor, world_.Defender(1), &in));
     ASSERT_NE(world_.Defender(3)->controller, nullptr);
     world_.Defender(3)->controller->slot = 0;
+    EXPECT_FALSE(DoubleTeam_GatherValueInputs(Defence(), possessor, world_.Defender(1), &in));
     EXPECT_EQ(DoubleTeam_GetValue(Defence(), possessor, world_.Defender(1)), -1.0f);
     Coach_SetDoubleTeamSettingForTests(0, nullptr, 0);
     EXPECT_EQ(Def_GetDoubleTeamDesire(Defence(), possessor, world_.Defender(1)), -1.0f);
+}
+
+TEST_F(DoubleTeamWorld, HandlersBeyondThirtyFeetAreNotDoubled) {
+    AI_PLAYER* possessor = world_.Attacker(2);
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    DOUBLE_TEAM_VALUE_INPUTS in{};
+    world_.Place(possessor, basket.x, basket.z - 910.0f);
+    world_.Place(world_.Defender(2), basket.x, basket.z - 850.0f);
+    const bool shooter = DoubleTeam_GatherValueInputs(Defence(), possessor, world_.Defender(1), &in);
+    // Out there only a good shooter (skill 0.5 or more) is worth a look.
+    EXPECT_EQ(shooter, in.shootingSkill >= 0.5f);
+    world_.Place(possessor, basket.x, basket.z - 920.0f);
+    EXPECT_FALSE(DoubleTeam_GatherValueInputs(Defence(), possessor, world_.Defender(1), &in));
 }
 
 TEST_F(DoubleTeamWorld, HelpIsTooFarOnlyWhenBothDefendersLoseTheRaceByFourFeet) {
@@ -358,7 +449,11 @@ TEST_F(DoubleTeamWorld, SettingZeroTrapsOnTheWingsAndInZoneZeroOnlyAPostUp) {
     EXPECT_NE(Trap_GetState()->second, nullptr);
     EXPECT_NE(Bhv_FindAs<BHV_DOUBLETEAM>(world_.Defender(2)), nullptr);
     MvsStateTypes_Set(handler, 0);
-    Trap_End();
+    // Inside the grown zone the trap holds while both trappers double.
+    Trap_Update(Defence());
+    EXPECT_EQ(Trap_GetState()->active, 1);
+    GameType_SetGameState(14);  // a dead ball ends it
+    Trap_Update(Defence());
     EXPECT_EQ(Trap_GetState()->active, 0);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "basketball/ai/ai_attributes.h"
+#include "basketball/ai/ai_math.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
@@ -23,6 +24,7 @@
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/mvs_motion_record.h"
 #include "basketball/ai/mvs_qbl_state.h"
+#include "basketball/ai/rangemap.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/presentation/gamestats.h"
@@ -57,6 +59,11 @@ constexpr int32_t kReleaseHeadingTolerance = 18204;
 constexpr int32_t kReleaseMoveLevel = 4;
 constexpr float kHelpTooFarMargin = 121.92f;
 
+constexpr RANGE_MAP2 kValueShootingCurveA{0.3f, -0.2f, 0.7f, 0.0f, 0.82f, 0.15f};
+constexpr RANGE_MAP2 kValueShootingCurveB{0.5f, -0.2f, 0.7f, 0.0f, 0.8f, 0.15f};
+constexpr RANGE_MAP2 kValueScoringShareCurve{0.0f, -1.0f, 0.35f, 0.0f, 0.7f, 1.0f};
+constexpr RANGE_MAP2 kValueDistanceShareCurve{0.0f, 0.0f, 1.5f, 0.3f, 4.0f, 1.0f};
+
 struct TRAP_ZONE {
     float x_from, x_to, z_from, z_to;
 };
@@ -65,15 +72,6 @@ constexpr TRAP_ZONE kTrapZones[5] = {
     {0.0f, 762.0f, 0.0f, 365.76f},         {396.24f, 762.0f, -365.76f, 0.0f},
     {396.24f, 762.0f, -1432.56f, -365.76f},
 };
-
-// y over three knots, held at the ends.
-float ValueCurve3(const float (&x)[3], const float (&y)[3], float value) {
-    if (value <= x[0]) return y[0];
-    if (value >= x[2]) return y[2];
-    const int32_t i = value <= x[1] ? 0 : 1;
-    const float span = x[i + 1] - x[i];
-    return span > 0.0f ? y[i] + (y[i + 1] - y[i]) * (value - x[i]) / span : y[i + 1];
-}
 
 float ValueFloorDistance(const KZVECTOR4& a, const KZVECTOR4& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -89,12 +87,7 @@ bool ValueIsOnCourt(AI_ACTOR* actor) {
 
 float ValueAttackDirection() { return AI_GetOffenseDirection() < 0 ? -1.0f : 1.0f; }
 
-int32_t ValueSignedAngle(uint32_t angle) { return static_cast<int16_t>(static_cast<uint16_t>(angle & 0xFFFFu)); }
-
-uint32_t ValueHeading(const KZVECTOR4& from, const KZVECTOR4& to) {
-    return static_cast<uint32_t>(std::lround(std::atan2(to.x - from.x, to.z - from.z) * 32768.0 / 3.14159265358979))
-           & 0xFFFFu;
-}
+uint32_t ValueHeading(const KZVECTOR4& from, const KZVECTOR4& to) { return AI_HeadingOf(to.x - from.x, to.z - from.z); }
 
 bool ValueIsPinned(AI_ACTOR* handler, bool trapped) {
     const COURT_GEOMETRY* court = CourtGeometry_Get();
@@ -155,8 +148,8 @@ bool UserDoublerQualifies(AI_PLAYER* defender, AI_ACTOR* man, AI_ACTOR* handler)
     const CON_CONTROLLER* controller = defender->controller;
     const uint32_t stick = controller ? controller->input.stickDirection & 0xFFFFu : 0u;
     const float deflection = controller ? controller->input.stickSpeed : 0.0f;
-    const int32_t off_man = std::abs(ValueSignedAngle(stick - ValueHeading(defender->position, man->position)));
-    const int32_t off_handler = std::abs(ValueSignedAngle(stick - ValueHeading(defender->position, handler->position)));
+    const int32_t off_man = std::abs(AI_AngleDifference(stick, ValueHeading(defender->position, man->position)));
+    const int32_t off_handler = std::abs(AI_AngleDifference(stick, ValueHeading(defender->position, handler->position)));
     // A stick at rest points nowhere; pushed, it must not aim at his man.
     if (deflection > 0.0f && off_man < 8192) return false;
     const float handler_distance = ValueFloorDistance(defender->position, handler->position);
@@ -177,30 +170,32 @@ float DoubleTeam_ComputeValue(const DOUBLE_TEAM_VALUE_INPUTS& in) {
     static constexpr float kRhythmBonus[5] = {-0.15f, -0.1f, 0.0f, 0.1f, 0.15f};
     const float rhythm = kRhythmBonus[std::clamp(in.rhythmLevel, 0, 4)];
     const float late = std::clamp(1.2f - 0.2f * (in.remainingTime - 60.0f) / 120.0f, 1.0f, 1.2f);
-    float m = ValueCurve3({0.3f, 0.7f, 0.82f}, {-0.2f, 0.0f, 0.15f}, std::max(in.shootingSkill, in.rating12));
+    float m = RangeMap2_Evaluate(kValueShootingCurveA, std::max(in.shootingSkill, in.rating12));
     if (!in.ballFar)
-        m = std::max(m, ValueCurve3({0.5f, 0.7f, 0.8f}, {-0.2f, 0.0f, 0.15f}, std::max(in.shootingSkill, in.rating6)));
+        m = std::max(m, RangeMap2_Evaluate(kValueShootingCurveB, std::max(in.shootingSkill, in.rating6)));
     const float matchup = in.helperHasMan ? std::clamp(in.rating136 - in.helperManRating136, -0.1f, 0.0f) : 0.0f;
     float scoring = 0.0f;
     // A team that has made nothing gives no share (never a division by 0).
     if (in.attempts >= kValueMinimumAttempts && in.teamMade > 0.0f)
-        scoring = ValueCurve3({0.0f, 0.35f, 0.7f}, {-1.0f, 0.0f, 1.0f}, in.made / in.teamMade);
+        scoring = RangeMap2_Evaluate(kValueScoringShareCurve, in.made / in.teamMade);
     const float base = (m + std::max(share, scoring) + rhythm) * late + matchup;
-    return ValueCurve3({0.0f, 1.5f, 4.0f}, {0.0f, 0.3f, 1.0f}, base) + (in.pinned ? 0.2f : 0.0f);
+    return RangeMap2_Evaluate(kValueDistanceShareCurve, base) + (in.pinned ? 0.2f : 0.0f);
 }
 
-float DoubleTeam_GetValue(AI_TEAM* team, AI_ACTOR* ball_handler, AI_ACTOR* helper) {
+bool DoubleTeam_GatherValueInputs(AI_TEAM* team, AI_ACTOR* ball_handler, AI_ACTOR* helper,
+                                  DOUBLE_TEAM_VALUE_INPUTS* out) {
     AI_PLAYER* handler = ValuePlayer(ball_handler);
-    if (team == nullptr || handler == nullptr) return -1.0f;
-    if (AI_IsAnyActorUserDriven(team)) return -1.0f;
+    if (team == nullptr || handler == nullptr || out == nullptr) return false;
+    if (AI_IsAnyActorUserDriven(team)) return false;
     const float distance = AI_GetDistanceToOffenseBasket(handler->position);
-    if (distance > kValueFarLimit || (DoubleTeam_IsCloseRangeOff(team) && distance < kValueCloseLimit)) return -1.0f;
-    DOUBLE_TEAM_VALUE_INPUTS in{};
+    if (distance > kValueFarLimit || (DoubleTeam_IsCloseRangeOff(team) && distance < kValueCloseLimit)) return false;
+    DOUBLE_TEAM_VALUE_INPUTS& in = *out;
+    in = DOUBLE_TEAM_VALUE_INPUTS{};
     in.shootingSkill = Hur_GetShootingSkillForDistance(distance, handler, true, 0.0f);
     if (in.shootingSkill < 0.5f && distance > kValueWeakShooterReach) {
         const bool locked_user = Bhv_IsUserDriven(handler) && handler->controller &&
                                  GameMode_GetUserSlotPosition(handler->controller->slot) != 0;
-        if (!locked_user) return -1.0f;
+        if (!locked_user) return false;
     }
     const TEAMDATA* offense = handler->team ? handler->team->roster_team : nullptr;
     in.teamPoints = GameStats_GetTeamSpanStat(offense, STAT_POINTS, STAT_SPAN_GAME);
@@ -219,6 +214,12 @@ float DoubleTeam_GetValue(AI_TEAM* team, AI_ACTOR* ball_handler, AI_ACTOR* helpe
     in.made = GameStats_GetPlayerSpanStat(handler, STAT_FIELD_GOALS_MADE, STAT_SPAN_GAME);
     in.teamMade = GameStats_GetTeamSpanStat(offense, STAT_FIELD_GOALS_MADE, STAT_SPAN_GAME);
     in.pinned = ValueIsPinned(handler, DoubleTeam_GetRecord()->trapped == handler);
+    return true;
+}
+
+float DoubleTeam_GetValue(AI_TEAM* team, AI_ACTOR* ball_handler, AI_ACTOR* helper) {
+    DOUBLE_TEAM_VALUE_INPUTS in{};
+    if (!DoubleTeam_GatherValueInputs(team, ball_handler, helper, &in)) return -1.0f;
     return DoubleTeam_ComputeValue(in);
 }
 
@@ -287,7 +288,7 @@ void DoubleTeam_ReleaseStale(AI_TEAM* team, AI_ACTOR* ball_handler) {
         const MVS_MOTION_RECORD* motion = Mvs_GetMotionRecord(player);
         const float speed = std::hypot(player->velocity.x, player->velocity.z);
         const uint32_t moving = ValueHeading(KZVECTOR4{0, 0, 0, 1}, player->velocity);
-        const int32_t off = std::abs(ValueSignedAngle(moving - ValueHeading(player->position, ball_handler->position)));
+        const int32_t off = std::abs(AI_AngleDifference(moving, ValueHeading(player->position, ball_handler->position)));
         const bool chasing = motion && Mvs_GetMoveLevel(player) >= kReleaseMoveLevel &&
                              speed >= kReleaseMovingSpeed && off <= kReleaseHeadingTolerance;
         if (!chasing) Bhv_StopDoubleTeam(player, 0);
@@ -315,6 +316,11 @@ int32_t Trap_GetLastZone(int32_t setting) {
 }
 
 void Trap_Update(AI_TEAM* team) {
+    // Traps live only in live play.
+    if (GameType_GetGameState() != kValueLiveState) {
+        Trap_End();
+        return;
+    }
     AI_PLAYER* handler = AI_GetGameBallHoldingPlayer();
     if (handler == nullptr) return;
     TRAP_STATE* trap = Trap_GetState();
@@ -375,3 +381,5 @@ void Trap_End() {
     TrapEndSecond();
     trap->active = 0;
 }
+
+void DoubleTeam_EndTrapState() { Trap_End(); }

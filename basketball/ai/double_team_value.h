@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+class AI_ACTOR;
+class AI_TEAM;
+
 struct DOUBLE_TEAM_VALUE_INPUTS {
     float shootingSkill;
     float rating12;
@@ -27,3 +30,8 @@ struct DOUBLE_TEAM_VALUE_INPUTS {
 
 // The value of doubling from its inputs; -1 early in the game.
 float DoubleTeam_ComputeValue(const DOUBLE_TEAM_VALUE_INPUTS& in);
+// Fills the inputs for a ball handler; false when he is not to be doubled
+// whatever the inputs (a user defends, he is too far out or too close with
+// the close-range flag, a weak shooter from outside).
+bool DoubleTeam_GatherValueInputs(AI_TEAM* team, AI_ACTOR* ball_handler, AI_ACTOR* helper,
+                                  DOUBLE_TEAM_VALUE_INPUTS* out);

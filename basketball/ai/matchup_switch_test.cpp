@@ -101,26 +101,36 @@ TEST_F(SwitchWorld, AComputerDefenderTakesTheBallWhenTheManTradeIsCheaper) {
     EXPECT_EQ(AI_GetMatchupOpponent(world_.Defender(4)), world_.Attacker(3));
 }
 
-TEST_F(SwitchWorld, ThreeASideAClearlyBetterDefenderTakesTheBallAtOnce) {
-    // A trade that the man rule refuses: 0.75 × 1000 + 70 - 200 > 0.
+// With the given number of players a side (the lowest slots go to the
+// bench), a defender 130 cheaper on the ball handler takes him although the
+// man rule refuses the trade: 0.75 × 1000 + 70 - 200 > 0.
+void ExpectClearlyBetterDefenderTakesTheBall(TEAMAI_TEST_SCENE& world, int32_t players) {
     g_switch_test_costs[4][4] = 200.0f;
     g_switch_test_costs[3][4] = 70.0f;
     g_switch_test_costs[4][3] = 1000.0f;
     g_switch_test_costs[2][3] = 2000.0f;  // no pair swap of defender 4 with 2 after
-    TeamAi_UpdateSwitches(Defence());
-    EXPECT_EQ(AI_GetMatchupOpponent(world_.Defender(4)), world_.Attacker(4));
+    TeamAi_UpdateSwitches(AI_GetTeam(1));
+    EXPECT_EQ(AI_GetMatchupOpponent(world.Defender(4)), world.Attacker(4));
+    const int32_t benched = 5 - players;
+    for (int32_t n = 0; n < benched; ++n) {
+        world.Bench(world.Attacker(n));
+        world.Bench(world.Defender(n));
+    }
+    TeamAi_UpdateSwitches(AI_GetTeam(1));
+    EXPECT_EQ(AI_GetMatchupOpponent(world.Defender(3)), world.Attacker(4)) << players;
+    EXPECT_EQ(AI_GetMatchupOpponent(world.Defender(4)), world.Attacker(3)) << players;
+    for (int32_t n = 0; n < benched; ++n) {
+        world.Rejoin(world.Attacker(n));
+        world.Rejoin(world.Defender(n));
+    }
+}
 
-    for (int32_t n = 0; n < 2; ++n) {
-        world_.Bench(world_.Attacker(n));
-        world_.Bench(world_.Defender(n));
-    }
-    TeamAi_UpdateSwitches(Defence());
-    EXPECT_EQ(AI_GetMatchupOpponent(world_.Defender(3)), world_.Attacker(4));
-    EXPECT_EQ(AI_GetMatchupOpponent(world_.Defender(4)), world_.Attacker(3));
-    for (int32_t n = 0; n < 2; ++n) {
-        world_.Rejoin(world_.Attacker(n));
-        world_.Rejoin(world_.Defender(n));
-    }
+TEST_F(SwitchWorld, ThreeASideAClearlyBetterDefenderTakesTheBallAtOnce) {
+    ExpectClearlyBetterDefenderTakesTheBall(world_, 3);
+}
+
+TEST_F(SwitchWorld, TwoASideAClearlyBetterDefenderTakesTheBallAtOnce) {
+    ExpectClearlyBetterDefenderTakesTheBall(world_, 2);
 }
 
 TEST_F(SwitchWorld, NoSwitchOutsideLivePlayOrWhileTheTeamAiHoldsItsMatchups) {

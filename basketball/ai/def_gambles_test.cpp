@@ -250,3 +250,27 @@ TEST_F(DefGamblesTest, ShooterThreatNearTheBasketIsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DefGamblesTest, ASecondContesterMustRateClearlyBetterUnlessFarTaller) {
+    AI_PLAYER* shooter = world.Attacker(0);
+    world.Place(shooter, 0, BasketZ() - 200);
+    world.Place(world.Defender(1), 0, BasketZ() - 100);
+    world.Place(world.Defender(2), 60, BasketZ() - 120);
+    const KZVECTOR4 release = shooter->position;
+    // Near the basket the block side counts: (21 + 2 x 27) / 3.
+    SetRatings(world.Defender(1), {{21, 60}, {27, 60}, {25, 60}});
+    SetRatings(world.Defender(2), {{21, 90}, {27, 90}, {25, 90}});
+    EXPECT_TRUE(Def_IsBetterSecondContester(world.Defender(2), world.Defender(1), shooter, release, 200.0f));
+    EXPECT_FALSE(Def_IsBetterSecondContester(world.Defender(1), world.Defender(2), shooter, release, 200.0f));
+    SetRatings(world.Defender(2), {{21, 66}, {27, 66}, {25, 66}});
+    EXPECT_FALSE(Def_IsBetterSecondContester(world.Defender(2), world.Defender(1), shooter, release, 200.0f))
+        << "0.06 better is not enough";
+    // More than 152.4 cm further from the release and not in the way: never.
+    SetRatings(world.Defender(2), {{21, 90}, {27, 90}, {25, 90}});
+    world.Place(world.Defender(2), 0, BasketZ() - 500);
+    EXPECT_FALSE(Def_IsBetterSecondContester(world.Defender(2), world.Defender(1), shooter, release, 200.0f));
+}
+
+}  // namespace

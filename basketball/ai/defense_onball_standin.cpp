@@ -1,7 +1,5 @@
-// Until the team pressure settings are built: the on-ball pressure setting
-// is a settable middle value.
-#include <cstdint>
-
+// Until the coaching settings give the team's on-ball pressure and its
+// minimum override: a settable middle value.
 #include "basketball/ai/defense_pressure.h"
 
 namespace {

@@ -4,11 +4,18 @@
 
 #include <cstdint>
 
+#include "kzlibrary/math/kzmath_types.h"
+
 class AI_ACTOR;
 
 struct ACTOR_MESSAGE_PAYLOAD {
     AI_ACTOR* actors[2];
     int32_t flag;
+    // A pass interception's lane: the intercept, release and catch points,
+    // the release and catch times and the pass word.
+    KZVECTOR4 points[3] = {};
+    float times[2] = {};
+    int32_t word = 0;
 };
 
 struct ACTOR_MESSAGE_RECORD {

@@ -49,7 +49,7 @@ DEFENSE_SLOT_EXTRA* DefenseSlot_GetExtra(int32_t position_slot) {
 }
 
 void DefenseSlot_ClearAll(AI_ACTOR* reference) {
-    for (DEFENSE_SLOT_STATE& slot : g_defense_slots) slot = DEFENSE_SLOT_STATE{reference, 0.0f, 0, 0.0f, 0.0f, 0, 0};
+    for (DEFENSE_SLOT_STATE& slot : g_defense_slots) slot = DEFENSE_SLOT_STATE{reference, 0.0f, 0, 0.0f, 0.0f, 0, 0, 0, 0};
     for (DEFENSE_SLOT_EXTRA& extra : g_defense_slot_extras) extra = DEFENSE_SLOT_EXTRA{};
 }
 

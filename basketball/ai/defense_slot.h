@@ -19,6 +19,9 @@ struct DEFENSE_SLOT_STATE {
     float pressure_countdown;
     int32_t forced_position;
     int32_t drive_side;
+    // The plan update's hold state (1 or 2) and pick-up flag.
+    int32_t hold_state;
+    int32_t pickup_flag;
 };
 // Behind the five records: one word record per slot (its fourth word a flag).
 struct DEFENSE_SLOT_EXTRA {

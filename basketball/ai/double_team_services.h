@@ -64,10 +64,6 @@ bool Mvs_HasMotionFlagBit7(const AI_ACTOR* player);
 // The post test of a posting-up driver: his drive may be read ahead.
 bool Mvs_PassesPostTest(const AI_ACTOR* driver);
 
-// Exchanges the two defenders' matchups when exactly one guards the other's
-// man.
-void Matchup_HandOver(AI_ACTOR* defender_a, AI_ACTOR* defender_b);
-// How alike a defender's and an attacker's positions are (0..2).
-int32_t Matchup_GetPositionLikeness(AI_ACTOR* defender, AI_ACTOR* attacker);
-// The transition pick-up's first defender (null none).
-AI_ACTOR* Transition_GetFirstDefender();
+// The matchup hand-over, the position likeness and the transition
+// pick-up's first defender.
+#include "basketball/ai/transition_pickup.h"

@@ -53,3 +53,9 @@ float Hur_GetContestSumWeight(AI_PLAYER* shooter);
 // mode 0 and 1 jump shots, 2 shots at the rim.
 float Hur_GetDefenderContestValue(AI_PLAYER* defender, const KZVECTOR4& defender_point, const KZVECTOR4& shooter_point,
                                   float shooter_distance, int32_t mode);
+
+struct SHOT_PARAMETERS;
+// The contest grade of a shot (0 open, 1 contested, 1.5 and more smothered)
+// from its parameters, release value and contest sum.
+float Hur_GetContestGrade(const SHOT_PARAMETERS& shot, float release_value, float contest_sum, bool post_family,
+                          int32_t category);

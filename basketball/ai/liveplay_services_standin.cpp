@@ -1,6 +1,5 @@
 // The team AI's parts of the live-play step until the team AI is built: the
-// play call records its call, the schemes have no per-frame step and no
-// defensive records to refresh, nobody screens a defender, every path is
+// play call records its call, the schemes have no per-frame step, nobody screens a defender, every path is
 // straight, no time has passed in the game state, and the loose-ball chase sends each team's nearest AI player
 // after a free game ball.
 #include "basketball/ai/ai_ball.h"
@@ -14,7 +13,6 @@
 
 void TeamAi_UpdatePlayCall(AI_TEAM* offense) { (void)offense, AiTrace_Record("TeamAi_UpdatePlayCall"); }
 void TeamAi_RunSchemeStep(AI_TEAM* team, int32_t scheme) { (void)team, (void)scheme; }
-void TeamAi_UpdateDefensiveRecords(AI_TEAM* team) { (void)team; }
 AI_QBL_ACTOR* TeamAi_GetScreenerOn(AI_QBL_ACTOR* defender) { return (void)defender, nullptr; }
 float GameType_GetStateTime() { return 0.0f; }
 float AI_GetDetourMeasure(AI_QBL_ACTOR* defender, AI_QBL_ACTOR* player) { return (void)defender, (void)player, 0.0f; }

@@ -38,6 +38,15 @@ struct MATCHUP_DEFENDER_RECORD {
     AI_ACTOR* cleared_actor;
     int32_t cleared_c;
     int32_t scheme_flag;
+    // The zone rule's ellipse (centre and radii on the floor) and the
+    // takeover the beaten-help step hands over; `active` holds the
+    // MATCHUP_ACTIVE_* flags.
+    float zone_centre_x = 0.0f;
+    float zone_centre_z = 0.0f;
+    float zone_radius_x = 0.0f;
+    float zone_radius_z = 0.0f;
+    AI_ACTOR* takeover_attacker = nullptr;
+    int32_t takeover = 0;
 };
 
 struct MATCHUP_PLAN {
@@ -47,7 +56,18 @@ struct MATCHUP_PLAN {
     // When clear, a rebalance may re-pair a far defender to the possessor.
     int32_t proximity;
     int32_t mode_word;
+    int32_t secondary_mode_word = 0;
+    // The beaten test's last answer (its hysteresis).
+    int32_t beaten = 0;
 };
+
+// Active flags of a defender record.
+constexpr uint32_t MATCHUP_ACTIVE_ASSIGNED = 0x1;
+constexpr uint32_t MATCHUP_ACTIVE_CHECK_ZONE = 0x2;
+constexpr uint32_t MATCHUP_ACTIVE_MAY_HELP = 0x4;
+constexpr uint32_t MATCHUP_ACTIVE_GUARD = 0x10;
+constexpr uint32_t MATCHUP_ACTIVE_PICK_UP = 0x20;
+constexpr uint32_t MATCHUP_ACTIVE_KEEP = 0x40;
 
 MATCHUP_PLAN* Matchup_GetPlan();
 // The scheme flags of the defensive scheme being set up (all of 0x35

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/collision_multi_anim.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/multi_anim_tables.h"
 #include "basketball/ai/multi_anim_util.h"
@@ -14,6 +15,7 @@
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
+#include "common/ai/ai_report.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 
 namespace {
@@ -124,6 +126,83 @@ TEST_F(MultiActorTables, StoppagesPickAHandOffAndLivePlayNothing) {
         << "too near the point";
     EXPECT_LT(MultiAnim_PickFromTable(scene.players[0], &match, 2, 1), 1.0f);
     GameType_DestroyCurrent();
+}
+
+// The paired collision and hand-off records, prepared by the collision
+// utilities.
+TEST_F(MultiActorContent, CollisionPairsTouchAfterTheirSyncTime) {
+    if (!loaded_) GTEST_SKIP() << "qbl_animations.iff was not built";
+    COLLISION_MULTI_ENTRY entries[2];
+    entries[0].pair = FindMulti("multi_midair_collision");
+    entries[1].pair = FindMulti("multi_air_to_ground");
+    ASSERT_NE(entries[0].pair, nullptr);
+    ASSERT_NE(entries[1].pair, nullptr);
+    entries[0].sync_time = 0.3f;
+    entries[1].sync_time = 0.3f;
+    EXPECT_EQ(CollisionMulti_PrepareEntries(COLLISION_MULTI_MIDAIR, &entries[0], 1), 1);
+    EXPECT_NEAR(entries[0].contact_time[0], 0.6f, 1e-3f);
+    EXPECT_NEAR(entries[0].contact_time[1], 0.6f, 1e-3f);
+    // The second stands 150 cm ahead of the first, facing him.
+    EXPECT_NEAR(entries[0].relative_facing & 0xFFFF, 32768, 2);
+    EXPECT_GT(entries[0].relative_offset[1], 0.0f);
+    EXPECT_EQ(CollisionMulti_PrepareEntries(COLLISION_MULTI_AIR_TO_GROUND, &entries[1], 1), 1);
+    EXPECT_EQ(entries[1].launching_actor, 0);
+    EXPECT_NEAR(entries[1].contact_time[1], 0.7f, 1e-3f) << "both take the launcher's contact";
+}
+
+TEST_F(MultiActorContent, TheRootCorrectionKeepsTwoThirdsOfTheAnimationsTravel) {
+    if (!loaded_) GTEST_SKIP() << "qbl_animations.iff was not built";
+    COLLISION_MULTI_ENTRY entry;
+    entry.pair = FindMulti("multi_midair_collision");
+    ASSERT_NE(entry.pair, nullptr);
+    entry.sync_time = 0.3f;
+    ASSERT_EQ(CollisionMulti_PrepareEntries(COLLISION_MULTI_MIDAIR, &entry, 1), 1);
+    COLLISION_MULTI_CANDIDATE candidate;
+    candidate.entry = &entry;
+    // The lead clip travels 300 cm/s: 180 cm to the contact at 0.6 s; the
+    // actor asks for 300 cm/s over the 0.3 s after the sync, half of that.
+    COLLISION_ROOT_CORRECTION correction;
+    EXPECT_FLOAT_EQ(CollisionMulti_GetRootCorrection(&candidate, KZVECTOR4{0, 0, 300, 0}, &correction), 0.0f);
+    EXPECT_NEAR(correction.z, 0.66f * 180.0f - 180.0f, 2.0f);
+    EXPECT_NEAR(correction.x, 0.0f, 1.0f);
+    EXPECT_FLOAT_EQ(correction.contact_time, 0.6f);
+}
+
+TEST_F(MultiActorContent, AnEntryWhoseContactComesFirstIsDroppedWithAReport) {
+    if (!loaded_) GTEST_SKIP() << "qbl_animations.iff was not built";
+    COLLISION_MULTI_ENTRY entry;
+    entry.pair = FindMulti("multi_midair_collision");
+    ASSERT_NE(entry.pair, nullptr);
+    entry.sync_time = 0.6f;
+    const int32_t reports = AI_GetReportCount();
+    EXPECT_EQ(CollisionMulti_PrepareEntries(COLLISION_MULTI_MIDAIR, &entry, 1), 0);
+    EXPECT_EQ(entry.pair, nullptr);
+    EXPECT_EQ(AI_GetReportCount(), reports + 1);
+}
+
+TEST_F(MultiActorContent, TheHandOffPairCachesItsApproach) {
+    if (!loaded_) GTEST_SKIP() << "qbl_animations.iff was not built";
+    HANDOFF_MULTI_ENTRY entry;
+    entry.pair = FindMulti("multi_handoff_pair");
+    entry.mirrored_pair = entry.pair;
+    ASSERT_NE(entry.pair, nullptr);
+    EXPECT_EQ(HandOffMulti_PrepareEntries(&entry, 1), 1);
+    EXPECT_NEAR(entry.speed[0], 60.0f, 6.0f);
+    EXPECT_NEAR(entry.speed[1], 80.0f, 8.0f);
+    EXPECT_GT(entry.displacement[1][0].z, 0.0f);
+}
+
+TEST_F(MultiActorContent, AHandOffWithoutItsTokenIsDroppedWithAReport) {
+    if (!loaded_) GTEST_SKIP() << "qbl_animations.iff was not built";
+    // The stoppage hand-off's catcher clip carries no hand-off token: its
+    // speed would divide by a zero time.
+    HANDOFF_MULTI_ENTRY entry;
+    entry.pair = FindMulti("multi_handoff");
+    ASSERT_NE(entry.pair, nullptr);
+    const int32_t reports = AI_GetReportCount();
+    EXPECT_EQ(HandOffMulti_PrepareEntries(&entry, 1), 0);
+    EXPECT_EQ(entry.pair, nullptr);
+    EXPECT_EQ(AI_GetReportCount(), reports + 1);
 }
 
 }  // namespace

@@ -33,3 +33,6 @@ void AI_SetAssignedActor(AI_ACTOR* actor, AI_ACTOR* assigned);
 float Mvs_GetEffort(AI_ACTOR* actor);
 bool Mvs_IsInboundReady();
 double Mvs_GetBumpProtectionEnd(AI_ACTOR* actor);
+// Where the receiver's contest partner stands against his direction to the
+// ball: 1 in front, 2 or 3 at a side, 4 behind, 0 without a partner.
+int32_t Mvs_GetContestPartnerSideClass(AI_ACTOR* receiver);

@@ -4,6 +4,8 @@
 // weight. They answer plainly until their owners are built.
 #pragma once
 
+#include <cstdint>
+
 class AI_ACTOR;
 class AI_PLAYER;
 
@@ -17,3 +19,11 @@ void Ai_NotifyReboundSearchSuccess(AI_PLAYER* player);
 float AI_GetPlayerWeightValue(AI_ACTOR* actor);
 void AI_SetPlayerWeightValue(AI_ACTOR* actor, float weight);
 void ReboundServices_Reset();
+
+class AI_QBL_ACTOR;
+// Refreshes the actor's rebound interest word by the offensive or the
+// defensive evaluator.
+void Ball_RefreshReboundInterest(AI_QBL_ACTOR* actor, bool offensive);
+// How many refreshes ran since the last reset (offensive, defensive).
+int32_t Ball_GetReboundInterestRefreshes(bool offensive);
+void Ball_ResetReboundInterestRefreshes();

@@ -34,9 +34,7 @@ void Situation_GetDefencePosition(KZVECTOR4* target, AI_ACTOR* defender, AI_ACTO
                                   const TEAMAI_STATE_DESCRIPTOR* /*descriptor*/) {
     TeamAiStateStandinPosition(target, defender, opponent);
 }
-int32_t TeamAi_UpdateMatchupPlan(AI_TEAM* /*team*/) { return 0; }
 void ZoneDefense_ClearShared() { AiTrace_Record("ZoneDefense_ClearShared"); }
-int32_t TeamAi_UpdateTransitionPickup(AI_TEAM* team) { return TeamAi_CheckTransitionEnd(team); }
 int32_t Coach_GetDefaultDefenceState(const AI_TEAM* /*team*/) { return TEAMAI_STATE_BASE; }
 int32_t Coach_GetPreferredDefenceState(const AI_TEAM* /*team*/) { return 0; }
 int32_t Coach_GetDefenceValue(const AI_TEAM* /*team*/) { return 0; }

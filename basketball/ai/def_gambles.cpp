@@ -37,6 +37,8 @@ constexpr int32_t kGambleFace70 = 12743;
 constexpr uint32_t kGambleSituationTopDifficulty = 0x40000000u;
 
 AI_QBL_ACTOR* g_charge_watch_shooter = nullptr;
+DEF_STEAL_ROLL_OVERRIDE g_steal_roll_override = nullptr;
+DEF_STEALER_OVERRIDE g_stealer_override = nullptr;
 uint32_t g_charge_watch_mask = 0;
 
 float GambleRandom() { return KZRandom_ToUnitFloat(KZRandom_Next(KZRandom_GetGlobal())); }
@@ -255,7 +257,13 @@ float Def_GetStealKindChance(int32_t kind, int32_t move, float d) {
     return std::clamp(std::clamp(value, 0.0f, 1.0f) + addend, 0.0f, 1.0f);
 }
 
+void Def_SetStealOverridesForTesting(DEF_STEAL_ROLL_OVERRIDE roll, DEF_STEALER_OVERRIDE stealer) {
+    g_steal_roll_override = roll;
+    g_stealer_override = stealer;
+}
+
 bool Def_RollStealSuccess(AI_QBL_ACTOR* defender, AI_QBL_ACTOR* handler, int32_t kind, int32_t move) {
+    if (g_steal_roll_override) return g_steal_roll_override(defender, handler, kind, move);
     if (!defender || !handler) return false;
     const float d = std::clamp(0.5f * (GambleAttribute(defender, 23) + GambleAttribute(defender, 25)) -
                                    GambleAttribute(handler, 12),
@@ -300,6 +308,7 @@ AI_QBL_ACTOR* Def_FindStealCandidate(AI_QBL_ACTOR* handler, int32_t kind) {
 }
 
 AI_QBL_ACTOR* Def_FindStealer(AI_QBL_ACTOR* handler, int32_t kind, int32_t move) {
+    if (g_stealer_override) return g_stealer_override(handler, kind, move);
     AI_QBL_ACTOR* candidate = Def_FindStealCandidate(handler, kind);
     return candidate && Def_RollStealSuccess(candidate, handler, kind, move) ? candidate : nullptr;
 }

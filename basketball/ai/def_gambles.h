@@ -44,6 +44,11 @@ AI_QBL_ACTOR* Def_FindStealCandidate(AI_QBL_ACTOR* handler, int32_t kind);
 AI_QBL_ACTOR* Def_FindStealer(AI_QBL_ACTOR* handler, int32_t kind, int32_t move);
 void Def_OnBallExposed(AI_QBL_ACTOR* handler, int32_t kind, int32_t move);
 bool Def_FindNearbyScreener(AI_QBL_ACTOR* defender, AI_QBL_ACTOR** out);
+// Tests of the steal logic around these choices put their own answers in
+// (null: the real roll and choice).
+using DEF_STEAL_ROLL_OVERRIDE = bool (*)(AI_QBL_ACTOR* defender, AI_QBL_ACTOR* handler, int32_t kind, int32_t move);
+using DEF_STEALER_OVERRIDE = AI_QBL_ACTOR* (*)(AI_QBL_ACTOR* handler, int32_t kind, int32_t move);
+void Def_SetStealOverridesForTesting(DEF_STEAL_ROLL_OVERRIDE roll, DEF_STEALER_OVERRIDE stealer);
 // The success chance of a steal kind before the pressure and rating terms.
 float Def_GetStealKindChance(int32_t kind, int32_t move, float rating_difference);
 

@@ -4,6 +4,7 @@
 
 #include "basketball/ai/actor_queries.h"
 #include "basketball/ai/bhv_defense_classes.h"
+#include "basketball/ai/def_gambles.h"
 #include "basketball/ai/defense_helpers.h"
 #include "basketball/ai/double_team.h"
 #include "basketball/ai/defense_steal_services.h"
@@ -25,6 +26,18 @@ TEST(DefenseStealRules, DelaysScaleWithTheSetUpModeAndPressureFollowsItsCurves) 
     EXPECT_FLOAT_EQ(DefenseSteal_GetPressureFactor(130.0f, true), 0.0f);
 }
 
+// The steal roll and the stealer answer what a test sets (no success, no
+// stealer) and record their calls.
+bool StealTestRoll(AI_QBL_ACTOR* /*defender*/, AI_QBL_ACTOR* /*handler*/, int32_t kind, int32_t /*move*/) {
+    AiTrace_Record("Def_RollStealSuccess", static_cast<float>(kind));
+    return DefenseStealServices_GetFacts()->roll;
+}
+
+AI_QBL_ACTOR* StealTestStealer(AI_QBL_ACTOR* /*handler*/, int32_t kind, int32_t /*move*/) {
+    AiTrace_Record("Def_FindStealer", static_cast<float>(kind));
+    return DefenseStealServices_GetFacts()->stealer;
+}
+
 // The handler 600 cm up the court attacking +z, his defender between him
 // and the basket facing him.
 class DefenseSteal : public ::testing::Test {
@@ -35,6 +48,7 @@ protected:
         DefenseStealServices_Reset();
         Defense_Reset();
         DoubleTeam_ResetAll();
+        Def_SetStealOverridesForTesting(StealTestRoll, StealTestStealer);
         GAMEFLOW_FACTS facts{1, 720.0f, 600.0f, 1, {0, 0}, 1.0f / 60.0f};
         GameFlow_SetFacts(facts);
         world_.scene.ball->AttachPropToActor(handler());
@@ -53,6 +67,7 @@ protected:
         DefenseStealServices_Reset();
         Defense_Reset();
         DoubleTeam_ResetAll();
+        Def_SetStealOverridesForTesting(nullptr, nullptr);
         GameFlow_ResetFacts();
     }
     AI_PLAYER* handler() { return world_.Attacker(0); }

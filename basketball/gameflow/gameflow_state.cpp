@@ -270,11 +270,16 @@ bool AiTeam_IsInPenalty(const AI_TEAM* team) {
     return record.period_fouls >= limit;
 }
 
+double GameFlow_GetOffensiveLaneLimit() {
+    AI_WORLD_FULL* world = AI_GetGameWorld();
+    return world && (world->flags & AI_WORLD_FLAG_TEAM_STATE) ? 3.35 : 4.0;
+}
+
 void GameFlow_ResetLaneClocks() {
     AI_WORLD_FULL* world = AI_GetGameWorld();
     const bool short_limits = world && (world->flags & AI_WORLD_FLAG_TEAM_STATE);
     for (int32_t slot = 0; slot < GAMEFLOW_SLOT_COUNT; ++slot) {
-        g_state.offensive_lane_clocks[slot].time = short_limits ? 3.35 : 4.0;
+        g_state.offensive_lane_clocks[slot].time = GameFlow_GetOffensiveLaneLimit();
         g_state.defensive_lane_clocks[slot].time = short_limits ? 3.4 : 4.5;
         if (g_state.offensive_lane_clocks[slot].flags & AICLOCK_FLAG_IN_USE) {
             AiClock_Pause(&g_state.offensive_lane_clocks[slot]);

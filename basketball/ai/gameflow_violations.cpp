@@ -7,6 +7,9 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/con_controller.h"
+#include "basketball/ai/con_slots.h"
+#include "basketball/ai/defense_target.h"
+#include "basketball/ai/teamai_states.h"
 #include "basketball/ai/evt_game_fouls.h"
 #include "basketball/ai/evt_game_violations.h"
 #include "basketball/ai/game_reactions.h"
@@ -44,6 +47,13 @@ constexpr float kViolationGraceMoving = -1.2f;
 constexpr float kViolationGraceComputer = -0.5f;
 constexpr uint32_t kViolationPlayerLaneFlag = 0x20u;
 constexpr int32_t kViolationQuarterTurn = 0x4000;
+constexpr float kViolationClearPathDistance = 457.2f;
+constexpr float kViolationClearPathLead = 91.44f;
+constexpr uint32_t kViolationClearPathAngle = 10923;  // 60 degrees
+constexpr int32_t kViolationStateCollisionRun = 27;
+constexpr int32_t kViolationStateCollisionBreak = 78;
+constexpr int32_t kViolationTeamAiTransition = 20;
+constexpr uint32_t kViolationTurnedAngle = 12743;  // about 70 degrees
 
 GAME_FLOW_STATE& ViolationFlow() { return *GameFlow_GetState(); }
 
@@ -133,7 +143,68 @@ bool ViolationShooterHold() {
            Mvs_GetStateType(holder) != kViolationStatePumpFake;
 }
 
+float ViolationFloorDistance(const KZVECTOR4& a, const KZVECTOR4& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+uint32_t ViolationHeadingTo(const KZVECTOR4& from, const KZVECTOR4& to) {
+    return Defense_HeadingOf(to.x - from.x, to.z - from.z);
+}
+
+bool ViolationIsBallHandler(const AI_QBL_ACTOR* player) {
+    const AI_ACTOR* handler = AI_GetGameBallHandler();
+    return handler && handler == player;
+}
+
+// Someone of the fouler's team stands clearly nearer the basket than the
+// fouled player: the path was not clear.
+bool ViolationDefenderAhead(const AI_QBL_ACTOR* fouled, const AI_QBL_ACTOR* fouler, const KZVECTOR4& basket) {
+    const float own = ViolationFloorDistance(fouled->position, basket);
+    for (AI_PLAYER* player = fouler->team ? fouler->team->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE] : nullptr; player;
+         player = player->next_teammate)
+        if (ViolationFloorDistance(player->position, basket) < own - kViolationClearPathLead) return true;
+    return false;
+}
+
 }  // namespace
+
+bool GameFlow_IsClearPathFoul(AI_QBL_ACTOR* fouled, AI_QBL_ACTOR* fouler) {
+    if (!fouled || !fouler) return false;
+    const GAME_FLOW_STATE& flow = ViolationFlow();
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    const bool handler = ViolationIsBallHandler(fouled);
+    if (handler && ViolationFloorDistance(fouled->position, basket) >= kViolationClearPathDistance) {
+        int32_t ahead = 0;
+        int32_t between = 0;
+        GameEvents_CountClearPath(fouled, &ahead, &between);
+        if (ahead > 0 && between == 0) return true;
+    }
+    const bool own_backcourt = ViolationOffenseDirection() * fouled->position.z < 0.0f;
+    if (!flow.defense || TeamAi_GetState(flow.defense) != kViolationTeamAiTransition || !handler || !own_backcourt)
+        return false;
+    if (ViolationDefenderAhead(fouled, fouler, basket)) return false;
+    const int32_t fouled_state = Mvs_GetStateType(fouled);
+    const int32_t fouler_state = Mvs_GetStateType(fouler);
+    const uint32_t to_basket = ViolationHeadingTo(fouled->position, basket);
+    if (fouled_state == kViolationStateCollisionRun && fouler_state == kViolationStateCollisionRun)
+        return Heading_Difference(to_basket, Mvs_GetCollisionDirection(fouled)) > kViolationClearPathAngle;
+    if (fouled_state == kViolationStateCollisionBreak && fouler_state == kViolationStateCollisionBreak)
+        return Heading_Difference(to_basket, ViolationHeadingTo(fouled->position, fouler->position)) >
+               kViolationClearPathAngle;
+    return false;
+}
+
+bool AiBall_IsPlayerTurnedToBall(AI_QBL_ACTOR* player, const AI_BALL* ball) {
+    if (!player || !ball) return false;
+    if (ball->holder == player || (!ball->holder && ball->previous_holder == player)) return false;
+    switch (Mvs_GetStateType(player)) {
+    case 16: case 17: case 18: case 32: case 33: case 48: return false;
+    case 40: return true;
+    default: break;
+    }
+    return Heading_Difference(Mvs_GetActorDirection(player), ViolationHeadingTo(player->position, ball->body.position)) <
+           kViolationTurnedAngle;
+}
 
 void GameFlow_UpdateBackcourt(AI_QBL_ACTOR* handler, uint32_t flags) {
     GAME_FLOW_STATE& flow = ViolationFlow();

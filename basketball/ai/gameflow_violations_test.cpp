@@ -197,4 +197,44 @@ TEST_F(ViolationChecks, ABlockingFoulTakesThePlaceOfAnOutOfBoundsCall) {
     GameType_SetRuleValue(1, 0);
 }
 
+TEST_F(ViolationChecks, AnOpenBreakFarFromTheBasketIsAClearPath) {
+    AI_PLAYER* handler = Handler();
+    world_.scene.ball->AttachToPlayer(handler);
+    const KZVECTOR4 basket = AI_GetOffenseBasketPosition();
+    handler->position = KZVECTOR4{0.0f, 0.0f, basket.z - 600.0f, 1.0f};
+    OfficialCallServices_SetClearPathCount(1, 0);
+    EXPECT_TRUE(GameFlow_IsClearPathFoul(handler, world_.Defender(0)));
+    OfficialCallServices_SetClearPathCount(1, 1);  // a defender between
+    EXPECT_FALSE(GameFlow_IsClearPathFoul(handler, world_.Defender(0)));
+    OfficialCallServices_SetClearPathCount(1, 0);
+    handler->position = KZVECTOR4{0.0f, 0.0f, basket.z - 300.0f, 1.0f};  // too near the basket
+    EXPECT_FALSE(GameFlow_IsClearPathFoul(handler, world_.Defender(0)));
+    EXPECT_FALSE(GameFlow_IsClearPathFoul(world_.Attacker(2), world_.Defender(0)));  // not the handler
+}
+
+TEST_F(ViolationChecks, APlayerIsTurnedToTheBallWithinSeventyDegrees) {
+    AI_BALL* ball = world_.scene.ball;
+    ball->holder = nullptr;
+    ball->previous_holder = nullptr;
+    ball->body.position = KZVECTOR4{0.0f, 100.0f, 500.0f, 1.0f};
+    AI_PLAYER* watcher = world_.Attacker(2);
+    watcher->position = KZVECTOR4{0.0f, 0.0f, 0.0f, 1.0f};
+    struct CASE {
+        uint32_t facing;
+        bool turned;
+    };
+    for (const CASE& c : {CASE{0, true}, CASE{12000, true}, CASE{13500, false}, CASE{0x8000, false}}) {
+        SCOPED_TRACE(c.facing);
+        Mvs_SetActorDirection(watcher, c.facing);
+        EXPECT_EQ(AiBall_IsPlayerTurnedToBall(watcher, ball), c.turned);
+    }
+    Mvs_SetActorDirection(watcher, 0);
+    ball->previous_holder = watcher;  // the player the ball just left
+    EXPECT_FALSE(AiBall_IsPlayerTurnedToBall(watcher, ball));
+    ball->previous_holder = nullptr;
+    ball->holder = watcher;
+    EXPECT_FALSE(AiBall_IsPlayerTurnedToBall(watcher, ball));
+    ball->holder = nullptr;
+}
+
 }  // namespace

@@ -33,7 +33,14 @@ bool Mvs_IsPostUpAnimationExempt(const AI_QBL_ACTOR* actor);
 class AI_BALL;
 AI_QBL_ACTOR* Ball_GetPassTarget(const AI_BALL* ball);
 
+// The clear-path count: attackers ahead of the ball and defenders between
+// the ball and the basket.
+void GameEvents_CountClearPath(AI_QBL_ACTOR* handler, int32_t* ahead, int32_t* between);
+// The direction of the collision the player's motion state is in.
+uint32_t Mvs_GetCollisionDirection(const AI_QBL_ACTOR* player);
+
 // Test settings of the answers above.
 void OfficialCallServices_SetContactPartner(AI_QBL_ACTOR* partner);
 void OfficialCallServices_SetOutOfBounds(bool out);
+void OfficialCallServices_SetClearPathCount(int32_t ahead, int32_t between);
 void OfficialCallServices_Reset();

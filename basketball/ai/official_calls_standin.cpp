@@ -9,6 +9,8 @@
 namespace {
 AI_QBL_ACTOR* g_official_partner = nullptr;
 bool g_official_out_of_bounds = false;
+int32_t g_official_ahead = 0;
+int32_t g_official_between = 0;
 }  // namespace
 
 int32_t OfficialCall_Precondition(int32_t, AI_QBL_ACTOR*, AI_QBL_ACTOR*, float) { return 1; }
@@ -29,10 +31,21 @@ bool Col_IsLaneCountSlowed(const AI_QBL_ACTOR*) { return false; }
 bool Mvs_IsInScoringMoveState(const AI_QBL_ACTOR*) { return false; }
 bool Mvs_IsPostUpAnimationExempt(const AI_QBL_ACTOR*) { return false; }
 AI_QBL_ACTOR* Ball_GetPassTarget(const AI_BALL*) { return nullptr; }
+void GameEvents_CountClearPath(AI_QBL_ACTOR*, int32_t* ahead, int32_t* between) {
+    *ahead = g_official_ahead;
+    *between = g_official_between;
+}
+uint32_t Mvs_GetCollisionDirection(const AI_QBL_ACTOR*) { return 0; }
 
 void OfficialCallServices_SetContactPartner(AI_QBL_ACTOR* partner) { g_official_partner = partner; }
 void OfficialCallServices_SetOutOfBounds(bool out) { g_official_out_of_bounds = out; }
+void OfficialCallServices_SetClearPathCount(int32_t ahead, int32_t between) {
+    g_official_ahead = ahead;
+    g_official_between = between;
+}
 void OfficialCallServices_Reset() {
     g_official_partner = nullptr;
     g_official_out_of_bounds = false;
+    g_official_ahead = 0;
+    g_official_between = 0;
 }

@@ -1,5 +1,7 @@
 #include "basketball/ai/game_reactions.h"
 
+#include <initializer_list>
+
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
@@ -9,17 +11,22 @@
 #include "basketball/ai/con_feedback.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/flow_services.h"
+#include "basketball/ai/court_placement_services.h"
 #include "basketball/ai/free_throw_services.h"
+#include "basketball/ai/mvs_state.h"
 #include "basketball/ai/game_reactions_services.h"
 #include "basketball/ai/gameflow_possession.h"
 #include "basketball/ai/gameflow_restart.h"
 #include "basketball/ai/gameflow_starts.h"
+#include "basketball/ai/gameflow_starts_services.h"
 #include "basketball/ai/official_calls_services.h"
+#include "basketball/ai/pass_services.h"
 #include "basketball/ai/teamai_states.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gameflow/gameflow_stoppages.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/gametypes/gametype_base.h"
+#include "basketball/arena/arena_hooks.h"
 #include "common/ai/ai_calltrace.h"
 #include "common/online/gameservices.h"
 #include "kzlibrary/system/kzrandom.h"
@@ -40,6 +47,12 @@ constexpr uint32_t kReactionControllerPlayLive = 8u;
 constexpr uint32_t kReactionBallCallFlag = 0x20u;
 constexpr uint32_t kReactionBallDeadFlag = 0x80u;
 constexpr int32_t kReactionEndKindGame = 2;
+constexpr int32_t kReactionBenchSecured = 7;
+constexpr int32_t kReactionBenchSecuredOther = 8;
+constexpr uint32_t kReactionCatchFlag = 0x10u;
+constexpr uint32_t kReactionPeriodMotionFlag = 0x10u;
+constexpr int32_t kReactionTossDirectorVariable = 28;
+constexpr int32_t kReactionCoachShotMessage = 10;
 
 // One row of the call table: who gets the restart, of what kind, and how
 // long the whistle holds play.
@@ -182,6 +195,77 @@ void GameReaction_OnPlayLive() {
     for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor))
         if (actor->behaviour_data) Bhv_SetStackFlagOne(actor->behaviour_data, 1);
     TeamAi_RefreshDefensiveAssignments();
+}
+
+void GameReaction_OnJumpBallToss() {
+    Telemetry_LogSessionEvent(3);
+    Presentation_OnJumpBallToss();
+    for (int32_t side = 0; side < 2; ++side)
+        if (AI_TEAM* team = AI_GetTeam(side)) TeamAi_LeaveState(team);
+    for (int32_t side = 0; side < 2; ++side)
+        if (AI_TEAM* team = AI_GetTeam(side)) TeamAi_RefreshBallHandlerMarkers(team);
+    GameReaction_PushFlowCode(0);
+    Director_ResetVariable(kReactionTossDirectorVariable);
+    Facial_ResetAll();
+    const int32_t state = GameType_GetGameState();
+    if (state != 3 && state != 4) Highlight_ResumeCapture(0);
+    HeadTrack_ResetAll();
+}
+
+void GameReaction_OnPeriodStarted(AI_TEAM* team) {
+    Telemetry_LogSessionEvent(4);
+    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor))
+        if (actor->motion_data) actor->motion_data->flags &= ~kReactionPeriodMotionFlag;
+    CoachSatisfaction_ForEachActor(0);
+    CoachSatisfaction_ForEachActor(1);
+    TeamAi_OnPeriodStarted(team);
+    Presentation_OnPeriodStarted(team);
+}
+
+void GameReaction_OnBallDeadRestart() {
+    GameReaction_PushFlowCode(0);
+    Presentation_ReleaseHold();
+    for (int32_t side = 0; side < 2; ++side)
+        if (AI_TEAM* team = AI_GetTeam(side)) TeamAi_ProcessSubstitutionRequests(team);
+    GameFlow_RestartForBallPosition();
+}
+
+void GameReaction_OnBallCaught(AI_QBL_ACTOR* player, const void* data) {
+    GAME_REACTION_RECORD& record = g_reaction_record;
+    record.call_actor = nullptr;
+    record.call_time = GameFlow_GetWorldNow();
+    Ball_ClearStoppage();
+    Coach_OnBallCaught(player);
+    if (player) TeamAi_RestartDefenceMode(ReactionOtherTeam(player->team));
+    for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor)) {
+        if (actor->controller) actor->controller->flags &= ~kReactionCatchFlag;
+        if (actor->motion_data) actor->motion_data->flags &= ~kReactionCatchFlag;
+    }
+    Director_OnBallCaught(player, data);
+}
+
+void GameReaction_OnBallSecured(AI_QBL_ACTOR* player) {
+    if (!player) return;
+    Situation_OnTrainingEvent(10, player);
+    Bench_ReactTeam(player->team, kReactionBenchSecured);
+    Bench_ReactTeam(ReactionOtherTeam(player->team), kReactionBenchSecuredOther);
+    Stats_OnBallSecured(player);
+}
+
+bool GameReaction_OnShotReleased(AI_QBL_ACTOR* shooter) {
+    const GAME_FLOW_STATE& flow = *GameFlow_GetState();
+    const FREE_THROW_SETUP* free_throws = GameFlow_GetFreeThrowSetup();
+    // A free throw with more to come: only the coaching hears of it.
+    if (flow.pending_shot && free_throws->count > 1 && free_throws->kind != 3 && free_throws->kind != 6) {
+        Coach_ClearShotAssist();
+        if (!ReactionIsLive())
+            for (int32_t step : {12, 13, 5, 6, 7, 8, 10, 11, 9}) CoachSatisfaction_ForEachActor(step);
+    } else if (shooter) {
+        TeamAi_OnOwnShot(shooter->team, shooter);
+        TeamAi_OnDefenceShotReaction(shooter);
+    }
+    if (shooter) Coach_PostMessage(shooter, kReactionCoachShotMessage);
+    return flow.offense && TeamAi_GetKindWord(flow.offense) == 1;
 }
 
 void GameReaction_OnGameStateChanged(int32_t new_state, int32_t old_state) {

@@ -10,6 +10,7 @@
 
 class AI_BALL;
 class AI_QBL_ACTOR;
+class AI_TEAM;
 
 // The calls charged to a player: 1 (a shooting or ball-handling
 // infraction), 4 (out of bounds), 8 (back to the basket too long), 9 (a
@@ -22,6 +23,13 @@ void GameReaction_CallType9(AI_QBL_ACTOR* player);
 void GameReaction_CallType12(AI_QBL_ACTOR* player, AI_BALL* ball);
 
 void GameReaction_OnPlayLive();
+void GameReaction_OnJumpBallToss();
+void GameReaction_OnPeriodStarted(AI_TEAM* team);
+void GameReaction_OnBallDeadRestart();
+void GameReaction_OnBallCaught(AI_QBL_ACTOR* player, const void* data);
+void GameReaction_OnBallSecured(AI_QBL_ACTOR* player);
+// Answers whether the offense's team-AI kind word is 1.
+bool GameReaction_OnShotReleased(AI_QBL_ACTOR* shooter);
 void GameReaction_OnGameStateChanged(int32_t new_state, int32_t old_state);
 void GameReaction_MarkBallDead(AI_BALL* ball, AI_QBL_ACTOR* player, const KZVECTOR4& point, int32_t value);
 void GameReaction_OnPeriodEnded(int32_t end_kind);

@@ -31,3 +31,24 @@ void GameReaction_NotifyPeriodEndParties(int32_t end_kind);
 void GameReaction_NotifyGameEndParties();
 void CoachSatisfaction_OnPeriodEnd(int32_t end_kind);
 void SpecialEvents_OnBallDead(AI_QBL_ACTOR* player);
+
+// The jump ball's, period start's, restart's, catch's and shot's parties.
+void Presentation_OnJumpBallToss();
+void TeamAi_RefreshBallHandlerMarkers(AI_TEAM* team);
+void Director_ResetVariable(int32_t variable);
+void Facial_ResetAll();
+void HeadTrack_ResetAll();
+void TeamAi_OnPeriodStarted(AI_TEAM* team);
+void Presentation_OnPeriodStarted(AI_TEAM* team);
+void Presentation_ReleaseHold();
+void TeamAi_ProcessSubstitutionRequests(AI_TEAM* team);
+void GameFlow_RestartForBallPosition();
+void Coach_OnBallCaught(AI_QBL_ACTOR* player);
+void TeamAi_RestartDefenceMode(AI_TEAM* team);
+void Director_OnBallCaught(AI_QBL_ACTOR* player, const void* data);
+void Situation_OnTrainingEvent(int32_t event, AI_QBL_ACTOR* player);
+void Stats_OnBallSecured(AI_QBL_ACTOR* player);
+void Coach_ClearShotAssist();
+void Coach_PostMessage(AI_QBL_ACTOR* player, int32_t message);
+void TeamAi_OnOwnShot(AI_TEAM* team, AI_QBL_ACTOR* shooter);
+void TeamAi_OnDefenceShotReaction(AI_QBL_ACTOR* shooter);

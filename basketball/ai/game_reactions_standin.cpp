@@ -34,3 +34,24 @@ void CoachSatisfaction_OnPeriodEnd(int32_t end_kind) {
     AiTrace_Record("CoachSatisfaction_OnPeriodEnd", static_cast<float>(end_kind));
 }
 void SpecialEvents_OnBallDead(AI_QBL_ACTOR*) { AiTrace_Record("SpecialEvents_OnBallDead"); }
+void Presentation_OnJumpBallToss() { AiTrace_Record("Presentation_OnJumpBallToss"); }
+void TeamAi_RefreshBallHandlerMarkers(AI_TEAM*) { AiTrace_Record("TeamAi_RefreshBallHandlerMarkers"); }
+void Director_ResetVariable(int32_t variable) { AiTrace_Record("Director_ResetVariable", static_cast<float>(variable)); }
+void Facial_ResetAll() { AiTrace_Record("Facial_ResetAll"); }
+void HeadTrack_ResetAll() { AiTrace_Record("HeadTrack_ResetAll"); }
+void TeamAi_OnPeriodStarted(AI_TEAM*) { AiTrace_Record("TeamAi_OnPeriodStarted"); }
+void Presentation_OnPeriodStarted(AI_TEAM*) { AiTrace_Record("Presentation_OnPeriodStarted"); }
+void Presentation_ReleaseHold() { AiTrace_Record("Presentation_ReleaseHold"); }
+void TeamAi_ProcessSubstitutionRequests(AI_TEAM*) { AiTrace_Record("TeamAi_ProcessSubstitutionRequests"); }
+void GameFlow_RestartForBallPosition() { AiTrace_Record("GameFlow_RestartForBallPosition"); }
+void Coach_OnBallCaught(AI_QBL_ACTOR*) { AiTrace_Record("Coach_OnBallCaught"); }
+void TeamAi_RestartDefenceMode(AI_TEAM*) { AiTrace_Record("TeamAi_RestartDefenceMode"); }
+void Director_OnBallCaught(AI_QBL_ACTOR*, const void*) { AiTrace_Record("Director_OnBallCaught"); }
+void Situation_OnTrainingEvent(int32_t event, AI_QBL_ACTOR*) {
+    AiTrace_Record("Situation_OnTrainingEvent", static_cast<float>(event));
+}
+void Stats_OnBallSecured(AI_QBL_ACTOR*) { AiTrace_Record("Stats_OnBallSecured"); }
+void Coach_ClearShotAssist() { AiTrace_Record("Coach_ClearShotAssist"); }
+void Coach_PostMessage(AI_QBL_ACTOR*, int32_t message) { AiTrace_Record("Coach_PostMessage", static_cast<float>(message)); }
+void TeamAi_OnOwnShot(AI_TEAM*, AI_QBL_ACTOR*) { AiTrace_Record("TeamAi_OnOwnShot"); }
+void TeamAi_OnDefenceShotReaction(AI_QBL_ACTOR*) { AiTrace_Record("TeamAi_OnDefenceShotReaction"); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basketball/ai/ai_ball.h"
+#include "basketball/ai/gameflow_possession.h"
 #include "basketball/ai/teamai_test_scene.h"
 #include "basketball/gameflow/gameflow_stoppages.h"
 #include "basketball/gametypes/gametype.h"
@@ -141,6 +142,45 @@ TEST_F(GameReactions, LeavingTheRestartStateHandsTheBallToTheRestartTeam) {
     EXPECT_EQ(AiTrace_CountNamed("TeamAi_MarkAllPlayersDirty"), 1);
     EXPECT_EQ(AiTrace_CountNamed("EVT_ChangeOfPossession"), 0);
     GameFlow_GetState()->restart_team = nullptr;
+}
+
+TEST_F(GameReactions, AFreeThrowWithMoreToComeOnlyTellsTheCoaching) {
+    AI_PLAYER* shooter = world_.Attacker(0);
+    GAME_FLOW_STATE& flow = *GameFlow_GetState();
+    FREE_THROW_SETUP* free_throws = GameFlow_GetFreeThrowSetup();
+    const FREE_THROW_SETUP saved = *free_throws;
+    *free_throws = FREE_THROW_SETUP{shooter, 7, 2, 2, 0};
+    flow.pending_shot = 1;
+    GameReaction_OnShotReleased(shooter);
+    EXPECT_EQ(AiTrace_CountNamed("Coach_ClearShotAssist"), 1);
+    EXPECT_EQ(AiTrace_CountNamed("TeamAi_OnOwnShot"), 0);
+    EXPECT_EQ(AiTrace_CountNamed("Coach_PostMessage"), 1);
+    AiTrace_Clear();
+    flow.pending_shot = 0;
+    GameReaction_OnShotReleased(shooter);
+    EXPECT_EQ(AiTrace_CountNamed("TeamAi_OnOwnShot"), 1);
+    EXPECT_EQ(AiTrace_CountNamed("TeamAi_OnDefenceShotReaction"), 1);
+    *free_throws = saved;
+}
+
+TEST_F(GameReactions, ASecuredBallMakesBothBenchesReact) {
+    GameReaction_OnBallSecured(world_.Defender(2));
+    const std::vector<std::string> names = Trace();
+    const int32_t bench = IndexOf(names, "Bench_ReactTeam");
+    ASSERT_GE(bench, 0);
+    EXPECT_FLOAT_EQ(AiTrace_GetEntry(bench)->first, 7.0f);
+    EXPECT_FLOAT_EQ(AiTrace_GetEntry(bench + 1)->first, 8.0f);
+    EXPECT_LT(IndexOf(names, "Situation_OnTrainingEvent"), bench);
+}
+
+TEST_F(GameReactions, TheJumpBallTossStartsTheFlowCodeHistoryAgain) {
+    GameReaction_PushFlowCode(10);
+    GameReaction_OnJumpBallToss();
+    EXPECT_EQ(GameReaction_GetRecord()->flow_codes[0], 0);
+    EXPECT_EQ(GameReaction_GetRecord()->flow_codes[1], 10);
+    const std::vector<std::string> names = Trace();
+    EXPECT_LT(IndexOf(names, "Presentation_OnJumpBallToss"), IndexOf(names, "Director_ResetVariable"));
+    EXPECT_EQ(AiTrace_CountNamed("TeamAi_RefreshBallHandlerMarkers"), 2);
 }
 
 }  // namespace

@@ -184,6 +184,7 @@ void GameReaction_CallType12(AI_QBL_ACTOR* player, AI_BALL* ball) {
 }
 
 void GameReaction_OnPlayLive() {
+    AiTrace_Record("GameReaction_OnPlayLive");
     if (GameFlow_GetFreeThrowSetup()->kind == FREE_THROW_KIND_SHOOTER_ONLY) return;
     for (AI_QBL_ACTOR* actor = AI_GetFirstActorInList(0); actor; actor = AI_NextInList(actor))
         if (actor->controller) actor->controller->flags &= ~kReactionControllerPlayLive;
@@ -253,10 +254,11 @@ void GameReaction_OnBallSecured(AI_QBL_ACTOR* player) {
 }
 
 bool GameReaction_OnShotReleased(AI_QBL_ACTOR* shooter) {
+    AiTrace_Record("GameReaction_OnShotReleased", static_cast<float>(shooter ? shooter->actor_id : -1));
     const GAME_FLOW_STATE& flow = *GameFlow_GetState();
     const FREE_THROW_SETUP* free_throws = GameFlow_GetFreeThrowSetup();
     // A free throw with more to come: only the coaching hears of it.
-    if (flow.pending_shot && free_throws->count > 1 && free_throws->kind != 3 && free_throws->kind != 6) {
+    if (flow.free_throw_flag && free_throws->count > 1 && free_throws->kind != 3 && free_throws->kind != 6) {
         Coach_ClearShotAssist();
         if (!ReactionIsLive())
             for (int32_t step : {12, 13, 5, 6, 7, 8, 10, 11, 9}) CoachSatisfaction_ForEachActor(step);
@@ -295,6 +297,7 @@ void GameReaction_MarkBallDead(AI_BALL* ball, AI_QBL_ACTOR* player, const KZVECT
 }
 
 void GameReaction_OnPeriodEnded(int32_t end_kind) {
+    AiTrace_Record("GameReaction_OnPeriodEnded", static_cast<float>(end_kind));
     int32_t session_event = 13;
     if (end_kind == 1) session_event = 9;
     else if (end_kind == 3) session_event = 11;
@@ -308,6 +311,7 @@ void GameReaction_OnPeriodEnded(int32_t end_kind) {
 }
 
 void GameReaction_OnGameEnded() {
+    AiTrace_Record("GameReaction_OnGameEnded");
     Telemetry_LogSessionEvent(10);
     Con_ResetAllControllers();
     for (int32_t side = 0; side < 2; ++side)

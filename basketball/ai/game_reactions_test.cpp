@@ -150,13 +150,13 @@ TEST_F(GameReactions, AFreeThrowWithMoreToComeOnlyTellsTheCoaching) {
     FREE_THROW_SETUP* free_throws = GameFlow_GetFreeThrowSetup();
     const FREE_THROW_SETUP saved = *free_throws;
     *free_throws = FREE_THROW_SETUP{shooter, 7, 2, 2, 0};
-    flow.pending_shot = 1;
+    flow.free_throw_flag = 1;
     GameReaction_OnShotReleased(shooter);
     EXPECT_EQ(AiTrace_CountNamed("Coach_ClearShotAssist"), 1);
     EXPECT_EQ(AiTrace_CountNamed("TeamAi_OnOwnShot"), 0);
     EXPECT_EQ(AiTrace_CountNamed("Coach_PostMessage"), 1);
     AiTrace_Clear();
-    flow.pending_shot = 0;
+    flow.free_throw_flag = 0;
     GameReaction_OnShotReleased(shooter);
     EXPECT_EQ(AiTrace_CountNamed("TeamAi_OnOwnShot"), 1);
     EXPECT_EQ(AiTrace_CountNamed("TeamAi_OnDefenceShotReaction"), 1);

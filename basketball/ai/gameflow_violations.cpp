@@ -12,6 +12,7 @@
 #include "basketball/ai/teamai_states.h"
 #include "basketball/ai/evt_game_fouls.h"
 #include "basketball/ai/evt_game_violations.h"
+#include "basketball/ai/frame_services.h"
 #include "basketball/ai/game_reactions.h"
 #include "basketball/ai/mvs_qbl_state.h"
 #include "basketball/ai/mvs_shot_queries.h"

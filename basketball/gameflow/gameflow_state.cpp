@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_difficulty.h"
@@ -116,6 +117,13 @@ void GameFlow_Start() {
     GameEvents_Init();
     ResetTeamRecord(0);
     ResetTeamRecord(1);
+}
+
+void GameFlow_ForgetTeam(const AI_TEAM* team) {
+    if (!team) return;
+    for (AI_TEAM** word : {&g_state.offense, &g_state.defense, &g_state.restart_team, &g_state.timeout_team,
+                           &g_state.winning_team, &g_state.alternating_team, &g_state.opening_jump_team})
+        if (*word == team) *word = nullptr;
 }
 
 void GameFlow_ResetState() {

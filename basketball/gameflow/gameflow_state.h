@@ -168,6 +168,8 @@ AI_TEAM_GAME_RECORD* GameFlow_GetTeamRecord(int32_t side);
 // Resets the record and both teams' game records.
 void GameFlow_Start();
 void GameFlow_ResetState();
+// Clears every word of the state that names the team (a team about to go).
+void GameFlow_ForgetTeam(const AI_TEAM* team);
 // The world start's reset of the game-flow state.
 void GameFlow_ResetForGame();
 void GameFlow_InitClocks();

@@ -23,6 +23,7 @@
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/official_calls.h"
 #include "basketball/ai/stats_module.h"
+#include "basketball/ai/team_play_services.h"
 #include "basketball/ai/teamai_states.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_state.h"

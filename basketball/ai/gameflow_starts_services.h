@@ -26,7 +26,6 @@ void AiTeam_SetRestartHandOver(AI_TEAM* team, int32_t value);
 bool Situation_IsEndReached();
 bool Situation_IsUnrestrictedMode();
 bool Situation_IsClockHeld();
-int32_t Ball_GetPrePlayPhase();
 void Game_SetWinner(TEAMDATA* team, TEAMDATA* other);
 bool AI_IsMadeBasketHookActive();
 void AI_OnMadeBasket();

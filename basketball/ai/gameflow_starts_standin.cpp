@@ -28,7 +28,6 @@ void AiTeam_SetRestartHandOver(AI_TEAM*, int32_t value) {
 bool Situation_IsEndReached() { return g_starts_situation_end; }
 bool Situation_IsUnrestrictedMode() { return false; }
 bool Situation_IsClockHeld() { return false; }
-int32_t Ball_GetPrePlayPhase() { return 0; }
 void Game_SetWinner(TEAMDATA*, TEAMDATA*) { AiTrace_Record("Game_SetWinner"); }
 bool AI_IsMadeBasketHookActive() { return false; }
 void AI_OnMadeBasket() { AiTrace_Record("AI_OnMadeBasket"); }

@@ -2,6 +2,7 @@
 
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "common/ai/ai_report.h"
 #include "qbl/gamemodes/sidesettings.h"
 
@@ -104,6 +105,8 @@ bool AI_CreateTeams() {
 
 void AI_DestroyTeams() {
     for (AI_TEAM*& team : g_teams) {
+        // The game flow must not keep naming a team that is gone.
+        GameFlow_ForgetTeam(team);
         delete team;
         team = nullptr;
     }

@@ -365,6 +365,8 @@ STATS_PLAYER_BLOCK* Stats_GetBoxScoreBlock(const AI_QBL_ACTOR* actor) {
 STATS_TEAM_RECORD* Stats_GetTeamRecord(int32_t side) { return side == 0 || side == 1 ? &g_stats_teams[side] : nullptr; }
 const SHOT_CONTEXT* Stats_GetShotContext() { return &g_stats_shot; }
 
+void Stats_SetShooterUser(int32_t user) { g_stats_shot.shooter_user = user; }
+
 int32_t Stats_GetWord(const STATS_PLAYER_BLOCK* block, int32_t row, int32_t word) {
     if (!block || row < 0 || row >= STATS_ROWS || word < kStatsFirstWord || word >= kStatsFirstWord + kStatsWordCount) return 0;
     return block->words[row][word - kStatsFirstWord];

@@ -116,6 +116,8 @@ STATS_PLAYER_BLOCK* Stats_GetBoxScoreBlock(const AI_QBL_ACTOR* actor);
 // The module's state for its callers and tests.
 STATS_TEAM_RECORD* Stats_GetTeamRecord(int32_t side);
 const SHOT_CONTEXT* Stats_GetShotContext();
+// Who shot for a user (a user index, 1 a user without a profile, -1 nobody).
+void Stats_SetShooterUser(int32_t user);
 int32_t Stats_GetWord(const STATS_PLAYER_BLOCK* block, int32_t row, int32_t word);
 // The period-clock correction the clock code leaves (negative when the
 // clock ran below zero); the next shot-context update charges it.

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "basketball/ai/ai_ball.h"
 #include "basketball/ai/ai_difficulty.h"
@@ -116,6 +117,13 @@ void GameFlow_Start() {
     GameEvents_Init();
     ResetTeamRecord(0);
     ResetTeamRecord(1);
+}
+
+void GameFlow_ForgetTeam(const AI_TEAM* team) {
+    if (!team) return;
+    for (AI_TEAM** word : {&g_state.offense, &g_state.defense, &g_state.restart_team, &g_state.timeout_team,
+                           &g_state.winning_team, &g_state.alternating_team, &g_state.opening_jump_team})
+        if (*word == team) *word = nullptr;
 }
 
 void GameFlow_ResetState() {
@@ -270,11 +278,16 @@ bool AiTeam_IsInPenalty(const AI_TEAM* team) {
     return record.period_fouls >= limit;
 }
 
+double GameFlow_GetOffensiveLaneLimit() {
+    AI_WORLD_FULL* world = AI_GetGameWorld();
+    return world && (world->flags & AI_WORLD_FLAG_TEAM_STATE) ? 3.35 : 4.0;
+}
+
 void GameFlow_ResetLaneClocks() {
     AI_WORLD_FULL* world = AI_GetGameWorld();
     const bool short_limits = world && (world->flags & AI_WORLD_FLAG_TEAM_STATE);
     for (int32_t slot = 0; slot < GAMEFLOW_SLOT_COUNT; ++slot) {
-        g_state.offensive_lane_clocks[slot].time = short_limits ? 3.35 : 4.0;
+        g_state.offensive_lane_clocks[slot].time = GameFlow_GetOffensiveLaneLimit();
         g_state.defensive_lane_clocks[slot].time = short_limits ? 3.4 : 4.5;
         if (g_state.offensive_lane_clocks[slot].flags & AICLOCK_FLAG_IN_USE) {
             AiClock_Pause(&g_state.offensive_lane_clocks[slot]);

@@ -149,6 +149,14 @@ struct GAME_FLOW_STATE {
     AI_QBL_ACTOR* pending_shooter;
     int32_t early_gain;
     int32_t stored_inbound_spot;
+    // The starts and restarts: the player the controller filter keeps off
+    // the ball after a street game's live start, and the made-basket
+    // sequence of half-court and street games (its state word, the seconds
+    // since the basket, and the mark that holds the skip press back).
+    AI_QBL_ACTOR* restricted_player;
+    int32_t made_basket_state;
+    float made_basket_timer;
+    int32_t made_basket_waiting;
 };
 
 GAME_FLOW_STATE* GameFlow_GetState();
@@ -160,6 +168,8 @@ AI_TEAM_GAME_RECORD* GameFlow_GetTeamRecord(int32_t side);
 // Resets the record and both teams' game records.
 void GameFlow_Start();
 void GameFlow_ResetState();
+// Clears every word of the state that names the team (a team about to go).
+void GameFlow_ForgetTeam(const AI_TEAM* team);
 // The world start's reset of the game-flow state.
 void GameFlow_ResetForGame();
 void GameFlow_InitClocks();
@@ -198,3 +208,5 @@ bool GameFlow_IsCloseCallRelevant();
 void GameFlow_UpdateCloseCall();
 bool GameFlow_CanEndPeriod();
 void GameFlow_ResetLaneClocks();
+// Seconds an attacker may stay in the lane (shorter in the world's short-lane games).
+double GameFlow_GetOffensiveLaneLimit();

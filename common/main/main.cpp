@@ -45,6 +45,7 @@
 #include "kzlibrary/thread/kzthread.h"
 #include "platform/window/plat_window.h"
 #include "qbl/game/gamerunner.h"
+#include "qbl/game/gamerunner_boxscore.h"
 #include "qbl/roster/rosterdb.h"
 #include "qbl/roster/team.h"
 
@@ -430,5 +431,6 @@ void KZMain() {
     }
     Main_ReleaseSingleInstance();
     Main_WriteRunSummary();
+    if (g_options.games > 0) GameRunner_WriteBoxScore(*GameRunner_GetLastBoxScore(), &WriteStartupRecord);
     Main_Shutdown();
 }

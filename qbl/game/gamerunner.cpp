@@ -23,6 +23,7 @@
 #include "common/menus/menustack.h"
 #include "qbl/game/game.h"
 #include "qbl/game/gameframe.h"
+#include "qbl/game/gamerunner_boxscore.h"
 #include "qbl/game/gametrace.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/rosterrecords.h"
@@ -157,6 +158,10 @@ GAMERUNNER_RESULT GameRunner_PlayGame(MENUKIT_MENU_STACK* stack, int32_t quarter
         ++result.frames;
     }
     if (events) events->RemoveSubscriber(&watch);
+    if (result.set_up) {
+        GAMERUNNER_BOX_SCORE box;
+        GameRunner_TakeBoxScore(&box, GameClock_GetElapsedGameTime());
+    }
     result.ended = watch.ended;
     result.quarters_ended = watch.quarters;
     result.home_score = GameStats_GetHomeScore();

@@ -14,6 +14,7 @@
 #include "common/menus/menustack.h"
 #include "kzlibrary/system/kzrandom.h"
 #include "qbl/game/gamemodulestate.h"
+#include "qbl/game/gamerunner_boxscore.h"
 #include "qbl/game/gametrace.h"
 #include "qbl/gamemodes/gamesetup.h"
 #include "qbl/roster/rosterdb.h"
@@ -99,6 +100,64 @@ TEST_F(HeadlessGame, AOneMinuteGameRunsFromTheMenuPushThroughFourPeriodsToItsEnd
     const GAMERUNNER_RESULT again = GameRunner_PlayGame(&stack_, 1);
     EXPECT_EQ(again.frames, result.frames);
     EXPECT_EQ(GameTrace_Get(), first);
+}
+
+TEST_F(HeadlessGame, TheBoxScoreKeepsItsIdentitiesAndRepeatsWithTheSeed) {
+    const GAMERUNNER_RESULT result = GameRunner_PlayGame(&stack_, 1);
+    ASSERT_EQ(result.ended, 1);
+    const GAMERUNNER_BOX_SCORE box = *GameRunner_GetLastBoxScore();
+    EXPECT_EQ(GameRunner_CheckBoxScore(box), "");
+    EXPECT_EQ(box.final_score[0], result.home_score);
+    EXPECT_EQ(box.final_score[1], result.away_score);
+    for (int32_t side = 0; side < 2; ++side) {
+        int32_t players = 0;
+        for (const GAMERUNNER_BOX_LINE& line : box.players) players += line.side == side ? 1 : 0;
+        EXPECT_GE(players, 5) << "side " << side;
+    }
+    std::vector<std::string> printed;
+    static std::vector<std::string>* sink = nullptr;
+    sink = &printed;
+    GameRunner_WriteBoxScore(box, [](const char* text) { sink->emplace_back(text); });
+    ASSERT_FALSE(printed.empty());
+    EXPECT_NE(printed[0].find("MIN PTS   FGM-A   3PM-A   FTM-A REB AST STL BLK TOV  PF"), std::string::npos);
+    EXPECT_EQ(printed.size(), box.players.size() + 4);
+
+    Roster_Bind(nullptr);
+    Prepare();
+    GameRunner_PlayGame(&stack_, 1);
+    const GAMERUNNER_BOX_SCORE again = *GameRunner_GetLastBoxScore();
+    std::vector<std::string> reprinted;
+    sink = &reprinted;
+    GameRunner_WriteBoxScore(again, [](const char* text) { sink->emplace_back(text); });
+    EXPECT_EQ(reprinted, printed);
+}
+
+TEST(GameRunnerBoxScore, ABrokenIdentityIsNamed) {
+    GAMERUNNER_BOX_SCORE box{};
+    box.game_seconds = 60.0;
+    for (int32_t side = 0; side < 2; ++side) {
+        box.teams[side].side = side;
+        box.teams[side].seconds = 300.0;
+        for (int32_t n = 0; n < 5; ++n) {
+            GAMERUNNER_BOX_LINE line{};
+            line.side = side;
+            line.seconds = 60.0;
+            box.players.push_back(line);
+        }
+    }
+    box.players[0].points = 2;
+    box.teams[0].points = 2;
+    box.teams[0].twos_made = 1;
+    box.final_score[0] = 2;
+    EXPECT_EQ(GameRunner_CheckBoxScore(box), "");
+    box.final_score[0] = 3;
+    EXPECT_NE(GameRunner_CheckBoxScore(box).find("home: points 2 final 3"), std::string::npos);
+    box.final_score[0] = 2;
+    box.teams[1].seconds = 299.0;
+    EXPECT_NE(GameRunner_CheckBoxScore(box).find("away: seconds"), std::string::npos);
+    box.teams[1].seconds = 300.0;
+    box.teams[0].threes_made = 1;
+    EXPECT_NE(GameRunner_CheckBoxScore(box).find("home: points 2 by shots 5"), std::string::npos);
 }
 
 TEST(GameRunnerLine, ReportsTheTeamsTheSetUpAndTheScore) {

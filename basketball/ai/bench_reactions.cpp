@@ -12,6 +12,7 @@
 #include "basketball/ai/world_start.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 #include "kzlibrary/system/kzrandom.h"
+#include "common/ai/ai_calltrace.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ void Bench_React(AI_QBL_ACTOR* actor, int32_t event, int32_t argument) {
 }
 
 int32_t Bench_ReactTeam(AI_TEAM* team, int32_t event, int32_t argument) {
+    AiTrace_Record("Bench_ReactTeam", static_cast<float>(event));
     g_bench_reactions.weight = 0;
     if (!team) return 1;
     for (AI_PLAYER* player = team->player_lists[AI_PLAYER_GROUP_COURT_ACTIVE]; player; player = player->next_teammate)

@@ -6,6 +6,7 @@
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/ai/bench_reactions.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/con_feedback.h"
@@ -15,6 +16,7 @@
 #include "basketball/ai/free_throw_services.h"
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/game_reactions_services.h"
+#include "basketball/ai/rhythm/rhythm_events.h"
 #include "basketball/ai/gameflow_possession.h"
 #include "basketball/ai/gameflow_restart.h"
 #include "basketball/ai/gameflow_starts.h"
@@ -108,8 +110,8 @@ void ReactionRunCall(AI_QBL_ACTOR* player, AI_TEAM* restart_team, const REACTION
     ReactionFace(player, call.idle_face);
     record.restart_actors[0] = player;
     record.restart_actors[1] = ReactionNextTeammate(player);
-    Bench_ReactTeam(player->team, kReactionBenchCharged);
-    Bench_ReactTeam(ReactionOtherTeam(player->team), kReactionBenchOther);
+    Bench_ReactTeam(player->team, kReactionBenchCharged, 0);
+    Bench_ReactTeam(ReactionOtherTeam(player->team), kReactionBenchOther, 0);
     if (player->team && TeamAi_AcceptsCallState(player->team))
         TeamAi_SetState(player->team, kReactionTeamAiCallState, 0, 0);
 }
@@ -248,8 +250,8 @@ void GameReaction_OnBallCaught(AI_QBL_ACTOR* player, const void* data) {
 void GameReaction_OnBallSecured(AI_QBL_ACTOR* player) {
     if (!player) return;
     Situation_OnTrainingEvent(10, player);
-    Bench_ReactTeam(player->team, kReactionBenchSecured);
-    Bench_ReactTeam(ReactionOtherTeam(player->team), kReactionBenchSecuredOther);
+    Bench_ReactTeam(player->team, kReactionBenchSecured, 0);
+    Bench_ReactTeam(ReactionOtherTeam(player->team), kReactionBenchSecuredOther, 0);
     Stats_OnBallSecured(player);
 }
 
@@ -291,8 +293,8 @@ void GameReaction_MarkBallDead(AI_BALL* ball, AI_QBL_ACTOR* player, const KZVECT
     record.dead_ball_set = 1;
     GameFlow_GetState()->stoppage = 1;
     if (player) {
-        Bench_ReactTeam(player->team, kReactionBenchDeadBall);
-        Bench_ReactTeam(ReactionOtherTeam(player->team), kReactionBenchDeadBallOther);
+        Bench_ReactTeam(player->team, kReactionBenchDeadBall, 0);
+        Bench_ReactTeam(ReactionOtherTeam(player->team), kReactionBenchDeadBallOther, 0);
     }
 }
 

@@ -14,8 +14,6 @@ void GameEvents_ChargeCall(AI_QBL_ACTOR* player, int32_t kind);
 void Presentation_OnCall(AI_QBL_ACTOR* player, int32_t presentation_kind);
 void GameEvents_PauseForCall();
 void Officials_ReactToCall(AI_QBL_ACTOR* player, int32_t kind);
-void Bench_ReactTeam(AI_TEAM* team, int32_t event);
-void Rhythm_SendEventToBothTeams(int32_t event);
 bool TeamAi_AcceptsCallState(AI_TEAM* team);
 void GameEvents_StopTeamCover(AI_TEAM* team);
 bool GameType_IsScriptedSceneActive();

@@ -10,6 +10,7 @@
 #include "basketball/ai/rangemap.h"
 #include "basketball/ai/rhythm/rhythm.h"
 #include "basketball/ai/rhythm/rhythm_services.h"
+#include "common/ai/ai_calltrace.h"
 #include "basketball/ai/sequence_services.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_rules.h"
@@ -115,6 +116,7 @@ int32_t Rhythm_SendTeamEvent(AI_TEAM* team, int32_t event, float scale) {
 }
 
 void Rhythm_SendEventToBothTeams(int32_t event) {
+    AiTrace_Record("Rhythm_SendEventToBothTeams", static_cast<float>(event));
     Rhythm_SendTeamEvent(AI_GetTeam(0), event, 1.0f);
     Rhythm_SendTeamEvent(AI_GetTeam(1), event, 1.0f);
 }

@@ -19,7 +19,6 @@ bool g_possession_advance_rule = false;
 bool Arena_GetSideVolumeLimit(float /*x_sign*/, float* /*limit*/) { return false; }
 bool Arena_GetScorerVolumeX(float* /*x*/) { return false; }
 void GameFlow_ClearPendingRecords(int32_t flag) { AiTrace_Record("GameFlow_ClearPendingRecords", static_cast<float>(flag)); }
-void TeamAi_OnPossessionChange(AI_TEAM* /*offense*/, AI_TEAM* /*defense*/) { AiTrace_Record("EVT_ChangeOfPossession"); }
 bool FlowSystem_OwnsTimeoutCounts() { return g_possession_counts_elsewhere; }
 bool TimeoutRules_AllowAfterDeepRestart() { return false; }
 bool Presentation_RefusesTimeout() { return false; }

@@ -31,7 +31,6 @@ bool GameFlow_StartFreeThrows(int32_t argument) {
 }
 void GameFlow_LineUpFreeThrows() { AiTrace_Record("GameFlow_LineUpFreeThrows"); }
 void SpeechPA_OnSituationStart(int32_t value) { AiTrace_Record("SpeechPA_OnSituationStart", static_cast<float>(value)); }
-void GameEvent_OnGameStopped(AI_QBL_ACTOR* /*actor*/) { AiTrace_Record("GameEvent_OnGameStopped"); }
 void PossessionServices_SetOwnsTimeoutCounts(bool owns) { g_possession_counts_elsewhere = owns; }
 void PossessionServices_SetAdvanceRule(bool on) { g_possession_advance_rule = on; }
 void PossessionServices_Reset() {

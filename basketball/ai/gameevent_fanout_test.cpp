@@ -1,0 +1,61 @@
+// The game-event fan-out: the order-sensitive rules it owns itself.
+#include "basketball/ai/gameevent_fanout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/ai_trace_testing.h"
+
+namespace {
+
+TEST(GameEventFanout, FoulTypesMapToTheTeamAisCategories) {
+    const int32_t table[][2] = {{2, 3}, {5, 1}, {6, 2}, {18, 4}, {19, 4}, {7, 0}, {0, 0}, {1, 0}, {20, 0}};
+    for (const auto& row : table) EXPECT_EQ(GameEvent_FoulCategory(row[0]), row[1]) << row[0];
+}
+
+TEST(GameEventFanout, AFoulOfType7ReachesTheTeamAiAsCategory0AndTheTendencyCountAfterIt) {
+    AI_TEST_SCENE scene(2);
+    AiTrace_Clear();
+    GameEvent_OnFoul(scene.players[0], scene.players[1], 7, 0);
+    ASSERT_TRUE(AiTrace_HasCall("TeamAi_OnFoulCategory"));
+    int32_t category_at = -1, tendency_at = -1;
+    for (int32_t i = 0; i < AiTrace_GetCount(); ++i) {
+        const AI_TRACE_ENTRY* entry = AiTrace_GetEntry(i);
+        if (std::string(entry->name) == "TeamAi_OnFoulCategory") {
+            category_at = i;
+            EXPECT_FLOAT_EQ(entry->second, 0.0f);
+        }
+        if (std::string(entry->name) == "TendencyRec_CountFoul") tendency_at = i;
+    }
+    EXPECT_LT(category_at, tendency_at);
+    EXPECT_TRUE(AiTrace_HasCall("Rhythm_OnFoul"));
+}
+
+TEST(GameEventFanout, ATechnicalIsAlsoAFoulOfType7) {
+    AI_TEST_SCENE scene(2);
+    AiTrace_Clear();
+    GameEvent_OnTechnical(scene.players[0], scene.players[1]);
+    EXPECT_EQ(AiTrace_CountCalls("Story_OnFoul"), 1);
+    EXPECT_EQ(AiTrace_CountCalls("TendencyRec_CountFoul"), 1);
+}
+
+TEST(GameEventFanout, TheFoulLimitIsTheRuleFrom1To6Else5) {
+    const int32_t table[][2] = {{0, 5}, {7, 5}, {1, 1}, {6, 6}, {-1, 5}, {4, 4}};
+    for (const auto& row : table) EXPECT_EQ(GameEvent_FoulLimit(row[0]), row[1]) << row[0];
+}
+
+TEST(GameEventFanout, APeriodStartLogsTelemetryEvents5To8ThenOvertime13) {
+    const int32_t table[][2] = {{1, 5}, {2, 6}, {3, 7}, {4, 8}, {5, 13}, {9, 13}};
+    for (const auto& row : table) EXPECT_EQ(GameEvent_PeriodTelemetryEvent(row[0]), row[1]) << row[0];
+}
+
+TEST(GameEventFanout, AGameStopChoosesTheInboundEntryAndCallsTheDirector) {
+    AiTrace_Clear();
+    GameEvent_OnGameStopped(nullptr);
+    EXPECT_TRUE(AiTrace_HasCall("GameEvent_OnGameStopped"));
+    EXPECT_TRUE(AiTrace_HasCall("TeamPlay_ChooseInboundEntry"));
+}
+
+}  // namespace

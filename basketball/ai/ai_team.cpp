@@ -2,10 +2,12 @@
 
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "common/ai/ai_report.h"
 #include "qbl/gamemodes/sidesettings.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 
 namespace {
@@ -103,6 +105,14 @@ bool AI_CreateTeams() {
 }
 
 void AI_DestroyTeams() {
+    // The game flow must not keep a team that is about to go: the next
+    // world's frames would read it.
+    if (GAME_FLOW_STATE* flow = GameFlow_GetState()) {
+        for (AI_TEAM** kept : {&flow->offense, &flow->defense, &flow->restart_team, &flow->timeout_team,
+                               &flow->winning_team, &flow->alternating_team, &flow->opening_jump_team})
+            for (AI_TEAM* team : g_teams)
+                if (team && *kept == team) *kept = nullptr;
+    }
     for (AI_TEAM*& team : g_teams) {
         delete team;
         team = nullptr;

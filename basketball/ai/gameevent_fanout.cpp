@@ -275,6 +275,85 @@ void GameEvent_OnPlayerMotionCue(AI_QBL_ACTOR* player) {
     GameEventNotice("CoachSatisfaction_OnCue", player);
 }
 
+void GameEvent_OnDeadBall(AI_QBL_ACTOR* player) {
+    GameEventNotice("GameStats_OnDeadBall", player);
+    if (GameType_GetGameState() == kGameEventJumpState) GameEventNotice("GameFlow_OnDeadBallState", player, 1.0f);
+    GameEventNotice("BallHistory_OnDeadBall", player);
+    GameEventNotice("Commentary_OnDeadBall", player);
+    GameEventNotice("GameType_OnDeadBall", player);
+}
+
+void GameEvent_OnPlayCalled(AI_TEAM* team) {
+    GameEventNotice("GameEvent_LogPlayCalled", nullptr, team == AI_GetTeam(0) ? 0.0f : 1.0f);
+    GameEventNotice("Presentation_OnPlayCalled", nullptr, team == AI_GetTeam(0) ? 0.0f : 1.0f);
+}
+
+void GameEvent_RefreshPlayDisplay(AI_TEAM* team) {
+    if (GameType_GetGameState() != kGameEventLiveState) return;
+    GameEventNotice("Bhv_ShowPlayDisplay", nullptr, team == GameFlow_GetState()->offense ? 0.0f : 1.0f);
+}
+
+void GameEvent_OnExit() {
+    GameEventNotice("Camera_Reset");
+    GameEventNotice("Audio_Reset");
+    GameEventNotice("AiWorld_Flush");
+    Con_ResetAllControllers();
+    GameEventNotice("AiWorld_Reset");
+    GameEventNotice("Arena_Reset");
+}
+
+void GameEvent_OnSuspend() {
+    GameEventNotice("Camera_Reset");
+    GameEventNotice("Audio_Reset");
+    GameEventNotice("Audio_Pause");
+    GameEventNotice("AiWorld_Flush");
+    Con_ResetAllControllers();
+    GameEventNotice("AiWorld_Reset");
+    GameEventNotice("Arena_Reset");
+}
+
+void GameEvent_SendCoachMessage(int32_t id, float value, int32_t extra, int32_t flag, AI_QBL_ACTOR* coach) {
+    // The overlay shows the message by its id; the value and the extra word
+    // ride along to it.
+    (void)value, (void)extra;
+    if (!flag) return;
+    GameEventNotice("Overlay_CoachMessage", coach, static_cast<float>(id));
+}
+
+void GameEvent_SendCoachPrompt(int32_t id, int32_t flag, AI_QBL_ACTOR* coach) {
+    if (!flag) return;
+    GameEventNotice("Overlay_CoachPrompt", coach, static_cast<float>(id));
+}
+
+int32_t GameEvent_TransitionCoachReaction(bool has_offense, float push, int32_t period, int32_t play_type) {
+    if (!has_offense) return 7;
+    if (period >= 4) {
+        if (play_type == 2 || play_type == 3) return 7;
+        if (play_type == 7) return 11;
+    }
+    return push >= 0.5f ? 11 : 7;
+}
+
+void GameEvent_OnTransitionStart() {
+    GameEventNotice("GameStats_OnTransitionStart");
+    AI_TEAM* offense = GameFlow_GetState()->offense;
+    if (offense && offense == AI_GetTeam(0)) GameEventNotice("Bhv_Notify", nullptr, 5.0f);
+    const int32_t kind = GameEvent_TransitionCoachReaction(offense != nullptr, TeamAi_GetPushValue(offense),
+                                                           GameFlow_GetState()->current_period,
+                                                           TeamAi_GetPlayType(offense));
+    GameEventNotice("Coach_RequestReaction", nullptr, static_cast<float>(kind));
+    GameEventNotice("Coach_RequestReaction", nullptr, 6.0f);
+}
+
+void GameEvent_EndMultiActorScenes() { GameEventNotice("Mvs_EndMultiActorScenes"); }
+
+void GameEvent_OnPlayStop(int32_t flag) {
+    GameEvent_EndMultiActorScenes();
+    GameEventNotice(flag ? "AiTeam_MarkActorsStopped" : "Arena_Reset", nullptr, static_cast<float>(flag));
+}
+
+void GameEvent_Forward(AI_QBL_ACTOR* player) { GameEventNotice("Facial_Forward", player); }
+
 int32_t GameEvent_FoulLimit(int32_t foul_out_rule) {
     return foul_out_rule >= 1 && foul_out_rule <= 6 ? foul_out_rule : kGameEventDefaultFoulLimit;
 }

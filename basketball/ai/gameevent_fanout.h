@@ -37,6 +37,22 @@ void GameEvent_OnFreeThrowSet(AI_QBL_ACTOR* player);
 void GameEvent_OnStealStart(AI_QBL_ACTOR* player);
 void GameEvent_OnReboundStart(AI_QBL_ACTOR* player);
 void GameEvent_OnPlayerMotionCue(AI_QBL_ACTOR* player);
+void GameEvent_OnDeadBall(AI_QBL_ACTOR* player);
+void GameEvent_OnPlayCalled(AI_TEAM* team);
+void GameEvent_RefreshPlayDisplay(AI_TEAM* team);
+void GameEvent_OnExit();
+void GameEvent_OnSuspend();
+void GameEvent_SendCoachMessage(int32_t id, float value, int32_t extra, int32_t flag, AI_QBL_ACTOR* coach);
+void GameEvent_SendCoachPrompt(int32_t id, int32_t flag, AI_QBL_ACTOR* coach);
+void GameEvent_OnTransitionStart();
+// The offensive coach's reaction kind at a transition: 11 for a team that
+// pushes (push value at least 0.5), else 7; from the 4th period on the
+// team's play type decides first (2 and 3 -> 7, 7 -> 11); no offensive
+// team: 7.
+int32_t GameEvent_TransitionCoachReaction(bool has_offense, float push, int32_t period, int32_t play_type);
+void GameEvent_EndMultiActorScenes();
+void GameEvent_OnPlayStop(int32_t flag);
+void GameEvent_Forward(AI_QBL_ACTOR* player);
 // The foul limit is the game's foul-out rule when it is 1 to 6, else 5.
 bool Player_HasFoulsLeft(AI_QBL_ACTOR* player);
 int32_t GameEvent_FoulLimit(int32_t foul_out_rule);

@@ -58,4 +58,21 @@ TEST(GameEventFanout, AGameStopChoosesTheInboundEntryAndCallsTheDirector) {
     EXPECT_TRUE(AiTrace_HasCall("TeamPlay_ChooseInboundEntry"));
 }
 
+TEST(GameEventFanout, TheTransitionCoachReactsByPushThenLateByPlayType) {
+    struct CASE {
+        bool offense;
+        float push;
+        int32_t period;
+        int32_t play_type;
+        int32_t kind;
+    };
+    const CASE cases[] = {
+        {false, 0.9f, 1, 0, 7}, {true, 0.5f, 1, 0, 11}, {true, 0.49f, 1, 0, 7}, {true, 0.9f, 3, 2, 11},
+        {true, 0.9f, 4, 2, 7},  {true, 0.9f, 4, 3, 7},  {true, 0.1f, 4, 7, 11}, {true, 0.1f, 5, 1, 7},
+    };
+    for (const CASE& c : cases)
+        EXPECT_EQ(GameEvent_TransitionCoachReaction(c.offense, c.push, c.period, c.play_type), c.kind)
+            << c.push << " " << c.period << " " << c.play_type;
+}
+
 }  // namespace

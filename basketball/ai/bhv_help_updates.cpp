@@ -18,6 +18,7 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/defense_guard.h"
 #include "basketball/ai/defense_target.h"
+#include "basketball/ai/double_team.h"
 #include "basketball/ai/court_queries.h"
 #include "basketball/ai/evt_game_services.h"
 #include "basketball/ai/game_situation.h"
@@ -243,6 +244,8 @@ void BHV_DOUBLETEAM::End(AI_QBL_ACTOR* actor) {
     Bhv_RestoreSavedCommand(actor);
     if (actor && actor->controller) actor->controller->aiOverride &= ~0x400u;
     if (actor && TeamAi_GetDoubleTeamSecond(actor->team) == actor) TeamAi_SetDoubleTeam(actor->team, 0, nullptr);
+    // A trapper who stops doubling ends the team's double team with him.
+    DoubleTeam_EndFor(actor);
     Bhv_ClearMotionFlags(actor, BHV_DEFENSE_STANCE_BIT);
 }
 

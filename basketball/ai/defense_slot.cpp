@@ -9,6 +9,7 @@
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/animation_actor.h"
 #include "basketball/ai/coach_team_record.h"
+#include "basketball/ai/double_team.h"
 #include "basketball/ai/matchups.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "common/settings/gamesettings.h"
@@ -117,4 +118,5 @@ void DefenseSlot_ClearAssignments() {
 void Defense_ClearSlotStates() {
     DefenseSlot_ClearAll(nullptr);
     DefenseSlot_ClearAssignments();
+    DoubleTeam_ResetAll();
 }

@@ -5,8 +5,6 @@
 #include <cstring>
 
 #include "basketball/ai/ai_actor.h"
-#include "basketball/ai/ai_attributes.h"
-#include "qbl/roster/ratings.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
@@ -15,6 +13,9 @@
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/matchups.h"
 #include "basketball/ai/team_tendency_services.h"
+#include "basketball/ai/team_tendency_tables.h"
+#include "basketball/ai/tendency_guarding.h"
+#include "basketball/ai/tendency_recording.h"
 #include "basketball/gameflow/gameclock.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
@@ -47,8 +48,6 @@ int16_t TendencyRound(float value) {
 
 int32_t TendencyPositionOf(const AI_PLAYER* player) { return player ? std::clamp(player->position_slot, 0, 6) : 0; }
 
-int32_t TendencyBucket(float time_left) { return time_left > 16.0f ? 0 : (time_left > 8.0f ? 1 : 2); }
-
 bool TendencyRecords(const AI_PLAYER* player) {
     return player && TendencyRec_GetRecordingProfile(player->team) && !AI_IsExcludedFromRecording(player);
 }
@@ -57,13 +56,6 @@ void TendencyBumpPassByte(uint8_t* bytes, int32_t bucket) {
     uint8_t& b = bytes[std::clamp(bucket, 0, 3)];
     if (b == 255) b = 0;
     if (b < 254) ++b;
-}
-
-// The roster's whole-number rating 12 (the in-game fraction scaled when
-// the player has no roster record).
-float TendencyRosterRating12(AI_PLAYER* player) {
-    if (player->roster_record) return static_cast<float>(Player_GetAttribute12(player->roster_record));
-    return AI_GetPlayerAttribute(player, 12) * 100.0f;
 }
 
 }  // namespace
@@ -147,7 +139,7 @@ void TendencyRec_RecordPass(AI_PLAYER* passer, AI_PLAYER* receiver, bool class_b
     TENDENCY_POSSESSION& record = profile->possessions[std::clamp(profile->possession_index, 0, TENDENCY_POSSESSIONS - 1)];
     if (bit0) return;
     const float now = Bhv_GetGameTime();
-    const int32_t bucket = TendencyBucket(GameClock_GetPossessionTimeLeft());
+    const int32_t bucket = TeamTendency_GetBucket(GameClock_GetPossessionTimeLeft());
     // Class B goes before class C (a pass into the paint); others are A.
     const int32_t pass_class = class_b ? 1 : (std::fabs(target_x) < 244.0f && direction * target_z > 853.0f ? 2 : 0);
     const bool counted = !g_tendency_context.class_a_counted || pass_class != 0 ||
@@ -192,8 +184,7 @@ void TendencyRec_RecordInboundSpot(AI_TEAM* team, AI_PLAYER* receiver) {
     g_tendency_context.inbound_list = frontcourt ? 0 : 1;
     g_tendency_context.inbound_entry = ring;
     // The receiver's band by his attribute 12 (whole-number rating).
-    const float rating = TendencyRosterRating12(receiver);
-    const int32_t band = rating >= 80.0f ? 0 : (rating < 60.0f ? 2 : 1);
+    const int32_t band = TendencyRec_GetAttackerBand(receiver);
     uint8_t* counters = profile->inbound_receivers[band];
     ++counters[7];
     if (counters[7] > 253 || counters[6] > 253)

@@ -134,7 +134,10 @@ struct TEAM_TENDENCY_PROFILE {
     int32_t pad66856;
     int32_t counter_66860;
     int32_t user_event_b;
-    uint8_t pad66868[172];
+    uint8_t pad66868[92];
+    // Game counters that fall by one at the end of every game (set elsewhere).
+    uint8_t game_counters[77];
+    uint8_t pad67037[3];
 };
 #pragma pack(pop)
 
@@ -155,6 +158,7 @@ static_assert(offsetof(TEAM_TENDENCY_PROFILE, recorded_block) == 26416);
 static_assert(offsetof(TEAM_TENDENCY_PROFILE, season_block) == 41344);
 static_assert(offsetof(TEAM_TENDENCY_PROFILE, user_event_a) == 66840);
 static_assert(offsetof(TEAM_TENDENCY_PROFILE, counter_66860) == 66860);
+static_assert(offsetof(TEAM_TENDENCY_PROFILE, game_counters) == 66960);
 
 // A profile whose size word differs is zeroed but for its name and mode,
 // and gets the size word (the game start's check).

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "basketball/ai/team_tendency_services.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "basketball/ai/teamai_test_scene.h"
 
 namespace {
@@ -115,6 +116,29 @@ TEST_F(TendencyProfile, NothingIsRecordedOutsideRecordingMode) {
     profile_->mode = TENDENCY_MODE_PLAYING;
     EXPECT_FALSE(TendencyRec_AddAction(world_.Attacker(0), 1, 0));
     EXPECT_EQ(profile_->possessions[0].actions[0].start_time, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TendencyProfile, APassWithFewSecondsLeftCountsInTheLowestBucket) {
+    GAME_FLOW_STATE* flow = GameFlow_GetState();
+    const double saved_shot_clock = flow->shot_clock.time;
+    const double saved_period = flow->period_clock.time;
+    const float saved_length = flow->shot_clock_length;
+    flow->shot_clock_length = 24.0f;
+    flow->shot_clock.time = 5.0;
+    flow->period_clock.time = 5.0;  // with or without a shot clock
+    world_.Place(world_.Attacker(0), 100.0f, 500.0f);
+    world_.Place(world_.Attacker(1), 300.0f, 600.0f);
+    TendencyRec_RecordPass(world_.Attacker(0), world_.Attacker(1), false, false, false, false, 300.0f, 600.0f);
+    flow->shot_clock.time = saved_shot_clock;
+    flow->period_clock.time = saved_period;
+    flow->shot_clock_length = saved_length;
+    EXPECT_EQ(profile_->possessions[0].class_a_passes[0], 1);
+    EXPECT_EQ(profile_->possessions[0].class_a_passes[2], 255);
+    EXPECT_EQ((profile_->passes[0].records[0].word1 >> 12) & 3u, 0u);
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ void TeamAi_SetDirectiveHedgeAnswer(const AI_TEAM* team, int32_t directive, int3
 int32_t* TeamAi_GetShowWord(const AI_TEAM* team);
 int32_t TeamAi_GetHedgeWord(const AI_TEAM* team);
 void TeamAi_SetHedgeWord(const AI_TEAM* team, int32_t word);
-// The double-team state (0..4) and the designated second defender.
+// The double-team state (0..4) of the team and its second trapper (the
+// shared double-team record's).
 int32_t TeamAi_GetDoubleTeamState(const AI_TEAM* team);
 AI_ACTOR* TeamAi_GetDoubleTeamSecond(const AI_TEAM* team);
 void TeamAi_SetDoubleTeam(const AI_TEAM* team, int32_t state, AI_ACTOR* second);

@@ -5,6 +5,7 @@
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/bhv_frame.h"
+#include "basketball/ai/double_team.h"
 #include "basketball/ai/mvs_qbl_state.h"
 
 namespace {
@@ -18,8 +19,6 @@ struct TEAMAI_DEFENSE_SIDE {
     int32_t directive_answers[2];
     int32_t show_word;
     int32_t hedge_word;
-    int32_t double_team_state;
-    AI_ACTOR* double_team_second;
 };
 
 TEAMAI_DEFENSE_SIDE g_team_defense_sides[2];
@@ -100,23 +99,6 @@ void TeamAi_SetHedgeWord(const AI_TEAM* team, int32_t word) {
     if (TEAMAI_DEFENSE_SIDE* side = TeamDefenseSideOf(team)) side->hedge_word = word;
 }
 
-int32_t TeamAi_GetDoubleTeamState(const AI_TEAM* team) {
-    TEAMAI_DEFENSE_SIDE* side = TeamDefenseSideOf(team);
-    return side ? side->double_team_state : 0;
-}
-
-AI_ACTOR* TeamAi_GetDoubleTeamSecond(const AI_TEAM* team) {
-    TEAMAI_DEFENSE_SIDE* side = TeamDefenseSideOf(team);
-    return side ? side->double_team_second : nullptr;
-}
-
-void TeamAi_SetDoubleTeam(const AI_TEAM* team, int32_t state, AI_ACTOR* second) {
-    TEAMAI_DEFENSE_SIDE* side = TeamDefenseSideOf(team);
-    if (side == nullptr) return;
-    side->double_team_state = state;
-    side->double_team_second = second;
-}
-
 int32_t AI_GetDefensivePressureLevel(const AI_ACTOR* defender, const AI_ACTOR* attacker) {
     (void)defender;
     return attacker ? g_team_defense_pressure : 1;
@@ -127,4 +109,5 @@ void AI_SetDefensivePressureLevel(int32_t level) { g_team_defense_pressure = lev
 void TeamAi_ResetDefenseTables() {
     std::memset(static_cast<void*>(g_team_defense_sides), 0, sizeof(g_team_defense_sides));
     g_team_defense_pressure = 1;
+    DoubleTeam_ResetAll();
 }

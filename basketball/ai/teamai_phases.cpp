@@ -10,6 +10,7 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/bhv_frame.h"
+#include "basketball/ai/team_play.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/defense_help_graph.h"
 #include "basketball/ai/gameflow_possession.h"

@@ -10,7 +10,6 @@ class AI_TEAM;
 
 // Whether the behaviours hold the phase where it is.
 bool Bhv_ArePhaseChangesHeld();
-void TeamPlay_OnPossessionRestart(AI_TEAM* team);
 void SetPlay_EnterPhase(AI_TEAM* team);
 void SetPlay_ClearCurrent();
 void Transition_OpenWindow();

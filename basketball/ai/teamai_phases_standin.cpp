@@ -1,5 +1,4 @@
-// Stand-ins until the behaviours' phase hold, the learned plays, the set
-// plays' phase entry, the transition window, the
+// Stand-ins until the behaviours' phase hold, the set plays' phase entry, the transition window, the
 // situation's team flag, the ball-handler designation and the coaching's
 // time-out rules are built: the operations record their calls; no hold, no
 // flag, nobody designated, and the time-out reason is settable (none).
@@ -12,7 +11,6 @@ int32_t g_phases_standin_reason = 0;
 }  // namespace
 
 bool Bhv_ArePhaseChangesHeld() { return false; }
-void TeamPlay_OnPossessionRestart(AI_TEAM* /*team*/) { AiTrace_Record("TeamPlay_OnPossessionRestart"); }
 void SetPlay_EnterPhase(AI_TEAM* /*team*/) { AiTrace_Record("SetPlay_EnterPhase"); }
 void SetPlay_ClearCurrent() { AiTrace_Record("SetPlay_ClearCurrent"); }
 void Transition_OpenWindow() { AiTrace_Record("Transition_OpenWindow"); }

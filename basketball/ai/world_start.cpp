@@ -25,6 +25,7 @@
 #include "basketball/ai/population.h"
 #include "basketball/ai/sideline_actors.h"
 #include "basketball/ai/stats_module.h"
+#include "basketball/ai/team_play.h"
 #include "basketball/ai/userplaystats.h"
 #include "basketball/ai/world_resets.h"
 #include "basketball/gameflow/gameflow_record.h"
@@ -111,6 +112,7 @@ void StartGameHooks() {
     Bhv_ResetDelayTimers();
     CareerStretch_StartGame();
     Coach_InitTeamAdjustments();
+    TeamPlay_StartGame();
     AccoladeTracker_Create();
     Coach_ResetSubstitutionState();
     GameFlow_ResetGameRecord();

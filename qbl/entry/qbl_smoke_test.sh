@@ -41,7 +41,9 @@ case $case_name in
 heap-checks)
     # The headless run with every heap checked whole before each allocation
     # and free: a block operation that bypasses a heap's lock, or a write
-    # outside a block, stops the run at the next check.
+    # outside a block, stops the run at the next check. exec drops the exit
+    # trap, so this run's own folders go first; the headless run makes its own.
+    rm -rf "$home"
     KZHEAP_DEBUG_LEVEL=10 exec sh "$0" "$qbl" headless
     ;;
 headless)

@@ -23,12 +23,9 @@ void TeammateGrade_OnShotReleased(AI_BALL* ball, AI_QBL_ACTOR* shooter, float ma
 void TendencyRec_OnContest(AI_QBL_ACTOR* actor, int32_t event, int32_t kind);
 void Defense_OnPass(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, const PASS_RELEASE_RECORD* pass, float catch_time,
                     const KZVECTOR4& target, float second_time, int32_t release_kind, int32_t lead_flag);
-// The game-event fan-out's rhythm and tendency notices.
+// The game-event fan-out's rhythm and tendency notices (the tendency
+// recorder's own counters are in tendency_recording.h and its neighbours).
 void Rhythm_OnFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled);
 void Rhythm_OnClutchBasket(AI_QBL_ACTOR* scorer);
 void Rhythm_OnGameStart(int32_t period);
-void TendencyRec_CountFoul(AI_TEAM* team, int32_t category);
 void TendencyRec_CatchContext(AI_QBL_ACTOR* player);
-void TendencyRec_ForwardPairEvent(AI_QBL_ACTOR* player);
-void TendencyRec_CountDownGameCounters();
-void TeamPlay_ChooseInboundEntry();

@@ -12,6 +12,10 @@
 #include "basketball/ai/gameevent_fanout_services.h"
 #include "basketball/ai/player_queries.h"
 #include "basketball/ai/stats_module.h"
+#include "basketball/ai/team_play.h"
+#include "basketball/ai/tendency_game_records.h"
+#include "basketball/ai/tendency_guarding.h"
+#include "basketball/ai/tendency_recording.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "common/ai/ai_calltrace.h"
@@ -135,7 +139,7 @@ void GameEvent_OnFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled, int32_t foul_t
     const int32_t category = GameEvent_FoulCategory(foul_type);
     GameEventNotice("TeamAi_OnFoulCategory", fouler, static_cast<float>(category));
     GameEventNotice("TeamStats_OnFoulType", fouler, static_cast<float>(foul_type + 100 * flag));
-    TendencyRec_CountFoul(fouler ? fouler->team : nullptr, category);
+    TendencyRec_CountFoul(fouler, fouled, category);
     if (fouler && Bhv_IsUserDriven(fouler)) GameEventNotice("GameFlow_SetTeamFoulFlag", fouler, static_cast<float>(foul_type));
     GameEventNotice("Practice_OnFoul", fouler);
     Rhythm_OnFoul(fouler, fouled);
@@ -183,7 +187,7 @@ void GameEvent_OnGameStopped(AI_QBL_ACTOR* player) {
     AiTrace_Record("GameEvent_OnGameStopped");
     GameEventNotice("AiWorld_FlushStop", player);
     GameEventNotice("GameFlow_ClearStopFlag");
-    TeamPlay_ChooseInboundEntry();
+    TeamPlay_ChooseInboundEntry(player ? player->AsPlayer() : nullptr);
     GameEventNotice("Bhv_ResetKeepInRectangle");
     Director_TriggerEvent(kGameEventStopDirectorEvent);
 }
@@ -266,7 +270,8 @@ void GameEvent_OnStealStart(AI_QBL_ACTOR* player) {
 
 void GameEvent_OnReboundStart(AI_QBL_ACTOR* player) {
     GameEventNotice("Facial_Rebound", player);
-    TendencyRec_ForwardPairEvent(player);
+    // Pair index 0: the rebound start (the catch record counts index 1).
+    if (AI_PLAYER* rebounder = player ? player->AsPlayer() : nullptr) TendencyRec_ForwardPairEvent(rebounder, 0);
     GameEventNotice("CoachSatisfaction_OnRebound", player);
 }
 

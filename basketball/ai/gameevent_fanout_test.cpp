@@ -15,22 +15,22 @@ TEST(GameEventFanout, FoulTypesMapToTheTeamAisCategories) {
     for (const auto& row : table) EXPECT_EQ(GameEvent_FoulCategory(row[0]), row[1]) << row[0];
 }
 
-TEST(GameEventFanout, AFoulOfType7ReachesTheTeamAiAsCategory0AndTheTendencyCountAfterIt) {
+TEST(GameEventFanout, AFoulOfType7ReachesTheTeamAiAsCategory0BeforeTheRhythmHearsIt) {
     AI_TEST_SCENE scene(2);
     AiTrace_Clear();
     GameEvent_OnFoul(scene.players[0], scene.players[1], 7, 0);
     ASSERT_TRUE(AiTrace_HasCall("TeamAi_OnFoulCategory"));
-    int32_t category_at = -1, tendency_at = -1;
+    int32_t category_at = -1, rhythm_at = -1;
     for (int32_t i = 0; i < AiTrace_GetCount(); ++i) {
         const AI_TRACE_ENTRY* entry = AiTrace_GetEntry(i);
+        if (!entry) continue;
         if (std::string(entry->name) == "TeamAi_OnFoulCategory") {
             category_at = i;
             EXPECT_FLOAT_EQ(entry->second, 0.0f);
         }
-        if (std::string(entry->name) == "TendencyRec_CountFoul") tendency_at = i;
+        if (std::string(entry->name) == "Rhythm_OnFoul") rhythm_at = i;
     }
-    EXPECT_LT(category_at, tendency_at);
-    EXPECT_TRUE(AiTrace_HasCall("Rhythm_OnFoul"));
+    EXPECT_LT(category_at, rhythm_at);
 }
 
 TEST(GameEventFanout, ATechnicalIsAlsoAFoulOfType7) {
@@ -38,7 +38,7 @@ TEST(GameEventFanout, ATechnicalIsAlsoAFoulOfType7) {
     AiTrace_Clear();
     GameEvent_OnTechnical(scene.players[0], scene.players[1]);
     EXPECT_EQ(AiTrace_CountCalls("Story_OnFoul"), 1);
-    EXPECT_EQ(AiTrace_CountCalls("TendencyRec_CountFoul"), 1);
+    EXPECT_EQ(AiTrace_CountCalls("TeamAi_OnFoulCategory"), 1);
 }
 
 TEST(GameEventFanout, TheFoulLimitIsTheRuleFrom1To6Else5) {
@@ -51,11 +51,12 @@ TEST(GameEventFanout, APeriodStartLogsTelemetryEvents5To8ThenOvertime13) {
     for (const auto& row : table) EXPECT_EQ(GameEvent_PeriodTelemetryEvent(row[0]), row[1]) << row[0];
 }
 
-TEST(GameEventFanout, AGameStopChoosesTheInboundEntryAndCallsTheDirector) {
+TEST(GameEventFanout, AGameStopFlushesTheWorldAndResetsTheKeepInRectangle) {
     AiTrace_Clear();
     GameEvent_OnGameStopped(nullptr);
     EXPECT_TRUE(AiTrace_HasCall("GameEvent_OnGameStopped"));
-    EXPECT_TRUE(AiTrace_HasCall("TeamPlay_ChooseInboundEntry"));
+    EXPECT_TRUE(AiTrace_HasCall("AiWorld_FlushStop"));
+    EXPECT_TRUE(AiTrace_HasCall("Bhv_ResetKeepInRectangle"));
 }
 
 TEST(GameEventFanout, TheTransitionCoachReactsByPushThenLateByPlayType) {

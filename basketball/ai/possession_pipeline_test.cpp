@@ -19,7 +19,10 @@
 #include "basketball/ai/bhv_rebound.h"
 #include "basketball/ai/bhv_stack.h"
 #include "basketball/ai/collision_data.h"
+#include "basketball/ai/frame_services.h"
+#include "basketball/ai/gameflow_restart.h"
 #include "basketball/ai/teamai_fanouts.h"
+#include "basketball/ai/world_start.h"
 #include "basketball/ai/teamai_liveplay.h"
 #include "basketball/ai/teamai_transition.h"
 #include "basketball/ai/teamai_utility.h"
@@ -51,6 +54,11 @@ PIPELINE_RESULT RunPossession(uint32_t seed) {
     PIPELINE_RESULT result;
     AI_TEST_SCENE scene(10, seed);
     KZRandom_Seed(seed);
+    KZRandom_Seed(AI_GetRandom(), seed);
+    // Rotations that outlive a world start from their beginning, so the run
+    // is the same whatever ran before it in this process.
+    ActionSupport_ResetRatingCacheCursor();
+    Restart_ResetReactionDelays();
     scene.StartLivePlay();
     Transition_ClearPlan();
     AI_ResetBoxOutRefresh();

@@ -6,14 +6,6 @@
 void TendencyRec_OnContest(AI_QBL_ACTOR* actor, int32_t event, int32_t) {
     AiTrace_Record("TendencyRec_OnContest", static_cast<float>(actor ? actor->actor_id : -1), static_cast<float>(event));
 }
-void TendencyRec_CountFoul(AI_TEAM*, int32_t category) {
-    AiTrace_Record("TendencyRec_CountFoul", static_cast<float>(category));
-}
 void TendencyRec_CatchContext(AI_QBL_ACTOR* player) {
     AiTrace_Record("TendencyRec_CatchContext", static_cast<float>(player ? player->actor_id : -1));
 }
-void TendencyRec_ForwardPairEvent(AI_QBL_ACTOR* player) {
-    AiTrace_Record("TendencyRec_ForwardPairEvent", static_cast<float>(player ? player->actor_id : -1));
-}
-void TendencyRec_CountDownGameCounters() { AiTrace_Record("TendencyRec_CountDownGameCounters"); }
-void TeamPlay_ChooseInboundEntry() { AiTrace_Record("TeamPlay_ChooseInboundEntry"); }

@@ -108,7 +108,6 @@ int32_t Defense_GetManDistanceClass(const AI_ACTOR* defender) {
 int32_t Mvs_GetPossessorCountValue(const AI_ACTOR*) { return g_double_team_standin.count_value; }
 void Mvs_SetPossessorCountValueForTests(int32_t value) { g_double_team_standin.count_value = value; }
 bool GameSituation_IsHoldSubState() { return false; }
-bool GameFlow_IsPossessionEnding() { return false; }
 
 bool Con_IsSwitchActionPressed(const AI_ACTOR* defender) {
     return defender != nullptr && defender == g_double_team_standin.switch_pressed;

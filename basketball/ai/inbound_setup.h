@@ -51,6 +51,27 @@ void Inbound_FilterUserInput(AI_PLAYER* player);
 // Drops a player's stick and second input word and marks his controller
 // held (players only).
 void Inbound_ClearControllerInput(AI_QBL_ACTOR* actor);
+// The inbound start's shared words: the mode (1 an inbound set play from
+// the play data, kept in the play word; 0 an ordinary inbound), the play a
+// coach proposes for an ordinary inbound (0 none) and the flag that skips
+// choosing the administering official.
+struct INBOUND_SETUP_WORDS {
+    int32_t mode;
+    uint32_t play_word;
+    uint32_t coach_play_word;
+    int32_t skip_official;
+};
+INBOUND_SETUP_WORDS* Inbound_GetSetupWords();
+
 // Names the inbound's participants for the team in possession: the
 // receiver, the inbounder by the inbound chooser's rule, then the others.
 void Inbound_ChooseParticipants(AI_TEAM* team);
+// Chooses the participants, then (unless skipped) the official who hands
+// the ball over: the first whose side and end fit the ball's spot.
+void Inbound_ChooseOfficial(AI_TEAM* team);
+// Fills the five spots: the ball, then the formation row of the ball's
+// depth mirrored to its side and the attack direction.
+void Inbound_ComputeSpots(KZVECTOR4 spots[5], AI_TEAM* team);
+// The formation point of spot 1..4 for a ball at (x, z) and an attack
+// direction (no play adjustments).
+KZVECTOR4 Inbound_GetFormationSpot(int32_t spot, float ball_x, float ball_z, int32_t attack_direction);

@@ -28,6 +28,9 @@ struct PLAY_STATE {
     int32_t spots_valid;
     int32_t ball_role;
     uint32_t step_role_mask;
+    // The current play step (0: none) and the game time of the last call.
+    int32_t step = 0;
+    float call_time = 3.4028235e38f;
 };
 PLAY_STATE* Play_GetState();
 void Play_ClearState();

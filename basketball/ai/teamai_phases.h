@@ -21,6 +21,16 @@ struct TEAMAI_PENDING_SUBSTITUTION {
     AI_QBL_ACTOR* coming;
 };
 
+// One lineup change: the slot the player goes to (0: the bench), the
+// player and the index of the leaving-entering pair it belongs to (-1 none).
+struct TEAMAI_LINEUP_CHANGE {
+    int32_t target_slot;
+    AI_PLAYER* player;
+    int32_t pair;
+};
+constexpr int32_t TEAMAI_LINEUP_SLOTS = 5;
+constexpr int32_t TEAMAI_LINEUP_CHANGES = 2 * TEAMAI_LINEUP_SLOTS;
+
 struct TEAMAI_CONTROL_RECORD {
     // Bit 0: a user controls a player of the team; bit 1: the situation's flag.
     uint32_t control_bits;
@@ -40,6 +50,31 @@ struct TEAMAI_CONTROL_RECORD {
     uint32_t seed;
     TEAMAI_PENDING_SUBSTITUTION pending[TEAMAI_PENDING_SUBSTITUTIONS];
     int32_t pending_dirty;
+    // The set-play driver's words: the called play's sub-phase (0 lay out,
+    // 1 send to spots, 2 wait), its reference and option, the re-call flag,
+    // the play time, whether the play may start without everybody set, the
+    // walk-to-spots flag, whether a called or running play was broken off,
+    // whether a play object is current, when its steps began and when a
+    // player last broke a play off.
+    int32_t play_sub_phase;
+    uint32_t called_play;
+    int32_t play_option;
+    int32_t recall_flag;
+    float play_time;
+    int32_t ready_flag;
+    int32_t spot_walk;
+    int32_t broken_off;
+    int32_t play_object;
+    float step_start_time;
+    float break_off_time;
+    // The defence's decision of the frame (cleared by the late-game step).
+    int32_t decision_value;
+    // Substitutions by on-court slot (null: keep), their count, the flag
+    // that rebuilds the whole lineup, and the changes resolved from them.
+    AI_PLAYER* pending_lineup[TEAMAI_LINEUP_SLOTS];
+    int32_t pending_lineup_count;
+    int32_t full_change;
+    TEAMAI_LINEUP_CHANGE changes[TEAMAI_LINEUP_CHANGES];
 };
 
 // The record of team 0 or 1 (null for any other team).

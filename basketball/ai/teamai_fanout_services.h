@@ -23,7 +23,6 @@ void Presentation_SetShotSubject(AI_QBL_ACTOR* shooter);
 void Ball_StartShotFlight(AI_BALL* ball, AI_QBL_ACTOR* shooter, float make_probability, float reaction,
                           float contest_sum, uint64_t shot_kind);
 void GameType_OnState15Shot(AI_QBL_ACTOR* shooter);
-void TeamAi_BreakOffPlay(AI_TEAM* team);
 void GameEvent_Raise(int32_t event);
 void TeamAi_NoteShot(AI_TEAM* team);
 void Practice_OnShot(AI_QBL_ACTOR* shooter);

@@ -35,7 +35,6 @@ void Ball_StartShotFlight(AI_BALL*, AI_QBL_ACTOR* shooter, float p, float reacti
     (void)shooter;
 }
 void GameType_OnState15Shot(AI_QBL_ACTOR* shooter) { AiTrace_Record("GameType_OnState15Shot", FanoutActorId(shooter)); }
-void TeamAi_BreakOffPlay(AI_TEAM*) { AiTrace_Record("TeamAi_BreakOffPlay"); }
 void GameEvent_Raise(int32_t event) { AiTrace_Record("GameEvent_Raise", static_cast<float>(event)); }
 void TeamAi_NoteShot(AI_TEAM*) { AiTrace_Record("TeamAi_NoteShot"); }
 void Practice_OnShot(AI_QBL_ACTOR* shooter) { AiTrace_Record("Practice_OnShot", FanoutActorId(shooter)); }

@@ -23,6 +23,7 @@
 #include "basketball/ai/teamai_fanout_services.h"
 #include "basketball/ai/teamai_states.h"
 #include "basketball/ai/teamai_utility.h"
+#include "basketball/ai/teamai_setplay.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "basketball/gametypes/gametype.h"
 #include "common/ai/ai_calltrace.h"
@@ -137,7 +138,9 @@ void AiBall_OnShotReleased(AI_BALL* ball, AI_QBL_ACTOR* shooter, float make_prob
     if (GameType_GetGameState() == kFanoutShotState15) GameType_OnState15Shot(shooter);
     float reaction = 0.0f;
     if (!FanoutIsLoosePractice()) {
-        TeamAi_BreakOffPlay(shooter->team);
+        // Recorded so that the order of the release's steps stays checkable.
+        AiTrace_Record("ShotRelease_BreakOffPlay");
+        TeamAi_BreakOffTeamPlay(shooter->team);
         GameEvent_Raise(kFanoutShotEvent);
         reaction = GameReaction_OnShotReleased(shooter);
         if (flow && free_throw) {

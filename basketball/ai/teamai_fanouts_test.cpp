@@ -60,7 +60,7 @@ protected:
 
 TEST_F(FanoutTest, AFieldGoalReleaseBreaksOffThePlayBeforeTheShotReactionAndStopsTheShotClock) {
     Release();
-    const int32_t break_off = FanoutTraceIndex("TeamAi_BreakOffPlay");
+    const int32_t break_off = FanoutTraceIndex("ShotRelease_BreakOffPlay");
     const int32_t reaction = FanoutTraceIndex("GameReaction_OnShotReleased");
     ASSERT_GE(break_off, 0);
     ASSERT_GE(reaction, 0);
@@ -90,7 +90,7 @@ TEST_F(FanoutTest, AGameTypeThatTakesTheShotEndsTheFanOutAfterTheFlightStart) {
     Release();
     FanoutServices_SetShotAnswers(false, false);
     EXPECT_TRUE(AiTrace_HasCall("Ball_StartShotFlight"));
-    EXPECT_FALSE(AiTrace_HasCall("TeamAi_BreakOffPlay"));
+    EXPECT_FALSE(AiTrace_HasCall("ShotRelease_BreakOffPlay"));
     EXPECT_TRUE(AiClock_IsRunning(&flow_->shot_clock));
 }
 

@@ -51,6 +51,8 @@ class AI_TEAM : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     KZVECTOR4 sideline_point{0, 0, 0, 1};
     TEAMDATA* roster_team = nullptr;
     AI_QBL_ACTOR* head_coach = nullptr;
+    // The column of the bench reaction table the team's bench players use.
+    int32_t bench_reaction_column = 1;
 };
 
 void AiTeam_AppendPlayer(AI_TEAM* team, int32_t group, AI_PLAYER* player);

@@ -63,6 +63,8 @@ class BHV_ACTOR_DATA : public AI_DYNAMICALLY_ALLOCATED_OBJECT {
     CON_COMMAND saved_command{};
     AI_QBL_ACTOR* owner = nullptr;
     // Game-clock seconds of the actor's last ambient and group-ambient move.
+    // Game-clock seconds of the actor's last drive (its drive's End stamps it).
+    float last_drive_time = -1.0e9f;
     float last_ambient_time = -1.0e9f;
     float last_group_ambient_time = -1.0e9f;
     // The opponent a user-driven defender guards.

@@ -254,6 +254,11 @@ float Bhv_ScoreAlleyOopChoice(AI_PLAYER** target, const BHV_OFFENSE_DECISION& de
                               const BHV_OFFENSE_QUERY& query, AI_PLAYER* actor);
 float Bhv_ScoreWingPostOption(AI_PLAYER** target, const BHV_OFFENSE_DECISION& decision,
                               const BHV_OFFENSE_QUERY& query, AI_PLAYER* actor);
+// The drive's worth before the lane is looked at: the player's liking for
+// driving as the coach's call and the time since his last drive allow.
+float Bhv_GetBaseDriveValue(AI_PLAYER* player);
+// The team-mate best set up for a lob above the threshold, or null.
+AI_PLAYER* Bhv_FindAlleyOopTarget(AI_PLAYER* passer, float threshold);
 // Without the ball.
 float Bhv_ScoreCutOption(AI_PLAYER* actor);
 float Offense_ScoreBackdoorCut(AI_PLAYER* actor);

@@ -152,13 +152,21 @@ TEST_F(TimeoutTest, KeepPressingOffTheCourtStopsAtOnceAndReacts) {
     BHV_KEEPPRESSING finishing(runner, 1.0f, 2.0f, 0);
     EXPECT_EQ(finishing.Update(runner), BHV_RESULT_FINISHED);
     BHV_KEEPPRESSING reacting(runner, 1.0f, 2.0f, 1);
-    SlowDown_SetStartAnswer(0);
     Mvs_ChangeState(AI_REF_PTR<MVS_STATE>(AI_New<MVS_QBL_NULL_STATE>(runner)), 0);
+    // A walking player without the ball has no slow-down to play.
+    runner->motion_data->speed_class = 2;
     EXPECT_EQ(reacting.Update(runner), BHV_RESULT_FINISHED) << "no reaction, but not in a rebound or pick-up";
     EXPECT_EQ(reacting.go_to_location, 1);
-    SlowDown_SetStartAnswer(1);
+    LOCOMOTION_CONTENT content;
+    if (!content.loaded) GTEST_SKIP() << "motion.iff or qbl_animations.iff was not built";
+    // Running straight along his facing, he stops with a running slow-down.
+    runner->motion_data->speed_class = 5;
+    runner->direction = 0;
+    runner->velocity = Vec(0, 0, 300.0f);
     EXPECT_EQ(reacting.Update(runner), BHV_RESULT_FINISHED);
     EXPECT_EQ(reacting.go_to_location, 0);
+    ASSERT_NE(Mvs_GetCurrentState(runner), nullptr);
+    EXPECT_EQ(Mvs_GetCurrentState(runner)->GetStateType(), 38);
 }
 
 TEST_F(TimeoutTest, TheCoachStartsTheHuddleOnceMostPlayersArrived) {

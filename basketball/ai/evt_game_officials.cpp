@@ -5,6 +5,7 @@
 
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/bhv_officials.h"
+#include "basketball/ai/bhv_referee_position.h"
 #include "basketball/ai/bhv_stack.h"
 #include "common/ai/ai_calltrace.h"
 
@@ -32,6 +33,26 @@ void Official_PushMakeCallPair(AI_OFFICIAL* official, int32_t first_signal, int3
     AiTrace_Record("Official_PushMakeCallPair", EvtOfficialsId(official),
                    static_cast<float>(first_signal * 100 + second_signal));
     Ref_PushMakeCallWithFollowUp(official, first_signal, second_signal);
+}
+
+void Official_EndTopBehaviour(AI_OFFICIAL* official) {
+    AiTrace_Record("Official_EndTopBehaviour", EvtOfficialsId(official));
+    // A new duty replaces the official's current one and whatever it had
+    // pushed (a walk to a spot); a locked top, a call being signalled,
+    // finishes on its own first.
+    if (official) Bhv_PopBehaviour(official);
+}
+
+void Official_PushObserveGame(AI_OFFICIAL* official, int32_t mode) {
+    AiTrace_Record("BHV_REFEREEOBSERVEGAME", EvtOfficialsId(official), static_cast<float>(mode));
+    // Mode 1 places the official on his base spot at once (the officials who
+    // do not toss a jump ball); mode 0 lets him walk there.
+    if (official) Bhv_PushRefereeObserveGame(official, mode);
+}
+
+void Official_PushReviewPlay(AI_OFFICIAL* official) {
+    AiTrace_Record("BHV_REFEREEREVIEWPLAY", EvtOfficialsId(official));
+    if (official) Bhv_PushRefereeReviewPlay(official);
 }
 
 void Official_PushTossJumpBall(AI_OFFICIAL* official) {

@@ -99,4 +99,22 @@ TEST_F(GameEventOfficials, AJumpBallGivesTheLeadOneToss) {
     EXPECT_EQ(Depth(lead), depth);
 }
 
+TEST_F(GameEventOfficials, ANewDutyReplacesTheOldOneButNotACallBeingSignalled) {
+    AI_OFFICIAL* official = AddOfficial(71, 300, 0, 1);
+    Officials_MakeCall(OFFICIAL_CALL_INBOUND);
+    ASSERT_TRUE(Official_IsOfficiatingInbound(official));
+    Officials_MakeCall(OFFICIAL_CALL_OBSERVE);
+    EXPECT_FALSE(Official_IsOfficiatingInbound(official)) << "back to observing the game";
+    ASSERT_EQ(Depth(official), 1);
+    EXPECT_TRUE(Bhv_IsActorTopBehaviour(official, Bhv_IsRefereeObserveGame));
+    // An observing official is not given a second observe behaviour.
+    Official_PushObserveGame(official, 0);
+    EXPECT_EQ(Depth(official), 1);
+    // A locked top survives the end of the official's duty.
+    Official_PushMakeCall(official, 13);
+    Bhv_SetStackFlags(official->behaviour_data, BHV_STACK_TOP_LOCKED);
+    Official_EndTopBehaviour(official);
+    EXPECT_TRUE(Bhv_IsActorTopBehaviour(official, Bhv_IsClass<BHV_REFEREEMAKECALL>));
+}
+
 }  // namespace

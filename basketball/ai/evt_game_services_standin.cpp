@@ -18,16 +18,6 @@ float EvtServicesSide(const AI_TEAM* team) { return team ? static_cast<float>(te
 
 }  // namespace
 
-void Official_EndTopBehaviour(AI_OFFICIAL* official) {
-    AiTrace_Record("Official_EndTopBehaviour", EvtServicesId(official));
-}
-void Official_PushObserveGame(AI_OFFICIAL* official, int32_t mode) {
-    AiTrace_Record("BHV_REFEREEOBSERVEGAME", EvtServicesId(official), static_cast<float>(mode));
-}
-void Official_PushReviewPlay(AI_OFFICIAL* official) {
-    AiTrace_Record("BHV_REFEREEREVIEWPLAY", EvtServicesId(official));
-}
-
 int32_t Mvs_GetActorStateType(const AI_QBL_ACTOR* actor) {
     const auto found = EvtServicesStateTypes().find(actor);
     return found == EvtServicesStateTypes().end() ? 0 : found->second;

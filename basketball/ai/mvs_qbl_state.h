@@ -30,6 +30,8 @@ constexpr uint64_t MVS_QBL_IN_DOUBLE_TEAM = 1ull << 50;
 constexpr uint64_t MVS_QBL_TIMED_FLAG = 1ull << 30;
 constexpr uint64_t MVS_QBL_ANIM_TAGGED_115 = 1ull << 54;
 constexpr uint64_t MVS_QBL_ACTION_TAKEN = 1ull << 62;
+// The contact total below is kept for the actor (a flop reads it).
+constexpr uint64_t MVS_QBL_CONTACT_TOTAL_KEPT = 1ull << 56;
 // A new actor's motion flags: bits 2, 44 and 48.
 constexpr uint64_t MVS_QBL_INITIAL_FLAGS = 0x110000000004ull;
 // What a state leaves behind when it ends: the marks it may have set.
@@ -165,6 +167,8 @@ class MVS_QBL_ACTOR_DATA : public MVS_ACTOR_DATA {
     } ballistic;
     // Game time before which the actor does not body up again.
     double bodyup_cooldown_end = -1.0e9;
+    // The strength of the contacts the actor took, while bit 56 is set.
+    float contact_total = 0.0f;
     // A player's shot modifiers, made when first asked for; owned.
     MVS_SHOT_MODIFIERS* shot_modifiers = nullptr;
 };

@@ -112,6 +112,13 @@ class MVS_SLOW_DOWN_STATE : public MVS_QBL_STATE {
     float duration = 0.0f;
     float start_rate = 1.0f;
     int32_t ended = 0;
+    // The stop's clip, its length limit (0 walking, at most 1 s running),
+    // its rate and how the player came into it.
+    const ANM_ANIMATION* animation = nullptr;
+    float length_limit = 0.0f;
+    float rate = 1.0f;
+    int32_t running = 0;
+    int32_t has_ball = 0;
 };
 // The eased rate at a time of the slow-down: a smooth step from the start
 // rate to 1 over the duration, 1 from then on and for a non-finite result.

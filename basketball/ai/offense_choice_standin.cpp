@@ -1,15 +1,12 @@
 // Stand-ins for the parts of the offensive decision that live with the
-// behaviours they lead to and are not built yet: the scorers of the drive
-// and the alley-oop answer "impossible" (-1), and the pushes
-// of the drive, post-up and cut behaviours record their calls.
+// behaviours they lead to and are not built yet: the pushes of the drive,
+// post-up and cut behaviours record their calls.
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/bhv_offense_decision.h"
 #include "basketball/ai/bhv_stack.h"
 #include "common/ai/ai_calltrace.h"
 
 namespace {
-
-float OffenseChoiceStandinScore() { return -1.0f; }
 
 // The self post-up until the post play with the ball is built: a named
 // behaviour that keeps its player idle.
@@ -24,12 +21,6 @@ class BHV_SELFPOSTUP : public BHV_BASE {
 
 }  // namespace
 
-float Bhv_ScoreDriveChoice(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
-    return OffenseChoiceStandinScore();
-}
-float Bhv_ScoreAlleyOopChoice(AI_PLAYER**, const BHV_OFFENSE_DECISION&, const BHV_OFFENSE_QUERY&, AI_PLAYER*) {
-    return OffenseChoiceStandinScore();
-}
 
 void Bhv_PushDriveLane(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* target) {
     (void)actor, (void)target;

@@ -65,9 +65,9 @@ enum CHEER_ANIMATION_STATUS : int32_t { CHEER_ANIMATION_PENDING = 0, CHEER_ANIMA
 void CheerAnimations_Request(string_crc name, int32_t group);
 int32_t CheerAnimations_GetStatus(string_crc name, int32_t group);
 void CheerAnimations_SetStatus(int32_t status);
-// A slowing-down reaction of a player after the whistle; 1 when it started.
-int32_t SlowDown_Start(AI_QBL_ACTOR* actor, int32_t side, const KZVECTOR4& position);
-void SlowDown_SetStartAnswer(int32_t answer);
+// A stopping player's slow-down: turn -1, 0 or +1 toward the point; 1 when
+// it started (built with the contact starts).
+int32_t SlowDown_Start(AI_QBL_ACTOR* actor, int32_t turn, const KZVECTOR4& point);
 // The coach's time-out record starts again.
 void Coach_ResetTimeoutRecord();
 

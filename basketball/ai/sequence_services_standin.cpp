@@ -18,7 +18,6 @@ struct SequenceServiceAnswers {
     bool on_break = false;
     bool mirrored_benches = false;
     int32_t cheer_status = CHEER_ANIMATION_LOADED;
-    int32_t slow_down_answer = 1;
     uint32_t game_type_flags = 0;
     float walk_speed = 0.0f;
     int32_t stage_word = 0;
@@ -95,12 +94,6 @@ int32_t CheerAnimations_GetStatus(string_crc name, int32_t group) {
 }
 void CheerAnimations_SetStatus(int32_t status) { g_sequence_answers.cheer_status = status; }
 
-int32_t SlowDown_Start(AI_QBL_ACTOR* actor, int32_t side, const KZVECTOR4& position) {
-    (void)actor, (void)position;
-    AiTrace_Record("SlowDown_Start", static_cast<float>(side));
-    return g_sequence_answers.slow_down_answer;
-}
-void SlowDown_SetStartAnswer(int32_t answer) { g_sequence_answers.slow_down_answer = answer; }
 void Coach_ResetTimeoutRecord() { AiTrace_Record("Coach_ResetTimeoutRecord"); }
 
 bool GameType_HasFlagBit(int32_t bit) {

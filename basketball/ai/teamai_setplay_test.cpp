@@ -88,7 +88,9 @@ TEST_F(TeamAiSetPlay, ALateGameTrapNeedsAHandlerRatedAboveSevenTenthsElseTheDefe
         Coach_GetTeamRecord(away())->late_game_defense = &trap_or_foul;
         TeamAi_UpdateLateGame();
         EXPECT_EQ(DoubleTeam_GetRecord()->state, c.double_team_state);
-        if (c.double_team_state) EXPECT_EQ(DoubleTeam_GetRecord()->trapped, world_.Attacker(1));
+        if (c.double_team_state) {
+            EXPECT_EQ(DoubleTeam_GetRecord()->trapped, world_.Attacker(1));
+        }
         EXPECT_EQ(AiTrace_CountNamed("Coach_LogFoulCall"), c.foul_logs);
         Coach_GetTeamRecord(away())->late_game_defense = nullptr;
     }

@@ -6,6 +6,7 @@
 #include "basketball/ai/ai_gameevents.h"
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/ai_team.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/gameflow/gameclock.h"
@@ -451,6 +452,27 @@ TEST_F(Actors, StateReplacedInItsOwnUpdateLivesAndTheNewOneRunsTheModel) {
     EXPECT_NE(Mvs_GetCurrentState(x), state);
     EXPECT_GT(x->position.x, before) << "the default state's motion model ran";
     AI_FlushDeferredList();
+}
+
+}  // namespace
+
+namespace {
+
+// A world made after the teams went must not find them in the game flow.
+TEST(TeamLifetime, DestroyingTheTeamsClearsTheGameFlowsReferencesToThem) {
+    ASSERT_TRUE(AI_CreateTeams());
+    GAME_FLOW_STATE* flow = GameFlow_GetState();
+    AI_TEAM* unrelated = reinterpret_cast<AI_TEAM*>(&flow->offense);  // never dereferenced
+    flow->offense = AI_GetTeam(0);
+    flow->defense = AI_GetTeam(1);
+    flow->restart_team = AI_GetTeam(1);
+    flow->timeout_team = unrelated;
+    AI_DestroyTeams();
+    EXPECT_EQ(flow->offense, nullptr);
+    EXPECT_EQ(flow->defense, nullptr);
+    EXPECT_EQ(flow->restart_team, nullptr);
+    EXPECT_EQ(flow->timeout_team, unrelated) << "only the destroyed teams are forgotten";
+    flow->timeout_team = nullptr;
 }
 
 }  // namespace

@@ -25,14 +25,6 @@ AI_BALL::~AI_BALL() {
     if (g_game_ball == this) g_game_ball = nullptr;
 }
 
-float AI_BALL::CheckStep(float step_length, PHYSICS_BODY* scratch, PHYSICS_BODY* real) {
-    // The ball's own course correction comes with the ball's behaviours;
-    // until then the integrator keeps the whole step.
-    (void)scratch;
-    (void)real;
-    return step_length;
-}
-
 void AI_BALL::ChangeStateType(int32_t new_state) { state = new_state; }
 
 void AI_BALL::SetStateWithMotion(int32_t new_state) {

@@ -9,6 +9,7 @@
 #include "basketball/ai/physics_events.h"
 
 class AI_QBL_ACTOR;
+struct AI_BALL_BODY_CONTACT;
 
 // One list of state words for every reader of the ball.
 enum AIBALL_STATE : int32_t {
@@ -67,6 +68,20 @@ class AI_BALL : public AI_PROP, public PHYSICS_EVENT_SUBSCRIBER {
     // which the ball takes over its own course (the step length or more when
     // it does not), leaving the scratch body in that state.
     float CheckStep(float step_length, PHYSICS_BODY* scratch, PHYSICS_BODY* real);
+    // The ball against the court players' bodies within a step: the step
+    // time of the touch that took over the ball's course (the end body then
+    // holds the ball at that moment), or the step time when none did.
+    float TestActorContacts(float step_time, PHYSICS_BODY* end_body, PHYSICS_BODY* start_body);
+    // What an actor's touch does: goaltending, a knock loose, a kicked ball,
+    // and the ball glancing off the body.
+    static void HandleActorContact(AI_QBL_ACTOR* actor, AI_BALL* ball, PHYSICS_BODY* end_body,
+                                   PHYSICS_BODY* start_body, const AI_BALL_BODY_CONTACT& contact);
+    // The ball glances off a body touched within the step and goes loose.
+    void Deflect(AI_QBL_ACTOR* toucher, PHYSICS_BODY* end_body, const PHYSICS_BODY& start_body,
+                 const AI_BALL_BODY_CONTACT& contact);
+    // 1 when the touch of a shot in flight was called as goaltending or
+    // basket interference.
+    int32_t CheckGoaltend(AI_QBL_ACTOR* toucher);
     void ChangeStateType(int32_t new_state);
     // Lets the ball go with the body's current motion into a loose-ball state.
     void SetStateWithMotion(int32_t new_state);

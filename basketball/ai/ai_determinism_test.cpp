@@ -15,6 +15,9 @@ constexpr const char* kOutputVariable = "KZ_AI_DETERMINISM_OUT";
 
 std::vector<uint64_t> RunScene() {
     AI_TEST_SCENE scene(10, 1234);
+    // The offence's direction outlives scenes; fixing it here makes the run
+    // the same whatever ran before it in this process.
+    AI_SetOffenseDirection(1);
     scene.DropBall(0, 400, 1272.54f);
     std::vector<uint64_t> hashes;
     hashes.reserve(kFrames);

@@ -7,6 +7,7 @@
 #include "qbl/gamemodes/sidesettings.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <cmath>
 
 namespace {
@@ -104,6 +105,14 @@ bool AI_CreateTeams() {
 }
 
 void AI_DestroyTeams() {
+    // The game flow must not keep a team that is about to go: the next
+    // world's frames would read it.
+    if (GAME_FLOW_STATE* flow = GameFlow_GetState()) {
+        for (AI_TEAM** kept : {&flow->offense, &flow->defense, &flow->restart_team, &flow->timeout_team,
+                               &flow->winning_team, &flow->alternating_team, &flow->opening_jump_team})
+            for (AI_TEAM* team : g_teams)
+                if (team && *kept == team) *kept = nullptr;
+    }
     for (AI_TEAM*& team : g_teams) {
         // The game flow must not keep naming a team that is gone.
         GameFlow_ForgetTeam(team);

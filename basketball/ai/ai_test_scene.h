@@ -61,6 +61,11 @@ public:
         if (GAME_FLOW_STATE* flow = GameFlow_GetState()) {
             for (AI_TEAM** team : {&flow->offense, &flow->defense, &flow->restart_team, &flow->timeout_team})
                 if (*team == AI_GetTeam(0) || *team == AI_GetTeam(1)) *team = nullptr;
+            // Nor the players: the possession records name them.
+            for (AI_QBL_ACTOR** actor : {&flow->last_passer, &flow->previous_catcher, &flow->first_defender_touch,
+                                         &flow->last_event_player, &flow->pending_shooter})
+                *actor = nullptr;
+            flow->pending_shot = 0;
         }
         AI_DestroyTeams();
         AiWorldSet_DestroyAll(AI_GetWorldSet());

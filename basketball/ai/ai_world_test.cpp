@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -110,7 +112,18 @@ TEST_F(WorldUpdate, RowsRunInTableOrderWithTheirArguments) {
     std::vector<std::string> expected = kStepRows;
     expected.insert(expected.end(), kEveryFrameRows.begin(), kEveryFrameRows.end());
     expected.push_back("Highlight_ResumeCapture");
-    EXPECT_EQ(TraceNames(), expected);
+    // The command step and the game flow run inside their rows and reach
+    // stand-ins of their own; the rows keep their table order around them.
+    std::vector<std::string> rows;
+    for (const std::string& name : TraceNames())
+        if (std::find(expected.begin(), expected.end(), name) != expected.end()) rows.push_back(name);
+    EXPECT_EQ(rows, expected);
+    const std::vector<std::string> names = TraceNames();
+    auto at = [&names](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    EXPECT_LT(at("Bhv_UpdateUserCommands"), at("AI_UpdateControllerInput"));
+    EXPECT_LT(at("AI_UpdateControllerInput"), at("AI_UpdateInputFeedback"));
+    EXPECT_LT(at("Bhv_UpdateGameStateBehaviours"), at("TeamAi_DecideTimeout"));
+    EXPECT_LT(at("TeamAi_DecideTimeout"), at("Coach_UpdateTeamDirectives"));
     const AI_TRACE_ENTRY* facial = FindTrace("FacialState_UpdateActors");
     ASSERT_EQ(facial->argument_count, 2);
     EXPECT_FLOAT_EQ(facial->second, static_cast<float>(World()->total_time - World()->previous_total_time));

@@ -69,7 +69,7 @@ int32_t BenchMurmur(AI_QBL_ACTOR* actor, int32_t) {
 int32_t BenchOther20(AI_QBL_ACTOR* actor, int32_t argument) { return Bench_ReactOther(actor, 20, argument), 0; }
 int32_t BenchOther21(AI_QBL_ACTOR* actor, int32_t argument) { return Bench_ReactOther(actor, 21, argument), 0; }
 int32_t BenchOther25(AI_QBL_ACTOR* actor, int32_t argument) { return Bench_ReactOther(actor, 25, argument), 0; }
-int32_t BenchStandUp(AI_QBL_ACTOR* actor, int32_t argument) { return Bench_StandUpForScorerTable(actor, argument), 0; }
+int32_t BenchReactionStandUp(AI_QBL_ACTOR* actor, int32_t argument) { return Bench_StandUpForScorerTable(actor, argument), 0; }
 int32_t BenchOther27(AI_QBL_ACTOR* actor, int32_t argument) { return Bench_ReactOther(actor, 27, argument), 0; }
 int32_t BenchOther28(AI_QBL_ACTOR* actor, int32_t argument) { return Bench_ReactOther(actor, 28, argument), 0; }
 int32_t BenchOther29(AI_QBL_ACTOR* actor, int32_t argument) { return Bench_ReactOther(actor, 29, argument), 0; }
@@ -102,7 +102,7 @@ const BENCH_REACTION kBenchTable[BENCH_EVENT_COUNT][BENCH_REACTION_COLUMNS] = {
     {Bench185, Bench185, Bench185, Bench163},
     {nullptr, BenchCoachOnly, BenchCoachOnly, BenchCoachOnly},
     BENCH_ALL(BenchOther25),
-    BENCH_ALL(BenchStandUp),
+    BENCH_ALL(BenchReactionStandUp),
     BENCH_ALL(BenchOther27),
     BENCH_ALL(BenchOther28),
     BENCH_ALL(BenchOther29),

@@ -19,6 +19,8 @@
 #include "basketball/ai/game_situation.h"
 #include "basketball/ai/mvs_shot_readiness.h"
 #include "basketball/ai/shot_helpers.h"
+#include "basketball/ai/frame_services.h"
+#include "common/ai/ai_calltrace.h"
 #include "basketball/gametypes/gametype.h"
 
 namespace {
@@ -242,4 +244,10 @@ void Bhv_CallForScreen(AI_QBL_ACTOR* caller) {
     if (!AI_IsScriptedSceneActive()) Bhv_PopBehaviour(screener);
     Bhv_PushOffBallScreen(screener, caller, AI_PickCallScreenType(caller));
     AI_EndTeamPlayForAction(screener);
+}
+
+void Bhv_UpdateUserCommands(float step) {
+    // Recorded so that the order of the world's frame steps stays checkable.
+    AiTrace_Record("Bhv_UpdateUserCommands", step);
+    AI_UpdateControllerCommands(step);
 }

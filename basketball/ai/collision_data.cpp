@@ -156,6 +156,9 @@ void Col_CreateActorCollisionData(AI_QBL_ACTOR* actor) {
     actor->collision->sphere_template = sphere_template;
     std::copy(sphere_template->spheres, sphere_template->spheres + COL_SPHERE_COUNT, actor->collision->placed);
     Col_RefreshActorRadius(actor);
+    // A court player may touch a free ball from the start; carried balls
+    // need the motion states' say.
+    if (actor->kind == AI_KIND_COURT_PLAYER) actor->collision->ball_contact.flags |= BALL_CONTACT_FLAG_FREE_BALL;
 }
 
 void Col_DestroyActorCollisionData() {

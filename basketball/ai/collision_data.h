@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "basketball/ai/ball_actor_contact.h"
 #include "basketball/ai/collision_spheres.h"
 #include "kzlibrary/math/kzmath_types.h"
 
@@ -67,6 +68,8 @@ struct COL_ACTOR_DATA {
     uint32_t grace_value = 0;
     float suppress_end_time = 0.0f;
     COL_PART_REACTION reactions[COL_REACTION_PART_COUNT] = {};
+    // How the ball may touch this body inside a physics step.
+    AI_BALL_CONTACT_RECORD ball_contact;
 
     COL_ACTOR_DATA() { Col_InitPartReactions(this); }
     COL_ACTOR_DATA(const COL_ACTOR_DATA&) = delete;

@@ -28,8 +28,6 @@ void* Mvs_FindMultiActorFocus(AI_QBL_ACTOR* actor, int32_t a, int32_t b, int32_t
     AiTrace_Record("Mvs_FindMultiActorFocus");
     return nullptr;
 }
-void Bhv_UpdateUserCommands(float step) { AiTrace_Record("Bhv_UpdateUserCommands", step); }
-void Bhv_UpdateGameStateBehaviours(float step) { AiTrace_Record("Bhv_UpdateGameStateBehaviours", step); }
 void Bhv_UpdateUserPrompts() { AiTrace_Record("Bhv_UpdateUserPrompts"); }
 void Bhv_UpdateDelayTimers(float step) { AiTrace_Record("Bhv_UpdateDelayTimers", step); }
 void AI_ResetActorForWarp(AI_QBL_ACTOR* actor) { (void)actor, AiTrace_Record("AI_ResetActorForWarp"); }

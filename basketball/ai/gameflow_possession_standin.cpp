@@ -19,7 +19,6 @@ bool g_possession_advance_rule = false;
 bool Arena_GetSideVolumeLimit(float /*x_sign*/, float* /*limit*/) { return false; }
 bool Arena_GetScorerVolumeX(float* /*x*/) { return false; }
 void GameFlow_ClearPendingRecords(int32_t flag) { AiTrace_Record("GameFlow_ClearPendingRecords", static_cast<float>(flag)); }
-void TeamAi_OnPossessionChange(AI_TEAM* /*offense*/, AI_TEAM* /*defense*/) { AiTrace_Record("EVT_ChangeOfPossession"); }
 bool FlowSystem_OwnsTimeoutCounts() { return g_possession_counts_elsewhere; }
 bool TimeoutRules_AllowAfterDeepRestart() { return false; }
 bool Presentation_RefusesTimeout() { return false; }
@@ -32,7 +31,6 @@ bool GameFlow_StartFreeThrows(int32_t argument) {
 }
 void GameFlow_LineUpFreeThrows() { AiTrace_Record("GameFlow_LineUpFreeThrows"); }
 void SpeechPA_OnSituationStart(int32_t value) { AiTrace_Record("SpeechPA_OnSituationStart", static_cast<float>(value)); }
-void GameEvent_OnGameStopped(AI_QBL_ACTOR* /*actor*/) { AiTrace_Record("GameEvent_OnGameStopped"); }
 void PossessionServices_SetOwnsTimeoutCounts(bool owns) { g_possession_counts_elsewhere = owns; }
 void PossessionServices_SetAdvanceRule(bool on) { g_possession_advance_rule = on; }
 void PossessionServices_Reset() {

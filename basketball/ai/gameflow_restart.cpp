@@ -19,6 +19,7 @@
 #include "basketball/ai/mvs_state.h"
 #include "basketball/ai/ai_actor.h"
 #include "basketball/ai/sideline_staging.h"
+#include "basketball/ai/frame_services.h"
 #include "basketball/gametypes/gametype.h"
 #include "basketball/specialevents/courtgeometry.h"
 #include "common/ai/ai_calltrace.h"
@@ -144,6 +145,12 @@ void GameFlow_UpdateFrame(float dt) {
     Substitution_UpdateFrame(dt);
     if (GAMEFLOW_STATE_HANDLER handler = GameFlow_GetStateHandler(GameType_GetGameState())) handler();
     Coach_UpdateFrameStep();
+}
+
+void Bhv_UpdateGameStateBehaviours(float step) {
+    // Recorded so that the order of the world's frame steps stays checkable.
+    AiTrace_Record("Bhv_UpdateGameStateBehaviours", step);
+    GameFlow_UpdateFrame(step);
 }
 
 void GameFlow_UpdateInboundWait() {

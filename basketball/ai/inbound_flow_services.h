@@ -57,7 +57,7 @@ int32_t Bhv_MoveToReceivePass(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* passer, const K
 // The restart set-up has run (the team AI's flag).
 bool TeamAi_IsRestartSetUpDone();
 void TeamAi_SetRestartSetUpDone(bool done);
-// The loose-ball pick-up motion toward the game ball.
+// The loose-ball pick-up motion toward the game ball (mvs_pickup_start.h).
 int32_t Mvs_StartLooseBallPickup(AI_QBL_ACTOR* actor, int32_t forced, float scale);
 // A user's control passes from one actor to another (the control marker
 // follows); whether a user's position slot is locked to his player.

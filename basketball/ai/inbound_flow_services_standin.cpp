@@ -89,12 +89,6 @@ int32_t Bhv_MoveToReceivePass(AI_QBL_ACTOR* actor, AI_QBL_ACTOR* passer, const K
 }
 bool TeamAi_IsRestartSetUpDone() { return g_inbound_flow.set_up_done; }
 void TeamAi_SetRestartSetUpDone(bool done) { g_inbound_flow.set_up_done = done; }
-int32_t Mvs_StartLooseBallPickup(AI_QBL_ACTOR* actor, int32_t forced, float scale) {
-    (void)forced;
-    (void)scale;
-    AiTrace_Record("Mvs_StartLooseBallPickup", static_cast<float>(actor ? actor->actor_id : -1));
-    return 0;
-}
 void TeamAi_TransferUserControl(AI_QBL_ACTOR* from, AI_QBL_ACTOR* to) {
     if (!from || !to || !from->controller || !to->controller) return;
     AiTrace_Record("TeamAi_TransferUserControl", static_cast<float>(from->actor_id), static_cast<float>(to->actor_id));

@@ -17,6 +17,7 @@
 #include "basketball/ai/shot_outcome.h"
 #include "basketball/ai/shot_services.h"
 #include "basketball/ai/shot_solver.h"
+#include "basketball/ai/teamai_fanouts.h"
 #include "kzlibrary/core/kzstringcrc_const.h"
 
 namespace {
@@ -52,6 +53,9 @@ bool Mvs_LaunchJumpShot(AI_ACTOR* actor) {
     PhysicsBody_SetState(&ball->body, launch.state);
     ball->SetStateWithMotion(AIBALL_STATE_SHOT);
     record->flags |= MVS_SHOT_LAUNCHED | MVS_SHOT_BALL_RELEASED;
+    // The game hears of the shot once the ball has left the hand.
+    AiBall_OnShotReleased(ball, qbl, quality, static_cast<uint64_t>(static_cast<uint32_t>(record->shot_class)), quality,
+                          nullptr, 0.0f, nullptr);
     ColActorData_SetIgnoreWindow(actor, kJumpShotIgnoreKind, kJumpShotIgnoreMask, Shot_ClockNow() + kJumpShotIgnoreTime);
     return true;
 }

@@ -16,6 +16,8 @@
 #include "basketball/ai/mvs_requests.h"
 #include "basketball/ai/shot_services.h"
 #include "basketball/ai/world_start.h"
+#include "basketball/ai/teamai_fanouts.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "common/lockstep/lockstep.h"
 #include "kzlibrary/system/kzrandom.h"
 
@@ -88,6 +90,11 @@ TEST_F(JumpShotEndToEnd, ShotFrom500CmReleasesAtItsBallTokenAndAForcedMakeGoesIn
     EXPECT_LE(layer.time, record->timing.window_end);
     EXPECT_TRUE(record->flags & MVS_SHOT_LAUNCHED);
     EXPECT_EQ(scene_.ball->state, AIBALL_STATE_SHOT);
+    // The release told the game: the shot is pending and its shooter known.
+    EXPECT_EQ(GameFlow_GetState()->pending_shot, 1);
+    EXPECT_EQ(scene_.ball->shooter, shooter);
+    GameFlow_GetState()->pending_shot = 0;
+    TeamAi_ResetShotShared();
 
     // The world's physics flies the launched ball from here.
     const PHYSICS_BODY_STATE launched = scene_.ball->body.GetState();

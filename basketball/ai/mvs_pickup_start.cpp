@@ -23,6 +23,10 @@ constexpr float kPickupMaximumTurn = 45.0f;
 constexpr float kPickupPlacementSpeed = 60.96f;
 constexpr int32_t kPickupLiveState = 10;
 constexpr uint32_t kPickupHandOverFlag = 0x800000u;
+// How high a standing default body reaches for a ball; the body's height
+// factor (proportion 5) scales it.
+constexpr float kPickupStandingReach = 243.84f;
+constexpr int32_t kPickupBodyHeight = 5;
 
 float PickupFloorDistanceTo(const AI_ACTOR* actor, const KZVECTOR4& point) {
     const float dx = point.x - actor->position.x, dz = point.z - actor->position.z;
@@ -96,6 +100,22 @@ int32_t MVS_PickUpBall(AI_ACTOR* actor, AI_BALL* ball, int32_t forced, float rat
     // found and the pick-up does not start.
     AiTrace_Record("MVS_PickUpBall: no pick-up animation", static_cast<float>(forced));
     return 0;
+}
+
+int32_t Mvs_StartLooseBallPickup(AI_QBL_ACTOR* player, AI_BALL* ball, int32_t forced, float factor) {
+    if (!player || !ball) return 0;
+    AiTrace_Record("Mvs_StartLooseBallPickup", static_cast<float>(player->actor_id), static_cast<float>(forced));
+    if (!(player->ball_mask & (1u << (ball->ball_id & 31)))) return 0;
+    if (!forced) {
+        if (ball->holder) return 0;
+        const float height_factor = player->body[kPickupBodyHeight] > 0.0f ? player->body[kPickupBodyHeight] : 1.0f;
+        if (ball->body.position.y > kPickupStandingReach * height_factor) return 0;
+    }
+    return MVS_PickUpBall(player, ball, forced, factor);
+}
+
+int32_t Mvs_StartLooseBallPickup(AI_QBL_ACTOR* player, int32_t forced, float factor) {
+    return Mvs_StartLooseBallPickup(player, AI_GetGameBall(), forced, factor);
 }
 
 void MVS_DeadBallPickUp() {

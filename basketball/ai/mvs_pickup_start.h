@@ -8,6 +8,7 @@
 
 class AI_ACTOR;
 class AI_BALL;
+class AI_QBL_ACTOR;
 
 // The distance within which a ball counts as close, by the heading
 // difference between the actor and the ball: 97.536 cm straight ahead,
@@ -27,6 +28,12 @@ bool Pickup_PassesReach(float sideways_error, float forward_error, float distanc
 bool Pickup_IsBetterCandidate(float best_cost, bool best_slides, float cost, bool slides);
 // 1 when the pick-up started.
 int32_t MVS_PickUpBall(AI_ACTOR* actor, AI_BALL* ball, int32_t forced, float rate_limit);
+// A player goes after a free ball: refused when the ball's bit is not in
+// his mask or, unless forced, when someone carries it or it flies above his
+// reach; otherwise the pick-up start decides. 1 when it started.
+int32_t Mvs_StartLooseBallPickup(AI_QBL_ACTOR* player, AI_BALL* ball, int32_t forced, float factor);
+// The same for the game ball.
+int32_t Mvs_StartLooseBallPickup(AI_QBL_ACTOR* player, int32_t forced, float factor);
 // A dead ball in live play: the nearer team's candidate picks it up, else
 // the other's.
 void MVS_DeadBallPickUp();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "basketball/ai/ai_test_scene.h"
+#include "basketball/ai/inbound_flow_services.h"
 
 namespace {
 
@@ -54,6 +57,66 @@ TEST(PickupFlags, TheMirroredFormSwapsTheSideBits) {
     EXPECT_EQ(Pickup_MirrorFlags(0x80u), 0x40u);
     EXPECT_EQ(Pickup_MirrorFlags(0x1000u | 0x4000u), 0x2000u | 0x8000u);
     EXPECT_EQ(Pickup_MirrorFlags(0x800000u | 0x1u), 0x800000u | 0x1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the loose-ball start got as far as the pick-up search (which
+// records its call whether or not a pick-up animation fits).
+bool PickupSearchRan() {
+    for (int32_t i = 0; i < AiTrace_GetCount(); ++i) {
+        const AI_TRACE_ENTRY* entry = AiTrace_GetEntry(i);
+        if (entry && entry->name && std::string(entry->name).rfind("MVS_PickUpBall", 0) == 0) return true;
+    }
+    return false;
+}
+
+TEST(LooseBallPickup, AFreeBallWithinReachGoesToThePickUpSearch) {
+    AI_TEST_SCENE scene(2);
+    AI_PLAYER* player = scene.players[0];
+    ASSERT_NE(player->motion_data, nullptr);
+    scene.DropBall(0.0f, 20.0f, 50.0f);
+    struct CASE {
+        const char* name;
+        uint32_t mask;
+        AI_PLAYER* carrier;
+        float height;
+        int32_t forced;
+        bool searched;
+    };
+    const CASE cases[] = {
+        {"free, low", 0xFFFFFFFFu, nullptr, 20.0f, 0, true},
+        {"not in his mask", 0u, nullptr, 20.0f, 0, false},
+        {"not in his mask, forced", 0u, nullptr, 20.0f, 1, false},
+        {"carried", 0xFFFFFFFFu, scene.players[1], 100.0f, 0, false},
+        {"carried, forced", 0xFFFFFFFFu, scene.players[1], 100.0f, 1, true},
+        {"above his reach", 0xFFFFFFFFu, nullptr, 250.0f, 0, false},
+        {"at his reach", 0xFFFFFFFFu, nullptr, 243.0f, 0, true},
+    };
+    for (const CASE& c : cases) {
+        if (scene.ball->holder) scene.ball->SetState(AIBALL_STATE_LOOSE);
+        scene.DropBall(0.0f, c.height, 50.0f);
+        if (c.carrier) scene.ball->AttachToPlayer(c.carrier);
+        player->ball_mask = c.mask;
+        AiTrace_Clear();
+        EXPECT_EQ(Mvs_StartLooseBallPickup(player, scene.ball, c.forced, 1.0f), 0) << "no pick-up clip is authored";
+        EXPECT_EQ(PickupSearchRan(), c.searched) << c.name;
+    }
+    if (scene.ball->holder) scene.ball->SetState(AIBALL_STATE_LOOSE);
+}
+
+TEST(LooseBallPickup, TheGameBallFormGoesAfterTheGameBall) {
+    AI_TEST_SCENE scene(1);
+    scene.DropBall(0.0f, 20.0f, 50.0f);
+    AiTrace_Clear();
+    EXPECT_EQ(Mvs_StartLooseBallPickup(scene.players[0], 0, 1.0f), 0);
+    EXPECT_FALSE(PickupSearchRan()) << "no game ball";
+    AI_SetGameBall(scene.ball);
+    EXPECT_EQ(Mvs_StartLooseBallPickup(scene.players[0], 0, 1.0f), 0);
+    EXPECT_TRUE(PickupSearchRan());
+    AI_SetGameBall(nullptr);
 }
 
 }  // namespace

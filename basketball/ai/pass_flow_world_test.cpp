@@ -23,6 +23,7 @@
 #include "basketball/ai/pass_start_services.h"
 #include "basketball/ai/world_start.h"
 #include "basketball/gameflow/gameclock.h"
+#include "basketball/gameflow/gameflow_state.h"
 #include "common/lockstep/lockstep.h"
 #include "kzlibrary/system/kzrandom.h"
 
@@ -105,6 +106,7 @@ TEST_F(PassFlowWorld, ChestPassLeavesAtItsTokenAndIsCaughtAtThePlannedPoint) {
         if (released_at < 0.0 && scene_.ball->state == AIBALL_STATE_PASS) {
             released_at = clock->time;
             EXPECT_EQ(scene_.ball->owner, nullptr);
+            EXPECT_EQ(GameFlow_GetState()->last_passer, pg_) << "the release ran the pass fan-out";
         }
         if (scene_.ball->holder == sg_) {
             caught_at = clock->time;

@@ -15,6 +15,7 @@
 #include "basketball/ai/mvs_state_reactions.h"
 #include "basketball/ai/pass_solver.h"
 #include "basketball/ai/pass_start_services.h"
+#include "basketball/ai/teamai_fanouts.h"
 #include "basketball/gametypes/gametype.h"
 #include "common/ai/ai_calltrace.h"
 #include "common/ai/anm_animation.h"
@@ -252,6 +253,10 @@ bool MVS_LaunchPass(AI_ACTOR* passer) {
     if (launch->flags & PASS_CHOICE_MOVING_TARGET) ball->flags |= PASS_BALL_CURVED_FLIGHT;
     if (AI_QBL_ACTOR* qbl_receiver = receiver->AsQblActor()) Ball_SetPassReceiver(qbl_receiver);
     AiTrace_Record("MVS_LaunchPass", static_cast<float>(kind), static_cast<float>(trajectory));
+    // The game hears of the pass before a catch within the frame can end it.
+    Player_OnPassReleased(passer->AsQblActor(), receiver->AsQblActor(), nullptr,
+                          static_cast<float>(launch->arrival_time), target, static_cast<float>(launch->arrival_time),
+                          kind, 0, 0, 0, 0);
 
     if (flight < kPassLaunchFrame) {
         if (GameType_GetGameState() == kPassLaunchInboundState) Inbound_Complete(passer, receiver);

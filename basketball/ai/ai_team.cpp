@@ -2,6 +2,7 @@
 
 #include "basketball/ai/ai_player.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/ai/matchups.h"
 #include "basketball/gameflow/gameflow_state.h"
 #include "common/ai/ai_report.h"
 #include "qbl/gamemodes/sidesettings.h"
@@ -105,14 +106,9 @@ bool AI_CreateTeams() {
 }
 
 void AI_DestroyTeams() {
-    // The game flow must not keep a team that is about to go: the next
-    // world's frames would read it.
-    if (GAME_FLOW_STATE* flow = GameFlow_GetState()) {
-        for (AI_TEAM** kept : {&flow->offense, &flow->defense, &flow->restart_team, &flow->timeout_team,
-                               &flow->winning_team, &flow->alternating_team, &flow->opening_jump_team})
-            for (AI_TEAM* team : g_teams)
-                if (team && *kept == team) *kept = nullptr;
-    }
+    // The matchup records name this game's players; the next game must not
+    // read them.
+    AiTeam_ResetAiRecords();
     for (AI_TEAM*& team : g_teams) {
         // The game flow must not keep naming a team that is gone.
         GameFlow_ForgetTeam(team);

@@ -11,12 +11,6 @@ class AI_QBL_ACTOR;
 class AI_TEAM;
 struct PASS_RELEASE_RECORD;
 
-// The game's reaction to a released shot: its answer weighs the flight's
-// start.
-float GameReaction_OnShotReleased(AI_QBL_ACTOR* shooter);
-void GameReaction_OnPlayLive();
-void GameReaction_OnGameEnded();
-void GameReaction_OnPeriodEnded(int32_t kind);
 void Rhythm_OnPossessionChange(AI_TEAM* offense);
 void TeammateGrade_OnShotReleased(AI_BALL* ball, AI_QBL_ACTOR* shooter, float make_probability, float release_value,
                                   AI_QBL_ACTOR* contester, float contest_sum);
@@ -25,7 +19,5 @@ void Defense_OnPass(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, const PASS_REL
                     const KZVECTOR4& target, float second_time, int32_t release_kind, int32_t lead_flag);
 // The game-event fan-out's rhythm and tendency notices (the tendency
 // recorder's own counters are in tendency_recording.h and its neighbours).
-void Rhythm_OnFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled);
-void Rhythm_OnClutchBasket(AI_QBL_ACTOR* scorer);
 void Rhythm_OnGameStart(int32_t period);
 void TendencyRec_CatchContext(AI_QBL_ACTOR* player);

@@ -8,6 +8,7 @@
 #include "basketball/ai/con_feedback.h"
 #include "basketball/ai/court_placement_services.h"
 #include "basketball/ai/fanout_neighbour_services.h"
+#include "basketball/ai/rhythm/rhythm_events.h"
 #include "basketball/ai/frame_services.h"
 #include "basketball/ai/gameevent_fanout_services.h"
 #include "basketball/ai/player_queries.h"
@@ -85,7 +86,7 @@ void GameEvent_OnBasket(AI_QBL_ACTOR* player, int32_t data) {
     GameEventNotice("TeamStats_OnScore", player, 0.0f);
     GameEventNotice("TeamStats_OnScore", player, 1.0f);
     GameEventNotice("Presentation_OnBasket", player);
-    Rhythm_OnClutchBasket(player);
+    Rhythm_OnClutchBasket(player ? player->AsPlayer() : nullptr, data);
     if (player && player->team == AI_GetTeam(0)) {
         GameEventNotice("Bhv_Notify", player, 3.0f);
         GameEventNotice("Bhv_Notify", player, 3.0f);
@@ -142,7 +143,7 @@ void GameEvent_OnFoul(AI_QBL_ACTOR* fouler, AI_QBL_ACTOR* fouled, int32_t foul_t
     TendencyRec_CountFoul(fouler, fouled, category);
     if (fouler && Bhv_IsUserDriven(fouler)) GameEventNotice("GameFlow_SetTeamFoulFlag", fouler, static_cast<float>(foul_type));
     GameEventNotice("Practice_OnFoul", fouler);
-    Rhythm_OnFoul(fouler, fouled);
+    Rhythm_OnFoul(fouler ? fouler->AsPlayer() : nullptr, fouled ? fouled->AsPlayer() : nullptr);
     GameEventNotice("Bhv_Notify", fouler, 12.0f);
     GameEventNotice("Bhv_Notify", fouled, 15.0f);
     GameEventNotice("CoachSatisfaction_OnFoul", fouler);

@@ -65,6 +65,10 @@ int32_t AI_GetMatchupPositionIndex(const AI_ACTOR* actor) {
     return index < 0 ? 0 : index > 4 ? 4 : index;
 }
 
+void AiTeam_ResetAiRecords() {
+    for (AI_TEAM_AI_RECORD& record : g_matchup_team_records) record = AI_TEAM_AI_RECORD{};
+}
+
 AI_TEAM_AI_RECORD* AiTeam_GetAiRecord(const AI_TEAM* team) {
     for (int32_t side = 0; side < 2; ++side)
         if (team != nullptr && AI_GetTeam(side) == team) return &g_matchup_team_records[side];

@@ -85,6 +85,8 @@ struct AI_POSITION_RECORD {
 int32_t AI_GetMatchupPositionIndex(const AI_ACTOR* actor);
 // The team's AI record; null for a team that is not one of the game's two.
 AI_TEAM_AI_RECORD* AiTeam_GetAiRecord(const AI_TEAM* team);
+// Clears both sides' records: they name players of the game that owned them.
+void AiTeam_ResetAiRecords();
 
 AI_ACTOR* AI_GetAssignedMatchup(const AI_ACTOR* actor);
 void AI_SetMatchup(AI_ACTOR* actor, AI_ACTOR* opponent);

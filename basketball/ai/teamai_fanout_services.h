@@ -36,7 +36,6 @@ void Crowd_OnShotReleased(AI_QBL_ACTOR* shooter, int32_t pass);
 void Presentation_IndicateShotOutcome(AI_QBL_ACTOR* shooter);
 void CoachPlay_NoteShotValue(AI_QBL_ACTOR* shooter);
 void CareerStats_OnShot(AI_QBL_ACTOR* shooter, int32_t free_throw);
-void Bench_ReactTeam(AI_TEAM* team, int32_t event);
 
 // Possession change.
 void AiHooks_OnPossessionReset();

@@ -56,7 +56,6 @@ void CoachPlay_NoteShotValue(AI_QBL_ACTOR* shooter) { AiTrace_Record("CoachPlay_
 void CareerStats_OnShot(AI_QBL_ACTOR* shooter, int32_t free_throw) {
     AiTrace_Record("CareerStats_OnShot", FanoutActorId(shooter), static_cast<float>(free_throw));
 }
-void Bench_ReactTeam(AI_TEAM*, int32_t event) { AiTrace_Record("Bench_ReactTeam", static_cast<float>(event)); }
 
 void AiHooks_OnPossessionReset() { AiTrace_Record("AiHooks_OnPossessionReset"); }
 void Bhv_RefreshPossessionFlags(AI_TEAM*) { AiTrace_Record("Bhv_RefreshPossessionFlags"); }

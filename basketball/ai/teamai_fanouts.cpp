@@ -8,6 +8,7 @@
 #include "basketball/ai/ai_qbl_actor.h"
 #include "basketball/ai/ai_team.h"
 #include "basketball/ai/ai_world.h"
+#include "basketball/ai/bench_reactions.h"
 #include "basketball/ai/bhv_boxout.h"
 #include "basketball/ai/bhv_frame.h"
 #include "basketball/ai/bhv_rebound.h"
@@ -15,6 +16,7 @@
 #include "basketball/ai/con_controller.h"
 #include "basketball/ai/fanout_neighbour_services.h"
 #include "basketball/ai/frame_services.h"
+#include "basketball/ai/game_reactions.h"
 #include "basketball/ai/gameflow_restart_services.h"
 #include "basketball/ai/hur_shooting.h"
 #include "basketball/ai/mvs_scoring_state.h"
@@ -167,7 +169,7 @@ void AiBall_OnShotReleased(AI_BALL* ball, AI_QBL_ACTOR* shooter, float make_prob
         Presentation_IndicateShotOutcome(shooter);
     CoachPlay_NoteShotValue(shooter);
     CareerStats_OnShot(shooter, free_throw ? 1 : 0);
-    if (shot_byte & kFanoutBallEndFlag) Bench_ReactTeam(shooter->team, kFanoutBenchShotEvent);
+    if (shot_byte & kFanoutBallEndFlag) Bench_ReactTeam(shooter->team, kFanoutBenchShotEvent, 0);
 }
 
 void TeamAi_OnPossessionChange(AI_TEAM* offense, AI_TEAM* defense) {
@@ -219,7 +221,7 @@ void Player_OnPassReleased(AI_QBL_ACTOR* passer, AI_QBL_ACTOR* receiver, const P
     Facial_OnPassToReceiver(receiver);
     if (release_kind == 4) {
         Facial_CatchReady(receiver);
-        Bench_ReactTeam(receiver ? receiver->team : nullptr, release_kind);
+        Bench_ReactTeam(receiver ? receiver->team : nullptr, release_kind, 0);
     }
     if (!lead_flag) TendencyRec_OnContest(receiver, 127, glance_kind);
     const int32_t game_state = GameType_GetGameState();

@@ -9,6 +9,7 @@
 #include "basketball/ai/ai_test_scene.h"
 #include "basketball/ai/ai_trace_testing.h"
 #include "basketball/ai/bhv_actor_data.h"
+#include "basketball/ai/bhv_boxout.h"
 #include "basketball/ai/bhv_defense_classes.h"
 #include "basketball/ai/bhv_rebound.h"
 #include "basketball/ai/gameflow_restart_services.h"

@@ -167,6 +167,7 @@ void Rhythm_ResetSideRecords() {
 }
 
 void Rhythm_OnFoul(AI_PLAYER* fouler, AI_PLAYER* fouled) {
+    AiTrace_Record("Rhythm_OnFoul", static_cast<float>(fouler ? fouler->actor_id : -1));
     (void)fouled;  // the fouled player's event needs the enforcer badge, which no player has yet
     if (!fouler) return;
     Rhythm_SendScaledEvent(fouler, AI_IsActorOnOffense(fouler) ? 19 : 18, 1.0f);
@@ -175,6 +176,7 @@ void Rhythm_OnFoul(AI_PLAYER* fouler, AI_PLAYER* fouled) {
 void Rhythm_OnPlay58(AI_PLAYER* player, int32_t flag) { Rhythm_SendScaledEvent(player, flag ? 59 : 58, 1.0f); }
 
 void Rhythm_OnClutchBasket(AI_PLAYER* player, int32_t points) {
+    AiTrace_Record("Rhythm_OnClutchBasket", static_cast<float>(player ? player->actor_id : -1));
     if (!player || !player->team) return;
     const bool late = GameClock_GetPeriod() > 4 || GameClock_GetRegulationTimeLeft() <= 120.0f;
     if (!late) return;

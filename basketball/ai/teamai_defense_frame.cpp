@@ -1,7 +1,8 @@
 // The defending team's records of a frame, in their fixed order: the team
 // help (threat, helper and rotators), the stop-ball, the double-team call
-// and the traps, the switches, and last the matchup plan, which reads the
-// matchups the earlier steps settled.
+// and the traps, the switches, the matchup plan, which reads the matchups
+// the earlier steps settled, and last the charge watch over a tracked shooter.
+#include "basketball/ai/def_gambles.h"
 #include "basketball/ai/double_team.h"
 #include "basketball/ai/liveplay_services.h"
 #include "basketball/ai/matchup_switch.h"
@@ -16,4 +17,5 @@ void TeamAi_UpdateDefensiveRecords(AI_TEAM* team) {
     Trap_Update(team);
     TeamAi_UpdateSwitches(team);
     TeamAi_UpdateMatchupPlan(team);
+    Def_UpdateChargeWatch();
 }
